@@ -4,6 +4,7 @@
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
 
 HTBannerPullDownGestureHandler::~HTBannerPullDownGestureHandler() { invalidate(); }
@@ -81,19 +82,9 @@ double HTBannerPullDownGestureHandler::_finalDisplacementForShow(bool show) cons
 std::shared_ptr<_PWDynamicValueAnimation> HTBannerPullDownGestureHandler::_newAnimationForShowWithDisplacementVelocity(
     bool show, double displacement, double velocity) const
 {
-    const double final = _finalDisplacementForShow(show);
-    auto animation = std::make_shared<_PWDynamicValueAnimation>(displacement, velocity,
-                                                                PWDynamicAnimationUnitSizeTranslation);
-    animation->setFriction(0);
-    _PWDynamicAnimationActiveValue boundary;
-    boundary.value = final;
-    boundary.type = show ? _PWDynamicAnimationActiveValue::UpperBoundary : _PWDynamicAnimationActiveValue::LowerBoundary;
-    _PWDynamicAnimationActiveValue pull;
-    pull.value = final;
-    pull.type = _PWDynamicAnimationActiveValue::Pull;
-    pull.boundaryPull = kBoundaryPull;
-    animation->setActiveValues({boundary, pull});
-    return animation;
+    // The same settling as the notification centre's own pull.
+    return HTNotificationCenterController::newDynamicAnimationForShowTargetValueWithInitialValueVelocityExtraPull(
+        show, _finalDisplacementForShow(show), displacement, velocity, false);
 }
 
 void HTBannerPullDownGestureHandler::_finishGestureWithDisplacementVelocity(double displacement, double velocity)

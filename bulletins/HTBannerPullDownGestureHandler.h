@@ -15,7 +15,6 @@ public:
     static constexpr const char* kBusyReason = "BannerPan";
     // Released pushed down but moving up faster than this, the banner goes.
     static constexpr double kHideVelocity = -100;
-    static constexpr double kBoundaryPull = 0.01;
 
     using HTBannerGestureHandler::HTBannerGestureHandler;
     ~HTBannerPullDownGestureHandler() override;

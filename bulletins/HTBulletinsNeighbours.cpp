@@ -1,5 +1,7 @@
 #include "bulletins/HTBulletinsNeighbours.h"
 
+#include "notificationcenter/HTNotificationCenterController.h"
+
 bool HTNeighbourNotificationCenterIsAvailableWhileLocked()
 {
     return true;
@@ -7,7 +9,8 @@ bool HTNeighbourNotificationCenterIsAvailableWhileLocked()
 
 bool HTNeighbourNotificationCenterGrabberIsVisible()
 {
-    return false;
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    return centre && centre->isGrabberVisible();
 }
 
 bool HTNeighbourUIPluginSuppressesNotifications()

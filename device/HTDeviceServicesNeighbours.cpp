@@ -1,6 +1,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 
 #include "controlcenter/HTControlCenterController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
@@ -100,7 +101,8 @@ bool HTNeighbourIsRunningInStoreDemoMode()
 bool HTNeighbourIsNotificationOrControlCenterVisible()
 {
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
-    return controlCenter && controlCenter->isVisible();
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    return (controlCenter && controlCenter->isVisible()) || (notificationCenter && notificationCenter->isVisible());
 }
 
 std::optional<double> HTNeighbourOverrideScreenDimInterval()

@@ -6,6 +6,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -385,4 +386,10 @@ void HTLockScreenViewController::timerControllerDidStopTimer(HTLockScreenTimerVi
 {
     _removeTimerView();
     _updateDateTimerStatusBarAndLockSlider();
+}
+
+bool HTLockScreenViewController::suppressesNotificationCenter() const
+{
+    const auto plugin = activeLockScreenPluginController();
+    return plugin && !plugin->allowsNotificationCenter();
 }

@@ -225,6 +225,8 @@ public:
     void viewDidDisappear(bool animated) override;
     void prepareForExternalUIUnlock() override;
     void deactivate() override;
+    // The notification centre may be pulled over the lock screen unless an active plug-in forbids it.
+    bool suppressesNotificationCenter() const override;
 
     // Charging (HTLockScreenViewController+Charging.cpp): going on external power while the lock
     // screen is on shows the charge for a while, the lock screen's other content faded out for it.

@@ -5,6 +5,9 @@
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "hearthservices/HTSDisplayLayoutElement.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNRestrictionManager.h"
@@ -41,8 +44,21 @@ std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::
 {
     if (!notificationCenterController()) {
         auto controller = std::make_shared<HTNotificationCenterController>();
-        controller->settings_ = HTPrototypeController::sharedInstance()->rootSettings()->notificationCenterSettings();
-        notificationCenterController() = std::move(controller);
+        notificationCenterController() = controller;
+        controller->_init();
+        // The sheet is loaded and laid out once, before any presentation asks for it.
+        std::weak_ptr<HTNotificationCenterController> weak = controller;
+        FNQueue::main()->async([weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            PWView::performWithoutAnimation([&self] {
+                const auto& sheet = self->viewController_->view();
+                if (sheet->bounds().isEmpty())
+                    sheet->setFrame(PWScreen::mainScreen()->bounds());
+                sheet->layoutBelowIfNeeded();
+            });
+        });
     }
     return notificationCenterController();
 }
@@ -50,6 +66,43 @@ std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::
 std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::sharedInstanceIfExists()
 {
     return notificationCenterController();
+}
+
+HTNotificationCenterController::HTNotificationCenterController()
+    : settings_(HTPrototypeController::sharedInstance()->rootSettings()->notificationCenterSettings())
+{
+}
+
+HTNotificationCenterController::~HTNotificationCenterController() = default;
+
+void HTNotificationCenterController::_init()
+{
+    viewController_ = HTNotificationCenterViewController::make();
+    viewController_->setDelegate(self());
+    _createShowSystemGestureRecognizer();
+    resignActiveAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(1);
+    displayLayoutElement_ = std::make_shared<SHDisplayLayoutElement>(0, SHSDisplayLayoutElementNotificationCenterIdentifier,
+                                                                     HTSDisplayLayoutElementClassName);
+}
+
+bool HTNotificationCenterController::holdsDeactivationAssertion() const
+{
+    return resignActiveAssertion_ && resignActiveAssertion_->isAcquired();
+}
+
+bool HTNotificationCenterController::isDisplayLayoutElementActive() const
+{
+    return displayLayoutElement_ && displayLayoutElement_->isActive();
+}
+
+bool HTNotificationCenterController::blursBackground() const
+{
+    return viewController_->blursBackground();
+}
+
+void HTNotificationCenterController::setBlursBackground(bool blurs)
+{
+    viewController_->setBlursBackground(blurs);
 }
 
 int HTNotificationCenterController::layoutMode() const
@@ -64,14 +117,6 @@ int HTNotificationCenterController::layoutMode() const
 std::shared_ptr<HTBulletinObserverViewController> HTNotificationCenterController::notificationsColumn() const
 {
     return viewController_ ? viewController_->layoutViewController()->notificationsViewController() : nullptr;
-}
-
-bool HTNotificationCenterController::handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>&,
-                                                                            const std::shared_ptr<POBulletin>&,
-                                                                            const std::function<void()>&)
-{
-    // Nothing runs a row's action from the centre yet.
-    return false;
 }
 
 void HTNotificationCenterController::registerPresentedViewController(const std::shared_ptr<FNObject>& viewController)
@@ -144,73 +189,6 @@ bool HTNotificationCenterController::_isNotificationCenterViewWithFeatureKeyAvai
     return !manager || manager->effectiveRestrictedBoolValueForSetting(key) != 2;
 }
 
-void HTNotificationCenterController::presentAnimated(bool)
-{
-    _registerNotificationCenterBulletinWindowClient(shared_from_this());
-    presentedState_ = Presented;
-    const auto& shown = window();
-    if (!viewController_) {
-        viewController_ = HTNotificationCenterViewController::make();
-        viewController_->setDelegate(self());
-        shown->addSubview(viewController_->view());
-    }
-    const auto& sheet = viewController_->view();
-    sheet->setFrame(shown->bounds());
-    sheet->layoutIfNeeded();
-    viewController_->positionContentForTouchAtLocation({0, shown->bounds().size.height});
-    const bool appearing = shown->isHidden();
-    // The pages hear that they appear (the notifications page filters for the lock state then).
-    if (appearing)
-        viewController_->hostWillPresent();
-    shown->setHidden(false);
-    if (appearing)
-        viewController_->hostDidPresent();
-}
-
-void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
-{
-    const bool wasVisible = isVisible();
-    presentedState_ = Dismissed;
-    const bool disappearing = window_ && !window_->isHidden() && viewController_;
-    if (disappearing)
-        viewController_->hostWillDismiss();
-    if (window_)
-        window_->setHidden(true);
-    if (disappearing) {
-        viewController_->positionContentForTouchAtLocation({0, 0});
-        viewController_->hostDidDismiss();
-    }
-    std::weak_ptr<HTNotificationCenterController> weakSelf = std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
-    auto finish = [weakSelf, wasVisible, completion = std::move(completion)] {
-        if (wasVisible) {
-            // A presentation begun meanwhile keeps its registration.
-            if (auto self = weakSelf.lock(); self && !self->isVisible())
-                self->_unregisterNotificationCenterBulletinWindowClient(self.get());
-            FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification);
-        }
-        if (completion)
-            completion();
-    };
-    if (!wasVisible || !animated) {
-        finish();
-        return;
-    }
-    FNQueue::main()->asyncAfter(transitionAnimationDuration(), std::move(finish));
-}
-
-void HTNotificationCenterController::dismissAnimatedWithStepperCompletionFromCurrentState(
-    bool animated, const std::function<void(double)>& stepper, Completion completion, bool fromCurrentState)
-{
-    (void)fromCurrentState;
-    if (stepper) {
-        if (animated && isVisible())
-            PWView::animateWithDurationAnimations(transitionAnimationDuration(), [&stepper] { stepper(1); });
-        else
-            stepper(1);
-    }
-    dismissAnimatedCompletion(animated, std::move(completion));
-}
-
 const std::shared_ptr<HTWindow>& HTNotificationCenterController::window()
 {
     if (!window_) {
@@ -219,6 +197,8 @@ const std::shared_ptr<HTWindow>& HTNotificationCenterController::window()
         settings->setFrame(screen->bounds());
         auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier("com.varnel.hearth.notificationcenter", settings);
         window_ = std::make_shared<HTWindow>(screen, nullptr, "NotificationCenter", scene);
+        // Over the lock screen and the control centre's window.
+        window_->setWindowLevel(PWHearthLockScreenWindowLevel + 8);
     }
     return window_;
 }

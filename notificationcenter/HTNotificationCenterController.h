@@ -2,6 +2,8 @@
 
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNObject.h"
+#include "gestures/HTSystemGestureRecognizerDelegate.h"
+#include "lockscreen/HTCoordinatedPresenting.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
 
 #include <functional>
@@ -13,7 +15,19 @@
 class HTBulletinObserverViewController;
 class HTNotificationCenterSettings;
 class HTNotificationCenterViewController;
+class FNNotificationObservation;
+class FNTimer;
+class HTChevronView;
+class HTLockScreenActionContext;
+class HTNotificationCenterBounceAnimator;
+class HTNotificationCenterDismissScreenEdgePanGestureRecognizer;
+class HTScreenEdgePanGestureRecognizer;
 class HTWindow;
+class PWLongPressGestureRecognizer;
+class SHDisplayLayoutElement;
+class SHUIApplicationSceneDeactivationAssertion;
+class _HTNotificationCenterTransitionContext;
+class _PWDynamicValueAnimation;
 
 // Posted on the default centre by the controller around its presentations.
 inline constexpr const char* HTNotificationCenterControllerWillPresentNotification = "HTNotificationCenterControllerWillPresent";
@@ -27,31 +41,52 @@ inline constexpr const char* HTNotificationCenterDidPresentNotification = "HTNot
 // The orientation-lock override held while anything shows in the notification window for the centre.
 inline constexpr const char* HTNotificationCenterControllerOrientationLockForShowList =
     "HTNotificationCenterControllerOrientationLockForShowList";
+// The notification-window busy reasons held while the tab or the sheet moves.
+inline constexpr const char* HTNotificationCenterControllerBusyForShowingTab = "HTNotificationCenterControllerBusyForShowingTab";
+inline constexpr const char* HTNotificationCenterControllerBusyForHideShowList = "HTNotificationCenterControllerBusyForHideShowList";
+// The workspace event (and its queue lock) of a requested presentation.
+inline constexpr const char* HTNotificationCenterPresentEventName = "Present Notification Center";
 
-// The pull-down notification centre's controller, as far as its pages and transitions need it:
-// the shared instance with the centre's tunables, the layout mode, whether the pages may show while
-// locked, the clients it keeps in the notification window, whether the sheet is up, and its
-// dismissal, which ends one transition duration later (at once when not animated). Main thread only.
+// The pull-down notification centre's owner: it makes the sheet, shows it in its window and drives
+// every presentation and dismissal, requested (as a workspace event), pulled by a finger from the
+// top edge, pushed back up from the sheet's bottom edge, or driven by the lock screen's hints; a
+// first swipe may leave only the grabber tab. While the sheet is up it holds the notification
+// window's busy reasons, a scene deactivation assertion and its display layout element, and tells
+// the rest of the shell through its notifications. Main thread only.
 class HTNotificationCenterController : public FNObject,
                                        public HTBulletinWindowClient,
-                                       public HTNotificationCenterViewControllerDelegate {
+                                       public HTNotificationCenterViewControllerDelegate,
+                                       public HTSystemGestureRecognizerDelegate,
+                                       public HTCoordinatedPresenting {
 public:
     using Completion = std::function<void()>;
+    using Stepper = std::function<void(float)>;
 
     // 0 idle, 1 presenting, 2 dismissing.
     enum TransitionState : int { Idle = 0, Presenting = 1, Dismissing = 2 };
     // 0 dismissed, 1 the grabber tab only, 2 fully presented.
     enum PresentedState : int { Dismissed = 0, GrabberTab = 1, Presented = 2 };
+    // Points below the top a reveal must reach to open; a dismiss pan must start this far down.
+    static constexpr double kRevealCommitDistance = 64;
+    static constexpr double kDismissMinimumStart = 40;
+    static constexpr double kHideGrabberDelay = 2.0;
 
+    HTNotificationCenterController();
+    ~HTNotificationCenterController() override;
     static std::shared_ptr<HTNotificationCenterController> sharedInstance();
     static std::shared_ptr<HTNotificationCenterController> sharedInstanceIfExists();
     static double transitionAnimationDuration() { return 0.35; }
+    // A value animation from the initial value to the target, caught there by a boundary.
+    static std::shared_ptr<_PWDynamicValueAnimation> newDynamicAnimationForShowTargetValueWithInitialValueVelocityExtraPull(
+        bool show, double target, double initial, double velocity, bool extraPull);
 
     const std::shared_ptr<HTNotificationCenterSettings>& settings() const { return settings_; }
     // 0 phone tall, 1 phone wide, 2 pad tall, 3 pad wide; without a sheet, by the device alone.
     int layoutMode() const;
     bool isVisible() const { return transitionState_ != Idle || presentedState_ > Dismissed; }
     bool isTransitioning() const { return transitionState_ != Idle; }
+    int transitionState() const { return transitionState_; }
+    int presentedState() const { return presentedState_; }
 
     // Screens presented from the sheet keep the notification window as long as they show; a
     // registration while the centre is not up is ignored.
@@ -64,29 +99,77 @@ public:
     bool isTodayViewAvailableWhileLocked() const;
     bool isNotificationsViewAvailableWhileLocked() const;
 
+    // As the workspace event "Present Notification Center", holding its queue lock till done;
+    // always animated.
     void presentAnimated(bool animated);
+    void presentAnimatedCompletion(bool animated, Completion completion);
+    void presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostludeCompletion(
+        bool animated, Completion setupPrelude, std::function<void(bool)> setupPostlude, Completion animationPrelude,
+        std::function<void(bool)> animationPostlude, Completion completion);
     // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
     // first use.
     const std::shared_ptr<HTWindow>& window();
-    // The sheet, made with the centre's first presentation, and its notifications page (the list of
-    // the bulletin server's bulletins by section or day).
+    // The sheet, made with the controller, and its notifications page.
     const std::shared_ptr<HTNotificationCenterViewController>& viewController() const { return viewController_; }
     std::shared_ptr<HTBulletinObserverViewController> notificationsColumn() const;
-    // A home press while shown puts it away.
-    bool handleMenuButtonTap()
-    {
-        if (!isVisible())
-            return false;
-        dismissAnimated(true);
-        return true;
-    }
+    // A home press hides the tab, and while the centre is up (and no banner moves) puts it away.
+    bool handleMenuButtonTap();
     void dismissAnimated(bool animated) { dismissAnimatedCompletion(animated, nullptr); }
     // The completion runs when the dismissal ends, at once when the sheet is not up.
     void dismissAnimatedCompletion(bool animated, Completion completion);
-    // The same, moving what the stepper moves (from 0, showing, to 1, gone) with the dismissal;
-    // every animation begins from what is shown, so the flag changes nothing.
+    // The stepper hears how far the content moved in the standard animation.
     void dismissAnimatedWithStepperCompletionFromCurrentState(bool animated, const std::function<void(double)>& stepper,
                                                              Completion completion, bool fromCurrentState);
+    bool blursBackground() const;
+    void setBlursBackground(bool blurs);
+
+    // Gestures and the grabber tab.
+    const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& showSystemGestureRecognizer() const { return showSystemGestureRecognizer_; }
+    const std::shared_ptr<HTNotificationCenterDismissScreenEdgePanGestureRecognizer>& dismissGestureRecognizer() const
+    {
+        return dismissGestureRecognizer_;
+    }
+    const std::shared_ptr<PWLongPressGestureRecognizer>& grabberPressGesture() const { return grabberPressGesture_; }
+    bool isGrabberEnabled() const { return grabberEnabled_; }
+    bool isGrabberVisible() const;
+    void setGrabberEnabled(bool enabled);
+    bool canShowHideGrabberView() const { return grabberEnabled_ && !borrowedGrabberView_; }
+    void hideGrabberAnimatedCompletion(bool animated, Completion completion);
+    void registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(const std::shared_ptr<HTChevronView>& view,
+                                                                           Completion willPresent, Completion hide,
+                                                                           std::function<void(const std::shared_ptr<HTChevronView>&)> completion);
+    void unregisterSharedGrabberView();
+    void handleGrabberPress(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handleShowNotificationCenterGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handleDismissGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _beginDismissalWithTouchLocation(FNPoint location);
+    bool _shouldShowGrabberOnFirstSwipe() const;
+    // What holds while the sheet is up.
+    bool holdsDeactivationAssertion() const;
+    bool isDisplayLayoutElementActive() const;
+
+    // HTCoordinatedPresenting
+    long coordinatedPresentingControllerIdentifier() const override { return 1; }
+    unsigned hintEdge() const override { return 1; }
+    double hintDisplacement() const override { return 30.0; }
+    bool isPresentingControllerTransitioning() const override { return isTransitioning(); }
+    void beginPresentationWithTouchLocation(FNPoint location, PresentationBegunHandler handler) override;
+    void updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint velocity) override;
+    void endTransitionWithVelocityWasCancelledCompletion(FNPoint velocity, bool cancelled, HTCoordinatedPresenting::Completion completion) override;
+    void abortAnimatedTransition() override;
+    void endTransitionWithVelocityAdditionalValueApplierCompletion(FNPoint velocity, std::function<void(double)> applier, Completion completion);
+
+    // HTSystemGestureRecognizerDelegate
+    std::shared_ptr<PWView> viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& first,
+                                                                             const std::shared_ptr<PWGestureRecognizer>& second) override;
+
+    // Row actions (HTNotificationCenterController+Actions.cpp): one that needs the interface
+    // unlocked or the passcode waits in a lock-screen action context, read and dropped by the lock
+    // screen; the answer is false then.
+    const std::shared_ptr<HTLockScreenActionContext>& lockScreenActionContext() const { return lockScreenActionContext_; }
+    void invalidateLockScreenActionContext() { lockScreenActionContext_ = nullptr; }
 
     // HTNotificationCenterViewControllerDelegate
     bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
@@ -101,17 +184,88 @@ private:
     {
         return std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
     }
+    void _init();
     void _registerNotificationCenterBulletinWindowClient(const std::shared_ptr<FNObject>& client);
     void _unregisterNotificationCenterBulletinWindowClient(const FNObject* client);
     static bool _isNotificationCenterViewWithFeatureKeyAvailableWhileLocked(const std::string& key,
                                                                             bool* isLockedDownByRestrictions);
     static bool _isNotificationCenterViewAvailableWhileLocked(const std::string& key);
 
-    std::shared_ptr<HTNotificationCenterSettings> settings_;
+    bool _handleActionOrRequestWithDefaultActionLockedAction(const std::function<bool()>& defaultAction,
+                                                             const std::function<std::shared_ptr<HTLockScreenActionContext>()>& lockedAction);
+    static bool _requiresUIUnlockForActionContext(const std::shared_ptr<HTLockScreenActionContext>& context);
+    static bool _requiresAuthenticationForActionContext(const std::shared_ptr<HTLockScreenActionContext>& context);
+    void _handleActionContextRequiringUIUnlock(const std::shared_ptr<HTLockScreenActionContext>& context);
+    void _handleActionContextRequiringAuthentication(const std::shared_ptr<HTLockScreenActionContext>& context);
+
+    // The sheet's modal presentation in its window (HTNotificationCenterController+Transitions.cpp).
+    void _presentSheet();
+    void _dismissSheet();
+    void _startTransition();
+    void animateTransition();
+    void startInteractiveTransition();
+    void _completeTransition(bool didComplete);
+    void animationEnded(bool completed);
+    void _presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(bool animated, Completion setupPrelude,
+                                                                                    std::function<void(bool)> setupPostlude,
+                                                                                    Completion animationPrelude,
+                                                                                    std::function<void(bool)> animationPostlude);
+    void _beginPresentationWithTouchLocation(FNPoint location, const Completion& setupPrelude, const std::function<void(bool)>& setupPostlude,
+                                             Completion begunHandler, const Completion& animationPrelude);
+    void _endTransitionWithVelocityAdditionalValueApplierAnimationPostludeCompletion(FNPoint velocity, std::function<void(double)> applier,
+                                                                                     std::function<void(bool)> postlude, Completion completion);
+    void _cancelTransition();
+    void _presentWithStandardAnimationStepperFromCurrentState(bool present, bool animated, const Stepper& stepper, bool fromCurrentState);
+    void _presentStepper(bool present, const Stepper& stepper);
+    void _setupForPresentationWithTouchLocation(FNPoint location);
+    void _setupForViewPresentation();
+    void _setupForDismissal();
+    void _cleanupAfterTransition(bool presented);
+    void _setViewUserInteractionEnabled(bool enabled);
+    void _setGrabberChevronState(int state, bool animated);
+    FNRect _positionContent(double y);
+    double _windowHeight();
+
+    // Gestures and grabber (HTNotificationCenterController+Gestures.cpp).
+    void _createShowSystemGestureRecognizer();
+    void _createSheetGestureRecognizers();
+    void _showNotificationCenterGestureBeganWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _showNotificationCenterGestureChangedWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _showNotificationCenterGestureEndedWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _showNotificationCenterGestureCancelled();
+    void _showNotificationCenterGestureFailed();
+    void _setGrabberEnabled(bool enabled);
+    void _hideGrabberForSystemGesture();
+    void _scheduleHideGrabberForSystemGesture();
+    void _updateShouldShowGrabberOnFirstSwipe();
+
+    std::shared_ptr<HTNotificationCenterViewController> viewController_;
+    std::shared_ptr<HTChevronView> borrowedGrabberView_;
+    Completion borrowedGrabberWillPresentBlock_;
+    Completion borrowedGrabberHideBlock_;
+    std::function<void(const std::shared_ptr<HTChevronView>&)> borrowedGrabberCompletionBlock_;
+    std::shared_ptr<PWLongPressGestureRecognizer> grabberPressGesture_;
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContext_;
     int transitionState_ = Idle;
     int presentedState_ = Dismissed;
+    std::shared_ptr<HTNotificationCenterSettings> settings_;
+    bool grabberEnabled_ = false;
+    std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
+    std::shared_ptr<SHDisplayLayoutElement> displayLayoutElement_;
+    std::shared_ptr<HTScreenEdgePanGestureRecognizer> showSystemGestureRecognizer_;
+    std::shared_ptr<HTNotificationCenterDismissScreenEdgePanGestureRecognizer> dismissGestureRecognizer_;
+    std::shared_ptr<HTNotificationCenterBounceAnimator> currentBounceAnimator_;
+    std::shared_ptr<_PWDynamicValueAnimation> currentValueAnimation_;
     // Only while some client is registered; held weakly, as the controller is one of them.
     std::optional<std::vector<std::weak_ptr<FNObject>>> bulletinWindowClients_;
+    // The open modal transition of the sheet in its window (the toolkit's context): whether one
+    // is open, is driven by a finger, and was cancelled.
+    bool transitionContextActive_ = false;
+    bool transitionContextInteractive_ = false;
+    bool transitionContextCancelled_ = false;
+    // The sheet stands presented in its window (from the presentation to the dismissal's end).
+    bool sheetPresented_ = false;
+    std::shared_ptr<_HTNotificationCenterTransitionContext> activeNCTransitionContext_;
+    std::shared_ptr<FNTimer> hideGrabberTimer_;
     std::shared_ptr<HTWindow> window_;
-    std::shared_ptr<HTNotificationCenterViewController> viewController_;
 };

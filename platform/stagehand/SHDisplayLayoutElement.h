@@ -13,6 +13,7 @@ class SHDisplayManager;
 // The identifier the lock screen's element is listed under, whoever shows it.
 inline constexpr const char* SHSDisplayLayoutElementLockScreenIdentifier = "com.varnel.lockscreen";
 inline constexpr const char* SHSDisplayLayoutElementControlCenterIdentifier = "com.varnel.controlcenter";
+inline constexpr const char* SHSDisplayLayoutElementNotificationCenterIdentifier = "com.varnel.notificationcenter";
 
 // One entry of the display layout other processes see for a type of display: what is shown (an
 // identifier, and for applications their bundle identifier), in which layout role, where and at

@@ -7,6 +7,7 @@
 #include "core/HTUIController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNTimer.h"
+#include "gestures/HTScreenEdgePanGestureRecognizer.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -126,8 +127,12 @@ TEST_F(HTHomeButtonTest, TakersInOrder)
 {
     auto centre = HTNotificationCenterController::sharedInstance();
     centre->presentAnimated(false);
+    // The sheet drops in and comes to rest first.
+    advance(1.5);
+    runUntilIdle();
     click();
-    advance(0.35);
+    // The press is taken once no second press can follow, and the sheet goes up in one transition's time.
+    advance(1.0);
     runTransitions();
     EXPECT_FALSE(centre->isVisible());
     EXPECT_EQ(singlePresses(), 0u);
@@ -158,8 +163,8 @@ TEST_F(HTHomeButtonTest, HoldTimes)
 // While a system gesture of the main display runs, the button does nothing.
 TEST_F(HTHomeButtonTest, NothingDuringASystemGesture)
 {
-    auto gesture = std::make_shared<PWGestureRecognizer>();
-    HTSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(gesture, 1);
+    // The notification centre's reveal from the top edge is one of them.
+    auto gesture = HTNotificationCenterController::sharedInstance()->showSystemGestureRecognizer();
     gesture->setState(PWGestureRecognizerState::Began);
     click();
     advance(1.0);

@@ -12,6 +12,7 @@
 #include "gestures/HTStylusPriorityGestureRecognizer.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSystemGestureManager.h"
 #include "toolkit/PWGestureRecognizer.h"
@@ -32,10 +33,12 @@ protected:
     {
         boot();
         runTransitions();
-        // The banner target the launch made holds the dismiss-banner type; the tests take every
-        // type themselves.
+        // The banner target the launch made holds the dismiss-banner type and the notification
+        // centre the reveal from the top edge; the tests take every type themselves.
         if (auto banners = HTBannerController::sharedInstanceIfExists())
             manager()->removeGestureRecognizer(banners->dismissSystemGestureRecognizer());
+        if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
+            manager()->removeGestureRecognizer(centre->showSystemGestureRecognizer());
     }
     static std::shared_ptr<HTSystemGestureManager> manager() { return HTSystemGestureManager::mainDisplayManager(); }
     static bool attached(const std::shared_ptr<PWGestureRecognizer>& recognizer)

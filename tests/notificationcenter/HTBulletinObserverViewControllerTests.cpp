@@ -279,10 +279,13 @@ TEST_F(HTBulletinObserverPasscodeTest, ActionsWaitForAuthentication)
     ASSERT_TRUE(HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked);
     auto centre = HTNotificationCenterController::sharedInstance();
     centre->presentAnimated(false);
+    advance(1.5);
+    runUntilIdle();
     auto tableController = column->ncTableViewController();
     auto section = tableController->orderedSections().at(0);
     auto row = tableController->rowsInSectionWithIdentifier(section->identifier())->at(0);
     EXPECT_FALSE(column->notificationCenterTableViewControllerDidSelectActionForRowInSection(*tableController, reply, row, section));
+    advance(HTNotificationCenterController::transitionAnimationDuration());
     runUntilIdle();
     EXPECT_FALSE(centre->isVisible());
     EXPECT_NE(POServer::sharedInstance()->feedsOfBulletinWithID("m1"), 0u) << "nothing is done before the passcode";

@@ -214,6 +214,7 @@ TEST_F(HTNotificationsViewControllerTest, LockScreenHiddenSectionLeavesAndReturn
     page_ = present();
     EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
     HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+    advance(HTNotificationCenterController::transitionAnimationDuration());
     runUntilIdle();
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runUntilIdle();

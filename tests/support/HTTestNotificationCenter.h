@@ -4,17 +4,22 @@
 #include "notificationcenter/HTModeViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWSegmentedControl.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <memory>
 #include <string>
 
-// Taps the segment of the presented centre's pager that carries the title, as a finger would;
-// answers whether that page shows now or there was such a segment.
+// Taps the segment of the presented centre's pager that carries the title, as a finger would once
+// the sheet has come to rest; answers whether that page shows now or there was such a segment.
 inline bool HTTapNotificationCenterSegment(const std::string& title)
 {
     auto centre = HTNotificationCenterController::sharedInstance();
+    for (int frame = 0; frame < 600 && centre->isTransitioning(); ++frame) {
+        FNRunLoopTesting::advanceTimeForTesting(1.0 / 60);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
     if (!centre->viewController())
         return false;
     const auto& pager = centre->viewController()->layoutViewController()->modeViewController();

@@ -1,0 +1,656 @@
+#include "notificationcenter/HTNotificationCenterController.h"
+
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "core/HTWindow.h"
+#include "core/HTWindowHidingManager.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FCNotifyCenter.h"
+#include "gestures/HTChevronView.h"
+#include "gestures/HTReachabilityManager.h"
+#include "hearthfoundation/HTFLog.h"
+#include "notificationcenter/HTNotificationCenterBounceAnimator.h"
+#include "notificationcenter/_HTNotificationCenterTransitionContext.h"
+#include "settings/HTNotificationCenterSettings.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
+#include "workspace/HTWorkspaceRequests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// How fast a requested presentation throws the sheet down.
+constexpr double kNCTransitionsRequestVelocity = 3200;
+// The catch-up to the finger: 0.2 s less the set-up's time, never under 2/13 s.
+constexpr double kNCTransitionsCatchUpDuration = 0.2;
+constexpr double kNCTransitionsMinimumCatchUpDuration = 0.15384615384615385;
+constexpr double kNCTransitionsCancelVelocity = -2048;
+
+} // namespace
+
+std::shared_ptr<_PWDynamicValueAnimation>
+HTNotificationCenterController::newDynamicAnimationForShowTargetValueWithInitialValueVelocityExtraPull(bool show, double target,
+                                                                                                      double initial, double velocity,
+                                                                                                      bool extraPull)
+{
+    auto animation = std::make_shared<_PWDynamicValueAnimation>(initial, velocity, PWDynamicAnimationUnitSizeTranslation);
+    _PWDynamicAnimationActiveValue boundary;
+    boundary.value = target;
+    boundary.type = show ? _PWDynamicAnimationActiveValue::UpperBoundary : _PWDynamicAnimationActiveValue::LowerBoundary;
+    _PWDynamicAnimationActiveValue pull;
+    pull.value = target;
+    pull.type = _PWDynamicAnimationActiveValue::Pull;
+    pull.boundaryPull = extraPull ? 0.03 : 0.01;
+    animation->setActiveValues({boundary, pull});
+    animation->setFriction(0);
+    return animation;
+}
+
+double HTNotificationCenterController::_windowHeight()
+{
+    return window()->bounds().size.height;
+}
+
+FNRect HTNotificationCenterController::_positionContent(double y)
+{
+    return viewController_->positionContentForTouchAtLocation({0, y});
+}
+
+void HTNotificationCenterController::_setGrabberChevronState(int state, bool animated)
+{
+    if (const auto& chevron = viewController_->grabberView())
+        chevron->setStateAnimated(state, animated);
+}
+
+// MARK: - Requests
+
+void HTNotificationCenterController::presentAnimated(bool animated)
+{
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    auto event = SHWorkspaceEvent::eventWithNameHandler(HTNotificationCenterPresentEventName, [weak, animated] {
+        auto lock = SHWorkspaceEventQueueLock::initWithReason(HTNotificationCenterPresentEventName);
+        auto controller = weak.lock();
+        if (!controller) {
+            lock->relinquish();
+            return;
+        }
+        controller->presentAnimatedCompletion(animated, [weak, lock] {
+            if (auto self = weak.lock())
+                self->_setGrabberChevronState(HTChevronView::Up, true);
+            lock->relinquish();
+        });
+    });
+    SHWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(event);
+}
+
+void HTNotificationCenterController::presentAnimatedCompletion(bool animated, Completion completion)
+{
+    presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostludeCompletion(animated, nullptr, nullptr, nullptr, nullptr,
+                                                                                       std::move(completion));
+}
+
+void HTNotificationCenterController::presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostludeCompletion(
+    bool, Completion setupPrelude, std::function<void(bool)> setupPostlude, Completion animationPrelude,
+    std::function<void(bool)> animationPostlude, Completion completion)
+{
+    if (sheetPresented_ || activeNCTransitionContext_) {
+        if (completion)
+            completion();
+        return;
+    }
+    auto record = std::make_shared<_HTNotificationCenterTransitionContext>();
+    record->setPresenting(true);
+    record->setInteractive(false);
+    record->setSetupPrelude(std::move(setupPrelude));
+    record->setSetupPostlude(std::move(setupPostlude));
+    record->setAnimationPrelude(std::move(animationPrelude));
+    record->setAnimationPostlude(std::move(animationPostlude));
+    if (completion)
+        record->setCompletion([completion = std::move(completion)](bool) { completion(); });
+    activeNCTransitionContext_ = std::move(record);
+    _registerNotificationCenterBulletinWindowClient(self());
+    _presentSheet();
+}
+
+bool HTNotificationCenterController::handleMenuButtonTap()
+{
+    hideGrabberAnimatedCompletion(true, nullptr);
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    if (!isVisible() || (banners && banners->isShowingBanner() && banners->isTransitioningBanner()))
+        return false;
+    dismissAnimated(true);
+    return true;
+}
+
+void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
+{
+    dismissAnimatedWithStepperCompletionFromCurrentState(animated, nullptr, std::move(completion), true);
+}
+
+void HTNotificationCenterController::dismissAnimatedWithStepperCompletionFromCurrentState(bool, const std::function<void(double)>& stepper,
+                                                                                         Completion completion, bool fromCurrentState)
+{
+    const auto& record = activeNCTransitionContext_;
+    const bool presentingNow = record && record->isPresenting() && !transitionContextCancelled_;
+    const bool cancelledDismissal = record && !record->isPresenting() && record->isInteractive() && transitionContextCancelled_;
+    if (!isVisible() || !(cancelledDismissal || presentingNow || !record)) {
+        if (completion)
+            completion();
+        return;
+    }
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    Stepper floatStepper;
+    if (stepper)
+        floatStepper = [stepper](float displacement) { stepper(displacement); };
+    auto dismissal = [weak, floatStepper, fromCurrentState, completion = std::move(completion)] {
+        auto controller = weak.lock();
+        if (!controller)
+            return;
+        if (controller->activeNCTransitionContext_)
+            HTFLog("%s: already have an active NC transition context: %@", "dismissAnimatedWithStepperCompletionFromCurrentState",
+                   controller->activeNCTransitionContext_->description());
+        auto next = std::make_shared<_HTNotificationCenterTransitionContext>();
+        next->setPresenting(false);
+        next->setInteractive(false);
+        next->setStepper(floatStepper);
+        next->setFromCurrentState(fromCurrentState);
+        if (completion)
+            next->setCompletion([completion](bool) { completion(); });
+        controller->activeNCTransitionContext_ = std::move(next);
+        auto banners = HTBannerController::sharedInstanceIfExists();
+        if (banners && banners->isShowingBanner()) {
+            banners->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(true, 6, true, [weak] {
+                if (auto self = weak.lock())
+                    self->_dismissSheet();
+            });
+            return;
+        }
+        controller->_dismissSheet();
+    };
+    if (transitionContextActive_) {
+        activeNCTransitionContext_->setPendingTransition(std::move(dismissal));
+        if (presentingNow && transitionContextInteractive_)
+            transitionContextCancelled_ = true;
+        _completeTransition(true);
+        return;
+    }
+    dismissal();
+}
+
+// MARK: - The sheet's presentation in its window
+
+void HTNotificationCenterController::_presentSheet()
+{
+    const auto& shown = window();
+    sheetPresented_ = true;
+    shown->setHidden(false);
+    _startTransition();
+}
+
+void HTNotificationCenterController::_dismissSheet()
+{
+    // The sheet stays in its window until the dismissal has ended.
+    _startTransition();
+}
+
+void HTNotificationCenterController::_startTransition()
+{
+    if (transitionContextActive_)
+        HTFLog("%s: already have an active transtion context: %@", "_startTransition",
+               activeNCTransitionContext_ ? activeNCTransitionContext_->description() : std::string("(null)"));
+    transitionContextActive_ = true;
+    transitionContextCancelled_ = false;
+    transitionContextInteractive_ = activeNCTransitionContext_ && activeNCTransitionContext_->isInteractive();
+    if (transitionContextInteractive_)
+        startInteractiveTransition();
+    else
+        animateTransition();
+}
+
+void HTNotificationCenterController::animateTransition()
+{
+    auto record = activeNCTransitionContext_;
+    if (!record) {
+        _completeTransition(false);
+        return;
+    }
+    if (record->isPresenting())
+        _presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(true, record->setupPrelude(), record->setupPostlude(),
+                                                                                   record->animationPrelude(), record->animationPostlude());
+    else
+        _presentWithStandardAnimationStepperFromCurrentState(false, true, record->stepper(), record->isFromCurrentState());
+}
+
+void HTNotificationCenterController::startInteractiveTransition()
+{
+    auto record = activeNCTransitionContext_;
+    if (!record) {
+        transitionContextCancelled_ = true;
+        _completeTransition(false);
+        return;
+    }
+    if (record->isPresenting()) {
+        _beginPresentationWithTouchLocation(record->initialTouchLocation(), record->setupPrelude(), record->setupPostlude(),
+                                            record->presentationBegunHandler(), record->animationPrelude());
+        return;
+    }
+    const FNPoint location = record->initialTouchLocation();
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    PWView::animateWithDurationAnimations(kNCTransitionsCatchUpDuration, [weak, location] {
+        if (auto self = weak.lock())
+            self->viewController_->positionContentForTouchAtLocation(location);
+    });
+}
+
+void HTNotificationCenterController::_completeTransition(bool didComplete)
+{
+    if (!transitionContextActive_)
+        return;
+    animationEnded(didComplete && !transitionContextCancelled_);
+}
+
+void HTNotificationCenterController::animationEnded(bool completed)
+{
+    auto record = activeNCTransitionContext_;
+    Completion pending = record ? record->pendingTransition() : nullptr;
+    if (!pending && presentedState_ == Dismissed) {
+        viewController_->view()->removeFromSuperview();
+        if (window_)
+            window_->setHidden(true);
+        sheetPresented_ = false;
+        _unregisterNotificationCenterBulletinWindowClient(this);
+    }
+    if (record && record->completion())
+        record->completion()(!pending && completed);
+    transitionContextActive_ = false;
+    transitionContextInteractive_ = false;
+    transitionContextCancelled_ = false;
+    if (activeNCTransitionContext_ == record)
+        activeNCTransitionContext_ = nullptr;
+    if (pending)
+        pending();
+}
+
+// MARK: - Presentation
+
+void HTNotificationCenterController::_presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(
+    bool animated, Completion setupPrelude, std::function<void(bool)> setupPostlude, Completion animationPrelude,
+    std::function<void(bool)> animationPostlude)
+{
+    HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1.0, window());
+    if (presentedState_ != Dismissed)
+        return;
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    auto finish = [weak] {
+        if (auto self = weak.lock())
+            self->_cleanupAfterTransition(true);
+    };
+    if (!animated) {
+        _presentStepper(true, nullptr);
+        finish();
+        return;
+    }
+    _beginPresentationWithTouchLocation({0, 0}, setupPrelude, setupPostlude, nullptr, animationPrelude);
+    _endTransitionWithVelocityAdditionalValueApplierAnimationPostludeCompletion({0, kNCTransitionsRequestVelocity}, nullptr,
+                                                                                std::move(animationPostlude), std::move(finish));
+}
+
+void HTNotificationCenterController::beginPresentationWithTouchLocation(FNPoint location, PresentationBegunHandler handler)
+{
+    if (!sheetPresented_ && !activeNCTransitionContext_ && presentedState_ <= GrabberTab) {
+        auto record = std::make_shared<_HTNotificationCenterTransitionContext>();
+        record->setPresenting(true);
+        record->setInteractive(true);
+        record->setInitialTouchLocation(location);
+        record->setPresentationBegunHandler(std::move(handler));
+        activeNCTransitionContext_ = std::move(record);
+        _registerNotificationCenterBulletinWindowClient(self());
+        _presentSheet();
+        return;
+    }
+    if (transitionContextActive_ && isGrabberVisible() && presentedState_ == GrabberTab)
+        _beginPresentationWithTouchLocation(location, nullptr, nullptr, std::move(handler), nullptr);
+}
+
+void HTNotificationCenterController::_beginPresentationWithTouchLocation(FNPoint location, const Completion& setupPrelude,
+                                                                         const std::function<void(bool)>& setupPostlude,
+                                                                         Completion begunHandler, const Completion& animationPrelude)
+{
+    if (setupPrelude)
+        setupPrelude();
+    if (transitionState_ != Idle) {
+        if (!(transitionContextActive_ && isGrabberVisible() && presentedState_ == GrabberTab))
+            return;
+    } else if (presentedState_ > GrabberTab) {
+        if (setupPostlude)
+            setupPostlude(false);
+        if (animationPrelude)
+            animationPrelude();
+        return;
+    }
+    const double setupStart = FNClock::current().uptime();
+    _setupForPresentationWithTouchLocation({0, 0});
+    if (!viewController_->isGrabberLocked())
+        _setGrabberChevronState(HTChevronView::None, true);
+    if (setupPostlude)
+        setupPostlude(true);
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    auto positionStep = [weak, location, animationPrelude] {
+        if (animationPrelude)
+            animationPrelude();
+        if (auto self = weak.lock())
+            self->viewController_->positionContentForTouchAtLocation(location);
+    };
+    if (location.x == 0 && location.y == 0) {
+        positionStep();
+        if (begunHandler)
+            begunHandler();
+        return;
+    }
+    const double spent = FNClock::current().uptime() - setupStart;
+    const double duration = std::max(kNCTransitionsMinimumCatchUpDuration, kNCTransitionsCatchUpDuration - spent);
+    PWView::animateWithDurationAnimationsCompletion(duration, positionStep, [begunHandler = std::move(begunHandler)](bool) {
+        if (begunHandler)
+            begunHandler();
+    });
+}
+
+void HTNotificationCenterController::updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint)
+{
+    if (transitionState_ == Idle && !(transitionContextActive_ && isGrabberVisible()))
+        return;
+    viewController_->positionContentForTouchAtLocation(location);
+}
+
+void HTNotificationCenterController::endTransitionWithVelocityWasCancelledCompletion(FNPoint velocity, bool cancelled,
+                                                                                     HTCoordinatedPresenting::Completion completion)
+{
+    // A cancelled end puts the centre away, whichever way the finger last moved.
+    if (cancelled)
+        velocity.y = -std::max(1.0, std::abs(velocity.y));
+    endTransitionWithVelocityAdditionalValueApplierCompletion(velocity, nullptr, [completion = std::move(completion)] {
+        if (completion)
+            completion(true);
+    });
+}
+
+void HTNotificationCenterController::endTransitionWithVelocityAdditionalValueApplierCompletion(FNPoint velocity,
+                                                                                               std::function<void(double)> applier,
+                                                                                               Completion completion)
+{
+    _endTransitionWithVelocityAdditionalValueApplierAnimationPostludeCompletion(velocity, std::move(applier), nullptr, std::move(completion));
+}
+
+void HTNotificationCenterController::abortAnimatedTransition()
+{
+    viewController_->abortAnimatedPositionChange();
+}
+
+void HTNotificationCenterController::_endTransitionWithVelocityAdditionalValueApplierAnimationPostludeCompletion(
+    FNPoint velocity, std::function<void(double)> applier, std::function<void(bool)> postlude, Completion completion)
+{
+    if (transitionState_ == Idle) {
+        // A finger let go where nothing moves: nothing is left to finish.
+        if (!transitionContextActive_)
+            activeNCTransitionContext_ = nullptr;
+        if (postlude)
+            postlude(false);
+        if (completion)
+            completion();
+        return;
+    }
+    const bool presenting = velocity.y > 0;
+    const int previousState = transitionState_;
+    transitionState_ = presenting ? Presenting : Dismissing;
+    if (previousState == Presenting && !presenting) {
+        viewController_->hostWillDismiss();
+        if (transitionContextInteractive_)
+            transitionContextCancelled_ = true;
+    } else if (presenting && presentedState_ == Presented) {
+        viewController_->hostWillPresent();
+        if (transitionContextInteractive_)
+            transitionContextCancelled_ = true;
+    }
+    if (presenting)
+        _setGrabberChevronState(!grabberEnabled_ || presentedState_ >= GrabberTab ? HTChevronView::Up : HTChevronView::Down, true);
+    else
+        _setGrabberChevronState(borrowedGrabberView_ ? HTChevronView::None : HTChevronView::Down, true);
+
+    const FNRect content = viewController_->contentFrame();
+    const double start = content.maxY();
+    const double target = presenting ? content.size.height : 0;
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    auto finishBlock = [weak, presenting, postlude, completion] {
+        if (postlude)
+            postlude(true);
+        auto self = weak.lock();
+        if (self) {
+            if (!presenting)
+                FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerWillDismissNotification);
+            self->_cleanupAfterTransition(presenting);
+        }
+        if (completion)
+            completion();
+    };
+
+    if (presenting && !viewController_->isGrabberLocked()) {
+        const FNRect targetFrame = FNRect::make(content.origin.x, 0, content.size.width, content.size.height);
+        currentBounceAnimator_ = HTNotificationCenterBounceAnimator::withReferenceBoundsSettings(window()->bounds(), settings_->bounceSettings());
+        currentBounceAnimator_->beginBounceWithInitialFrameTargetFrameVelocityRemovingGravityAtMidwayStepperCompletion(
+            content, targetFrame, velocity, false,
+            [weak](const FNRect& frame) {
+                if (auto self = weak.lock())
+                    self->_positionContent(frame.maxY());
+            },
+            [weak, targetFrame, finishBlock](bool) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                auto bounce = std::exchange(self->currentBounceAnimator_, nullptr);
+                if (self->transitionState_ == Presenting) {
+                    self->_positionContent(targetFrame.maxY());
+                    finishBlock();
+                }
+            });
+        return;
+    }
+    const int rememberedState = transitionState_;
+    if (currentValueAnimation_)
+        currentValueAnimation_->stop();
+    currentValueAnimation_ = newDynamicAnimationForShowTargetValueWithInitialValueVelocityExtraPull(presenting, target, start, velocity.y, false);
+    currentValueAnimation_->runWithApplierCompletion(
+        [weak, applier](double value, double) {
+            if (auto self = weak.lock())
+                self->_positionContent(value);
+            if (applier)
+                applier(value);
+        },
+        [weak, rememberedState, target, finishBlock, completion] {
+            auto self = weak.lock();
+            if (self && self->transitionState_ == rememberedState) {
+                self->currentValueAnimation_ = nullptr;
+                self->_positionContent(target);
+                finishBlock();
+                return;
+            }
+            if (completion)
+                completion();
+        });
+}
+
+void HTNotificationCenterController::_cancelTransition()
+{
+    if (transitionState_ != Idle)
+        endTransitionWithVelocityWasCancelledCompletion({0, kNCTransitionsCancelVelocity}, true, nullptr);
+}
+
+// MARK: - Standard animation
+
+void HTNotificationCenterController::_presentWithStandardAnimationStepperFromCurrentState(bool present, bool animated, const Stepper& stepper,
+                                                                                        bool fromCurrentState)
+{
+    if (present) {
+        HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1.0, window());
+    } else {
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerWillDismissNotification);
+        if (currentBounceAnimator_)
+            currentBounceAnimator_->stop();
+        if (currentValueAnimation_) {
+            currentValueAnimation_->stop();
+            currentValueAnimation_ = nullptr;
+        }
+    }
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    if (!animated) {
+        _presentStepper(present, stepper);
+        _cleanupAfterTransition(present);
+        return;
+    }
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        transitionAnimationDuration(), 0, fromCurrentState ? static_cast<unsigned>(PWViewAnimationOptionBeginFromCurrentState) : 0u,
+        [weak, present, stepper] {
+            if (auto self = weak.lock())
+                self->_presentStepper(present, stepper);
+        },
+        [weak, present](bool) {
+            if (auto self = weak.lock())
+                self->_cleanupAfterTransition(present);
+        });
+}
+
+void HTNotificationCenterController::_presentStepper(bool present, const Stepper& stepper)
+{
+    const bool acts = (present && transitionState_ == Dismissing) || (!present && transitionState_ == Presenting) ||
+                      (transitionState_ == Idle && (present ? presentedState_ == Dismissed : presentedState_ != Dismissed));
+    if (!acts)
+        return;
+    if (transitionState_ != Idle) {
+        if (present)
+            _setupForPresentationWithTouchLocation({0, 0});
+        else
+            _setupForDismissal();
+    } else {
+        PWView::performWithoutAnimation([this, present] {
+            if (present)
+                _setupForPresentationWithTouchLocation({0, 0});
+            else
+                _setupForDismissal();
+        });
+    }
+    const FNRect before = viewController_->contentFrame();
+    const FNRect after = _positionContent(present ? _windowHeight() : 0);
+    if (stepper)
+        stepper(static_cast<float>(after.origin.y - before.origin.y));
+}
+
+// MARK: - Set-up and clean-up
+
+void HTNotificationCenterController::_setupForPresentationWithTouchLocation(FNPoint location)
+{
+    if (presentedState_ == Dismissed) {
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerWillPresentNotification, self());
+        PWView::performWithoutAnimation([this, location] {
+            const auto& container = window();
+            const auto& sheet = viewController_->view();
+            sheet->setFrame(container->bounds());
+            sheet->layoutIfNeeded();
+            if (sheet->superview() != container)
+                container->addSubview(sheet);
+            _createSheetGestureRecognizers();
+            if (borrowedGrabberView_)
+                viewController_->registerSharedGrabberViewWithHideBlock(borrowedGrabberView_, borrowedGrabberHideBlock_);
+            viewController_->positionContentForTouchAtLocation(location);
+        });
+        if (borrowedGrabberWillPresentBlock_)
+            borrowedGrabberWillPresentBlock_();
+        _setGrabberChevronState(borrowedGrabberView_ ? HTChevronView::None : HTChevronView::Down, false);
+        if (grabberEnabled_ && !borrowedGrabberView_)
+            HTBulletinWindowController::sharedInstance()->setBusyForReason(true, HTNotificationCenterControllerBusyForShowingTab);
+    } else if (grabberEnabled_ && presentedState_ == GrabberTab) {
+        viewController_->disableGrabberLock();
+    }
+    if (!grabberEnabled_ || presentedState_ == GrabberTab)
+        _setupForViewPresentation();
+    transitionState_ = Presenting;
+}
+
+void HTNotificationCenterController::_setupForViewPresentation()
+{
+    resignActiveAssertion_->acquire();
+    const double level = PWHearthLockScreenWindowLevel + 8;
+    const FNRect bounds = window()->bounds();
+    displayLayoutElement_->activateWithBuilder([level, bounds](SHDisplayLayoutElement& element) {
+        element.setFillsDisplayBounds(true);
+        element.setReferenceFrame(bounds);
+        element.setLevel(level);
+        element.setLayoutRole(4);
+    });
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(true, HTNotificationCenterControllerBusyForHideShowList);
+    _setViewUserInteractionEnabled(false);
+    viewController_->hostWillPresent();
+}
+
+void HTNotificationCenterController::_setupForDismissal()
+{
+    if (presentedState_ != Presented &&
+        (transitionState_ != Presenting || (presentedState_ == GrabberTab && viewController_->isGrabberLocked()))) {
+        transitionState_ = Dismissing;
+        return;
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerMayDismissNotification);
+    _setViewUserInteractionEnabled(false);
+    viewController_->hostWillDismiss();
+    if (grabberPressGesture_)
+        grabberPressGesture_->setEnabled(false);
+    transitionState_ = Dismissing;
+}
+
+void HTNotificationCenterController::_cleanupAfterTransition(bool presented)
+{
+    if (transitionState_ == Idle)
+        return;
+    transitionState_ = Idle;
+    presentedState_ = presented ? (grabberEnabled_ && presentedState_ == Dismissed ? GrabberTab : Presented) : Dismissed;
+    auto windowController = HTBulletinWindowController::sharedInstance();
+    windowController->setBusyForReason(false, HTNotificationCenterControllerBusyForShowingTab);
+    windowController->setBusyForReason(false, HTNotificationCenterControllerBusyForHideShowList);
+    if (presentedState_ == Presented) {
+        if (HTReachabilityManager::reachabilitySupported())
+            HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+        _setViewUserInteractionEnabled(true);
+        FCNotifyCenter::sharedInstance()->post(HTNotificationCenterDidPresentNotification);
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidPresentNotification, self());
+        viewController_->hostDidPresent();
+        if (grabberPressGesture_)
+            grabberPressGesture_->setEnabled(true);
+    } else if (presentedState_ == Dismissed) {
+        resignActiveAssertion_->relinquish();
+        displayLayoutElement_->deactivate();
+        if (borrowedGrabberView_ && borrowedGrabberCompletionBlock_)
+            borrowedGrabberCompletionBlock_(borrowedGrabberView_);
+        viewController_->hostDidDismiss();
+        _setViewUserInteractionEnabled(true);
+        _setGrabberEnabled(false);
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification, self());
+    }
+    if (presentedState_ != GrabberTab) {
+        _completeTransition(!transitionContextCancelled_);
+        HTWorkspaceUpdateFrontmostApplicationEventPort();
+    }
+}
+
+void HTNotificationCenterController::_setViewUserInteractionEnabled(bool enabled)
+{
+    if (viewController_->isViewLoaded())
+        viewController_->view()->setUserInteractionEnabled(enabled);
+}

@@ -1,0 +1,442 @@
+#include "bulletins/HTBulletinWindowController.h"
+#include "core/HTWindow.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "gestures/HTChevronView.h"
+#include "gestures/HTScreenEdgePanGestureRecognizer.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "notificationcenter/HTBulletinObserverViewController.h"
+#include "notificationcenter/HTInterfaceItemInfo.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTModalLayoutMode.h"
+#include "notificationcenter/HTModeViewController.h"
+#include "notificationcenter/HTNotificationCenterDismissScreenEdgePanGestureRecognizer.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
+#include "support/HTTestNotificationCenter.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPullDownMaps = "com.varnel.Maps";
+
+// Counts the controller's in-process notifications and the system-wide post.
+class HTPullDownNotices {
+public:
+    HTPullDownNotices()
+    {
+        auto center = FNNotificationCenter::defaultCenter();
+        for (const char* name : {HTNotificationCenterControllerWillPresentNotification, HTNotificationCenterControllerDidPresentNotification,
+                                 HTNotificationCenterControllerMayDismissNotification, HTNotificationCenterControllerWillDismissNotification,
+                                 HTNotificationCenterControllerDidDismissNotification})
+            observations_.push_back(center->addObserverForName(name, nullptr, nullptr, [this, name](const auto&) { names.push_back(name); }));
+        FCNotifyCenter::sharedInstance()->clearRecordForTesting();
+    }
+    std::size_t count(const std::string& name) const { return std::count(names.begin(), names.end(), name); }
+    static std::size_t systemWidePresents()
+    {
+        auto posts = FCNotifyCenter::sharedInstance()->postedNamesForTesting();
+        return std::count_if(posts.begin(), posts.end(), [](const auto& post) { return post.name == HTNotificationCenterDidPresentNotification; });
+    }
+    std::vector<std::string> names;
+
+private:
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+};
+
+// The unlocked demo device; a finger pulls the centre from the top edge and pushes it back up.
+class HTNotificationCenterPullDownShellTest : public HTUnlockedShellTestCase {
+protected:
+    explicit HTNotificationCenterPullDownShellTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
+
+    static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
+    static FNSize screen() { return PWScreen::mainScreen()->bounds().size; }
+    static double sheetBottom() { return centre()->viewController()->contentFrame().maxY(); }
+    static bool busyFor(const char* reason) { return HTBulletinWindowController::sharedInstance()->_isBusyForReason(reason); }
+    // Runs the clock a frame at a time while the sheet moves.
+    void settle()
+    {
+        for (int frame = 0; frame < 600 && centre()->isTransitioning(); ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        advance(0.5);
+        runUntilIdle();
+    }
+    // A finger down at the point, then through the heights a frame apart; it stays down.
+    int dragFrom(PWTouchInjector& panel, FNPoint start, const std::vector<double>& heights)
+    {
+        const int finger = panel.touchDownAtPoint(start);
+        runUntilIdle();
+        for (double y : heights) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {start.x, y});
+            runUntilIdle();
+        }
+        return finger;
+    }
+    static std::vector<double> steps(double from, double to, double by)
+    {
+        std::vector<double> heights;
+        for (double y = from; by > 0 ? y <= to : y >= to; y += by)
+            heights.push_back(y);
+        return heights;
+    }
+    void setClientSettings(const std::string& bundleIdentifier, const std::function<void(SHSceneClientSettings&)>& change)
+    {
+        auto scene = app(bundleIdentifier)->mainScene();
+        ASSERT_TRUE(scene);
+        auto client = scene->clientSettings()->copy();
+        change(*client);
+        ASSERT_TRUE(SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene, client, nullptr));
+        runUntilIdle();
+    }
+
+    // The whole road on this device: pulled part-way, let go, bounced in, turned to Today, pushed away.
+    void pullOpenLookAndPushAway(const std::string& device)
+    {
+        HTPullDownNotices notices;
+        const double width = screen().width;
+        const double height = screen().height;
+        PWTouchInjector panel;
+        const int finger = dragFrom(panel, {width / 2, 2}, steps(20, height * 0.45, 20));
+        ASSERT_TRUE(centre()->isVisible());
+        EXPECT_TRUE(centre()->isTransitioning());
+        advance(0.25);
+        runUntilIdle();
+        // The sheet's bottom edge follows the finger.
+        panel.moveTouchToPoint(finger, {width / 2, height * 0.45});
+        runUntilIdle();
+        EXPECT_NEAR(sheetBottom(), height * 0.45, 1.0);
+        EXPECT_EQ(notices.count(HTNotificationCenterControllerWillPresentNotification), 1u);
+        EXPECT_EQ(notices.count(HTNotificationCenterControllerDidPresentNotification), 0u);
+        EXPECT_TRUE(busyFor(HTNotificationCenterControllerBusyForHideShowList));
+        ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pull-part-way-" + device, 1));
+
+        // Let go moving down: the sheet drops in with a bounce and rests fully open.
+        for (double y = height * 0.45 + 30; y <= height * 0.6; y += 30) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {width / 2, y});
+            runUntilIdle();
+        }
+        panel.liftTouch(finger);
+        runUntilIdle();
+        settle();
+        EXPECT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+        EXPECT_FALSE(centre()->isTransitioning());
+        EXPECT_DOUBLE_EQ(sheetBottom(), height);
+        EXPECT_EQ(notices.count(HTNotificationCenterControllerDidPresentNotification), 1u);
+        EXPECT_EQ(HTPullDownNotices::systemWidePresents(), 1u);
+        EXPECT_FALSE(busyFor(HTNotificationCenterControllerBusyForHideShowList));
+        EXPECT_TRUE(centre()->holdsDeactivationAssertion());
+        EXPECT_TRUE(centre()->isDisplayLayoutElementActive());
+        ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pulled-open-" + device, 1));
+
+        const auto& layout = centre()->viewController()->layoutViewController();
+        if (centre()->layoutMode() == HTModalLayoutModePhoneTall) {
+            // The Notifications segment turns the pager, and the Today segment turns it back.
+            ASSERT_TRUE(HTTapNotificationCenterSegment("Notifications"));
+            advance(0.5);
+            runUntilIdle();
+            EXPECT_EQ(layout->modeViewController()->selectedViewController()->title(), "Notifications");
+            ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-notifications-" + device, 1));
+            ASSERT_TRUE(HTTapNotificationCenterSegment("Today"));
+            advance(0.5);
+            runUntilIdle();
+            EXPECT_EQ(layout->modeViewController()->selectedViewController()->title(), "Today");
+        } else {
+            // The largest tablet shows Today as a column of its own beside the pager.
+            auto shown = centre()->viewController()->visibleContentViewControllers();
+            EXPECT_NE(std::find(shown.begin(), shown.end(), std::static_pointer_cast<PWViewController>(layout->todayViewController())),
+                      shown.end());
+        }
+        ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-today-" + device, 1));
+
+        // A pan from the sheet's bottom edge pushes it back up and away.
+        const int push = dragFrom(panel, {width / 2, height - 3}, steps(height - 30, height * 0.4, -30));
+        EXPECT_TRUE(centre()->isTransitioning());
+        EXPECT_NEAR(sheetBottom(), height * 0.4, 31);
+        panel.liftTouch(push);
+        runUntilIdle();
+        settle();
+        EXPECT_FALSE(centre()->isVisible());
+        EXPECT_EQ(notices.count(HTNotificationCenterControllerMayDismissNotification), 1u);
+        EXPECT_EQ(notices.count(HTNotificationCenterControllerDidDismissNotification), 1u);
+        EXPECT_FALSE(centre()->holdsDeactivationAssertion());
+        EXPECT_FALSE(centre()->isDisplayLayoutElementActive());
+        EXPECT_TRUE(centre()->window()->isHidden());
+        EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->isBusy());
+    }
+};
+
+class HTNotificationCenterPullDownTabletShellTest : public HTNotificationCenterPullDownShellTest {
+protected:
+    HTNotificationCenterPullDownTabletShellTest() : HTNotificationCenterPullDownShellTest("demo-tablet") {}
+};
+
+} // namespace
+
+// On the phone a finger from the top edge pulls the sheet down under it, a release bounces it in, the
+// Today segment turns to Today, and a pan from the bottom edge pushes the sheet away.
+TEST_F(HTNotificationCenterPullDownShellTest, FingerPullsTheSheetDownAndPushesItAway)
+{
+    pullOpenLookAndPushAway("phone");
+}
+
+// The same road on the tablet.
+TEST_F(HTNotificationCenterPullDownTabletShellTest, FingerPullsTheSheetDownAndPushesItAway)
+{
+    pullOpenLookAndPushAway("tablet");
+}
+
+// A reveal let go less than 64 points below the top goes back up; so does one thrown upwards.
+TEST_F(HTNotificationCenterPullDownShellTest, ShortOrUpwardRevealGoesBack)
+{
+    const double x = screen().width / 2;
+    PWTouchInjector panel;
+    panel.liftTouch(dragFrom(panel, {x, 2}, {20, 35, 50, 60}));
+    settle();
+    EXPECT_FALSE(centre()->isVisible());
+    EXPECT_TRUE(centre()->window()->isHidden());
+
+    const int finger = dragFrom(panel, {x, 2}, {60, 160, 260, 360});
+    ASSERT_TRUE(centre()->isTransitioning());
+    for (double y : {330.0, 300.0, 270.0, 240.0, 210.0, 180.0, 150.0, 120.0}) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {x, y});
+        runUntilIdle();
+    }
+    panel.liftTouch(finger);
+    runUntilIdle();
+    settle();
+    EXPECT_FALSE(centre()->isVisible());
+    EXPECT_FALSE(centre()->holdsDeactivationAssertion());
+    EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->isBusy());
+}
+
+// Over an application hiding its status bar, the first swipe leaves only the tab, hidden again 2.0 s
+// later; a second swipe on the tab opens the whole sheet.
+TEST_F(HTNotificationCenterPullDownShellTest, FirstSwipeOverAFullScreenAppLeavesTheTab)
+{
+    launch(kPullDownMaps);
+    setClientSettings(kPullDownMaps, [](SHSceneClientSettings& settings) { settings.setStatusBarHidden(true); });
+    const double x = screen().width / 2;
+    PWTouchInjector panel;
+    panel.liftTouch(dragFrom(panel, {x, 2}, {30, 90, 150, 210}));
+    settle();
+    EXPECT_EQ(centre()->presentedState(), HTNotificationCenterController::GrabberTab);
+    EXPECT_TRUE(centre()->isGrabberVisible());
+    EXPECT_FALSE(centre()->holdsDeactivationAssertion()) << "the tab does not cover the application";
+    EXPECT_EQ(centre()->viewController()->grabberView()->state(), HTChevronView::Down);
+    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-tab-phone", 1));
+    // The settling took half a second of the 2.0 s.
+    advance(1.2);
+    runUntilIdle();
+    EXPECT_TRUE(centre()->isGrabberVisible());
+    advance(0.4);
+    runUntilIdle();
+    settle();
+    EXPECT_FALSE(centre()->isVisible());
+
+    // Tab again, then a second swipe from it opens the sheet.
+    panel.liftTouch(dragFrom(panel, {x, 2}, {30, 90, 150, 210}));
+    settle();
+    ASSERT_TRUE(centre()->isGrabberVisible());
+    panel.liftTouch(dragFrom(panel, {x, 2}, steps(40, 500, 60)));
+    settle();
+    EXPECT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    EXPECT_TRUE(centre()->holdsDeactivationAssertion());
+}
+
+// A requested presentation runs as a workspace event holding its queue lock until the sheet rests; it
+// posts will- and did-present and the system-wide notice once and holds both busy reasons' worth of
+// work back while it moves; the assertion and layout element stay until the dismissal.
+TEST_F(HTNotificationCenterPullDownShellTest, RequestedPresentationHoldsWhatItShouldTillDismissed)
+{
+    HTPullDownNotices notices;
+    centre()->presentAnimated(true);
+    runUntilIdle();
+    auto queue = SHWorkspaceEventQueue::sharedInstance();
+    auto reasons = queue->lockReasons();
+    EXPECT_NE(std::find(reasons.begin(), reasons.end(), HTNotificationCenterPresentEventName), reasons.end());
+    EXPECT_TRUE(centre()->isTransitioning());
+    EXPECT_TRUE(busyFor(HTNotificationCenterControllerBusyForHideShowList));
+    settle();
+    reasons = queue->lockReasons();
+    EXPECT_EQ(std::find(reasons.begin(), reasons.end(), HTNotificationCenterPresentEventName), reasons.end());
+    EXPECT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    EXPECT_EQ(centre()->viewController()->grabberView()->state(), HTChevronView::Up);
+    EXPECT_EQ(notices.count(HTNotificationCenterControllerWillPresentNotification), 1u);
+    EXPECT_EQ(notices.count(HTNotificationCenterControllerDidPresentNotification), 1u);
+    EXPECT_EQ(HTPullDownNotices::systemWidePresents(), 1u);
+    EXPECT_TRUE(centre()->holdsDeactivationAssertion());
+    EXPECT_TRUE(centre()->isDisplayLayoutElementActive());
+
+    // A second request only completes.
+    bool completed = false;
+    centre()->presentAnimatedCompletion(true, [&completed] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(notices.count(HTNotificationCenterControllerWillPresentNotification), 1u);
+
+    bool dismissed = false;
+    centre()->dismissAnimatedCompletion(true, [&dismissed] { dismissed = true; });
+    EXPECT_TRUE(centre()->holdsDeactivationAssertion());
+    settle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(centre()->isVisible());
+    EXPECT_FALSE(centre()->holdsDeactivationAssertion());
+    EXPECT_FALSE(centre()->isDisplayLayoutElementActive());
+    EXPECT_EQ(notices.count(HTNotificationCenterControllerWillDismissNotification), 1u);
+    EXPECT_EQ(notices.count(HTNotificationCenterControllerDidDismissNotification), 1u);
+}
+
+// A dismissal asked for while the presentation still bounces waits for it, then runs.
+TEST_F(HTNotificationCenterPullDownShellTest, DismissalDuringThePresentationRunsAfterIt)
+{
+    centre()->presentAnimated(true);
+    runUntilIdle();
+    advance(1.0 / 60);
+    runUntilIdle();
+    ASSERT_TRUE(centre()->isTransitioning());
+    bool dismissed = false;
+    centre()->dismissAnimatedCompletion(true, [&dismissed] { dismissed = true; });
+    settle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(centre()->isVisible());
+    EXPECT_TRUE(centre()->window()->isHidden());
+}
+
+// Ending an interactive transition with no vertical velocity dismisses; so does a cancelled hint,
+// whatever way the finger moved last.
+TEST_F(HTNotificationCenterPullDownShellTest, StillOrCancelledEndDismisses)
+{
+    struct Case {
+        FNPoint velocity;
+        bool cancelled;
+    };
+    for (const Case& test : {Case{{0, 0}, false}, Case{{0, 900}, true}}) {
+        centre()->beginPresentationWithTouchLocation({100, 200}, nullptr);
+        runUntilIdle();
+        centre()->updateTransitionWithTouchLocationVelocity({100, 300}, {0, 500});
+        ASSERT_TRUE(centre()->isTransitioning());
+        bool finished = false;
+        centre()->endTransitionWithVelocityWasCancelledCompletion(test.velocity, test.cancelled, [&finished](bool) { finished = true; });
+        settle();
+        EXPECT_TRUE(finished);
+        EXPECT_FALSE(centre()->isVisible()) << test.velocity.y << (test.cancelled ? " cancelled" : "");
+        EXPECT_FALSE(centre()->holdsDeactivationAssertion());
+    }
+}
+
+// A dismiss pan that starts less than 40 points from the sheet's top, or while the sheet is not fully
+// down, does nothing.
+TEST_F(HTNotificationCenterPullDownShellTest, DismissPanNeedsTheOpenSheetAndAStartBelowForty)
+{
+    centre()->_beginDismissalWithTouchLocation({100, 300});
+    EXPECT_FALSE(centre()->isVisible());
+    centre()->presentAnimated(true);
+    settle();
+    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    centre()->_beginDismissalWithTouchLocation({100, 39});
+    EXPECT_FALSE(centre()->isTransitioning());
+    centre()->_beginDismissalWithTouchLocation({100, 40});
+    EXPECT_EQ(centre()->transitionState(), HTNotificationCenterController::Dismissing);
+}
+
+
+namespace {
+
+// The demo phone with a passcode, unlocked once since boot and locked again; one bulletin waits.
+class HTNotificationCenterLockedPullDownShellTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        bootLocked();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
+        runTransitions();
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID("msg-1");
+        bulletin->setSectionID("com.varnel.Messages");
+        bulletin->setTitle("Ada");
+        bulletin->setMessage("Are we still on for lunch?");
+        bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate - 60);
+        bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock("com.varnel.Messages", [this](const auto&) {
+            ++runs;
+            return true;
+        }));
+        ASSERT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, 0x1 | 0x2 | 0x8, false));
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
+    int runs = 0;
+};
+
+} // namespace
+
+// Over the passcode-locked lock screen a finger pulls the centre down and a bulletin's row is chosen:
+// nothing runs yet, the centre keeps the action and the lock screen asks for the passcode.
+TEST_F(HTNotificationCenterLockedPullDownShellTest, RowTapWhileLockedAsksForThePasscodeFirst)
+{
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
+    runUntilIdle();
+    for (double y = 40; y <= screen.height * 0.7; y += 40) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {screen.width / 2, y});
+        runUntilIdle();
+    }
+    panel.liftTouch(finger);
+    runUntilIdle();
+    ASSERT_TRUE(HTTapNotificationCenterSegment("Notifications"));
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    auto column = centre()->notificationsColumn();
+    column->view()->layoutIfNeeded();
+    auto cell = column->ncTableViewController()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-phone", 1));
+    // The table selects the row as a tap on it does (the toolkit's table turns no touch into a
+    // selection yet).
+    auto table = column->ncTableViewController();
+    table->tableViewDidSelectRowAtIndexPath(*table->tableView(), *PWIndexPathForRowInSection(0, 0));
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(centre()->lockScreenActionContext());
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    EXPECT_EQ(lockScreen->customLockScreenActionContext(), centre()->lockScreenActionContext());
+    EXPECT_EQ(lockScreen->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
