@@ -330,6 +330,14 @@ void HTFloatyFolderView::_fadeOtherPagePanelsToAlphaDuration(double alpha, doubl
     });
 }
 
+void HTFloatyFolderView::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
+{
+    HTFolderView::setLegibilitySettings(settings);
+    backgroundView()->setLegibilitySettings(settings);
+    for (const auto& panel : pageBackgroundViews_)
+        panel->backgroundView()->setLegibilitySettings(settings);
+}
+
 void HTFloatyFolderView::didAnimate()
 {
     HTFolderView::didAnimate();

@@ -51,6 +51,9 @@ public:
     void fadeContentForMagnificationFraction(double fraction) override;
     void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings) override;
     void didAnimate() override;
+    // The plate of every panel follows the folder's legibility (a dark grey under increase contrast
+    // over a dark wallpaper).
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings) override;
     // The panel and a band of 80 points on each side of it: a dragged icon leaves the folder only
     // past that.
     bool locationCountsAsInsideFolder(FNPoint point) const override;

@@ -90,7 +90,7 @@ public:
     // None unless the class shows a title.
     const std::shared_ptr<HTFolderTitleTextField>& titleTextField();
     const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
-    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
+    virtual void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
     double statusBarHeight() const { return statusBarHeight_; }
     void setStatusBarHeight(double height);
     long orientation() const { return orientation_; }

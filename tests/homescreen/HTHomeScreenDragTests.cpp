@@ -11,6 +11,7 @@
 #include "homescreen/HTFolderIconView.h"
 #include "homescreen/HTIconGridImage.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "homescreen/folders/HTFolderBackgroundView.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
 #include "homescreen/icons/HTFolderIconImageView.h"
 #include "homescreen/icons/HTIconLabelView.h"
@@ -29,6 +30,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <algorithm>
@@ -417,6 +419,21 @@ TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
     ASSERT_EQ(path->length(), 2u);
     EXPECT_EQ(path->indexAtPosition(0), 1u);
     EXPECT_EQ(icons->rootFolder()->indexPathForIcon(games->icon()), nullptr);
+}
+
+// Legibility handed to the home screen's folder controllers reaches the open folder's plate.
+TEST_F(HTHomeScreenDragTest, TheOpenFoldersPlateFollowsItsLegibility)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    const auto floaty = std::dynamic_pointer_cast<HTFloatyFolderView>(icons->_openFolderController()->contentView());
+    ASSERT_TRUE(floaty);
+    const auto dark = _PWLegibilitySettings::sharedInstanceForStyle(2);
+    root()->setLegibilitySettings(dark);
+    EXPECT_EQ(floaty->legibilitySettings(), dark);
+    EXPECT_EQ(floaty->backgroundView()->legibilitySettings(), dark);
 }
 
 namespace {
@@ -1166,6 +1183,10 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_TRUE(floaty->locationCountsAsInsideFolder({5, first.midY()}));
     EXPECT_FALSE(floaty->locationCountsAsInsideFolder({first.midX(), first.minY() - 5}));
     EXPECT_EQ(floaty->iconListViewAtPoint({second.midX(), second.midY()}), lists[1]);
+    const auto dark = _PWLegibilitySettings::sharedInstanceForStyle(2);
+    floaty->setLegibilitySettings(dark);
+    for (const auto& panel : panels)
+        EXPECT_EQ(panel->backgroundView()->legibilitySettings(), dark);
 
     // Turned to the second page, its panel holds the scaling view and the first lies half off the
     // left edge, where a tap turns back to it.
