@@ -4,12 +4,29 @@
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/_PWSettings.h"
 
+#include <utility>
+#include <vector>
+
 class HTFolderBackgroundView;
 class HTIcon;
 class HTFolderSettings;
 class PWLongPressGestureRecognizer;
 class PWPinchGestureRecognizer;
 class PWTapGestureRecognizer;
+
+// A panel of one page of the open folder: the folder's blurred plate behind it, its content
+// clipped to the plate's rounded corners.
+class HTFloatyFolderBackgroundClipView : public PWView {
+public:
+    // Use withFrame, which also adds the plate.
+    explicit HTFloatyFolderBackgroundClipView(const FNRect& frame);
+    static std::shared_ptr<HTFloatyFolderBackgroundClipView> withFrame(const FNRect& frame);
+    const std::shared_ptr<HTFolderBackgroundView>& backgroundView() const { return backgroundView_; }
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<HTFolderBackgroundView> backgroundView_;
+};
 
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
 // the screen, with the folder's title above and its page control below.
@@ -18,8 +35,10 @@ public:
     HTFloatyFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
                        const FNRect& frame);
 
-    // The side of the panel of pages.
+    // The side of the panel of pages when the folder mask gives none.
     static constexpr double kPanelSide = 270;
+    // The panel of pages: the folder mask's size.
+    static FNSize panelSize();
 
     // The blurred plate behind the pages.
     const std::shared_ptr<HTFolderBackgroundView>& backgroundView();
@@ -32,6 +51,9 @@ public:
     void fadeContentForMagnificationFraction(double fraction) override;
     void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings) override;
     void didAnimate() override;
+    // The plate of every panel follows the folder's legibility (a dark grey under increase contrast
+    // over a dark wallpaper).
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings) override;
     // The panel and a band of 80 points on each side of it: a dragged icon leaves the folder only
     // past that.
     bool locationCountsAsInsideFolder(FNPoint point) const override;
@@ -43,6 +65,19 @@ public:
     const std::shared_ptr<PWLongPressGestureRecognizer>& longPressGesture() const { return longPressGesture_; }
     // The title's top for the orientation, above the panel.
     double _titleVerticalOffsetForOrientation(long orientation) const;
+
+    // Large phones in landscape show the pages side by side, each on a panel of its own, the
+    // current page's inside the scaling view.
+    bool isDisplayingMultipleIconLists() const override { return displayingMultipleIconLists_; }
+    const std::vector<std::shared_ptr<HTFloatyFolderBackgroundClipView>>& pageBackgroundViews() const { return pageBackgroundViews_; }
+    static constexpr long kNoScalingViewPage = 2147483647;
+    long scalingViewPageIndex() const { return scalingViewPageIndex_; }
+    bool isAnimatingRotation() const { return animatingRotation_; }
+    std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const override;
+    std::shared_ptr<PWView> borrowScalingView() override;
+    void returnScalingView() override;
+    void willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(long orientation) override;
 
     // PWGestureRecognizerDelegate: the outside tap takes no finger on the panel, on an icon, or
     // (while editing) above the panel where the title is; the press takes only the title, outside
@@ -57,8 +92,24 @@ protected:
     double _titleFontSize() const override;
     FNRect _frameForScalingView() const override;
     void _layoutSubviews() override;
+    FNRect _iconListFrameForPageRectAtIndex(const FNRect& pageRect, long index) const override;
+    void _updateIconListContainmentAtIndex(const std::shared_ptr<HTIconListView>& listView, long index) override;
+    void _currentPageIndexDidChange() override;
+    void _removeIconListView(const std::shared_ptr<HTIconListView>& listView) override;
+    void _orientationDidChange(long oldOrientation) override;
+    long _countOfAdditionalPagesToKeepVisibleInOneDirection() const override { return 2; }
+    long _countOfAdditionalPagesToKeepAnimatingInOneDirection() const override { return displayingMultipleIconLists_ ? 1 : 0; }
 
 private:
+    FNRect _pageBackgroundFrameForPageRect(const FNRect& pageRect) const;
+    void _layoutMultipleIconLists();
+    const std::shared_ptr<HTFloatyFolderBackgroundClipView>& _pageBackgroundViewForIconListView(
+        const std::shared_ptr<HTIconListView>& listView);
+    void _updateScalingViewLocation();
+    void _convertToMultipleIconListsAnimated(bool animated);
+    void _convertToSingleIconListAnimated(bool animated);
+    // Every page's panel but the current page's.
+    void _fadeOtherPagePanelsToAlphaDuration(double alpha, double duration);
     void _configureGestures();
     void _handleOutsideTap();
     void _layoutTitle();
@@ -68,4 +119,10 @@ private:
     std::shared_ptr<PWPinchGestureRecognizer> pinchGesture_;
     std::shared_ptr<HTFolderSettings> folderSettings_;
     std::shared_ptr<HTFolderBackgroundView> backgroundView_;
+    bool displayingMultipleIconLists_ = false;
+    bool animatingRotation_ = false;
+    long scalingViewPageIndex_ = kNoScalingViewPage;
+    std::vector<std::shared_ptr<HTFloatyFolderBackgroundClipView>> pageBackgroundViews_;
+    std::vector<std::pair<std::shared_ptr<HTIconListView>, std::shared_ptr<HTFloatyFolderBackgroundClipView>>>
+        pageBackgroundViewsForIconListViews_;
 };

@@ -90,7 +90,7 @@ public:
     // None unless the class shows a title.
     const std::shared_ptr<HTFolderTitleTextField>& titleTextField();
     const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
-    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
+    virtual void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
     double statusBarHeight() const { return statusBarHeight_; }
     void setStatusBarHeight(double height);
     long orientation() const { return orientation_; }
@@ -108,7 +108,7 @@ public:
     std::size_t iconListViewCount() const { return iconListViews_.size(); }
     virtual std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const;
     std::shared_ptr<HTIconListView> currentIconListView() const { return iconListViewAtIndex(currentPageIndex_); }
-    std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const;
+    virtual std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const;
     std::shared_ptr<HTIconListView> iconListViewForTouch(const std::shared_ptr<PWTouch>& touch) const;
     bool doesPageContainIconListView(long index) const { return index >= 0 && _isValidPageIndex(index); }
     // Rebuilds every page from the folder's lists.
@@ -137,8 +137,8 @@ public:
     virtual void cleanUpAfterZoomAnimation();
     FNRect scalingViewFrame() const { return _frameForScalingView(); }
     const std::shared_ptr<PWView>& scalingView();
-    std::shared_ptr<PWView> borrowScalingView();
-    void returnScalingView();
+    virtual std::shared_ptr<PWView> borrowScalingView();
+    virtual void returnScalingView();
     bool isScalingViewBorrowed() const { return scalingViewIsBorrowed_; }
     virtual bool locationCountsAsInsideFolder(FNPoint point) const;
     // Whether several pages show at once (none of these views does yet).
@@ -161,8 +161,8 @@ public:
 
     // Rotation, in this order.
     void willRotateToInterfaceOrientation(long orientation);
-    void willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration);
-    void didRotateFromInterfaceOrientation(long orientation);
+    virtual void willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration);
+    virtual void didRotateFromInterfaceOrientation(long orientation);
 
     void noteUserIsInteractingWithIcons();
     void _setFolderName(const std::string& text);

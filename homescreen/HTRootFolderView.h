@@ -92,7 +92,7 @@ public:
     std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const override;
     // A point off every page but on the dock answers the dock.
     // (Hides the folder view's, which knows only the current page.)
-    std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const;
+    std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const override;
     void fadeContentForMagnificationFraction(double fraction) override;
     // The root folder is never minimized: asking is a programming error.
     void fadeContentForMinificationFraction(double fraction) override;

@@ -7,9 +7,11 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
+#include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderIconView.h"
 #include "homescreen/HTIconGridImage.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "homescreen/folders/HTFolderBackgroundView.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
 #include "homescreen/icons/HTFolderIconImageView.h"
 #include "homescreen/icons/HTIconLabelView.h"
@@ -17,6 +19,7 @@
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconIndex.h"
 #include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTPlaceholderIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "managedconfig/MNProfileConnection.h"
@@ -24,9 +27,16 @@
 #include "settings/HTFolderSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/PWTouchInjector.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -411,6 +421,21 @@ TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
     EXPECT_EQ(icons->rootFolder()->indexPathForIcon(games->icon()), nullptr);
 }
 
+// Legibility handed to the home screen's folder controllers reaches the open folder's plate.
+TEST_F(HTHomeScreenDragTest, TheOpenFoldersPlateFollowsItsLegibility)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    const auto floaty = std::dynamic_pointer_cast<HTFloatyFolderView>(icons->_openFolderController()->contentView());
+    ASSERT_TRUE(floaty);
+    const auto dark = _PWLegibilitySettings::sharedInstanceForStyle(2);
+    root()->setLegibilitySettings(dark);
+    EXPECT_EQ(floaty->legibilitySettings(), dark);
+    EXPECT_EQ(floaty->backgroundView()->legibilitySettings(), dark);
+}
+
 namespace {
 
 // What keeps editing from starting: the store's locked demonstration icons, or a
@@ -731,4 +756,466 @@ TEST_F(HTHomeScreenDragTest, APinchClosesTheFolderWhileTheTunableIsOn)
     EXPECT_FALSE(icons->hasOpenFolder());
     settings->setPinchToClose(false);
     EXPECT_FALSE(floaty->pinchGesture());
+}
+
+namespace {
+
+// An icon offering folder names of its own, for the name a folder made from it gets.
+class HTDragTestNamingIcon : public HTLeafIcon {
+public:
+    HTDragTestNamingIcon(std::vector<std::string> options, std::optional<std::string> fallback)
+        : HTLeafIcon("com.example.naming", std::nullopt), options_(std::move(options)), fallback_(std::move(fallback))
+    {
+    }
+    std::optional<std::vector<std::string>> folderTitleOptions() const override { return options_; }
+    std::optional<std::string> folderFallbackTitle() const override { return fallback_; }
+
+private:
+    std::vector<std::string> options_;
+    std::optional<std::string> fallback_;
+};
+
+struct HTFolderNamingCase {
+    const char* name;
+    std::vector<std::string> grabbed;
+    std::vector<std::string> recipient;
+    std::optional<std::string> grabbedFallback;
+    std::optional<std::string> recipientFallback;
+    std::string expected;
+};
+
+} // namespace
+
+// A new folder takes the name both icons offer at the best ranks together, the grabbed icon's on a
+// tie; without one, the grabbed icon's fallback, then the recipient's, then the shell's "Folder".
+TEST_F(HTHomeScreenDragTest, NewFoldersAreNamedForWhatTheIconsShare)
+{
+    const std::vector<HTFolderNamingCase> cases = {
+        {"crossed ranks", {"x", "y"}, {"y", "x"}, "G", "R", "x"},
+        {"crossed ranks the other way", {"y", "x"}, {"x", "y"}, std::nullopt, std::nullopt, "y"},
+        {"best sum of ranks", {"a", "b", "c"}, {"c", "d", "b"}, std::nullopt, std::nullopt, "c"},
+        {"nothing shared", {"a"}, {"b"}, "G", "R", "G"},
+        {"only the recipient's fallback", {"a"}, {}, std::nullopt, "R", "R"},
+        {"no names at all", {}, {}, std::nullopt, std::nullopt, "Folder"},
+    };
+    for (const HTFolderNamingCase& c : cases) {
+        const auto grabbed = std::make_shared<HTDragTestNamingIcon>(c.grabbed, c.grabbedFallback);
+        const auto recipient = std::make_shared<HTDragTestNamingIcon>(c.recipient, c.recipientFallback);
+        EXPECT_EQ(HTIconController::_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient), c.expected) << c.name;
+    }
+}
+
+// Opening and closing a folder each hold the workspace queue until the folder's animation ends, so
+// an event queued meanwhile waits; an open the folders refuse gives the queue back at once and
+// still tells of it.
+TEST_F(HTHomeScreenDragTest, FolderAnimationsHoldTheWorkspaceQueue)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    const auto queue = SHWorkspaceEventQueue::sharedInstance();
+    const auto held = [&](const std::string& reason) {
+        const auto reasons = queue->lockReasons();
+        return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
+    };
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "opening" : "closing");
+        if (opening)
+            PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+        else
+            pressHome();
+        advance(0.05);
+        runUntilIdle();
+        ASSERT_TRUE(icons->hasAnimatingFolder());
+        EXPECT_TRUE(held("FolderOpenClose"));
+        EXPECT_TRUE(held(opening ? "Open Folder" : "Close Folder"));
+        bool ran = false;
+        queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("after the folder", [&ran] { ran = true; }));
+        runUntilIdle();
+        EXPECT_FALSE(ran);
+        settle();
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(icons->hasAnimatingFolder());
+        EXPECT_TRUE(queue->lockReasons().empty());
+        EXPECT_EQ(icons->hasOpenFolder(), opening);
+    }
+
+    int posted = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTIconOpenFolderChangedNotification, nullptr, nullptr, [&](const auto&) { ++posted; });
+    // A folder on no page of the home screen.
+    const auto stray = HTFolder::create<HTFolder>(icons->maxListCountForFolders(), icons->maxIconCountForListInFolderClass(false));
+    icons->openFolderAnimated(stray, true);
+    runUntilIdle();
+    EXPECT_EQ(posted, 1);
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_FALSE(icons->hasAnimatingFolder());
+    EXPECT_TRUE(queue->lockReasons().empty());
+}
+
+// While editing a folder icon is taken up 0.15 s after the finger comes down and opens on a tap;
+// its view takes folder icons only.
+TEST_F(HTHomeScreenDragTest, AFolderIconIsGrabbedSoonAndOpensWhileEditing)
+{
+    const auto gamesView = std::dynamic_pointer_cast<HTFolderIconView>(showGamesFolderIcon());
+    ASSERT_TRUE(gamesView);
+    const auto games = gamesView->folderIcon();
+    icons->setIsEditing(true);
+    settle();
+    finger = hand.touchDownAtPoint(screenPointOf(gamesView));
+    runUntilIdle();
+    advance(0.14);
+    runUntilIdle();
+    EXPECT_FALSE(icons->grabbedIcon());
+    advance(0.02);
+    runUntilIdle();
+    EXPECT_EQ(icons->grabbedIcon(), games);
+    letGo();
+    settle();
+    ASSERT_FALSE(icons->grabbedIcon());
+
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    EXPECT_EQ(icons->openFolder(), games->folder());
+    pressHome();
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+
+    const auto application = applicationViews(root()->currentIconListView()).front()->icon();
+    EXPECT_THROW(gamesView->setIcon(application), std::invalid_argument);
+    EXPECT_EQ(gamesView->icon(), games);
+}
+
+namespace {
+
+// A page's worth of the first page's applications put into the Games folder: its first page full,
+// its second holding one.
+class HTFullFolderPageDragTest : public HTHomeScreenDragTest {
+protected:
+    void SetUp() override
+    {
+        HTHomeScreenDragTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::vector<std::shared_ptr<HTIcon>> moving;
+        for (const auto& view : applicationViews(root()->currentIconListView()))
+            if (moving.size() < icons->maxIconCountForListInFolderClass(false))
+                moving.push_back(view->icon());
+        gamesView = std::dynamic_pointer_cast<HTFolderIconView>(showGamesFolderIcon());
+        ASSERT_TRUE(gamesView);
+        icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(moving, gamesView->folderIcon(), false, false, nullptr);
+        settle();
+        games = gamesView->folder();
+        ASSERT_EQ(games->listCount(), 2u);
+        ASSERT_TRUE(games->listAtIndex(0)->isFull());
+    }
+    std::shared_ptr<HTFolderIconView> gamesView;
+    std::shared_ptr<HTFolder> games;
+};
+
+} // namespace
+
+// Entering editing shows the folder icon's first gap, on its second page; leaving it shows the
+// top of the first page again.
+TEST_F(HTFullFolderPageDragTest, EditingShowsTheFolderIconsFirstGap)
+{
+    for (const bool editing : {true, false, true}) {
+        icons->setIsEditing(editing);
+        settle();
+        EXPECT_EQ(gamesView->visibleMiniIconListIndex(), editing ? 1u : 0u) << editing;
+        if (editing)
+            HTRenderScreenToTestImage("folder-icon-first-gap", 1);
+    }
+}
+
+// Carried from the folder's second page onto its full first page, an icon's placeholder takes that
+// page's last slot, and the icon lands there.
+TEST_F(HTFullFolderPageDragTest, AFullPageTakesTheIconInItsLastSlot)
+{
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_EQ(icons->openFolder(), games);
+    const auto folder = icons->_openFolderController();
+    const auto floaty = folder->contentView();
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    // A finger across the panel turns it to the second page.
+    const int swipe = hand.touchDownAtPoint({panel.maxX() - 20, panel.midY()});
+    for (const double x : {panel.maxX() - 80, panel.midX(), panel.minX() + 20}) {
+        advance(0.03);
+        runUntilIdle();
+        hand.moveTouchToPoint(swipe, {x, panel.midY()});
+    }
+    hand.liftTouch(swipe);
+    settle();
+    ASSERT_EQ(folder->currentPageIndex(), 1);
+    const auto second = folder->currentIconListView();
+    const auto moving = applicationViews(second).front();
+    const auto movedIcon = moving->icon();
+    pickUp(moving);
+    HTRenderScreenToTestImage("folder-second-page-drag", 1);
+    carryTo({panel.minX() + 4, screenPointOf(moving).y}, 0.8);
+    runUntilIdle();
+    ASSERT_EQ(folder->currentPageIndex(), 0);
+    const auto first = folder->currentIconListView();
+    const std::size_t last = icons->maxIconCountForListInFolderClass(false) - 1;
+    EXPECT_EQ(placeholderIndex(first), last);
+    letGo();
+    settle();
+    EXPECT_EQ(games->listAtIndex(0)->indexForIcon(movedIcon), last);
+    EXPECT_EQ(games->listAtIndex(1)->icons().size(), 1u);
+}
+
+// A full folder under a carried icon glows as a recipient but never blinks or opens; let go, the
+// icon stays out of it, back in its own slot.
+TEST_F(HTHomeScreenDragTest, AFullFolderNeverSpringLoads)
+{
+    const std::size_t perPage = icons->maxIconCountForListInFolderClass(false);
+    std::vector<std::shared_ptr<HTIcon>> inside;
+    for (const auto& view : applicationViews(root()->currentIconListView()))
+        inside.push_back(view->icon());
+    ASSERT_GT(inside.size(), perPage) << "a page to fill and an icon to carry";
+    const auto carried = inside.back();
+    inside.resize(perPage);
+    // A folder of one page, filled, in the first application's slot.
+    const auto filler = HTFolder::create<HTFolder>(1u, perPage);
+    filler->setDisplayName("Full");
+    const auto fullIcon = HTFolderIcon::withFolder(filler);
+    icons->placeIconAtIndexPath(fullIcon, icons->rootFolder()->indexPathForIcon(inside.front()));
+    icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(inside, fullIcon, false, false, nullptr);
+    settle();
+    ASSERT_TRUE(filler->isFull());
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    const auto fullView = icons->homescreenIconViewMap()->mappedIconViewForIcon(fullIcon);
+    const auto carriedView = icons->homescreenIconViewMap()->mappedIconViewForIcon(carried);
+    ASSERT_TRUE(fullView && carriedView);
+    const FNIndexPathRef carriedPath = icons->rootFolder()->indexPathForIcon(carried);
+    pickUp(carriedView);
+    carryTo(screenPointOf(fullView), 0.3);
+    EXPECT_EQ(icons->recipientIcon(), fullIcon);
+    EXPECT_FALSE(icons->isFolderSpringloadArmed());
+    advance(1.5);
+    runUntilIdle();
+    EXPECT_FALSE(fullView->dropGlow() && fullView->dropGlow()->layer()->animationForKey("springloadBlink"));
+    EXPECT_FALSE(icons->hasOpenFolder());
+    HTRenderScreenToTestImage("drag-over-full-folder", 1);
+    letGo();
+    settle();
+    EXPECT_FALSE(filler->indexPathForIcon(carried));
+    // Back on its page, which closes up behind it.
+    const FNIndexPathRef landed = icons->rootFolder()->indexPathForIcon(carried);
+    ASSERT_TRUE(landed && carriedPath);
+    EXPECT_EQ(landed->length(), carriedPath->length());
+    EXPECT_EQ(landed->indexAtPosition(0), carriedPath->indexAtPosition(0));
+    EXPECT_FALSE(icons->recipientIcon());
+}
+
+namespace {
+
+// The open folder's title on a device with the demo screen made another size (none keeps it).
+struct HTFloatyFolderTitleCase {
+    const char* name;
+    const char* device;
+    FNSize screen;
+    double scale;
+    long orientation;
+    double fontSize;
+    double top;
+    double inset;
+};
+
+// A demo device whose main screen is given another size before it boots; the Games folder.
+class HTResizedScreenFolderTest : public HTShellTestCase {
+protected:
+    explicit HTResizedScreenFolderTest(const std::string& device) : HTShellTestCase(device) {}
+    void bootWithScreen(FNSize size, double scale)
+    {
+        if (size.width > 0) {
+            auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+            ASSERT_TRUE(plist.has_value());
+            FNValue screens = (*plist)["Screens"];
+            FNValue main = screens[0];
+            main.set("Width", size.width);
+            main.set("Height", size.height);
+            main.set("Scale", scale);
+            screens.mutableArray()[0] = main;
+            plist->set("Screens", screens);
+            writePlist("/device.plist", *plist);
+        }
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        icons = HTIconController::sharedInstance();
+        ASSERT_TRUE(icons);
+        for (const auto& list : icons->rootFolder()->lists())
+            for (const auto& icon : list->icons())
+                if (auto folderIcon = std::dynamic_pointer_cast<HTFolderIcon>(icon))
+                    games = folderIcon;
+        ASSERT_TRUE(games);
+    }
+    // A floating folder view of the Games folder filling the screen in the orientation.
+    std::shared_ptr<HTFloatyFolderView> floatyFolderView(long orientation) const
+    {
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        const double shortSide = std::min(screen.size.width, screen.size.height);
+        const double longSide = std::max(screen.size.width, screen.size.height);
+        const bool portrait = orientation == 1 || orientation == 2;
+        return std::make_shared<HTFloatyFolderView>(games->folder(), orientation, icons->homescreenIconViewMap(),
+                                                    FNRect::make(0, 0, portrait ? shortSide : longSide, portrait ? longSide : shortSide));
+    }
+    std::shared_ptr<HTIconController> icons;
+    std::shared_ptr<HTFolderIcon> games;
+};
+
+class HTFloatyFolderTitleTest : public HTResizedScreenFolderTest, public testing::WithParamInterface<HTFloatyFolderTitleCase> {
+protected:
+    HTFloatyFolderTitleTest() : HTResizedScreenFolderTest(GetParam().device) {}
+};
+
+} // namespace
+
+// The title's size and top follow the kind of device; it spans the panel less an inset, except on a
+// large phone in landscape, where a field of its own size stands centred.
+TEST_P(HTFloatyFolderTitleTest, TitleFollowsTheDevice)
+{
+    const HTFloatyFolderTitleCase& c = GetParam();
+    bootWithScreen(c.screen, c.scale);
+    if (HasFatalFailure())
+        return;
+    const auto floaty = floatyFolderView(c.orientation);
+    floaty->layoutIfNeeded();
+    const auto title = floaty->titleTextField();
+    ASSERT_TRUE(title);
+    EXPECT_DOUBLE_EQ(title->fontSize(), c.fontSize);
+    EXPECT_DOUBLE_EQ(title->frame().minY(), c.top);
+    const FNRect panel = floaty->scalingViewFrame();
+    if (c.inset > 0) {
+        EXPECT_DOUBLE_EQ(title->frame().minX(), panel.minX() + c.inset);
+        EXPECT_DOUBLE_EQ(title->frame().size.width, panel.size.width - 2 * c.inset);
+    } else {
+        EXPECT_NEAR(title->frame().size.width, 866.0 / 3, 1e-9);
+        EXPECT_NEAR(title->frame().size.height, 118.0 / 3, 1e-9);
+        EXPECT_NEAR(title->frame().midX(), floaty->bounds().midX(), 1.0 / 3);
+    }
+    EXPECT_LT(title->frame().maxY(), panel.minY() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HTFloatyFolderTitleTest,
+    testing::Values(HTFloatyFolderTitleCase{"phone", "demo-phone", {}, 0, 1, 36, 91.5, 7},
+                    HTFloatyFolderTitleCase{"short_phone", "demo-phone", {320, 568}, 2, 1, 32, 46, 7},
+                    HTFloatyFolderTitleCase{"small_phone", "demo-phone", {320, 480}, 2, 1, 32, 42, 7},
+                    HTFloatyFolderTitleCase{"large_phone", "demo-phone", {414, 736}, 3, 1, 36, 89, 7},
+                    HTFloatyFolderTitleCase{"large_phone_landscape", "demo-phone", {414, 736}, 3, 3, 24, 20, 0},
+                    HTFloatyFolderTitleCase{"tablet", "demo-tablet", {}, 0, 1, 48, 95.5, 15},
+                    HTFloatyFolderTitleCase{"tablet_landscape", "demo-tablet", {}, 0, 3, 48, 30, 15}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Makes the pages as the folder controller does and counts the requests to close.
+class HTDragTestFolderViewDelegate : public HTFolderViewDelegate {
+public:
+    HTIconListViewClass iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>&) override
+    {
+        return HTIconListViewClass::of<HTFolderIconListView>();
+    }
+    void folderViewCurrentPageIndexDidChange(const std::shared_ptr<HTFolderView>&, long) override {}
+    void folderViewWillBeginScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewShouldClose(const std::shared_ptr<HTFolderView>&) override { ++closes; }
+    void folderViewShouldBeginEditing(const std::shared_ptr<HTFolderView>&) override {}
+    int closes = 0;
+};
+
+// A phone of 414 by 736 points, its Games folder given a second page.
+class HTLargePhoneFolderTest : public HTResizedScreenFolderTest {
+protected:
+    HTLargePhoneFolderTest() : HTResizedScreenFolderTest("demo-phone") {}
+    void SetUp() override
+    {
+        bootWithScreen({414, 736}, 3);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::shared_ptr<HTIcon>> moving;
+        for (const auto& icon : icons->rootFolder()->listAtIndex(0)->icons())
+            if (icon->isApplicationIcon() && moving.size() < icons->maxIconCountForListInFolderClass(false))
+                moving.push_back(icon);
+        icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(moving, games, false, false, nullptr);
+        runUntilIdle();
+        ASSERT_EQ(games->folder()->listCount(), 2u);
+    }
+};
+
+} // namespace
+
+// In landscape the pages stand side by side, each on a panel of its own, the current page's in the
+// scaling view; a tap on a neighbour turns to it, one beside the pages closes the folder; turned to
+// portrait the folder has one panel again.
+TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
+{
+    const auto floaty = floatyFolderView(3);
+    const auto delegate = std::make_shared<HTDragTestFolderViewDelegate>();
+    floaty->setDelegate(delegate);
+    floaty->resetIconListViews();
+    floaty->layoutIfNeeded();
+    ASSERT_TRUE(floaty->isDisplayingMultipleIconLists());
+    const auto panels = floaty->pageBackgroundViews();
+    const auto lists = floaty->iconListViews();
+    ASSERT_EQ(panels.size(), 2u);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0]->superview(), panels[0]);
+    EXPECT_EQ(lists[1]->superview(), panels[1]);
+    EXPECT_EQ(panels[0]->superview(), floaty->scalingView());
+    EXPECT_EQ(floaty->scalingView()->superview(), floaty->scrollView());
+    EXPECT_EQ(panels[1]->superview(), floaty->scrollView());
+    EXPECT_EQ(floaty->scalingViewPageIndex(), 0);
+    EXPECT_EQ(floaty->backgroundView()->superview(), nullptr);
+    const double pageWidth = 736 - 2 * 551.0 / 3;
+    EXPECT_NEAR(floaty->scrollView()->frame().size.width, pageWidth, 1e-9);
+    const auto onScreen = [&](const std::shared_ptr<HTFloatyFolderBackgroundClipView>& panel) {
+        return floaty->convertRectFromView(panel->bounds(), panel.get());
+    };
+    const FNRect first = onScreen(panels[0]);
+    const FNRect second = onScreen(panels[1]);
+    EXPECT_NEAR(first.midX(), 368, 0.5);
+    EXPECT_NEAR(second.minX() - first.minX(), pageWidth, 0.5);
+    EXPECT_LT(second.minX(), 736);
+    HTRenderViewToTestImage(floaty, "folder-side-by-side", 1);
+    EXPECT_TRUE(floaty->locationCountsAsInsideFolder({5, first.midY()}));
+    EXPECT_FALSE(floaty->locationCountsAsInsideFolder({first.midX(), first.minY() - 5}));
+    EXPECT_EQ(floaty->iconListViewAtPoint({second.midX(), second.midY()}), lists[1]);
+    const auto dark = _PWLegibilitySettings::sharedInstanceForStyle(2);
+    floaty->setLegibilitySettings(dark);
+    for (const auto& panel : panels)
+        EXPECT_EQ(panel->backgroundView()->legibilitySettings(), dark);
+
+    // Turned to the second page, its panel holds the scaling view and the first lies half off the
+    // left edge, where a tap turns back to it.
+    ASSERT_TRUE(floaty->setCurrentPageIndexAnimated(1, false));
+    floaty->layoutIfNeeded();
+    EXPECT_EQ(floaty->scalingViewPageIndex(), 1);
+    EXPECT_EQ(panels[1]->superview(), floaty->scalingView());
+    EXPECT_EQ(panels[0]->superview(), floaty->scrollView());
+    const auto window = HTUIController::sharedInstance()->window();
+    window->addSubview(floaty);
+    const FNRect back = onScreen(panels[0]);
+    ASSERT_GT(back.maxX(), 40);
+    PWTouchInjector().tapAtPoint({back.maxX() - 30, back.midY()});
+    runUntilIdle();
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(floaty->currentPageIndex(), 0);
+    EXPECT_EQ(delegate->closes, 0);
+    PWTouchInjector().tapAtPoint({5, first.minY() - 20});
+    runUntilIdle();
+    EXPECT_EQ(delegate->closes, 1);
+    floaty->removeFromSuperview();
+
+    floaty->setFrame(FNRect::make(0, 0, 414, 736));
+    floaty->setOrientation(1);
+    EXPECT_FALSE(floaty->isDisplayingMultipleIconLists());
+    EXPECT_TRUE(floaty->pageBackgroundViews().empty());
+    EXPECT_EQ(lists[0]->superview(), floaty->scrollView());
+    EXPECT_EQ(floaty->scrollView()->superview(), floaty->scalingView());
+    EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scalingView());
+    EXPECT_DOUBLE_EQ(floaty->titleTextField()->fontSize(), 36);
 }
