@@ -122,6 +122,9 @@ TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheNotificationCentreAway)
     step(0.5);
     EXPECT_TRUE(controller->isComplete());
     EXPECT_FALSE(controller->isFailed());
+    // Put away at the zoom's end, the sheet then settles out of sight.
+    advance(1);
+    runTransitions();
     EXPECT_FALSE(centre->isVisible());
 }
 

@@ -85,7 +85,10 @@ TEST_F(HTLockScreenBiometricsTest, TwoFailedMatchesShakeTheThirdShowsThePasscode
     failedMatch();
     EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock) << "the centre is over the lock screen";
     centre->dismissAnimated(false);
+    // The sheet settles away before the lock screen is its own again.
+    advance(1);
     runTransitions();
+    ASSERT_FALSE(centre->isVisible());
     failedMatch();
     advance(1);
     runTransitions();
