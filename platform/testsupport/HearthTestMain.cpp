@@ -1,7 +1,11 @@
+#include "foundation/FNBackgroundWork.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -22,5 +26,10 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new HearthTestIsolation);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A block still running on another thread would meet the process-wide objects while exit
+    // destroys them: let the background work drain first, for a bounded while.
+    for (int waited = 0; waited < 1000 && !FNBackgroundWork::isIdle(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return result;
 }
