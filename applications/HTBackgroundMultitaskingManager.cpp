@@ -1,5 +1,7 @@
 #include "applications/HTBackgroundMultitaskingManager.h"
 
+#include "foundation/FNProcessState.h"
+
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -28,18 +30,6 @@
 namespace {
 
 constexpr double kHTPendingPushExpiry = 172800;
-
-std::mutex& htMultitaskingInstanceMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<HTBackgroundMultitaskingManager>& htMultitaskingInstance()
-{
-    static std::shared_ptr<HTBackgroundMultitaskingManager> instance;
-    return instance;
-}
 
 std::atomic<std::int32_t>& htMultitaskingSequence()
 {
@@ -75,12 +65,9 @@ std::string htMultitaskingList(const std::vector<std::string>& identifiers)
 
 } // namespace
 
-std::shared_ptr<HTBackgroundMultitaskingManager> HTBackgroundMultitaskingManager::sharedInstance()
+std::shared_ptr<HTBackgroundMultitaskingManager> HTBackgroundMultitaskingManager::_makeSharedInstance()
 {
-    std::lock_guard lock(htMultitaskingInstanceMutex());
-    auto& instance = htMultitaskingInstance();
-    if (!instance) {
-        instance = std::make_shared<HTBackgroundMultitaskingManager>();
+        auto instance = std::make_shared<HTBackgroundMultitaskingManager>();
         std::weak_ptr<HTBackgroundMultitaskingManager> weakManager = instance;
         instance->pendingWork_->addObserver(instance);
         HTFakeTandem::sharedInstance()->setAppLaunchRecommendationHandler([weakManager](const std::vector<std::string>& apps) {
@@ -110,14 +97,29 @@ std::shared_ptr<HTBackgroundMultitaskingManager> HTBackgroundMultitaskingManager
                 const auto previous = notification->userInfo()[HTApplicationStateDidChangePreviousStateKey].integerValue(0);
                 manager->_appStateDidChange(application, application->applicationState(), static_cast<std::uint32_t>(previous));
             });
-    }
-    return instance;
+        return instance;
+}
+
+namespace {
+
+// Process-wide, so a reset (a test's new shell) gets a manager observing the new shell.
+FNProcessWide<HTBackgroundMultitaskingManager>& htMultitaskingShared()
+{
+    static FNProcessWide<HTBackgroundMultitaskingManager> shared(
+        [] { return HTBackgroundMultitaskingManager::_makeSharedInstance(); });
+    return shared;
+}
+
+} // namespace
+
+std::shared_ptr<HTBackgroundMultitaskingManager> HTBackgroundMultitaskingManager::sharedInstance()
+{
+    return htMultitaskingShared().get();
 }
 
 std::shared_ptr<HTBackgroundMultitaskingManager> HTBackgroundMultitaskingManager::sharedInstanceIfExists()
 {
-    std::lock_guard lock(htMultitaskingInstanceMutex());
-    return htMultitaskingInstance();
+    return htMultitaskingShared().getIfMade();
 }
 
 HTBackgroundMultitaskingManager::HTBackgroundMultitaskingManager()

@@ -70,6 +70,9 @@ public:
     void _startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
         const std::string& bundleIdentifier, std::uint32_t trigger, std::int32_t sequenceNumber, Completion completion);
 
+    // Makes the process-wide manager and wires it to its collaborators.
+    static std::shared_ptr<HTBackgroundMultitaskingManager> _makeSharedInstance();
+
 private:
     void _backgroundTaskFinishedForApplication(const std::shared_ptr<HTBackgroundFetchTask>& task, const std::string& bundleIdentifier);
     void _fireWatchdoggableCompletion(const HTBackgroundFetchTask* task);

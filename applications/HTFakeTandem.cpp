@@ -1,5 +1,7 @@
 #include "applications/HTFakeTandem.h"
 
+#include "foundation/FNProcessState.h"
+
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalTandemDefaults.h"
@@ -41,13 +43,13 @@ std::string htFakeTandemList(const std::vector<std::string>& list)
 
 std::shared_ptr<HTFakeTandem> HTFakeTandem::sharedInstance()
 {
-    static std::once_flag once;
-    static std::shared_ptr<HTFakeTandem> shared;
-    std::call_once(once, [] {
-        shared = std::make_shared<HTFakeTandem>();
-        shared->_startObserving();
+    // Process-wide, so a reset (a test's new shell) gets one observing the new shell.
+    static FNProcessWide<HTFakeTandem> shared([] {
+        auto tandem = std::make_shared<HTFakeTandem>();
+        tandem->_startObserving();
+        return tandem;
     });
-    return shared;
+    return shared.get();
 }
 
 HTFakeTandem::HTFakeTandem()

@@ -1,6 +1,7 @@
 #include "keelson/KLSProcessAssertion.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
@@ -19,7 +20,17 @@ struct KLSProcessAssertionServer {
 
 KLSProcessAssertionServer& klsProcessAssertionServer()
 {
-    static KLSProcessAssertionServer* server = new KLSProcessAssertionServer();
+    static KLSProcessAssertionServer* server = [] {
+        auto* made = new KLSProcessAssertionServer();
+        // A new world (a test's new shell) starts with nothing granted and nothing to refuse; an
+        // assertion the old world still holds is not this one's.
+        FNProcessState::addReset([made] {
+            std::lock_guard lock(made->mutex);
+            made->refusals.clear();
+            made->granted.clear();
+        });
+        return made;
+    }();
     return *server;
 }
 
