@@ -23,19 +23,6 @@ constexpr const char* kBiometricLoggerUnlockScalar = "com.varnel.fingerprint.ht.
 constexpr std::array<const char*, 6> kBiometricLoggerEventNames{"ScreenWillTurnOn", "FingerOn",         "TryAgain",
                                                                 "KeybagUnlock",     "UnlockAnimationStart", "PrearmMatch"};
 
-// The switches, read once each on first use.
-bool biometricLoggerSignposts()
-{
-    static const bool enabled = HTPlinthDefaults().isSignpostsEnabled();
-    return enabled;
-}
-
-bool biometricLoggerTimestamps()
-{
-    static const bool enabled = HTPlinthDefaults().isLogTimestampsEnabled();
-    return enabled;
-}
-
 } // namespace
 
 std::shared_ptr<HTBiometricEventLogger> HTBiometricEventLogger::sharedInstance()
@@ -45,6 +32,8 @@ std::shared_ptr<HTBiometricEventLogger> HTBiometricEventLogger::sharedInstance()
 }
 
 HTBiometricEventLogger::HTBiometricEventLogger()
+    // The switches are read once, by the logger that uses them.
+    : signposts_(HTPlinthDefaults().isSignpostsEnabled()), timestamps_(HTPlinthDefaults().isLogTimestampsEnabled())
 {
     auto center = FNNotificationCenter::defaultCenter();
     auto observe = [this, &center](const char* name, std::function<void(const FNNotification&)> handler) {
@@ -64,9 +53,9 @@ HTBiometricEventLogger::~HTBiometricEventLogger() = default;
 
 void HTBiometricEventLogger::timestampEvent(unsigned index)
 {
-    if (index <= 3 && biometricLoggerSignposts())
+    if (index <= 3 && signposts_)
         KNEmitTracePoint(kBiometricLoggerFirstTraceCode + 4 * index);
-    if (!biometricLoggerTimestamps())
+    if (!timestamps_)
         return;
     // An index past the table has no name: it is written as such, never read past the table.
     const char* name = index < kBiometricLoggerEventNames.size() ? kBiometricLoggerEventNames[index] : "(unknown)";

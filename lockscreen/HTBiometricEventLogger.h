@@ -42,4 +42,6 @@ private:
     bool fingerOnWithScreenOn_ = false;
     std::uint64_t keybagUnlockTime_ = 0;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    const bool signposts_;
+    const bool timestamps_;
 };

@@ -1,6 +1,7 @@
 #include "notificationui/NZNotificationContentService.h"
 
 #include "foundation/FNCancellable.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
@@ -11,8 +12,9 @@
 
 std::shared_ptr<NZNotificationContentService> NZNotificationContentService::sharedInstance()
 {
-    static const auto service = std::make_shared<NZNotificationContentService>();
-    return service;
+    // Process-wide: a new world (a test's new shell) starts with no scripted answers or requests.
+    static FNProcessWide<NZNotificationContentService> service;
+    return service.get();
 }
 
 void NZNotificationContentService::setAnswerForBundleIdentifierName(const std::string& bundleIdentifier,
