@@ -4,17 +4,6 @@
 #include "foundation/FNLog.h"
 #include "photolibrary/PQPhotoLibrary.h"
 
-namespace {
-
-// Bound once, on the first save.
-std::optional<PQSaveImageFunction> saveFunction()
-{
-    static const auto function = PQLoadSaveImageFunction(_HTScreenshotPersistenceCoordinator::kPhotoLibraryPath);
-    return function;
-}
-
-} // namespace
-
 bool _HTScreenshotPersistenceCoordinator::isSaving() const
 {
     std::lock_guard lock(mutex_);
@@ -25,11 +14,14 @@ void _HTScreenshotPersistenceCoordinator::saveScreenshotWithCompletion(const std
                                                                        std::function<void()>)
 {
     FN_PARAMETER_ASSERT(image != nullptr);
+    std::optional<PQSaveImageFunction> save;
     {
         std::lock_guard lock(mutex_);
         ++screenshotWriteCount_;
+        if (!saveFunction_)
+            saveFunction_ = PQLoadSaveImageFunction(kPhotoLibraryPath);
+        save = *saveFunction_;
     }
-    const auto save = saveFunction();
     if (!save) {
         // No save can start, so no callback will come: the count is balanced here.
         FNLog("Unable to save the screenshot: the photo library is not available");

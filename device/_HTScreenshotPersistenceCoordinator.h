@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "photolibrary/PQPhotoLibrary.h"
 
 #include <functional>
 #include <memory>
@@ -23,4 +24,6 @@ public:
 private:
     mutable std::mutex mutex_;
     unsigned screenshotWriteCount_ = 0;
+    // Bound once, on the coordinator's first save.
+    std::optional<std::optional<PQSaveImageFunction>> saveFunction_;
 };
