@@ -4,6 +4,8 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTProcessSettings.h"
 #include "core/HTSetupManager.h"
+#include "device/HTSyncController.h"
+#include "foundation/FCNotifyCenter.h"
 #include "support/HTDemoDevice.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -148,6 +150,25 @@ TEST_F(HTProcessExitTest, AutoRelaunchLaunchesInTheBackground)
     EXPECT_TRUE(app(kMaps)->isRunning());
     EXPECT_FALSE(HTWorkspaceForegroundApplications().contains(app(kMaps)));
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+}
+
+// While the backup agent restores the device nothing is relaunched: a registered application
+// that crashes then stays down.
+TEST_F(HTProcessExitTest, NothingRelaunchesDuringARestore)
+{
+    registerForAutoRelaunch(kMaps);
+    FCNotifyCenter::sharedInstance()->post(HTBackupAgentRestoreStartedNotification);
+    runUntilIdle();
+    ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    HTWorkspaceLaunchApplicationSuspendedIfNotRunning(app(kMaps));
+    runUntilIdle();
+    ASSERT_TRUE(app(kMaps)->isRunning());
+    log_.clear();
+    crash(kMaps);
+    advance(1);
+    runUntilIdle();
+    EXPECT_FALSE(log_.contains("wants to be auto-relaunched after exiting"));
+    EXPECT_FALSE(app(kMaps)->isRunning());
 }
 
 // A user's kill is not a relaunchable exit, even for a registered application.
