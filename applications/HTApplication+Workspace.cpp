@@ -13,6 +13,7 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSDisplay.h"
+#include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneSettings.h"
 #include "wallpaper/HTWallpaperStyle.h"
@@ -91,6 +92,22 @@ std::string HTApplication::mainSceneID() const
 std::shared_ptr<SHScene> HTApplication::mainScene() const
 {
     return SHSceneManager::sharedInstance()->sceneWithIdentifier(mainSceneID());
+}
+
+bool HTApplication::wantsTwoStepNotificationCenterReveal() const
+{
+    auto scene = mainScene();
+    auto settings = scene ? scene->clientSettings() : nullptr;
+    if (!settings)
+        return false;
+    switch (settings->notificationCenterRevealMode()) {
+    case 1:
+        return false;
+    case 2:
+        return true;
+    default:
+        return settings->statusBarHidden();
+    }
 }
 
 std::optional<std::string> HTApplication::urlScheme() const

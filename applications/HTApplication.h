@@ -283,6 +283,10 @@ public:
     std::shared_ptr<SHScene> mainScene() const override;
     bool _isMainSceneID(const std::string& sceneID) const { return sceneID == mainSceneID(); }
     bool isTranslucent() const { return wallpaperStyle() != 1; }
+    // Whether a swipe from the top edge over it first shows only a grabber (a second swipe pulls
+    // the notification centre): its asked reveal mode (1 never, 2 always), else while its status bar
+    // is hidden. False without a main scene.
+    bool wantsTwoStepNotificationCenterReveal() const;
     // The scheme of the activation URL; none without a URL or with one that has no scheme.
     std::optional<std::string> urlScheme() const;
     // What launch-image names are qualified with: the URL scheme (no call is ever active here to

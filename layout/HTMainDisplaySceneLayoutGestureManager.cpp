@@ -27,7 +27,6 @@
 #include "settings/HTRootSettings.h"
 #include "settings/HTSnakebiteGestureSettings.h"
 #include "stagehand/SHScene.h"
-#include "stagehand/SHSceneClientSettings.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
@@ -481,18 +480,7 @@ bool HTMainDisplaySceneLayoutGestureManager::grabberTongueRequiredForWholeEdge(c
     auto controller = tongue == sideAppGrabberTongue_ ? owner_->primaryLayoutElementController() : owner_->sideLayoutElementController();
     auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(controller);
     auto application = container ? container->application() : nullptr;
-    auto scene = application ? application->mainScene() : nullptr;
-    auto settings = scene ? scene->clientSettings() : nullptr;
-    if (!settings)
-        return false;
-    switch (settings->notificationCenterRevealMode()) {
-    case 1:
-        return false;
-    case 2:
-        return true;
-    default:
-        return settings->statusBarHidden();
-    }
+    return application && application->wantsTwoStepNotificationCenterReveal();
 }
 
 bool HTMainDisplaySceneLayoutGestureManager::grabberTongueRequiredOutsideGrabberFreeRegion(const std::shared_ptr<HTGrabberTongue>& tongue)

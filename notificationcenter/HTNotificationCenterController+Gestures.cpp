@@ -16,7 +16,6 @@
 #include "notificationcenter/HTNotificationCenterDismissScreenEdgePanGestureRecognizer.h"
 #include "notificationcenter/_HTNotificationCenterTransitionContext.h"
 #include "stagehand/SHScene.h"
-#include "stagehand/SHSceneClientSettings.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWView.h"
@@ -286,18 +285,7 @@ bool HTNotificationCenterController::_shouldShowGrabberOnFirstSwipe() const
     if (HTWorkspaceActiveAlert() || HTUIController::sharedInstance()->isAppSwitcherShowing() || HTWorkspaceIsSideApplicationOverlaid())
         return false;
     auto primary = HTWorkspacePrimaryApplication();
-    auto scene = primary ? primary->mainScene() : nullptr;
-    auto settings = scene ? scene->clientSettings() : nullptr;
-    if (!settings)
-        return false;
-    switch (settings->notificationCenterRevealMode()) {
-    case 1:
-        return false;
-    case 2:
-        return true;
-    default:
-        return settings->statusBarHidden();
-    }
+    return primary && primary->wantsTwoStepNotificationCenterReveal();
 }
 
 void HTNotificationCenterController::_updateShouldShowGrabberOnFirstSwipe()
