@@ -192,15 +192,7 @@ FNEdgeInsets HTAppStatusBarManager::statusBarEdgeInsets() const
 
 void HTAppStatusBarManager::_applyEdgeInsetsToStatusBar()
 {
-    const FNEdgeInsets insets = statusBarEdgeInsets();
-    FNRect frame = PWStatusBarWindow::statusBarWindowFrame();
-    frame.origin.x += insets.left;
-    frame.origin.y += insets.top;
-    frame.size.width -= insets.left + insets.right;
-    frame.size.height -= insets.top + insets.bottom;
-    auto window = PWStatusBarWindow::sharedStatusBarWindow();
-    if (!(window->frame() == frame))
-        window->setFrame(frame);
+    PWStatusBarWindow::sharedStatusBarWindow()->setEdgeInsets(statusBarEdgeInsets());
 }
 
 void HTAppStatusBarManager::willTransitionToHearth()

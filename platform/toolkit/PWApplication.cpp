@@ -62,6 +62,12 @@ std::shared_ptr<PWWindow> PWApplication::statusBarWindow()
     return PWStatusBarWindow::sharedStatusBarWindow();
 }
 
+void PWApplication::_turnStatusBarWindow() const
+{
+    if (auto window = PWStatusBarWindow::sharedStatusBarWindowIfExists())
+        window->setOrientation(statusBarOrientation_);
+}
+
 std::shared_ptr<PWStatusBar> PWApplication::statusBar()
 {
     auto window = PWStatusBarWindow::sharedStatusBarWindow();

@@ -1,10 +1,12 @@
 #include "toolkit/PWStatusBarWindow.h"
 
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 
 #include "foundation/FNProcessState.h"
 
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -19,12 +21,14 @@ const FNProcessStateReset kResetStatusBarWindow([] { FNProcessState::retire(std:
 
 } // namespace
 
-PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar>(FNRect{{0, 0}, statusBarWindowFrame().size}))
+PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar>(FNRect{{0, 0}, {0, PWStatusBar::kHeight}}))
 {
     setWindowLevel(PWWindowLevelStatusBar);
-    setFrame(statusBarWindowFrame());
     // The bar only shows; touches at the top of the screen go to what lies beneath.
     setUserInteractionEnabled(false);
+    auto application = PWApplication::sharedApplication();
+    orientation_ = application ? application->statusBarOrientation() : 1;
+    _layOut();
 }
 
 const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
@@ -34,11 +38,45 @@ const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
     return statusBar_;
 }
 
-FNRect PWStatusBarWindow::statusBarWindowFrame()
+void PWStatusBarWindow::setOrientation(int orientation)
+{
+    if (orientation < 1 || orientation > 4 || orientation == orientation_)
+        return;
+    orientation_ = orientation;
+    _layOut();
+}
+
+void PWStatusBarWindow::setEdgeInsets(const FNEdgeInsets& insets)
+{
+    if (insets == edgeInsets_)
+        return;
+    edgeInsets_ = insets;
+    _layOut();
+}
+
+FNRect PWStatusBarWindow::interfaceFrame() const
 {
     auto screen = PWScreen::mainScreen();
-    const double width = screen ? screen->bounds().size.width : 0;
-    return FNRect{{0, 0}, {width, PWStatusBar::kHeight}};
+    const FNSize size = screen ? screen->bounds().size : FNSize{};
+    const bool landscape = orientation_ == 3 || orientation_ == 4;
+    const double width = landscape ? size.height : size.width;
+    return FNRect{{edgeInsets_.left, edgeInsets_.top},
+                  {width - edgeInsets_.left - edgeInsets_.right, PWStatusBar::kHeight - edgeInsets_.top - edgeInsets_.bottom}};
+}
+
+void PWStatusBarWindow::_layOut()
+{
+    auto screen = PWScreen::mainScreen();
+    const FNSize reference = screen ? screen->bounds().size : FNSize{};
+    const FNRect inInterface = interfaceFrame();
+    const FNRect frame = PWWindowConvertRectFromOrientationToOrientation(inInterface, orientation_, 1, reference);
+    setFrame(frame);
+    statusBar_->setOrientation(orientation_);
+    statusBar_->setTransform(FNAffineTransform::identity());
+    statusBar_->setBounds(FNRect{{0, 0}, inInterface.size});
+    statusBar_->setCenter({frame.size.width / 2, frame.size.height / 2});
+    static constexpr double kTurns[] = {0, 0, std::numbers::pi, std::numbers::pi / 2, -std::numbers::pi / 2};
+    statusBar_->setTransform(FNAffineTransform::rotation(kTurns[orientation_]));
 }
 
 std::shared_ptr<PWStatusBarWindow> PWStatusBarWindow::sharedStatusBarWindow()

@@ -5,9 +5,11 @@
 
 #include <memory>
 
-// The window of the application's own status bar: a strip along the top of the main screen at the
-// status-bar level, holding the bar, whose alpha and touch flag say how it is shown. The
+// The window of the application's own status bar: a strip along the top edge of the interface at
+// the status-bar level, holding the bar, whose alpha and touch flag say how it is shown. The
 // application's status bar is this bar, so whoever hides or fades the one hides or fades what is drawn.
+// The window turns with the interface: in landscape it lies along a long side of the screen, the
+// bar turned inside it.
 class PWStatusBarWindow : public PWWindow {
 public:
     PWStatusBarWindow();
@@ -17,12 +19,24 @@ public:
     static std::shared_ptr<PWStatusBarWindow> sharedStatusBarWindow();
     static std::shared_ptr<PWStatusBarWindow> sharedStatusBarWindowIfExists();
 
-    // The frame the window has when nothing insets it: the main screen's width, the bar's height.
-    static FNRect statusBarWindowFrame();
+    // The interface orientation the bar is laid out for (1 portrait, 2 upside down, 3 and 4
+    // landscape); made with the application's.
+    int orientation() const { return orientation_; }
+    void setOrientation(int orientation);
+    // How far the window keeps from the interface's sides, in the interface's space (a split
+    // screen's bar covers one side only).
+    const FNEdgeInsets& edgeInsets() const { return edgeInsets_; }
+    void setEdgeInsets(const FNEdgeInsets& insets);
+    // The window's frame in its interface's space: the interface's width, the bar's height, inset.
+    FNRect interfaceFrame() const;
 
     // Put into the window on first use (a view cannot join a window that is still being made).
     const std::shared_ptr<PWStatusBar>& statusBar();
 
 private:
+    void _layOut();
+
     const std::shared_ptr<PWStatusBar> statusBar_;
+    int orientation_ = 1;
+    FNEdgeInsets edgeInsets_;
 };

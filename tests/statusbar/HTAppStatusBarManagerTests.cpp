@@ -150,7 +150,7 @@ TEST(HTAppStatusBarManagerTest, WindowLevelFollowsTheEarliestOverride)
 TEST(HTAppStatusBarManagerTest, InsetsFollowTheTopmostLayer)
 {
     auto window = PWStatusBarWindow::sharedStatusBarWindow();
-    const FNRect standard = PWStatusBarWindow::statusBarWindowFrame();
+    const FNRect standard = window->interfaceFrame();
     manager()->setStatusBarEdgeInsetsForLayoutLayer({0, 0, 0, 40}, 0);
     manager()->setStatusBarEdgeInsetsForLayoutLayer({0, 10, 0, 0}, 2);
     EXPECT_DOUBLE_EQ(window->frame().size.width, standard.size.width - 40);

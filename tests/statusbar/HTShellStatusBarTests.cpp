@@ -1,13 +1,18 @@
 #include "HTStatusBarTestSupport.h"
+#include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "power/BYBatteryDeviceController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "telephony/HTTelephonyManager.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWWindow.h"
 
 namespace {
@@ -89,3 +94,74 @@ TEST_P(HTHomeScreenStatusBarTest, DrawsOverTheHomeScreen)
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTHomeScreenStatusBarTest, testing::Values("demo-phone", "demo-tablet"),
                          [](const auto& info) { return std::string(info.param) == "demo-phone" ? "Phone" : "Tablet"; });
+
+namespace {
+
+// The demo tablet unlocked, the notes application in front.
+class HTTurnedStatusBarTest : public HTSplitScreenTestCase {
+protected:
+    void turn(int orientation)
+    {
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        settle();
+    }
+};
+
+} // namespace
+
+// The bar runs along the top edge of the interface however the tablet is held: turned with the
+// interface, along the right side of the screen for one landscape and the left for the other, and
+// back along the top in portrait (PNG). It once stayed along the portrait top edge in landscape.
+TEST_F(HTTurnedStatusBarTest, LiesAlongTheInterfaceTopEdge)
+{
+    show(kNotes, "");
+    auto window = PWStatusBarWindow::sharedStatusBarWindow();
+    auto bar = window->statusBar();
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    const double height = PWStatusBar::kHeight;
+    struct Case {
+        int orientation;
+        FNRect frame;
+    };
+    const Case cases[] = {
+        {3, FNRect::make(screen.width - height, 0, height, screen.height)},
+        {4, FNRect::make(0, 0, height, screen.height)},
+        {1, FNRect::make(0, 0, screen.width, height)},
+    };
+    for (const Case& entry : cases) {
+        turn(entry.orientation);
+        SCOPED_TRACE(entry.orientation);
+        ASSERT_EQ(hearth()->activeInterfaceOrientation(), entry.orientation);
+        EXPECT_EQ(window->frame(), entry.frame);
+        EXPECT_EQ(bar->bounds().size, (FNSize{entry.orientation == 1 ? screen.width : screen.height, height}));
+        EXPECT_EQ(bar->orientation(), entry.orientation);
+        // The bar's leading top corner is the interface's: top right of the screen when the
+        // interface's top is the right side, bottom left when it is the left.
+        const FNPoint corner = bar->convertPointToView({0, 0}, nullptr);
+        const FNPoint expected = entry.orientation == 3 ? FNPoint{screen.width, 0}
+                                 : entry.orientation == 4 ? FNPoint{0, screen.height}
+                                                          : FNPoint{0, 0};
+        EXPECT_NEAR(corner.x, expected.x, 0.5);
+        EXPECT_NEAR(corner.y, expected.y, 0.5);
+        if (entry.orientation == 3)
+            HTRenderScreenToTestImage("statusbar-turned-landscape-tablet", 0.5);
+    }
+}
+
+// A side application insets the bar by its side of the interface, in the interface's space: in
+// landscape the window lies along the right side of the screen, short of the side application's
+// part of it.
+TEST_F(HTTurnedStatusBarTest, InsetsTurnWithTheInterface)
+{
+    turn(3);
+    show(kNotes, kMaps);
+    auto window = PWStatusBarWindow::sharedStatusBarWindow();
+    const FNEdgeInsets insets = window->edgeInsets();
+    const FNRect inInterface = window->interfaceFrame();
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    EXPECT_EQ(inInterface.size.width, screen.height - insets.left - insets.right);
+    // The interface's left side is the screen's top, its bottom towards the screen's left side.
+    EXPECT_EQ(window->frame(), FNRect::make(screen.width - PWStatusBar::kHeight + insets.bottom, insets.left,
+                                            PWStatusBar::kHeight - insets.top - insets.bottom, inInterface.size.width));
+    HTRenderScreenToTestImage("statusbar-turned-split-tablet", 0.5);
+}
