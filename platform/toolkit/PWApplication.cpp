@@ -13,6 +13,7 @@
 #include "foundation/FNTimeZone.h"
 #include "keelson/KLSHIDServices.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWModalView.h"
 #include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWWindow.h"
 
@@ -62,10 +63,11 @@ std::shared_ptr<PWWindow> PWApplication::statusBarWindow()
     return PWStatusBarWindow::sharedStatusBarWindow();
 }
 
-void PWApplication::_turnStatusBarWindow() const
+void PWApplication::_turnWindowsWithStatusBar() const
 {
     if (auto window = PWStatusBarWindow::sharedStatusBarWindowIfExists())
         window->setOrientation(statusBarOrientation_);
+    PWModalView::_layOutPoppedUpViewsForInterfaceOrientation();
 }
 
 std::shared_ptr<PWStatusBar> PWApplication::statusBar()

@@ -99,10 +99,10 @@ public:
     {
         (void)duration, (void)fromOrientation;
         statusBarOrientation_ = orientation;
-        _turnStatusBarWindow();
+        _turnWindowsWithStatusBar();
     }
     int statusBarOrientation() const { return statusBarOrientation_; }
-    void _turnStatusBarWindow() const;
+    void _turnWindowsWithStatusBar() const;
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }
     // 0 left to right, 1 right to left. One value for the process, so views laid out without an

@@ -3,6 +3,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
@@ -120,10 +121,7 @@ void PWModalView::show(bool animated)
         window_->setFrame(screen->bounds());
         window_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.4));
     }
-    const FNSize size = panelSizeForScreenSize(screen->bounds().size);
-    const FNRect bounds = screen->bounds();
-    setFrame(FNRect::make(bounds.origin.x + (bounds.size.width - size.width) / 2,
-                          bounds.origin.y + (bounds.size.height - size.height) / 2, size.width, size.height));
+    _layOutInWindow();
     if (superview() != window_)
         window_->addSubview(std::static_pointer_cast<PWView>(shared_from_this()));
     willShow();
@@ -143,6 +141,22 @@ void PWModalView::show(bool animated)
             if (auto view = weak.lock())
                 view->animating_ = false;
         });
+}
+
+void PWModalView::_layOutInWindow()
+{
+    auto application = PWApplication::sharedApplication();
+    const int orientation = application ? application->statusBarOrientation() : 1;
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    PWWindowLayOutViewForInterfaceOrientation(*this, panelSizeForScreenSize(PWWindowSizeForInterfaceOrientation(screen.size, orientation)),
+                                              {screen.midX(), screen.midY()}, orientation);
+}
+
+void PWModalView::_layOutPoppedUpViewsForInterfaceOrientation()
+{
+    for (const auto& view : stack())
+        if (view->window_)
+            view->_layOutInWindow();
 }
 
 void PWModalView::hide()

@@ -37,6 +37,8 @@ public:
     bool isPoppedUp() const;
     // Hides the view and lets go of its window (it is dismissed, or the process state is reset).
     void _releaseWindow();
+    // The shown pop-ups lay out again in the application's interface orientation (it turned).
+    static void _layOutPoppedUpViewsForInterfaceOrientation();
     // The pop-up's length, in seconds.
     static constexpr double kPopupDuration = 0.2;
 
@@ -49,6 +51,9 @@ protected:
     static void noteStackChanged();
 
 private:
+    // Centred on the screen, turned with the application's interface.
+    void _layOutInWindow();
+
     void show(bool animated);
     void hide();
 

@@ -6,7 +6,6 @@
 
 #include "foundation/FNProcessState.h"
 
-#include <numbers>
 #include <utility>
 
 namespace {
@@ -58,8 +57,7 @@ FNRect PWStatusBarWindow::interfaceFrame() const
 {
     auto screen = PWScreen::mainScreen();
     const FNSize size = screen ? screen->bounds().size : FNSize{};
-    const bool landscape = orientation_ == 3 || orientation_ == 4;
-    const double width = landscape ? size.height : size.width;
+    const double width = PWWindowSizeForInterfaceOrientation(size, orientation_).width;
     return FNRect{{edgeInsets_.left, edgeInsets_.top},
                   {width - edgeInsets_.left - edgeInsets_.right, PWStatusBar::kHeight - edgeInsets_.top - edgeInsets_.bottom}};
 }
@@ -72,11 +70,8 @@ void PWStatusBarWindow::_layOut()
     const FNRect frame = PWWindowConvertRectFromOrientationToOrientation(inInterface, orientation_, 1, reference);
     setFrame(frame);
     statusBar_->setOrientation(orientation_);
-    statusBar_->setTransform(FNAffineTransform::identity());
-    statusBar_->setBounds(FNRect{{0, 0}, inInterface.size});
-    statusBar_->setCenter({frame.size.width / 2, frame.size.height / 2});
-    static constexpr double kTurns[] = {0, 0, std::numbers::pi, std::numbers::pi / 2, -std::numbers::pi / 2};
-    statusBar_->setTransform(FNAffineTransform::rotation(kTurns[orientation_]));
+    PWWindowLayOutViewForInterfaceOrientation(*statusBar_, inInterface.size, {frame.size.width / 2, frame.size.height / 2},
+                                              orientation_);
 }
 
 std::shared_ptr<PWStatusBarWindow> PWStatusBarWindow::sharedStatusBarWindow()

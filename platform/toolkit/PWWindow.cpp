@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -86,6 +87,34 @@ FNAffineTransform betweenOrientations(int from, int to, FNSize size)
 }
 
 } // namespace
+
+FNAffineTransform PWWindowTransformForInterfaceOrientation(int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return FNAffineTransform::rotation(std::numbers::pi);
+    case 3:
+        return FNAffineTransform::rotation(std::numbers::pi / 2);
+    case 4:
+        return FNAffineTransform::rotation(-std::numbers::pi / 2);
+    default:
+        return FNAffineTransform::identity();
+    }
+}
+
+void PWWindowLayOutViewForInterfaceOrientation(PWView& view, FNSize size, FNPoint center, int orientation)
+{
+    view.setTransform(FNAffineTransform::identity());
+    view.setBounds(FNRect{view.bounds().origin, size});
+    view.setCenter(center);
+    view.setTransform(PWWindowTransformForInterfaceOrientation(orientation));
+}
+
+FNSize PWWindowSizeForInterfaceOrientation(FNSize referenceSize, int orientation)
+{
+    const bool landscape = orientation == 3 || orientation == 4;
+    return landscape ? FNSize{referenceSize.height, referenceSize.width} : referenceSize;
+}
 
 FNPoint PWWindowConvertPointFromOrientationToOrientation(FNPoint point, int fromOrientation, int toOrientation,
                                                          FNSize referenceSize)
@@ -189,9 +218,19 @@ void PWWindow::setRootViewController(const std::shared_ptr<PWViewController>& co
         old->viewIfLoaded()->removeFromSuperview();
     if (controller) {
         auto view = controller->view();
-        view->setFrame(bounds());
         insertSubviewAtIndex(view, 0);
+        _turnRootView();
     }
+}
+
+void PWWindow::_turnRootView()
+{
+    auto view = rootViewController_ ? rootViewController_->viewIfLoaded() : nullptr;
+    if (!view || view->superview().get() != this)
+        return;
+    const FNRect frame = bounds();
+    PWWindowLayOutViewForInterfaceOrientation(*view, PWWindowSizeForInterfaceOrientation(frame.size, interfaceOrientation_),
+                                              {frame.midX(), frame.midY()}, interfaceOrientation_);
 }
 
 void PWWindow::layoutSubviews()
@@ -294,6 +333,7 @@ void PWWindow::setRotatableViewOrientationUpdateStatusBarDurationForce(int orien
     if (rootViewController_)
         rootViewController_->viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
     interfaceOrientation_ = orientation;
+    _turnRootView();
     coordinator->_runAlongsideAnimations();
     coordinator->_completeTransition(true);
     _setRotating(false);

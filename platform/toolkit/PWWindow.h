@@ -36,6 +36,13 @@ inline constexpr const char* PWWindowDidRotateNotification = "PWWindowDidRotateN
 // turns are those of content shown in that orientation: 3 by a quarter turn one way, 4 the other.
 FNPoint PWWindowConvertPointFromOrientationToOrientation(FNPoint point, int fromOrientation, int toOrientation,
                                                          FNSize referenceSize);
+// The turn of content shown in an interface orientation, about its centre.
+FNAffineTransform PWWindowTransformForInterfaceOrientation(int orientation);
+// Lays a view out for content of an interface orientation: its bounds of the size (the turned
+// interface's), its centre at the point of its superview, turned with the interface.
+void PWWindowLayOutViewForInterfaceOrientation(PWView& view, FNSize size, FNPoint center, int orientation);
+// A size of the portrait reference space as the interface of the orientation sees it.
+FNSize PWWindowSizeForInterfaceOrientation(FNSize referenceSize, int orientation);
 FNRect PWWindowConvertRectFromOrientationToOrientation(const FNRect& rect, int fromOrientation, int toOrientation,
                                                        FNSize referenceSize);
 inline FNRect _PWWindowConvertRectFromOrientationToOrientation(const FNRect& rect, int fromOrientation,
@@ -131,6 +138,9 @@ public:
     // rotation posts the rotate notification.
     bool isRotating() const { return rotating_; }
     void _setRotating(bool rotating);
+    // The root view controller's view lies in the window turned to the interface orientation,
+    // its bounds the turned screen's.
+    void _turnRootView();
     // The status bar changed height; the window lays out again.
     virtual void handleStatusBarChangeFromHeightToHeight(double fromHeight, double toHeight);
 

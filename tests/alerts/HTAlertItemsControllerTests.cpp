@@ -7,6 +7,8 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSAlertNotifications.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "support/SPDistributedNotificationCenter.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "ports/MPPort.h"
@@ -16,6 +18,7 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWModalView.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -454,4 +457,54 @@ TEST_F(HTAlertItemsControllerTest, DismissingTheTestItemClearsItsToken)
     EXPECT_EQ(settings->testItemToken(), 0);
     EXPECT_FALSE(HTVolumePressBandits::sharedInstance()->containsVolumePressBandit(
         std::static_pointer_cast<HTVolumePressBandit>(queue())));
+}
+
+namespace {
+
+// The demo tablet unlocked, turned to landscape with the notes application in front.
+class HTLandscapeAlertTest : public HTSplitScreenTestCase {
+protected:
+    void SetUp() override
+    {
+        HTSplitScreenTestCase::SetUp();
+        show(kNotes, "");
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+        settle();
+    }
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+};
+
+} // namespace
+
+// A sheet over a landscape application is laid out and drawn in the application's turned
+// interface, not across the portrait screen (PNG), and turns back with it.
+TEST_F(HTLandscapeAlertTest, SheetTurnsWithTheInterface)
+{
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    auto subject = std::make_shared<HTFlagAlertItem>("Sign In", journal, HTFlagAlertItem::Flags());
+    HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(subject, false);
+    auto sheet = subject->alertSheet();
+    sheet->setMessage("Enter the password of the account to go on using its mail and calendars.");
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("Cancel"));
+    runUntilIdle();
+    // Where the sheet's top left and bottom left corners are on the screen.
+    auto corners = [&] {
+        const FNRect bounds = sheet->bounds();
+        return std::pair{sheet->convertPointToView(bounds.origin, nullptr),
+                         sheet->convertPointToView({bounds.origin.x, bounds.origin.y + bounds.size.height}, nullptr)};
+    };
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    EXPECT_EQ(sheet->center(), (FNPoint{screen.midX(), screen.midY()}));
+    // The interface's top is the screen's right side: the sheet's top edge faces right.
+    auto [topLeft, bottomLeft] = corners();
+    EXPECT_GT(topLeft.x, bottomLeft.x);
+    EXPECT_DOUBLE_EQ(topLeft.y, bottomLeft.y);
+    HTRenderScreenToTestImage("alert-sheet-landscape-tablet", 0.5);
+
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(1);
+    settle();
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 1);
+    std::tie(topLeft, bottomLeft) = corners();
+    EXPECT_LT(topLeft.y, bottomLeft.y);
+    EXPECT_DOUBLE_EQ(topLeft.x, bottomLeft.x);
 }
