@@ -198,6 +198,30 @@ bool HTIconController::_iconListIndexIsValid(long index) const
            std::size_t(index) < rootFolderController_->contentView()->iconListViews().size();
 }
 
+void HTIconController::_willRotateToInterfaceOrientationDuration(long orientation, double duration)
+{
+    rotating_ = true;
+    HTNeighbourTell("reachability.deactivateReachabilityModeForObserver");
+    dismissShortcutMenuWithCompletion(nullptr);
+    if (rootFolderController_)
+        rootFolderController_->willRotateToInterfaceOrientationDuration(orientation, duration);
+}
+
+void HTIconController::_willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration)
+{
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
+        content->setOrientation(std::int32_t(orientation));
+    if (rootFolderController_)
+        rootFolderController_->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+}
+
+void HTIconController::_didRotateFromInterfaceOrientation(long fromOrientation)
+{
+    if (rootFolderController_)
+        rootFolderController_->didRotateFromInterfaceOrientation(fromOrientation);
+    rotating_ = false;
+}
+
 void HTIconController::_prepareToResetRootIconLists()
 {
     auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());

@@ -186,6 +186,12 @@ public:
             completion();
     }
 
+    // The home screen turns: the folder chain follows and the content view takes the orientation.
+    void _willRotateToInterfaceOrientationDuration(long orientation, double duration);
+    void _willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration);
+    void _didRotateFromInterfaceOrientation(long fromOrientation);
+    bool isRotating() const { return rotating_; }
+
     // Placement and list maintenance (on the model; folders hold no live page views yet).
     void addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<HTIcon>>& icons, bool save);
     void addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(const std::shared_ptr<HTIcon>& icon,
@@ -371,6 +377,7 @@ private:
     std::shared_ptr<HTIcon> lastTouchedIcon_;
     bool droppingIconsInOrOutOfFolder_ = false;
     bool editing_ = false;
+    bool rotating_ = false;
     bool animatingFolder_ = false;
     bool animatingSignificantly_ = false;
     bool allowsUninstall_ = true;

@@ -98,6 +98,10 @@ void HTWallpaperController::willAnimateRotationToInterfaceOrientationDuration(in
             view->setRotating(true);
     wallpaperContainerView_->setTransform(HTWallpaperRotationTransformForOrientation(orientation));
     wallpaperContainerView_->setFrame(wallpaperWindow_->bounds());
+    // Views here do not resize with their superview: the wallpapers and their effect views, all
+    // made to fill the container, take its turned bounds.
+    for (const auto& view : wallpaperContainerView_->subviews())
+        view->setFrame(wallpaperContainerView_->bounds());
     if (auto active = _activeWallpaperView(); active && active->needsImmediateLayoutBeforeRotation())
         wallpaperContainerView_->layoutIfNeeded();
     _handleWallpaperGeometryChangedForVariant(1);

@@ -127,6 +127,8 @@ void HTHomeScreenViewController::_prepareForTransitionToSizeAndInterfaceOrientat
     FNSize, int orientation, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
 {
     const double duration = coordinator ? coordinator->transitionDuration() : 0;
+    if (auto icons = HTIconController::sharedInstance())
+        icons->_willRotateToInterfaceOrientationDuration(orientation, duration);
     HTWallpaperController::sharedInstance()->orientationSourceWillRotateToInterfaceOrientationDuration(
         kHomeScreenOrientationSource, orientation, duration);
     setReachabilityTemporarilyDisabled(true);
@@ -137,16 +139,22 @@ void HTHomeScreenViewController::_prepareForTransitionToSizeAndInterfaceOrientat
 void HTHomeScreenViewController::_animateTransitionToSizeAndInterfaceOrientationWithTransitionContext(
     FNSize, int orientation, const std::shared_ptr<PWViewControllerTransitionCoordinator>& context)
 {
+    // Views here do not resize with their superview: the content view takes the turned bounds.
     auto contentView = HTNeighbourIconControllerContentView();
-    if (contentView && !contentView->superview())
+    if (contentView && (!contentView->superview() || contentView->superview() == view()))
         contentView->setFrame(view()->bounds());
+    const double duration = context ? context->transitionDuration() : 0;
+    if (auto icons = HTIconController::sharedInstance())
+        icons->_willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
     HTWallpaperController::sharedInstance()->orientationSourceWillAnimateRotationToInterfaceOrientationDuration(
-        kHomeScreenOrientationSource, orientation, context ? context->transitionDuration() : 0);
+        kHomeScreenOrientationSource, orientation, duration);
 }
 
 void HTHomeScreenViewController::_cleanupAfterTransitionToSizeFromInterfaceOrientationWithTransitionContext(
     FNSize, int fromOrientation, const std::shared_ptr<PWViewControllerTransitionCoordinator>&)
 {
+    if (auto icons = HTIconController::sharedInstance())
+        icons->_didRotateFromInterfaceOrientation(fromOrientation);
     HTWallpaperController::sharedInstance()->orientationSourceDidRotateFromInterfaceOrientation(
         kHomeScreenOrientationSource, fromOrientation);
     HTBacklightController::sharedInstance()->resetLockScreenIdleTimer();

@@ -11,6 +11,7 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -165,7 +166,19 @@ void HTFWallpaperView::layoutSubviews()
     if (!contentView_)
         return;
     contentView_->setTransform(FNAffineTransform::identity());
-    contentView_->setFrame(bounds());
+    // The picture fills the view at its own proportions, centred and cropped: a wallpaper drawn
+    // for portrait shows a part of itself in landscape rather than stretching.
+    FNRect frame = bounds();
+    const auto image = displayedImage();
+    const FNSize shown = image ? FNSize{image->size().width * contentsRect_.size.width,
+                                        image->size().height * contentsRect_.size.height}
+                               : FNSize{};
+    if (shown.width > 0 && shown.height > 0 && !frame.isEmpty()) {
+        const double fill = std::max(frame.size.width / shown.width, frame.size.height / shown.height);
+        const FNSize size{shown.width * fill, shown.height * fill};
+        frame = FNRect::make(frame.midX() - size.width / 2, frame.midY() - size.height / 2, size.width, size.height);
+    }
+    contentView_->setFrame(frame);
     if (zoomFactor_ != 1)
         contentView_->setTransform(FNAffineTransform::scale(zoomFactor_, zoomFactor_));
 }

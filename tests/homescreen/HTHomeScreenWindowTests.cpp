@@ -14,6 +14,13 @@
 #include "iconmodel/HTLeafIcon.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconListView.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "compositing/GXImage.h"
+#include "iconmodel/HTIconModel.h"
+#include "workspace/HTWorkspace.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -218,13 +225,15 @@ TEST_F(HTHomeScreenWindowPhoneTest, PortraitOnlyWithoutToolkitRotation)
 TEST_F(HTHomeScreenWindowTest, PreventionReasonsAreASetAndTheLastOneReReadsTheDevice)
 {
     auto recorder = recordRotations();
-    PWDevice::currentDevice()->setOrientationAnimated(3, false);
     controller()->setAllowIconRotationForReason(true, "Never added");
     EXPECT_TRUE(recorder->sizes.empty());
 
     controller()->setAllowIconRotationForReason(false, "A");
     controller()->setAllowIconRotationForReason(false, "A");
     controller()->setAllowIconRotationForReason(false, "B");
+    // The device turns while the reasons hold the home screen still.
+    PWDevice::currentDevice()->setOrientationAnimated(3, false);
+    EXPECT_TRUE(recorder->sizes.empty());
     controller()->setAllowIconRotationForReason(true, "A");
     EXPECT_TRUE(recorder->sizes.empty());
     EXPECT_FALSE(controller()->shouldAutorotate());
@@ -239,8 +248,8 @@ TEST_F(HTHomeScreenWindowTest, PreventionReasonsAreASetAndTheLastOneReReadsTheDe
     EXPECT_EQ(recorder->sizes[0], (FNSize{screen.height, screen.width}));
 
     // The next one animates again.
-    PWDevice::currentDevice()->setOrientationAnimated(1, false);
     controller()->setAllowIconRotationForReason(false, "C");
+    PWDevice::currentDevice()->setOrientationAnimated(1, false);
     controller()->setAllowIconRotationForReason(true, "C");
     ASSERT_EQ(recorder->animated.size(), 2u);
     EXPECT_TRUE(recorder->animated[1]);
@@ -322,3 +331,52 @@ TEST(HTIconContentViewTest, OrthogonalTurnsLayOutAtOnce)
 }
 
 } // namespace
+
+// Turning the tablet turns its home screen: the window's root view takes the landscape
+// interface, the pages and the dock lay out for it, the wallpaper fills the turned screen (PNG),
+// and a finger on an icon where it is drawn opens its application. Turned back, it is portrait
+// again. The home screen once stayed portrait under a turned status bar.
+TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
+{
+    const auto turn = [this](int orientation) {
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        runUntilIdle();
+        advance(1.0);
+        runUntilIdle();
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    };
+    auto icons = HTIconController::sharedInstance();
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    turn(3);
+    ASSERT_EQ(window()->interfaceOrientation(), 3);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    EXPECT_EQ(controller()->view()->bounds().size, (FNSize{screen.height, screen.width}));
+    EXPECT_EQ(std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView())->orientation(), 3);
+    EXPECT_EQ(icons->_rootFolderController()->iconListViewAtIndex(0)->orientation(), 3);
+
+    auto image = HTRenderScreenToTestImage("home-screen-landscape-tablet", 0.5);
+    ASSERT_TRUE(image);
+    // The wallpaper reaches every corner of the screen.
+    for (const auto& corner : {FNPoint{2, 2}, FNPoint{image->size().width - 3, image->size().height - 3}}) {
+        const auto pixel = image->pixelAt(int(corner.x * 0.5), int(corner.y * 0.5));
+        EXPECT_GT(pixel.red + pixel.green + pixel.blue, 0.05) << corner.x << ", " << corner.y;
+    }
+
+    auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(icons->model()->applicationIconForBundleIdentifier(kNotes));
+    ASSERT_NE(notes, nullptr);
+    const FNPoint inWindow = notes->convertPointToView(notes->iconImageCenter(), nullptr);
+    ASSERT_TRUE((FNRect{{}, screen}).containsPoint(inWindow));
+    PWTouchInjector hand;
+    hand.tapAtPoint(inWindow);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runTransitions();
+    advance(1.0);
+    runUntilIdle();
+    turn(1);
+    EXPECT_EQ(window()->interfaceOrientation(), 1);
+    EXPECT_EQ(controller()->view()->bounds().size, screen);
+    EXPECT_EQ(icons->_rootFolderController()->iconListViewAtIndex(0)->orientation(), 1);
+}
