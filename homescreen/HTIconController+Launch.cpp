@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "applications/HTApplication.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTimer.h"
@@ -222,8 +223,9 @@ void HTIconController::iconHandleLongPress(HTIconView& iconView)
 
 void HTIconController::handleHomeButtonTap()
 {
-    if (reachabilityModeActive_) {
-        reachabilityModeActive_ = false;
+    if (reachabilityModeActive_ && HTReachabilityManager::sharedInstance()->reachabilityModeActive()) {
+        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByHome");
+        HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
         return;
     }
     if (presentingShortcutMenu_) {

@@ -6,6 +6,8 @@
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTIconModel.h"
 #include "compositing/LYAnimationDelegate.h"
+#include "gestures/HTReachabilityManager.h"
+#include "homescreen/root/HTSearchGesture.h"
 #include "postwall/POObserver.h"
 
 #include <functional>
@@ -48,6 +50,8 @@ class HTIconController : public FNObject,
                          public HTIconViewDelegate,
                          public HTIconViewMapDelegate,
                          public HTFolderControllerDelegate,
+                         public HTReachabilityObserver,
+                         public HTSearchGestureObserver,
                          public LYAnimationDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
@@ -156,8 +160,28 @@ public:
     void setLastTouchedIcon(const std::shared_ptr<HTIcon>& icon);
     // The home button while the home screen is in front.
     void handleHomeButtonTap();
-    // Until the reachability manager exists, nothing shifts the home screen.
+    // Whether the home screen is shifted down for reachability (or its shift is queued).
     bool isReachabilityModeActive() const { return reachabilityModeActive_; }
+    bool _shouldRespondToReachability() const;
+    bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
+    // Queues the workspace event "Icons Reachability" that shifts the current folder's view; it
+    // holds the queue until the shift ends. Nothing when the state does not change.
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
+    void _disableReachabilityImmediately(bool immediately) { _performReachabilityTransactionForActivateImmediately(false, immediately); }
+    void _folderControllerDidReceiveCancelReachabilityAction(const std::shared_ptr<HTFolderController>& controller);
+
+    // System search from the top edge (edge 1, the pull-down) or as the page left of the first
+    // page (any other edge); each answers whether something was presented or dismissed.
+    bool presentLumenFromEdgeFromBreadcrumbAnimated(std::uint32_t edge, bool fromBreadcrumb, bool animated);
+    // Queues "Dismiss Lumen"; answers whether search showed when asked. It always animates.
+    bool dismissLumenAnimated(bool animated);
+    bool dismissLumenIfNecessary() { return dismissLumenAnimated(true); }
+    bool isShowingSearch() const { return showingSearch_; }
+    bool _presentTopEdgeLumen(bool animated);
+    bool _dismissTopEdgeLumen(bool animated);
+    bool _presentRightEdgeLumen(bool animated);
+    bool _dismissRightEdgeLumen(bool animated);
+    void _searchViewControllerIsPresentedFromBreadcrumb(bool presented, bool fromBreadcrumb);
 
     // The icon shown highlighted after a tap, until the launch has been asked for.
     const std::shared_ptr<HTIcon>& highlightedIcon() const { return highlightedIcon_; }
@@ -294,6 +318,19 @@ public:
     void folderControllerShouldBeginEditing(const std::shared_ptr<HTFolderController>& controller) override;
     void folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>& controller) override;
 
+    void folderControllerDidReceiveCancelReachabilityAction(const std::shared_ptr<HTFolderController>& controller) override
+    {
+        _folderControllerDidReceiveCancelReachabilityAction(controller);
+    }
+
+    // HTReachabilityObserver
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    std::string reachabilityObserverClassName() const override { return "HTIconController"; }
+
+    // HTSearchGestureObserver
+    void searchGestureChangedPercentComplete(const std::shared_ptr<HTSearchGesture>& gesture, float percent) override;
+
     // LYAnimationDelegate: the spring-load blink.
     void animationDidStop(const std::shared_ptr<LYAnimation>& animation, bool finished) override;
 
@@ -375,6 +412,7 @@ private:
     bool animatingSignificantly_ = false;
     bool allowsUninstall_ = true;
     bool reachabilityModeActive_ = false;
+    bool showingSearch_ = false;
     unsigned maxIconViewsInHierarchy_ = 0;
     bool presentingShortcutMenu_ = false;
     FNIndexPathRef indexPathToResetTo_;
