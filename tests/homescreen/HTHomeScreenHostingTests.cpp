@@ -7,6 +7,10 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/icons/HTDockView.h"
 #include "homescreen/folders/HTRootFolderController.h"
@@ -14,6 +18,7 @@
 #include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
@@ -33,7 +38,6 @@ protected:
     void SetUp() override
     {
         HTHomeScreenAtRestTestCase::SetUp();
-        HTNeighbourResetForTesting();
         log_.clear();
     }
     std::shared_ptr<HTRootFolderView> view() const
@@ -112,6 +116,23 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsThePagesDownAndBack)
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
 }
 
+// Two touches once a tapped application opens leave the home screen where it is: the home screen
+// neither queues a shift nor counts itself shifted.
+TEST_F(HTHomeScreenHostingTest, ReachabilityOverAnOpeningApplicationLeavesThePages)
+{
+    auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(
+        icons->model()->applicationIconForBundleIdentifier("com.varnel.notes"));
+    ASSERT_NE(notes, nullptr);
+    const FNPoint inWindow = notes->convertPointToView(notes->iconImageCenter(), nullptr);
+    fingers_.tapAtPoint({notes->window()->frame().minX() + inWindow.x, notes->window()->frame().minY() + inWindow.y});
+    runUntilIdle();
+    touchHomeTwice();
+    runTransitions();
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_EQ(eventsRun("Icons Reachability"), 0u);
+    EXPECT_EQ(view()->scrollView()->transform().ty, 0);
+}
+
 // While the icons jiggle the home screen takes no reachability: nothing is queued or shifted.
 TEST_F(HTHomeScreenHostingTest, EditingTakesNoReachability)
 {
@@ -148,8 +169,9 @@ TEST_F(HTHomeScreenHostingTest, PullDownRevealsSearch)
     settle();
     const float end = gesture->progress();
     EXPECT_TRUE(end == 0 || end == 1) << end;
-    if (end == 0)
+    if (end == 0) {
         ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(1, false, true));
+    }
     settle();
     EXPECT_EQ(gesture->progress(), 1);
     EXPECT_TRUE(HTSearchViewController::isVisible());
@@ -194,6 +216,34 @@ TEST_F(HTHomeScreenHostingTest, SideEdgeShowsTheSearchPage)
     EXPECT_EQ(root->currentPageIndex(), 0);
     EXPECT_FALSE(HTSearchViewController::isVisible());
     EXPECT_FALSE(root->dockView()->isHidden());
+}
+
+// A right-to-left phone.
+class HTRightToLeftHostingTest : public HTHomeScreenHostingTest {
+protected:
+    void SetUp() override
+    {
+        PWApplication::setUserInterfaceLayoutDirection(1);
+        HTHomeScreenHostingTest::SetUp();
+    }
+    ~HTRightToLeftHostingTest() override { PWApplication::setUserInterfaceLayoutDirection(0); }
+};
+
+// Right to left, the search page lies right of the first page and search presents from edge 2.
+TEST_F(HTRightToLeftHostingTest, SearchPageLiesRightOfTheFirstPage)
+{
+    auto root = view();
+    const double firstPage = root->scrollView()->contentOffset().x;
+    ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(8, false, true));
+    settle();
+    EXPECT_EQ(root->currentPageIndex(), -1);
+    EXPECT_EQ(root->searchViewController()->presentsFromEdge(), 2u);
+    EXPECT_GT(root->scrollView()->contentOffset().x, firstPage);
+    EXPECT_GT(root->searchPageView()->frame().origin.x, firstPage);
+    HTRenderScreenToTestImage("home-search-page-right-to-left", PWScreen::mainScreen()->scale());
+    EXPECT_TRUE(icons->dismissLumenIfNecessary());
+    settle();
+    EXPECT_EQ(root->currentPageIndex(), 0);
 }
 
 } // namespace
