@@ -35,7 +35,7 @@ bool HTIconController::_shouldRespondToReachability() const
         return false;
     if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
         return false;
-    return HTWorkspaceForegroundApplications().empty() && !hasAnimatingFolder() && !presentingShortcutMenu_;
+    return HTWorkspaceForegroundApplications().empty() && !hasAnimatingFolder() && !isPresentingShortcutMenu();
 }
 
 void HTIconController::handleReachabilityModeActivated()

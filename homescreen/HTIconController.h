@@ -9,6 +9,7 @@
 #include "gestures/HTReachabilityManager.h"
 #include "homescreen/root/HTSearchGesture.h"
 #include "postwall/POObserver.h"
+#include "shortcuts/HTApplicationShortcutMenu.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ class HTIconViewMap;
 class HTIconVisibilityService;
 class HTLeafIcon;
 class MNProfileConnection;
+class HTSApplicationShortcutItem;
+class PWGestureRecognizer;
 class PWTouch;
 
 // Posted (no object) when a folder opened, or an open was refused.
@@ -52,6 +55,7 @@ class HTIconController : public FNObject,
                          public HTFolderControllerDelegate,
                          public HTReachabilityObserver,
                          public HTSearchGestureObserver,
+                         public HTApplicationShortcutMenuDelegate,
                          public LYAnimationDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
@@ -200,15 +204,24 @@ public:
     bool isEditing() const { return editing_; }
     void setIsEditing(bool editing);
     bool isEditingAllowed() const;
-    // Nothing presents a shortcut menu until it exists.
-    bool isPresentingShortcutMenu() const { return presentingShortcutMenu_; }
-    // The completion runs once the menu is gone (at once: the menu leaves without animation).
+    // A firm press on an application's icon opens its shortcut menu over the home screen.
+    bool isPresentingShortcutMenu() const { return presentedShortcutMenu_ != nullptr; }
+    const std::shared_ptr<HTApplicationShortcutMenu>& presentedShortcutMenu() const { return presentedShortcutMenu_; }
+    // The completion runs once the menu is gone (at once without one); the menu leaves animated.
     void dismissShortcutMenuWithCompletion(std::function<void()> completion)
     {
-        presentingShortcutMenu_ = false;
-        if (completion)
-            completion();
+        _dismissShortcutMenuAnimatedCompletionHandler(true, std::move(completion));
     }
+    void _dismissShortcutMenuAnimatedCompletionHandler(bool animated, std::function<void()> completion);
+    bool _canRevealShortcutMenu() const;
+    // The action of every icon view's firm-press gesture.
+    void _handleShortcutMenuPeek(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _revealMenuForIconView(const std::shared_ptr<HTIconView>& iconView);
+    void _cleanupForDismissingShortcutMenu(const std::shared_ptr<HTApplicationShortcutMenu>& menu);
+    // "thirdParty" for every application but the system's and the internal ones.
+    static std::string _aggregateLoggingAppKeyForShortcutMenu(const std::shared_ptr<HTApplicationShortcutMenu>& menu);
+    void _activateShortcutItemFromApplication(const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                              const std::shared_ptr<HTApplication>& application);
 
     // Placement and list maintenance (on the model; folders hold no live page views yet).
     void addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<HTIcon>>& icons, bool save);
@@ -299,6 +312,8 @@ public:
     int viewMapLocationForIcon(HTIconViewMap& map, const std::shared_ptr<HTIcon>& icon) override;
     std::optional<std::vector<HTViewClass>> viewMapShouldPrepareViewsOfClasses(HTIconViewMap& map) override;
     unsigned viewMapNumberOfViewsToPrepareOfClass(HTIconViewMap& map, std::type_index viewClass) override;
+    // Every new icon view gets the firm press that opens the shortcut menu.
+    void viewMapConfigureIconView(HTIconViewMap& map, const std::shared_ptr<HTIconView>& iconView) override;
     // The most icon views the home screen shows at once: a folder page, the dock and three pages.
     unsigned maxIconViewsInHierarchy() const { return maxIconViewsInHierarchy_; }
 
@@ -327,6 +342,13 @@ public:
     void handleReachabilityModeActivated() override;
     void handleReachabilityModeDeactivated() override;
     std::string reachabilityObserverClassName() const override { return "HTIconController"; }
+
+    // HTApplicationShortcutMenuDelegate
+    void applicationShortcutMenuActivateShortcutItemIndex(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                          const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                                          long index) override;
+    void applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu) override;
+    void applicationShortcutMenuDidDismiss(const std::shared_ptr<HTApplicationShortcutMenu>& menu) override;
 
     // HTSearchGestureObserver
     void searchGestureChangedPercentComplete(const std::shared_ptr<HTSearchGesture>& gesture, float percent) override;
@@ -414,7 +436,8 @@ private:
     bool reachabilityModeActive_ = false;
     bool showingSearch_ = false;
     unsigned maxIconViewsInHierarchy_ = 0;
-    bool presentingShortcutMenu_ = false;
+    std::shared_ptr<HTApplicationShortcutMenu> presentedShortcutMenu_;
+    bool skipCancelTouchesAfterShortcutMenuDismiss_ = false;
     FNIndexPathRef indexPathToResetTo_;
     bool modelLaidOut_ = false;
     bool initialised_ = false;
