@@ -215,6 +215,11 @@ void HTNeighbourAnalyticsSetCounter(const std::string& key, long value)
     record(FNFormat("analytics set %@ %ld", key, value));
 }
 
+void HTNeighbourAnalyticsAddValueToCounter(const std::string& key, long value)
+{
+    record(FNFormat("analytics add %@ %ld", key, value));
+}
+
 void HTNeighbourTell(const std::string& subsystemCall)
 {
     record(subsystemCall);

@@ -78,6 +78,8 @@ std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();
 void HTNeighbourAnalyticsIncrementCounter(const std::string& key);
 // Sets the usage counter to the value.
 void HTNeighbourAnalyticsSetCounter(const std::string& key, long value);
+// Adds the value to the usage counter.
+void HTNeighbourAnalyticsAddValueToCounter(const std::string& key, long value);
 
 // A subsystem not built yet is told to refresh what depends on a setting ("statusBar.updateBatteryStuff",
 // "telephony.updateTTYIndicator", ...): recorded by that name.

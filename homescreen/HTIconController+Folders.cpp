@@ -107,6 +107,8 @@ void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folde
 {
     if (!folder)
         return;
+    // The pages come back up first, so the folder opens over them where they rest.
+    _disableReachabilityImmediately(true);
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
         SHWorkspaceEvent::eventWithNameHandler(kOpenFolderEventName, [weak, folder, animated] {
@@ -149,6 +151,7 @@ void HTIconController::closeFolderAnimatedWithCompletion(bool animated, std::fun
     closingFolder_ = controller->folder();
     if (closingFolder_->containsNodeIdentifier(HTPlaceholderIcon::grabbedIconPlaceholder()->nodeIdentifier()) && rootFolderController_)
         _moveGrabbedIconPlaceholderToListView(rootFolderController_->currentIconListView());
+    _disableReachabilityImmediately(true);
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
         SHWorkspaceEvent::eventWithNameHandler(kCloseFolderEventName, [weak, animated, completion] {

@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "applications/HTApplication.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTimer.h"
@@ -83,9 +84,9 @@ bool HTIconController::iconShouldAllowTap(HTIconView& iconView)
 {
     if (isScrolling())
         HTLogNotLaunchingIcon(iconView.icon(), "the icons are scrolling");
-    else if (presentingShortcutMenu_)
+    else if (isPresentingShortcutMenu())
         HTLogNotLaunchingIcon(iconView.icon(), "a shortcut menu is showing");
-    return !isScrolling() && !presentingShortcutMenu_;
+    return !isScrolling() && !isPresentingShortcutMenu();
 }
 
 void HTIconController::iconTapped(HTIconView& iconView)
@@ -146,9 +147,9 @@ void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)
             return;
         }
     }
-    if (!icon || isScrolling() || !icon->launchEnabled() || presentingShortcutMenu_) {
+    if (!icon || isScrolling() || !icon->launchEnabled() || isPresentingShortcutMenu()) {
         HTLogNotLaunchingIcon(icon, isScrolling()            ? "the icons are scrolling"
-                              : presentingShortcutMenu_ ? "a shortcut menu is showing"
+                              : isPresentingShortcutMenu() ? "a shortcut menu is showing"
                                                         : "it cannot launch");
         clearHighlightedIcon();
         return;
@@ -201,7 +202,7 @@ void HTIconController::clearHighlightedIcon()
 
 void HTIconController::iconHandleLongPress(HTIconView& iconView)
 {
-    if (HTWorkspaceIsBusy() || reachabilityModeActive_ || presentingShortcutMenu_ || !isEditingAllowed())
+    if (HTWorkspaceIsBusy() || reachabilityModeActive_ || isPresentingShortcutMenu() || !isEditingAllowed())
         return;
     std::shared_ptr<HTRootFolder> root = rootFolder();
     if (!root || !root->indexPathForIcon(iconView.icon()))
@@ -222,11 +223,12 @@ void HTIconController::iconHandleLongPress(HTIconView& iconView)
 
 void HTIconController::handleHomeButtonTap()
 {
-    if (reachabilityModeActive_) {
-        reachabilityModeActive_ = false;
+    if (reachabilityModeActive_ && HTReachabilityManager::sharedInstance()->reachabilityModeActive()) {
+        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByHome");
+        HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
         return;
     }
-    if (presentingShortcutMenu_) {
+    if (isPresentingShortcutMenu()) {
         dismissShortcutMenuWithCompletion(nullptr);
         return;
     }

@@ -3,6 +3,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationRestrictionController.h"
 #include "core/HTDefaults.h"
+#include "core/HTLumenFeatureSwitches.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -34,6 +35,7 @@
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
 #include "wallpaper/HTWallpaperController.h"
 
 namespace {
@@ -115,6 +117,9 @@ void HTIconController::init()
     const std::shared_ptr<HTIconControllerRestrictionTags> tags = restrictionTags.get();
     tags->controller = weak;
     HTApplicationController::sharedInstance()->restrictionController()->addObserver(tags);
+    HTReachabilityManager::sharedInstance()->addObserver(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    if (HTLumenHomeScreenGestureEnabled())
+        HTSearchGesture::sharedInstance()->addObserver(std::static_pointer_cast<HTIconController>(shared_from_this()));
     poObserver_ = std::make_shared<POObserver>();
     poObserver_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
     poObserver_->setObserverFeed(POObserver::kFeedSectionInfo);
@@ -256,6 +261,11 @@ void HTIconController::_resetRootIconLists()
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
         content->pushFolderContentView(rootFolderController_->contentView());
     rootFolderController_->setEditingAnimated(editing_, false);
+    // The pull-down reads its drags on the new pages.
+    if (HTLumenHomeScreenGestureEnabled())
+        if (auto root = std::dynamic_pointer_cast<HTRootFolderController>(rootFolderController_))
+            if (auto view = root->rootFolderView())
+                HTSearchGesture::sharedInstance()->setTargetView(view->scrollView());
     std::size_t onPages = 0;
     for (const std::shared_ptr<HTIconListModel>& list : root->lists())
         onPages += list->numberOfIcons();

@@ -6,7 +6,10 @@
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTIconModel.h"
 #include "compositing/LYAnimationDelegate.h"
+#include "gestures/HTReachabilityManager.h"
+#include "homescreen/root/HTSearchGesture.h"
 #include "postwall/POObserver.h"
+#include "shortcuts/HTApplicationShortcutMenu.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +28,8 @@ class HTIconViewMap;
 class HTIconVisibilityService;
 class HTLeafIcon;
 class MNProfileConnection;
+class HTSApplicationShortcutItem;
+class PWGestureRecognizer;
 class PWTouch;
 
 // Posted (no object) when a folder opened, or an open was refused.
@@ -48,6 +53,9 @@ class HTIconController : public FNObject,
                          public HTIconViewDelegate,
                          public HTIconViewMapDelegate,
                          public HTFolderControllerDelegate,
+                         public HTReachabilityObserver,
+                         public HTSearchGestureObserver,
+                         public HTApplicationShortcutMenuDelegate,
                          public LYAnimationDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
@@ -156,8 +164,28 @@ public:
     void setLastTouchedIcon(const std::shared_ptr<HTIcon>& icon);
     // The home button while the home screen is in front.
     void handleHomeButtonTap();
-    // Until the reachability manager exists, nothing shifts the home screen.
+    // Whether the home screen is shifted down for reachability (or its shift is queued).
     bool isReachabilityModeActive() const { return reachabilityModeActive_; }
+    bool _shouldRespondToReachability() const;
+    bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
+    // Queues the workspace event "Icons Reachability" that shifts the current folder's view; it
+    // holds the queue until the shift ends. Nothing when the state does not change.
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
+    void _disableReachabilityImmediately(bool immediately) { _performReachabilityTransactionForActivateImmediately(false, immediately); }
+    void _folderControllerDidReceiveCancelReachabilityAction(const std::shared_ptr<HTFolderController>& controller);
+
+    // System search from the top edge (edge 1, the pull-down) or as the page left of the first
+    // page (any other edge); each answers whether something was presented or dismissed.
+    bool presentLumenFromEdgeFromBreadcrumbAnimated(std::uint32_t edge, bool fromBreadcrumb, bool animated);
+    // Queues "Dismiss Lumen"; answers whether search showed when asked. It always animates.
+    bool dismissLumenAnimated(bool animated);
+    bool dismissLumenIfNecessary() { return dismissLumenAnimated(true); }
+    bool isShowingSearch() const { return showingSearch_; }
+    bool _presentTopEdgeLumen(bool animated);
+    bool _dismissTopEdgeLumen(bool animated);
+    bool _presentRightEdgeLumen(bool animated);
+    bool _dismissRightEdgeLumen(bool animated);
+    void _searchViewControllerIsPresentedFromBreadcrumb(bool presented, bool fromBreadcrumb);
 
     // The icon shown highlighted after a tap, until the launch has been asked for.
     const std::shared_ptr<HTIcon>& highlightedIcon() const { return highlightedIcon_; }
@@ -176,15 +204,24 @@ public:
     bool isEditing() const { return editing_; }
     void setIsEditing(bool editing);
     bool isEditingAllowed() const;
-    // Nothing presents a shortcut menu until it exists.
-    bool isPresentingShortcutMenu() const { return presentingShortcutMenu_; }
-    // The completion runs once the menu is gone (at once: the menu leaves without animation).
+    // A firm press on an application's icon opens its shortcut menu over the home screen.
+    bool isPresentingShortcutMenu() const { return presentedShortcutMenu_ != nullptr; }
+    const std::shared_ptr<HTApplicationShortcutMenu>& presentedShortcutMenu() const { return presentedShortcutMenu_; }
+    // The completion runs once the menu is gone (at once without one); the menu leaves animated.
     void dismissShortcutMenuWithCompletion(std::function<void()> completion)
     {
-        presentingShortcutMenu_ = false;
-        if (completion)
-            completion();
+        _dismissShortcutMenuAnimatedCompletionHandler(true, std::move(completion));
     }
+    void _dismissShortcutMenuAnimatedCompletionHandler(bool animated, std::function<void()> completion);
+    bool _canRevealShortcutMenu() const;
+    // The action of every icon view's firm-press gesture.
+    void _handleShortcutMenuPeek(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _revealMenuForIconView(const std::shared_ptr<HTIconView>& iconView);
+    void _cleanupForDismissingShortcutMenu(const std::shared_ptr<HTApplicationShortcutMenu>& menu);
+    // "thirdParty" for every application but the system's and the internal ones.
+    static std::string _aggregateLoggingAppKeyForShortcutMenu(const std::shared_ptr<HTApplicationShortcutMenu>& menu);
+    void _activateShortcutItemFromApplication(const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                              const std::shared_ptr<HTApplication>& application);
 
     // The home screen turns: the folder chain follows and the content view takes the orientation.
     void _willRotateToInterfaceOrientationDuration(long orientation, double duration);
@@ -281,6 +318,8 @@ public:
     int viewMapLocationForIcon(HTIconViewMap& map, const std::shared_ptr<HTIcon>& icon) override;
     std::optional<std::vector<HTViewClass>> viewMapShouldPrepareViewsOfClasses(HTIconViewMap& map) override;
     unsigned viewMapNumberOfViewsToPrepareOfClass(HTIconViewMap& map, std::type_index viewClass) override;
+    // Every new icon view gets the firm press that opens the shortcut menu.
+    void viewMapConfigureIconView(HTIconViewMap& map, const std::shared_ptr<HTIconView>& iconView) override;
     // The most icon views the home screen shows at once: a folder page, the dock and three pages.
     unsigned maxIconViewsInHierarchy() const { return maxIconViewsInHierarchy_; }
 
@@ -299,6 +338,26 @@ public:
     void folderControllerShouldClose(const std::shared_ptr<HTFolderController>& controller) override;
     void folderControllerShouldBeginEditing(const std::shared_ptr<HTFolderController>& controller) override;
     void folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>& controller) override;
+
+    void folderControllerDidReceiveCancelReachabilityAction(const std::shared_ptr<HTFolderController>& controller) override
+    {
+        _folderControllerDidReceiveCancelReachabilityAction(controller);
+    }
+
+    // HTReachabilityObserver
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    std::string reachabilityObserverClassName() const override { return "HTIconController"; }
+
+    // HTApplicationShortcutMenuDelegate
+    void applicationShortcutMenuActivateShortcutItemIndex(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                          const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                                          long index) override;
+    void applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu) override;
+    void applicationShortcutMenuDidDismiss(const std::shared_ptr<HTApplicationShortcutMenu>& menu) override;
+
+    // HTSearchGestureObserver
+    void searchGestureChangedPercentComplete(const std::shared_ptr<HTSearchGesture>& gesture, float percent) override;
 
     // LYAnimationDelegate: the spring-load blink.
     void animationDidStop(const std::shared_ptr<LYAnimation>& animation, bool finished) override;
@@ -382,8 +441,10 @@ private:
     bool animatingSignificantly_ = false;
     bool allowsUninstall_ = true;
     bool reachabilityModeActive_ = false;
+    bool showingSearch_ = false;
     unsigned maxIconViewsInHierarchy_ = 0;
-    bool presentingShortcutMenu_ = false;
+    std::shared_ptr<HTApplicationShortcutMenu> presentedShortcutMenu_;
+    bool skipCancelTouchesAfterShortcutMenuDismiss_ = false;
     FNIndexPathRef indexPathToResetTo_;
     bool modelLaidOut_ = false;
     bool initialised_ = false;

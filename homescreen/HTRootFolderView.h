@@ -51,6 +51,14 @@ public:
     void searchGestureCompletedShowing(const std::shared_ptr<HTSearchGesture>& gesture, bool shown) override;
     void searchGestureResetAnimated(const std::shared_ptr<HTSearchGesture>& gesture, bool animated) override;
     void notifySearchViewControllerWillPresentFromBreadcrumb(bool presented, bool fromBreadcrumb);
+    bool isLumenTransitioningFromBreadcrumb() const { return isLumenTransitioningFromBreadcrumb_; }
+    void setIsLumenTransitioningFromBreadcrumb(bool flag) { isLumenTransitioningFromBreadcrumb_ = flag; }
+    // Shifts the pages down by the reachability offset (and back), the search pull-down held off
+    // meanwhile; while search shows from the top nothing moves.
+    void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                       const std::function<void()>& completion) override;
+    double reachabilityYOffset() const { return reachabilityYOffset_; }
+    bool isLayingOutForReachability() const { return layingOutForReachability_; }
     void notifySearchViewControllerWillBeginDismissingAnimated(bool animated);
     void updateIconListIndexAndVisibility(bool force = false) override;
     void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;

@@ -533,6 +533,25 @@ std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationF
     return result;
 }
 
+std::shared_ptr<GXImage> GXImage::monochromeImage(double amount, double bias) const
+{
+    cairo_surface_flush(surface_);
+    const double keep = 1 - std::clamp(amount, 0.0, 1.0);
+    auto result = imageWithPixelSize(width_, height_, scale_);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* in = rowOf(surface_, y);
+        std::uint8_t* out = rowOf(result->surface_, y);
+        for (int x = 0; x < width_; ++x) {
+            const Premultiplied p = readWord(in + 4 * x);
+            // Premultiplied, so the bias is scaled by the coverage as the colour is.
+            const double grey = 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b + bias * p.a;
+            writeWord(out + 4 * x, grey + (p.r - grey) * keep, grey + (p.g - grey) * keep, grey + (p.b - grey) * keep, p.a);
+        }
+    }
+    cairo_surface_mark_dirty(result->surface_);
+    return result;
+}
+
 std::shared_ptr<GXImage> GXImage::croppedImage(const FNRect& rect) const
 {
     const int x0 = std::max(0, static_cast<int>(std::lround(rect.minX() * scale_)));

@@ -83,6 +83,8 @@ public:
     // A gaussian-like blur (three box passes) of the given radius in points, with the
     // saturation scaled by the factor (1 keeps it); a radius of zero only copies.
     std::shared_ptr<GXImage> blurredImage(double radius, double saturationFactor = 1) const;
+    // The picture greyed by the amount (1: no colour left), the grey lifted by the bias (0 to 1).
+    std::shared_ptr<GXImage> monochromeImage(double amount, double bias = 0) const;
     // The pixels of a rectangle of points, clipped to the image; nullptr when nothing is left.
     std::shared_ptr<GXImage> croppedImage(const FNRect& rect) const;
     // The same pixels at another scale.

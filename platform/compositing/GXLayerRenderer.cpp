@@ -151,12 +151,32 @@ void paintBlurredNode(const GXRenderNode& node, GXContext& context)
     context.drawImage(*flat.image(), extent);
 }
 
-void paintFilteredNode(const GXRenderNode& node, GXContext& context)
+void paintBlurredOrPlacedNode(const GXRenderNode& node, GXContext& context)
 {
     if (node.blurRadius > 0)
         paintBlurredNode(node, context);
     else
         paintPlacedNode(node, context);
+}
+
+// Paints a greyed node: its picture apart, then greyed where the node stands.
+void paintMonochromeNode(const GXRenderNode& node, GXContext& context)
+{
+    const FNRect extent = paintedExtent(node);
+    if (extent.width() <= 0 || extent.height() <= 0)
+        return;
+    GXContext flat(extent.size, context.scale());
+    flat.concatTransform(FNAffineTransform::translation(-extent.origin.x, -extent.origin.y));
+    paintBlurredOrPlacedNode(node, flat);
+    context.drawImage(*flat.image()->monochromeImage(node.monochromeAmount, node.monochromeBias), extent);
+}
+
+void paintFilteredNode(const GXRenderNode& node, GXContext& context)
+{
+    if (node.monochromeAmount > 0)
+        paintMonochromeNode(node, context);
+    else
+        paintBlurredOrPlacedNode(node, context);
 }
 
 void paintChild(const GXRenderNode& child, GXContext& context)

@@ -52,6 +52,10 @@ struct GXRenderNode {
     std::optional<FNRect> blurBounds;
     // The blurred part's saturation, scaled by the factor (1 keeps it).
     double blurSaturation = 1;
+    // The node's picture (its subtree included) greyed by the amount (0: in colour), its grey
+    // lifted by the bias.
+    double monochromeAmount = 0;
+    double monochromeBias = 0;
     std::vector<GXRenderNode> children;
 };
 

@@ -55,6 +55,7 @@ std::shared_ptr<HTSApplicationShortcutItem> HTSApplicationShortcutItem::copy() c
     item->icon_ = icon_;
     item->userInfo_ = userInfo_;
     item->bundleIdentifierToLaunch_ = bundleIdentifierToLaunch_;
+    item->activationMode_ = activationMode_;
     return item;
 }
 
@@ -69,6 +70,8 @@ FNValue HTSApplicationShortcutItem::encoded() const
         encoding.set("userInfo", userInfo_);
     if (bundleIdentifierToLaunch_)
         encoding.set("bundleIdentifierToLaunch", *bundleIdentifierToLaunch_);
+    if (activationMode_ != 0)
+        encoding.set("activationMode", activationMode_);
     return encoding;
 }
 
@@ -84,6 +87,8 @@ std::shared_ptr<HTSApplicationShortcutItem> HTSApplicationShortcutItem::itemWith
         item->setIcon(HTSApplicationShortcutIcon::iconWithEncoding(encoding["icon"]));
     item->setUserInfo(encoding["userInfo"]);
     item->setBundleIdentifierToLaunch(stringAt(encoding, "bundleIdentifierToLaunch"));
+    if (const auto mode = encoding["activationMode"].asInteger())
+        item->setActivationMode(*mode);
     return item;
 }
 

@@ -89,6 +89,9 @@ public:
     void setUserInfo(FNValue userInfo) { userInfo_ = std::move(userInfo); }
     const std::optional<std::string>& bundleIdentifierToLaunch() const { return bundleIdentifierToLaunch_; }
     void setBundleIdentifierToLaunch(std::optional<std::string> identifier) { bundleIdentifierToLaunch_ = std::move(identifier); }
+    // 1 launches the application in the background; 0, in front.
+    std::int64_t activationMode() const { return activationMode_; }
+    void setActivationMode(std::int64_t mode) { activationMode_ = mode; }
 
     std::shared_ptr<HTSApplicationShortcutItem> copy() const;
     FNValue encoded() const;
@@ -108,4 +111,5 @@ private:
     std::shared_ptr<HTSApplicationShortcutIcon> icon_;
     FNValue userInfo_;
     std::optional<std::string> bundleIdentifierToLaunch_;
+    std::int64_t activationMode_ = 0;
 };

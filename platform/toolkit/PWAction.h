@@ -12,6 +12,7 @@ enum PWActionType : int {
     PWActionTypeActivityContinuation = 8,
     PWActionTypeSystemNavigation = 14,
     PWActionTypeDidTakeScreenshot = 16,
+    PWActionTypeHandleApplicationShortcut = 20,
 };
 
 // Something a scene is asked to do when it activates, with its settings.
@@ -49,4 +50,16 @@ class PWDidTakeScreenshotAction : public PWAction {
 public:
     using PWAction::PWAction;
     int actionType() const override { return PWActionTypeDidTakeScreenshot; }
+};
+
+// Asks the application to handle the shortcut item it was chosen from (its encoding under
+// "shortcutItem").
+class PWHandleApplicationShortcutAction : public PWAction {
+public:
+    explicit PWHandleApplicationShortcutAction(const FNValue& itemEncoding)
+        : PWAction(FNValue::dictionary({{"shortcutItem", itemEncoding}}))
+    {
+    }
+    int actionType() const override { return PWActionTypeHandleApplicationShortcut; }
+    FNValue shortcutItemEncoding() const { return settings()["shortcutItem"]; }
 };

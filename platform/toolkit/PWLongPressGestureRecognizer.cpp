@@ -1,6 +1,25 @@
 #include "toolkit/PWLongPressGestureRecognizer.h"
 
+#include "toolkit/PWTouch.h"
+
+#include <algorithm>
 #include <cmath>
+
+double PWLongPressGestureRecognizer::currentForce() const
+{
+    double force = 0;
+    for (const auto& touch : touches())
+        if (touch)
+            force = std::max(force, touch->force());
+    return force;
+}
+
+void PWLongPressGestureRecognizer::beginIfPressed()
+{
+    heldLongEnough_ = true;
+    if (state() == State::Possible && (minimumForce_ <= 0 || currentForce() >= minimumForce_))
+        setState(State::Began);
+}
 
 void PWLongPressGestureRecognizer::touchesBegan(const PWTouchSet&, const std::shared_ptr<PWEvent>&)
 {
@@ -13,9 +32,9 @@ void PWLongPressGestureRecognizer::touchesBegan(const PWTouchSet&, const std::sh
     if (touches().size() < touchesRequired_)
         return;
     start_ = locationInView(nullptr);
+    heldLongEnough_ = false;
     startTimer(minimumPressDuration_, [](PWGestureRecognizer& recognizer) {
-        if (recognizer.state() == State::Possible)
-            recognizer.setState(State::Began);
+        static_cast<PWLongPressGestureRecognizer&>(recognizer).beginIfPressed();
     });
 }
 
@@ -25,11 +44,13 @@ void PWLongPressGestureRecognizer::touchesMoved(const PWTouchSet&, const std::sh
         setState(State::Changed);
         return;
     }
-    if (!isTimerRunning())
+    if (!isTimerRunning() && !(heldLongEnough_ && state() == State::Possible))
         return;
     const FNPoint now = locationInView(nullptr);
     if (std::hypot(now.x - start_.x, now.y - start_.y) > allowableMovement_)
         setState(State::Failed);
+    else if (heldLongEnough_)
+        beginIfPressed();
 }
 
 void PWLongPressGestureRecognizer::touchesEnded(const PWTouchSet&, const std::shared_ptr<PWEvent>&)

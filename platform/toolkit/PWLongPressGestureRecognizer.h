@@ -13,16 +13,27 @@ public:
     void setAllowableMovement(double points) { allowableMovement_ = points; }
     unsigned numberOfTouchesRequired() const { return touchesRequired_; }
     void setNumberOfTouchesRequired(unsigned count) { touchesRequired_ = count > 0 ? count : 1; }
+    // How hard a finger must press, once the duration has passed, before it begins (a press: the
+    // finger may deepen later); 0 asks for no force.
+    double minimumForce() const { return minimumForce_; }
+    void setMinimumForce(double force) { minimumForce_ = force > 0 ? force : 0; }
+    // How hard its fingers press now (the firmest of them).
+    double currentForce() const;
 
 protected:
     // PWGestureRecognizer
     void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
+    void reset() override { heldLongEnough_ = false; }
 
 private:
+    void beginIfPressed();
+
     double minimumPressDuration_ = 0.5;
     double allowableMovement_ = 10;
     unsigned touchesRequired_ = 1;
+    double minimumForce_ = 0;
+    bool heldLongEnough_ = false;
     FNPoint start_;
 };

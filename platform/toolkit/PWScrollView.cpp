@@ -183,7 +183,8 @@ std::shared_ptr<PWView> PWScrollView::hitTestWithEvent(FNPoint point, const std:
 void PWScrollView::installPanIfNeeded()
 {
     auto me = std::static_pointer_cast<PWScrollView>(weak_from_this().lock());
-    if (!me || (pan_ && pan_->view() == me))
+    // A pan moved onto another view (to read drags there) stays where it was put.
+    if (!me || (pan_ && pan_->view()))
         return;
     if (!pan_)
         pan_ = std::make_shared<Pan>(me);

@@ -88,11 +88,16 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.blendMode = GXBlendMode::ColorDodge;
     else if (layer->compositingFilter() == kLYFilterPlusD)
         node.blendMode = GXBlendMode::PlusDarker;
-    for (const auto& filter : layer->filters())
+    for (const auto& filter : layer->filters()) {
         if (filter && filter->type() == kLYFilterGaussianBlur && filter->inputRadius() > 0) {
             node.blurRadius = filter->inputRadius();
             node.blurBounds = filter->inputBounds();
         }
+        if (filter && filter->type() == kLYFilterColorMonochrome) {
+            node.monochromeAmount = filter->inputAmount();
+            node.monochromeBias = filter->inputBias();
+        }
+    }
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews()) {

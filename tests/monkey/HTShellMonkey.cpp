@@ -798,7 +798,7 @@ void HTShellMonkey::checkHomeScreen()
             auto view = listView->viewMap()->mappedIconViewForIcon(icon);
             if (auto why = whyNotShown(view, window))
                 return fail(FNFormat("%s of page %ld is not shown: %s", nameOf(icon).c_str(), page, why->c_str()));
-            if (!icons->hasOpenFolder()) {
+            if (!icons->hasOpenFolder() && !icons->isShowingSearch()) {
                 const FNRect bounds = view->bounds();
                 auto hit = window->hitTestWithEvent(view->convertPointToView({bounds.midX(), bounds.midY()}, nullptr), nullptr);
                 if (iconViewHolding(hit) != view)
@@ -806,9 +806,9 @@ void HTShellMonkey::checkHomeScreen()
             }
         }
     }
-    // The dock, and the dots of the root pages; an open folder covers them, and the search page
-    // left of the first page puts them away.
-    if (icons->hasOpenFolder() || root->currentPageIndex() < 0)
+    // The dock, and the dots of the root pages; an open folder covers them, and search (the page
+    // left of the first page, or pulled down over the pages) puts them away.
+    if (icons->hasOpenFolder() || root->currentPageIndex() < 0 || icons->isShowingSearch())
         return;
     if (auto dock = model ? model->dock() : nullptr) {
         auto dockView = root->dockListView();

@@ -1,0 +1,175 @@
+// The shortcut menu a firm press opens over an application's icon: revealing it (holding the
+// pages, the pull-down and rotation meanwhile), what its choices do, and its usage counters.
+#include "homescreen/HTIconController.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "device/HTOrientationLockManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNFormat.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "hearthservices/HTSApplicationService.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconView.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "toolkit/PWAction.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
+#include "workspace/HTWorkspaceActivation.h"
+
+namespace {
+
+constexpr const char* kShortcutMenuScrollingReason = "HTIconControllerDisableScrollingForShortcutMenuReason";
+constexpr const char* kShortcutMenuRotationReason = "HTIconControllerDisableRotationForShortcutMenuReason";
+// The light press that starts the peek, after a tenth of a second.
+constexpr double kShortcutMenuPeekForce = 2.0;
+constexpr double kShortcutMenuPeekDuration = 0.1;
+
+void shortcutMenuHoldPages(const std::shared_ptr<HTFolderController>& root, bool hold)
+{
+    if (root && root->contentView())
+        root->contentView()->_setScrollingDisabledForReason(hold, kShortcutMenuScrollingReason);
+    HTSearchGesture::sharedInstance()->setDisabledForReason(hold, std::string(kShortcutMenuScrollingReason));
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(hold, kShortcutMenuRotationReason);
+}
+
+} // namespace
+
+void HTIconController::viewMapConfigureIconView(HTIconViewMap&, const std::shared_ptr<HTIconView>& iconView)
+{
+    if (!iconView)
+        return;
+    auto peek = std::make_shared<PWLongPressGestureRecognizer>();
+    peek->setMinimumPressDuration(kShortcutMenuPeekDuration);
+    peek->setMinimumForce(kShortcutMenuPeekForce);
+    peek->setCancelsTouchesInView(false);
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    peek->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto controller = weak.lock())
+            controller->_handleShortcutMenuPeek(recognizer);
+    });
+    iconView->addGestureRecognizer(peek);
+}
+
+bool HTIconController::_canRevealShortcutMenu() const
+{
+    return !editing_ && !isScrolling() && !isPresentingShortcutMenu() && !HTWorkspaceIsBusy();
+}
+
+void HTIconController::_handleShortcutMenuPeek(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    auto iconView = recognizer ? std::dynamic_pointer_cast<HTIconView>(recognizer->view()) : nullptr;
+    if (!iconView)
+        return;
+    if (recognizer->state() == PWGestureRecognizerState::Began)
+        _revealMenuForIconView(iconView);
+    if (presentedShortcutMenu_)
+        presentedShortcutMenu_->updateFromPressGestureRecognizer(recognizer);
+}
+
+void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>& iconView)
+{
+    const std::shared_ptr<HTIcon> icon = iconView ? iconView->icon() : nullptr;
+    // A web clip's application stands in the icon's own; folders and placeholders have none.
+    const std::shared_ptr<HTApplication> application = icon ? icon->application() : nullptr;
+    const auto contentView = HTNeighbourIconControllerContentView();
+    if (!application || !contentView || !_canRevealShortcutMenu())
+        return;
+    HTSystemGestureLogger::sharedInstance()->logForCategory(
+        "HTShortcutMenuSystemGestureLog",
+        FNFormat("Starting shortcut menu peek for icon view: %@ application: %@ gesture: %@ interaction progress: %@",
+                 iconView, application,
+                 iconView->gestureRecognizers().empty() ? FNObjectRef() : FNObjectRef(iconView->gestureRecognizers().back()),
+                 FNObjectRef()));
+    shortcutMenuHoldPages(rootFolderController_, true);
+    const long orientation = rootFolderController_ ? rootFolderController_->orientation() : 1;
+    auto menu = std::make_shared<HTApplicationShortcutMenu>(contentView->bounds(), application, iconView, orientation);
+    menu->setApplicationShortcutMenuDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    presentedShortcutMenu_ = menu;
+    contentView->addSubview(menu);
+}
+
+void HTIconController::_dismissShortcutMenuAnimatedCompletionHandler(bool animated, std::function<void()> completion)
+{
+    if (!presentedShortcutMenu_) {
+        if (completion)
+            completion();
+        return;
+    }
+    presentedShortcutMenu_->dismissAnimatedCompletionHandler(animated, std::move(completion));
+}
+
+void HTIconController::applicationShortcutMenuDidDismiss(const std::shared_ptr<HTApplicationShortcutMenu>& menu)
+{
+    _cleanupForDismissingShortcutMenu(menu);
+}
+
+void HTIconController::_cleanupForDismissingShortcutMenu(const std::shared_ptr<HTApplicationShortcutMenu>& menu)
+{
+    if (!menu || menu != presentedShortcutMenu_)
+        return;
+    shortcutMenuHoldPages(rootFolderController_, false);
+    menu->removeFromSuperview();
+    presentedShortcutMenu_.reset();
+    if (std::exchange(skipCancelTouchesAfterShortcutMenuDismiss_, false))
+        return;
+    if (auto application = PWApplication::sharedApplication())
+        application->_cancelAllTouches();
+}
+
+std::string HTIconController::_aggregateLoggingAppKeyForShortcutMenu(const std::shared_ptr<HTApplicationShortcutMenu>& menu)
+{
+    const auto& application = menu ? menu->application() : nullptr;
+    if (!application || !(application->isSystemApplication() || application->isInternalApplication()))
+        return "thirdParty";
+    const std::string identifier = application->bundleIdentifier();
+    return identifier.empty() ? "unknown" : identifier;
+}
+
+void HTIconController::applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu)
+{
+    HTNeighbourAnalyticsIncrementCounter(FNFormat("com.varnel.hearth.quickaction.opened.%@", _aggregateLoggingAppKeyForShortcutMenu(menu)));
+}
+
+void HTIconController::applicationShortcutMenuActivateShortcutItemIndex(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                                        const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                                                        long index)
+{
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    _dismissShortcutMenuAnimatedCompletionHandler(true, [weak, menu, item, index] {
+        auto controller = weak.lock();
+        if (!controller || !item || !menu)
+            return;
+        controller->_activateShortcutItemFromApplication(item, menu->application());
+        const std::string key = _aggregateLoggingAppKeyForShortcutMenu(menu);
+        HTNeighbourAnalyticsAddValueToCounter(FNFormat("com.varnel.hearth.quickaction.selected.%@", key),
+                                              key == "thirdParty" ? 1 : index);
+    });
+}
+
+void HTIconController::_activateShortcutItemFromApplication(const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                                            const std::shared_ptr<HTApplication>& application)
+{
+    if (!item)
+        return;
+    auto action = std::make_shared<PWHandleApplicationShortcutAction>(item->encoded());
+    std::shared_ptr<HTApplication> target = application;
+    if (const auto& identifier = item->bundleIdentifierToLaunch()) {
+        auto applications = HTApplicationController::sharedInstanceIfExists();
+        target = applications ? applications->applicationWithBundleIdentifier(*identifier) : nullptr;
+        if (!target) {
+            FNLog("[%@] Could not find shortcut application to launch: %@.", std::string("HTIconController"), *identifier);
+            return;
+        }
+    }
+    if (!target)
+        return;
+    target->setFlagForActivationSetting(GWSettingFlagForBool(item->activationMode() == 1), HTActivationSettingSuspended);
+    target->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromShortcutItem);
+    target->setObjectForActivationSetting(item->encoded(), HTActivationSettingFromShortcutItem);
+    HTWorkspaceActivateApplicationWithActions(target, {action}, nullptr);
+}

@@ -1,0 +1,249 @@
+// Reachability and system search hosted over the demo phone's home screen, driven as a user does:
+// two light touches on the home button, the home button, a finger pulling the pages down.
+#include "homescreen/HTHomeScreenAtRestTestCase.h"
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestImages.h"
+
+#include "core/HTShellCoreNeighbours.h"
+#include "gestures/HTReachabilityManager.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTRootFolderView.h"
+#include "homescreen/icons/HTDockView.h"
+#include "homescreen/folders/HTRootFolderController.h"
+#include "homescreen/lists/HTIconListPageControl.h"
+#include "homescreen/root/HTSearchGesture.h"
+#include "homescreen/root/HTSearchViewController.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
+#include "toolkit/PWTouchInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kHostingReachabilityReason = "HTRootFolderShowingReachabilityReason";
+
+class HTHomeScreenHostingTest : public HTHomeScreenAtRestTestCase {
+protected:
+    void SetUp() override
+    {
+        HTHomeScreenAtRestTestCase::SetUp();
+        log_.clear();
+    }
+    std::shared_ptr<HTRootFolderView> view() const
+    {
+        return std::static_pointer_cast<HTRootFolderController>(root())->rootFolderView();
+    }
+    // The two light touches on the home button's sensor that toggle reachability.
+    void touchHomeTwice()
+    {
+        auto monitor = HTUIBiometricEventMonitor::sharedInstance();
+        monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
+        runUntilIdle();
+        advance(0.2);
+        monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
+        runUntilIdle();
+    }
+    std::size_t eventsRun(const std::string& name) const
+    {
+        return log_.countContaining("Executing workspace event " + name);
+    }
+    static std::size_t calls(const std::string& call)
+    {
+        const auto made = HTNeighbourCallsForTesting();
+        return std::size_t(std::ranges::count(made, call));
+    }
+    // A finger pulls the pages down by the distance, in small virtual-time steps; it stays down.
+    int pullDown(double distance)
+    {
+        const int finger = fingers_.touchDownAtPoint({187, 250});
+        for (int step = 1; step <= 10; ++step) {
+            advance(0.02);
+            runUntilIdle();
+            fingers_.moveTouchToPoint(finger, {187, 250 + distance * step / 10});
+        }
+        runUntilIdle();
+        return finger;
+    }
+    PWTouchInjector fingers_;
+};
+
+// Two light touches shift the pages down for one-handed use through one "Icons Reachability"
+// event, which holds the queue until the shift ends; the home button shifts them back through a
+// second one and ends reachability.
+TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsThePagesDownAndBack)
+{
+    auto root = view();
+    const double dockY = root->dockView()->frame().origin.y;
+    touchHomeTwice();
+    ASSERT_TRUE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_TRUE(icons->isReachabilityModeActive());
+    EXPECT_EQ(eventsRun("Icons Reachability"), 1u);
+    EXPECT_TRUE(SHWorkspaceEventQueue::sharedInstance()->isLocked()) << "the shift holds later events";
+    settle();
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    const double offset = root->reachabilityYOffset();
+    EXPECT_GT(offset, 150);
+    EXPECT_NEAR(root->scrollView()->transform().ty, offset, 0.01);
+    EXPECT_EQ(root->dockView()->frame().origin.y, dockY) << "the dock stays";
+    EXPECT_TRUE(HTSearchGesture::sharedInstance()->disabledReasons().count(kHostingReachabilityReason));
+    EXPECT_TRUE(root->scrollView()->isScrollEnabled());
+    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTRootFolderView"), 1u);
+    HTRenderScreenToTestImage("home-reachability", PWScreen::mainScreen()->scale());
+
+    HTClickHomeButton();
+    // A single press is known once no second one follows.
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(eventsRun("Icons Reachability"), 2u);
+    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByHome"), 1u);
+    EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    settle();
+    EXPECT_EQ(root->scrollView()->transform().ty, 0);
+    EXPECT_FALSE(HTSearchGesture::sharedInstance()->disabledReasons().count(kHostingReachabilityReason));
+    EXPECT_EQ(root->currentPageIndex(), 0) << "the press that ended reachability moved no page";
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+}
+
+// Two touches once a tapped application opens leave the home screen where it is: the home screen
+// neither queues a shift nor counts itself shifted.
+TEST_F(HTHomeScreenHostingTest, ReachabilityOverAnOpeningApplicationLeavesThePages)
+{
+    auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(
+        icons->model()->applicationIconForBundleIdentifier("com.varnel.notes"));
+    ASSERT_NE(notes, nullptr);
+    const FNPoint inWindow = notes->convertPointToView(notes->iconImageCenter(), nullptr);
+    fingers_.tapAtPoint({notes->window()->frame().minX() + inWindow.x, notes->window()->frame().minY() + inWindow.y});
+    runUntilIdle();
+    touchHomeTwice();
+    runTransitions();
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_EQ(eventsRun("Icons Reachability"), 0u);
+    EXPECT_EQ(view()->scrollView()->transform().ty, 0);
+}
+
+// While the icons jiggle the home screen takes no reachability: nothing is queued or shifted.
+TEST_F(HTHomeScreenHostingTest, EditingTakesNoReachability)
+{
+    icons->setIsEditing(true);
+    settle();
+    touchHomeTwice();
+    settle();
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_EQ(eventsRun("Icons Reachability"), 0u);
+    EXPECT_EQ(view()->scrollView()->transform().ty, 0);
+}
+
+// A drag down the pages pulls search from the top: half the header shown fades the page dots out
+// and moves the icons down by half the header; released past half it snaps to shown, and a
+// dismissal queues "Dismiss Lumen" and hides it again.
+TEST_F(HTHomeScreenHostingTest, PullDownRevealsSearch)
+{
+    auto root = view();
+    auto gesture = HTSearchGesture::sharedInstance();
+    const double pagesY = root->scrollView()->frame().origin.y;
+    const int finger = pullDown(28);
+    const double p = gesture->progress();
+    ASSERT_GT(p, 0.2) << "the drag moved the pull-down";
+    ASSERT_LT(p, 0.8);
+    EXPECT_TRUE(gesture->isActivated());
+    EXPECT_TRUE(icons->isShowingSearch());
+    EXPECT_NEAR(root->searchGestureProgress(), p, 1e-6);
+    EXPECT_NEAR(root->pageControl()->alpha(), std::max(0.0, 1 - 2 * p), 1e-6);
+    EXPECT_NEAR(root->scrollView()->frame().origin.y, pagesY + p * kLMUISearchHeaderHeight, 1e-6);
+    EXPECT_EQ(root->searchViewController()->presentsFromEdge(), 1u);
+    EXPECT_FALSE(root->searchPulldownView()->isHidden());
+    HTRenderScreenToTestImage("home-search-pull-down", PWScreen::mainScreen()->scale());
+    fingers_.liftTouch(finger);
+    settle();
+    const float end = gesture->progress();
+    EXPECT_TRUE(end == 0 || end == 1) << end;
+    if (end == 0) {
+        ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(1, false, true));
+    }
+    settle();
+    EXPECT_EQ(gesture->progress(), 1);
+    EXPECT_TRUE(HTSearchViewController::isVisible());
+    EXPECT_NEAR(root->scrollView()->frame().origin.y, pagesY + kLMUISearchHeaderHeight, 1e-6);
+    EXPECT_FALSE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(1, false, true)) << "already shown";
+    HTRenderScreenToTestImage("home-search-pulled", PWScreen::mainScreen()->scale());
+
+    EXPECT_TRUE(icons->dismissLumenIfNecessary());
+    settle();
+    EXPECT_EQ(eventsRun("Dismiss Lumen"), 1u);
+    EXPECT_EQ(gesture->progress(), 0);
+    EXPECT_FALSE(icons->isShowingSearch());
+    EXPECT_FALSE(gesture->isActivated());
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_NEAR(root->scrollView()->frame().origin.y, pagesY, 1e-6);
+    EXPECT_EQ(root->pageControl()->alpha(), 1);
+}
+
+// With nothing shown a dismissal answers no, still queues its event, and dismisses nothing.
+TEST_F(HTHomeScreenHostingTest, DismissingNothingAnswersNo)
+{
+    auto root = view();
+    EXPECT_FALSE(icons->dismissLumenAnimated(true));
+    settle();
+    EXPECT_EQ(eventsRun("Dismiss Lumen"), 1u);
+    EXPECT_EQ(root->currentPageIndex(), 0);
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+}
+
+// From any edge but the top, search is the page left of the first; presenting it twice answers no
+// the second time, and a dismissal brings the first page back.
+TEST_F(HTHomeScreenHostingTest, SideEdgeShowsTheSearchPage)
+{
+    auto root = view();
+    ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(2, false, true));
+    settle();
+    EXPECT_EQ(root->currentPageIndex(), -1);
+    EXPECT_TRUE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(8, false, true));
+    EXPECT_TRUE(icons->dismissLumenAnimated(false));
+    settle();
+    EXPECT_EQ(root->currentPageIndex(), 0);
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(root->dockView()->isHidden());
+}
+
+// A right-to-left phone.
+class HTRightToLeftHostingTest : public HTHomeScreenHostingTest {
+protected:
+    void SetUp() override
+    {
+        PWApplication::setUserInterfaceLayoutDirection(1);
+        HTHomeScreenHostingTest::SetUp();
+    }
+    ~HTRightToLeftHostingTest() override { PWApplication::setUserInterfaceLayoutDirection(0); }
+};
+
+// Right to left, the search page lies right of the first page and search presents from edge 2.
+TEST_F(HTRightToLeftHostingTest, SearchPageLiesRightOfTheFirstPage)
+{
+    auto root = view();
+    const double firstPage = root->scrollView()->contentOffset().x;
+    ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(8, false, true));
+    settle();
+    EXPECT_EQ(root->currentPageIndex(), -1);
+    EXPECT_EQ(root->searchViewController()->presentsFromEdge(), 2u);
+    EXPECT_GT(root->scrollView()->contentOffset().x, firstPage);
+    EXPECT_GT(root->searchPageView()->frame().origin.x, firstPage);
+    HTRenderScreenToTestImage("home-search-page-right-to-left", PWScreen::mainScreen()->scale());
+    EXPECT_TRUE(icons->dismissLumenIfNecessary());
+    settle();
+    EXPECT_EQ(root->currentPageIndex(), 0);
+}
+
+} // namespace
