@@ -264,9 +264,14 @@ void Hearth::_handleMenuButtonEvent()
         }
         if (HTUIController::sharedInstance()->clickedMenuButton())
             return true;
-        // Offered again to every taker when the workspace can act.
+        // Offered again to every taker when the workspace can act. A press declined again by that
+        // very offer (an alert that took it and is still animating away) ends there: offering it
+        // once more would run at once and never stop.
         std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
         auto queue = SHWorkspaceEventQueue::sharedInstance();
+        if (auto running = queue->executingEvent();
+            running && running->name() == kHandleMenuButtonEventName && !queue->isLocked())
+            return false;
         queue->cancelEventsWithName(kHandleMenuButtonEventName);
         queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(kHandleMenuButtonEventName, [weakSelf] {
             if (auto self = weakSelf.lock())

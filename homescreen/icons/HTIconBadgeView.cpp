@@ -1,5 +1,6 @@
 #include "homescreen/icons/HTIconBadgeView.h"
 
+#include "car/HTAurigaIconViews.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXTextLayout.h"
 #include "core/HTCommon.h"
@@ -346,9 +347,10 @@ void HTIconBadgeView::prepareForReuse()
 
 HTViewClass HTIconBadgeViewClassForLocation(const std::shared_ptr<HTIcon>&, int location)
 {
-    // Folders never get parallax; the car display's own badge class does not exist yet, so it
-    // gets the plain badge meanwhile.
-    if (location == HTIconLocationFolder || location == HTIconLocationCarDisplay)
+    // Folders never get parallax; the car display has a badge of its own.
+    if (location == HTIconLocationCarDisplay)
+        return HTViewClass::of<HTAurigaIconBadgeView>();
+    if (location == HTIconLocationFolder)
         return HTViewClass::of<HTIconBadgeView>();
     if (PWView::_motionEffectsSupported())
         return HTViewClass::of<HTIconParallaxBadgeView>();

@@ -82,6 +82,6 @@ private:
     HTIconAccessoryView::Block queuedAnimation_;
 };
 
-// The badge class for an icon location: the plain badge in folders, on the car display and where
-// the toolkit has no motion effects; the parallax badge everywhere else.
+// The badge class for an icon location: the car's own badge on the car display, the plain badge
+// in folders and where the toolkit has no motion effects; the parallax badge everywhere else.
 HTViewClass HTIconBadgeViewClassForLocation(const std::shared_ptr<HTIcon>& icon, int location);

@@ -2,6 +2,7 @@
 
 #include "foundation/FNError.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <functional>
 #include <map>
@@ -54,6 +55,9 @@ public:
     // for a service that draws nothing.
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
     void setContentView(std::shared_ptr<PWView> view) { contentView_ = std::move(view); }
+    // Messages of the service's own interface the host sent (name and payload), in order.
+    void handleMessage(const std::string& name, FNValue payload) { messages_.emplace_back(name, std::move(payload)); }
+    const std::vector<std::pair<std::string, FNValue>>& messages() const { return messages_; }
     // The home-button presses passed on to the service.
     void handleHomeButtonPressed() { ++homeButtonPresses_; }
     int homeButtonPresses() const { return homeButtonPresses_; }
@@ -77,6 +81,7 @@ private:
     std::uint32_t desiredHardwareButtonEvents_ = 0;
     std::uint32_t desiredStatusBarStyleOverrides_ = 0;
     int homeButtonPresses_ = 0;
+    std::vector<std::pair<std::string, FNValue>> messages_;
     std::shared_ptr<PWView> contentView_;
     TerminationHandler terminationHandler_;
 

@@ -1,5 +1,6 @@
 #include "keelson/KLSEventFocusManager.h"
 
+#include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "keelson/KLSServerSimulation.h"
 
@@ -20,4 +21,32 @@ bool KLSEventFocusManager::systemAppControlsFocusOnMainDisplay() const
 {
     std::lock_guard lock(mutex_);
     return systemAppControlsFocus_;
+}
+
+std::string KLSEventFocusDeferralProperties::description() const
+{
+    return FNFormat("%@:%d:%@:%u", clientID_, static_cast<int>(pid_), displayUUID_, static_cast<unsigned>(contextID_));
+}
+
+void KLSEventFocusManager::deferEventsForClientWithPropertiesToClientWithProperties(
+    const std::shared_ptr<KLSEventFocusDeferralProperties>& source,
+    const std::shared_ptr<KLSEventFocusDeferralProperties>& target)
+{
+    if (!source)
+        return;
+    KLSServerSimulation::recordingCall("KLSEventFocusDeferEvents",
+                                       {source->description(), target ? target->description() : std::string()});
+    std::lock_guard lock(mutex_);
+    if (target)
+        deferrals_[source->description()] = target;
+    else
+        deferrals_.erase(source->description());
+}
+
+std::shared_ptr<KLSEventFocusDeferralProperties>
+KLSEventFocusManager::deferralTargetForSource(const KLSEventFocusDeferralProperties& source) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = deferrals_.find(source.description());
+    return found == deferrals_.end() ? nullptr : found->second;
 }

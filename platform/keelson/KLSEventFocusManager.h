@@ -2,8 +2,40 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+
+// One end of a deferral of a display's events: the client (bundle identifier), its process, the
+// display and the drawing context that gets them.
+class KLSEventFocusDeferralProperties : public FNObject {
+public:
+    KLSEventFocusDeferralProperties(std::string clientID, std::int32_t pid, std::string displayUUID, std::uint32_t contextID)
+        : clientID_(std::move(clientID)), pid_(pid), displayUUID_(std::move(displayUUID)), contextID_(contextID)
+    {
+    }
+    static std::shared_ptr<KLSEventFocusDeferralProperties>
+    propertiesWithClientIDPidDisplayUUIDContextID(std::string clientID, std::int32_t pid, std::string displayUUID,
+                                                  std::uint32_t contextID)
+    {
+        return std::make_shared<KLSEventFocusDeferralProperties>(std::move(clientID), pid, std::move(displayUUID), contextID);
+    }
+    const std::string& clientID() const { return clientID_; }
+    std::int32_t pid() const { return pid_; }
+    const std::string& displayUUID() const { return displayUUID_; }
+    std::uint32_t contextID() const { return contextID_; }
+    bool operator==(const KLSEventFocusDeferralProperties&) const = default;
+    // "client:pid:display:context".
+    std::string description() const override;
+
+private:
+    std::string clientID_;
+    std::int32_t pid_;
+    std::string displayUUID_;
+    std::uint32_t contextID_;
+};
 
 // Which process receives the hardware events of the main display: the shell keeps them while
 // it shows something over the applications.
@@ -13,8 +45,18 @@ public:
     static std::shared_ptr<KLSEventFocusManager> sharedInstance();
     void setSystemAppControlsFocusOnMainDisplay(bool controls);
     bool systemAppControlsFocusOnMainDisplay() const;
+    // From now on the events the source would get go to the target; no target ends the
+    // source's deferral on that display. Recorded as "KLSEventFocusDeferEvents" with both
+    // descriptions (an empty text for no target).
+    void deferEventsForClientWithPropertiesToClientWithProperties(
+        const std::shared_ptr<KLSEventFocusDeferralProperties>& source,
+        const std::shared_ptr<KLSEventFocusDeferralProperties>& target);
+    // The target the source's events on its display go to, or nullptr.
+    std::shared_ptr<KLSEventFocusDeferralProperties>
+    deferralTargetForSource(const KLSEventFocusDeferralProperties& source) const;
 
 private:
     mutable std::mutex mutex_;
     bool systemAppControlsFocus_ = false;
+    std::map<std::string, std::shared_ptr<KLSEventFocusDeferralProperties>> deferrals_;
 };

@@ -7,6 +7,7 @@
 #include "groundwork/GWDescriptionBuilder.h"
 #include "keelson/KLSDisplaySimulation.h"
 #include "toolkit/PWScreenBrightness.h"
+#include "toolkit/PWTraitCollection.h"
 #include "toolkit/PWGestureRecognizer.h"
 
 #include <cmath>
@@ -73,8 +74,15 @@ std::shared_ptr<PWScreen> screenFromEntry(const FNValue& entry, std::string& rea
         reason = "its NativeScale is not a positive number";
         return nullptr;
     }
-    return std::make_shared<PWScreen>(entry["Identifier"].stringValue(), FNRect::make(0, 0, *width, *height), *scale,
-                                      positiveNumber(nativeScale).value_or(*scale));
+    const FNValue& capabilities = entry["Capabilities"];
+    if (!capabilities.isNull() && !capabilities.isDictionary()) {
+        reason = "its Capabilities is not a dictionary";
+        return nullptr;
+    }
+    auto screen = std::make_shared<PWScreen>(entry["Identifier"].stringValue(), FNRect::make(0, 0, *width, *height),
+                                             *scale, positiveNumber(nativeScale).value_or(*scale));
+    screen->_setCapabilities(capabilities);
+    return screen;
 }
 
 // Callers hold the list's lock.
@@ -98,8 +106,10 @@ void readScreens(ScreenList& list)
         } else {
             // The device's further screens have ids of their own, apart from those the display
             // server hands out to the displays it connects.
+            const FNValue capabilities = screen->_capabilities();
             screen = std::make_shared<PWScreen>(screen->identifier(), screen->_referenceBounds(), screen->scale(),
                                                 screen->nativeScale(), kListedScreenFirstDisplayID + std::uint32_t(others.size()));
+            screen->_setCapabilities(capabilities);
             if (screen->identifier() == "car" && !list.car)
                 list.car = screen;
             others.push_back(screen);
@@ -246,6 +256,16 @@ int PWScreen::_userInterfaceIdiom() const
     if (_carScreen().get() == this)
         return 3;
     return DQCopyAnswer("DeviceClass").stringValue() == "tablet" ? 1 : 0;
+}
+
+std::shared_ptr<PWTraitCollection> PWScreen::traitCollection() const
+{
+    return std::make_shared<PWTraitCollection>(scale_, _userInterfaceIdiom());
+}
+
+FNValue PWScreen::_capabilityForKey(const std::string& key) const
+{
+    return capabilities_[key];
 }
 
 std::string PWScreen::description() const

@@ -2,6 +2,7 @@
 
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,12 @@
 #include <vector>
 
 class PWGestureRecognizer;
+class PWTraitCollection;
+
+// Capabilities of a screen: how the driver can interact with a car display (bit 0x1 touch, 0x2
+// knob) and, for touch, how much (0 gestures, 1 buttons only).
+inline constexpr const char* _PWScreenCapabilityInteractionModelsKey = "_PWScreenCapabilityInteractionModelsKey";
+inline constexpr const char* _PWScreenCapabilityTouchLevelsKey = "_PWScreenCapabilityTouchLevelsKey";
 
 // Posted on the main thread with the screen as object: a display server screen came or went, or
 // the mode it shows in changed.
@@ -19,7 +26,8 @@ inline constexpr const char* PWScreenModeDidChangeNotification = "PWScreenModeDi
 
 // One display of the device: its size in points in its reference (portrait) orientation and its
 // pixels per point, as the device's "Screens" list in device.plist describes it: entries
-// {"Identifier", "Width", "Height", "Scale" (1 when absent), optional "NativeScale"}. The entry
+// {"Identifier", "Width", "Height", "Scale" (1 when absent), optional "NativeScale", optional
+// "Capabilities" (a dictionary of the screen's capability keys, as below)}. The entry
 // "main" is the built-in screen and "car" the car display's. Unusable entries are logged and left
 // out; without a usable "main" a 320 x 568 point main screen at scale 2 stands in, so the shell
 // always has a screen to run on. Screens do not rotate here: bounds are the reference bounds.
@@ -69,12 +77,24 @@ public:
     // The interface idiom of what it shows: 3 for the car screen, else the device's own (1 on a
     // tablet, 0 otherwise).
     int _userInterfaceIdiom() const;
+    // The screen's scale and idiom as traits.
+    std::shared_ptr<PWTraitCollection> traitCollection() const;
 
     // The scene server's system gesture layer of a display: recognizers that see every finger on
     // its screen ahead of the windows, in this order, held weakly. Main thread.
     static void _setSystemGestureRecognizersForIntegerDisplayID(
         std::uint32_t displayID, const std::vector<std::shared_ptr<PWGestureRecognizer>>& recognizers);
     std::vector<std::shared_ptr<PWGestureRecognizer>> _systemGestureRecognizers() const;
+
+    // The focus engine looks for the preferred focused item of the screen again (counted).
+    void setNeedsPreferredFocusedItemUpdate() { ++preferredFocusedItemUpdates_; }
+    unsigned preferredFocusedItemUpdateCount() const { return preferredFocusedItemUpdates_; }
+
+    // The value of a capability, null when the screen does not report it.
+    FNValue _capabilityForKey(const std::string& key) const;
+    // The display server's side: what the screen reports (a dictionary; anything else is none).
+    void _setCapabilities(FNValue capabilities) { capabilities_ = std::move(capabilities); }
+    const FNValue& _capabilities() const { return capabilities_; }
 
     std::string description() const override;
 
@@ -86,4 +106,6 @@ private:
     const std::uint32_t integerDisplayID_;
     // Main thread; none until the mode changes.
     std::optional<FNSize> modeSize_;
+    FNValue capabilities_;
+    unsigned preferredFocusedItemUpdates_ = 0;
 };

@@ -33,7 +33,23 @@ constexpr std::size_t kRecentPostCount = 64;
 
 double PWStatusBar::heightForStyleOrientation(std::int64_t style, int)
 {
+    if (isCarStyle(style))
+        return kCarStripWidth;
     return isDoubleHeightStyle(style) ? kDoubleHeight : kHeight;
+}
+
+std::int64_t PWStatusBar::styleForRequestedStyle(std::int64_t style)
+{
+    auto delegate = styleDelegate_.lock();
+    return delegate ? delegate->statusBarStyleForRequestedStyleOverrides(this, style, PWStatusBarServer::getStyleOverrides())
+                    : style;
+}
+
+void PWStatusBar::requestStyleAnimationParameters(std::int64_t style,
+                                                  const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters)
+{
+    setStyleRequestAnimationParameters(std::make_shared<PWStatusBarStyleRequest>(styleForRequestedStyle(style), false),
+                                       parameters);
 }
 
 void PWStatusBar::enumerateStatusBarStyleOverridesWithBlock(const std::function<void(std::uint32_t styleOverride)>& block)

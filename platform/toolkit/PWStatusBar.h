@@ -64,6 +64,23 @@ private:
     std::shared_ptr<GWUIAnimationFactory> animationFactory_;
 };
 
+class PWStatusBar;
+
+// Answers a status bar's style questions and hears its animations and button presses.
+class PWStatusBarStyleDelegate {
+public:
+    virtual ~PWStatusBarStyleDelegate() = default;
+    // The style the bar shows for a requested one while the overrides are in effect.
+    virtual std::int64_t statusBarStyleForRequestedStyleOverrides(PWStatusBar*, std::int64_t requestedStyle,
+                                                                  std::uint32_t)
+    {
+        return requestedStyle;
+    }
+    virtual void statusBarWillAnimateFromHeightToHeightDurationAnimation(PWStatusBar*, double, double, double, int) {}
+    virtual void statusBarDidAnimateFromHeightToHeightAnimation(PWStatusBar*, double, double, int) {}
+    virtual void statusBarDidTriggerButtonTypeWithAction(PWStatusBar*, std::int64_t, std::int64_t) {}
+};
+
 // A status bar: draws a status-bar data record (the time in the middle, signal, service text and
 // data network on the left, battery on the right), the live record the status-bar server last
 // delivered unless local overrides replace parts of it. Main thread only.
@@ -76,7 +93,11 @@ public:
     static int lowBatteryLevel() { return 20; }
 
     static bool isDoubleHeightStyle(std::int64_t style) { return style >= 200 && style < 300; }
-    // The same in every orientation: the bar runs along the top edge of the interface.
+    // The car display's styles (400 to 499) run as a vertical strip of this width.
+    static constexpr double kCarStripWidth = 44;
+    static bool isCarStyle(std::int64_t style) { return style >= 400 && style < 500; }
+    // The same in every orientation: the bar runs along the top edge of the interface (for the
+    // car's styles, the strip's width).
     static double heightForStyleOrientation(std::int64_t style, int orientation);
     // The style shown for a requested one while overrides are in effect: the requested style
     // without any, else the double-height style of the lowest override bit (202 for bit 0x1, 203
@@ -117,6 +138,22 @@ public:
     int orientation() const { return orientation_; }
     void setOrientation(int orientation) { orientation_ = orientation; }
 
+    // Held weakly; asked for the style shown for each requested one.
+    std::shared_ptr<PWStatusBarStyleDelegate> styleDelegate() const { return styleDelegate_.lock(); }
+    void setStyleDelegate(std::weak_ptr<PWStatusBarStyleDelegate> delegate) { styleDelegate_ = std::move(delegate); }
+    // The style the delegate answers for the requested one under the current overrides (the
+    // requested style without a delegate).
+    std::int64_t styleForRequestedStyle(std::int64_t style);
+    // Shows the style the delegate answers for the requested one.
+    void requestStyle(std::int64_t style) { requestStyleAnimationParameters(style, nullptr); }
+    void requestStyleAnimationParameters(std::int64_t style,
+                                         const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
+    // The style shown (0 before any request).
+    std::int64_t currentStyle() const { return styleRequest_ ? styleRequest_->style() : 0; }
+    // Forgets which side items were on, so the next layout places them afresh.
+    void forgetEitherSideHistory() { ++forgottenSideHistories_; }
+    unsigned forgottenSideHistoryCount() const { return forgottenSideHistories_; }
+
     // PWView
     void setFrame(const FNRect& frame) override;
     void didMoveToWindow() override;
@@ -132,6 +169,8 @@ private:
     std::shared_ptr<PWStatusBarStyleRequest> styleRequest_;
     std::shared_ptr<PWView> timeView_;
     int orientation_ = 1;
+    std::weak_ptr<PWStatusBarStyleDelegate> styleDelegate_;
+    unsigned forgottenSideHistories_ = 0;
     bool showsTime_ = true;
     bool suppressesHiddenSideEffects_ = false;
     // What the last redraw drew from, so that the same look (a bar moving between windows) is not

@@ -9,6 +9,7 @@
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWViewControllerTransitionCoordinator.h"
 
+#include <atomic>
 #include <algorithm>
 #include <mutex>
 #include <numbers>
@@ -201,6 +202,11 @@ void PWWindow::setHidden(bool hidden)
         resignKeyWindow();
     else
         orderStamp_ = nextOrderStamp();
+    if (!hidden && contextId_ == 0) {
+        // Only unique ids matter, so the count runs on across shells.
+        static std::atomic<std::uint32_t> lastContextId{0};
+        contextId_ = ++lastContextId;
+    }
     if (auto root = rootViewController_) {
         root->beginAppearanceTransition(!hidden, false);
         root->endAppearanceTransition();

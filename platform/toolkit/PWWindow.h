@@ -83,11 +83,14 @@ public:
     // notification and makes the root view controller appear or disappear; hiding the key window
     // also ends its key state.
     void setHidden(bool hidden) override;
+    // The id of the window's drawing context in the display server: 0 until it is first shown,
+    // then its own for life.
+    std::uint32_t _contextId() const { return contextId_; }
 
     const std::shared_ptr<PWViewController>& rootViewController() const { return rootViewController_; }
     // The controller's view replaces the old root's as the window's first subview, sized to the
     // window (and kept so when the window lays out).
-    void setRootViewController(const std::shared_ptr<PWViewController>& controller);
+    virtual void setRootViewController(const std::shared_ptr<PWViewController>& controller);
     void layoutSubviews() override;
 
     bool isKeyWindow() const;
@@ -159,6 +162,7 @@ private:
     PWWindowLevel windowLevel_ = PWWindowLevelNormal;
     std::shared_ptr<PWScreen> screen_;
     std::shared_ptr<PWViewController> rootViewController_;
+    std::uint32_t contextId_ = 0;
     int interfaceOrientation_ = 1;
     int fromWindowOrientation_ = 1;
     int toWindowOrientation_ = 1;

@@ -1,24 +1,81 @@
 #pragma once
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 
+#include "toolkit/PWScreen.h"
+
 #include <gtest/gtest.h>
 
-// The device's description with an 800 x 480 car display after its own screens, for a test to
-// write back before it boots.
-inline FNValue HTDeviceDescriptionWithCarScreen()
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The demo car: an 800 x 480 car display whose driver can use a knob and touch gestures, and
+// the accessory of a wired, left-hand-drive car that shows its own icon and takes back requests.
+struct HTDemoCarDisplay {
+    std::int64_t interactionModels = 3; // touch and knob
+    std::int64_t touchLevel = 0;        // gestures
+    bool rightHandDrive = false;
+    std::int64_t transportType = 1;
+    bool OEMIconVisible = true;
+    std::vector<std::string> features = {"AQExternalDeviceFeatureEnhancedRequestCarUI"};
+    std::string serial = "DEMO-CAR-0001";
+
+    FNValue screenCapabilities() const
+    {
+        return FNValue::dictionary({{"_PWScreenCapabilityInteractionModelsKey", interactionModels},
+                                    {"_PWScreenCapabilityTouchLevelsKey", touchLevel}});
+    }
+    FNValue accessory() const
+    {
+        FNValue::Array featureList;
+        for (const auto& feature : features)
+            featureList.push_back(FNValue(feature));
+        return FNValue::dictionary({{"TransportType", transportType},
+                                    {"RightHandDrive", rightHandDrive},
+                                    {"OEMIconVisible", OEMIconVisible},
+                                    {"Features", FNValue(featureList)},
+                                    {"CertificateSerialNumber", serial}});
+    }
+};
+
+// The device's description with an 800 x 480 car display after its own screens (and, when a car
+// is given, its capabilities and accessory), for a test to write back before it boots.
+inline FNValue HTDeviceDescriptionWithCarScreen(const HTDemoCarDisplay* car = nullptr)
 {
     auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
     EXPECT_TRUE(description);
     if (!description)
         return FNValue();
     FNValue::Array screens = *(*description)["Screens"].asArray();
-    FNValue car = screens.front();
-    car.set("Identifier", "car");
-    car.set("Width", 800);
-    car.set("Height", 480);
-    screens.push_back(car);
+    // A car described before is replaced.
+    std::erase_if(screens, [](const FNValue& entry) { return entry["Identifier"].stringValue() == "car"; });
+    FNValue screen = screens.front();
+    screen.set("Identifier", "car");
+    screen.set("Width", 800);
+    screen.set("Height", 480);
+    if (car)
+        screen.set("Capabilities", car->screenCapabilities());
+    screens.push_back(screen);
     description->set("Screens", FNValue(screens));
+    if (car)
+        description->set("CarAccessory", car->accessory());
     return *description;
+}
+
+inline FNValue HTDeviceDescriptionWithDemoCar(const HTDemoCarDisplay& car = {})
+{
+    return HTDeviceDescriptionWithCarScreen(&car);
+}
+
+// The device as described from now on: its description written back and its screens and answers
+// read afresh.
+inline void HTDescribeDevice(const FNValue& description)
+{
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(description, "/device.plist",
+                                                                     FNPropertyListFormat::Binary));
+    DQReloadAnswersForTesting();
+    PWScreen::_reloadScreensForTesting();
 }
