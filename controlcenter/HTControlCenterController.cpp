@@ -190,6 +190,9 @@ void HTControlCenterController::setTransitioning(bool transitioning)
         if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists())
             if (auto view = lockScreen->lockScreenView())
                 chevron = view->bottomGrabberView();
+    } else if (transitioning && fullScreenGrabberContainer_ && fullScreenGrabberContainer_->superview()) {
+        // The panel's chevron rises with the grabber the first swipe showed.
+        chevron = fullScreenChevron_;
     }
     viewController_->trackChevronView(chevron);
     if (transitioning)
@@ -467,6 +470,7 @@ void HTControlCenterController::_dismissWithDurationAdditionalAnimationsCompleti
         duration,
         [this, additionalAnimations] {
             _revealToHeight(0);
+            _setLockHUDHidden(false);
             if (additionalAnimations)
                 additionalAnimations();
         },
@@ -494,6 +498,7 @@ void HTControlCenterController::_finishPresentingCompletion(bool open, const Com
             displayLayoutElement_->deactivate();
             if (uiLocked_)
                 KLSHIDServicesAmbientLightSensorEnableAutoBrightness(false);
+            _setLockHUDHidden(false);
             _resetControlAlpha();
             _endPresentation();
         }

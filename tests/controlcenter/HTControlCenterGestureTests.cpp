@@ -293,3 +293,26 @@ TEST_F(HTControlCenterGestureTest, LockedRevealFadesTheLockScreen)
     controls()->updateTransitionWithTouchLocationVelocity({187, kHeight - open()}, {});
     EXPECT_NEAR(view->dateView()->alpha(), 0, 1e-6);
 }
+
+// On the lock screen a finger pulls the panel open, which hides the lock screen's grabber; a tap
+// above the panel puts it away and gives the lock screen its grabber back.
+TEST_F(HTControlCenterGestureTest, LockScreenGetsItsGrabberBackWhenThePanelGoes)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    HTClickHomeButton();
+    advance(0.5);
+    runTransitions();
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    ASSERT_TRUE(lockScreen && lockScreen->lockScreenView());
+    ASSERT_FALSE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+    swipe(187, {640, 560, 480, 400, 320, 240}, 1.0 / 60);
+    settle();
+    ASSERT_TRUE(controls()->isFullyRevealed());
+    EXPECT_TRUE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+    HTTapAndWaitAtPoint({187, 80});
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isVisible());
+    EXPECT_FALSE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+}
