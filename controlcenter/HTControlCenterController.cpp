@@ -21,6 +21,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNThread.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
@@ -42,6 +43,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/_PWBackdropView.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
@@ -577,9 +579,31 @@ bool HTControlCenterController::controlCenterViewControllerCanHandleGestureRecog
     return !transitioning_;
 }
 
-void HTControlCenterController::controlCenterViewControllerBackdropViewDidUpdate(HTControlCenterViewController&,
-                                                                                const std::shared_ptr<_PWBackdropView>&)
+void HTControlCenterController::controlCenterViewControllerBackdropViewDidUpdate(
+    HTControlCenterViewController&, const std::shared_ptr<_PWBackdropView>& backdrop)
 {
+    const auto settings = backdrop ? backdrop->inputSettings() : nullptr;
+    if (fullScreenGrabberContainer_ && fullScreenGrabberContainer_->superview() && fullScreenGrabberBackdrop_) {
+        // The grabber stops following what lies below by itself and takes the panel's colours.
+        const bool appliedAutomatically = fullScreenGrabberBackdrop_->computesColorSettings();
+        fullScreenGrabberBackdrop_->setComputesColorSettings(false);
+        fullScreenGrabberBackdrop_->setAppliesOutputSettingsAnimationDuration(0);
+        if (settings && fullScreenGrabberBackdrop_->inputSettings())
+            fullScreenGrabberBackdrop_->inputSettings()->setColorSettings(settings->colorSettings());
+        if (appliedAutomatically) {
+            std::weak_ptr<HTControlCenterController> weakSelf =
+                std::static_pointer_cast<HTControlCenterController>(shared_from_this());
+            FNQueue::main()->asyncAfter(0.1, [weakSelf] {
+                auto self = weakSelf.lock();
+                if (!self || !self->fullScreenGrabberContainer_ || !self->fullScreenGrabberContainer_->superview())
+                    return;
+                self->gotFirstBackdropUpdate_ = true;
+                self->_updateGrabberVisibility();
+            });
+        }
+    }
+    const std::optional<_PWBackdropColorSettings> colors = settings ? settings->colorSettings() : std::nullopt;
+    backgroundBrightness_ = colors ? static_cast<float>(colors->averageBrightness) : 0.0f;
     _HTUIControlCenterControlUpdateControlAlphaForBrightness(backgroundBrightness_, false);
 }
 
