@@ -294,6 +294,16 @@ TEST_F(HTControlCenterLockedTest, NotAvailableWhileLockedBeforeTheFirstPasscodeU
     EXPECT_NE(log.find("controlCenterSystemGesture Not allowing transition because: Not available while locked"),
               std::string::npos)
         << log;
+
+    // With the control centre always enabled the capability lets it through; the lock check
+    // refuses it with its own line.
+    HTDefaults::localDefaults()->controlCenterDefaults()->setShouldAlwaysBeEnabled(true);
+    EXPECT_FALSE(controls->allowShowTransition());
+    const std::string written = device_.read("/Library/Logs/Hearth/HTSystemGestureLog.log").substr(log.size());
+    EXPECT_NE(written.find("controlCenterSystemGesture Not allowing transition because CC is not available while locked."),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("because:"), std::string::npos) << written;
 }
 
 namespace {
