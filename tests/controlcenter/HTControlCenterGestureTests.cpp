@@ -1,4 +1,5 @@
 #include "controlcenter/HTControlCenterContainerView.h"
+#include "controlcenter/HTControlCenterContentContainerView.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTSecureWindow.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
@@ -13,6 +14,7 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWBackdropView.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -315,4 +317,39 @@ TEST_F(HTControlCenterGestureTest, LockScreenGetsItsGrabberBackWhenThePanelGoes)
     runUntilIdle();
     EXPECT_FALSE(controls()->isVisible());
     EXPECT_FALSE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+}
+
+// The grabber shown alone measures what lies below it by itself; once a second swipe brings the
+// panel up under it, it stops and takes the panel backdrop's colours.
+TEST_F(HTControlCenterGestureTest, TheGrabberTakesThePanelsColours)
+{
+    launch(kMaps);
+    setRevealMode(kMaps, 2);
+    swipe(187, {650, 620, 590});
+    advance(0.2);
+    runUntilIdle();
+    ASSERT_TRUE(controls()->isGrabberVisible());
+    auto grabberBackdrop = std::dynamic_pointer_cast<_PWBackdropView>(controls()->fullScreenGrabberContainer()->subviews().front());
+    ASSERT_TRUE(grabberBackdrop);
+    EXPECT_TRUE(grabberBackdrop->computesColorSettings());
+    EXPECT_TRUE(grabberBackdrop->inputSettings()->colorSettings());
+
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({187, kHeight - 2});
+    runUntilIdle();
+    for (double y : {640.0, 600.0, 560.0}) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {187, y});
+        runUntilIdle();
+    }
+    ASSERT_TRUE(controls()->isPresented());
+    const auto panelBackdrop = controls()->viewController()->containerView()->contentContainerView()->backdropView();
+    ASSERT_TRUE(panelBackdrop->inputSettings()->colorSettings());
+    EXPECT_FALSE(grabberBackdrop->computesColorSettings());
+    EXPECT_EQ(grabberBackdrop->inputSettings()->colorSettings(), panelBackdrop->inputSettings()->colorSettings());
+    EXPECT_FLOAT_EQ(controls()->backgroundBrightness(),
+                    static_cast<float>(panelBackdrop->inputSettings()->colorSettings()->averageBrightness));
+    panel.liftTouch(finger);
+    runUntilIdle();
+    settle();
 }
