@@ -21,6 +21,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNThread.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
@@ -42,6 +43,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/_PWBackdropView.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
@@ -190,6 +192,9 @@ void HTControlCenterController::setTransitioning(bool transitioning)
         if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists())
             if (auto view = lockScreen->lockScreenView())
                 chevron = view->bottomGrabberView();
+    } else if (transitioning && fullScreenGrabberContainer_ && fullScreenGrabberContainer_->superview()) {
+        // The panel's chevron rises with the grabber the first swipe showed.
+        chevron = fullScreenChevron_;
     }
     viewController_->trackChevronView(chevron);
     if (transitioning)
@@ -467,6 +472,7 @@ void HTControlCenterController::_dismissWithDurationAdditionalAnimationsCompleti
         duration,
         [this, additionalAnimations] {
             _revealToHeight(0);
+            _setLockHUDHidden(false);
             if (additionalAnimations)
                 additionalAnimations();
         },
@@ -494,6 +500,7 @@ void HTControlCenterController::_finishPresentingCompletion(bool open, const Com
             displayLayoutElement_->deactivate();
             if (uiLocked_)
                 KLSHIDServicesAmbientLightSensorEnableAutoBrightness(false);
+            _setLockHUDHidden(false);
             _resetControlAlpha();
             _endPresentation();
         }
@@ -572,9 +579,31 @@ bool HTControlCenterController::controlCenterViewControllerCanHandleGestureRecog
     return !transitioning_;
 }
 
-void HTControlCenterController::controlCenterViewControllerBackdropViewDidUpdate(HTControlCenterViewController&,
-                                                                                const std::shared_ptr<_PWBackdropView>&)
+void HTControlCenterController::controlCenterViewControllerBackdropViewDidUpdate(
+    HTControlCenterViewController&, const std::shared_ptr<_PWBackdropView>& backdrop)
 {
+    const auto settings = backdrop ? backdrop->inputSettings() : nullptr;
+    if (fullScreenGrabberContainer_ && fullScreenGrabberContainer_->superview() && fullScreenGrabberBackdrop_) {
+        // The grabber stops following what lies below by itself and takes the panel's colours.
+        const bool appliedAutomatically = fullScreenGrabberBackdrop_->computesColorSettings();
+        fullScreenGrabberBackdrop_->setComputesColorSettings(false);
+        fullScreenGrabberBackdrop_->setAppliesOutputSettingsAnimationDuration(0);
+        if (settings && fullScreenGrabberBackdrop_->inputSettings())
+            fullScreenGrabberBackdrop_->inputSettings()->setColorSettings(settings->colorSettings());
+        if (appliedAutomatically) {
+            std::weak_ptr<HTControlCenterController> weakSelf =
+                std::static_pointer_cast<HTControlCenterController>(shared_from_this());
+            FNQueue::main()->asyncAfter(0.1, [weakSelf] {
+                auto self = weakSelf.lock();
+                if (!self || !self->fullScreenGrabberContainer_ || !self->fullScreenGrabberContainer_->superview())
+                    return;
+                self->gotFirstBackdropUpdate_ = true;
+                self->_updateGrabberVisibility();
+            });
+        }
+    }
+    const std::optional<_PWBackdropColorSettings> colors = settings ? settings->colorSettings() : std::nullopt;
+    backgroundBrightness_ = colors ? static_cast<float>(colors->averageBrightness) : 0.0f;
     _HTUIControlCenterControlUpdateControlAlphaForBrightness(backgroundBrightness_, false);
 }
 

@@ -393,3 +393,9 @@ bool HTLockScreenViewController::suppressesNotificationCenter() const
     const auto plugin = activeLockScreenPluginController();
     return plugin && !plugin->allowsNotificationCenter();
 }
+
+bool HTLockScreenViewController::suppressesControlCenter() const
+{
+    const auto plugin = activeLockScreenPluginController();
+    return plugin && !plugin->allowsControlCenter();
+}

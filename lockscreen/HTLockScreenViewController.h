@@ -227,6 +227,8 @@ public:
     void deactivate() override;
     // The notification centre may be pulled over the lock screen unless an active plug-in forbids it.
     bool suppressesNotificationCenter() const override;
+    // Likewise the control centre.
+    bool suppressesControlCenter() const override;
 
     // Charging (HTLockScreenViewController+Charging.cpp): going on external power while the lock
     // screen is on shows the charge for a while, the lock screen's other content faded out for it.

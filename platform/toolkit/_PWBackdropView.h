@@ -1,10 +1,20 @@
 #pragma once
 
+#include "compositing/GXImage.h"
 #include "foundation/FNWeakCollection.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+
+// What a capture of the content below a backdrop says of it: its average colour and the average
+// brightness of its pixels (the largest of each pixel's components; 0 black, 1 white).
+struct _PWBackdropColorSettings {
+    GXColor averageColor{0, 0, 0, 1};
+    double averageBrightness = 0;
+    bool operator==(const _PWBackdropColorSettings&) const = default;
+};
 
 // How a backdrop view treats what lies below it: a style number, whether the backdrop shows at
 // all, and the saturation change of its blur.
@@ -46,6 +56,9 @@ public:
     void setDarkeningTintAlpha(double alpha) { darkeningTintAlpha_ = alpha; }
     bool darkenWithSourceOver() const { return darkenWithSourceOver_; }
     void setDarkenWithSourceOver(bool flag) { darkenWithSourceOver_ = flag; }
+    // The colour statistics of what lies below, once a capture has been taken; none before.
+    const std::optional<_PWBackdropColorSettings>& colorSettings() const { return colorSettings_; }
+    void setColorSettings(std::optional<_PWBackdropColorSettings> settings) { colorSettings_ = settings; }
 
 private:
     const long style_;
@@ -60,6 +73,7 @@ private:
     double darkeningTintBrightness_ = 0;
     double darkeningTintAlpha_ = 0;
     bool darkenWithSourceOver_ = false;
+    std::optional<_PWBackdropColorSettings> colorSettings_;
 };
 
 class _PWBackdropView;
@@ -82,22 +96,35 @@ public:
     }
 
     const std::shared_ptr<_PWBackdropViewSettings>& inputSettings() const { return settings_; }
+    // Backdrops of one group share one capture of what lies below them, taken whenever a member
+    // comes on screen while one on screen computes colour settings (adapts its look to the
+    // capture) or is observed; every member on screen gets the capture's statistics in its input
+    // settings and tells its observers.
     bool computesColorSettings() const { return computesColorSettings_; }
-    void setComputesColorSettings(bool flag) { computesColorSettings_ = flag; }
+    void setComputesColorSettings(bool flag);
     double inputBlurRadius() const { return inputBlurRadius_; }
     // The radius drawn: the input radius, else the settings' own.
     double effectiveBlurRadius() const { return inputBlurRadius_ > 0 ? inputBlurRadius_ : settings_ ? settings_->blurRadius() : 0; }
     void setInputBlurRadius(double radius) { inputBlurRadius_ = radius > 0 ? radius : 0; }
-    // Backdrops of one group share one capture of what lies below them.
     const std::string& groupName() const { return groupName_; }
-    void setGroupName(std::string name) { groupName_ = std::move(name); }
+    void setGroupName(std::string name);
     // How long a change of its output settings takes to show.
     double appliesOutputSettingsAnimationDuration() const { return appliesOutputSettingsAnimationDuration_; }
     void setAppliesOutputSettingsAnimationDuration(double duration) { appliesOutputSettingsAnimationDuration_ = duration; }
-    void addObserver(const std::shared_ptr<_PWBackdropViewObserver>& observer) { observers_.add(observer); }
+    void addObserver(const std::shared_ptr<_PWBackdropViewObserver>& observer)
+    {
+        observers_.add(observer);
+        _setNeedsGroupCapture();
+    }
     void removeObserver(const _PWBackdropViewObserver* observer) { observers_.remove(observer); }
 
+    void didMoveToWindow() override;
+    // Captures what lies below the group's members on screen now and hands them the statistics.
+    static void _captureColorSettingsForGroup(const std::string& groupName);
+
 private:
+    void _setNeedsGroupCapture();
+
     std::shared_ptr<_PWBackdropViewSettings> settings_;
     bool computesColorSettings_ = true;
     double inputBlurRadius_ = 0;

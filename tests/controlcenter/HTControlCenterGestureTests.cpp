@@ -1,4 +1,5 @@
 #include "controlcenter/HTControlCenterContainerView.h"
+#include "controlcenter/HTControlCenterContentContainerView.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTSecureWindow.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
@@ -13,6 +14,7 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWBackdropView.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -292,4 +294,62 @@ TEST_F(HTControlCenterGestureTest, LockedRevealFadesTheLockScreen)
     EXPECT_NEAR(view->dateView()->alpha(), 1, 1e-6);
     controls()->updateTransitionWithTouchLocationVelocity({187, kHeight - open()}, {});
     EXPECT_NEAR(view->dateView()->alpha(), 0, 1e-6);
+}
+
+// On the lock screen a finger pulls the panel open, which hides the lock screen's grabber; a tap
+// above the panel puts it away and gives the lock screen its grabber back.
+TEST_F(HTControlCenterGestureTest, LockScreenGetsItsGrabberBackWhenThePanelGoes)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    HTClickHomeButton();
+    advance(0.5);
+    runTransitions();
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    ASSERT_TRUE(lockScreen && lockScreen->lockScreenView());
+    ASSERT_FALSE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+    swipe(187, {640, 560, 480, 400, 320, 240}, 1.0 / 60);
+    settle();
+    ASSERT_TRUE(controls()->isFullyRevealed());
+    EXPECT_TRUE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+    HTTapAndWaitAtPoint({187, 80});
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isVisible());
+    EXPECT_FALSE(lockScreen->lockScreenView()->isBottomGrabberHidden());
+}
+
+// The grabber shown alone measures what lies below it by itself; once a second swipe brings the
+// panel up under it, it stops and takes the panel backdrop's colours.
+TEST_F(HTControlCenterGestureTest, TheGrabberTakesThePanelsColours)
+{
+    launch(kMaps);
+    setRevealMode(kMaps, 2);
+    swipe(187, {650, 620, 590});
+    advance(0.2);
+    runUntilIdle();
+    ASSERT_TRUE(controls()->isGrabberVisible());
+    auto grabberBackdrop = std::dynamic_pointer_cast<_PWBackdropView>(controls()->fullScreenGrabberContainer()->subviews().front());
+    ASSERT_TRUE(grabberBackdrop);
+    EXPECT_TRUE(grabberBackdrop->computesColorSettings());
+    EXPECT_TRUE(grabberBackdrop->inputSettings()->colorSettings());
+
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({187, kHeight - 2});
+    runUntilIdle();
+    for (double y : {640.0, 600.0, 560.0}) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {187, y});
+        runUntilIdle();
+    }
+    ASSERT_TRUE(controls()->isPresented());
+    const auto panelBackdrop = controls()->viewController()->containerView()->contentContainerView()->backdropView();
+    ASSERT_TRUE(panelBackdrop->inputSettings()->colorSettings());
+    EXPECT_FALSE(grabberBackdrop->computesColorSettings());
+    EXPECT_EQ(grabberBackdrop->inputSettings()->colorSettings(), panelBackdrop->inputSettings()->colorSettings());
+    EXPECT_FLOAT_EQ(controls()->backgroundBrightness(),
+                    static_cast<float>(panelBackdrop->inputSettings()->colorSettings()->averageBrightness));
+    panel.liftTouch(finger);
+    runUntilIdle();
+    settle();
 }

@@ -66,14 +66,22 @@ TEST_F(HTControlCenterGrabberViewTest, FirstTextAndChevronComeAndGoOnTime)
     at(0.31);
     EXPECT_NEAR(grabber_->chevronView()->presentationAlpha(), 0, 1e-6);
 
+    // The chevron stays out until the text has faded (0.7 s), then comes back over 0.3 s.
     struct Step {
         double time;
         int state;
+        double chevronFrom;
+        double chevronTo;
     };
-    for (const Step& step : {Step{0.99, 1}, Step{1.01, 2}, Step{1.99, 2}, Step{2.01, 1}, Step{2.69, 1}, Step{2.71, 3},
-                             Step{2.99, 3}, Step{3.01, 0}}) {
+    const double back = defaultChevronAlpha_;
+    for (const Step& step : {Step{0.99, 1, 0, 0}, Step{1.01, 2, 0, 0}, Step{1.99, 2, 0, 0}, Step{2.01, 1, 0, 0},
+                             Step{2.69, 1, 0, 0}, Step{2.85, 3, 0.01, back - 0.01}, Step{2.99, 3, 0.01, back},
+                             Step{3.01, 0, back, back}}) {
         at(step.time);
         EXPECT_EQ(grabber_->statusState(), step.state) << step.time;
+        const double chevron = grabber_->chevronView()->presentationAlpha();
+        EXPECT_GE(chevron, step.chevronFrom - 1e-6) << step.time;
+        EXPECT_LE(chevron, step.chevronTo + 1e-6) << step.time;
     }
     EXPECT_DOUBLE_EQ(grabber_->chevronView()->alpha(), defaultChevronAlpha_);
     EXPECT_FALSE(shownText());
@@ -95,12 +103,26 @@ TEST_F(HTControlCenterGrabberViewTest, OtherReasonsWaitTheSameReasonReplaces)
     EXPECT_EQ(grabber_->statusState(), 1);
     EXPECT_TRUE(grabber_->statusReasonQueue().empty());
 
+    at(3.5);
     present("Bluetooth: Off", "bluetooth");
     EXPECT_EQ(activeReason(), "bluetooth");
     const double replaced = elapsed_;
+    auto incoming = grabber_->statusLabel()->text() == "Bluetooth: Off" ? grabber_->statusLabel() : grabber_->statusLabel2();
+    auto outgoing = incoming == grabber_->statusLabel() ? grabber_->statusLabel2() : grabber_->statusLabel();
+    ASSERT_EQ(incoming->text(), "Bluetooth: Off");
+    const double shown = outgoing->presentationAlpha();
+    ASSERT_GT(shown, 0);
+    at(replaced + 0.2);
+    // The outgoing text is partly out, the incoming one not begun.
+    EXPECT_GT(outgoing->presentationAlpha(), 0);
+    EXPECT_LT(outgoing->presentationAlpha(), shown);
+    EXPECT_NEAR(incoming->presentationAlpha(), 0, 1e-6);
     at(replaced + 0.3);
-    // The outgoing text is half out, the incoming one not begun.
     EXPECT_EQ(grabber_->statusState(), 1);
+    at(replaced + 0.5);
+    EXPECT_NEAR(outgoing->presentationAlpha(), 0, 1e-6);
+    EXPECT_GT(incoming->presentationAlpha(), 0);
+    EXPECT_LT(incoming->presentationAlpha(), shown);
     at(replaced + 0.69);
     EXPECT_EQ(grabber_->statusState(), 1);
     at(replaced + 0.71);

@@ -8,6 +8,11 @@
 #include "controlcenter/HTControlCenterViewController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
+#include "gestures/HTChevronView.h"
+#include "hearthui/HTUIControlCenterControls.h"
+#include "settings/HTControlCenterSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"
@@ -231,4 +236,24 @@ TEST_F(HTControlCenterTabletViewsTest, TabletLayout)
     EXPECT_DOUBLE_EQ(view->settingsSection()->view()->frame().origin.x, 335);
     EXPECT_DOUBLE_EQ(view->brightnessSection()->view()->frame().origin.x, 1024 - 335);
     ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-tablet", 1));
+}
+
+// The open panel measures what lies below it: the controls' alpha goes from the tunables' least
+// towards their most as it gets brighter, the grabber's chevron takes it, and it comes back to its
+// resting value when the panel goes.
+TEST_F(HTControlCenterViewsTest, ControlsFollowTheBrightnessBelow)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->controlCenterSettings();
+    const double resting = HTUIControlCenterControlAlphaForState(0);
+    openPanel();
+    const double brightness = controls()->backgroundBrightness();
+    EXPECT_GT(brightness, 0);
+    EXPECT_LE(brightness, 1);
+    const double least = settings->minControlAlpha();
+    const double alpha = least + (settings->maxControlAlpha() - least) * brightness;
+    EXPECT_NEAR(HTUIControlCenterControlAlphaForState(0), alpha, 1e-6);
+    EXPECT_NEAR(content()->contentView()->grabberView()->chevronView()->alpha(), alpha, 1e-6);
+    controls()->dismissAnimated(false);
+    runUntilIdle();
+    EXPECT_NEAR(HTUIControlCenterControlAlphaForState(0), resting, 1e-6);
 }

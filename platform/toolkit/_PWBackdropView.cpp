@@ -1,0 +1,139 @@
+#include "toolkit/_PWBackdropView.h"
+
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// The backdrops of each group, and the groups whose capture waits on the main queue.
+struct _PWBackdropGroups {
+    std::map<std::string, FNWeakCollection<_PWBackdropView>> members;
+    std::set<std::string> pending;
+};
+
+_PWBackdropGroups& backdropGroups()
+{
+    static FNProcessWide<_PWBackdropGroups> groups;
+    return *groups.get();
+}
+
+// A small picture is enough for averages.
+constexpr double kBackdropCaptureScale = 0.125;
+
+} // namespace
+
+void _PWBackdropView::setComputesColorSettings(bool flag)
+{
+    computesColorSettings_ = flag;
+    if (flag)
+        _setNeedsGroupCapture();
+}
+
+void _PWBackdropView::setGroupName(std::string name)
+{
+    auto& groups = backdropGroups();
+    if (!groupName_.empty())
+        groups.members[groupName_].remove(this);
+    groupName_ = std::move(name);
+    if (!groupName_.empty())
+        groups.members[groupName_].add(std::static_pointer_cast<_PWBackdropView>(shared_from_this()));
+    _setNeedsGroupCapture();
+}
+
+void _PWBackdropView::didMoveToWindow()
+{
+    PWView::didMoveToWindow();
+    _setNeedsGroupCapture();
+}
+
+void _PWBackdropView::_setNeedsGroupCapture()
+{
+    if (groupName_.empty() || !window())
+        return;
+    auto& groups = backdropGroups();
+    if (!groups.pending.insert(groupName_).second)
+        return;
+    // One capture for whatever the current turn of the run loop brings on screen.
+    FNQueue::main()->async([name = groupName_] {
+        backdropGroups().pending.erase(name);
+        _captureColorSettingsForGroup(name);
+    });
+}
+
+void _PWBackdropView::_captureColorSettingsForGroup(const std::string& groupName)
+{
+    auto& groups = backdropGroups();
+    const auto found = groups.members.find(groupName);
+    if (found == groups.members.end())
+        return;
+    std::vector<std::shared_ptr<_PWBackdropView>> onScreen;
+    bool wanted = false;
+    std::optional<FNRect> area;
+    double level = 0;
+    for (const auto& member : found->second.allObjects()) {
+        auto window = member->window();
+        if (!window || window->isHidden() || member->isHidden())
+            continue;
+        onScreen.push_back(member);
+        wanted = wanted || member->computesColorSettings() || !member->observers_.allObjects().empty();
+        const FNRect frame = window->convertRectFromView(member->bounds(), member.get());
+        if (area) {
+            const double minX = std::min(area->minX(), frame.minX()), minY = std::min(area->minY(), frame.minY());
+            area = FNRect::make(minX, minY, std::max(area->maxX(), frame.maxX()) - minX,
+                                std::max(area->maxY(), frame.maxY()) - minY);
+        } else {
+            area = frame;
+        }
+        level = std::max(level, double(window->windowLevel()));
+    }
+    if (!wanted || !area)
+        return;
+
+    // What lies below: every visible window under the group's highest one.
+    auto screen = PWScreen::mainScreen();
+    GXRenderNode below;
+    below.bounds = screen->bounds();
+    below.center = {below.bounds.midX(), below.bounds.midY()};
+    for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
+        if (window->windowLevel() < level)
+            below.children.push_back(PWViewRenderNode(window));
+    _PWBackdropColorSettings statistics;
+    if (auto image = GXLayerRenderer::renderImage(below, kBackdropCaptureScale)) {
+        // The pixels whose centres lie in the area, at least one.
+        const auto edge = [](double points, int pixels) {
+            return std::clamp(int(std::lround(points * kBackdropCaptureScale)), 0, pixels);
+        };
+        const int left = std::min(edge(area->minX(), image->pixelWidth()), image->pixelWidth() - 1);
+        const int top = std::min(edge(area->minY(), image->pixelHeight()), image->pixelHeight() - 1);
+        const int right = std::max(edge(area->maxX(), image->pixelWidth()), left + 1);
+        const int bottom = std::max(edge(area->maxY(), image->pixelHeight()), top + 1);
+        double red = 0, green = 0, blue = 0, brightness = 0;
+        const int count = (right - left) * (bottom - top);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                // Nothing drawn there shows as black.
+                const GXColor pixel = image->pixelAt(x, y);
+                red += pixel.red * pixel.alpha;
+                green += pixel.green * pixel.alpha;
+                blue += pixel.blue * pixel.alpha;
+                brightness += std::max({pixel.red, pixel.green, pixel.blue}) * pixel.alpha;
+            }
+        if (count > 0)
+            statistics = {{red / count, green / count, blue / count, 1}, brightness / count};
+    }
+    for (const auto& member : onScreen) {
+        if (member->settings_)
+            member->settings_->setColorSettings(statistics);
+        for (const auto& observer : member->observers_.allObjects())
+            observer->backdropViewDidChange(member);
+    }
+}

@@ -1,0 +1,127 @@
+#include "toolkit/_PWBackdropView.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down each backdrop that told it of a change.
+class _PWBackdropRecordingObserver : public _PWBackdropViewObserver {
+public:
+    void backdropViewDidChange(const std::shared_ptr<_PWBackdropView>& backdrop) override { told.push_back(backdrop); }
+    std::vector<std::shared_ptr<_PWBackdropView>> told;
+};
+
+// On the demo phone: a window painted half white (top) and half black (bottom), and above it a
+// window for the backdrops.
+class _PWBackdropViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        below_ = std::make_shared<PWWindow>();
+        const FNRect screen = below_->bounds();
+        auto white = std::make_shared<PWView>(FNRect::make(0, 0, screen.width(), screen.height() / 2));
+        white->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+        auto black = std::make_shared<PWView>(FNRect::make(0, screen.height() / 2, screen.width(), screen.height() / 2));
+        black->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
+        below_->addSubview(white);
+        below_->addSubview(black);
+        below_->setHidden(false);
+        above_ = std::make_shared<PWWindow>();
+        above_->setWindowLevel(PWWindowLevelNormal + 10);
+        above_->setOpaque(false);
+        above_->setBackgroundColor(nullptr);
+        above_->setHidden(false);
+    }
+    void TearDown() override
+    {
+        above_->setHidden(true);
+        below_->setHidden(true);
+    }
+    static std::shared_ptr<_PWBackdropView> backdrop(const FNRect& frame, const std::string& group)
+    {
+        auto made = std::make_shared<_PWBackdropView>(frame, _PWBackdropViewSettings::settingsForPrivateStyle(2060));
+        made->setGroupName(group);
+        return made;
+    }
+    double halfHeight() const { return below_->bounds().height() / 2; }
+
+    FNVirtualClockScope clock_;
+    FNTemporaryDevice device_{std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone"};
+    std::shared_ptr<PWWindow> below_;
+    std::shared_ptr<PWWindow> above_;
+};
+
+} // namespace
+
+// A backdrop that comes on screen while observed has what lies below it measured: brightness 1
+// over white, 0 over black; members of its group on screen share the one capture and each tells
+// its observers once; a backdrop of no group, or of another group that nobody watches, is left
+// alone.
+TEST_F(_PWBackdropViewTest, GroupsShareOneCaptureOfWhatLiesBelow)
+{
+    const double width = below_->bounds().width();
+    auto overWhite = backdrop(FNRect::make(0, 0, width, 100), "panel");
+    auto alsoOverWhite = backdrop(FNRect::make(0, 120, width, 40), "panel");
+    auto lone = backdrop(FNRect::make(0, 0, width, 100), "");
+    auto other = backdrop(FNRect::make(0, 0, width, 100), "other");
+    other->setComputesColorSettings(false);
+    auto observer = std::make_shared<_PWBackdropRecordingObserver>();
+    overWhite->addObserver(observer);
+    alsoOverWhite->addObserver(observer);
+    for (const auto& view : {overWhite, alsoOverWhite, lone, other})
+        above_->addSubview(view);
+    FNRunLoopTesting::runUntilIdleForTesting();
+
+    ASSERT_EQ(observer->told.size(), 2u);
+    for (const auto& member : {overWhite, alsoOverWhite}) {
+        ASSERT_TRUE(member->inputSettings()->colorSettings());
+        // The screen's last column of pixels is partly off it.
+        EXPECT_NEAR(member->inputSettings()->colorSettings()->averageBrightness, 1, 0.01);
+        EXPECT_NEAR(member->inputSettings()->colorSettings()->averageColor.green, 1, 0.01);
+    }
+    EXPECT_FALSE(lone->inputSettings()->colorSettings());
+    EXPECT_FALSE(other->inputSettings()->colorSettings());
+
+    // One member over white, one over black: both get the statistics of the one capture.
+    observer->told.clear();
+    alsoOverWhite->removeFromSuperview();
+    auto overBlack = backdrop(FNRect::make(0, halfHeight(), width, 100), "panel");
+    overBlack->addObserver(observer);
+    above_->addSubview(overBlack);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    ASSERT_EQ(observer->told.size(), 2u);
+    EXPECT_TRUE(observer->told[0] == overWhite || observer->told[1] == overWhite);
+    ASSERT_TRUE(overBlack->inputSettings()->colorSettings());
+    EXPECT_EQ(*overBlack->inputSettings()->colorSettings(), *overWhite->inputSettings()->colorSettings());
+    const double shared = overBlack->inputSettings()->colorSettings()->averageBrightness;
+    EXPECT_GT(shared, 0);
+    EXPECT_LT(shared, 1);
+}
+
+// Nothing is captured for a group whose members on screen neither adapt to it nor are watched;
+// one that computes colour settings is captured without observers.
+TEST_F(_PWBackdropViewTest, OnlyAWatchedOrAdaptingGroupIsCaptured)
+{
+    const double width = below_->bounds().width();
+    auto unwatched = backdrop(FNRect::make(0, halfHeight(), width, 100), "quiet");
+    unwatched->setComputesColorSettings(false);
+    above_->addSubview(unwatched);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(unwatched->inputSettings()->colorSettings());
+
+    unwatched->setComputesColorSettings(true);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    ASSERT_TRUE(unwatched->inputSettings()->colorSettings());
+    EXPECT_NEAR(unwatched->inputSettings()->colorSettings()->averageBrightness, 0, 0.01);
+}
