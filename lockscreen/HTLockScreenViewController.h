@@ -24,6 +24,7 @@ class HTLockScreenFullscreenBulletinViewController;
 class HTSCardItem;
 class HTAlertItem;
 class HTLockOverlayContext;
+class HTLockScreenNowPlayingPluginController;
 class HTLockScreenDateViewController;
 class HTLockScreenDeviceBlockViewController;
 class HTLockScreenHintManager;
@@ -393,6 +394,9 @@ public:
     // screen's life; a change of the active plug-in reaches the list, the unlock slide and the
     // status bar's time.
     const std::shared_ptr<HTLockScreenPluginController>& pluginController() const { return pluginController_; }
+    // The now-playing plug-in follows the media while the lock screen has its view.
+    void _setNowPlayingControllerEnabled(bool enabled);
+    const std::shared_ptr<HTLockScreenNowPlayingPluginController>& nowPlayingController() const { return nowPlayingController_; }
     bool isLockScreenPluginViewVisible() const override;
     std::shared_ptr<HTAwayViewPluginController> activeLockScreenPluginController() const;
     void enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(const std::string& name,
@@ -468,4 +472,5 @@ private:
     bool requestingEmergencyDialer_ = false;
     std::shared_ptr<FNCancellable> emergencyDialerRetry_;
     std::shared_ptr<HTLockScreenPluginController> pluginController_;
+    std::shared_ptr<HTLockScreenNowPlayingPluginController> nowPlayingController_;
 };
