@@ -7,6 +7,7 @@
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
+#include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
@@ -52,6 +53,9 @@ std::optional<std::string> HTLockScreenViewController::_effectiveCustomSlideToUn
 {
     if (blockedController_)
         return blockedController_->slideToUnlockText();
+    // The unlock answers the alarm: its text says what the unlock does to it.
+    if (fullscreenBulletinController_)
+        return fullscreenBulletinController_->slideToUnlockText();
     return std::nullopt;
 }
 

@@ -375,6 +375,9 @@ public:
     void _addFullscreenBulletinViewWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item);
     void _removeFullscreenBulletinViewAnimated(bool animated);
     void _dismissFullscreenBulletinAlertAnimated(bool animated);
+    // A sounding alarm hears the volume buttons first (a snooze), then the plug-ins.
+    bool handleVolumeUpButtonPressed() override;
+    bool handleVolumeDownButtonPressed() override;
     const std::shared_ptr<HTLockScreenFullscreenBulletinViewController>& fullscreenBulletinController() const
     {
         return fullscreenBulletinController_;
