@@ -188,6 +188,7 @@ void HTLockScreenViewController::viewDidDisappear(bool animated)
     // A slide cut short by the unlock gives the idle timer back here.
     _disableIdleTimer(false);
     _removeBlockedView(false);
+    _removeThermalTrapView(false);
     if (std::exchange(releaseViewWhenOffScreen_, false))
         _releaseLockScreenView();
 }

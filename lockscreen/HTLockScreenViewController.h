@@ -13,6 +13,7 @@
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "wallpaper/HTWallpaperObserver.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ class HTSCardItem;
 class HTAlertItem;
 class HTLockOverlayContext;
 class HTLockScreenNowPlayingPluginController;
+class HTLockScreenTemperatureWarningViewController;
+class HTLockOverlayViewController;
 class HTLockScreenDateViewController;
 class HTLockScreenDeviceBlockViewController;
 class HTLockScreenHintManager;
@@ -264,6 +267,19 @@ public:
     void noteDeviceBlockedStatusUpdated() override;
     void _addOrRemoveBlockedViewIfNecessary(bool animated);
     void _removeBlockedView(bool animated);
+    // A device too hot to be used shows the temperature warning over everything, the same way.
+    void _addOrRemoveThermalTrapViewIfNecessary(bool animated);
+    void _removeThermalTrapView(bool animated);
+    void _addBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot,
+                             const std::shared_ptr<HTLockOverlayViewController>& controller, std::uint32_t priority,
+                             const char* requester, bool animated);
+    void _removeBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot, const char* requester,
+                                bool animated);
+    bool isShowingOverheatUI() const { return thermalWarningController_ != nullptr; }
+    const std::shared_ptr<HTLockScreenTemperatureWarningViewController>& thermalWarningController() const
+    {
+        return thermalWarningController_;
+    }
     const std::shared_ptr<HTLockScreenDeviceBlockViewController>& blockedController() const { return blockedController_; }
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
@@ -454,6 +470,8 @@ private:
     std::vector<std::shared_ptr<HTLockOverlayContext>> prioritizedOverlays_;
     std::shared_ptr<HTLockScreenDeviceBlockViewController> blockedController_;
     std::shared_ptr<HTLockOverlayContext> blockedOverlayContext_;
+    std::shared_ptr<HTLockScreenTemperatureWarningViewController> thermalWarningController_;
+    std::shared_ptr<HTLockOverlayContext> thermalOverlayContext_;
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     std::shared_ptr<HTLockScreenPasscodeOverlayViewController> passcodeOverlayViewController_;
