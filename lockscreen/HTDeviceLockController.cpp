@@ -90,8 +90,11 @@ void HTDeviceLockController::setBlockedForThermalCondition(bool blocked)
 {
     const bool wasBlocked = isBlockedForThermalCondition();
     HTFDeviceLockController::setBlockedForThermalCondition(blocked);
-    if (wasBlocked != isBlockedForThermalCondition())
+    if (wasBlocked != isBlockedForThermalCondition()) {
         HTThermalController::logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
+        // The lock screen covers itself with the warning, or takes it away.
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTFDeviceBlockStateDidChangeNotification, shared_from_this());
+    }
     if (isBlockedForThermalCondition()) {
         if (!HTIsRadioBlockedForThermalCondition())
             HTSetRadioBlockedForThermalCondition(true);

@@ -6,6 +6,8 @@
 #include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPluginLoader.h"
+#include "lockscreen/HTLockScreenPluginOverlayContext.h"
+#include "lockscreen/HTLockScreenPluginTransition.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWView.h"
@@ -19,26 +21,12 @@ namespace {
 constexpr const char* kPhonePluginBundleName = "InCallLockScreen";
 constexpr const char* kPluginControllerRequester = "PluginController";
 
-void pluginControllerRemoveViewFromHierarchy(const std::shared_ptr<PWView>& view)
-{
-    if (!view)
-        return;
-    view->setAlpha(0);
-    view->removeFromSuperview();
-}
-
-void pluginControllerRunAnimationBlock(HTLockScreenPluginAnimationBlock& block)
-{
-    // Cleared first: the work runs once even if it enables or disables plug-ins itself.
-    auto work = std::exchange(block, nullptr);
-    if (work)
-        work(nullptr);
-}
-
 } // namespace
 
 HTLockScreenPluginController::HTLockScreenPluginController(const std::shared_ptr<HTLockScreenViewController>& lockScreenViewController)
-    : pluginLoader_(std::make_shared<HTLockScreenPluginLoader>()), lockScreenViewController_(lockScreenViewController)
+    : pluginLoader_(std::make_shared<HTLockScreenPluginLoader>()),
+      transitionFactory_(std::make_shared<HTLockScreenPluginTransitionFactory>()),
+      lockScreenViewController_(lockScreenViewController)
 {
     auto center = FNNotificationCenter::defaultCenter();
     auto observe = [this, &center](const char* name, std::function<void(const FNNotification&)> handler) {
@@ -81,7 +69,9 @@ bool HTLockScreenPluginController::_loadLockScreenPluginWithNameActivationContex
         return false;
     const FNValue& identifier = context[HTApplicationBundleIdentifierKey];
     controller->setEnablingApplicationBundleIdentifier(identifier.isString() ? std::optional{identifier.stringValue()} : std::nullopt);
-    plugins_[name] = std::make_shared<HTLockScreenPlugin>(name, std::move(controller));
+    auto overlay = HTLockScreenPluginOverlayContext::withPluginNamePluginControllerLockScreenViewController(
+        name, controller, lockScreenViewController_.lock());
+    plugins_[name] = std::make_shared<HTLockScreenPlugin>(name, std::move(controller), std::move(overlay));
     return true;
 }
 
@@ -144,8 +134,43 @@ void HTLockScreenPluginController::setLockScreenHasNotifications(bool hasNotific
     if (hasNotifications == lockScreenHasNotifications_)
         return;
     lockScreenHasNotifications_ = hasNotifications;
-    // Without the timed cross-fade, an exclusionary plug-in and the list swap at once.
-    _updateNotificationListForNewlyActivatedPlugin();
+    if (!activePlugin_ || activePlugin_->controller()->notificationBehavior() != 2)
+        return;
+    _transitionBetweenExclusionaryPluginAndNotificationList(hasNotifications);
+}
+
+// An exclusionary plug-in and the list take turns: the one showing fades out, then, unless the
+// list's content changed back meanwhile, the other fades in.
+void HTLockScreenPluginController::_transitionBetweenExclusionaryPluginAndNotificationList(bool toList)
+{
+    std::weak_ptr<HTLockScreenView> weakView = _lockScreenView();
+    if (weakView.expired())
+        return;
+    std::weak_ptr<HTLockScreenPluginController> weakSelf = std::static_pointer_cast<HTLockScreenPluginController>(shared_from_this());
+    const double duration = fadeDuration_;
+    PWView::animateWithDurationAnimationsCompletion(
+        duration,
+        [weakView, toList] {
+            if (auto view = weakView.lock()) {
+                if (toList)
+                    view->setPluginViewHiddenForRequester(true, kPluginControllerRequester);
+                else
+                    view->setNotificationsHiddenForRequester(true, kPluginControllerRequester);
+            }
+        },
+        [weakView, weakSelf, toList, duration](bool) {
+            auto self = weakSelf.lock();
+            if (!self || self->lockScreenHasNotifications_ != toList)
+                return;
+            PWView::animateWithDurationAnimations(duration, [weakView, toList] {
+                if (auto view = weakView.lock()) {
+                    if (toList)
+                        view->setNotificationsHiddenForRequester(false, kPluginControllerRequester);
+                    else
+                        view->setPluginViewHiddenForRequester(false, kPluginControllerRequester);
+                }
+            });
+        });
 }
 
 std::shared_ptr<HTLockScreenPlugin> HTLockScreenPluginController::_highestPriorityPluginIgnoringViewDisplay(bool ignore) const
@@ -223,46 +248,14 @@ void HTLockScreenPluginController::_setDisplayedPlugin(const std::shared_ptr<HTL
     transitionFromPluginToPlugin(old, displayedPlugin_);
 }
 
-// The plain change of plug-in: the old one's views leave the lock-screen view, the new one's are
-// placed in it, each side with its extra work.
 void HTLockScreenPluginController::transitionFromPluginToPlugin(const std::shared_ptr<HTLockScreenPlugin>& from,
                                                                 const std::shared_ptr<HTLockScreenPlugin>& to)
 {
-    auto view = _lockScreenView();
-    if (view)
-        pluginControllerRemoveViewFromHierarchy(view->pluginBackgroundView());
-    if (from) {
-        const auto& old = from->controller();
-        pluginControllerRemoveViewFromHierarchy(old->backgroundView());
-        if (old->isViewLoaded())
-            pluginControllerRemoveViewFromHierarchy(old->view());
-        old->viewDidDisappear(false);
-        pluginControllerRunAnimationBlock(from->auxiliaryDeactivationAnimationBlock());
-    }
-    if (!to) {
-        if (view) {
-            view->setPluginBackgroundView(nullptr);
-            view->setPluginViewPresentationStyleNotificationBehavior(nullptr, 0, 0);
-        }
-        return;
-    }
-    const auto& next = to->controller();
-    auto pluginView = next->view();
-    next->viewWillAppear(false);
-    pluginView->setUserInteractionEnabled(true);
-    auto background = next->backgroundView();
-    if (view) {
-        view->setPluginBackgroundView(background);
-        view->setPluginViewPresentationStyleNotificationBehavior(
-            pluginView, static_cast<std::uint32_t>(next->effectivePresentationStyle()), next->notificationBehavior());
-        if (!view->pluginViewHidden()) {
-            if (background)
-                background->setAlpha(1);
-            pluginView->setAlpha(1);
-        }
-    }
-    next->viewDidAppear(false);
-    pluginControllerRunAnimationBlock(to->auxiliaryActivationAnimationBlock());
+    auto context = std::make_shared<HTLockScreenPluginTransitionContext>();
+    context->fromPlugin = from;
+    context->toPlugin = to;
+    context->lockScreenViewController = lockScreenViewController_.lock();
+    transitionFactory_->transitionWithContext(context)->beginTransition();
 }
 
 void HTLockScreenPluginController::_removeDisplayedPluginPermanently(bool permanent)

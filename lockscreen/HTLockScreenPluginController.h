@@ -15,6 +15,7 @@ class FNNotification;
 class FNNotificationObservation;
 class HTLockScreenPluginController;
 class HTLockScreenPluginLoader;
+class HTLockScreenPluginTransitionFactory;
 class HTLockScreenView;
 class HTLockScreenViewController;
 
@@ -63,6 +64,9 @@ public:
     void setLockScreenHasNotifications(bool hasNotifications);
     bool allowDisplayOfPlugins() const { return allowDisplayOfPlugins_; }
     void setAllowDisplayOfPlugins(bool allow) { allowDisplayOfPlugins_ = allow; }
+    // Seconds of each half of the cross-fade between an exclusionary plug-in and the list.
+    float fadeDuration() const { return fadeDuration_; }
+    void setFadeDuration(float duration) { fadeDuration_ = duration; }
     void setDelegate(const std::shared_ptr<HTLockScreenPluginControllerDelegate>& delegate) { delegate_ = delegate; }
 
 private:
@@ -74,6 +78,7 @@ private:
     void _updateNotificationListForNewlyActivatedPlugin();
     std::shared_ptr<HTLockScreenView> _lockScreenView() const;
     void transitionFromPluginToPlugin(const std::shared_ptr<HTLockScreenPlugin>& from, const std::shared_ptr<HTLockScreenPlugin>& to);
+    void _transitionBetweenExclusionaryPluginAndNotificationList(bool toList);
     bool _pluginHidesNotificationList(const HTAwayViewPluginController* controller) const;
     void _removeDisplayedPluginPermanently(bool permanent);
     void _disablePluginsPassingTestWithReason(const std::function<bool(const HTLockScreenPlugin&)>& test, const char* reason);
@@ -82,6 +87,7 @@ private:
     bool sendEventToPlugin(const std::function<bool(HTAwayViewPluginController&)>& event);
 
     std::shared_ptr<HTLockScreenPluginLoader> pluginLoader_;
+    std::shared_ptr<HTLockScreenPluginTransitionFactory> transitionFactory_;
     std::map<std::string, std::shared_ptr<HTLockScreenPlugin>> plugins_;
     std::shared_ptr<HTLockScreenPlugin> activePlugin_;
     std::shared_ptr<HTLockScreenPlugin> displayedPlugin_;
@@ -90,6 +96,7 @@ private:
     bool removedDisplayedPluginTemporarily_ = false;
     bool lockScreenHasNotifications_ = false;
     bool allowDisplayOfPlugins_ = true;
+    float fadeDuration_ = 0.15f;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     std::weak_ptr<HTLockScreenPluginControllerDelegate> delegate_;
     std::weak_ptr<HTLockScreenViewController> lockScreenViewController_;

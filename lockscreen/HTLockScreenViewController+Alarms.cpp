@@ -67,6 +67,20 @@ void HTLockScreenViewController::_dismissFullscreenBulletinAlertAnimated(bool an
     _removeFullscreenBulletinViewAnimated(animated);
 }
 
+bool HTLockScreenViewController::handleVolumeUpButtonPressed()
+{
+    if (fullscreenBulletinController_ && fullscreenBulletinController_->handleVolumeUpButtonPressed())
+        return true;
+    return pluginController_ && pluginController_->handleVolumeUpButtonPressed();
+}
+
+bool HTLockScreenViewController::handleVolumeDownButtonPressed()
+{
+    if (fullscreenBulletinController_ && fullscreenBulletinController_->handleVolumeDownButtonPressed())
+        return true;
+    return pluginController_ && pluginController_->handleVolumeDownButtonPressed();
+}
+
 void HTLockScreenViewController::_removeFullscreenBulletinViewAnimated(bool animated)
 {
     auto shown = fullscreenBulletinController_ ? fullscreenBulletinController_->bulletinItem() : nullptr;

@@ -107,6 +107,7 @@ void HTLockScreenViewController::loadView()
     _addDateView();
     _addStatusTextView();
     _addNotificationList();
+    _setNowPlayingControllerEnabled(true);
     _updateLegibility();
     // Over everything the view holds, as the shell's own bar stands over applications.
     statusBar_ = std::make_shared<PWStatusBar>();
@@ -149,6 +150,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
         _cleanupBatteryChargingViewWithAnimationDuration(0);
     _removeModalAlertView();
     view->removeFromSuperview();
+    _setNowPlayingControllerEnabled(false);
     if (auto bar = std::exchange(statusBar_, nullptr))
         bar->removeFromSuperview();
     hasAuthenticatedForNotificationAction_ = false;
@@ -186,6 +188,7 @@ void HTLockScreenViewController::viewDidDisappear(bool animated)
     // A slide cut short by the unlock gives the idle timer back here.
     _disableIdleTimer(false);
     _removeBlockedView(false);
+    _removeThermalTrapView(false);
     if (std::exchange(releaseViewWhenOffScreen_, false))
         _releaseLockScreenView();
 }

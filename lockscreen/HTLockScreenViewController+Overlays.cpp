@@ -6,6 +6,7 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
+#include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockOverlayTransition.h"
@@ -22,6 +23,8 @@ constexpr std::uint32_t kOverlaysInfoPriority = 5;
 constexpr const char* kOverlaysInfoRequester = "InfoOverlay";
 constexpr std::uint32_t kOverlaysBlockedPriority = 101;
 constexpr const char* kOverlaysBlockedRequester = "Blocked";
+constexpr std::uint32_t kOverlaysTemperaturePriority = 102;
+constexpr const char* kOverlaysTemperatureRequester = "Temperature";
 
 } // namespace
 
@@ -154,7 +157,11 @@ void HTLockScreenViewController::infoOverlayWantsDismissal() { _removeInfoOverla
 
 // MARK: - Device blocked
 
-void HTLockScreenViewController::noteDeviceBlockedStatusUpdated() { _addOrRemoveBlockedViewIfNecessary(true); }
+void HTLockScreenViewController::noteDeviceBlockedStatusUpdated()
+{
+    _addOrRemoveBlockedViewIfNecessary(true);
+    _addOrRemoveThermalTrapViewIfNecessary(true);
+}
 
 void HTLockScreenViewController::_addOrRemoveBlockedViewIfNecessary(bool animated)
 {
@@ -165,44 +172,69 @@ void HTLockScreenViewController::_addOrRemoveBlockedViewIfNecessary(bool animate
     }
     if (blockedController_)
         return;
-    const bool cellular = DQGetBoolAnswer("CellularTelephonyCapability");
     blockedController_ = std::make_shared<HTLockScreenDeviceBlockViewController>();
-    blockedOverlayContext_ = std::make_shared<HTLockOverlayContext>(blockedController_, kOverlaysBlockedPriority);
+    _addBlockingOverlay(&HTLockScreenViewController::blockedOverlayContext_, blockedController_, kOverlaysBlockedPriority,
+                        kOverlaysBlockedRequester, animated);
+}
+
+void HTLockScreenViewController::_addOrRemoveThermalTrapViewIfNecessary(bool animated)
+{
+    if (!HTDeviceLockController::sharedController()->isBlockedForThermalCondition()) {
+        _removeThermalTrapView(animated);
+        return;
+    }
+    if (thermalWarningController_)
+        return;
+    thermalWarningController_ = std::make_shared<HTLockScreenTemperatureWarningViewController>();
+    _addBlockingOverlay(&HTLockScreenViewController::thermalOverlayContext_, thermalWarningController_, kOverlaysTemperaturePriority,
+                        kOverlaysTemperatureRequester, animated);
+}
+
+// A block covers the lock screen on its lock page: no passcode, notifications, grabbers, media or
+// plug-in, and no fingerprint unlock; with a telephone the slide and scrolling stay for the
+// emergency dialer, which comes up.
+void HTLockScreenViewController::_addBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot,
+                                                     const std::shared_ptr<HTLockOverlayViewController>& controller,
+                                                     std::uint32_t priority, const char* requester, bool animated)
+{
+    const bool cellular = DQGetBoolAnswer("CellularTelephonyCapability");
+    auto context = std::make_shared<HTLockOverlayContext>(controller, priority);
+    this->*slot = context;
     std::weak_ptr<HTLockScreenViewController> weakSelf = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
-    const auto elements = [weakSelf, cellular](bool hidden) {
+    const std::string name = requester;
+    const auto elements = [weakSelf, cellular, name](bool hidden) {
         auto self = weakSelf.lock();
         if (!self)
             return;
         self->_updateDateTimerStatusBarAndLockSlider();
         if (auto view = self->lockScreenView()) {
-            view->setModalAlertHiddenForRequester(hidden, kOverlaysBlockedRequester);
-            view->setTopBottomGrabbersHiddenForRequester(hidden, kOverlaysBlockedRequester);
-            view->setNotificationsHiddenForRequester(hidden, kOverlaysBlockedRequester);
-            view->setCameraGrabberHiddenForRequester(hidden, kOverlaysBlockedRequester);
-            view->setBottomLeftGrabberHiddenForRequester(hidden, kOverlaysBlockedRequester);
-            view->setMediaControlsHiddenForRequester(hidden, kOverlaysBlockedRequester);
-            view->setPluginViewHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setModalAlertHiddenForRequester(hidden, name);
+            view->setTopBottomGrabbersHiddenForRequester(hidden, name);
+            view->setNotificationsHiddenForRequester(hidden, name);
+            view->setCameraGrabberHiddenForRequester(hidden, name);
+            view->setBottomLeftGrabberHiddenForRequester(hidden, name);
+            view->setMediaControlsHiddenForRequester(hidden, name);
+            view->setPluginViewHiddenForRequester(hidden, name);
             // With a telephone the slide still leads to the emergency dialer.
             if (!cellular)
-                view->setSlideToUnlockHiddenForRequester(hidden, kOverlaysBlockedRequester);
+                view->setSlideToUnlockHiddenForRequester(hidden, name);
         }
-        HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(hidden, kOverlaysBlockedRequester);
+        HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(hidden, name);
     };
-    blockedOverlayContext_->setActivationBlock([elements] { elements(true); });
-    blockedOverlayContext_->setDeactivationBlock([elements] { elements(false); });
+    context->setActivationBlock([elements] { elements(true); });
+    context->setDeactivationBlock([elements] { elements(false); });
     _destroyEmergencyDialerAnimated(false);
     HTMediaController::sharedInstance()->stop();
     auto view = lockScreenView();
-    auto context = blockedOverlayContext_;
-    auto add = [weakSelf, context, cellular, animated] {
+    auto add = [weakSelf, slot, context, cellular, animated, name] {
         auto self = weakSelf.lock();
         // Unblocked, or blocked afresh, while the page scrolled: this context is no longer wanted.
-        if (!self || self->blockedOverlayContext_ != context)
+        if (!self || (*self).*slot != context)
             return;
         if (auto shown = self->lockScreenView()) {
-            shown->setPasscodeHiddenForRequester(true, kOverlaysBlockedRequester);
+            shown->setPasscodeHiddenForRequester(true, name);
             if (!cellular)
-                shown->setScrollingDisabledForRequester(true, kOverlaysBlockedRequester);
+                shown->setScrollingDisabledForRequester(true, name);
         }
         self->addOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
         if (cellular)
@@ -214,16 +246,30 @@ void HTLockScreenViewController::_addOrRemoveBlockedViewIfNecessary(bool animate
         add();
 }
 
+void HTLockScreenViewController::_removeBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot,
+                                                        const char* requester, bool animated)
+{
+    auto context = std::exchange(this->*slot, nullptr);
+    _destroyEmergencyDialerAnimated(false);
+    if (auto view = lockScreenView()) {
+        view->setPasscodeHiddenForRequester(false, requester);
+        view->setScrollingDisabledForRequester(false, requester);
+    }
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+}
+
 void HTLockScreenViewController::_removeBlockedView(bool animated)
 {
     if (!blockedController_)
         return;
     blockedController_ = nullptr;
-    auto context = std::exchange(blockedOverlayContext_, nullptr);
-    _destroyEmergencyDialerAnimated(false);
-    if (auto view = lockScreenView()) {
-        view->setPasscodeHiddenForRequester(false, kOverlaysBlockedRequester);
-        view->setScrollingDisabledForRequester(false, kOverlaysBlockedRequester);
-    }
-    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+    _removeBlockingOverlay(&HTLockScreenViewController::blockedOverlayContext_, kOverlaysBlockedRequester, animated);
+}
+
+void HTLockScreenViewController::_removeThermalTrapView(bool animated)
+{
+    if (!thermalWarningController_)
+        return;
+    thermalWarningController_ = nullptr;
+    _removeBlockingOverlay(&HTLockScreenViewController::thermalOverlayContext_, kOverlaysTemperatureRequester, animated);
 }

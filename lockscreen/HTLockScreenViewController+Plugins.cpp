@@ -1,6 +1,8 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "device/HTMediaController.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -49,6 +51,17 @@ void HTLockScreenViewController::adjustLockScreenContentByOffsetForPluginControl
 {
     if (auto view = lockScreenView())
         view->setNotificationViewOffsetWithAnimationDuration(offset, duration);
+}
+
+void HTLockScreenViewController::_setNowPlayingControllerEnabled(bool enabled)
+{
+    if (enabled && !nowPlayingController_) {
+        nowPlayingController_ = HTLockScreenNowPlayingPluginController::withLockScreenViewControllerMediaController(
+            std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()), HTMediaController::sharedInstance());
+    } else if (!enabled && nowPlayingController_) {
+        nowPlayingController_->invalidateDisableTimer();
+        nowPlayingController_ = nullptr;
+    }
 }
 
 void HTLockScreenViewController::_resetActivePlugin()

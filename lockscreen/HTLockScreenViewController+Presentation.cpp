@@ -7,6 +7,8 @@
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
+#include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
+#include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
@@ -44,6 +46,9 @@ double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
     // The passcode overlay has its own title where the clock stands.
     if (passcodeOverlayContext_)
         return 0;
+    // The temperature warning's title stands where the date is.
+    if (thermalWarningController_)
+        return 0;
     // An alarm, an information sheet or the blocked screen let the clock show through dimmed.
     return infoOverlayController_ || fullscreenBulletinController_ || blockedController_ ? 0.4 : 1;
 }
@@ -52,6 +57,11 @@ std::optional<std::string> HTLockScreenViewController::_effectiveCustomSlideToUn
 {
     if (blockedController_)
         return blockedController_->slideToUnlockText();
+    if (thermalWarningController_)
+        return thermalWarningController_->slideToUnlockText();
+    // The unlock answers the alarm: its text says what the unlock does to it.
+    if (fullscreenBulletinController_)
+        return fullscreenBulletinController_->slideToUnlockText();
     return std::nullopt;
 }
 
@@ -61,8 +71,8 @@ double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
         return HTAppStatusBarManager::sharedInstance()->statusBarAlpha();
     if (isShowingMediaControls())
         return 1;
-    // The blocked screen keeps the time and the battery readable above it.
-    if (blockedController_)
+    // The blocked screens keep the time and the battery readable above them.
+    if (blockedController_ || thermalWarningController_)
         return 1;
     return _effectiveOpacityForVisibleDateView();
 }

@@ -185,6 +185,7 @@ void HTLockScreenViewController::activate()
         view->scrollToPageAnimated(HTLockScreenPageLock, false);
     }
     _addOrRemoveBlockedViewIfNecessary(false);
+    _addOrRemoveThermalTrapViewIfNecessary(false);
     _updateDateTimerStatusBarAndLockSlider();
 }
 

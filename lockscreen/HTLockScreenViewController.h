@@ -13,6 +13,7 @@
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "wallpaper/HTWallpaperObserver.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ class HTLockScreenFullscreenBulletinViewController;
 class HTSCardItem;
 class HTAlertItem;
 class HTLockOverlayContext;
+class HTLockScreenNowPlayingPluginController;
+class HTLockScreenTemperatureWarningViewController;
+class HTLockOverlayViewController;
 class HTLockScreenDateViewController;
 class HTLockScreenDeviceBlockViewController;
 class HTLockScreenHintManager;
@@ -265,6 +269,19 @@ public:
     void noteDeviceBlockedStatusUpdated() override;
     void _addOrRemoveBlockedViewIfNecessary(bool animated);
     void _removeBlockedView(bool animated);
+    // A device too hot to be used shows the temperature warning over everything, the same way.
+    void _addOrRemoveThermalTrapViewIfNecessary(bool animated);
+    void _removeThermalTrapView(bool animated);
+    void _addBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot,
+                             const std::shared_ptr<HTLockOverlayViewController>& controller, std::uint32_t priority,
+                             const char* requester, bool animated);
+    void _removeBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot, const char* requester,
+                                bool animated);
+    bool isShowingOverheatUI() const { return thermalWarningController_ != nullptr; }
+    const std::shared_ptr<HTLockScreenTemperatureWarningViewController>& thermalWarningController() const
+    {
+        return thermalWarningController_;
+    }
     const std::shared_ptr<HTLockScreenDeviceBlockViewController>& blockedController() const { return blockedController_; }
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
@@ -376,6 +393,9 @@ public:
     void _addFullscreenBulletinViewWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item);
     void _removeFullscreenBulletinViewAnimated(bool animated);
     void _dismissFullscreenBulletinAlertAnimated(bool animated);
+    // A sounding alarm hears the volume buttons first (a snooze), then the plug-ins.
+    bool handleVolumeUpButtonPressed() override;
+    bool handleVolumeDownButtonPressed() override;
     const std::shared_ptr<HTLockScreenFullscreenBulletinViewController>& fullscreenBulletinController() const
     {
         return fullscreenBulletinController_;
@@ -395,6 +415,9 @@ public:
     // screen's life; a change of the active plug-in reaches the list, the unlock slide and the
     // status bar's time.
     const std::shared_ptr<HTLockScreenPluginController>& pluginController() const { return pluginController_; }
+    // The now-playing plug-in follows the media while the lock screen has its view.
+    void _setNowPlayingControllerEnabled(bool enabled);
+    const std::shared_ptr<HTLockScreenNowPlayingPluginController>& nowPlayingController() const { return nowPlayingController_; }
     bool isLockScreenPluginViewVisible() const override;
     std::shared_ptr<HTAwayViewPluginController> activeLockScreenPluginController() const;
     void enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(const std::string& name,
@@ -449,6 +472,8 @@ private:
     std::vector<std::shared_ptr<HTLockOverlayContext>> prioritizedOverlays_;
     std::shared_ptr<HTLockScreenDeviceBlockViewController> blockedController_;
     std::shared_ptr<HTLockOverlayContext> blockedOverlayContext_;
+    std::shared_ptr<HTLockScreenTemperatureWarningViewController> thermalWarningController_;
+    std::shared_ptr<HTLockOverlayContext> thermalOverlayContext_;
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     std::shared_ptr<HTLockScreenPasscodeOverlayViewController> passcodeOverlayViewController_;
@@ -470,4 +495,5 @@ private:
     bool requestingEmergencyDialer_ = false;
     std::shared_ptr<FNCancellable> emergencyDialerRetry_;
     std::shared_ptr<HTLockScreenPluginController> pluginController_;
+    std::shared_ptr<HTLockScreenNowPlayingPluginController> nowPlayingController_;
 };

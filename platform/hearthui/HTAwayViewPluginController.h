@@ -4,9 +4,12 @@
 #include "toolkit/PWViewController.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+class _PWLegibilitySettings;
 
 // Posted by a plug-in controller (itself as object) that wants to leave the lock screen, whose
 // view can or cannot be displayed any more, or whose legibility changed.
@@ -43,8 +46,20 @@ public:
     virtual int presentationStyle() const { return 0; }
     int effectivePresentationStyle() const { return effectivePresentationStyle_; }
     void setEffectivePresentationStyle(int style) { effectivePresentationStyle_ = style; }
-    // 5: no overlay.
+    // 5: no overlay; 4 an overlay only over a dark-text wallpaper the plug-in does not match; 2
+    // and 3 overlay views of style 1 and 2; anything else style 0.
     virtual int overlayStyle() const { return 0; }
+    // Nothing: the plug-in follows the lock screen's own.
+    virtual std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const { return nullptr; }
+    virtual bool allowsLockScreenMediaControls() const { return true; }
+    virtual bool allowsLogout() const { return true; }
+    // No: a finger on the sensor must not unlock while the plug-in's overlay is the top one.
+    virtual bool wantsPlinthAutoUnlock() const { return true; }
+    // A plug-in's own animation of leaving or arriving: started with the completion to call when
+    // done, it answers its duration in seconds.
+    using TransitionBlock = std::function<double(std::function<void()> completion)>;
+    virtual TransitionBlock disableTransitionBlock() const { return nullptr; }
+    virtual TransitionBlock enableTransitionBlock() const { return nullptr; }
     // Placed behind the lock screen's content while the plug-in shows.
     virtual std::shared_ptr<PWView> backgroundView() const { return nullptr; }
 

@@ -113,6 +113,11 @@ public:
     // Performed instead of a default action that may not run where the bulletin is shown.
     const std::shared_ptr<POAction>& alternateAction() const { return alternateAction_; }
     void setAlternateAction(std::shared_ptr<POAction> action) { alternateAction_ = std::move(action); }
+    // The alternate action's label: the short one goes into a label format, the full one as it is.
+    const std::optional<std::string>& alternateActionLabel() const { return alternateActionLabel_; }
+    void setAlternateActionLabel(std::optional<std::string> label) { alternateActionLabel_ = std::move(label); }
+    const std::optional<std::string>& fullAlternateActionLabel() const { return fullAlternateActionLabel_; }
+    void setFullAlternateActionLabel(std::optional<std::string> label) { fullAlternateActionLabel_ = std::move(label); }
     // The block that performs one of the bulletin's actions with the given origin and context, or
     // nothing when the action brings no block; the flag is ignored by this server's blocks.
     std::function<void(bool)> actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action, int origin,
@@ -244,6 +249,8 @@ private:
     int dateFormatStyle_ = 0;
     std::shared_ptr<POAction> defaultAction_;
     std::shared_ptr<POAction> alternateAction_;
+    std::optional<std::string> alternateActionLabel_;
+    std::optional<std::string> fullAlternateActionLabel_;
     std::optional<std::string> unlockActionLabel_;
     std::optional<std::string> fullUnlockActionLabel_;
     bool preservesUnlockActionCase_ = false;

@@ -5,6 +5,7 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
@@ -16,6 +17,7 @@
 #include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockOverlayView.h"
+#include "postwall/POSound.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
@@ -164,10 +166,15 @@ TEST_F(HTLockScreenAlertItemsTest, FullscreenAlarmOverlay)
     layOut();
     HTRenderScreenToTestImage("lockscreen-fullscreen-alarm", 1);
 
+    EXPECT_EQ(view->actionButton()->titleForState(PWControlStateNormal), std::nullopt) << "no alternate action";
+    EXPECT_EQ(lockScreen()->_effectiveCustomSlideToUnlockText(), shown->slideToUnlockText());
+
     auto second = bulletin("alarm-2", "", "com.varnel.clockapp");
     second->setTitle("Second alarm");
     second->setWantsFullscreenPresentation(true);
-    second->setDismissAction(POAction::actionWithIdentifierTitle("dismiss", "Stop"));
+    second->setDismissAction(POAction::actionWithIdentifierTitle("dismiss", "Dismiss"));
+    second->setAlternateAction(POAction::actionWithIdentifierTitle("stop", "Stop"));
+    second->setAlternateActionLabel("Stop");
     publish(second);
     advance(0.5);
     runTransitions();
@@ -179,17 +186,97 @@ TEST_F(HTLockScreenAlertItemsTest, FullscreenAlarmOverlay)
     auto currentView = std::dynamic_pointer_cast<HTLockOverlayView>(current->view());
     currentView->layoutIfNeeded();
     ASSERT_FALSE(currentView->actionButton()->isHidden());
+    EXPECT_EQ(currentView->actionButton()->titleForState(PWControlStateNormal), std::optional<std::string>("Stop"));
+    layOut();
+    HTRenderScreenToTestImage("lockscreen-fullscreen-alarm-stop", 1);
     currentView->actionButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
     runTransitions();
-    EXPECT_TRUE(current->didPerformDismissAction());
     const auto& responses = POServer::sharedInstance()->responses();
-    EXPECT_TRUE(std::find(responses.begin(), responses.end(), POServer::Response{"alarm-2", "dismiss"}) != responses.end());
+    EXPECT_TRUE(std::find(responses.begin(), responses.end(), POServer::Response{"alarm-2", "stop"}) != responses.end());
 
     POServer::sharedInstance()->withdrawBulletinWithID("alarm-2");
     advance(0.5);
     runTransitions();
     EXPECT_FALSE(lockScreen()->fullscreenBulletinController());
     EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
+}
+
+// The alarm sends one action at most: the lock button its alternate action, else dismiss; a
+// volume press a snooze only while it sounds and can snooze (otherwise the press is not taken).
+// Whatever comes after the first action, the unlock included, sends nothing and says why.
+TEST_F(HTLockScreenAlertItemsTest, AlarmSendsOneActionAtMost)
+{
+    lock();
+    struct Case {
+        const char* name;
+        bool alternate;
+        bool snooze;
+        bool sounding;
+        bool lockButton;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"lock-with-alternate", true, true, true, true, "stop"},
+        {"lock-without-alternate", false, true, true, true, "dismiss"},
+        {"volume-while-sounding", true, true, true, false, "snooze"},
+        {"volume-while-silent", true, true, false, false, nullptr},
+        {"volume-without-snooze", true, false, true, false, nullptr},
+    };
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    auto press = [&](int usage) {
+        input.injectButtonDown(0x0C, usage, "main");
+        runUntilIdle();
+        advance(0.05);
+        input.injectButtonUp(0x0C, usage, "main");
+        runUntilIdle();
+    };
+    for (const Case& c : cases) {
+        auto alarm = bulletin(c.name, "", "com.varnel.clockapp");
+        alarm->setTitle("Alarm");
+        alarm->setWantsFullscreenPresentation(true);
+        alarm->setDismissAction(POAction::actionWithIdentifierTitle("dismiss", "Dismiss"));
+        if (c.alternate)
+            alarm->setAlternateAction(POAction::actionWithIdentifierTitle("stop", "Stop"));
+        if (c.snooze)
+            alarm->setSnoozeAction(POAction::actionWithIdentifierTitle("snooze", "Snooze"));
+        if (c.sounding)
+            alarm->setSound(POSound::withRingtone("Radar", FNValue(), true, std::nullopt, 60));
+        publish(alarm);
+        advance(0.5);
+        runTransitions();
+        auto shown = lockScreen()->fullscreenBulletinController();
+        ASSERT_TRUE(shown) << c.name;
+        ASSERT_EQ(shown->isPlayingSound(), c.sounding) << c.name;
+        const auto before = POServer::sharedInstance()->responses().size();
+        if (c.lockButton) {
+            press(0x30);
+        } else {
+            if (!c.sent)
+                EXPECT_FALSE(shown->handleVolumeUpButtonPressed()) << c.name << ": the press goes on elsewhere";
+            press(0xE9);
+        }
+        const auto& responses = POServer::sharedInstance()->responses();
+        if (c.sent) {
+            ASSERT_EQ(responses.size(), before + 1) << c.name;
+            EXPECT_EQ(responses.back(), (POServer::Response{c.name, c.sent})) << c.name;
+            log_.clear();
+            shown->lockButtonPressed();
+            shown->performUnlockAction();
+            EXPECT_EQ(responses.size(), before + 1) << c.name;
+            EXPECT_TRUE(log_.contains("[HTLockScreenFullscreenBulletinViewController already performed action")) << c.name;
+        } else {
+            EXPECT_EQ(responses.size(), before) << c.name;
+        }
+        POServer::sharedInstance()->withdrawBulletinWithID(c.name);
+        advance(0.5);
+        runTransitions();
+        ASSERT_FALSE(lockScreen()->fullscreenBulletinController()) << c.name;
+        if (!HTBacklightController::sharedInstance()->screenIsOn()) {
+            press(0x40);
+            advance(1);
+            runTransitions();
+        }
+    }
 }
 
 // An item listed as a row of the lock screen's list is handed back at the unlock: one that

@@ -6,8 +6,13 @@
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenTemperatureWarningView.h"
+#include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "thermal/THThermal.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/_PWGlintyStringView.h"
 
@@ -79,6 +84,50 @@ TEST_P(HTLockScreenBlockedOverlayTest, BlockedOverlayByTelephony)
     EXPECT_TRUE(controller()->prioritizedOverlays().empty());
     EXPECT_TRUE(view()->scrollView()->isScrollEnabled());
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 1);
+}
+
+// A device too hot to be used shows the temperature warning over everything (priority 102),
+// also over the block of wrong passcodes, which it takes away; the slide offers the emergency
+// dialer where the device can call. Cooling down gives the lock screen back.
+TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
+{
+    const bool cellular = std::string(GetParam()) == "demo-phone";
+    THThermalSimulateLevel(35);
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isBlockedForThermalCondition());
+    auto warning = controller()->thermalWarningController();
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(controller()->isShowingOverheatUI());
+    ASSERT_FALSE(controller()->prioritizedOverlays().empty());
+    EXPECT_EQ(controller()->prioritizedOverlays().back()->priority(), 102u);
+    auto warningView = warning->warningView();
+    ASSERT_TRUE(warningView);
+    EXPECT_EQ(warningView->style(), 2);
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
+    EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0) << "the title stands where the date is";
+    EXPECT_EQ(view()->slideToUnlockView()->alpha() > 0, cellular);
+    if (cellular) {
+        EXPECT_EQ(view()->slideToUnlockView()->text(), "emergency");
+    }
+    warningView->layoutIfNeeded();
+    const double titleBaseline = cellular ? 114 : 256;
+    const auto& title = warningView->titleLabel();
+    EXPECT_NEAR(title->frame().origin.y + title->font()->gxFont().ascender(), titleBaseline, 0.5);
+    EXPECT_NEAR(title->frame().origin.x + title->frame().size.width / 2, warningView->bounds().size.width / 2, 0.5);
+    HTRenderScreenToTestImage(std::string("lock-screen-temperature-") + GetParam(), 1);
+
+    // Hot and blocked for wrong passcodes: the warning stays, the blocked overlay does not come.
+    blockWithWrongPasscodes();
+    EXPECT_FALSE(controller()->blockedController());
+    EXPECT_EQ(controller()->prioritizedOverlays().back()->priority(), 102u);
+
+    THThermalSimulateLevel(10);
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(controller()->thermalWarningController());
+    EXPECT_TRUE(controller()->blockedController()) << "the passcode block shows once it is cool";
+    EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0.4) << "the blocked screen's dimmed clock";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"));

@@ -280,6 +280,8 @@ TEST_F(HTLockScreenPluginControllerTest, ActivePluginRulesReachTheLockScreenView
     EXPECT_TRUE(view->notificationsViewHidden());
     EXPECT_FALSE(view->pluginViewHidden());
     controller_->setLockScreenHasNotifications(true);
+    advance(0.3);
+    runUntilIdle();
     EXPECT_FALSE(view->notificationsViewHidden());
     EXPECT_TRUE(view->pluginViewHidden());
     ASSERT_TRUE(disable("TakesTurns"));

@@ -1,0 +1,215 @@
+#include "support/HTShellTestCase.h"
+
+#include "core/HTPluginManager.h"
+#include "hearthui/HTAwayViewPluginController.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockOverlayView.h"
+#include "lockscreen/HTLockOverlayViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
+#include "lockscreen/HTLockScreenPluginOverlayContext.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWView.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A plug-in of a given overlay style and a few answers a test sets.
+class HTOverlayTestPlugin : public HTAwayViewPluginController {
+public:
+    int overlayStyle() const override { return style; }
+    std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return legibility; }
+    bool wantsPlinthAutoUnlock() const override { return autoUnlock; }
+    bool allowsLockScreenCamera() const override { return camera; }
+    int notificationBehavior() const override { return behavior; }
+
+    int style = 0;
+    std::shared_ptr<_PWLegibilitySettings> legibility;
+    bool autoUnlock = true;
+    bool camera = true;
+    int behavior = 1;
+};
+
+// The demo phone, locked, with compiled-in plug-ins enabled through its lock screen.
+class HTLockScreenPluginOverlaysTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        bootLocked();
+        ASSERT_TRUE(lockScreen()->lockScreenView());
+    }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen()
+    {
+        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    }
+    std::shared_ptr<HTOverlayTestPlugin> addPlugin(const std::string& name)
+    {
+        auto plugin = std::make_shared<HTOverlayTestPlugin>();
+        auto principal = std::make_shared<HTPluginPrincipalClass>();
+        principal->name = name;
+        principal->rootViewController = [plugin] { return plugin; };
+        HTPluginManager::sharedInstance()->registerCompiledInPlugin(name + ".lockbundle", principal);
+        return plugin;
+    }
+    void enable(const std::string& name)
+    {
+        lockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);
+        runUntilIdle();
+    }
+    void disable(const std::string& name)
+    {
+        lockScreen()->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, FNValue(), nullptr);
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTLockOverlayContext> topOverlay()
+    {
+        const auto& overlays = lockScreen()->prioritizedOverlays();
+        return overlays.empty() ? nullptr : overlays.back();
+    }
+};
+
+} // namespace
+
+// Each overlay style gives the overlay view of the table, or none; style 4 only over a wallpaper
+// of legibility style 2 when the plug-in's own style is not 2. Every enabled plug-in lists its
+// context of priority 2, also without a view.
+TEST_F(HTLockScreenPluginOverlaysTest, OverlayStyles)
+{
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    ASSERT_TRUE(wallpaper && wallpaper->legibilitySettingsForVariant(0));
+    ASSERT_EQ(wallpaper->legibilitySettingsForVariant(0)->style(), 2);
+    struct Case {
+        int overlayStyle;
+        std::optional<long> pluginLegibility;
+        std::optional<int> viewStyle;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, 0}, {1, std::nullopt, 0}, {2, std::nullopt, 1}, {3, std::nullopt, 2},
+        {4, std::nullopt, 0}, {4, 1, 0},            {4, 2, std::nullopt}, {5, std::nullopt, std::nullopt},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Styled" + std::to_string(index++);
+        auto plugin = addPlugin(name);
+        plugin->style = c.overlayStyle;
+        if (c.pluginLegibility)
+            plugin->legibility = _PWLegibilitySettings::sharedInstanceForStyle(*c.pluginLegibility);
+        enable(name);
+        auto overlay = std::dynamic_pointer_cast<HTLockScreenPluginOverlayContext>(topOverlay());
+        ASSERT_TRUE(overlay) << name;
+        EXPECT_EQ(overlay->priority(), 2u);
+        const auto& overlayController = overlay->viewController();
+        EXPECT_EQ(overlayController != nullptr, c.viewStyle.has_value()) << "overlay style " << c.overlayStyle;
+        if (overlayController && c.viewStyle) {
+            auto view = overlayController->overlayView();
+            ASSERT_TRUE(view);
+            EXPECT_EQ(view->style(), *c.viewStyle) << "overlay style " << c.overlayStyle;
+            EXPECT_EQ(view->superview(), lockScreen()->lockScreenView()->lockContentOverlaysView());
+            EXPECT_DOUBLE_EQ(view->alpha(), 1);
+        }
+        disable(name);
+        EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty()) << name;
+    }
+}
+
+// A plug-in that does not want a finger to unlock switches matching off while its overlay is the
+// top one: a priority-5 overlay over it gives matching back and hides the lock content, which
+// comes back with matching off again when it goes; disabling the plug-in gives matching back.
+TEST_F(HTLockScreenPluginOverlaysTest, FingerprintMatchingAndFullScreenContent)
+{
+    auto monitor = HTUIBiometricEventMonitor::sharedInstance();
+    auto view = lockScreen()->lockScreenView();
+    auto plugin = addPlugin("NoFinger");
+    plugin->autoUnlock = false;
+    plugin->camera = false;
+    ASSERT_FALSE(monitor->matchingDisabledRequesters().contains("NoFinger"));
+    enable("NoFinger");
+    auto overlay = std::dynamic_pointer_cast<HTLockScreenPluginOverlayContext>(topOverlay());
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->disabledPlinthMatching());
+    EXPECT_TRUE(monitor->matchingDisabledRequesters().contains("NoFinger"));
+    EXPECT_TRUE(view->isCameraGrabberHidden());
+    EXPECT_DOUBLE_EQ(view->lockContentView()->alpha(), 1);
+
+    lockScreen()->_addInfoOverlayViewWithTitle("Accessory not supported.");
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_NE(topOverlay(), overlay);
+    EXPECT_EQ(topOverlay()->priority(), 5u);
+    EXPECT_FALSE(overlay->disabledPlinthMatching());
+    EXPECT_FALSE(monitor->matchingDisabledRequesters().contains("NoFinger"));
+    EXPECT_DOUBLE_EQ(view->lockContentView()->alpha(), 0);
+
+    lockScreen()->_removeInfoOverlayViewAnimated(true);
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(topOverlay(), overlay);
+    EXPECT_DOUBLE_EQ(view->lockContentView()->alpha(), 1);
+    EXPECT_TRUE(monitor->matchingDisabledRequesters().contains("NoFinger"));
+
+    // Matching switched on by someone else stays on when the overlay's work runs again unchanged.
+    monitor->setMatchingDisabledRequester(false, "NoFinger");
+    overlay->activationBlock()();
+    EXPECT_FALSE(monitor->matchingDisabledRequesters().contains("NoFinger"));
+    monitor->setMatchingDisabledRequester(true, "NoFinger");
+
+    disable("NoFinger");
+    EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
+    EXPECT_FALSE(monitor->matchingDisabledRequesters().contains("NoFinger"));
+    EXPECT_FALSE(overlay->disabledPlinthMatching());
+}
+
+// An exclusionary plug-in and the list take turns in two fades of 0.15 s each; the list coming
+// back before the first fade ends leaves the list hidden and the plug-in shown.
+TEST_F(HTLockScreenPluginOverlaysTest, ExclusionaryPluginCrossFadesWithTheList)
+{
+    auto view = lockScreen()->lockScreenView();
+    auto plugin = addPlugin("TakesTurns");
+    plugin->behavior = 2;
+    plugin->style = 5;
+    enable("TakesTurns");
+    auto controller = lockScreen()->pluginController();
+    ASSERT_FLOAT_EQ(controller->fadeDuration(), 0.15f);
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_FALSE(view->pluginViewHidden());
+
+    controller->setLockScreenHasNotifications(true);
+    EXPECT_TRUE(view->pluginViewHidden());
+    EXPECT_TRUE(view->notificationsViewHidden()) << "the list waits for the plug-in to fade";
+    advance(0.1);
+    EXPECT_TRUE(view->notificationsViewHidden());
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_FALSE(view->notificationsViewHidden());
+    advance(0.2);
+    runUntilIdle();
+
+    controller->setLockScreenHasNotifications(false);
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_TRUE(view->pluginViewHidden());
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_FALSE(view->pluginViewHidden());
+    advance(0.2);
+    runUntilIdle();
+
+    // Notifications come and go inside the first fade: the second fade of the first change is
+    // dropped, the second change's runs.
+    controller->setLockScreenHasNotifications(true);
+    advance(0.05);
+    controller->setLockScreenHasNotifications(false);
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_FALSE(view->pluginViewHidden());
+    disable("TakesTurns");
+}
