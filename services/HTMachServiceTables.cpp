@@ -8,6 +8,7 @@
 #include "services/HTMachStatusBarRequests.h"
 #include "services/HTMachServiceSupport.h"
 #include "services/HTMachServices.h"
+#include "services/HTMachWallpaperRequests.h"
 
 namespace {
 
@@ -161,14 +162,14 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000095, "_HTXXIsNamedRemoteAlertCurrentlyActive", {{String, String}, {UInt8}, true}, _HTXXIsNamedRemoteAlertCurrentlyActive},
         {2000096, "_HTXXSetProceduralWallpaper", {{String, UInt8, PropertyList}, {}, true}, {}},
         {2000097, "_HTXXSetWallpaperImage",
-         {{Data, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
+         {{Data, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, _HTXXSetWallpaperImage},
         {2000098, "_HTXXSetWallpaperImageSurface",
          {{SendRight, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
         {2000099, "_HTXXSetWallpaperVideo", {{String, UInt8, Float, Float, Float, Float}, {UInt8}, true}, {}},
         {2000100, "_HTXXRemoveWallpaperVideo", {{}, {UInt8}, true}, {}},
         {2000101, "_HTXXGetWallpaperOptions",
-         {{UInt8}, {Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double}, true}, {}},
-        {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, {}},
+         {{UInt8}, {Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double}, true}, _HTXXGetWallpaperOptions},
+        {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, _HTXXSetWallpaperVariant},
         {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, {}},
         {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
         {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, _HTXXAddBiometricAssertion},
@@ -200,7 +201,7 @@ std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
         {4000006, "_HTXXDeactivateReachability", {{}, {}, true}, {}},
         {4000007, "_HTXXSetMinimumBackgroundFetchInterval", {{Double}, {}, true}, {}},
         {4000008, "_HTXXSetControlCenterAmbiguousActivationMargin", {{Float}, {}, true}, {}},
-        {4000009, "_HTXXAddWallpaperAnimationSuspensionAssertion", {{String, SendRight}, {}, true}, {}},
+        {4000009, "_HTXXAddWallpaperAnimationSuspensionAssertion", {{String, SendRight}, {}, true}, _HTXXAddWallpaperAnimationSuspensionAssertion},
     });
     return table;
 }
