@@ -11,6 +11,7 @@
 #include "foundation/FNThread.h"
 #include "services/HTApplicationServer.h"
 #include "services/HTRemoteAlertServer.h"
+#include "assistant/HTAssistantController.h"
 #include "services/HTMachServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -309,6 +310,7 @@ void Hearth::_launchStartMainWorkspace()
     HTStatusBarStyleOverridesAssertionManager::sharedInstance();
     HTApplicationServer::sharedInstance();
     HTRemoteAlertServer::sharedInstance();
+    HTAssistantController::hostAssistantPluginActivations();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.

@@ -1,5 +1,6 @@
 #include "services/HTMachServiceSupport.h"
 
+#include "compositing/LYTransaction.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -136,4 +137,10 @@ void HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::fun
         *key = watch.get();
         heldClientPortWatches()[watch.get()] = std::move(watch);
     }
+}
+
+void HTMachRunFenceStep(std::shared_ptr<MPSendRight> fence)
+{
+    if (fence && !fence->isDead())
+        LYTransaction::flush();
 }

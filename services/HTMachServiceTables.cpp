@@ -3,6 +3,7 @@
 #include "ports/MPServerTable.h"
 #include "services/HTMachAlertRequests.h"
 #include "services/HTMachApplicationRequests.h"
+#include "services/HTMachAssistantRequests.h"
 #include "services/HTMachIconRequests.h"
 #include "services/HTMachLockRequests.h"
 #include "services/HTMachRemoteRequests.h"
@@ -158,8 +159,8 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000089, "_HTXXHasAlertItems", {{}, {UInt8}, false}, _HTXXHasAlertItems},
         {2000090, "_HTXXLockDeviceWithOptions", {{Int32, Int32}, {}, false}, _HTXXLockDeviceWithOptions},
         {2000091, "_HTXXAddThermalWarningSuppressionAssertion", {{String, SendRight}, {}, true}, _HTXXAddThermalWarningSuppressionAssertion},
-        {2000092, "_HTXXActivateAssistantWithContext", {{UInt32, PropertyList}, {}, true}, {}},
-        {2000093, "_HTXXDeactivateAssistant", {{Double, UInt8, SendRight}, {UInt8}, true}, {}},
+        {2000092, "_HTXXActivateAssistantWithContext", {{UInt32, PropertyList}, {}, true}, _HTXXActivateAssistantWithContext},
+        {2000093, "_HTXXDeactivateAssistant", {{Double, UInt8, SendRight}, {UInt8}, true}, _HTXXDeactivateAssistant},
         {2000094, "_HTXXPresentRemoteAlert", {{String, PropertyList, String, String}, {}, true}, _HTXXPresentRemoteAlert},
         {2000095, "_HTXXIsNamedRemoteAlertCurrentlyActive", {{String, String}, {UInt8}, true}, _HTXXIsNamedRemoteAlertCurrentlyActive},
         {2000096, "_HTXXSetProceduralWallpaper", {{String, UInt8, PropertyList}, {}, true}, {}},
@@ -180,7 +181,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000108, "_HTXXSetReachabilityEnabled", {{UInt8}, {}, true}, {}},
         {2000109, "_HTXXGetAurigaDisplayedAppInfo", {{}, {PropertyList}, true}, {}},
         {2000110, "_HTXXSetAurigaDisplayedAppIdentifierOrder", {{PropertyList}, {}, true}, {}},
-        {2000111, "_HTXXOverrideDisplayedDate", {{String}, {}, true}, {}},
+        {2000111, "_HTXXOverrideDisplayedDate", {{String}, {}, true}, _HTXXOverrideDisplayedDate},
     });
     return table;
 }
