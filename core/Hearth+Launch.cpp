@@ -10,6 +10,7 @@
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
 #include "services/HTApplicationServer.h"
+#include "services/HTCardItemsController.h"
 #include "services/HTRemoteAlertServer.h"
 #include "assistant/HTAssistantController.h"
 #include "services/HTMachServices.h"
@@ -424,6 +425,7 @@ void Hearth::_startPostwallServer()
     HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.
     POServerSetAllowsPublication(true);
+    HTCardItemsController::sharedInstance();
 }
 
 void Hearth::_launchCreateLogFileIfLogging()
