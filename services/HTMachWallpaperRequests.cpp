@@ -1,7 +1,9 @@
 #include "services/HTMachWallpaperRequests.h"
 
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXImageArchiver.h"
+#include "core/HTCommon.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
@@ -12,6 +14,9 @@
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
+
+#include <cmath>
 
 namespace {
 
@@ -27,7 +32,38 @@ std::shared_ptr<HTFWallpaperOptions> wallpaperRequestOptions(const MPServerCall&
         call.float64(11));
 }
 
+// The preview of a snapshot at a width in points, archived; 5 when there is no picture to send.
+int wallpaperRequestPreview(MPServerCall& call, bool homeScreen)
+{
+    auto cache = HTWallpaperController::sharedInstance()->previewCache();
+    auto snapshot = cache ? (homeScreen ? cache->homeScreenSnapshot() : cache->lockScreenSnapshot()) : nullptr;
+    const double width = call.float64(0);
+    std::shared_ptr<GXImage> preview;
+    if (snapshot && snapshot->size().width > 0)
+        preview = HTScaledWallpaperPreviewImage(snapshot, width / snapshot->size().width);
+    FNData archive = GXImageArchiver::archivedDataWithImage(preview);
+    if (archive.empty())
+        return kHTMachResultFailure;
+    call.setBytes(0, std::move(archive));
+    return kHTMachResultSuccess;
+}
+
 } // namespace
+
+std::shared_ptr<GXImage> HTScaledWallpaperPreviewImage(const std::shared_ptr<GXImage>& image, double factor)
+{
+    if (!image || !std::isfinite(factor) || factor <= 0)
+        return nullptr;
+    const double scale = HTScreenScaleOrOne();
+    const double pixelWidth = std::ceil(image->size().width * scale * factor);
+    const double pixelHeight = std::ceil(image->size().height * scale * factor);
+    if (pixelWidth < 1 || pixelHeight < 1 || pixelWidth * pixelHeight > GXImage::kDefaultMaximumPixelCount)
+        return nullptr;
+    const FNSize size{pixelWidth / scale, pixelHeight / scale};
+    GXContext context(size, scale);
+    context.drawImage(*image, FNRect{{0, 0}, size});
+    return context.image();
+}
 
 int _HTXXSetWallpaperImage(MPServerCall& call)
 {
@@ -99,4 +135,14 @@ int _HTXXAddWallpaperAnimationSuspensionAssertion(MPServerCall& call)
         });
     });
     return kHTMachResultSuccess;
+}
+
+int _HTXXGetHomeScreenWallpaperPreview(MPServerCall& call)
+{
+    return wallpaperRequestPreview(call, true);
+}
+
+int _HTXXGetLockScreenWallpaperPreview(MPServerCall& call)
+{
+    return wallpaperRequestPreview(call, false);
 }

@@ -1,6 +1,7 @@
 #include "services/HTMachServicesTestCase.h"
 
 #include "compositing/GXContext.h"
+#include "core/HTCommon.h"
 #include "compositing/GXImageArchiver.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNLog.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -145,6 +147,29 @@ TEST_F(HTMachWallpaperRequestsTest, VariantChangesOnlyToAKnownVariant)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->word(0), 1u);
     EXPECT_EQ(wallpaper->variant(), 1 - shown);
+}
+
+// A preview comes back archived at the width asked for and the screen's scale, showing the home
+// screen; a width of 0, or one beyond any picture, gets nothing and 5.
+TEST_F(HTMachWallpaperRequestsTest, PreviewsAreScaledToTheWidthAskedFor)
+{
+    auto peer = daemon("com.varnel.settings");
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000087).float64(120).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    auto preview = GXImageArchiver::unarchivedImageWithData(reply->data());
+    ASSERT_TRUE(preview);
+    EXPECT_NEAR(preview->size().width, 120, 0.5);
+    EXPECT_EQ(preview->scale(), HTScreenScaleOrOne());
+    ASSERT_TRUE(HTWriteTestImage(preview, "wallpaper-request-home-preview"));
+    for (double width : {0.0, -5.0, 1e9, std::nan("")}) {
+        reply = call(kHTMainServiceName, MPRequestBuilder(2000087).float64(width).build(), peer);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 5) << width;
+    }
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000088).float64(80).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
 }
 
 } // namespace
