@@ -3,10 +3,12 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "assistant/HTAssistantController.h"
+#include "core/Hearth.h"
 #include "device/HTDateTimeController.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthui/HTUIPluginManager.h"
@@ -29,6 +31,33 @@ constexpr int kAssistantExternalActivationEvent = 5;
 constexpr int kAssistantCarApplicationActivationEvent = 9;
 // Who asked for a dismissal: another process.
 constexpr int kAssistantDismissalFromRequest = 3;
+
+// A list of texts from the request; nothing for no data or anything else, with the reader's
+// complaint logged as the handler words it.
+std::optional<std::vector<std::string>> assistantRequestTexts(MPServerCall& call, const char* handler)
+{
+    const auto bytes = call.bytes(0);
+    if (bytes.empty())
+        return std::nullopt;
+    std::string error;
+    auto list = FNPropertyListSerialization::propertyListWithData(bytes, nullptr, &error);
+    if (!list) {
+        if (handler)
+            FNLog("%s %@", handler, error);
+        else
+            FNLog("%@", error);
+        return std::nullopt;
+    }
+    if (!list->isArray())
+        return std::nullopt;
+    std::vector<std::string> texts;
+    for (const FNValue& each : *list->asArray()) {
+        if (!each.isString())
+            return std::nullopt;
+        texts.push_back(each.stringValue());
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -122,5 +151,21 @@ int _HTXXOverrideDisplayedDate(MPServerCall& call)
         date = formatter.dateFromString(text);
     }
     HTDateTimeController::sharedInstance()->setOverrideDate(date);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetNextVoiceRecognitionAudioInputPaths(MPServerCall& call)
+{
+    if (auto paths = assistantRequestTexts(call, nullptr))
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->setNextVoiceRecognitionAudioInputPaths(*paths);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetAssistantRecognitionStrings(MPServerCall& call)
+{
+    if (auto strings = assistantRequestTexts(call, "_HTXXSetAssistantRecognitionStrings"))
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->setNextAssistantRecognitionStrings(*strings);
     return kHTMachResultSuccess;
 }

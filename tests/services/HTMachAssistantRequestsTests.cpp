@@ -4,6 +4,7 @@
 #include "device/HTDateTimeController.h"
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIPluginManager.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
@@ -126,6 +127,29 @@ TEST_F(HTMachAssistantRequestsTest, DisplayedDateOverride)
     EXPECT_EQ(overrideDate("2026-03-04 09:41:00", daemon("com.varnel.plain")), 5);
     EXPECT_TRUE(log.contains("Entitlement required to use _HTXXOverrideDisplayedDate"));
     EXPECT_FALSE(dates->overrideDate());
+}
+
+// Recognition strings reach the assistant's testing hooks as an in-process notification; bytes
+// that are no property list are logged with the handler's name and post nothing.
+TEST_F(HTMachAssistantRequestsTest, RecognitionStringsReachTheTestingHooks)
+{
+    std::vector<FNValue> heard;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTTestingConfigureNextAssistantRecognitionStrings", nullptr, nullptr,
+        [&](const std::shared_ptr<FNNotification>& note) { heard.push_back(note->userInfo()); });
+    auto peer = daemon("com.varnel.voicetests");
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000082).propertyList(FNValue::array({"call mum", "weather"})).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], FNValue::array({"call mum", "weather"}));
+
+    FNLogCapture log;
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000082).outOfLine(FNData{'<', 'x'}).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_TRUE(log.contains("_HTXXSetAssistantRecognitionStrings "));
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 } // namespace
