@@ -173,7 +173,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000101, "_HTXXGetWallpaperOptions",
          {{UInt8}, {Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double}, true}, _HTXXGetWallpaperOptions},
         {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, _HTXXSetWallpaperVariant},
-        {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, {}},
+        {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, _HTXXGetWallpaperLegibilitySettings},
         {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, _HTXXAddAlertItemsSuppressionAssertion},
         {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, _HTXXAddBiometricAssertion},
         {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, {}},

@@ -13,6 +13,7 @@
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
 
@@ -118,6 +119,17 @@ int _HTXXGetWallpaperOptions(MPServerCall& call)
     call.setUInt8(7, options->isPortrait());
     call.setUInt8(8, options->hasVideo());
     call.setDouble(9, options->stillTimeInVideo());
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetWallpaperLegibilitySettings(MPServerCall& call)
+{
+    // Zero bytes for a variant without settings (only the lock and home screens have any).
+    const int variant = call.uint8(0);
+    if (variant != HTFWallpaperVariantLockScreen && variant != HTFWallpaperVariantHomeScreen)
+        return kHTMachResultSuccess;
+    if (auto settings = HTWallpaperController::sharedInstance()->legibilitySettingsForVariant(variant))
+        call.setBytes(0, settings->archivedData());
     return kHTMachResultSuccess;
 }
 

@@ -12,6 +12,7 @@
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 #include "support/HTTestImages.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,27 @@ TEST_F(HTMachWallpaperRequestsTest, VariantChangesOnlyToAKnownVariant)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->word(0), 1u);
     EXPECT_EQ(wallpaper->variant(), 1 - shown);
+}
+
+// A variant's legibility settings come back archived with their style; a variant without any
+// answers 0 with zero bytes.
+TEST_F(HTMachWallpaperRequestsTest, LegibilitySettingsOfAVariant)
+{
+    auto peer = daemon("com.varnel.settings");
+    auto settings = HTWallpaperController::sharedInstance()->legibilitySettingsForVariant(1);
+    ASSERT_TRUE(settings);
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000103).uint8(1).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    auto archive = FNPropertyListSerialization::propertyListWithData(reply->data());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ((*archive)["$class"], FNValue("_PWLegibilitySettings"));
+    EXPECT_EQ((*archive)["style"].integerValue(), settings->style());
+    EXPECT_EQ((*archive)["contentColor"].count(), 4u);
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000103).uint8(2).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_TRUE(reply->data().empty());
 }
 
 // A preview comes back archived at the width asked for and the screen's scale, showing the home
