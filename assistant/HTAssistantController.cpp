@@ -3,6 +3,8 @@
 #include "applications/HTActivationSettings.h"
 
 #include "foundation/FNNotificationCenter.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "hearthui/HTUIPluginManager.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
@@ -91,6 +93,38 @@ void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationCompleti
         FNQueue::main()->async(std::move(completion));
     else
         FNQueue::main()->asyncAfter(kDismissDuration, std::move(completion));
+}
+
+void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
+    int reason, int animation, std::shared_ptr<GWUIAnimationFactory> factory, Completion completion)
+{
+    if (visibleViewType_ == 0) {
+        if (completion)
+            FNQueue::main()->async(std::move(completion));
+        return;
+    }
+    lastDismissal_ = Dismissal{reason, animation, factory ? std::optional<double>(factory->duration()) : std::nullopt};
+    const int viewType = visibleViewType_;
+    dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, 0, nullptr);
+    if (!completion)
+        return;
+    if (animation == 0)
+        FNQueue::main()->async(std::move(completion));
+    else
+        FNQueue::main()->asyncAfter(factory ? factory->duration() : kDismissDuration, std::move(completion));
+}
+
+bool HTAssistantController::shouldEnterAssistant()
+{
+    return true;
+}
+
+void HTAssistantController::hostAssistantPluginActivations()
+{
+    HTUIPluginManager::sharedInstance()->setActivationHost([](int, const FNValue&) {
+        HTAssistantController::sharedInstance()->showAssistantView(1);
+        return true;
+    });
 }
 
 std::shared_ptr<HTActivationSettings> HTAssistantController::activationSettings()

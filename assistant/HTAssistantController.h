@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class GWUIAnimationFactory;
 class HTActivationSettings;
 class HTAssistantController;
 
@@ -45,6 +47,25 @@ public:
         dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, animation, nullptr);
     }
     void dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation, Completion completion);
+    // A dismissal asked for from outside (the reason names who asked): whichever view is up goes,
+    // with animation 0 at once, else (1 the usual, 2 the alternate) over the factory's duration or
+    // the usual one.
+    void dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(int reason, int animation,
+                                                                      std::shared_ptr<GWUIAnimationFactory> factory,
+                                                                      Completion completion);
+    // How the last view went: the reason and animation asked for, and the factory's duration.
+    struct Dismissal {
+        int reason = 0;
+        int animation = 0;
+        std::optional<double> duration;
+    };
+    const std::optional<Dismissal>& lastDismissal() const { return lastDismissal_; }
+
+    // Whether the assistant may come up now.
+    static bool shouldEnterAssistant();
+    // Makes the shell the host of the assistant plug-in's view: an activation event it handles
+    // shows the main screen's view. Once per shell, at launch.
+    static void hostAssistantPluginActivations();
     // Whether the assistant unlocked the device for what it opens; it never does yet.
     bool unlockedDevice() const { return false; }
 
@@ -52,5 +73,6 @@ private:
     template <typename Call> void tellObservers(const Call& call);
 
     int visibleViewType_ = 0;
+    std::optional<Dismissal> lastDismissal_;
     std::vector<std::weak_ptr<HTAssistantObserver>> observers_;
 };

@@ -10,7 +10,9 @@
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
 #include "services/HTApplicationServer.h"
+#include "services/HTCardItemsController.h"
 #include "services/HTRemoteAlertServer.h"
+#include "assistant/HTAssistantController.h"
 #include "services/HTMachServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -309,6 +311,7 @@ void Hearth::_launchStartMainWorkspace()
     HTStatusBarStyleOverridesAssertionManager::sharedInstance();
     HTApplicationServer::sharedInstance();
     HTRemoteAlertServer::sharedInstance();
+    HTAssistantController::hostAssistantPluginActivations();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.
@@ -422,6 +425,7 @@ void Hearth::_startPostwallServer()
     HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.
     POServerSetAllowsPublication(true);
+    HTCardItemsController::sharedInstance();
 }
 
 void Hearth::_launchCreateLogFileIfLogging()

@@ -162,6 +162,13 @@ bool Hearth::setNextVoiceRecognitionAudioInputPaths(const std::vector<std::strin
     return true;
 }
 
+void Hearth::setNextAssistantRecognitionStrings(const std::vector<std::string>& strings)
+{
+    FNValue::Array values(strings.begin(), strings.end());
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTTestingConfigureNextAssistantRecognitionStrings", nullptr,
+                                                                FNValue(std::move(values)));
+}
+
 void Hearth::_launchInstallUserAgent()
 {
     HTUISetUserAgent(HTUserAgent::sharedUserAgent());

@@ -308,6 +308,8 @@ public:
     bool hasDisableActiveInterfaceOrientationChangeAssertions() const;
     // False, posting nothing, when any path names no file.
     bool setNextVoiceRecognitionAudioInputPaths(const std::vector<std::string>& paths);
+    // Posted in-process for the assistant's testing hooks.
+    void setNextAssistantRecognitionStrings(const std::vector<std::string>& strings);
 
     // Button precedence, the audio route and recording (Hearth+ButtonPriorities.cpp). The
     // precedence handed to the event-routing server: 0 the front application takes both buttons

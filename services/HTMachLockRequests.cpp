@@ -1,7 +1,6 @@
 #include "services/HTMachLockRequests.h"
 
 #include "device/HTBacklightController.h"
-#include "foundation/FNProcessState.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -9,7 +8,6 @@
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
 
-#include <map>
 #include <memory>
 
 namespace {
@@ -17,15 +15,22 @@ namespace {
 constexpr char kBiometricSuppressionEntitlement[] = "com.varnel.hearth.biometricUnlockSuppression";
 // The lock screen's unlock source for a request of another process.
 constexpr int kUnlockSourceRemoteRequest = 16;
+// The lock source of a remote lock; it locks only when forced.
+constexpr int kLockSourceRemoteLock = 7;
 
-// The fingerprint assertions clients hold, each until its port dies (main thread).
-std::map<const MPDeadNameNotice*, std::shared_ptr<MPDeadNameNotice>>& biometricWatches()
+// A lock asked for by another process: the passcode now when asked, then the interface, forced.
+// No remote-lock feature limits exist to apply with lockFeatures.
+int lockRequestLockDevice(bool passcodeNow, bool lockFeatures)
 {
-    static std::map<const MPDeadNameNotice*, std::shared_ptr<MPDeadNameNotice>> watches;
-    return watches;
+    (void)lockFeatures;
+    if (passcodeNow)
+        HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+        kLockSourceRemoteLock, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false},
+                                                    {HTUILockOptionsLockAutomaticallyKey, true},
+                                                    {HTUILockOptionsForceLockKey, true}}));
+    return kHTMachResultSuccess;
 }
-
-const FNProcessStateReset kResetBiometricWatches([] { biometricWatches().clear(); });
 
 } // namespace
 
@@ -35,6 +40,16 @@ int _HTXXGetLockState(MPServerCall& call)
     call.setUInt8(0, lockScreen && lockScreen->isUILocked());
     call.setUInt8(1, HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
     return kHTMachResultSuccess;
+}
+
+int _HTXXLockDevice(MPServerCall& call)
+{
+    return lockRequestLockDevice(call.int32(0) != 0, true);
+}
+
+int _HTXXLockDeviceWithOptions(MPServerCall& call)
+{
+    return lockRequestLockDevice(call.int32(0) != 0, call.int32(1) != 0);
 }
 
 int _HTXXUndimScreen(MPServerCall& call)
@@ -72,15 +87,9 @@ int _HTXXAddBiometricAssertion(MPServerCall& call)
     auto monitor = HTUIBiometricEventMonitor::sharedInstance();
     if (set)
         ((*monitor).*set)(true, reason);
-    auto key = std::make_shared<const MPDeadNameNotice*>(nullptr);
-    auto watch = HTMachWatchClientPort(std::move(port), [set, reason, key] {
+    HTMachHoldWhileClientPortLives(std::move(port), [set, reason] {
         if (set)
             ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(false, reason);
-        biometricWatches().erase(*key);
     });
-    if (watch) {
-        *key = watch.get();
-        biometricWatches()[watch.get()] = std::move(watch);
-    }
     return kHTMachResultSuccess;
 }

@@ -1,6 +1,8 @@
 #include "services/HTMachServiceSupport.h"
 
+#include "compositing/LYTransaction.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAuditToken.h"
@@ -8,6 +10,8 @@
 #include "ports/MPPort.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHServiceClientAuthenticator.h"
+
+#include <map>
 
 std::string HTMachCallerBundleIdentifier(const std::shared_ptr<GWAuditToken>& token)
 {
@@ -106,4 +110,37 @@ std::shared_ptr<MPDeadNameNotice> HTMachWatchClientPort(std::shared_ptr<MPSendRi
         FNQueue::main()->async(std::move(undo));
         held->reset();
     });
+}
+
+namespace {
+
+// The watches of states held for a client's life, each until its port dies (main thread).
+std::map<const MPDeadNameNotice*, std::shared_ptr<MPDeadNameNotice>>& heldClientPortWatches()
+{
+    static std::map<const MPDeadNameNotice*, std::shared_ptr<MPDeadNameNotice>> watches;
+    return watches;
+}
+
+const FNProcessStateReset kResetHeldClientPortWatches([] { heldClientPortWatches().clear(); });
+
+} // namespace
+
+void HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::function<void()> undo)
+{
+    auto key = std::make_shared<const MPDeadNameNotice*>(nullptr);
+    auto watch = HTMachWatchClientPort(std::move(right), [undo = std::move(undo), key] {
+        if (undo)
+            undo();
+        heldClientPortWatches().erase(*key);
+    });
+    if (watch) {
+        *key = watch.get();
+        heldClientPortWatches()[watch.get()] = std::move(watch);
+    }
+}
+
+void HTMachRunFenceStep(std::shared_ptr<MPSendRight> fence)
+{
+    if (fence && !fence->isDead())
+        LYTransaction::flush();
 }

@@ -49,3 +49,8 @@ std::optional<FNValue> HTMachPropertyListFromRequest(std::span<const std::uint8_
 // Keeps a state while a client's send right lives: when the right's port dies the undo runs
 // once on the main queue and the right is let go. Dropping the returned watch cancels it.
 std::shared_ptr<MPDeadNameNotice> HTMachWatchClientPort(std::shared_ptr<MPSendRight> right, std::function<void()> undo);
+// The fence step of a request that changed what shows: with a live right the change is flushed to
+// the screen before the client goes on drawing; the right is let go either way.
+void HTMachRunFenceStep(std::shared_ptr<MPSendRight> fence);
+// The same watch, kept by the services until the port dies: for a state held for a client's life.
+void HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::function<void()> undo);

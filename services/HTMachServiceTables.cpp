@@ -1,13 +1,16 @@
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "ports/MPServerTable.h"
+#include "services/HTMachAlertRequests.h"
 #include "services/HTMachApplicationRequests.h"
+#include "services/HTMachAssistantRequests.h"
 #include "services/HTMachIconRequests.h"
 #include "services/HTMachLockRequests.h"
 #include "services/HTMachRemoteRequests.h"
 #include "services/HTMachStatusBarRequests.h"
 #include "services/HTMachServiceSupport.h"
 #include "services/HTMachServices.h"
+#include "services/HTMachWallpaperRequests.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000033, "_HTXXDidDismissMiniAlert", {{SendRight}, {}, true}, {}},
         {2000034, "_HTXXGetLockState", {{}, {UInt8, UInt8}, false}, _HTXXGetLockState},
         {2000035, "_HTXXRequestDeviceUnlock", {{}, {}, false}, {}},
-        {2000036, "_HTXXLockDevice", {{Int32}, {}, false}, {}},
+        {2000036, "_HTXXLockDevice", {{Int32}, {}, false}, _HTXXLockDevice},
         {2000037, "_HTXXNoteNetworkUsage", {{UInt8}, {}, true}, {}},
         {2000038, "_HTXXSetUsesBackgroundNetwork", {{UInt8}, {}, true}, {}},
         {2000039, "_HTXXGetUsesBackgroundNetwork", {{}, {UInt8}, true}, {}},
@@ -144,40 +147,41 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000078, "_HTXXFlashScreenColor", {{Float, Float, Float}, {}, false}, {}},
         {2000079, "_HTXXProgrammaticSwitchAppGestureMoveToLeft", {{}, {}, false}, _HTXXProgrammaticSwitchAppGestureMoveToLeft},
         {2000080, "_HTXXProgrammaticSwitchAppGestureMoveToRight", {{}, {}, false}, _HTXXProgrammaticSwitchAppGestureMoveToRight},
-        {2000081, "_HTXXSetNextVoiceRecognitionAudioInputPaths", {{PropertyList}, {}, false}, {}},
-        {2000082, "_HTXXSetAssistantRecognitionStrings", {{PropertyList}, {}, false}, {}},
-        {2000083, "_HTXXSetAlertSuppressionContexts", {{PropertyList}, {}, true}, {}},
-        {2000084, "_HTXXSetAlertSuppressionContextsBySectionIdentifier", {{PropertyList}, {}, true}, {}},
+        {2000081, "_HTXXSetNextVoiceRecognitionAudioInputPaths", {{PropertyList}, {}, false}, _HTXXSetNextVoiceRecognitionAudioInputPaths},
+        {2000082, "_HTXXSetAssistantRecognitionStrings", {{PropertyList}, {}, false}, _HTXXSetAssistantRecognitionStrings},
+        {2000083, "_HTXXSetAlertSuppressionContexts", {{PropertyList}, {}, true}, _HTXXSetAlertSuppressionContexts},
+        {2000084, "_HTXXSetAlertSuppressionContextsBySectionIdentifier", {{PropertyList}, {}, true},
+         _HTXXSetAlertSuppressionContextsBySectionIdentifier},
         {2000085, "_HTXXSetAppIsConnectedToEA", {{Int32, UInt8}, {}, true}, {}},
         {2000086, "_HTXXUnsupportedDouble", {{Double}, {}, true}, _HTXXUnsupportedDouble},
-        {2000087, "_HTXXGetHomeScreenWallpaperPreview", {{Double}, {Data}, false}, {}},
-        {2000088, "_HTXXGetLockScreenWallpaperPreview", {{Double}, {Data}, false}, {}},
-        {2000089, "_HTXXHasAlertItems", {{}, {UInt8}, false}, {}},
-        {2000090, "_HTXXLockDeviceWithOptions", {{Int32, Int32}, {}, false}, {}},
-        {2000091, "_HTXXAddThermalWarningSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
-        {2000092, "_HTXXActivateAssistantWithContext", {{UInt32, PropertyList}, {}, true}, {}},
-        {2000093, "_HTXXDeactivateAssistant", {{Double, UInt8, SendRight}, {UInt8}, true}, {}},
+        {2000087, "_HTXXGetHomeScreenWallpaperPreview", {{Double}, {Data}, false}, _HTXXGetHomeScreenWallpaperPreview},
+        {2000088, "_HTXXGetLockScreenWallpaperPreview", {{Double}, {Data}, false}, _HTXXGetLockScreenWallpaperPreview},
+        {2000089, "_HTXXHasAlertItems", {{}, {UInt8}, false}, _HTXXHasAlertItems},
+        {2000090, "_HTXXLockDeviceWithOptions", {{Int32, Int32}, {}, false}, _HTXXLockDeviceWithOptions},
+        {2000091, "_HTXXAddThermalWarningSuppressionAssertion", {{String, SendRight}, {}, true}, _HTXXAddThermalWarningSuppressionAssertion},
+        {2000092, "_HTXXActivateAssistantWithContext", {{UInt32, PropertyList}, {}, true}, _HTXXActivateAssistantWithContext},
+        {2000093, "_HTXXDeactivateAssistant", {{Double, UInt8, SendRight}, {UInt8}, true}, _HTXXDeactivateAssistant},
         {2000094, "_HTXXPresentRemoteAlert", {{String, PropertyList, String, String}, {}, true}, _HTXXPresentRemoteAlert},
         {2000095, "_HTXXIsNamedRemoteAlertCurrentlyActive", {{String, String}, {UInt8}, true}, _HTXXIsNamedRemoteAlertCurrentlyActive},
         {2000096, "_HTXXSetProceduralWallpaper", {{String, UInt8, PropertyList}, {}, true}, {}},
         {2000097, "_HTXXSetWallpaperImage",
-         {{Data, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
+         {{Data, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, _HTXXSetWallpaperImage},
         {2000098, "_HTXXSetWallpaperImageSurface",
          {{SendRight, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
         {2000099, "_HTXXSetWallpaperVideo", {{String, UInt8, Float, Float, Float, Float}, {UInt8}, true}, {}},
         {2000100, "_HTXXRemoveWallpaperVideo", {{}, {UInt8}, true}, {}},
         {2000101, "_HTXXGetWallpaperOptions",
-         {{UInt8}, {Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double}, true}, {}},
-        {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, {}},
-        {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, {}},
-        {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
+         {{UInt8}, {Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double}, true}, _HTXXGetWallpaperOptions},
+        {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, _HTXXSetWallpaperVariant},
+        {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, _HTXXGetWallpaperLegibilitySettings},
+        {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, _HTXXAddAlertItemsSuppressionAssertion},
         {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, _HTXXAddBiometricAssertion},
         {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, {}},
         {2000107, "_HTXXGetReachabilityEnabled", {{}, {UInt8}, true}, {}},
         {2000108, "_HTXXSetReachabilityEnabled", {{UInt8}, {}, true}, {}},
         {2000109, "_HTXXGetAurigaDisplayedAppInfo", {{}, {PropertyList}, true}, {}},
         {2000110, "_HTXXSetAurigaDisplayedAppIdentifierOrder", {{PropertyList}, {}, true}, {}},
-        {2000111, "_HTXXOverrideDisplayedDate", {{String}, {}, true}, {}},
+        {2000111, "_HTXXOverrideDisplayedDate", {{String}, {}, true}, _HTXXOverrideDisplayedDate},
     });
     return table;
 }
@@ -200,7 +204,7 @@ std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
         {4000006, "_HTXXDeactivateReachability", {{}, {}, true}, {}},
         {4000007, "_HTXXSetMinimumBackgroundFetchInterval", {{Double}, {}, true}, {}},
         {4000008, "_HTXXSetControlCenterAmbiguousActivationMargin", {{Float}, {}, true}, {}},
-        {4000009, "_HTXXAddWallpaperAnimationSuspensionAssertion", {{String, SendRight}, {}, true}, {}},
+        {4000009, "_HTXXAddWallpaperAnimationSuspensionAssertion", {{String, SendRight}, {}, true}, _HTXXAddWallpaperAnimationSuspensionAssertion},
     });
     return table;
 }

@@ -137,28 +137,33 @@ bool HTFWallpaperConfigurationManager::variantsShareWallpaperConfigurationForTyp
     return configurations_[0]->isEquivalent(*configurations_[1], !(typeMask & (1 << HTFWallpaperTypeVideo)));
 }
 
-void HTFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVariants(
+bool HTFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVariants(
     const std::shared_ptr<GXImage>& image, const std::shared_ptr<HTFWallpaperOptions>& options, int locations)
 {
     if (!image)
-        return;
+        return false;
     loadIfNeeded();
     auto configuration = std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, image, options);
     const FNData png = image->pngData();
     int changed = 0;
+    bool stored = false;
+    bool failed = false;
     HTFWallpaperEnumerateVariantsForLocations(locations, [&](int variant) {
         const std::string path = directory_ + "/" + fileNamesForVariant(variant)[0];
         std::string error;
         if (!FNDataWriteToFile(png, path, &error)) {
             FNLog("Cannot store the %@ wallpaper at %@: %@", HTFStringForWallpaperVariant(variant), path, error);
+            failed = true;
             return;
         }
+        stored = true;
         // The JPEG of an earlier wallpaper would otherwise stand behind the new picture.
         FNFileManager::defaultManager()->removeItemAtPath(directory_ + "/" + fileNamesForVariant(variant)[1]);
         configurations_[variant] = configuration;
         changed |= HTFWallpaperLocationForVariant(variant);
     });
     notify(changed);
+    return stored && !failed;
 }
 
 void HTFWallpaperConfigurationManager::restoreDefaultWallpaperForAllVariantsAndNotify(bool notifyDelegate)

@@ -43,8 +43,8 @@ public:
     bool variantsShareWallpaperConfigurationForTypes(int typeMask);
 
     // Stores the picture for the variants of the mask (PNG, written atomically) and tells the
-    // delegate.
-    void setWallpaperImageWallpaperOptionsForVariants(const std::shared_ptr<GXImage>& image,
+    // delegate; true when every variant of the mask took it.
+    bool setWallpaperImageWallpaperOptionsForVariants(const std::shared_ptr<GXImage>& image,
                                                       const std::shared_ptr<HTFWallpaperOptions>& options,
                                                       int locations);
     // Drops the user's pictures of both variants; tells the delegate when asked.

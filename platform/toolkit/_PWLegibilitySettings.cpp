@@ -1,6 +1,7 @@
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWColor.h"
 
@@ -69,4 +70,17 @@ std::string _PWLegibilitySettings::description() const
 {
     return FNFormat("<_PWLegibilitySettings %p; style = %ld; contentColor = %@>", static_cast<const void*>(this), style_,
                     contentColor_);
+}
+
+FNData _PWLegibilitySettings::archivedData() const
+{
+    FNValue archive = FNValue::dictionary({{"$class", "_PWLegibilitySettings"}, {"style", std::int64_t(style_)}});
+    const std::pair<const char*, const std::shared_ptr<PWColor>*> colors[] = {
+        {"contentColor", &contentColor_}, {"primaryColor", &primaryColor_}, {"secondaryColor", &secondaryColor_}, {"shadowColor", &shadowColor_}};
+    for (const auto& color : colors) {
+        double red = 0, green = 0, blue = 0, alpha = 0;
+        if (*color.second && (*color.second)->getRedGreenBlueAlpha(&red, &green, &blue, &alpha))
+            archive.set(color.first, FNValue::array({red, green, blue, alpha}));
+    }
+    return FNPropertyListSerialization::dataWithPropertyList(archive, FNPropertyListFormat::Binary).value_or(FNData());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <memory>
 
@@ -23,6 +24,10 @@ public:
     const std::shared_ptr<PWColor>& primaryColor() const { return primaryColor_; }
     const std::shared_ptr<PWColor>& secondaryColor() const { return secondaryColor_; }
     const std::shared_ptr<PWColor>& shadowColor() const { return shadowColor_; }
+
+    // The keyed archive other processes read: a binary property list naming its class, with the
+    // style and each colour given as its red, green, blue and alpha.
+    FNData archivedData() const;
 
     bool isEqual(const FNObject* other) const override;
     std::string description() const override;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+#include "hearthservices/HTSCardItemsControllerInterfaces.h"
+#include "ports/FNIPCListener.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FNIPCConnection;
+class FNNotificationObservation;
+class HTSCardItem;
+class PYPassSnapshotter;
+
+// The listener through which other processes put pass cards on the lock screen: it keeps the
+// items of every controller identifier a client chooses, gives each a thumbnail of its pass, and
+// activates, updates and deactivates them on the lock screen, showing them all again whenever the
+// lock screen comes back. Every process may connect; cards outlive their client. Main thread.
+class HTCardItemsController : public FNObject, public HTCardItemsControllerRemoteInterface, public FNIPCListenerDelegate {
+public:
+    // The thumbnail of a pass, in points.
+    static constexpr FNSize kThumbnailSize{53, 66};
+
+    static std::shared_ptr<HTCardItemsController> sharedInstance();
+    static std::shared_ptr<HTCardItemsController> sharedInstanceIfExists();
+    ~HTCardItemsController() override;
+
+    const std::map<std::string, CardItems>& cardItems() const { return cardItems_; }
+
+    // HTCardItemsControllerRemoteInterface
+    void cardItemsDidChangeForControllerWithIdentifier(const CardItems& items, const std::optional<std::string>& identifier) override;
+    void addCardItemsForControllerWithIdentifier(const CardItems& items, const std::optional<std::string>& identifier) override;
+    void removeCardItemsForControllerWithIdentifier(const CardItems& items, const std::optional<std::string>& identifier) override;
+    void setCardItemsForControllerWithIdentifier(const CardItems& items, const std::optional<std::string>& identifier) override;
+    void clearCardItemsForControllerWithIdentifier(const std::optional<std::string>& identifier) override;
+    void getCardItemsForControllerWithIdentifierWithHandler(
+        const std::optional<std::string>& identifier,
+        std::function<void(const std::optional<CardItems>&, const FNValue& error)> handler) override;
+
+    // FNIPCListenerDelegate
+    bool listenerShouldAcceptNewConnection(const std::shared_ptr<FNIPCListener>& listener,
+                                           const std::shared_ptr<FNIPCConnection>& connection) override;
+
+    void _activateAllCardItems();
+    void _updateThumbnailForCardItemWithSnapshotterCompletion(const std::shared_ptr<HTSCardItem>& item,
+                                                              const std::shared_ptr<PYPassSnapshotter>& snapshotter,
+                                                              std::function<void()> completion);
+
+private:
+    void start();
+    void removeConnection(const std::shared_ptr<FNIPCConnection>& connection);
+
+    std::map<std::string, CardItems> cardItems_;
+    std::vector<std::shared_ptr<FNIPCConnection>> connections_;
+    std::shared_ptr<FNIPCListener> listener_;
+    std::shared_ptr<FNNotificationObservation> awayViewObservation_;
+};

@@ -1,0 +1,197 @@
+#include "services/HTMachServicesTestCase.h"
+
+#include "compositing/GXContext.h"
+#include "core/HTCommon.h"
+#include "compositing/GXImageArchiver.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNLog.h"
+#include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
+#include "hearthwallpaper/HTFWallpaperOptions.h"
+#include "hearthwallpaper/HTFWallpaperView.h"
+#include "ports/MPPort.h"
+#include "services/HTMachServices.h"
+#include "support/HTTestImages.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperController.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kWallpaperSuspensionEntitlement = "com.varnel.hearth.wallpaperAnimationSuspension";
+const GXColor kRequestedWallpaperColor{0.1, 0.7, 0.4, 1};
+
+class HTMachWallpaperRequestsTest : public HTMachServicesTestCase {
+protected:
+    // _HTXXSetWallpaperImage with the archive for the variants, options named "Request": the
+    // result and the output flag.
+    std::pair<int, bool> setImage(const FNData& archive, std::uint8_t variants)
+    {
+        auto reply = call(kHTMainServiceName,
+                          MPRequestBuilder(2000097).outOfLine(archive).uint8(variants).float32(0.5f).float32(1.25f).float32(1).float32(2)
+                              .float32(300).float32(600).uint8(1).uint8(1).uint8(0).float64(0).string("Request").build(),
+                          daemon("com.varnel.settings"));
+        EXPECT_TRUE(reply);
+        runUntilIdle();
+        return reply ? std::pair{reply->result(), reply->word(0) != 0} : std::pair{-1, false};
+    }
+    int suspend(const std::shared_ptr<GWAuditToken>& from, const std::string& reason, const std::shared_ptr<MPPort>& port)
+    {
+        auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000009).string(reason).port(port->makeSendRight()).build(), from);
+        EXPECT_TRUE(reply);
+        runUntilIdle();
+        return reply ? reply->result() : -1;
+    }
+    static FNData pictureArchive()
+    {
+        GXContext context(FNSize{32, 48}, 2, true);
+        context.fill(kRequestedWallpaperColor);
+        return GXImageArchiver::archivedDataWithImage(context.image());
+    }
+    static std::shared_ptr<HTFWallpaperConfiguration> configuration(int variant)
+    {
+        return HTWallpaperController::sharedInstance()->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(variant);
+    }
+    static bool animating()
+    {
+        auto view = HTWallpaperController::sharedInstance()->_activeWallpaperView();
+        return view && view->wallpaperAnimationEnabled();
+    }
+};
+
+// An archived picture becomes the home-screen wallpaper with the request's options, and the
+// options read back; a damaged or foreign archive logs and leaves the wallpaper as it was.
+TEST_F(HTMachWallpaperRequestsTest, ArchivedPictureBecomesTheWallpaper)
+{
+    auto before = configuration(0);
+    EXPECT_EQ(setImage(pictureArchive(), 2), (std::pair{0, true}));
+    auto home = configuration(1);
+    ASSERT_TRUE(home && home->wallpaperImage());
+    EXPECT_NEAR(home->wallpaperImage()->pixelAt(4, 4).green, kRequestedWallpaperColor.green, 0.01);
+    EXPECT_EQ(home->wallpaperOptions()->name(), "Request");
+    EXPECT_EQ(configuration(0), before) << "only the home screen was asked for";
+    auto screenImage = HTRenderScreenToTestImage("wallpaper-request-home", 1);
+    ASSERT_TRUE(screenImage);
+    EXPECT_NEAR(screenImage->pixelAt(6, screenImage->pixelHeight() / 2).green, kRequestedWallpaperColor.green, 0.15);
+
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000101).uint8(1).build(), daemon("com.varnel.settings"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    auto asFloat = [&](std::size_t word) { return std::bit_cast<float>(reply->word(word)); };
+    EXPECT_FLOAT_EQ(asFloat(0), 0.5f);
+    EXPECT_FLOAT_EQ(asFloat(1), 1.25f);
+    EXPECT_FLOAT_EQ(asFloat(4), 300);
+    EXPECT_FLOAT_EQ(asFloat(5), 600);
+    EXPECT_EQ(reply->word(6), 1u);
+
+    FNLogCapture log;
+    FNData damaged = pictureArchive();
+    damaged.resize(damaged.size() / 2);
+    FNData foreign = FNPropertyListSerialization::dataWithPropertyList(
+                         FNValue::dictionary({{"$class", "FNURL"}, {"scale", 1.0}, {"pixels", FNData{1, 2}}}), FNPropertyListFormat::Binary)
+                         .value_or(FNData());
+    for (const FNData& bad : {damaged, foreign}) {
+        EXPECT_EQ(setImage(bad, 3), (std::pair{0, false}));
+        EXPECT_EQ(configuration(1), home);
+    }
+    EXPECT_TRUE(log.contains("Error unarchiving wallpaper image: not an archive"));
+    EXPECT_TRUE(log.contains("Error unarchiving wallpaper image: class FNURL is not an image class"));
+    EXPECT_EQ(setImage(FNData(), 3), (std::pair{0, false}));
+}
+
+// Two clients' suspensions with different reasons keep the wallpaper still until both ports have
+// died; an unentitled caller is refused.
+TEST_F(HTMachWallpaperRequestsTest, SuspensionsHoldUntilEveryPortDies)
+{
+    auto peer = daemon("com.varnel.camera", {kWallpaperSuspensionEntitlement});
+    auto other = daemon("com.varnel.photos", {kWallpaperSuspensionEntitlement});
+    ASSERT_TRUE(animating());
+    auto first = MPPort::make();
+    auto second = MPPort::make();
+    EXPECT_EQ(suspend(peer, "camera", first), 0);
+    EXPECT_EQ(suspend(other, "photos", second), 0);
+    EXPECT_FALSE(animating());
+    first.reset();
+    runUntilIdle();
+    EXPECT_FALSE(animating()) << "the second still holds it";
+    second.reset();
+    runUntilIdle();
+    EXPECT_TRUE(animating());
+
+    auto refused = MPPort::make();
+    FNLogCapture log;
+    EXPECT_EQ(suspend(daemon("com.varnel.plain"), "plain", refused), 5);
+    EXPECT_TRUE(log.contains("Entitlement com.varnel.hearth.wallpaperAnimationSuspension required to use "
+                             "_HTXXAddWallpaperAnimationSuspensionAssertion"));
+    EXPECT_TRUE(animating());
+}
+
+// A variant change needs its entitlement; a variant past the home screen answers done with NO.
+TEST_F(HTMachWallpaperRequestsTest, VariantChangesOnlyToAKnownVariant)
+{
+    auto entitled = daemon("com.varnel.variant", {"com.varnel.hearth.setWallpaperVariant"});
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    const int shown = wallpaper->variant();
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000102).uint8(2).build(), entitled);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_EQ(reply->word(0), 0u);
+    EXPECT_EQ(wallpaper->variant(), shown);
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000102).uint8(1 - shown).build(), daemon("com.varnel.plain"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 5);
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000102).uint8(1 - shown).build(), entitled);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->word(0), 1u);
+    EXPECT_EQ(wallpaper->variant(), 1 - shown);
+}
+
+// A variant's legibility settings come back archived with their style; a variant without any
+// answers 0 with zero bytes.
+TEST_F(HTMachWallpaperRequestsTest, LegibilitySettingsOfAVariant)
+{
+    auto peer = daemon("com.varnel.settings");
+    auto settings = HTWallpaperController::sharedInstance()->legibilitySettingsForVariant(1);
+    ASSERT_TRUE(settings);
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000103).uint8(1).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    auto archive = FNPropertyListSerialization::propertyListWithData(reply->data());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ((*archive)["$class"], FNValue("_PWLegibilitySettings"));
+    EXPECT_EQ((*archive)["style"].integerValue(), settings->style());
+    EXPECT_EQ((*archive)["contentColor"].count(), 4u);
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000103).uint8(2).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_TRUE(reply->data().empty());
+}
+
+// A preview comes back archived at the width asked for and the screen's scale, showing the home
+// screen; a width of 0, or one beyond any picture, gets nothing and 5.
+TEST_F(HTMachWallpaperRequestsTest, PreviewsAreScaledToTheWidthAskedFor)
+{
+    auto peer = daemon("com.varnel.settings");
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000087).float64(120).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    auto preview = GXImageArchiver::unarchivedImageWithData(reply->data());
+    ASSERT_TRUE(preview);
+    EXPECT_NEAR(preview->size().width, 120, 0.5);
+    EXPECT_EQ(preview->scale(), HTScreenScaleOrOne());
+    ASSERT_TRUE(HTWriteTestImage(preview, "wallpaper-request-home-preview"));
+    for (double width : {0.0, -5.0, 1e9, std::nan("")}) {
+        reply = call(kHTMainServiceName, MPRequestBuilder(2000087).float64(width).build(), peer);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 5) << width;
+    }
+    reply = call(kHTMainServiceName, MPRequestBuilder(2000088).float64(80).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+}
+
+} // namespace
