@@ -24,6 +24,7 @@
 #include "homescreen/HTRootIconListView.h"
 #include "homescreen/icons/HTIconAccessoryViewMap.h"
 #include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
+#include "homescreen/HTRootFolderView.h"
 #include "homescreen/root/HTIconContentView.h"
 #include "foundation/FNLog.h"
 #include "iconmodel/HTFolder.h"
