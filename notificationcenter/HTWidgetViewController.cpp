@@ -3,6 +3,7 @@
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNFormat.h"
 #include "notificationcenter/_HTWidgetViewControllerInProcess.h"
+#include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ std::string HTStringFromWidgetRequestState(int state)
     case HTWidgetRequestStateInsertingSnapshot:
         return "HTWidgetRequestStateInsertingSnapshot";
     default:
-        return FNFormat("(unknown: %d)", state);
+        return "[Unknown]";
     }
 }
 

@@ -318,6 +318,9 @@ public:
     // Alarms set the old way, which the clock application must run for; null when none.
     FNValue legacyAlarmList() const { return legacyAlarmList_.value(); }
     void setLegacyAlarmList(const FNValue& alarms) { legacyAlarmList_.set(alarms); }
+    // Widget hosts write their trace lines to the system log.
+    bool isWidgetLoggingEnabled() const { return isWidgetLoggingEnabled_.boolValue(); }
+    void setWidgetLoggingEnabled(bool flag) { isWidgetLoggingEnabled_.set(flag); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
@@ -326,6 +329,7 @@ private:
                                                     "HTDisplayIDsWithBadgingEnabled", FNValue(), 0};
     GWDefaultProperty shouldTestBannerPlayTextTone_{*this, "shouldTestBannerPlayTextTone", "HTTestBannerPlayTextTone", false};
     GWDefaultProperty legacyAlarmList_{*this, "legacyAlarmList", "LegacyAlarmList", FNValue(), 0};
+    GWDefaultProperty isWidgetLoggingEnabled_{*this, "isWidgetLoggingEnabled", "HTWidgetLoggingEnabled", false};
 };
 
 // Hardware settings.

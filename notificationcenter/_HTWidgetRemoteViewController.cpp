@@ -1,0 +1,96 @@
+#include "notificationcenter/_HTWidgetRemoteViewController.h"
+
+#include "foundation/FNExtension.h"
+#include "foundation/FNFormat.h"
+
+_HTWidgetRemoteViewController::_HTWidgetRemoteViewController(std::shared_ptr<FNExtensionConnection> connection)
+    : connection_(std::move(connection))
+{
+}
+
+_HTWidgetRemoteViewController::~_HTWidgetRemoteViewController()
+{
+    if (connection_) {
+        connection_->setTerminationHandler(nullptr);
+        connection_->setTransactionCloseHandler(nullptr);
+        connection_->setHeightRequestHandler(nullptr);
+    }
+}
+
+void _HTWidgetRemoteViewController::setManagingHost(const std::shared_ptr<_HTWidgetRemoteViewControllerHost>& host)
+{
+    host_ = host;
+    if (!connection_)
+        return;
+    std::weak_ptr<_HTWidgetRemoteViewController> weakSelf = std::static_pointer_cast<_HTWidgetRemoteViewController>(shared_from_this());
+    std::weak_ptr<_HTWidgetRemoteViewControllerHost> weakHost = host;
+    connection_->setTerminationHandler([weakSelf, weakHost](const std::optional<FNError>& error) {
+        auto self = weakSelf.lock();
+        auto managing = weakHost.lock();
+        if (self && managing)
+            managing->widgetDidTerminateWithError(self, error);
+    });
+    connection_->setTransactionCloseHandler([weakHost](const std::string& identifier) {
+        if (auto managing = weakHost.lock())
+            managing->_closeTransactionWithIdentifier(identifier);
+    });
+    connection_->setHeightRequestHandler([weakHost](double height, const std::string& requestIdentifier) {
+        if (auto managing = weakHost.lock())
+            managing->_handleRequestedViewHeightUsingAutolayoutRequestIdentifier(height, false, requestIdentifier);
+    });
+}
+
+void _HTWidgetRemoteViewController::disconnect()
+{
+    if (connection_)
+        connection_->disconnect();
+}
+
+void _HTWidgetRemoteViewController::_cancelTouchesForCurrentEventInHostedContent()
+{
+    if (connection_)
+        connection_->cancelTouches();
+}
+
+void _HTWidgetRemoteViewController::_openTransactionForAppearanceCallWithStateWithIdentifier(int state, const std::string& identifier)
+{
+    if (connection_)
+        connection_->openTransaction(state, identifier);
+}
+
+void _HTWidgetRemoteViewController::_performUpdateWithReplyHandler(std::function<void(int, bool)> reply)
+{
+    if (connection_)
+        connection_->performUpdate(std::move(reply));
+    else if (reply)
+        reply(2, false);
+}
+
+void _HTWidgetRemoteViewController::_viewWillTransitionToSizeRequestIdentifier(FNSize size, const std::string& requestIdentifier)
+{
+    if (connection_)
+        connection_->viewWillTransitionToSize(size, requestIdentifier);
+}
+
+void _HTWidgetRemoteViewController::_performOutstandingAnimationsWithRequestIdentifier(const std::string& requestIdentifier)
+{
+    if (connection_)
+        connection_->performOutstandingAnimations(requestIdentifier);
+}
+
+void _HTWidgetRemoteViewController::_performOutstandingCompletionWithRequestIdentifier(const std::string& requestIdentifier)
+{
+    if (connection_)
+        connection_->performOutstandingCompletion(requestIdentifier);
+}
+
+void _HTWidgetRemoteViewController::synchronizeAnimationsInActions(const std::function<void()>& actions)
+{
+    if (actions)
+        actions();
+}
+
+std::string _HTWidgetRemoteViewController::description() const
+{
+    return FNFormat("<_HTWidgetRemoteViewController: %p; widget = %@>", static_cast<const void*>(this), widgetIdentifier_);
+}
