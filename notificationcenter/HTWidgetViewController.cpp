@@ -50,7 +50,7 @@ std::shared_ptr<HTWidgetViewController> HTWidgetViewController::widgetViewContro
         widget->_loadWidgetFromBundlePath(bundlePath);
         return widget;
     }
-    return std::make_shared<_HTWidgetViewControllerOutOfProcess>(identifier, bundlePath);
+    return _HTWidgetViewControllerOutOfProcess::make(identifier, bundlePath);
 }
 
 void HTWidgetViewController::_requestLocalViewControllerOfClassContextHandler(const std::optional<std::string>& className,

@@ -2,6 +2,7 @@
 
 #include "foundation/FNExtension.h"
 #include "foundation/FNFormat.h"
+#include "toolkit/_PWLYPackageView.h"
 
 _HTWidgetRemoteViewController::_HTWidgetRemoteViewController(std::shared_ptr<FNExtensionConnection> connection)
     : connection_(std::move(connection))
@@ -93,4 +94,25 @@ void _HTWidgetRemoteViewController::synchronizeAnimationsInActions(const std::fu
 std::string _HTWidgetRemoteViewController::description() const
 {
     return FNFormat("<_HTWidgetRemoteViewController: %p; widget = %@>", static_cast<const void*>(this), widgetIdentifier_);
+}
+
+void _HTWidgetRemoteViewController::_requestEncodedLayerTreeWithReplyHandler(
+    std::function<void(const std::optional<FNData>&, const std::optional<FNError>&)> reply)
+{
+    if (connection_)
+        connection_->requestEncodedLayerTree(std::move(reply));
+    else if (reply)
+        reply(std::nullopt, FNError{"FNExtensionErrorDomain", 4099, "The extension is not running."});
+}
+
+void _HTWidgetRemoteViewController::loadView()
+{
+    std::shared_ptr<PWView> view;
+    if (auto archive = connection_ ? connection_->layerArchive() : std::nullopt) {
+        _PWLYPackageView::loadPackageViewWithDataPublishedObjectViewClassMapCompletion(
+            *archive, FNValue(), [&view](const std::shared_ptr<_PWLYPackageView>& loaded, const std::optional<FNError>&) { view = loaded; });
+    }
+    if (view)
+        view->setClipsToBounds(true);
+    setView(view ? view : std::make_shared<PWView>());
 }

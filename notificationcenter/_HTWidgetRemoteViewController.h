@@ -2,6 +2,7 @@
 
 #include "foundation/FNError.h"
 #include "foundation/FNGeometry.h"
+#include "foundation/FNValue.h"
 #include "toolkit/PWViewController.h"
 
 #include <functional>
@@ -51,6 +52,11 @@ public:
     void _performOutstandingCompletionWithRequestIdentifier(const std::string& requestIdentifier);
     // Runs the actions now, so the service's animations share their animation transaction.
     void synchronizeAnimationsInActions(const std::function<void()>& actions);
+    // The reply may come on another thread; a failed call to the service has no data and an error.
+    void _requestEncodedLayerTreeWithReplyHandler(
+        std::function<void(const std::optional<FNData>& data, const std::optional<FNError>& error)> reply);
+    // The service's view: the layers the extension draws.
+    void loadView() override;
 
     std::string description() const override;
 

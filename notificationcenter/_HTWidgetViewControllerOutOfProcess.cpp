@@ -87,6 +87,14 @@ _HTWidgetViewControllerOutOfProcess::_HTWidgetViewControllerOutOfProcess(std::st
 {
     // No connection yet.
     proxyRequestQueue_->invalidate();
+    snapshottingEnabled_ = HTDefaults::localDefaults()->notificationCenterDefaults()->isWidgetSnapshottingEnabled();
+    setAppBundleID(_HTWidgetContainingBundleIdentifier(this->widgetIdentifier()));
+}
+
+std::string _HTWidgetContainingBundleIdentifier(const std::string& widgetIdentifier)
+{
+    const auto dot = widgetIdentifier.rfind('.');
+    return dot == std::string::npos || dot == 0 ? widgetIdentifier : widgetIdentifier.substr(0, dot);
 }
 
 _HTWidgetViewControllerOutOfProcess::~_HTWidgetViewControllerOutOfProcess()

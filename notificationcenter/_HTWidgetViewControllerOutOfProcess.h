@@ -12,6 +12,7 @@
 
 class FNCancellable;
 class FNExtensionConnection;
+class FNQueue;
 class FNTimedSemaphore;
 class PWView;
 class _HTBrokenWidgetView;
@@ -49,6 +50,10 @@ private:
     std::deque<std::function<void()>> held_;
 };
 
+// The application that contains a widget's extension: the widget identifier without its last
+// component ("com.example.weather.widget" is contained in "com.example.weather").
+std::string _HTWidgetContainingBundleIdentifier(const std::string& widgetIdentifier);
+
 // A widget whose code runs in its extension's process: it asks the extension for a remote view
 // controller, keeps or coalesces the connection, forwards appearance, size and update requests to
 // it as transactions the extension answers, and shows the live remote view, or the broken view
@@ -62,8 +67,17 @@ public:
     static constexpr double kUpdateTimeout = 10.0;
     static constexpr double kBottomMarginInset = 39.0;
 
+    static constexpr std::int64_t kSnapshotErrorCode = 7279;
+    // Reason bits of the shell's previous end after which stored snapshots are not trusted.
+    static constexpr std::uint32_t kBadExitReasonMask = 0x02 | 0x08 | 0x40;
+
     _HTWidgetViewControllerOutOfProcess(std::string widgetIdentifier, std::optional<std::string> bundlePath);
     ~_HTWidgetViewControllerOutOfProcess() override;
+    // Makes the host and deals with its stored snapshots (set aside after a bad end of the
+    // previous run, else loaded and shown).
+    static std::shared_ptr<_HTWidgetViewControllerOutOfProcess> make(const std::string& widgetIdentifier,
+                                                                     const std::optional<std::string>& bundlePath);
+    void _didMake();
 
     // Connection.
     void connectRemoteViewControllerWithCompletionHandler(const Completion& completion) override;
@@ -96,6 +110,20 @@ public:
     double _contentWidth() const { return _maxSize().width; }
     FNEdgeInsets _marginInsets() const;
     double _updatePreferredContentSizeWithHeight(double height);
+
+    // Snapshots.
+    void captureSnapshotWithCompletionHandler(const Completion& completion) override;
+    void insertSnapshotWithCompletionHandler(const Completion& completion) override;
+    void invalidateCachedSnapshotWithCompletionHandler(const Completion& completion) override;
+    void validateSnapshotViewForActiveLayoutMode() override;
+    void _loadSnapshotViewFromDiskIfNecessary(const Completion& completion);
+    std::string _snapshotIdentifierForLayoutMode(int layoutMode) const;
+    // Empty when the widget has no place for files (no containing application, or an identifier
+    // that is no plain file name).
+    std::string _widgetSnapshotURLForLayoutMode(int layoutMode, bool ensuringDirectoryExists) const;
+    std::string _snapshotDirectory() const;
+    const std::shared_ptr<PWView>& snapshotView() const { return snapshotView_; }
+    bool snapshottingEnabled() const { return snapshottingEnabled_; }
 
     // PWViewController
     void viewDidLoad() override;
@@ -145,6 +173,24 @@ private:
                                     const Completion& completion);
     void _insertAppropriateViewWithContent();
 
+    int _activeLayoutMode();
+    void _captureLayerTree(std::function<void(const std::optional<FNData>&, const std::optional<FNError>&)> reply);
+    void _packageViewWithData(const std::optional<FNData>& data,
+                              std::function<void(const std::shared_ptr<PWView>&, const std::optional<FNError>&)> reply);
+    void _packageViewFromURL(const std::string& path,
+                             std::function<void(const std::shared_ptr<PWView>&, const std::optional<FNError>&)> reply);
+    void _packageView(const std::function<void(const std::function<void(const std::shared_ptr<PWView>&,
+                                                                         const std::optional<FNError>&)>&)>& loader,
+                      std::function<void(const std::shared_ptr<PWView>&, const std::optional<FNError>&)> reply);
+    void _setSnapshotViewForLayoutMode(const std::shared_ptr<PWView>& view, int layoutMode);
+    void _finishCapturingSnapshot(bool waited, const Completion& finish);
+    void _invalidateSnapshotWithForce(bool force, const Completion& completion);
+    void _writeSnapshotDataToURLForLayoutMode(const FNData& data, int layoutMode);
+    void _removeSnapshotAtURL(const std::string& path);
+    void _removeAllSnapshotsAndCache(bool moveAside);
+    const std::shared_ptr<FNQueue>& _diskWriteQueue();
+    bool _identifierIsFileName() const;
+
     std::shared_ptr<_HTWidgetRequestQueue> proxyConnectionQueue_;
     std::shared_ptr<_HTWidgetRequestQueue> proxyDisconnectionQueue_;
     std::shared_ptr<_HTWidgetRequestQueue> proxyRequestQueue_;
@@ -167,5 +213,11 @@ private:
     std::map<std::string, std::function<void()>> openAppearanceTransactions_;
     int nextTransaction_ = 0;
     Completion activeAppearanceTransitionCompletion_;
+    std::shared_ptr<FNQueue> diskWriteQueue_;
+    std::shared_ptr<PWView> snapshotView_;
+    // The snapshot identifier the snapshot view was made for.
+    std::optional<std::string> snapshotViewIdentifier_;
+    bool snapshottingEnabled_ = true;
+    bool encodingLayerTree_ = false;
     bool activeAppearanceTransitionCompletionTaken_ = false;
 };

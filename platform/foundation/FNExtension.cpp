@@ -138,6 +138,31 @@ void FNExtensionConnection::cancelTouches()
         record("cancel touches");
 }
 
+void FNExtensionConnection::requestEncodedLayerTree(
+    std::function<void(const std::optional<FNData>&, const std::optional<FNError>&)> reply)
+{
+    if (!reply)
+        return;
+    if (!isRunning()) {
+        queue()->async([reply] { reply(std::nullopt, FNError{"FNExtensionErrorDomain", 4099, "The extension is not running."}); });
+        return;
+    }
+    record("encode layer tree");
+    auto archive = layerArchive();
+    queue()->async([reply, archive] {
+        if (archive)
+            reply(archive, std::nullopt);
+        else
+            reply(std::nullopt, FNError{"FNExtensionErrorDomain", 4100, "The extension could not encode its layers."});
+    });
+}
+
+std::optional<FNData> FNExtensionConnection::layerArchive() const
+{
+    const auto extension = extension_.lock();
+    return extension ? extension->script().layerArchive : std::nullopt;
+}
+
 void FNExtensionConnection::requestHeight(double height)
 {
     HeightHandler handler;

@@ -33,6 +33,9 @@ struct FNExtensionScript {
     double updateDelay = 0;
     // A height the extension asks for as soon as it is connected.
     std::optional<double> heightOnConnect;
+    // The archive of the widget's layers the extension draws and encodes when asked for its layer
+    // tree; none fails the request.
+    std::optional<FNData> layerArchive;
 };
 
 // One running connection to an extension's process. The host's handlers are called on the main
@@ -65,6 +68,10 @@ public:
     void performOutstandingAnimations(const std::string& requestIdentifier);
     void performOutstandingCompletion(const std::string& requestIdentifier);
     void cancelTouches();
+    // The reply comes on the extension's queue: the archive, or an error.
+    void requestEncodedLayerTree(std::function<void(const std::optional<FNData>& data, const std::optional<FNError>& error)> reply);
+    // What the extension draws now.
+    std::optional<FNData> layerArchive() const;
     // Ends the service as the host asked; the termination handler hears no error.
     void disconnect();
 

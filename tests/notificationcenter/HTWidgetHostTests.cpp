@@ -6,10 +6,19 @@
 #include "notificationcenter/_HTBrokenWidgetView.h"
 #include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
+#include "toolkit/_PWLYPackageView.h"
+#include "aggregation/AGClient.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "stagehand/SHSystemApp.h"
+#include "deviceproperties/DQDeviceProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +97,11 @@ struct WidgetHostResult {
 
 class HTWidgetHostTest : public HTShellTestCase {
 protected:
+    // Called before the boot.
+    virtual void prepareDevice() {}
     void SetUp() override
     {
+        prepareDevice();
         boot();
         HTDefaults::localDefaults()->notificationCenterDefaults()->setWidgetLoggingEnabled(true);
         HTFSetLogEnabledForTesting(true);
@@ -274,6 +286,8 @@ TEST_F(HTWidgetHostTest, TwoUnexpectedEndsShowTheBrokenViewUntilTapped)
     EXPECT_TRUE(log_.contains("Two crashes within interval (8) - we're done"));
     ASSERT_TRUE(host->brokenView());
     EXPECT_EQ(host->contentProvidingView(), host->brokenView());
+    window_->layoutIfNeeded();
+    EXPECT_TRUE(HTRenderViewToTestImage(host->view(), "widget-host-broken", 2));
     EXPECT_TRUE(host->isBlacklisted());
     EXPECT_FALSE(connect(host));
     EXPECT_TRUE(log_.contains("Can't request remote view controller: Remote view controller is blacklisted"));
@@ -467,5 +481,198 @@ TEST_F(HTWidgetHostTest, RequestedHeightsAreBoundedAndFenced)
     host->_handleRequestedViewHeightUsingAutolayoutRequestIdentifier(90, false, "r");
     EXPECT_EQ(delegate_->heights, std::vector<float>{90});
 }
+
+// The picture a weather widget draws: a tinted card with its reading.
+FNData widgetHostTestArchive(double height, const std::string& text)
+{
+    const FNValue label = FNValue::dictionary({{"frame", FNValue::array({16, 12, 288, 40})},
+                                               {"text", text},
+                                               {"fontSize", 22},
+                                               {"textColor", FNValue::array({1, 1, 1, 1})}});
+    const FNValue root = FNValue::dictionary({{"frame", FNValue::array({0, 0, 320, height})},
+                                              {"background", FNValue::array({0.2, 0.45, 0.8, 1})},
+                                              {"cornerRadius", 6},
+                                              {"sublayers", FNValue::array({label})}});
+    return _PWLYPackageView::archiveDataWithLayerTree(root).value();
+}
+
+class HTWidgetSnapshotTest : public HTWidgetHostTest {
+protected:
+    static constexpr const char* kWidget = "com.example.newsreader.headlines";
+
+    // The smaller phone: a 320 x 568 point screen.
+    void prepareDevice() override
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist").value();
+        FNValue screen = description["Screens"][0];
+        screen.set("Width", 320);
+        screen.set("Height", 568);
+        description.set("Screens", FNValue::array({screen}));
+        writePlist("/device.plist", description);
+        DQReloadAnswersForTesting();
+        PWScreen::_reloadScreensForTesting();
+    }
+
+    void SetUp() override
+    {
+        HTWidgetHostTest::SetUp();
+        FNExtensionScript drawing;
+        drawing.layerArchive = widgetHostTestArchive(110, "72\u00B0 Sunny");
+        extension_->setScript(drawing);
+        auto application = HTApplicationController::sharedInstanceIfExists()->applicationWithBundleIdentifier("com.example.newsreader");
+        ASSERT_TRUE(application);
+        snapshots_ = HTCachesPathForApplication(application) + "/com.varnel.notificationcenter/Snapshots";
+    }
+    std::string snapshotPath(const std::string& identifier = kWidget) const
+    {
+        return snapshots_ + "/" + identifier + "-HTModalLayoutModePhoneTall-320x568-en_US.lyar";
+    }
+    // A widget shown live on the screen.
+    std::shared_ptr<_HTWidgetViewControllerOutOfProcess> liveWidget(const std::string& identifier = kWidget)
+    {
+        auto host = _HTWidgetViewControllerOutOfProcess::make(identifier, std::nullopt);
+        host->setDelegate(delegate_);
+        show(host);
+        EXPECT_TRUE(connect(host));
+        host->requestInsertionOfRemoteViewWithCompletionHandler(nullptr);
+        runUntilIdle();
+        EXPECT_TRUE(remoteViewShown(host));
+        return host;
+    }
+    bool capture(const std::shared_ptr<_HTWidgetViewControllerOutOfProcess>& host)
+    {
+        WidgetHostResult captured;
+        host->captureSnapshotWithCompletionHandler(captured.handler());
+        runUntilIdle();
+        return captured.value.value_or(false);
+    }
+
+    std::string snapshots_;
+};
+
+// A snapshot is named for the widget, layout mode, screen and language, stands in for the remote
+// view once the widget is disconnected, and is loaded again by the next host of the widget.
+TEST_F(HTWidgetSnapshotTest, CapturedSnapshotIsStoredShownAndLoadedAgain)
+{
+    EXPECT_EQ(makeHost("W")->_snapshotIdentifierForLayoutMode(0), "W-HTModalLayoutModePhoneTall-320x568-en_US");
+    EXPECT_EQ(makeHost("W")->_snapshotIdentifierForLayoutMode(3), "W-HTModalLayoutModePadWide-320x568-en_US");
+
+    auto host = liveWidget();
+    ASSERT_TRUE(capture(host));
+    auto manager = FNFileManager::defaultManager();
+    EXPECT_TRUE(manager->fileExistsAtPath(snapshotPath()));
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.notificationcenter.widgets.snapshotrequested"), 1);
+    ASSERT_TRUE(host->snapshotView());
+    EXPECT_TRUE(called(extension_->currentConnection(), "open 3 ")) << "the extension was told it disappears";
+
+    WidgetHostResult inserted;
+    host->insertSnapshotWithCompletionHandler(inserted.handler());
+    EXPECT_EQ(inserted.value, std::optional<bool>(true));
+    EXPECT_EQ(host->contentProvidingView(), host->snapshotView());
+    EXPECT_TRUE(host->remoteViewController()->viewIfLoaded()->isHidden()) << "covered, still connected";
+    host->disconnectRemoteViewControllerWithCompletionHandler(nullptr);
+    advance(1.1);
+    EXPECT_FALSE(host->remoteViewController());
+    EXPECT_EQ(host->contentProvidingView(), host->snapshotView());
+
+    // The snapshot of a shown widget is kept; the next host of the widget starts from the file.
+    WidgetHostResult kept;
+    host->invalidateCachedSnapshotWithCompletionHandler(kept.handler());
+    EXPECT_EQ(kept.value, std::optional<bool>(false));
+    auto next = _HTWidgetViewControllerOutOfProcess::make(kWidget, std::nullopt);
+    next->setDelegate(delegate_);
+    ASSERT_TRUE(next->snapshotView());
+    EXPECT_EQ(next->preferredContentSize().height, 110) << "the row gets its height before the extension runs";
+    next->view()->setFrame({0, 0, 320, 110});
+    next->view()->layoutIfNeeded();
+    EXPECT_EQ(next->contentProvidingView(), next->snapshotView());
+    auto picture = HTRenderViewToTestImage(next->view(), "widget-host-snapshot", 2);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 640);
+}
+
+// A capture that fails logs, counts and keeps the files it had; a damaged file is removed.
+TEST_F(HTWidgetSnapshotTest, FailedCaptureKeepsTheOldFiles)
+{
+    auto host = liveWidget();
+    ASSERT_TRUE(capture(host));
+    const std::string before = device_.read(snapshotPath());
+
+    FNExtensionScript failing;
+    extension_->setScript(failing);
+    host->requestInsertionOfRemoteViewWithCompletionHandler(nullptr);
+    runUntilIdle();
+    EXPECT_FALSE(capture(host));
+    EXPECT_TRUE(log_.contains(std::string("Widget with identifier '") + kWidget + "' failed to capture a snapshot"));
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.notificationcenter.widgets.snapshotfailed"), 1);
+    EXPECT_EQ(device_.read(snapshotPath()), before);
+    EXPECT_EQ(host->requestState(), HTWidgetRequestStateNone);
+
+    // Refused at once: no visible remote view.
+    auto hidden = makeHost("com.example.newsreader.other");
+    EXPECT_FALSE(capture(hidden));
+
+    for (const std::string& damaged : {std::string("not an archive"), std::string("bplist00\xff\xff")}) {
+        device_.write(snapshotPath(), damaged);
+        auto loader = _HTWidgetViewControllerOutOfProcess::make(kWidget, std::nullopt);
+        runUntilIdle();
+        EXPECT_FALSE(loader->snapshotView());
+        EXPECT_FALSE(device_.exists(snapshotPath())) << "removed, so it is not tried again";
+    }
+}
+
+// Only the widget's own files go: a widget whose identifier begins with this one keeps its own.
+TEST_F(HTWidgetSnapshotTest, ClearingRemovesOnlyTheWidgetsOwnFiles)
+{
+    auto longer = liveWidget(std::string(kWidget) + "2");
+    ASSERT_TRUE(capture(longer));
+    auto host = liveWidget();
+    ASSERT_TRUE(capture(host));
+    ASSERT_TRUE(device_.exists(snapshotPath()));
+    ASSERT_TRUE(device_.exists(snapshotPath(std::string(kWidget) + "2")));
+
+    WidgetHostResult invalidated;
+    host->invalidateCachedSnapshotWithCompletionHandler(invalidated.handler());
+    runUntilIdle();
+    EXPECT_EQ(invalidated.value, std::optional<bool>(true));
+    EXPECT_FALSE(host->snapshotView());
+    EXPECT_FALSE(device_.exists(snapshotPath()));
+    EXPECT_TRUE(device_.exists(snapshotPath(std::string(kWidget) + "2")));
+}
+
+// An identifier that is no plain file name gets no snapshot file, only a log line.
+TEST_F(HTWidgetSnapshotTest, IdentifiersThatAreNoFileNamesGetNoFile)
+{
+    for (const std::string& identifier : {std::string(""), std::string("."), std::string(".."), std::string("/"),
+                                          std::string("com.example.newsreader/../../x"), std::string("com.example.newsreader.a\0b", 26)}) {
+        SCOPED_TRACE(identifier);
+        log_.clear();
+        auto host = makeHost(identifier);
+        EXPECT_EQ(host->_widgetSnapshotURLForLayoutMode(0, true), "");
+        EXPECT_TRUE(log_.contains("is no file name: its snapshots are not stored"));
+    }
+}
+
+// After the previous run ended badly, stored snapshots are not shown but removed.
+class HTWidgetSnapshotAfterBadExitTest : public HTShellTestCase, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(HTWidgetSnapshotAfterBadExitTest, StoredSnapshotsAreRemovedAfterABadEnd)
+{
+    writePlist(kSHSystemAppExitRecordPath, FNValue::dictionary({{kSHSystemAppExitReasonKey, GetParam()}}));
+    boot();
+    auto application = HTApplicationController::sharedInstanceIfExists()->applicationWithBundleIdentifier("com.example.newsreader");
+    ASSERT_TRUE(application);
+    const std::string path = HTCachesPathForApplication(application) + "/com.varnel.notificationcenter/Snapshots/"
+                                                                      "com.example.newsreader.headlines-HTModalLayoutModePhoneTall-375x667-en_US.lyar";
+    const FNData archive = widgetHostTestArchive(110, "Cloudy");
+    device_.write(path, std::string(archive.begin(), archive.end()));
+    auto host = _HTWidgetViewControllerOutOfProcess::make("com.example.newsreader.headlines", std::nullopt);
+    runUntilIdle();
+    const bool bad = GetParam() & _HTWidgetViewControllerOutOfProcess::kBadExitReasonMask;
+    EXPECT_EQ(host->snapshotView() != nullptr, !bad);
+    EXPECT_EQ(device_.exists(path), !bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitReasons, HTWidgetSnapshotAfterBadExitTest, testing::Values(0x00u, 0x01u, 0x02u, 0x08u, 0x10u, 0x40u));
 
 } // namespace
