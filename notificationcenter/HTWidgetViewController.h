@@ -83,7 +83,7 @@ public:
     const std::string& appBundleID() const { return appBundleID_; }
     void setAppBundleID(const std::string& identifier) { appBundleID_ = identifier; }
     bool hasContent() const { return hasContent_; }
-    void setHasContent(bool flag) { hasContent_ = flag; }
+    virtual void setHasContent(bool flag) { hasContent_ = flag; }
     int requestState() const { return requestState_; }
     virtual void setRequestState(int state) { requestState_ = state; }
     virtual bool implementsPerformUpdate() const { return false; }

@@ -15,6 +15,7 @@ _HTWidgetRemoteViewController::~_HTWidgetRemoteViewController()
         connection_->setTerminationHandler(nullptr);
         connection_->setTransactionCloseHandler(nullptr);
         connection_->setHeightRequestHandler(nullptr);
+        connection_->setContentHandler(nullptr);
     }
 }
 
@@ -38,6 +39,10 @@ void _HTWidgetRemoteViewController::setManagingHost(const std::shared_ptr<_HTWid
     connection_->setHeightRequestHandler([weakHost](double height, const std::string& requestIdentifier) {
         if (auto managing = weakHost.lock())
             managing->_handleRequestedViewHeightUsingAutolayoutRequestIdentifier(height, false, requestIdentifier);
+    });
+    connection_->setContentHandler([weakHost](bool hasContent) {
+        if (auto managing = weakHost.lock())
+            managing->_remoteWidgetHasContentDidChange(hasContent);
     });
 }
 

@@ -22,6 +22,7 @@ public:
     virtual void _closeTransactionWithIdentifier(const std::string& identifier) = 0;
     virtual void _handleRequestedViewHeightUsingAutolayoutRequestIdentifier(double height, bool usingAutolayout,
                                                                            const std::string& requestIdentifier) = 0;
+    virtual void _remoteWidgetHasContentDidChange(bool hasContent) = 0;
 };
 
 // The view controller standing in the shell for a widget's view in its extension's process: it

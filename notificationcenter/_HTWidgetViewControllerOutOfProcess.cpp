@@ -343,13 +343,8 @@ void _HTWidgetViewControllerOutOfProcess::_handleConnection(const std::string& r
         controller->setManagingHost(self());
         controller->_setWidgetIdentifier(widgetIdentifier());
         controller->setServiceViewShouldShareTouchesWithHost(true);
-        auto weak = weakSelf();
-        FNQueue::main()->async([weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (auto delegate = self->delegate())
-                delegate->remoteViewControllerDidConnectForWidget(self);
+        _tellDelegateLater([](HTWidgetViewControllerDelegate& delegate, const std::shared_ptr<HTWidgetViewController>& widget) {
+            delegate.remoteViewControllerDidConnectForWidget(widget);
         });
         if (disconnectingRemoteViewController_ && remoteViewControllerDisconnectionHandler_) {
             // A disconnection came while the extension was still answering: sever what came.
@@ -617,6 +612,29 @@ void _HTWidgetViewControllerOutOfProcess::handleReconnectionRequest()
     blacklisted_ = false;
     if (auto delegate = this->delegate())
         delegate->attemptReconnectionAfterUnanticipatedDisconnection(self());
+}
+
+void _HTWidgetViewControllerOutOfProcess::setHasContent(bool flag)
+{
+    if (flag == hasContent())
+        return;
+    HTWidgetViewController::setHasContent(flag);
+    _tellDelegateLater([](HTWidgetViewControllerDelegate& delegate, const std::shared_ptr<HTWidgetViewController>& widget) {
+        delegate.contentAvailabilityDidChangeForWidget(widget);
+    });
+}
+
+void _HTWidgetViewControllerOutOfProcess::_tellDelegateLater(
+    std::function<void(HTWidgetViewControllerDelegate&, const std::shared_ptr<HTWidgetViewController>&)> message)
+{
+    auto weak = weakSelf();
+    FNQueue::main()->async([weak, message = std::move(message)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (auto delegate = self->delegate())
+            message(*delegate, self);
+    });
 }
 
 std::shared_ptr<FNObject> _HTWidgetViewControllerOutOfProcess::_cancelTouches()

@@ -140,11 +140,16 @@ public:
     void _closeTransactionWithIdentifier(const std::string& identifier) override;
     void _handleRequestedViewHeightUsingAutolayoutRequestIdentifier(double height, bool usingAutolayout,
                                                                    const std::string& requestIdentifier) override;
+    void _remoteWidgetHasContentDidChange(bool hasContent) override { setHasContent(hasContent); }
+    // Tells the delegate of a change, in a later main-queue task.
+    void setHasContent(bool flag) override;
 
 private:
     std::shared_ptr<_HTWidgetViewControllerOutOfProcess> self();
     std::weak_ptr<_HTWidgetViewControllerOutOfProcess> weakSelf() { return self(); }
     void _trace(const std::string& message) const;
+    // In a later main-queue task, while the host and its delegate live.
+    void _tellDelegateLater(std::function<void(HTWidgetViewControllerDelegate&, const std::shared_ptr<HTWidgetViewController>&)> message);
     void _enqueueRequest(const std::shared_ptr<_HTWidgetRequestQueue>& queue, Request request, const std::string& description);
     void _enqueueRemoteServiceRequest(Request request, const std::string& description);
     bool _remoteViewControllerIsValid() const { return remoteViewController_ && remoteViewController_->_isValid(); }

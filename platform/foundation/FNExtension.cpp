@@ -40,6 +40,25 @@ void FNExtensionConnection::setHeightRequestHandler(HeightHandler handler)
     heightRequested_ = std::move(handler);
 }
 
+void FNExtensionConnection::setContentHandler(ContentHandler handler)
+{
+    std::lock_guard lock(mutex_);
+    contentReported_ = std::move(handler);
+}
+
+void FNExtensionConnection::reportHasContent(bool hasContent)
+{
+    ContentHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_)
+            return;
+        handler = contentReported_;
+    }
+    if (handler)
+        FNQueue::main()->async([handler, hasContent] { handler(hasContent); });
+}
+
 void FNExtensionConnection::record(std::string call)
 {
     std::lock_guard lock(mutex_);
@@ -202,6 +221,7 @@ void FNExtensionConnection::end(std::optional<FNError> error)
         handler = std::move(terminated_);
         transactionClosed_ = nullptr;
         heightRequested_ = nullptr;
+        contentReported_ = nullptr;
     }
     if (handler)
         FNQueue::main()->async([handler, error] { handler(error); });

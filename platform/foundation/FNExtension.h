@@ -46,6 +46,7 @@ public:
     using TerminationHandler = std::function<void(const std::optional<FNError>& error)>;
     using HeightHandler = std::function<void(double height, const std::string& requestIdentifier)>;
     using UpdateReply = std::function<void(int result, bool implementsUpdates)>;
+    using ContentHandler = std::function<void(bool hasContent)>;
 
     FNExtensionConnection(std::shared_ptr<FNExtension> extension, std::string requestIdentifier);
 
@@ -59,6 +60,7 @@ public:
     void setTransactionCloseHandler(TransactionHandler handler);
     void setTerminationHandler(TerminationHandler handler);
     void setHeightRequestHandler(HeightHandler handler);
+    void setContentHandler(ContentHandler handler);
 
     // The host's side.
     void openTransaction(int appearanceState, const std::string& identifier);
@@ -77,6 +79,8 @@ public:
 
     // The extension's side (its process, as a test drives it).
     void requestHeight(double height);
+    // The widget says whether it has anything to show.
+    void reportHasContent(bool hasContent);
     // The process ends on its own; the termination handler hears an error.
     void terminateUnexpectedly();
     // What the extension was told, in order ("open 1 <id>", "update", "size 320x100 <id>", ...).
@@ -101,6 +105,7 @@ private:
     TransactionHandler transactionClosed_;
     TerminationHandler terminated_;
     HeightHandler heightRequested_;
+    ContentHandler contentReported_;
 };
 
 class FNExtension : public FNObject {
