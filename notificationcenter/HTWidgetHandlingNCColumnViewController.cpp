@@ -1,6 +1,9 @@
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
+#include "launchstats/LaunchStatsClient.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
@@ -12,6 +15,7 @@
 #include "toolkit/PWTableView.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -26,6 +30,19 @@ int htWidgetColumnItemRank(const std::string& identifier)
         return 2;
     return 3;
 }
+
+// Whether the notification centre exists and is out of sight, as a refresh needs it.
+bool htWidgetColumnCentreIsHidden()
+{
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    return centre && !centre->isVisible();
+}
+
+// The pre-warm sequence numbers of the process (first 1).
+struct HTWidgetColumnPreWarmSequence {
+    std::atomic<std::int64_t> last{0};
+};
+FNProcessWide<HTWidgetColumnPreWarmSequence> htWidgetColumnPreWarmSequence;
 
 } // namespace
 
@@ -310,4 +327,105 @@ void HTWidgetHandlingNCColumnViewController::invalidateDataAndRepopulateWithBloc
         table->tableView()->reloadData();
     block(std::static_pointer_cast<HTWidgetHandlingNCColumnViewController>(shared_from_this()));
     setRequestHandlingEnabled(handling);
+}
+
+std::set<std::string> HTWidgetHandlingNCColumnViewController::visibleWidgetIDs() const
+{
+    std::set<std::string> identifiers;
+    auto table = ncTableViewController();
+    for (const auto& entry : identifiersToWidgetSections_)
+        if (table && table->indexOfSection(entry.second))
+            identifiers.insert(entry.first);
+    return identifiers;
+}
+
+void HTWidgetHandlingNCColumnViewController::updateWidgetsWithIdentifiersLaunchStatsCompletion(
+    const std::vector<std::string>& identifiers, const std::shared_ptr<LaunchStatsClient>& launchStats,
+    std::function<void(const std::vector<std::string>&)> completion)
+{
+    std::vector<std::string> chosen = identifiers;
+    if (chosen.empty()) {
+        const auto visible = visibleWidgetIDs();
+        chosen.assign(visible.begin(), visible.end());
+    }
+    HTFLog("Updating widgets with bundleIDs: %@", FNFormat("%zu widgets", chosen.size()));
+    for (const std::string& identifier : chosen) {
+        auto widget = widgetWithIdentifier(identifier);
+        if (!widget)
+            continue;
+        if (widget->implementsPerformUpdate())
+            _refreshWidgetLaunchStatsCompletion(widget, launchStats, nullptr);
+        else
+            HTFLog("Widget with identifier '%@' doesn't implement 'widgetPerformUpdate...' - skipping", identifier);
+    }
+    if (completion)
+        completion(chosen);
+}
+
+void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion(const std::shared_ptr<HTWidgetViewController>& widget,
+                                                                                const std::shared_ptr<LaunchStatsClient>& launchStats,
+                                                                                std::function<void(bool)> completion)
+{
+    if (!widget || !htWidgetColumnCentreIsHidden()) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    struct Refresh {
+        std::int64_t sequence = 0;
+        bool started = false;
+        int updateResult = 1;
+        bool captured = false;
+    };
+    auto refresh = std::make_shared<Refresh>();
+    const std::string identifier = widget->widgetIdentifier();
+    auto end = [widget, launchStats, refresh, identifier, completion] {
+        if (htWidgetColumnCentreIsHidden()) {
+            widget->disconnectRemoteViewControllerWithCompletionHandler(nullptr);
+            widget->endAppearanceTransitionWithCompletion(nullptr);
+        }
+        if (refresh->started && launchStats)
+            launchStats->preWarmHasEndedWithResultWithTriggerTypeWithSequence(identifier, refresh->updateResult, 1, refresh->sequence);
+        if (completion)
+            completion(refresh->captured);
+    };
+    widget->beginAppearanceTransitionAnimatedCompletion(true, false, nullptr);
+    widget->connectRemoteViewControllerWithCompletionHandler([widget, launchStats, refresh, identifier, end](bool connected) {
+        if (!connected || !htWidgetColumnCentreIsHidden()) {
+            end();
+            return;
+        }
+        refresh->sequence = ++htWidgetColumnPreWarmSequence.get()->last;
+        refresh->started = true;
+        if (launchStats)
+            launchStats->preWarmHasStartedWithResultWithTriggerTypeWithSequence(identifier, 0, 1, refresh->sequence);
+        widget->performUpdateWithCompletionHandler([widget, refresh, identifier, end](int result, bool implementsUpdates) {
+            refresh->updateResult = result;
+            if (!htWidgetColumnCentreIsHidden()) {
+                end();
+                return;
+            }
+            if (result == 2 || !implementsUpdates) {
+                HTFLog("Widget with identifier '%@' doesn't implement 'widgetPerformUpdate...' - aborting refresh", identifier);
+                end();
+                return;
+            }
+            widget->view();
+            widget->requestInsertionOfRemoteViewWithCompletionHandler([widget, refresh, end](bool inserted) {
+                if (inserted)
+                    widget->endAppearanceTransitionWithCompletion(nullptr);
+                widget->beginAppearanceTransitionAnimatedCompletion(false, false, nullptr);
+                if (!inserted || !htWidgetColumnCentreIsHidden()) {
+                    end();
+                    return;
+                }
+                widget->captureSnapshotWithCompletionHandler([widget, refresh, end](bool captured) {
+                    refresh->captured = captured;
+                    if (captured)
+                        widget->insertSnapshotWithCompletionHandler(nullptr);
+                    end();
+                });
+            });
+        });
+    });
 }

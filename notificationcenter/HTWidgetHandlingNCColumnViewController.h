@@ -12,6 +12,7 @@
 #include <vector>
 
 class HTInterfaceItemInfo;
+class LaunchStatsClient;
 class HTWidgetHandlingNCColumnViewController;
 class HTWidgetSectionInfo;
 class HTWidgetViewController;
@@ -68,6 +69,17 @@ public:
     // order, unlisted identifiers last.
     void _sortInterfaceItems(std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items) const;
     std::set<std::string> knownWidgetIdentifiers() const;
+    // The widgets that have rows now.
+    std::set<std::string> visibleWidgetIDs() const;
+    // Refreshes the widgets (all with rows when none are named) while the notification centre is
+    // hidden, so that it opens on fresh snapshots: each connects, updates, is shown off screen,
+    // captured and disconnected, the launch statistics hearing when each starts and ends. The
+    // completion hears the identifiers at once.
+    void updateWidgetsWithIdentifiersLaunchStatsCompletion(const std::vector<std::string>& identifiers,
+                                                          const std::shared_ptr<LaunchStatsClient>& launchStats,
+                                                          std::function<void(const std::vector<std::string>&)> completion);
+    void _refreshWidgetLaunchStatsCompletion(const std::shared_ptr<HTWidgetViewController>& widget,
+                                             const std::shared_ptr<LaunchStatsClient>& launchStats, std::function<void(bool)> completion);
 
     // HTWidgetViewControllerDelegate
     std::shared_ptr<FNExtension> extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;

@@ -1,5 +1,8 @@
 #include "foundation/FNExtension.h"
 #include "hearthfoundation/HTFLog.h"
+#include "launchstats/LaunchStatsClient.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "toolkit/_PWLYPackageView.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "notificationcenter/HTWidgetSectionInfo.h"
@@ -159,6 +162,49 @@ TEST_F(HTWidgetColumnTest, EnablingAnswersWithinTenSeconds)
     column_->_enableWidgetsWithIdentifiersCompletion({"com.example.m"}, [&never](bool done) { never = done; });
     advance(10.1);
     EXPECT_EQ(never, std::optional<bool>(false));
+}
+
+// Ahead of a pull-down the hidden centre's widgets are refreshed: connected, updated, shown off
+// screen, captured and let go, the launch statistics hearing the start and the end; never while the
+// centre shows.
+TEST_F(HTWidgetColumnTest, PreWarmingRefreshesWidgetsOnlyWhileTheCentreIsHidden)
+{
+    const std::string identifier = "com.example.newsreader.headlines";
+    delegate_->enabled.insert(identifier);
+    FNExtensionScript drawing;
+    drawing.layerArchive = _PWLYPackageView::archiveDataWithLayerTree(FNValue::dictionary({{"frame", FNValue::array({0, 0, 320, 90})},
+                                                                                           {"background", FNValue::array({1, 1, 1, 1})}}))
+                               .value();
+    extensions_[identifier] = std::make_shared<FNExtension>(identifier, drawing);
+    column_->widgetDataSourceReplaceWithDatum(datum(identifier));
+    auto centre = HTNotificationCenterController::sharedInstance();
+    ASSERT_FALSE(centre->isVisible());
+    LaunchStatsSimulation::reset();
+    auto stats = std::make_shared<LaunchStatsClient>();
+
+    std::vector<std::string> updated;
+    column_->updateWidgetsWithIdentifiersLaunchStatsCompletion({}, stats, [&updated](const std::vector<std::string>& list) { updated = list; });
+    EXPECT_EQ(updated, std::vector<std::string>{identifier}) << "answered at once";
+    advance(7);
+    const auto record = LaunchStatsSimulation::record();
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[0].rfind("started " + identifier + " result 0 trigger 1 sequence ", 0), 0u) << record[0];
+    EXPECT_EQ(record[1].rfind("ended " + identifier + " result 0 trigger 1 sequence ", 0), 0u) << record[1];
+    EXPECT_EQ(record[0].substr(record[0].rfind(' ')), record[1].substr(record[1].rfind(' '))) << "one sequence number";
+    auto widget = std::dynamic_pointer_cast<_HTWidgetViewControllerOutOfProcess>(column_->widgetWithIdentifier(identifier));
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->snapshotView()) << "the centre opens on the fresh snapshot";
+    EXPECT_EQ(widget->contentProvidingView(), widget->snapshotView());
+    EXPECT_FALSE(widget->remoteViewController()) << "let go again";
+    const auto connections = extensions_[identifier]->connections().size();
+
+    centre->presentAnimated(false);
+    runTransitions();
+    ASSERT_TRUE(centre->isVisible());
+    column_->updateWidgetsWithIdentifiersLaunchStatsCompletion({identifier}, stats, nullptr);
+    advance(7);
+    EXPECT_EQ(LaunchStatsSimulation::record().size(), 2u) << "nothing while the centre shows";
+    EXPECT_EQ(extensions_[identifier]->connections().size(), connections);
 }
 
 } // namespace
