@@ -1,7 +1,50 @@
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 
+#include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
+#include "launchstats/LaunchStatsClient.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFLog.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTTodayViewArchive.h"
+#include "notificationcenter/HTWidgetSectionInfo.h"
 #include "notificationcenter/HTWidgetViewController.h"
+#include "notificationui/NZWidgetDatum.h"
 #include "toolkit/PWTableView.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// Today, Tomorrow and the learned places stand before every other item, in that order.
+int htWidgetColumnItemRank(const std::string& identifier)
+{
+    if (identifier == HTSNotificationCenterTodaySectionIdentifier)
+        return 0;
+    if (identifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        return 1;
+    if (identifier == kHTTodayViewArchiveDaywiseIdentifier)
+        return 2;
+    return 3;
+}
+
+// Whether the notification centre exists and is out of sight, as a refresh needs it.
+bool htWidgetColumnCentreIsHidden()
+{
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    return centre && !centre->isVisible();
+}
+
+// The pre-warm sequence numbers of the process (first 1).
+struct HTWidgetColumnPreWarmSequence {
+    std::atomic<std::int64_t> last{0};
+};
+FNProcessWide<HTWidgetColumnPreWarmSequence> htWidgetColumnPreWarmSequence;
+
+} // namespace
 
 void HTWidgetHandlingNCColumnViewController::setDelegate(const std::shared_ptr<HTWidgetHandlingNCColumnViewControllerDelegate>& delegate)
 {
@@ -18,10 +61,257 @@ void HTWidgetHandlingNCColumnViewController::reloadSortOrder()
         asked ? asked->orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(*this) : std::vector<std::string>{};
 }
 
-std::shared_ptr<HTWidgetViewController> HTWidgetHandlingNCColumnViewController::widgetWithIdentifier(const std::string&) const
+std::shared_ptr<HTWidgetViewController> HTWidgetHandlingNCColumnViewController::widgetWithIdentifier(const std::string& identifier) const
 {
-    // No widget rows are filed in the column yet.
-    return nullptr;
+    auto found = identifiersToWidgetSections_.find(identifier);
+    if (found == identifiersToWidgetSections_.end() || !found->second->widgetRowInfo())
+        return nullptr;
+    return found->second->widgetRowInfo()->widget();
+}
+
+std::set<std::string> HTWidgetHandlingNCColumnViewController::knownWidgetIdentifiers() const
+{
+    std::set<std::string> identifiers;
+    for (const auto& entry : identifiersToWidgetSections_)
+        identifiers.insert(entry.first);
+    return identifiers;
+}
+
+std::shared_ptr<HTWidgetViewControllerDelegate> HTWidgetHandlingNCColumnViewController::_asWidgetDelegate()
+{
+    return std::static_pointer_cast<HTWidgetHandlingNCColumnViewController>(shared_from_this());
+}
+
+bool HTWidgetHandlingNCColumnViewController::_isWidgetWithIdentifierEnabled(const std::string& identifier)
+{
+    auto asked = delegate();
+    return asked && asked->isInterfaceItemWithIdentifierEnabled(identifier);
+}
+
+void HTWidgetHandlingNCColumnViewController::_visibleContentDidChange()
+{
+    if (auto asked = delegate())
+        asked->widgetHandlingNCColumnViewControllerVisibleContentDidChange(*this);
+}
+
+void HTWidgetHandlingNCColumnViewController::_sortInterfaceItems(std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items) const
+{
+    const auto& order = topLevelInterfaceItemIdentifierOrder_;
+    auto position = [&order](const std::string& identifier) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), identifier) - order.begin());
+    };
+    std::stable_sort(items.begin(), items.end(), [&position](const auto& a, const auto& b) {
+        const std::string first = a->identifier(), second = b->identifier();
+        const int rankA = htWidgetColumnItemRank(first), rankB = htWidgetColumnItemRank(second);
+        if (rankA != rankB)
+            return rankA < rankB;
+        return position(first) < position(second);
+    });
+}
+
+void HTWidgetHandlingNCColumnViewController::_insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section)
+{
+    auto table = ncTableViewController();
+    std::vector<std::shared_ptr<HTInterfaceItemInfo>> sections;
+    for (const auto& existing : table->orderedSections())
+        sections.push_back(existing);
+    sections.push_back(section);
+    _sortInterfaceItems(sections);
+    auto at = std::find(sections.begin(), sections.end(), std::static_pointer_cast<HTInterfaceItemInfo>(section));
+    std::shared_ptr<HTSectionInfo> follower;
+    if (at != sections.end() && at + 1 != sections.end())
+        follower = std::dynamic_pointer_cast<HTSectionInfo>(*(at + 1));
+    table->insertSectionBeforeSection(section, follower);
+    table->addRowInSection(section->widgetRowInfo(), section);
+}
+
+bool HTWidgetHandlingNCColumnViewController::_insertWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section)
+{
+    auto table = ncTableViewController();
+    if (!table || !section || !section->widgetRowInfo() || !_isWidgetWithIdentifierEnabled(section->identifier()))
+        return false;
+    auto widget = section->widgetRowInfo()->widget();
+    if (!widget->hasContent() || table->rowsInSectionWithIdentifier(section->identifier()))
+        return false;
+    if (table->isViewLoaded())
+        widget->updateContentWidth(static_cast<float>(table->tableView()->bounds().size.width));
+    _insertSectionInOrder(section);
+    return true;
+}
+
+bool HTWidgetHandlingNCColumnViewController::_replaceWithWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section)
+{
+    auto table = ncTableViewController();
+    if (!table || !section || !section->widgetRowInfo() || !_isWidgetWithIdentifierEnabled(section->identifier()) ||
+        !section->widgetRowInfo()->widget()->hasContent())
+        return false;
+    auto rows = table->rowsInSectionWithIdentifier(section->identifier());
+    if (!rows || rows->empty())
+        return false;
+    if (rows->size() > 1) {
+        HTFLog("More rows than anticipated (%lu) in section (%@)", static_cast<unsigned long>(rows->size()), section->identifier());
+        for (std::size_t index = 0; index + 1 < rows->size(); ++index)
+            table->removeRowInSection((*rows)[index], section);
+    }
+    table->replaceWithRowRowInSection(section->widgetRowInfo(), rows->back(), section);
+    return true;
+}
+
+bool HTWidgetHandlingNCColumnViewController::_removeWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section)
+{
+    auto table = ncTableViewController();
+    if (!table || !section || !table->indexOfSection(section))
+        return false;
+    if (auto rows = table->rowsInSectionWithIdentifier(section->identifier()))
+        for (const auto& row : *rows)
+            table->removeRowInSection(row, section);
+    table->removeSection(section);
+    return true;
+}
+
+void HTWidgetHandlingNCColumnViewController::widgetDataSourceReplaceWithDatum(const std::shared_ptr<NZWidgetDatum>& datum)
+{
+    if (!datum || !_isWidgetWithIdentifierEnabled(datum->datumIdentifier()))
+        return;
+    const std::string identifier = datum->datumIdentifier();
+    auto& section = identifiersToWidgetSections_[identifier];
+    if (!section)
+        section = HTWidgetSectionInfo::sectionInfoWithIdentifier(identifier);
+    auto row = std::make_shared<HTWidgetRowInfo>(datum);
+    bool changed = false;
+    if (auto old = section->widgetRowInfo()) {
+        // The widget keeps its connection and snapshot.
+        row->setWidget(old->widget());
+        row->setPreferredViewHeight(old->preferredViewHeight());
+        row->widget()->setDelegate(_asWidgetDelegate());
+        section->setWidgetRowInfo(row);
+        changed = _replaceWithWidgetRowIfPossible(section);
+    } else {
+        row->widget()->setDelegate(_asWidgetDelegate());
+        section->setWidgetRowInfo(row);
+        changed = _insertWidgetRowIfPossible(section);
+    }
+    if (changed)
+        _visibleContentDidChange();
+    if (pendingVisibleWidgetCompletion_) {
+        auto check = pendingVisibleWidgetCompletion_;
+        if (check(knownWidgetIdentifiers()))
+            pendingVisibleWidgetCompletion_ = nullptr;
+    }
+}
+
+void HTWidgetHandlingNCColumnViewController::widgetDataSourceRemoveDatum(const std::shared_ptr<NZWidgetDatum>& datum)
+{
+    if (!datum)
+        return;
+    auto found = identifiersToWidgetSections_.find(datum->datumIdentifier());
+    if (found == identifiersToWidgetSections_.end()) {
+        HTFLog("Asked to remove widget section (%@) we don't have", datum->datumIdentifier());
+        return;
+    }
+    auto section = found->second;
+    if (auto row = section->widgetRowInfo())
+        row->widget()->invalidateCachedSnapshotWithCompletionHandler(nullptr);
+    if (_removeWidgetRowIfPossible(section))
+        _visibleContentDidChange();
+    section->setWidgetRowInfo(nullptr);
+    identifiersToWidgetSections_.erase(found);
+}
+
+std::shared_ptr<HTWidgetSectionInfo> HTWidgetHandlingNCColumnViewController::_sectionForWidget(
+    const std::shared_ptr<HTWidgetViewController>& widget) const
+{
+    if (!widget)
+        return nullptr;
+    auto found = identifiersToWidgetSections_.find(widget->widgetIdentifier());
+    return found == identifiersToWidgetSections_.end() ? nullptr : found->second;
+}
+
+void HTWidgetHandlingNCColumnViewController::contentAvailabilityDidChangeForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    auto section = _sectionForWidget(widget);
+    auto table = ncTableViewController();
+    if (!section || !table || !_isWidgetWithIdentifierEnabled(section->identifier()) || !section->widgetRowInfo())
+        return;
+    const auto rows = table->rowsInSectionWithIdentifier(section->identifier());
+    const bool shown = rows && !rows->empty();
+    if (!widget->hasContent() && shown) {
+        // Only the section goes; the widget stays known with its view controller.
+        _removeWidgetRowIfPossible(section);
+    } else if (widget->hasContent() && !shown) {
+        _insertSectionInOrder(section);
+    }
+}
+
+std::shared_ptr<FNExtension> HTWidgetHandlingNCColumnViewController::extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    auto section = _sectionForWidget(widget);
+    auto datum = section && section->widgetRowInfo() ? section->widgetRowInfo()->representedWidgetDatum() : nullptr;
+    return datum ? datum->representedExtension() : nullptr;
+}
+
+std::function<void()> HTWidgetHandlingNCColumnViewController::widgetDidUpdatePreferredHeightCompletion(
+    const std::shared_ptr<HTWidgetViewController>& widget, float height, std::function<void()> completion)
+{
+    auto section = _sectionForWidget(widget);
+    if (!section || !section->widgetRowInfo())
+        return nullptr;
+    section->widgetRowInfo()->setPreferredViewHeight(height);
+    auto table = ncTableViewController();
+    const auto rows = table ? table->rowsInSectionWithIdentifier(section->identifier()) : std::nullopt;
+    if (!rows || rows->empty())
+        return nullptr;
+    std::weak_ptr<HTNCTableViewController> weakTable = table;
+    return [weakTable, completion] {
+        if (auto shown = weakTable.lock())
+            shown->invalidateCachedLayoutData();
+        if (completion)
+            completion();
+    };
+}
+
+void HTWidgetHandlingNCColumnViewController::_enableWidgetsWithIdentifiersCompletion(const std::set<std::string>& identifiers,
+                                                                                   std::function<void(bool)> completion)
+{
+    auto once = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    auto finish = [once](bool enabled) {
+        if (auto call = std::move(*once)) {
+            *once = nullptr;
+            call(enabled);
+        }
+    };
+    if (identifiers.empty()) {
+        finish(false);
+        return;
+    }
+    if (auto asked = delegate())
+        asked->widgetHandlingNCColumnViewControllerRequestsEnablingForDebuggingWidgetsWithIdentifiers(*this, identifiers);
+    auto check = [identifiers, finish](const std::set<std::string>& known) {
+        HTFLog("%s: '_pendingVisibleWidgetCompletion' called with visible widgets: %@", "_enableWidgetsWithIdentifiersCompletion",
+               FNFormat("%zu widgets", known.size()));
+        const bool all = std::includes(known.begin(), known.end(), identifiers.begin(), identifiers.end());
+        if (all)
+            finish(true);
+        return all;
+    };
+    if (check(knownWidgetIdentifiers()))
+        return;
+    const int request = ++nextEnablingRequest_;
+    pendingVisibleWidgetCompletion_ = check;
+    pendingVisibleWidgetRequest_ = request;
+    std::weak_ptr<HTWidgetHandlingNCColumnViewController> weak =
+        std::static_pointer_cast<HTWidgetHandlingNCColumnViewController>(shared_from_this());
+    FNQueue::main()->asyncAfter(kEnablingTimeout, [weak, request, finish] {
+        // A newer request's check is not this one's to drop.
+        if (auto self = weak.lock(); self && self->pendingVisibleWidgetRequest_ == request)
+            self->pendingVisibleWidgetCompletion_ = nullptr;
+        finish(false);
+    });
+}
+
+void HTWidgetHandlingNCColumnViewController::enableAllWidgets(std::function<void(bool)> completion)
+{
+    _enableWidgetsWithIdentifiersCompletion(knownWidgetIdentifiers(), std::move(completion));
 }
 
 void HTWidgetHandlingNCColumnViewController::invalidateDataAndRepopulateWithBlock(
@@ -37,4 +327,105 @@ void HTWidgetHandlingNCColumnViewController::invalidateDataAndRepopulateWithBloc
         table->tableView()->reloadData();
     block(std::static_pointer_cast<HTWidgetHandlingNCColumnViewController>(shared_from_this()));
     setRequestHandlingEnabled(handling);
+}
+
+std::set<std::string> HTWidgetHandlingNCColumnViewController::visibleWidgetIDs() const
+{
+    std::set<std::string> identifiers;
+    auto table = ncTableViewController();
+    for (const auto& entry : identifiersToWidgetSections_)
+        if (table && table->indexOfSection(entry.second))
+            identifiers.insert(entry.first);
+    return identifiers;
+}
+
+void HTWidgetHandlingNCColumnViewController::updateWidgetsWithIdentifiersLaunchStatsCompletion(
+    const std::vector<std::string>& identifiers, const std::shared_ptr<LaunchStatsClient>& launchStats,
+    std::function<void(const std::vector<std::string>&)> completion)
+{
+    std::vector<std::string> chosen = identifiers;
+    if (chosen.empty()) {
+        const auto visible = visibleWidgetIDs();
+        chosen.assign(visible.begin(), visible.end());
+    }
+    HTFLog("Updating widgets with bundleIDs: %@", FNFormat("%zu widgets", chosen.size()));
+    for (const std::string& identifier : chosen) {
+        auto widget = widgetWithIdentifier(identifier);
+        if (!widget)
+            continue;
+        if (widget->implementsPerformUpdate())
+            _refreshWidgetLaunchStatsCompletion(widget, launchStats, nullptr);
+        else
+            HTFLog("Widget with identifier '%@' doesn't implement 'widgetPerformUpdate...' - skipping", identifier);
+    }
+    if (completion)
+        completion(chosen);
+}
+
+void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion(const std::shared_ptr<HTWidgetViewController>& widget,
+                                                                                const std::shared_ptr<LaunchStatsClient>& launchStats,
+                                                                                std::function<void(bool)> completion)
+{
+    if (!widget || !htWidgetColumnCentreIsHidden()) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    struct Refresh {
+        std::int64_t sequence = 0;
+        bool started = false;
+        int updateResult = 1;
+        bool captured = false;
+    };
+    auto refresh = std::make_shared<Refresh>();
+    const std::string identifier = widget->widgetIdentifier();
+    auto end = [widget, launchStats, refresh, identifier, completion] {
+        if (htWidgetColumnCentreIsHidden()) {
+            widget->disconnectRemoteViewControllerWithCompletionHandler(nullptr);
+            widget->endAppearanceTransitionWithCompletion(nullptr);
+        }
+        if (refresh->started && launchStats)
+            launchStats->preWarmHasEndedWithResultWithTriggerTypeWithSequence(identifier, refresh->updateResult, 1, refresh->sequence);
+        if (completion)
+            completion(refresh->captured);
+    };
+    widget->beginAppearanceTransitionAnimatedCompletion(true, false, nullptr);
+    widget->connectRemoteViewControllerWithCompletionHandler([widget, launchStats, refresh, identifier, end](bool connected) {
+        if (!connected || !htWidgetColumnCentreIsHidden()) {
+            end();
+            return;
+        }
+        refresh->sequence = ++htWidgetColumnPreWarmSequence.get()->last;
+        refresh->started = true;
+        if (launchStats)
+            launchStats->preWarmHasStartedWithResultWithTriggerTypeWithSequence(identifier, 0, 1, refresh->sequence);
+        widget->performUpdateWithCompletionHandler([widget, refresh, identifier, end](int result, bool implementsUpdates) {
+            refresh->updateResult = result;
+            if (!htWidgetColumnCentreIsHidden()) {
+                end();
+                return;
+            }
+            if (result == 2 || !implementsUpdates) {
+                HTFLog("Widget with identifier '%@' doesn't implement 'widgetPerformUpdate...' - aborting refresh", identifier);
+                end();
+                return;
+            }
+            widget->view();
+            widget->requestInsertionOfRemoteViewWithCompletionHandler([widget, refresh, end](bool inserted) {
+                if (inserted)
+                    widget->endAppearanceTransitionWithCompletion(nullptr);
+                widget->beginAppearanceTransitionAnimatedCompletion(false, false, nullptr);
+                if (!inserted || !htWidgetColumnCentreIsHidden()) {
+                    end();
+                    return;
+                }
+                widget->captureSnapshotWithCompletionHandler([widget, refresh, end](bool captured) {
+                    refresh->captured = captured;
+                    if (captured)
+                        widget->insertSnapshotWithCompletionHandler(nullptr);
+                    end();
+                });
+            });
+        });
+    });
 }

@@ -2,14 +2,21 @@
 
 #include "notificationcenter/HTNCColumnViewController.h"
 #include "notificationcenter/HTNotificationCenterWidgetHost.h"
+#include "notificationcenter/HTWidgetViewController.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+class HTInterfaceItemInfo;
+class LaunchStatsClient;
 class HTWidgetHandlingNCColumnViewController;
+class HTWidgetSectionInfo;
 class HTWidgetViewController;
+class NZWidgetDatum;
 
 // Names the order of a widget column's top-level items (the Today model).
 class HTWidgetHandlingNCColumnViewControllerDelegate {
@@ -17,14 +24,26 @@ public:
     virtual ~HTWidgetHandlingNCColumnViewControllerDelegate() = default;
     virtual std::vector<std::string> orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
         const HTWidgetHandlingNCColumnViewController& column) = 0;
+    // Whether the Today archive holds the item enabled.
+    virtual bool isInterfaceItemWithIdentifierEnabled(const std::string&) { return false; }
+    // A widget row was added or removed.
+    virtual void widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController&) {}
+    // Enables the widgets in the archive and publishes their data (which comes back as datums).
+    virtual void widgetHandlingNCColumnViewControllerRequestsEnablingForDebuggingWidgetsWithIdentifiers(
+        HTWidgetHandlingNCColumnViewController&, const std::set<std::string>&)
+    {
+    }
 };
 
 // A notification-centre column of widget rows for one group: the Widgets page, and the base of the
 // Today page. It keeps the identifier order its delegate names and carries the widgets' delegate.
 // Main thread only.
-class HTWidgetHandlingNCColumnViewController : public HTNCColumnViewController, public HTNotificationCenterWidgetHost {
+class HTWidgetHandlingNCColumnViewController : public HTNCColumnViewController,
+                                               public HTNotificationCenterWidgetHost,
+                                               public HTWidgetViewControllerDelegate {
 public:
     static constexpr const char* kWidgetGroup = "WidgetGroup";
+    static constexpr double kEnablingTimeout = 10.0;
 
     virtual std::string _representedGroup() const { return kWidgetGroup; }
 
@@ -40,6 +59,36 @@ public:
     // the column to the block. Nothing happens without a block.
     void invalidateDataAndRepopulateWithBlock(const std::function<void(const std::shared_ptr<HTWidgetHandlingNCColumnViewController>&)>& block);
 
+    // A widget datum arrived or changed: its widget gets its row, keeping its view controller.
+    void widgetDataSourceReplaceWithDatum(const std::shared_ptr<NZWidgetDatum>& datum);
+    void widgetDataSourceRemoveDatum(const std::shared_ptr<NZWidgetDatum>& datum);
+    // Asks the delegate to enable the widgets and answers, within 10 s, whether all arrived.
+    void _enableWidgetsWithIdentifiersCompletion(const std::set<std::string>& identifiers, std::function<void(bool)> completion);
+    void enableAllWidgets(std::function<void(bool)> completion);
+    // Stably by the items' own ranks (Today, Tomorrow, learned places first), then by the group
+    // order, unlisted identifiers last.
+    void _sortInterfaceItems(std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items) const;
+    std::set<std::string> knownWidgetIdentifiers() const;
+    // The widgets that have rows now.
+    std::set<std::string> visibleWidgetIDs() const;
+    // Refreshes the widgets (all with rows when none are named) while the notification centre is
+    // hidden, so that it opens on fresh snapshots: each connects, updates, is shown off screen,
+    // captured and disconnected, the launch statistics hearing when each starts and ends. The
+    // completion hears the identifiers at once.
+    void updateWidgetsWithIdentifiersLaunchStatsCompletion(const std::vector<std::string>& identifiers,
+                                                          const std::shared_ptr<LaunchStatsClient>& launchStats,
+                                                          std::function<void(const std::vector<std::string>&)> completion);
+    void _refreshWidgetLaunchStatsCompletion(const std::shared_ptr<HTWidgetViewController>& widget,
+                                             const std::shared_ptr<LaunchStatsClient>& launchStats, std::function<void(bool)> completion);
+
+    // HTWidgetViewControllerDelegate
+    std::shared_ptr<FNExtension> extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
+    void contentAvailabilityDidChangeForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
+    int activeLayoutModeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return layoutMode(); }
+    FNSize maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return contentSize(); }
+    std::function<void()> widgetDidUpdatePreferredHeightCompletion(const std::shared_ptr<HTWidgetViewController>& widget, float height,
+                                                                    std::function<void()> completion) override;
+
     // HTNotificationCenterWidgetHost
     std::shared_ptr<HTWidgetViewControllerDelegate> widgetDelegate() const override { return widgetDelegate_.lock(); }
     void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate) override { widgetDelegate_ = delegate; }
@@ -47,6 +96,20 @@ public:
     bool canRemoveViewOnDismissal(const HTModeViewController&) const override { return false; }
 
 private:
+    std::shared_ptr<HTWidgetViewControllerDelegate> _asWidgetDelegate();
+    bool _isWidgetWithIdentifierEnabled(const std::string& identifier);
+    std::shared_ptr<HTWidgetSectionInfo> _sectionForWidget(const std::shared_ptr<HTWidgetViewController>& widget) const;
+    bool _insertWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
+    bool _replaceWithWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
+    bool _removeWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
+    void _insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section);
+    void _visibleContentDidChange();
+
+    std::map<std::string, std::shared_ptr<HTWidgetSectionInfo>> identifiersToWidgetSections_;
+    // The pending check of an enabling, with the number of the request it belongs to.
+    std::function<bool(const std::set<std::string>&)> pendingVisibleWidgetCompletion_;
+    int pendingVisibleWidgetRequest_ = 0;
+    int nextEnablingRequest_ = 0;
     std::vector<std::string> topLevelInterfaceItemIdentifierOrder_;
     std::weak_ptr<HTWidgetViewControllerDelegate> widgetDelegate_;
     std::weak_ptr<HTWidgetHandlingNCColumnViewControllerDelegate> delegate_;

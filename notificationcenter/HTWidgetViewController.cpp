@@ -3,6 +3,7 @@
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNFormat.h"
 #include "notificationcenter/_HTWidgetViewControllerInProcess.h"
+#include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ std::string HTStringFromWidgetRequestState(int state)
     case HTWidgetRequestStateInsertingSnapshot:
         return "HTWidgetRequestStateInsertingSnapshot";
     default:
-        return FNFormat("(unknown: %d)", state);
+        return "[Unknown]";
     }
 }
 
@@ -49,7 +50,7 @@ std::shared_ptr<HTWidgetViewController> HTWidgetViewController::widgetViewContro
         widget->_loadWidgetFromBundlePath(bundlePath);
         return widget;
     }
-    return std::make_shared<_HTWidgetViewControllerOutOfProcess>(identifier, bundlePath);
+    return _HTWidgetViewControllerOutOfProcess::make(identifier, bundlePath);
 }
 
 void HTWidgetViewController::_requestLocalViewControllerOfClassContextHandler(const std::optional<std::string>& className,

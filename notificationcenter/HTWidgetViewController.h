@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class FNExtension;
 class GWAuditToken;
 class HTWidgetViewController;
 
@@ -34,6 +35,8 @@ std::string HTStringFromWidgetRequestState(int state);
 class HTWidgetViewControllerDelegate {
 public:
     virtual ~HTWidgetViewControllerDelegate() = default;
+    // The widget's extension, or none when it is gone.
+    virtual std::shared_ptr<FNExtension> extensionForWidget(const std::shared_ptr<HTWidgetViewController>&) { return nullptr; }
     virtual void remoteViewControllerDidConnectForWidget(const std::shared_ptr<HTWidgetViewController>&) {}
     virtual void widgetRequestsLaunchOfURL(const std::shared_ptr<HTWidgetViewController>&, const std::string&) {}
     // Answers a block to run afterwards, or none.
@@ -80,9 +83,9 @@ public:
     const std::string& appBundleID() const { return appBundleID_; }
     void setAppBundleID(const std::string& identifier) { appBundleID_ = identifier; }
     bool hasContent() const { return hasContent_; }
-    void setHasContent(bool flag) { hasContent_ = flag; }
+    virtual void setHasContent(bool flag) { hasContent_ = flag; }
     int requestState() const { return requestState_; }
-    void setRequestState(int state) { requestState_ = state; }
+    virtual void setRequestState(int state) { requestState_ = state; }
     virtual bool implementsPerformUpdate() const { return false; }
     virtual std::shared_ptr<GWAuditToken> auditToken() const { return nullptr; }
     std::shared_ptr<HTWidgetViewControllerDelegate> delegate() const { return delegate_.lock(); }
@@ -125,8 +128,3 @@ private:
     std::weak_ptr<HTWidgetViewControllerDelegate> delegate_;
 };
 
-// A widget hosted in its own process.
-class _HTWidgetViewControllerOutOfProcess : public HTWidgetViewController {
-public:
-    using HTWidgetViewController::HTWidgetViewController;
-};

@@ -318,6 +318,15 @@ public:
     // Alarms set the old way, which the clock application must run for; null when none.
     FNValue legacyAlarmList() const { return legacyAlarmList_.value(); }
     void setLegacyAlarmList(const FNValue& alarms) { legacyAlarmList_.set(alarms); }
+    // Widget hosts write their trace lines to the system log.
+    bool isWidgetLoggingEnabled() const { return isWidgetLoggingEnabled_.boolValue(); }
+    void setWidgetLoggingEnabled(bool flag) { isWidgetLoggingEnabled_.set(flag); }
+    // Widgets keep snapshots of their views to show while disconnected.
+    bool isWidgetSnapshottingEnabled() const { return isWidgetSnapshottingEnabled_.boolValue(); }
+    void setWidgetSnapshottingEnabled(bool flag) { isWidgetSnapshottingEnabled_.set(flag); }
+    // Snapshots carry a label saying so.
+    bool showWidgetSnapshotDebugLabels() const { return showWidgetSnapshotDebugLabels_.boolValue(); }
+    void setShowWidgetSnapshotDebugLabels(bool flag) { showWidgetSnapshotDebugLabels_.set(flag); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
@@ -326,6 +335,10 @@ private:
                                                     "HTDisplayIDsWithBadgingEnabled", FNValue(), 0};
     GWDefaultProperty shouldTestBannerPlayTextTone_{*this, "shouldTestBannerPlayTextTone", "HTTestBannerPlayTextTone", false};
     GWDefaultProperty legacyAlarmList_{*this, "legacyAlarmList", "LegacyAlarmList", FNValue(), 0};
+    GWDefaultProperty isWidgetLoggingEnabled_{*this, "isWidgetLoggingEnabled", "HTWidgetLoggingEnabled", false};
+    GWDefaultProperty isWidgetSnapshottingEnabled_{*this, "isWidgetSnapshottingEnabled", "HTWidgetSnapshottingEnabled", true};
+    GWDefaultProperty showWidgetSnapshotDebugLabels_{*this, "showWidgetSnapshotDebugLabels", "HTShowWidgetSnapshotDebugLabels",
+                                                     false};
 };
 
 // Hardware settings.

@@ -2,7 +2,9 @@
 
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNSignalSource.h"
@@ -48,4 +50,26 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
     SHSystemService::sharedInstance()->_systemApplicationRunLoopDidEnd();
     application->_terminate();
     return SHSystemService::sharedInstance()->exitStatus();
+}
+
+std::uint32_t SHSystemApp::lastExitReason() const
+{
+    if (lastExitReason_)
+        return *lastExitReason_;
+    std::uint32_t reason = 0;
+    std::string why;
+    if (FNDevice::hasRootPath() && FNFileManager::defaultManager()->fileExistsAtPath(kSHSystemAppExitRecordPath)) {
+        const auto record = FNPropertyListSerialization::propertyListWithContentsOfFile(kSHSystemAppExitRecordPath, nullptr, &why);
+        if (!record) {
+            FNLog("Scene server: the exit record %@ cannot be read (%@); taken as 0", std::string(kSHSystemAppExitRecordPath), why);
+        } else {
+            const auto bits = (*record)[kSHSystemAppExitReasonKey].asInteger();
+            if (bits && *bits >= 0 && *bits <= 0xFFFFFFFF)
+                reason = static_cast<std::uint32_t>(*bits);
+            else
+                FNLog("Scene server: the exit record %@ holds no exit reason; taken as 0", std::string(kSHSystemAppExitRecordPath));
+        }
+    }
+    lastExitReason_ = reason;
+    return reason;
 }

@@ -2,6 +2,8 @@
 
 #include "toolkit/PWApplication.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // The bundle identifier of the system application, whose initial scene the scene server makes
@@ -15,10 +17,19 @@ public:
     // Whether this boot started with the screen dark (a quiet restart).
     bool wasBootedDark() const { return bootedDark_; }
     void setBootedDarkForTesting(bool dark) { bootedDark_ = dark; }
+    // The reason bits (as an application process's exit reasons) with which the scene server says
+    // the previous run of the system application ended: its record in the device, read once; 0
+    // when there is none or it is not a number.
+    std::uint32_t lastExitReason() const;
 
 private:
     bool bootedDark_ = false;
+    mutable std::optional<std::uint32_t> lastExitReason_;
 };
+
+// Where the scene server records how the system application's previous run ended.
+inline constexpr const char* kSHSystemAppExitRecordPath = "/var/run/stagehand/SystemAppExit.plist";
+inline constexpr const char* kSHSystemAppExitReasonKey = "ExitReason";
 
 // Makes the system application's initial scene (portrait, in the foreground), as the scene server
 // does before it makes the application object; the entry calls it, and so may tests.

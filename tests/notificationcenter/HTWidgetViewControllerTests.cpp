@@ -7,6 +7,7 @@
 #include "notificationcenter/HTWidgetViewController.h"
 #include "notificationcenter/_HTBrokenWidgetView.h"
 #include "notificationcenter/_HTWidgetViewControllerInProcess.h"
+#include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "notificationcenter/HTNotificationCenterSectionInfo.h"
+
+#include <memory>
+#include <string>
+
+class HTWidgetViewController;
+class NZWidgetDatum;
+
+// The row of one widget: its datum, its view controller (made on first use, out of process) and
+// the height the widget last asked for.
+class HTWidgetRowInfo : public HTRowInfo {
+public:
+    explicit HTWidgetRowInfo(std::shared_ptr<FNObject> datum) : HTRowInfo(std::move(datum)) {}
+
+    std::shared_ptr<NZWidgetDatum> representedWidgetDatum() const;
+    const std::shared_ptr<HTWidgetViewController>& widget();
+    void setWidget(const std::shared_ptr<HTWidgetViewController>& widget) { widget_ = widget; }
+    double preferredViewHeight() const { return preferredViewHeight_; }
+    void setPreferredViewHeight(double height) { preferredViewHeight_ = height; }
+
+    std::string identifier() const override;
+    ViewFactory reusableViewClass() const override;
+    void populateReusableView(const std::shared_ptr<PWView>& view) override;
+    double heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(const HTNCTableViewController*, int,
+                                                                                                int) override
+    {
+        return preferredViewHeight_;
+    }
+
+private:
+    std::shared_ptr<HTWidgetViewController> widget_;
+    double preferredViewHeight_ = 0;
+};
+
+// The section of one widget, named by the widget identifier, holding its one row.
+class HTWidgetSectionInfo : public HTNotificationCenterSectionInfo {
+public:
+    explicit HTWidgetSectionInfo(std::string identifier) : HTNotificationCenterSectionInfo(nullptr), identifier_(std::move(identifier)) {}
+    static std::shared_ptr<HTWidgetSectionInfo> sectionInfoWithIdentifier(const std::string& identifier)
+    {
+        return std::make_shared<HTWidgetSectionInfo>(identifier);
+    }
+
+    const std::shared_ptr<HTWidgetRowInfo>& widgetRowInfo() const { return widgetRowInfo_; }
+    void setWidgetRowInfo(const std::shared_ptr<HTWidgetRowInfo>& row) { widgetRowInfo_ = row; }
+
+    std::string identifier() const override { return identifier_; }
+
+private:
+    const std::string identifier_;
+    std::shared_ptr<HTWidgetRowInfo> widgetRowInfo_;
+};

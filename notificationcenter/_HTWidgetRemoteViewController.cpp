@@ -1,0 +1,123 @@
+#include "notificationcenter/_HTWidgetRemoteViewController.h"
+
+#include "foundation/FNExtension.h"
+#include "foundation/FNFormat.h"
+#include "toolkit/_PWLYPackageView.h"
+
+_HTWidgetRemoteViewController::_HTWidgetRemoteViewController(std::shared_ptr<FNExtensionConnection> connection)
+    : connection_(std::move(connection))
+{
+}
+
+_HTWidgetRemoteViewController::~_HTWidgetRemoteViewController()
+{
+    if (connection_) {
+        connection_->setTerminationHandler(nullptr);
+        connection_->setTransactionCloseHandler(nullptr);
+        connection_->setHeightRequestHandler(nullptr);
+        connection_->setContentHandler(nullptr);
+    }
+}
+
+void _HTWidgetRemoteViewController::setManagingHost(const std::shared_ptr<_HTWidgetRemoteViewControllerHost>& host)
+{
+    host_ = host;
+    if (!connection_)
+        return;
+    std::weak_ptr<_HTWidgetRemoteViewController> weakSelf = std::static_pointer_cast<_HTWidgetRemoteViewController>(shared_from_this());
+    std::weak_ptr<_HTWidgetRemoteViewControllerHost> weakHost = host;
+    connection_->setTerminationHandler([weakSelf, weakHost](const std::optional<FNError>& error) {
+        auto self = weakSelf.lock();
+        auto managing = weakHost.lock();
+        if (self && managing)
+            managing->widgetDidTerminateWithError(self, error);
+    });
+    connection_->setTransactionCloseHandler([weakHost](const std::string& identifier) {
+        if (auto managing = weakHost.lock())
+            managing->_closeTransactionWithIdentifier(identifier);
+    });
+    connection_->setHeightRequestHandler([weakHost](double height, const std::string& requestIdentifier) {
+        if (auto managing = weakHost.lock())
+            managing->_handleRequestedViewHeightUsingAutolayoutRequestIdentifier(height, false, requestIdentifier);
+    });
+    connection_->setContentHandler([weakHost](bool hasContent) {
+        if (auto managing = weakHost.lock())
+            managing->_remoteWidgetHasContentDidChange(hasContent);
+    });
+}
+
+void _HTWidgetRemoteViewController::disconnect()
+{
+    if (connection_)
+        connection_->disconnect();
+}
+
+void _HTWidgetRemoteViewController::_cancelTouchesForCurrentEventInHostedContent()
+{
+    if (connection_)
+        connection_->cancelTouches();
+}
+
+void _HTWidgetRemoteViewController::_openTransactionForAppearanceCallWithStateWithIdentifier(int state, const std::string& identifier)
+{
+    if (connection_)
+        connection_->openTransaction(state, identifier);
+}
+
+void _HTWidgetRemoteViewController::_performUpdateWithReplyHandler(std::function<void(int, bool)> reply)
+{
+    if (connection_)
+        connection_->performUpdate(std::move(reply));
+    else if (reply)
+        reply(2, false);
+}
+
+void _HTWidgetRemoteViewController::_viewWillTransitionToSizeRequestIdentifier(FNSize size, const std::string& requestIdentifier)
+{
+    if (connection_)
+        connection_->viewWillTransitionToSize(size, requestIdentifier);
+}
+
+void _HTWidgetRemoteViewController::_performOutstandingAnimationsWithRequestIdentifier(const std::string& requestIdentifier)
+{
+    if (connection_)
+        connection_->performOutstandingAnimations(requestIdentifier);
+}
+
+void _HTWidgetRemoteViewController::_performOutstandingCompletionWithRequestIdentifier(const std::string& requestIdentifier)
+{
+    if (connection_)
+        connection_->performOutstandingCompletion(requestIdentifier);
+}
+
+void _HTWidgetRemoteViewController::synchronizeAnimationsInActions(const std::function<void()>& actions)
+{
+    if (actions)
+        actions();
+}
+
+std::string _HTWidgetRemoteViewController::description() const
+{
+    return FNFormat("<_HTWidgetRemoteViewController: %p; widget = %@>", static_cast<const void*>(this), widgetIdentifier_);
+}
+
+void _HTWidgetRemoteViewController::_requestEncodedLayerTreeWithReplyHandler(
+    std::function<void(const std::optional<FNData>&, const std::optional<FNError>&)> reply)
+{
+    if (connection_)
+        connection_->requestEncodedLayerTree(std::move(reply));
+    else if (reply)
+        reply(std::nullopt, FNError{"FNExtensionErrorDomain", 4099, "The extension is not running."});
+}
+
+void _HTWidgetRemoteViewController::loadView()
+{
+    std::shared_ptr<PWView> view;
+    if (auto archive = connection_ ? connection_->layerArchive() : std::nullopt) {
+        _PWLYPackageView::loadPackageViewWithDataPublishedObjectViewClassMapCompletion(
+            *archive, FNValue(), [&view](const std::shared_ptr<_PWLYPackageView>& loaded, const std::optional<FNError>&) { view = loaded; });
+    }
+    if (view)
+        view->setClipsToBounds(true);
+    setView(view ? view : std::make_shared<PWView>());
+}
