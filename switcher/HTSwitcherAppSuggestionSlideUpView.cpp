@@ -11,8 +11,16 @@ constexpr int kHTSlideUpWallpaperStyleDarkTintedBlur = 14; // "DarkTintedBlur"
 HTSwitcherAppSuggestionSlideUpView::HTSwitcherAppSuggestionSlideUpView(const FNRect& frame, std::shared_ptr<HTBestAppSuggestion> suggestion)
     : HTSwitcherWallpaperPageContentView(frame), bestAppSuggestion_(std::move(suggestion))
 {
-    _configureContentView();
-    setClipsToBounds(true);
+}
+
+std::shared_ptr<HTSwitcherAppSuggestionSlideUpView> HTSwitcherAppSuggestionSlideUpView::make(const FNRect& frame,
+                                                                                           std::shared_ptr<HTBestAppSuggestion> suggestion)
+{
+    // Configured once it is shared: the wallpaper it shows is a subview.
+    auto view = std::make_shared<HTSwitcherAppSuggestionSlideUpView>(frame, std::move(suggestion));
+    view->_configureContentView();
+    view->setClipsToBounds(true);
+    return view;
 }
 
 void HTSwitcherAppSuggestionSlideUpView::_configureContentView()

@@ -10,6 +10,7 @@ class HTBestAppSuggestion;
 // application's own style, or dark and tinted when the suggestion is no installed application.
 class HTSwitcherAppSuggestionSlideUpView : public HTSwitcherWallpaperPageContentView {
 public:
+    static std::shared_ptr<HTSwitcherAppSuggestionSlideUpView> make(const FNRect& frame, std::shared_ptr<HTBestAppSuggestion> suggestion);
     HTSwitcherAppSuggestionSlideUpView(const FNRect& frame, std::shared_ptr<HTBestAppSuggestion> suggestion);
     const std::shared_ptr<HTBestAppSuggestion>& bestAppSuggestion() const { return bestAppSuggestion_; }
 

@@ -275,7 +275,7 @@ void HTSwitcherAppSuggestionViewController::_handleBannerTap()
 
 void HTSwitcherAppSuggestionViewController::_insertContainerForSlideUp()
 {
-    slideUpPageView_ = std::make_shared<HTSwitcherAppSuggestionSlideUpView>(_offscreenRectForContentView(), bestAppSuggestion_);
+    slideUpPageView_ = HTSwitcherAppSuggestionSlideUpView::make(_offscreenRectForContentView(), bestAppSuggestion_);
     if (auto delegate = delegate_.lock())
         slideUpPageView_->setDesiredWallpaperOrientation(delegate->orientationForSuggestionViewController(*this));
     view()->addSubview(slideUpPageView_);

@@ -4,9 +4,12 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "compositing/GXImage.h"
+#include "switcher/HTAppSuggestionManager.h"
+#include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
+#include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
 #include "switcher/HTSwitcherAppSuggestionViewController.h"
 #include "switcher/HTSwitcherWallpaperPageContentView.h"
 #include "toolkit/PWTouchInjector.h"
@@ -94,4 +97,25 @@ TEST_F(HTSwitcherAppSuggestionShellTest, ChangesWaitForTheSlide)
     EXPECT_EQ(controller->bestAppSuggestion(), first);
     waitFor([&] { return controller->isFullyPresented(); });
     EXPECT_EQ(controller->bestAppSuggestion(), first);
+}
+
+// The slide-up page shows the wallpaper in the suggested application's own style; a suggestion of
+// an application that is not installed gets the dark tinted style and nothing else.
+TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageStyles)
+{
+    UYBestAppSuggestion::Fields gone;
+    gone.uniqueIdentifier = "gone";
+    gone.bundleIdentifier = "com.example.gone";
+    auto missing = HTSwitcherAppSuggestionSlideUpView::make(
+        FNRect::make(0, 0, 375, 667), std::make_shared<_HTUABestAppSuggestion>(std::make_shared<UYBestAppSuggestion>(gone)));
+    EXPECT_EQ(missing->wallpaperStyle(), 14);
+    EXPECT_TRUE(missing->subviews().size() <= 1u);
+
+    // The suggestion is offered while the switcher shows.
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto suggestion = HTAppSuggestionManager::sharedInstance()->currentSuggestedApp();
+    ASSERT_TRUE(suggestion);
+    auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 375, 667), suggestion);
+    EXPECT_EQ(page->wallpaperStyle(), app(kPuzzler)->wallpaperStyle());
 }
