@@ -4,6 +4,10 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "compositing/GXImage.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTDeckSwitcherViewController.h"
@@ -12,9 +16,11 @@
 #include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
 #include "switcher/HTSwitcherAppSuggestionViewController.h"
 #include "switcher/HTSwitcherWallpaperPageContentView.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +124,25 @@ TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageStyles)
     ASSERT_TRUE(suggestion);
     auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 375, 667), suggestion);
     EXPECT_EQ(page->wallpaperStyle(), app(kPuzzler)->wallpaperStyle());
+}
+
+// On a phone turned to landscape the banner is the single line, 32 points seen of a 43.5-point
+// frame, its text wrapped in the single-line format.
+TEST_F(HTSwitcherAppSuggestionShellTest, LandscapePhoneGetsTheSingleLineBanner)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    runTransitions();
+    auto state = HTMainDisplaySceneManager::sharedInstance()->layoutController()->layoutState();
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->interfaceOrientation(), 3);
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller && controller->currentBottomBanner());
+    auto banner = controller->currentBottomBanner();
+    EXPECT_EQ(banner->style(), 0u);
+    EXPECT_EQ(banner->frame().height(), 43.5);
+    EXPECT_EQ(banner->frame().maxY(), controller->view()->bounds().maxY() + 11.5);
+    EXPECT_EQ(banner->descriptionLabel()->text(), " \u2013 From Office");
 }
