@@ -11,6 +11,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -106,6 +107,11 @@ void HTUserAgent::activateModalBulletinAlert(const std::shared_ptr<HTAlertItem>&
 {
     assertMainThread();
     HTAlertItem::activateAlertItem(alert);
+}
+
+void HTUserAgent::notifyOnNextUserEvent()
+{
+    KLSHIDServicesNotifyOnNextUserEvent();
 }
 
 void HTUserAgent::updateInterfaceOrientationIfNecessary()

@@ -27,6 +27,8 @@ public:
     // Queues a bulletin's modal alert among the alert items.
     void activateModalBulletinAlert(const std::shared_ptr<HTAlertItem>& alert);
     void updateInterfaceOrientationIfNecessary();
+    // Has the event server report the next user event (HTUserEventOccurredNotification). Main thread.
+    void notifyOnNextUserEvent();
     std::optional<std::string> topSuspendedEventsOnlyDisplayID() const { return std::nullopt; }
     bool canLaunchFromBulletinWithURLBundleID(const std::optional<std::string>& url,
                                               const std::optional<std::string>& bundleIdentifier)

@@ -60,6 +60,7 @@
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTFLog.h"
 #include "homescreen/HTIconController.h"
+#include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -374,6 +375,9 @@ void Hearth::_launchUpdateStackshotSettings()
 
 void Hearth::_launchCreateBacklightController()
 {
+    // The suggestion manager hears of the first wakes, and of the event server being ready with the
+    // interface locked, to know whether a suggestion can be seen on the lock screen.
+    HTAppSuggestionManager::sharedInstance();
     HTBacklightController::sharedInstance();
 }
 

@@ -211,7 +211,7 @@ void HTLockScreenSlideUpToAppController::setTargetAppWithAppSuggestion(const std
     const bool sameSuggestion = suggestion == targetAppInfo_ || (suggestion && targetAppInfo_ && suggestion->isEqual(targetAppInfo_.get()));
     if (application == targetApp_ && sameSuggestion)
         return;
-    const bool vesper = suggestion && suggestion->bundleIdentifier == kVesperBundleIdentifier;
+    const bool vesper = suggestion && suggestion->bundleIdentifier() == kVesperBundleIdentifier;
     if (vesper && !HTAppSuggestionManager::isAssistantAllowedWhileLocked())
         return;
     if (currentlySliding_) {
@@ -223,7 +223,7 @@ void HTLockScreenSlideUpToAppController::setTargetAppWithAppSuggestion(const std
         return;
     }
     targetAppIsVesper_ = vesper;
-    targetAppIsInCallService_ = suggestion && suggestion->isCallCarryoverSuggestion;
+    targetAppIsInCallService_ = suggestion && suggestion->isCallCarryoverSuggestion();
     auto delegate = delegate_.lock();
     if (!suggestion && targetAppInfo_ && !appSuggestionWasInvoked_ && delegate && delegate->lockScreenIsActive())
         HTAppSuggestionManager::sharedInstance()->noteNotActivatingForAppSuggestionFromSource(targetAppInfo_, 0);
@@ -926,8 +926,8 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
             application->setObjectForActivationSetting(FNValue(*url), HTActivationSettingUrl);
     }
     std::vector<std::shared_ptr<PWAction>> actions;
-    if (suggestion && suggestion->uniqueIdentifier)
-        actions.push_back(std::make_shared<HTActivityContinuationAction>(suggestion->uniqueIdentifier, suggestion->activityType,
+    if (suggestion && suggestion->uniqueIdentifier())
+        actions.push_back(std::make_shared<HTActivityContinuationAction>(suggestion->uniqueIdentifier(), suggestion->activityType(),
                                                                          suggestion, 0));
     if (!slideUpTransaction_) {
         HTWorkspaceActivateApplicationWithActions(application, actions, nullptr);

@@ -137,9 +137,8 @@ void HTLockScreenViewController::_updateBottomLeftSlideUpTarget()
         return;
     auto suggestion = HTAppSuggestionManager::sharedInstance()->currentSuggestedApp();
     auto registry = HTApplicationController::sharedInstanceIfExists();
-    auto application = suggestion && suggestion->bundleIdentifier && registry
-                           ? registry->applicationWithBundleIdentifier(*suggestion->bundleIdentifier)
-                           : nullptr;
+    const auto bundleIdentifier = suggestion ? suggestion->bundleIdentifier() : std::nullopt;
+    auto application = bundleIdentifier && registry ? registry->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
     if (inScreenOffMode_)
         return;
     bottomLeftSlideUpController_->setTargetAppWithAppSuggestion(application, application ? suggestion : nullptr);

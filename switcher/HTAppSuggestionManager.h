@@ -1,47 +1,69 @@
 #pragma once
 
 #include "foundation/FNObject.h"
-#include "toolkit/_PWSettings.h"
+#include "useractivity/UYBestAppSuggestionManager.h"
 
 #include <memory>
-#include <vector>
 
+class FNNotificationObservation;
 class HTBestAppSuggestion;
+class _TECConsumer;
+class _TECResult;
 
-// Posted on the default centre (no object) whenever the current suggestion is worked out again.
+// Posted on the default centre (no object) whenever the current suggestion is worked out again;
+// the user info holds the new suggestion under HTNewSuggestedAppKey, and is absent without one.
 inline constexpr const char* HTSuggestedAppChangedNotification = "HTSuggestedAppChangedNotification";
+inline constexpr const char* HTNewSuggestedAppKey = "HTNewSuggestedAppKey";
 
-// The one application the shell suggests to the user, and the feedback on it. Until the
-// carryover and prediction sources exist, the suggestion is the application chosen for the lock
-// screen's bottom-left corner in the tunable settings ("Slide Up Apps"); the feedback is kept.
-// Main thread.
-class HTAppSuggestionManager : public FNObject, public _PWSettingsKeyObserver {
+// Where a shown suggestion was launched or given up from.
+inline constexpr int HTAppSuggestionSourceUnknown = -1;
+inline constexpr int HTAppSuggestionSourceLockScreen = 0;
+inline constexpr int HTAppSuggestionSourceSwitcher = 1;
+
+// The one application the shell suggests: a carryover from another device or a usage prediction,
+// merged into one. The sources listen only while a suggestion can be seen (the switcher shows, or
+// the locked screen is lit), and feedback goes back to the source that made the suggestion.
+// Main thread; the sources call back on threads of their own.
+class HTAppSuggestionManager : public FNObject, public UYBestAppSuggestionManagerDelegate {
 public:
     static std::shared_ptr<HTAppSuggestionManager> sharedInstance();
     // Whether the managed settings allow the voice assistant over the lock screen.
     static bool isAssistantAllowedWhileLocked();
+    ~HTAppSuggestionManager() override;
 
     std::shared_ptr<HTBestAppSuggestion> currentSuggestedApp() const { return current_; }
 
-    struct Feedback {
-        std::shared_ptr<HTBestAppSuggestion> suggestion;
-        int source;
-        bool activating;
-    };
     void startFetchingPayloadForAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
     void noteActivatingForAppSuggestionFromSource(const std::shared_ptr<HTBestAppSuggestion>& suggestion, int source);
     void noteNotActivatingForAppSuggestionFromSource(const std::shared_ptr<HTBestAppSuggestion>& suggestion, int source);
-    const std::vector<Feedback>& feedback() const { return feedback_; }
-    int payloadFetchCount() const { return payloadFetchCount_; }
 
-    // _PWSettingsKeyObserver
-    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
+    // UYBestAppSuggestionManagerDelegate (any thread)
+    void bestAppSuggestionChanged(const std::shared_ptr<UYBestAppSuggestion>& suggestion) override;
+    // The prediction source's handler (any thread).
+    void expertCenterSuggestionChanged(const std::shared_ptr<_TECResult>& result);
+
+    bool isListeningForCarryover() const { return listeningForCarryover_; }
+    bool isListeningForPredictions() const { return listeningForPredictions_; }
 
 private:
-    void _recomputeSuggestion();
-    void _updateSuggestion();
+    void _startObserving();
+    void _evaluateSuggestionUpdates();
+    void _setCarryoverSuggestionUpdatesEnabledExpertCenterSuggestionUpdatesEnabled(bool carryover, bool prediction);
+    void _acceptCarryoverSuggestion(const std::shared_ptr<UYBestAppSuggestion>& suggestion);
+    void _acceptPrediction(const std::shared_ptr<_TECResult>& result);
+    void _calculateBestSuggestionAndNotifyListeners();
+    void _backlightWillTurnOnWhileLocked(const FNValue& userInfo);
+    void _userEventOccurred();
+    static bool _isApplicationRestricted(const std::string& bundleIdentifier);
 
+    std::shared_ptr<UYBestAppSuggestionManager> carryoverSource_;
+    std::shared_ptr<UYBestAppSuggestion> carryoverSuggestion_;
+    std::shared_ptr<_TECConsumer> predictionSource_;
+    std::shared_ptr<_TECResult> prediction_;
     std::shared_ptr<HTBestAppSuggestion> current_;
-    std::vector<Feedback> feedback_;
-    int payloadFetchCount_ = 0;
+    bool listeningForCarryover_ = false;
+    bool listeningForPredictions_ = false;
+    bool screenOnDueToUserEvent_ = false;
+    bool screenOnLookingForUserEvent_ = false;
+    std::shared_ptr<FNNotificationObservation> userEventObservation_;
 };

@@ -71,6 +71,8 @@ void HTDeckSwitcherViewController::viewWillLayoutSubviews()
     _applyPrototypeSettingsToConstants();
     if (backgroundDarkeningView_)
         backgroundDarkeningView_->setFrame(view()->bounds());
+    if (suggestionViewController_)
+        suggestionViewController_->view()->setFrame(view()->bounds());
     if (!configuredScrollviewForThisPresentation_ || !scrollView_)
         return;
     // The root view takes its size from the switcher after the deck was first set up: the cards

@@ -72,6 +72,9 @@ void HTDeckSwitcherViewController::startInteractiveTransitionPresentingWithReque
     transitionRequest_ = request;
     shouldHideTitlesAndIconsForInteraction_ = interactive;
     finishingAfterBeingInteractive_ = false;
+    // The banner shows once a presentation is sure to happen, and goes as a dismissal starts.
+    if (suggestionViewController_ && (!presenting || !interactive))
+        suggestionViewController_->setShowSuggestions(presenting);
     if (presenting) {
         configuredScrollviewForThisPresentation_ = true;
         PWView::performWithoutAnimation([&] {
@@ -154,6 +157,8 @@ void HTDeckSwitcherViewController::endInteractionWithCommitment(bool commit)
         presenting_ = !presenting_;
         _sendViewPresentingOrDismissingToPageViews(presenting_);
     }
+    if (suggestionViewController_)
+        suggestionViewController_->setShowSuggestions(presenting_);
 }
 
 void HTDeckSwitcherViewController::endTransitionWithSuccessCompletion(bool success, FinishedCompletion completion)

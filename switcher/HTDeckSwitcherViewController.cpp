@@ -1,5 +1,13 @@
 #include "switcher/HTDeckSwitcherViewController.h"
 
+#include "layout/HTLayoutState.h"
+
+#include "layout/HTSceneLayoutViewController.h"
+
+#include "workspace/HTMainDisplaySceneManager.h"
+
+#include "workspace/HTSceneManagerCoordinator.h"
+
 #include "applications/HTDisplayItem.h"
 #include "core/HTDeviceClass.h"
 #include "foundation/FNAssert.h"
@@ -103,6 +111,14 @@ void HTDeckSwitcherViewController::viewDidLoad()
     scrollView_->setDelegate(me);
     root->addSubview(scrollView_);
     scrollView_->setContentSize(_scrollViewContentSizeForDisplayItemCount(displayItems_.size()));
+    // The suggestion banner lies over the whole deck, under the cards' bottom edge.
+    suggestionViewController_ = std::make_shared<HTSwitcherAppSuggestionViewController>();
+    suggestionViewController_->setDelegate(me);
+    addChildViewController(suggestionViewController_);
+    suggestionViewController_->view()->setFrame(root->bounds());
+    root->addSubview(suggestionViewController_->view());
+    suggestionViewController_->didMoveToParentViewController(me);
+    suggestionViewController_->setBestAppSuggestion(bestAppSuggestion_);
     if (settings_)
         settings_->addKeyObserver(me);
 }
@@ -115,6 +131,28 @@ HTDeckSwitcherViewController::~HTDeckSwitcherViewController()
         animation->stop();
     if (transitionAnimation_)
         transitionAnimation_->stop();
+}
+
+void HTDeckSwitcherViewController::setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion)
+{
+    bestAppSuggestion_ = suggestion;
+    if (suggestionViewController_)
+        suggestionViewController_->setBestAppSuggestion(suggestion);
+}
+
+void HTDeckSwitcherViewController::suggestionViewControllerActivatedSuggestion(HTSwitcherAppSuggestionViewController&,
+                                                                              const std::shared_ptr<HTBestAppSuggestion>& suggestion)
+{
+    if (auto target = delegate())
+        target->switcherContentControllerActivatedBestAppSuggestion(*this, suggestion);
+}
+
+int HTDeckSwitcherViewController::orientationForSuggestionViewController(HTSwitcherAppSuggestionViewController&)
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto layout = manager ? manager->layoutController() : nullptr;
+    auto state = layout ? layout->layoutState() : nullptr;
+    return state ? state->interfaceOrientation() : 1;
 }
 
 std::shared_ptr<HTDeckSwitcherViewController> HTDeckSwitcherViewController::self()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "switcher/HTSwitcherAppSuggestionViewController.h"
+
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherPageViewProvider.h"
 #include "switcher/HTMainAppSwitcherContentViewControlling.h"
@@ -46,6 +48,7 @@ class HTDeckSwitcherViewController : public PWViewController,
                                      public PWScrollViewDelegate,
                                      public HTDeckSwitcherItemContainerDelegate,
                                      public HTDeckSwitcherPageViewProviderDelegate,
+                                     public HTSwitcherAppSuggestionViewControllerDelegate,
                                      public _PWSettingsKeyObserver {
 public:
     using Items = HTMainAppSwitcherContentViewControlling::Items;
@@ -103,8 +106,13 @@ public:
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return legibilitySettings_; }
     void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings) override { legibilitySettings_ = settings; }
     std::shared_ptr<HTBestAppSuggestion> bestAppSuggestion() const override { return bestAppSuggestion_; }
-    void setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion) override { bestAppSuggestion_ = suggestion; }
+    void setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion) override;
     bool respondsToPageForDisplayItem() const override { return true; }
+    const std::shared_ptr<HTSwitcherAppSuggestionViewController>& suggestionViewController() const { return suggestionViewController_; }
+    // HTSwitcherAppSuggestionViewControllerDelegate
+    void suggestionViewControllerActivatedSuggestion(HTSwitcherAppSuggestionViewController& controller,
+                                                     const std::shared_ptr<HTBestAppSuggestion>& suggestion) override;
+    int orientationForSuggestionViewController(HTSwitcherAppSuggestionViewController& controller) override;
     std::shared_ptr<HTAppSwitcherPageView> pageForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) override;
 
     HTSwitcherTransitionParameters transitionParameters() const { return transitionParameters_; }
@@ -330,6 +338,7 @@ private:
     double topmostItemMinimumFrameXOrigin_ = 0;
     double topmostItemMinimumScale_ = 0;
     std::shared_ptr<HTAppSwitcherScrollView> scrollView_;
+    std::shared_ptr<HTSwitcherAppSuggestionViewController> suggestionViewController_;
     std::shared_ptr<HTDeckSwitcherPageViewProvider> pageViewProvider_;
     // Keyed by the item's unique string.
     std::map<std::string, std::shared_ptr<HTDeckSwitcherItemContainer>> visibleItemContainers_;

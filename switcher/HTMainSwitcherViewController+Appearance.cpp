@@ -39,6 +39,10 @@
 #include "switcher/HTAppSwitcherService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTDeckSwitcherViewController.h"
+#include "switcher/HTAppSuggestionManager.h"
+#include "switcher/HTBestAppSuggestion.h"
+#include "switcher/HTCarryoverDisplayItem.h"
+#include "switcher/HTMinimumViableSwitcherTableViewController.h"
 #include "switcher/HTSwitcherCardRowViewController.h"
 #include "toolkit/PWAccessibility.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
@@ -143,6 +147,8 @@ std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewContr
         return factory->second();
     if (contentViewControllerClass_ == "HTDeckSwitcherViewController")
         return std::make_shared<HTDeckSwitcherViewController>();
+    if (contentViewControllerClass_ == "HTMinimumViableSwitcherTableViewController")
+        return std::make_shared<HTMinimumViableSwitcherTableViewController>();
     return std::make_shared<HTSwitcherCardRowViewController>();
 }
 
@@ -230,6 +236,26 @@ void HTMainSwitcherViewController::viewDidLoad()
         if (switcher.visible_)
             switcher._rebuildAppListCache();
     });
+    observe(HTSuggestedAppChangedNotification, [](auto& switcher, const auto&) {
+        if (switcher.visible_)
+            switcher._updateBestAppSuggestion();
+    });
+}
+
+void HTMainSwitcherViewController::_updateBestAppSuggestion()
+{
+    auto suggestion = HTAppSuggestionManager::sharedInstance()->currentSuggestedApp();
+    const auto bundleIdentifier = suggestion ? suggestion->bundleIdentifier() : std::nullopt;
+    const bool eligible = bundleIdentifier && !bundleIdentifier->empty();
+    const bool usable = eligible && (*bundleIdentifier == HTVesperBundleIdentifier ||
+                                     HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleIdentifier));
+    std::shared_ptr<HTBestAppSuggestion> held = usable ? suggestion : nullptr;
+    const bool same = held == bestAppSuggestion_ || (held && bestAppSuggestion_ && held->isEqual(bestAppSuggestion_.get()));
+    if (same)
+        return;
+    bestAppSuggestion_ = std::move(held);
+    if (contentViewController_)
+        contentViewController_->setBestAppSuggestion(bestAppSuggestion_);
 }
 
 std::shared_ptr<HTRemoteAlertAdapter> HTMainSwitcherViewController::_initialRemoteAlert() const
@@ -254,6 +280,7 @@ void HTMainSwitcherViewController::viewWillAppear(bool animated)
     HTLayoutElementViewController::viewWillAppear(animated);
     visible_ = true;
     _rebuildAppListCache();
+    _updateBestAppSuggestion();
 
     const bool listed = initialDisplayItem_ && std::any_of(displayItems_.begin(), displayItems_.end(), [&](const auto& item) {
                             return item->isEqual(initialDisplayItem_.get());
@@ -326,6 +353,9 @@ void HTMainSwitcherViewController::prepareForReuse()
     for (const auto& application : std::set(appsHostedForTermination_))
         _disableContextHostingForApp(application);
     appsHostedForTermination_.clear();
+    const bool toCarryover = returnToDisplayItem_ && returnToDisplayItem_->type() == HTDisplayItemTypeCarryoverApp;
+    if (!toCarryover && bestAppSuggestion_)
+        HTAppSuggestionManager::sharedInstance()->noteNotActivatingForAppSuggestionFromSource(bestAppSuggestion_, HTAppSuggestionSourceSwitcher);
     if (contentViewController_) {
         auto content = std::move(contentViewController_);
         contentViewController_ = nullptr;
@@ -563,8 +593,11 @@ bool HTMainSwitcherViewController::switcherContentControllerCanDeleteItem(HTMain
     return switcherContentControllerCanDeleteItem(item);
 }
 
-void HTMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(HTMainAppSwitcherContentViewControlling&,
-                                                                                       const std::shared_ptr<HTBestAppSuggestion>&)
+void HTMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(HTMainAppSwitcherContentViewControlling& controller,
+                                                                                       const std::shared_ptr<HTBestAppSuggestion>& suggestion)
 {
-    // No suggestion is ever offered until the suggestion manager exists.
+    if (!suggestion)
+        return;
+    auto item = std::make_shared<HTCarryoverDisplayItem>(HTDisplayItemTypeCarryoverApp, suggestion->bundleIdentifier().value_or(""), suggestion);
+    switcherContentControllerSelectedItem(controller, item);
 }

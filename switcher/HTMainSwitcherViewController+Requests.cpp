@@ -22,10 +22,14 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSideAppState.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
+#include "switcher/HTBestAppSuggestion.h"
+#include "switcher/HTCarryoverDisplayItem.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTSwitcherActivateNoninteractivelyTransaction.h"
+#include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
@@ -188,9 +192,20 @@ void HTMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(c
         alertContext->setTransitionIsAlertActivation(true);
         toAlert = true;
     } else if (type == HTDisplayItemTypeCarryoverApp) {
-        // Suggestions are never offered until the suggestion manager exists; should one come, it
-        // goes to the suggested application.
-        context->setEntityForLayoutRole(_entityForDisplayItem(returnTo), HTLayoutRolePrimary);
+        auto entity = _entityForDisplayItem(returnTo);
+        auto carryover = std::dynamic_pointer_cast<HTCarryoverDisplayItem>(returnTo);
+        auto suggestion = carryover ? carryover->appSuggestion() : nullptr;
+        auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(entity);
+        if (suggestion && application && returnTo->displayIdentifier() != HTVesperBundleIdentifier) {
+            // The application continues the activity: it gets the suggestion's payload and the
+            // source hears that it was taken up from the switcher.
+            application->setActions({std::make_shared<HTActivityContinuationAction>(
+                suggestion->uniqueIdentifier(), suggestion->activityType(), suggestion, HTActivityContinuationAction::LaunchSourceAppSwitcher)});
+            auto manager = HTAppSuggestionManager::sharedInstance();
+            manager->startFetchingPayloadForAppSuggestion(suggestion);
+            manager->noteActivatingForAppSuggestionFromSource(suggestion, HTAppSuggestionSourceSwitcher);
+        }
+        context->setEntityForLayoutRole(entity, HTLayoutRolePrimary);
         context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
         context->setAnimationDisabled(true);
     } else if (type == HTDisplayItemTypeApp || type == HTDisplayItemTypeWebApp || type == HTDisplayItemTypeSwitcherService) {

@@ -95,6 +95,7 @@ public:
     void _destroyAppListCache();
     // Only while shown.
     void _rebuildAppListCache();
+    void _updateBestAppSuggestion();
     const Items& _displayItems() const { return displayItems_; }
 
     // Forgets the item's application (a pinned side application stays for command-tab), tells

@@ -15,11 +15,11 @@ FNValue continuationSettings(const std::optional<std::string>& identifier, const
     put("1", identifier);
     put("2", type);
     if (suggestion) {
-        put("3", suggestion->originatingDeviceType);
-        put("4", suggestion->originatingDeviceName);
-        put("5", suggestion->activityType);
-        if (suggestion->lastUpdateTime)
-            settings.set("6", FNValue(*suggestion->lastUpdateTime));
+        put("3", suggestion->originatingDeviceType());
+        put("4", suggestion->originatingDeviceName());
+        put("5", suggestion->activityType());
+        if (auto updated = suggestion->lastUpdateTime())
+            settings.set("6", FNValue(*updated));
     }
     return settings;
 }

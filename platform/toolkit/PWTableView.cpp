@@ -258,6 +258,27 @@ void PWTableView::selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
         source->tableViewDidSelectRowAtIndexPath(*this, indexPath);
 }
 
+std::optional<std::string> PWTableView::swipeRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
+{
+    deleteConfirmationRow_.reset();
+    deleteConfirmationTitle_.reset();
+    auto source = dataSource();
+    if (!source || !cellForRowAtIndexPath(indexPath) || !source->tableViewCanEditRowAtIndexPath(*this, indexPath))
+        return std::nullopt;
+    deleteConfirmationRow_ = std::make_pair(indexPath.indexAtPosition(0), indexPath.indexAtPosition(1));
+    deleteConfirmationTitle_ = source->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath);
+    return deleteConfirmationTitle_;
+}
+
+void PWTableView::tapDeleteConfirmationButton()
+{
+    auto row = std::exchange(deleteConfirmationRow_, std::nullopt);
+    deleteConfirmationTitle_.reset();
+    auto source = dataSource();
+    if (row && source)
+        source->tableViewCommitEditingStyleForRowAtIndexPath(*this, 1, FNIndexPath({row->first, row->second}));
+}
+
 void PWTableView::beginUpdates() { ++updateDepth_; }
 
 void PWTableView::endUpdates()

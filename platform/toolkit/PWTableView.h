@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,6 +49,11 @@ public:
     // A row was tapped; the answer says whether it may highlight first.
     virtual bool tableViewShouldHighlightRowAtIndexPath(PWTableView&, const FNIndexPath&) { return true; }
     virtual void tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath&) {}
+    // Swipe to delete: whether the row may be swiped, the title of the confirmation button it
+    // shows, and the edit once the button is tapped (style 1, delete).
+    virtual bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath&) { return false; }
+    virtual std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) { return "Delete"; }
+    virtual void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int, const FNIndexPath&) {}
     // A row's cell comes on screen (placed in its frame), or leaves it before going back for reuse.
     virtual void tableViewWillDisplayCellForRowAtIndexPath(PWTableView&, const std::shared_ptr<PWTableViewCell>&, const FNIndexPath&) {}
     virtual void tableViewDidEndDisplayingCellForRowAtIndexPath(PWTableView&, const std::shared_ptr<PWTableViewCell>&,
@@ -88,6 +94,11 @@ public:
     std::shared_ptr<FNIndexPath> indexPathForRowAtPoint(FNPoint point) const;
     // A tap on a row: highlight allowed, then selected.
     void selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
+    // A swipe across a row: a row that may be edited shows its delete confirmation, whose title
+    // is answered (none for a row that may not). Tapping the shown confirmation commits the delete.
+    std::optional<std::string> swipeRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
+    const std::optional<std::string>& deleteConfirmationTitle() const { return deleteConfirmationTitle_; }
+    void tapDeleteConfirmationButton();
 
     // Batch updates. Between begin and end (they nest), insertions are given at their indexes
     // after the batch, deletions, reloads and move sources at theirs before it; at the end the
@@ -151,6 +162,8 @@ private:
     void updateVisibleCells();
 
     std::weak_ptr<PWTableViewDataSource> dataSource_;
+    std::optional<std::pair<std::size_t, std::size_t>> deleteConfirmationRow_; // (section, row)
+    std::optional<std::string> deleteConfirmationTitle_;
     std::vector<Section> sections_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewCell>>> reusableCells_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewHeaderFooterView>>> reusableHeaders_;

@@ -4,6 +4,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "device/HTBacklightController.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "layout/HTLayoutElement.h"
@@ -18,10 +19,8 @@
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
-#include "settings/HTLockScreenSlideUpAppSettings.h"
-#include "settings/HTPrototypeController.h"
-#include "settings/HTRootSettings.h"
 #include "toolkit/PWTouchInjector.h"
+#include "useractivity/UYBestAppSuggestionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -111,9 +110,19 @@ protected:
         EXPECT_LE(*std::max_element(translations.begin(), translations.end()), 0.0);
         EXPECT_GE(*std::min_element(translations.begin(), translations.end()), -screenHeight);
     }
-    static void chooseBottomLeftApplication(int selection)
+    // The simulated user-activity service offers the application carried over from another
+    // device (nothing for none), as the bottom-left grabber shows it.
+    static void offerBottomLeftApplication(const char* bundleIdentifier)
     {
-        HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSlideUpAppSettings()->setSlideUpAppSelection(selection);
+        std::shared_ptr<UYBestAppSuggestion> suggestion;
+        if (bundleIdentifier) {
+            UYBestAppSuggestion::Fields fields;
+            fields.uniqueIdentifier = std::string("handoff-") + bundleIdentifier;
+            fields.bundleIdentifier = bundleIdentifier;
+            fields.originatingDeviceName = "Office";
+            suggestion = std::make_shared<UYBestAppSuggestion>(fields);
+        }
+        UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(suggestion);
     }
 
     // Locked by the lock button (the screen goes off), or left locked by the boot (screen on).
@@ -312,21 +321,28 @@ TEST_F(HTSlideUpToAppPasscodeTest, RevealedKeypadOpensTheTarget)
     EXPECT_EQ(frontIdentifier(), "com.varnel.notes");
 }
 
-// The application chosen for the bottom-left corner in the settings gets the grabber there, and,
-// allowed over the locked device, opens without a passcode view; choosing none takes it away.
-TEST_F(HTSlideUpToAppPasscodeTest, ChosenBottomLeftApplicationOpensWhileLocked)
+// The application carried over from another device gets the grabber there, and, allowed over the
+// locked device, opens without a passcode view; a carryover of nothing takes it away.
+TEST_F(HTSlideUpToAppPasscodeTest, CarriedOverBottomLeftApplicationOpensWhileLocked)
 {
+    // Suggestions are looked for once the user has woken the phone (here by opening its cover).
+    auto backlight = HTBacklightController::sharedInstance();
+    backlight->setBacklightFactorSource(0, kHTBacklightChangeSourceDefault);
+    runUntilIdle();
+    backlight->turnOnScreenFullyWithBacklightSource(kHTBacklightChangeSourceSmartCover);
+    runUntilIdle();
+    ASSERT_TRUE(backlight->screenIsOn());
     EXPECT_FALSE(view()->bottomLeftGrabberView());
-    chooseBottomLeftApplication(1);
+    offerBottomLeftApplication("com.varnel.clockapp");
     runUntilIdle();
     ASSERT_TRUE(view()->bottomLeftGrabberView());
     ASSERT_TRUE(bottomLeft()->targetApp());
     EXPECT_EQ(bottomLeft()->targetApp()->bundleIdentifier(), "com.varnel.clockapp");
     EXPECT_FALSE(bottomLeft()->passcodeView());
-    chooseBottomLeftApplication(0);
+    offerBottomLeftApplication(nullptr);
     runUntilIdle();
     EXPECT_FALSE(view()->bottomLeftGrabberView());
-    chooseBottomLeftApplication(1);
+    offerBottomLeftApplication("com.varnel.clockapp");
     runUntilIdle();
     lift(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
     EXPECT_EQ(frontIdentifier(), "com.varnel.clockapp");

@@ -1,0 +1,294 @@
+#include "switcher/HTSwitcherAppSuggestionViewController.h"
+
+#include "core/HTDeviceClass.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNQueue.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "switcher/HTBestAppSuggestion.h"
+#include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
+#include "toolkit/PWTapGestureRecognizer.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+
+#include <algorithm>
+
+namespace {
+
+// The toolkit's default timing for view animations.
+constexpr double kHTSuggestionDefaultTiming = 0.2;
+constexpr unsigned kHTSuggestionBeginFromCurrentState = 4;
+
+FNRect HTSuggestionLerpRect(const FNRect& from, const FNRect& to, double t)
+{
+    auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+    return FNRect::make(lerp(from.minX(), to.minX()), lerp(from.minY(), to.minY()), lerp(from.width(), to.width()),
+                        lerp(from.height(), to.height()));
+}
+
+// Touches outside the banner and the page reach the cards beneath.
+class HTSwitcherAppSuggestionContentView : public PWView {
+public:
+    HTSwitcherAppSuggestionContentView() : PWView(FNRect()) {}
+    std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override
+    {
+        for (const auto& subview : subviews())
+            if (subview->frame().containsPoint(point))
+                return PWView::hitTestWithEvent(point, event);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+HTSwitcherAppSuggestionViewController::~HTSwitcherAppSuggestionViewController()
+{
+    if (slideUpPageView_)
+        slideUpPageView_->removeFromSuperview();
+}
+
+void HTSwitcherAppSuggestionViewController::loadView()
+{
+    setView(std::make_shared<HTSwitcherAppSuggestionContentView>());
+}
+
+void HTSwitcherAppSuggestionViewController::viewDidLoad()
+{
+    PWViewController::viewDidLoad();
+    tapGestureRecognizer_ = std::make_shared<PWTapGestureRecognizer>();
+    std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
+        std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
+    tapGestureRecognizer_->addTargetAction(shared_from_this(), [weak](const auto&) {
+        if (auto self = weak.lock())
+            self->_handleBannerTap();
+    });
+}
+
+void HTSwitcherAppSuggestionViewController::setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion)
+{
+    if (suggestion == bestAppSuggestion_)
+        return;
+    if (suggestionQueueSuspended_) {
+        heldSuggestions_.push_back(suggestion);
+        return;
+    }
+    _applySuggestion(suggestion);
+}
+
+void HTSwitcherAppSuggestionViewController::_applySuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion)
+{
+    // Once the page has opened the application, the banner and the page stay as they are.
+    if (fullyPresented_)
+        return;
+    bestAppSuggestion_ = suggestion;
+    _updateBottomBanner();
+}
+
+void HTSwitcherAppSuggestionViewController::setShowSuggestions(bool show)
+{
+    if (show == showSuggestions_)
+        return;
+    showSuggestions_ = show;
+    _updateBottomBanner();
+}
+
+std::uint32_t HTSwitcherAppSuggestionViewController::_bottomBannerStyle() const
+{
+    if (HTDeviceIsTablet())
+        return 1;
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto layout = manager ? manager->layoutController() : nullptr;
+    auto state = layout ? layout->layoutState() : nullptr;
+    const int orientation = state ? state->interfaceOrientation() : 1;
+    return orientation == 3 || orientation == 4 ? 0 : 1;
+}
+
+FNRect HTSwitcherAppSuggestionViewController::_idleOnscreenRectForBottomBanner() const
+{
+    const FNRect bounds = viewBounds();
+    const double h = _bannerHeight();
+    return FNRect::make(7, bounds.maxY() - h, bounds.width() - 14, h + HTSwitcherAppSuggestionBottomBannerView::extraBottomLayoutMargin());
+}
+
+FNRect HTSwitcherAppSuggestionViewController::_offscreenRectForBottomBanner() const
+{
+    FNRect rect = _idleOnscreenRectForBottomBanner();
+    return FNRect::make(rect.minX(), viewBounds().maxY(), rect.width(), rect.height());
+}
+
+FNRect HTSwitcherAppSuggestionViewController::_presentedRectForBottomBanner() const
+{
+    const FNRect bounds = viewBounds();
+    const double h = _bannerHeight();
+    return FNRect::make(bounds.minX(), bounds.minY() - h, bounds.width(), h + HTSwitcherAppSuggestionBottomBannerView::extraBottomLayoutMargin());
+}
+
+FNRect HTSwitcherAppSuggestionViewController::_presentedRectForContentView() const
+{
+    return viewBounds();
+}
+
+FNRect HTSwitcherAppSuggestionViewController::_offscreenRectForContentView() const
+{
+    const FNRect bounds = viewBounds();
+    return FNRect::make(bounds.minX(), bounds.maxY(), bounds.width(), bounds.height());
+}
+
+bool HTSwitcherAppSuggestionViewController::_shouldCommitForProgressVelocity(double progress, double velocity)
+{
+    return !(progress < 0.75 && velocity < 0) && (std::abs(velocity) > 50 || progress >= 0.1);
+}
+
+void HTSwitcherAppSuggestionViewController::viewWillLayoutSubviews()
+{
+    PWViewController::viewWillLayoutSubviews();
+    if (inInteractivePresentationOrAnimation_) {
+        const double p = progressPresented_;
+        const FNRect r1 = HTSuggestionLerpRect(_idleOnscreenRectForBottomBanner(), _presentedRectForBottomBanner(), p);
+        const FNRect r2 = HTSuggestionLerpRect(_idleOnscreenRectForBottomBanner(), _presentedRectForBottomBanner(), std::clamp(p / 0.1, 0.0, 1.0));
+        const FNRect r3 = HTSuggestionLerpRect(_offscreenRectForContentView(), _presentedRectForContentView(), p);
+        if (currentBottomBanner_)
+            currentBottomBanner_->setFrame(FNRect::make(r2.minX(), r1.minY(), r2.width(), r1.height()));
+        if (slideUpPageView_)
+            slideUpPageView_->setFrame(FNRect::make(r2.minX(), r3.minY(), r2.width(), r3.height()));
+    } else if (presentingOrDismissingBanner_) {
+        return;
+    } else if (fullyPresented_) {
+        if (currentBottomBanner_)
+            currentBottomBanner_->setFrame(_presentedRectForBottomBanner());
+        if (slideUpPageView_)
+            slideUpPageView_->setFrame(_presentedRectForContentView());
+    } else if (currentBottomBanner_) {
+        currentBottomBanner_->setFrame(showSuggestions_ && bestAppSuggestion_ ? _idleOnscreenRectForBottomBanner() : _offscreenRectForBottomBanner());
+    }
+}
+
+void HTSwitcherAppSuggestionViewController::_updateBottomBanner()
+{
+    if (!isViewLoaded())
+        view();
+    if (!showSuggestions_) {
+        if (currentBottomBanner_)
+            _animateOutAndRemoveCurrentBottomBanner();
+        return;
+    }
+    if (currentBottomBanner_) {
+        const auto& shown = currentBottomBanner_->representedAppSuggestion();
+        if (shown && bestAppSuggestion_ && shown->isEqual(bestAppSuggestion_.get()))
+            return;
+        _animateOutAndRemoveCurrentBottomBanner();
+    }
+    if (bestAppSuggestion_)
+        _insertAndAnimateInBottomBannerForSuggestion(bestAppSuggestion_);
+}
+
+void HTSwitcherAppSuggestionViewController::_insertAndAnimateInBottomBannerForSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion)
+{
+    FN_ASSERT(!currentBottomBanner_, "Can't insert app suggestion banner if we already have one");
+    presentingOrDismissingBanner_ = true;
+    auto banner = HTSwitcherAppSuggestionBottomBannerView::make(_offscreenRectForBottomBanner(), suggestion, _bottomBannerStyle());
+    banner->setDelegate(std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this()));
+    view()->addSubview(banner);
+    banner->addGestureRecognizer(tapGestureRecognizer_);
+    banner->layoutIfNeeded();
+    currentBottomBanner_ = banner;
+    std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
+        std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
+    const FNRect rest = _idleOnscreenRectForBottomBanner();
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        kHTSuggestionDefaultTiming, 0, 0, [banner, rest] { banner->setFrame(rest); },
+        [weak](bool) {
+            if (auto self = weak.lock())
+                self->presentingOrDismissingBanner_ = false;
+        });
+}
+
+void HTSwitcherAppSuggestionViewController::_animateOutAndRemoveCurrentBottomBanner()
+{
+    auto banner = std::exchange(currentBottomBanner_, nullptr);
+    if (!banner)
+        return;
+    banner->removeGestureRecognizer(tapGestureRecognizer_);
+    presentingOrDismissingBanner_ = true;
+    std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
+        std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
+    const FNRect away = _offscreenRectForBottomBanner();
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        kHTSuggestionDefaultTiming, 0, kHTSuggestionBeginFromCurrentState, [banner, away] { banner->setFrame(away); },
+        [weak, banner](bool) {
+            banner->removeFromSuperview();
+            if (auto self = weak.lock())
+                self->presentingOrDismissingBanner_ = false;
+        });
+}
+
+void HTSwitcherAppSuggestionViewController::touchesBeganInBottomBannerView(HTSwitcherAppSuggestionBottomBannerView& banner)
+{
+    banner.setUsesFakeBlur(false);
+}
+
+void HTSwitcherAppSuggestionViewController::_beginInteractivePresentationOrAnimation()
+{
+    suggestionQueueSuspended_ = true;
+    inInteractivePresentationOrAnimation_ = true;
+}
+
+void HTSwitcherAppSuggestionViewController::_endInteractivePresentationOrAnimation()
+{
+    inInteractivePresentationOrAnimation_ = false;
+    suggestionQueueSuspended_ = false;
+    for (const auto& suggestion : std::exchange(heldSuggestions_, {}))
+        _applySuggestion(suggestion);
+}
+
+void HTSwitcherAppSuggestionViewController::_handleBannerTap()
+{
+    if (inInteractivePresentationOrAnimation_ || fullyPresented_ || !currentBottomBanner_)
+        return;
+    _beginInteractivePresentationOrAnimation();
+    _insertContainerForSlideUp();
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
+    const auto suggestion = bestAppSuggestion_;
+    std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
+        std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        kHTSuggestionDefaultTiming, 0, 0,
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->progressPresented_ = 1;
+                self->view()->setNeedsLayout();
+                self->view()->layoutIfNeeded();
+            }
+        },
+        [weak, suggestion](bool) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            // Activated even when the animation was cut short.
+            if (auto delegate = self->delegate_.lock())
+                delegate->suggestionViewControllerActivatedSuggestion(*self, suggestion);
+            self->fullyPresented_ = true;
+            self->_endInteractivePresentationOrAnimation();
+        });
+}
+
+void HTSwitcherAppSuggestionViewController::_insertContainerForSlideUp()
+{
+    slideUpPageView_ = HTSwitcherAppSuggestionSlideUpView::make(_offscreenRectForContentView(), bestAppSuggestion_);
+    if (auto delegate = delegate_.lock())
+        slideUpPageView_->setDesiredWallpaperOrientation(delegate->orientationForSuggestionViewController(*this));
+    view()->addSubview(slideUpPageView_);
+    if (currentBottomBanner_) {
+        currentBottomBanner_->setUsesFakeBlur(false);
+        view()->bringSubviewToFront(currentBottomBanner_);
+    }
+}
+
+void HTSwitcherAppSuggestionViewController::_removeContainerForSlideUp()
+{
+    if (currentBottomBanner_)
+        currentBottomBanner_->setUsesFakeBlur(true);
+    if (auto page = std::exchange(slideUpPageView_, nullptr))
+        page->removeFromSuperview();
+}

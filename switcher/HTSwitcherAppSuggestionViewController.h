@@ -1,0 +1,91 @@
+#pragma once
+
+#include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
+#include "toolkit/PWViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class HTBestAppSuggestion;
+class HTSwitcherAppSuggestionViewController;
+class HTSwitcherWallpaperPageContentView;
+class PWTapGestureRecognizer;
+
+class HTSwitcherAppSuggestionViewControllerDelegate {
+public:
+    virtual ~HTSwitcherAppSuggestionViewControllerDelegate() = default;
+    virtual void suggestionViewControllerActivatedSuggestion(HTSwitcherAppSuggestionViewController& controller,
+                                                             const std::shared_ptr<HTBestAppSuggestion>& suggestion) = 0;
+    virtual int orientationForSuggestionViewController(HTSwitcherAppSuggestionViewController& controller) = 0;
+};
+
+// The deck's suggestion banner along the bottom edge, under the cards: shown while the host wants
+// suggestions and one is offered, replaced when the suggestion changes. A tap slides a page of
+// the suggested application up over the deck and then activates the suggestion. Changes of the
+// suggestion that come while the page slides wait until it has arrived (and are dropped after).
+// Its view lets every touch outside the banner and the page through. Main thread.
+class HTSwitcherAppSuggestionViewController : public PWViewController, public HTSwitcherAppSuggestionBottomBannerViewDelegate {
+public:
+    ~HTSwitcherAppSuggestionViewController() override;
+
+    const std::shared_ptr<HTBestAppSuggestion>& bestAppSuggestion() const { return bestAppSuggestion_; }
+    void setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
+    bool showSuggestions() const { return showSuggestions_; }
+    void setShowSuggestions(bool show);
+    void setDelegate(std::weak_ptr<HTSwitcherAppSuggestionViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView>& currentBottomBanner() const { return currentBottomBanner_; }
+    const std::shared_ptr<HTSwitcherWallpaperPageContentView>& slideUpPageView() const { return slideUpPageView_; }
+    std::shared_ptr<HTSwitcherWallpaperPageContentView> dismissingSuggestionPageView() const
+    {
+        return fullyPresented_ ? slideUpPageView_ : nullptr;
+    }
+    bool isFullyPresented() const { return fullyPresented_; }
+    float progressPresented() const { return progressPresented_; }
+
+    // 1 two lines (tablets, phones in portrait), 0 one line (phones in landscape).
+    std::uint32_t _bottomBannerStyle() const;
+    FNRect _idleOnscreenRectForBottomBanner() const;
+    FNRect _offscreenRectForBottomBanner() const;
+    FNRect _presentedRectForBottomBanner() const;
+    FNRect _presentedRectForContentView() const;
+    FNRect _offscreenRectForContentView() const;
+    // Whether a slide released at the progress with the upward velocity (points a second) goes on
+    // to open the application.
+    static bool _shouldCommitForProgressVelocity(double progress, double velocity);
+
+    // HTSwitcherAppSuggestionBottomBannerViewDelegate
+    void touchesBeganInBottomBannerView(HTSwitcherAppSuggestionBottomBannerView& banner) override;
+    // PWViewController
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void _applySuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
+    void _updateBottomBanner();
+    void _insertAndAnimateInBottomBannerForSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
+    void _animateOutAndRemoveCurrentBottomBanner();
+    void _handleBannerTap();
+    void _beginInteractivePresentationOrAnimation();
+    void _endInteractivePresentationOrAnimation();
+    void _insertContainerForSlideUp();
+    void _removeContainerForSlideUp();
+    double _bannerHeight() const { return _bottomBannerStyle() == 1 ? 43 : 32; }
+    FNRect viewBounds() const { return viewIfLoaded() ? viewIfLoaded()->bounds() : FNRect(); }
+
+    std::shared_ptr<HTBestAppSuggestion> bestAppSuggestion_;
+    bool showSuggestions_ = false;
+    std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView> currentBottomBanner_;
+    std::shared_ptr<HTSwitcherWallpaperPageContentView> slideUpPageView_;
+    std::shared_ptr<PWTapGestureRecognizer> tapGestureRecognizer_;
+    bool inInteractivePresentationOrAnimation_ = false;
+    bool presentingOrDismissingBanner_ = false;
+    float progressPresented_ = 0;
+    bool fullyPresented_ = false;
+    // Suggestions set while a slide-up runs, applied in order once it ends.
+    bool suggestionQueueSuspended_ = false;
+    std::vector<std::shared_ptr<HTBestAppSuggestion>> heldSuggestions_;
+    std::weak_ptr<HTSwitcherAppSuggestionViewControllerDelegate> delegate_;
+};

@@ -1,0 +1,148 @@
+#include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestImages.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "compositing/GXImage.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "switcher/HTAppSuggestionManager.h"
+#include "switcher/HTBestAppSuggestion.h"
+#include "switcher/HTDeckSwitcherViewController.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
+#include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
+#include "switcher/HTSwitcherAppSuggestionViewController.h"
+#include "switcher/HTSwitcherWallpaperPageContentView.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+#include "useractivity/UYBestAppSuggestionManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+
+#include <gtest/gtest.h>
+
+// A slide released at a progress and an upward speed opens the application when it is far, or
+// quick upwards; a slow, short one and a downward fling short of three quarters fall back.
+TEST(HTSwitcherAppSuggestionViewController, ReleasesCommitOrFallBack)
+{
+    struct Case {
+        double progress, velocity;
+        bool commits;
+    };
+    const Case cases[] = {{0.05, 30, false}, {0.05, 60, true}, {0.5, -10, false}, {0.8, -500, true}, {0.1, 0, true}, {0.5, -100, false}};
+    for (const Case& test : cases)
+        EXPECT_EQ(HTSwitcherAppSuggestionViewController::_shouldCommitForProgressVelocity(test.progress, test.velocity), test.commits)
+            << test.progress << " " << test.velocity;
+}
+
+// The unlocked phone with notes used, and a page of the puzzler carried over from another device.
+class HTSwitcherAppSuggestionShellTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        launch(kNotes);
+        UYBestAppSuggestion::Fields fields;
+        fields.uniqueIdentifier = "handoff";
+        fields.bundleIdentifier = kPuzzler;
+        fields.activityType = "com.example.puzzle";
+        fields.originatingDeviceName = "Office";
+        UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+    }
+    static std::shared_ptr<HTSwitcherAppSuggestionViewController> suggestions()
+    {
+        auto deck = std::dynamic_pointer_cast<HTDeckSwitcherViewController>(HTMainSwitcherViewController::sharedInstance()->_contentViewController());
+        return deck ? deck->suggestionViewController() : nullptr;
+    }
+};
+
+// Shown, the deck offers the carried-over application in a two-line banner resting along the
+// bottom edge under the cards; a tap slides its page up over the deck and activates it.
+TEST_F(HTSwitcherAppSuggestionShellTest, BannerUnderTheDeckOpensTheSuggestion)
+{
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller);
+    auto banner = controller->currentBottomBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->style(), 1u);
+    const FNRect bounds = controller->view()->bounds();
+    EXPECT_EQ(banner->frame(), FNRect::make(7, bounds.maxY() - 43, bounds.width() - 14, 54.5));
+    EXPECT_EQ(banner->descriptionLabel()->text(), "From Office");
+    ASSERT_TRUE(HTRenderScreenToTestImage("switcher-suggestion-banner", 1));
+
+    const FNPoint inWindow = banner->convertPointToView({banner->bounds().midX(), 20}, nullptr);
+    PWTouchInjector().tapAtPoint(inWindow);
+    runUntilIdle();
+    ASSERT_TRUE(controller->slideUpPageView());
+    waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
+    EXPECT_EQ(UYUserActivitySimulation::sharedInstance()->callsNamed("launched"),
+              (std::vector<FNRecordedCall>{{"launched", {"handoff", 536870913}}}));
+}
+
+// A change of suggestion while the page slides up waits for it, and after the activation it is
+// not taken.
+TEST_F(HTSwitcherAppSuggestionShellTest, ChangesWaitForTheSlide)
+{
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller && controller->currentBottomBanner());
+    const auto first = controller->bestAppSuggestion();
+    auto banner = controller->currentBottomBanner();
+    PWTouchInjector().tapAtPoint(banner->convertPointToView({banner->bounds().midX(), 20}, nullptr));
+    runUntilIdle();
+    ASSERT_TRUE(controller->slideUpPageView());
+    controller->setBestAppSuggestion(nullptr);
+    EXPECT_EQ(controller->bestAppSuggestion(), first);
+    waitFor([&] { return controller->isFullyPresented(); });
+    EXPECT_EQ(controller->bestAppSuggestion(), first);
+}
+
+// The slide-up page shows the wallpaper in the suggested application's own style; a suggestion of
+// an application that is not installed gets the dark tinted style and nothing else.
+TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageStyles)
+{
+    UYBestAppSuggestion::Fields gone;
+    gone.uniqueIdentifier = "gone";
+    gone.bundleIdentifier = "com.example.gone";
+    auto missing = HTSwitcherAppSuggestionSlideUpView::make(
+        FNRect::make(0, 0, 375, 667), std::make_shared<_HTUABestAppSuggestion>(std::make_shared<UYBestAppSuggestion>(gone)));
+    EXPECT_EQ(missing->wallpaperStyle(), 14);
+    EXPECT_TRUE(missing->subviews().size() <= 1u);
+
+    // The suggestion is offered while the switcher shows.
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto suggestion = HTAppSuggestionManager::sharedInstance()->currentSuggestedApp();
+    ASSERT_TRUE(suggestion);
+    auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 375, 667), suggestion);
+    EXPECT_EQ(page->wallpaperStyle(), app(kPuzzler)->wallpaperStyle());
+}
+
+// On a phone turned to landscape the banner is the single line, 32 points seen of a 43.5-point
+// frame, its text wrapped in the single-line format.
+TEST_F(HTSwitcherAppSuggestionShellTest, LandscapePhoneGetsTheSingleLineBanner)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    runTransitions();
+    auto state = HTMainDisplaySceneManager::sharedInstance()->layoutController()->layoutState();
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->interfaceOrientation(), 3);
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller && controller->currentBottomBanner());
+    auto banner = controller->currentBottomBanner();
+    EXPECT_EQ(banner->style(), 0u);
+    EXPECT_EQ(banner->frame().height(), 43.5);
+    EXPECT_EQ(banner->frame().maxY(), controller->view()->bounds().maxY() + 11.5);
+    EXPECT_EQ(banner->descriptionLabel()->text(), " \u2013 From Office");
+}
