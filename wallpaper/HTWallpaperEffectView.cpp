@@ -332,10 +332,13 @@ void HTWallpaperEffectView::layoutSubviews()
     for (const auto& view : {blurMaskingContainer_, tintMaskingContainer_, std::static_pointer_cast<PWView>(maskImageView_)})
         if (view)
             view->setFrame(b);
-    if (fullscreen_)
-        for (const auto& blur : {blurView_, transitionBlurView_})
-            if (blur)
+    for (const auto& blur : {blurView_, transitionBlurView_})
+        if (blur) {
+            if (fullscreen_)
                 blur->blurView()->setFrame(b);
+            else
+                blur->coverWindowScreen();
+        }
     for (const auto& tint : {grayscaleTintView_, colorTintView_, transitionGrayscaleTintView_, transitionColorTintView_})
         if (tint)
             tint->setFrame(b);

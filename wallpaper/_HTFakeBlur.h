@@ -29,6 +29,9 @@ public:
     virtual void updateImageWithSource(const std::shared_ptr<HTFWallpaperView>&) {}
     virtual void reconfigureWithSource(const std::shared_ptr<HTFWallpaperView>&) {}
     virtual void rotateToInterfaceOrientation(int) {}
+    // A blur that is not full screen covers its window's screen, so its picture lines up with the
+    // wallpaper behind it wherever its superview is; asked again when that moved.
+    virtual void coverWindowScreen() {}
     // The view it is.
     virtual std::shared_ptr<PWView> blurView() = 0;
 };

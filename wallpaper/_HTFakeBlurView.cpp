@@ -12,6 +12,7 @@
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
+#include <cmath>
 
 namespace {
 
@@ -123,7 +124,12 @@ void _HTFakeBlurView::reconfigureWithSource(const std::shared_ptr<HTFWallpaperVi
 
 void _HTFakeBlurView::rotateToInterfaceOrientation(int orientation)
 {
-    wallpaperView_->setTransform(HTWallpaperRotationTransformForOrientation(orientation));
+    // The wallpaper turns on the screen; a window that turned with it already carries that turn.
+    auto window = this->window();
+    const int windowOrientation = window ? window->interfaceOrientation() : 1;
+    const int undoWindow = windowOrientation == 3 ? 4 : windowOrientation == 4 ? 3 : windowOrientation;
+    wallpaperView_->setTransform(HTWallpaperRotationTransformForOrientation(orientation).concatenating(
+        HTWallpaperRotationTransformForOrientation(undoWindow)));
     setNeedsLayout();
     layoutIfNeeded();
 }
@@ -131,8 +137,12 @@ void _HTFakeBlurView::rotateToInterfaceOrientation(int orientation)
 void _HTFakeBlurView::layoutSubviews()
 {
     const FNAffineTransform transform = wallpaperView_->transform();
+    const FNRect b = bounds();
+    // A quarter turn lays the wallpaper out across the other way, so that turned it fills the view.
+    const bool across = std::fabs(transform.b) > 0.5;
     wallpaperView_->setTransform(FNAffineTransform::identity());
-    wallpaperView_->setFrame(bounds());
+    wallpaperView_->setBounds(FNRect{{0, 0}, across ? FNSize{b.size.height, b.size.width} : b.size});
+    wallpaperView_->setCenter({b.midX(), b.midY()});
     wallpaperView_->setTransform(transform);
 }
 
@@ -143,12 +153,16 @@ void _HTFakeBlurView::willMoveToWindow(const std::shared_ptr<PWWindow>&)
 
 void _HTFakeBlurView::didMoveToWindow()
 {
+    coverWindowScreen();
+}
+
+void _HTFakeBlurView::coverWindowScreen()
+{
     if (fullscreen_)
         return;
     auto window = this->window();
     if (!window)
         return;
-    // Cover the window's screen, so the blur's picture lines up with the wallpaper behind it.
     FNRect screenRect = convertRectFromView(window->bounds(), window.get());
     setFrame(superview() ? superview()->convertRectFromView(window->bounds(), window.get()) : screenRect);
 }

@@ -32,6 +32,7 @@ public:
     void updateImageWithSource(const std::shared_ptr<HTFWallpaperView>& source) override;
     void reconfigureWithSource(const std::shared_ptr<HTFWallpaperView>& source) override;
     void rotateToInterfaceOrientation(int orientation) override;
+    void coverWindowScreen() override;
     std::shared_ptr<PWView> blurView() override { return std::static_pointer_cast<PWView>(shared_from_this()); }
 
     const std::shared_ptr<HTFWallpaperView>& wallpaperView() const { return wallpaperView_; }

@@ -333,7 +333,8 @@ TEST(HTIconContentViewTest, OrthogonalTurnsLayOutAtOnce)
 } // namespace
 
 // Turning the tablet turns its home screen: the window's root view takes the landscape
-// interface, the pages and the dock lay out for it, the wallpaper fills the turned screen (PNG),
+// interface, the pages and the dock lay out for it, the wallpaper and the dock's blurred platter
+// fill the turned screen (PNG),
 // and a finger on an icon where it is drawn opens its application. Turned back, it is portrait
 // again. The home screen once stayed portrait under a turned status bar.
 TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
@@ -361,6 +362,9 @@ TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
         const auto pixel = image->pixelAt(int(corner.x * 0.5), int(corner.y * 0.5));
         EXPECT_GT(pixel.red + pixel.green + pixel.blue, 0.05) << corner.x << ", " << corner.y;
     }
+    // The dock's light platter runs the whole length of the interface's bottom, the screen's left.
+    for (const double y : {12.0, screen.height - 12})
+        EXPECT_GT(image->pixelAt(int(8 * 0.5), int(y * 0.5)).green, 0.4) << y;
 
     auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(icons->model()->applicationIconForBundleIdentifier(kNotes));
     ASSERT_NE(notes, nullptr);
