@@ -213,10 +213,14 @@ void HTSwitcherAppSuggestionViewController::_animateOutAndRemoveCurrentBottomBan
     std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
         std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
     const FNRect away = _offscreenRectForBottomBanner();
+    // The banner's own layer keeps the animation and its completion: a strong banner there would
+    // keep itself alive when the animation never ends.
+    std::weak_ptr<HTSwitcherAppSuggestionBottomBannerView> leaving = banner;
     PWView::animateWithDurationDelayOptionsAnimationsCompletion(
         kHTSuggestionDefaultTiming, 0, kHTSuggestionBeginFromCurrentState, [banner, away] { banner->setFrame(away); },
-        [weak, banner](bool) {
-            banner->removeFromSuperview();
+        [weak, leaving](bool) {
+            if (auto gone = leaving.lock())
+                gone->removeFromSuperview();
             if (auto self = weak.lock())
                 self->presentingOrDismissingBanner_ = false;
         });
