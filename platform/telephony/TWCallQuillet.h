@@ -7,8 +7,8 @@
 #include <string>
 
 // The activity types of calls continued from another device.
-inline constexpr const char* kTWCallQuilletActivityType = "com.varnel.telephonyutilities.callquillet";
-inline constexpr const char* kTWCallQuilletVideoActivityType = "com.varnel.telephonyutilities.callquillet.video";
+inline constexpr const char* kTWCallQuilletActivityType = "com.varnel.phone.callquillet";
+inline constexpr const char* kTWCallQuilletVideoActivityType = "com.varnel.phone.callquillet.video";
 
 bool TWIsCallQuilletActivityType(const std::string& activityType);
 // Whether a call continued from another device may be offered here now.
