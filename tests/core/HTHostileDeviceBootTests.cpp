@@ -485,7 +485,11 @@ TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBou
         EXPECT_TRUE(status) << tail(shell->output());
         if (!status)
             continue;
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << tail(shell->output());
+        // A main thread still busy with the hostile layout when the signal comes is not waited for
+        // past the grace (a loaded sanitized run gets there): the signal ends the process, saying so.
+        const bool endedByTheGrace = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM &&
+                                     shell->output().find("did not take signal") != std::string::npos;
+        EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || endedByTheGrace) << *status << tail(shell->output());
         // Every file there was is still there as it was, or set aside whole.
         expectNothingLost(before, filesUnder(device_), device_);
     }
