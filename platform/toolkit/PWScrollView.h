@@ -62,8 +62,10 @@ public:
     static constexpr double kScrollAnimationDuration = 0.3;
     static constexpr double kPageDecelerationDuration = 0.35;
 
-    PWScrollView() = default;
-    explicit PWScrollView(const FNRect& frame) : PWView(frame) {}
+    // A scroll view shows only what lies within its bounds: content paged or scrolled away is
+    // out of sight, not drawn over its neighbours.
+    PWScrollView() { setClipsToBounds(true); }
+    explicit PWScrollView(const FNRect& frame) : PWView(frame) { setClipsToBounds(true); }
     ~PWScrollView() override;
 
     std::shared_ptr<PWScrollViewDelegate> delegate() const { return delegate_.lock(); }

@@ -1,4 +1,6 @@
+#include "controlcenter/HTCCButtonLayoutView.h"
 #include "controlcenter/HTCCCastshareSectionController.h"
+#include "controlcenter/HTCCQuickLaunchSectionController.h"
 #include "controlcenter/HTControlCenterContainerView.h"
 #include "controlcenter/HTControlCenterContentContainerView.h"
 #include "controlcenter/HTControlCenterContentView.h"
@@ -235,7 +237,20 @@ TEST_F(HTControlCenterTabletViewsTest, TabletLayout)
     EXPECT_DOUBLE_EQ(media.size.width, 335 - 37);
     EXPECT_DOUBLE_EQ(view->settingsSection()->view()->frame().origin.x, 335);
     EXPECT_DOUBLE_EQ(view->brightnessSection()->view()->frame().origin.x, 1024 - 335);
-    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-tablet", 1));
+    auto image = HTRenderScreenToTestImage("control-centre-tablet", 1);
+    ASSERT_TRUE(image);
+
+    // The quick-launch row pages its buttons: those past its first page lie out of sight, not
+    // across the screen's edge beside it.
+    auto row = std::dynamic_pointer_cast<HTCCQuickLaunchSectionController>(view->quickLaunchSection())->layoutView();
+    const auto buttons = row->buttons();
+    ASSERT_GT(buttons.size(), 2u);
+    const FNRect kept = buttons[1]->convertRectToView(buttons[1]->bounds(), nullptr);
+    const FNRect paged = buttons[2]->convertRectToView(buttons[2]->bounds(), nullptr);
+    ASSERT_LT(paged.minX(), 1024 - 10);
+    const GXColor panel = image->pixelAt(int(kept.maxX() + 4), int(kept.midY()));
+    EXPECT_EQ(image->pixelAt(int(paged.minX() + 8), int(paged.midY())), panel);
+    EXPECT_NE(image->pixelAt(int(kept.midX()), int(kept.midY())), panel);
 }
 
 // The open panel measures what lies below it: the controls' alpha goes from the tunables' least
