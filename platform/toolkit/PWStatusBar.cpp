@@ -223,6 +223,15 @@ void PWStatusBar::setFrame(const FNRect& frame)
         redraw();
 }
 
+// A turn resizes the bar through its bounds: its items are placed afresh for the new length.
+void PWStatusBar::setBounds(const FNRect& bounds)
+{
+    const bool resized = bounds.size != this->bounds().size;
+    PWView::setBounds(bounds);
+    if (resized)
+        redraw();
+}
+
 void PWStatusBar::didMoveToWindow()
 {
     PWView::didMoveToWindow();

@@ -124,6 +124,8 @@ public:
     // Shows or hides the time over the duration (0: at once).
     void crossfadeTimeDuration(bool showTime, double duration);
     bool showsTime() const { return showsTime_; }
+    // The time, a view of its own so that it can fade apart from the rest.
+    const std::shared_ptr<PWView>& timeView();
     // Whether hiding the bar may change what the application around it lays out (kept for the
     // window's owner; the bar itself draws the same either way).
     void setSuppressesHiddenSideEffects(bool flag) { suppressesHiddenSideEffects_ = flag; }
@@ -156,13 +158,13 @@ public:
 
     // PWView
     void setFrame(const FNRect& frame) override;
+    void setBounds(const FNRect& bounds) override;
     void didMoveToWindow() override;
 
 private:
     struct DrawnLook;
     void redraw();
     void drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style, const GXColor& color);
-    const std::shared_ptr<PWView>& timeView();
 
     PWStatusBarData data_{};
     std::optional<PWStatusBarOverrideData> overrides_;

@@ -143,6 +143,8 @@ TEST_F(HTTurnedStatusBarTest, LiesAlongTheInterfaceTopEdge)
                                                           : FNPoint{0, 0};
         EXPECT_NEAR(corner.x, expected.x, 0.5);
         EXPECT_NEAR(corner.y, expected.y, 0.5);
+        // The time stands in the middle of the bar's length, as long as the bar is now.
+        EXPECT_NEAR(bar->timeView()->frame().midX(), bar->bounds().size.width / 2, 0.5);
         if (entry.orientation == 3)
             HTRenderScreenToTestImage("statusbar-turned-landscape-tablet", 0.5);
     }
