@@ -86,7 +86,7 @@ void HTNotificationCenterController::_createSheetGestureRecognizers()
 
 std::shared_ptr<PWView> HTNotificationCenterController::viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&)
 {
-    return window();
+    return containerView();
 }
 
 // MARK: - The reveal from the top edge
@@ -139,27 +139,29 @@ void HTNotificationCenterController::_showNotificationCenterGestureBeganWithGest
         if (HTReachabilityManager::reachabilitySupported())
             HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
     }
-    beginPresentationWithTouchLocation(recognizer->locationInView(window()), nullptr);
+    beginPresentationWithTouchLocation(recognizer->locationInView(containerView()), nullptr);
 }
 
 void HTNotificationCenterController::_showNotificationCenterGestureChangedWithGestureRecognizer(
     const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
     auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
-    updateTransitionWithTouchLocationVelocity(pan->locationInView(window()), pan->velocityInView(window().get()));
+    const auto container = containerView();
+    updateTransitionWithTouchLocationVelocity(pan->locationInView(container), pan->velocityInView(container.get()));
 }
 
 void HTNotificationCenterController::_showNotificationCenterGestureEndedWithGestureRecognizer(
     const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
     auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
-    const FNPoint location = pan->locationInView(window());
+    const auto container = containerView();
+    const FNPoint location = pan->locationInView(container);
     if ((presentedState_ != Dismissed || !viewController_->isGrabberLocked()) && location.y < kRevealCommitDistance) {
         endTransitionWithVelocityWasCancelledCompletion({0, -100}, false, nullptr);
         return;
     }
     std::weak_ptr<HTNotificationCenterController> weak = self();
-    endTransitionWithVelocityWasCancelledCompletion(pan->velocityInView(window().get()), false, [weak](bool) {
+    endTransitionWithVelocityWasCancelledCompletion(pan->velocityInView(container.get()), false, [weak](bool) {
         auto self = weak.lock();
         if (self && self->isGrabberVisible() && self->canShowHideGrabberView())
             self->_scheduleHideGrabberForSystemGesture();

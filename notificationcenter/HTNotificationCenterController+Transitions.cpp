@@ -58,7 +58,7 @@ HTNotificationCenterController::newDynamicAnimationForShowTargetValueWithInitial
 
 double HTNotificationCenterController::_windowHeight()
 {
-    return window()->bounds().size.height;
+    return containerView()->bounds().size.height;
 }
 
 FNRect HTNotificationCenterController::_positionContent(double y)
@@ -445,7 +445,7 @@ void HTNotificationCenterController::_endTransitionWithVelocityAdditionalValueAp
 
     if (presenting && !viewController_->isGrabberLocked()) {
         const FNRect targetFrame = FNRect::make(content.origin.x, 0, content.size.width, content.size.height);
-        currentBounceAnimator_ = HTNotificationCenterBounceAnimator::withReferenceBoundsSettings(window()->bounds(), settings_->bounceSettings());
+        currentBounceAnimator_ = HTNotificationCenterBounceAnimator::withReferenceBoundsSettings(containerView()->bounds(), settings_->bounceSettings());
         currentBounceAnimator_->beginBounceWithInitialFrameTargetFrameVelocityRemovingGravityAtMidwayStepperCompletion(
             content, targetFrame, velocity, false,
             [weak](const FNRect& frame) {
@@ -560,7 +560,7 @@ void HTNotificationCenterController::_setupForPresentationWithTouchLocation(FNPo
     if (presentedState_ == Dismissed) {
         FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerWillPresentNotification, self());
         PWView::performWithoutAnimation([this, location] {
-            const auto& container = window();
+            const auto container = containerView();
             const auto& sheet = viewController_->view();
             sheet->setFrame(container->bounds());
             sheet->layoutIfNeeded();

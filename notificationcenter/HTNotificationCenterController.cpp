@@ -2,10 +2,12 @@
 
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTWindow.h"
+#include "core/Hearth.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
+#include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/FNQueue.h"
@@ -23,6 +25,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewController.h"
 
 #include <algorithm>
 #include <utility>
@@ -199,6 +202,22 @@ const std::shared_ptr<HTWindow>& HTNotificationCenterController::window()
         window_ = std::make_shared<HTWindow>(screen, nullptr, "NotificationCenter", scene);
         // Over the lock screen and the control centre's window.
         window_->setWindowLevel(PWHearthLockScreenWindowLevel + 8);
+        // Touches the sheet does not take pass through to what lies below.
+        auto root = std::make_shared<PWViewController>();
+        root->setView(std::make_shared<HTInteractionPassThroughView>(screen->bounds()));
+        window_->setRootViewController(root);
     }
     return window_;
+}
+
+std::shared_ptr<PWView> HTNotificationCenterController::containerView()
+{
+    const auto& shown = window();
+    if (!isVisible()) {
+        auto application = Hearth::sharedApplicationIfExists();
+        const int orientation = application && application->activeInterfaceOrientation() ? application->activeInterfaceOrientation() : 1;
+        if (orientation != shown->interfaceOrientation())
+            shown->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, 0, true);
+    }
+    return shown->rootViewController()->view();
 }

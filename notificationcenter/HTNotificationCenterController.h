@@ -109,6 +109,9 @@ public:
     // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
     // first use.
     const std::shared_ptr<HTWindow>& window();
+    // The view the sheet lies in, filling the window turned to the interface: while the centre is
+    // away it follows the interface's orientation; while it shows, the orientation is held.
+    std::shared_ptr<PWView> containerView();
     // The sheet, made with the controller, and its notifications page.
     const std::shared_ptr<HTNotificationCenterViewController>& viewController() const { return viewController_; }
     std::shared_ptr<HTBulletinObserverViewController> notificationsColumn() const;

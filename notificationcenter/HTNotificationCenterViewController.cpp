@@ -195,8 +195,9 @@ void HTNotificationCenterViewController::viewWillLayoutSubviews()
     if (!contentView_)
         return;
     // Nothing resizes by itself: every pass fits the tree to the root.
+    // The clip keeps the insets it was given, however the root's size changes (a turn).
     const FNRect root = viewIfLoaded()->bounds();
-    const FNEdgeInsets insets = clippingInsets();
+    const FNEdgeInsets& insets = clippingInsets_;
     clippingView_->setFrame(FNRect::make(insets.left, insets.top, root.size.width - insets.left - insets.right,
                                          root.size.height - insets.top - insets.bottom));
     const FNRect clip = clippingView_->bounds();
@@ -536,6 +537,7 @@ void HTNotificationCenterViewController::setClippingInsets(const FNEdgeInsets& i
     // The sheet stays where it is on screen while its clip changes.
     const FNRect container = _containerFrameInRootView();
     const FNRect root = viewIfLoaded()->bounds();
+    clippingInsets_ = insets;
     clippingView_->setFrame(FNRect::make(insets.left, insets.top, root.size.width - insets.left - insets.right,
                                          root.size.height - insets.top - insets.bottom));
     _setContainerFrameInRootView(container);

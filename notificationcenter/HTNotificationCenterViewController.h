@@ -179,6 +179,7 @@ private:
 
     std::weak_ptr<HTNotificationCenterViewControllerDelegate> delegate_;
     std::shared_ptr<PWView> clippingView_;
+    FNEdgeInsets clippingInsets_;
     std::shared_ptr<PWView> containerView_;
     std::shared_ptr<PWView> contentView_;
     std::shared_ptr<PWView> backgroundView_;

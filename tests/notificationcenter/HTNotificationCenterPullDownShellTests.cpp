@@ -4,6 +4,8 @@
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTChevronView.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -439,4 +441,36 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, RowTapWhileLockedAsksForTheP
     EXPECT_EQ(lockScreen->customLockScreenActionContext(), centre()->lockScreenActionContext());
     EXPECT_EQ(lockScreen->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// On the tablet turned to landscape, the sheet comes down from the interface's top edge (the
+// screen's right side) and lies across the whole turned screen. It once came down the portrait
+// screen, sideways, with its pages cut to the portrait width.
+TEST_F(HTNotificationCenterPullDownTabletShellTest, LandscapePullComesDownTheTurnedScreen)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    const FNSize portrait = screen();
+    PWTouchInjector panel;
+    // Down the interface is leftwards on the screen.
+    const int finger = panel.touchDownAtPoint({portrait.width - 2, portrait.height / 2});
+    runUntilIdle();
+    for (double down = 20; down <= 400; down += 20) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {portrait.width - 2 - down, portrait.height / 2});
+        runUntilIdle();
+    }
+    ASSERT_TRUE(centre()->isVisible());
+    EXPECT_EQ(centre()->window()->interfaceOrientation(), 3);
+    EXPECT_NEAR(sheetBottom(), 402, 1.0);
+    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pull-part-way-tablet-landscape", 1));
+    panel.liftTouch(finger);
+    runUntilIdle();
+    settle();
+    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    EXPECT_EQ(centre()->viewController()->contentFrame(), FNRect::make(0, 0, portrait.height, portrait.width));
+    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pulled-open-tablet-landscape", 1));
 }
