@@ -6,6 +6,8 @@
 #include "foundation/FNAssert.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
+#include "toolkit/PWWindow.h"
 
 #include <algorithm>
 
@@ -36,6 +38,34 @@ void HTAlertWindowViewController::adopt(const std::shared_ptr<HTAlert>& alert)
     alert->view()->setFrame(view()->bounds());
     view()->addSubview(alert->view());
     alert->didMoveToParentViewController(std::static_pointer_cast<PWViewController>(shared_from_this()));
+}
+
+void HTAlertWindowViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    PWViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    std::weak_ptr<HTAlertWindowViewController> weak = std::static_pointer_cast<HTAlertWindowViewController>(shared_from_this());
+    // Alongside the turn, once the window has its new orientation.
+    coordinator->animateAlongsideTransitionCompletion(
+        [weak, size](const std::shared_ptr<PWViewControllerTransitionCoordinator>&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto window = self->isViewLoaded() ? self->viewIfLoaded()->window() : nullptr;
+            const int orientation = window ? window->interfaceOrientation() : 1;
+            const FNRect bounds{{}, size};
+            for (const auto& alert : self->childAlerts_) {
+                if (!alert->isViewLoaded())
+                    continue;
+                alert->viewIfLoaded()->setFrame(bounds);
+                if (const auto& display = alert->display()) {
+                    if (display != alert->viewIfLoaded() && display->superview() == alert->viewIfLoaded())
+                        display->setFrame(bounds);
+                    display->layoutForInterfaceOrientation(orientation);
+                }
+            }
+        },
+        nullptr);
 }
 
 void HTAlertWindowViewController::addAlertController(const std::shared_ptr<HTAlert>& alert)

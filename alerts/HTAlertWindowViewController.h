@@ -42,6 +42,10 @@ public:
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
     bool shouldAutorotate() const override;
     PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    // A turn of the window fits every shown alert to the turned bounds and lays its display out
+    // for the new orientation.
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
     int preferredInterfaceOrientationForPresentation() const;
 
     const std::shared_ptr<HTAlert>& activeAlert() const { return activeAlert_; }

@@ -71,6 +71,8 @@ HTWindow::HTWindow(const HTWindowClass& windowClass, std::shared_ptr<PWScreen> s
     setClipsToBounds(layoutStrategy_->shouldClipForWindow(this));
     PWView::setFrame(layoutStrategy_->frameForWindow(this));
     _setWindowInterfaceOrientation(initialOrientation(class_, this->screen(), pendingRootViewController_));
+    // Windows of a class that autorotates follow the device from the start.
+    setAutorotatesForceUpdateInterfaceOrientation(true, false);
 }
 
 HTWindow::~HTWindow() = default;

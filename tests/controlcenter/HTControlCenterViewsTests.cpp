@@ -9,6 +9,11 @@
 #include "controlcenter/HTControlCenterSectionView.h"
 #include "controlcenter/HTControlCenterViewController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "foundation/FNUserDefaults.h"
 #include "gestures/HTChevronView.h"
 #include "hearthui/HTUIControlCenterControls.h"
@@ -19,6 +24,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
@@ -271,4 +277,29 @@ TEST_F(HTControlCenterViewsTest, ControlsFollowTheBrightnessBelow)
     controls()->dismissAnimated(false);
     runUntilIdle();
     EXPECT_NEAR(HTUIControlCenterControlAlphaForState(0), resting, 1e-6);
+}
+
+// The locked tablet turned to landscape turns its lock screen with it: the alert window follows
+// the device, the lock screen fills the turned screen with its date in the middle of the
+// interface, and the panel opens along the interface's bottom edge (PNG). The lock screen once
+// stayed portrait over a turned wallpaper and status bar.
+TEST_F(HTControlCenterTabletViewsTest, LockedTabletTurnsItsLockScreenAndPanel)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    ASSERT_TRUE(lockScreen && lockScreen->lockScreenView());
+    auto window = lockScreen->lockScreenView()->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->interfaceOrientation(), 3);
+    const FNSize portrait = PWScreen::mainScreen()->bounds().size;
+    EXPECT_EQ(lockScreen->lockScreenView()->bounds().size, (FNSize{portrait.height, portrait.width}));
+    const FNRect date = lockScreen->lockScreenView()->dateView()->convertRectToView(lockScreen->lockScreenView()->dateView()->bounds(), nullptr);
+    // The interface's middle runs down the screen's height.
+    EXPECT_NEAR(date.midY(), portrait.height / 2, 1.0);
+    openPanel();
+    EXPECT_EQ(controls()->_controlCenterWindow()->interfaceOrientation(), 3);
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-locked-tablet-landscape", 1));
 }
