@@ -53,7 +53,7 @@ void HTSoftwareUpdateStatePersistence::_load()
     const FNValue& flow = state[kHTSoftwareUpdateAlertFlowKey];
     if (flow.isNumber()) {
         const std::int64_t value = flow.integerValue();
-        alertFlow_ = value >= 0 && value <= HTSoftwareUpdateAlertFlowInstallWithoutCountdown ? static_cast<std::uint64_t>(value)
+        alertFlow_ = value >= 0 && value <= static_cast<std::int64_t>(HTSoftwareUpdateAlertFlowInstallWithoutCountdown) ? static_cast<std::uint64_t>(value)
                                                                                              : HTSoftwareUpdateAlertFlowNone;
     }
     const std::optional<FNDate> date = state[kHTSoftwareUpdateAlertRepopDateKey].asDate();

@@ -40,9 +40,13 @@ public:
     const std::string& productBuildVersion() const { return productBuildVersion_; }
     // The licence terms the user agrees to before installing; empty when there are none.
     const std::string& termsText() const { return termsText_; }
+    // Bytes the installation needs on the device.
+    std::uint64_t installationSize() const { return installationSize_; }
+    void setInstallationSize(std::uint64_t bytes) { installationSize_ = bytes; }
     std::string description() const override;
 
 private:
+    std::uint64_t installationSize_ = 0;
     std::string name_;
     std::string productVersion_;
     std::string productBuildVersion_;
@@ -86,3 +90,9 @@ struct OUAutoInstallForecast {
 // Network types of the manager's monitor.
 enum OUNetworkType : int { OUNetworkTypeNone = 0, OUNetworkTypeWifi = 1, OUNetworkTypeCellular = 2 };
 std::string OUStringFromNetworkType(int type);
+
+// The battery charge (a fraction) below which the manager will not install off power.
+inline double OURequiredBatteryLevelForInstall()
+{
+    return 0.5;
+}
