@@ -344,8 +344,6 @@ void OUSimulatedManager::startUnattendedInstall()
         if (!self)
             return;
         self->unattendedAnswer_ = install;
-        if (install && self->download_)
-            self->installUpdate(self->download_->descriptor(), [](bool, std::optional<OUError>) {});
     });
 }
 

@@ -46,8 +46,8 @@ public:
     std::shared_ptr<OUAutoInstallOperation> currentOperation() const { return operation_; }
     std::shared_ptr<OUAutoInstallOperation> operationCreating(bool create);
     std::size_t operationsMade() const { return operationsMade_; }
-    // Runs the accepted offer as the window opens: asks its delegate and installs on yes; the
-    // answer, once given, is kept (nothing until then).
+    // Runs the accepted offer as the window opens: asks its delegate, which installs itself when it
+    // answers yes; the answer, once given, is kept (nothing until then).
     void startUnattendedInstall();
     std::optional<bool> lastUnattendedAnswer() const { return unattendedAnswer_; }
 
