@@ -113,6 +113,11 @@ void HTSoftwareUpdateAuthenticationAlertViewController::setVisibleAnimatedComple
         HTPasscodeEntryAlertViewController::setVisibleAnimatedCompletion(true, animated, std::move(completion));
         return;
     }
+    if (presentationStarted_) {
+        if (completion)
+            completion(true);
+        return;
+    }
     _presentTermsAndConditionsOrDismissAfterDelay(true, std::move(completion));
 }
 
@@ -128,6 +133,15 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_authenticationCancelled
     _dismissSelf(false);
 }
 
+void HTSoftwareUpdateAuthenticationAlertViewController::activate()
+{
+    HTPasscodeEntryAlertViewController::activate();
+    // Brought up without its own animation, the alert goes straight to the terms when there is no
+    // passcode to ask for.
+    if (!_shouldShowPasscodeView() && !showingTerms_ && !presentationStarted_)
+        _presentTermsAndConditionsOrDismissAfterDelay(true, nullptr);
+}
+
 void HTSoftwareUpdateAuthenticationAlertViewController::deactivate()
 {
     HTPasscodeEntryAlertViewController::deactivate();
@@ -137,6 +151,7 @@ void HTSoftwareUpdateAuthenticationAlertViewController::deactivate()
 void HTSoftwareUpdateAuthenticationAlertViewController::_presentTermsAndConditionsOrDismissAfterDelay(bool delay,
                                                                                                      std::function<void(bool)> completion)
 {
+    presentationStarted_ = true;
     if (!termsText_.empty()) {
         _presentTermsAndConditions(std::move(completion));
         return;
@@ -177,15 +192,13 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_presentTermsAndConditio
                 self->_termsAgree();
         });
     showingTerms_ = true;
-    presentViewControllerAnimatedCompletion(termsController_, true, [weakSelf, completion] {
-        if (auto self = weakSelf.lock())
-            if (const auto& shown = self->display()) {
-                shown->setAlpha(0);
-                shown->setHidden(true);
-            }
-        if (completion)
-            completion(true);
-    });
+    // The sheet covers the alert's own page in the alert's window.
+    if (const auto& shown = display()) {
+        termsController_->view()->setFrame(shown->bounds());
+        shown->addSubview(termsController_->view());
+    }
+    if (completion)
+        completion(true);
 }
 
 void HTSoftwareUpdateAuthenticationAlertViewController::_dismissTermsAndConditionsIfNecessary(bool animated,
@@ -197,8 +210,12 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_dismissTermsAndConditio
         return;
     }
     showingTerms_ = false;
+    if (termsController_ && termsController_->isViewLoaded())
+        termsController_->view()->removeFromSuperview();
     termsController_.reset();
-    dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+    (void)animated;
+    if (completion)
+        completion();
 }
 
 void HTSoftwareUpdateAuthenticationAlertViewController::_termsAgree()

@@ -40,6 +40,7 @@ public:
     bool suppressesControlCenter() const override { return true; }
     bool suppressesNotificationCenter() const override { return true; }
     bool suppressesVesper() const override { return true; }
+    void activate() override;
     void deactivate() override;
     // HTWorkspaceAlertAnimationProviding
     void setVisibleAnimatedCompletion(bool visible, bool animated, std::function<void(bool finished)> completion) override;
@@ -66,4 +67,5 @@ private:
     std::shared_ptr<PWViewController> termsController_;
     bool showingTerms_ = false;
     bool compactPhone_ = false;
+    bool presentationStarted_ = false;
 };

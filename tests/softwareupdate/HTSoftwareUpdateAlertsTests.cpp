@@ -50,6 +50,9 @@ TEST_F(HTSoftwareUpdateAlertsTest, ManualDownloadCountsDownInstallsAndReboots)
     ASSERT_TRUE(install);
     ASSERT_TRUE(install->alertSheet());
     EXPECT_NE(install->alertSheet()->message().find("10 seconds"), std::string::npos) << install->alertSheet()->message();
+    // The sheet has come in.
+    advance(0.5);
+    runUntilIdle();
     HTRenderScreenToTestImage("software-update-countdown", 1.0);
     for (int tick = 1; tick < 10; ++tick) {
         advance(1.0);
@@ -113,6 +116,9 @@ TEST_F(HTSoftwareUpdateAlertsTest, InstallLaterAlertAndLockingOverIt)
     ASSERT_TRUE(later->alertSheet());
     EXPECT_NE(later->alertSheet()->message().find("between 1:00"), std::string::npos) << later->alertSheet()->message();
     EXPECT_EQ(later->alertSheet()->buttonTitleAtIndex(0), text("SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_TONIGHT"));
+    // The sheet has come in.
+    advance(0.5);
+    runUntilIdle();
     HTRenderScreenToTestImage("software-update-install-later", 1.0);
 
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
@@ -216,6 +222,57 @@ TEST_F(HTSoftwareUpdateAlertsTest, FailureAlerts)
     press(failure, "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER");
     EXPECT_FALSE(shown<HTSoftwareUpdateUnableToInstallAlertItem>());
     EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyDefault);
+}
+
+// Without a passcode only the terms are asked; agreeing installs; disagreeing or taking the alert
+// down answers no once.
+TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
+{
+    manager()->setKeybagRequired(true);
+    bootShell();
+    downloadManually();
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW");
+    auto alert = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(alert);
+    waitFor([&alert] { return alert->isShowingTermsAndConditions(); });
+    // The sheet has come in.
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("software-update-terms", 1.0);
+    alert->_termsAgree();
+    runTransitions();
+    EXPECT_EQ(manager()->installsStarted(), 1u);
+    EXPECT_TRUE(logged("[Install Alert] Authenticated for terms and conditions only [no passcode set]!"));
+}
+
+TEST_F(HTSoftwareUpdateAlertsTest, AuthenticationAnswersOnce)
+{
+    bootShell();
+    struct Case {
+        const char* what;
+        std::string terms;
+        std::function<void(HTSoftwareUpdateAuthenticationAlertViewController&)> act;
+        std::vector<bool> answers;
+    };
+    const std::vector<Case> cases = {
+        {"no terms answers at once", "", [](HTSoftwareUpdateAuthenticationAlertViewController&) {}, {true}},
+        {"disagree", "terms", [](HTSoftwareUpdateAuthenticationAlertViewController& a) { a._termsDisagree(); }, {false}},
+        {"deactivated", "terms", [](HTSoftwareUpdateAuthenticationAlertViewController& a) { HTWorkspaceDeactivateAlert(a.shared_from_this() ? std::static_pointer_cast<HTAlert>(a.shared_from_this()) : nullptr); }, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> answers;
+        {
+            auto alert = std::make_shared<HTSoftwareUpdateAuthenticationAlertViewController>(c.terms, HTSoftwareUpdateInstallTypeNow, nullptr);
+            alert->setCompletion([&answers](bool success, std::optional<std::string>) { answers.push_back(success); });
+            HTWorkspaceActivateAlert(alert);
+            waitFor([&] { return alert->isShowingTermsAndConditions() || !answers.empty(); });
+            c.act(*alert);
+            runTransitions();
+        }
+        runTransitions();
+        EXPECT_EQ(answers, c.answers);
+    }
 }
 
 // The reminder is kept across a relaunch: the shell schedules it again from the stored date.
