@@ -2,6 +2,7 @@
 
 #include "softwareupdate/HTSoftwareUpdateAuthenticationAlertViewController.h"
 
+#include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTTestImages.h"
@@ -272,6 +273,46 @@ TEST_F(HTSoftwareUpdateAlertsTest, AuthenticationAnswersOnce)
         }
         runTransitions();
         EXPECT_EQ(answers, c.answers);
+    }
+}
+
+// With a passcode set, later asks for the passcode and the terms on a tall phone, and shows the
+// install-later alert on a phone 480 points high.
+TEST(HTSoftwareUpdatePhoneHeightTest, LaterOnAShortPhoneShowsTheInstallLaterAlert)
+{
+    for (const double height : {667.0, 480.0}) {
+        SCOPED_TRACE(height);
+        FNProcessState::resetForTesting();
+        struct Phone : HTSoftwareUpdateAlertsTest {
+            void TestBody() override {}
+            void run(double screenHeight)
+            {
+                auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+                ASSERT_TRUE(description);
+                FNValue screens = (*description)["Screens"];
+                FNValue screen = screens[0];
+                screen.set("Height", screenHeight);
+                description->set("Screens", FNValue::array({screen}));
+                writePlist("/device.plist", *description);
+                DQReloadAnswersForTesting();
+                setPasscode("1234");
+                offerTonight();
+                clock_.clock().setNow(htUpdateTestAt(0, 14));
+                bootShell();
+                ASSERT_TRUE(HTLockScreenManager::sharedInstance()->attemptUnlockWithPasscode("1234"));
+                runTransitions();
+                downloadManually();
+                press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+                auto passcode = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+                EXPECT_EQ(passcode != nullptr, screenHeight > 480);
+                EXPECT_EQ(shown<HTSoftwareUpdateInstallLaterAlertItem>() != nullptr, screenHeight <= 480);
+                if (passcode) {
+                    EXPECT_EQ(passcode->installType(), HTSoftwareUpdateInstallTypeTonight);
+                    EXPECT_FALSE(passcode->isCompactPhone());
+                }
+            }
+        } phone;
+        phone.run(height);
     }
 }
 

@@ -134,7 +134,9 @@ TEST_F(HTSoftwareUpdateSharedDeviceTest, SharedUserSessionIsNeverBadged)
 TEST_F(HTSoftwareUpdateShellTest, NewSystemVersionClearsStateAndBadge)
 {
     storeBeforeBoot(FNValue::dictionary({{"HTSoftwareUpdateAlertFlow", 4}}), FNValue("1.0:10A1"));
+    writePlist("/home/Library/Preferences/com.varnel.Preferences.plist", FNValue::dictionary({{"kBadgedForSoftwareUpdateKey", true}}));
     bootShell();
+    EXPECT_FALSE(HTDefaults::externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
     EXPECT_TRUE(storedState().isNull() || storedState()["HTSoftwareUpdateAlertFlow"].integerValue() == 0);
     EXPECT_EQ(HTDefaults::localDefaults()->softwareUpdateDefaults()->lastOSVersion(), FNValue(htUpdateTestDeviceVersion()));
     EXPECT_TRUE(logged("Migrating software update settings at startup because a new OS version was detected."));
