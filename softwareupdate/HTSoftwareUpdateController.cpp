@@ -43,17 +43,14 @@ constexpr const char* kHTSoftwareUpdateSettingsBundleIdentifier = "com.varnel.Pr
 
 FNProcessWide<HTSoftwareUpdateController> htSoftwareUpdateControllerInstance;
 
-const std::vector<std::uint32_t>& htAllNonInstallableReasons()
+std::vector<std::uint32_t> htAllNonInstallableReasons()
 {
-    static const std::vector<std::uint32_t> reasons = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x80000, 0x100000, 0x200000,
-                                                       0x400000, 0x800000, 0x1000000};
-    return reasons;
+    return {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x80000, 0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
 }
 
-const std::vector<std::uint32_t>& htWaitableReasonsForShowingInstallAlert()
+std::vector<std::uint32_t> htWaitableReasonsForShowingInstallAlert()
 {
-    static const std::vector<std::uint32_t> reasons = {0x200000, 0x8, 0x80000, 0x100000, 0x20, 0x1, 0x2};
-    return reasons;
+    return {0x200000, 0x8, 0x80000, 0x100000, 0x20, 0x1, 0x2};
 }
 
 std::string htSoftwareUpdateStrategyName(std::uint64_t strategy)

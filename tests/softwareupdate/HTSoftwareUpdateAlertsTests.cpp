@@ -6,6 +6,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
@@ -240,7 +242,14 @@ TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
     advance(0.5);
     runUntilIdle();
     HTRenderScreenToTestImage("software-update-terms", 1.0);
-    alert->_termsAgree();
+    // A finger on "Agree".
+    std::shared_ptr<PWView> agree;
+    for (const auto& view : alert->termsAndConditionsController()->view()->subviews())
+        if (auto button = std::dynamic_pointer_cast<PWButton>(view))
+            agree = button;
+    ASSERT_TRUE(agree);
+    const FNRect frame = agree->convertRectToView(agree->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
     runTransitions();
     EXPECT_EQ(manager()->installsStarted(), 1u);
     EXPECT_TRUE(logged("[Install Alert] Authenticated for terms and conditions only [no passcode set]!"));
