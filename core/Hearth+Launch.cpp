@@ -41,6 +41,7 @@
 #include "device/HTVODController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
+#include "softwareupdate/HTSoftwareUpdateController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
@@ -639,6 +640,7 @@ void Hearth::_initializeDeferredItems()
         HTStartLowDiskSpaceWatcher();
         HTVODController::sharedInstance();
         HTWorkspaceWriteShutdownCookie();
+        HTSoftwareUpdateController::sharedInstance();
         KNEmitTracePoint(0x2B840030);
     });
     HTClockNotificationManager::sharedInstance();
