@@ -7,6 +7,7 @@
 #include "foundation/FNDate.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -73,16 +74,15 @@ void HTApplication::setUninstallAllowed(bool allowed)
         dataStore_->setObjectForKey(FNValue(allowed), HTApplicationUninstallAllowedKey);
 }
 
-FNValue HTApplication::dynamicShortcutItems() const
+std::optional<HTApplicationShortcutItems> HTApplication::dynamicShortcutItems() const
 {
-    std::lock_guard lock(shortcutItemsMutex_);
-    return dynamicShortcutItems_;
+    return HTApplicationShortcutStoreManager::sharedManager()->shortcutItemsForBundleIdentifier(bundleIdentifier_);
 }
 
-void HTApplication::setDynamicShortcutItems(const FNValue& items)
+void HTApplication::setDynamicShortcutItems(std::optional<HTApplicationShortcutItems> items)
 {
-    std::lock_guard lock(shortcutItemsMutex_);
-    dynamicShortcutItems_ = items;
+    HTApplicationShortcutStoreManager::sharedManager()->setShortcutItemsForBundleIdentifier(std::move(items),
+                                                                                            bundleIdentifier_);
 }
 
 bool HTApplication::isRecordingAudio() const

@@ -1,4 +1,5 @@
 #include "shortcuts/HTApplicationShortcutMenu.h"
+#include "shortcuts/HTApplicationShortcutStore.h"
 
 #include "applications/HTApplication.h"
 #include "compositing/LYLayer.h"
@@ -24,7 +25,7 @@ HTApplicationShortcutMenu::HTApplicationShortcutMenu(const FNRect& frame, std::s
     : PWView(frame), application_(std::move(application)), iconView_(std::move(iconView)), orientation_(orientation)
 {
     if (application_)
-        items_ = HTSApplicationShortcutItem::itemsWithEncodings(application_->dynamicShortcutItems());
+        items_ = application_->dynamicShortcutItems().value_or(HTApplicationShortcutItems());
     setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
 }
 

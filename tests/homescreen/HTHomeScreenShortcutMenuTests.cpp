@@ -11,6 +11,7 @@
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
+#include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -39,7 +40,7 @@ protected:
         second->setActivationMode(1);
         auto third = std::make_shared<HTSApplicationShortcutItem>("other", "Open Elsewhere");
         third->setBundleIdentifierToLaunch(otherTarget);
-        app(bundleIdentifier)->setDynamicShortcutItems(HTSApplicationShortcutItem::encodingsOfItems({first, second, third}));
+        app(bundleIdentifier)->setDynamicShortcutItems(HTApplicationShortcutItems{first, second, third});
     }
     std::shared_ptr<HTIconView> iconViewFor(const std::string& bundleIdentifier) const
     {
