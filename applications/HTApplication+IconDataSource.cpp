@@ -6,6 +6,7 @@
 #include "core/Hearth.h"
 #include "foundation/FNDate.h"
 #include "hearthfoundation/HTFLog.h"
+#include "hearthservices/HTSApplicationService.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "foundation/FNClock.h"
@@ -72,6 +73,32 @@ void HTApplication::setUninstallAllowed(bool allowed)
 {
     if (dataStore_)
         dataStore_->setObjectForKey(FNValue(allowed), HTApplicationUninstallAllowedKey);
+}
+
+HTApplicationShortcutItems HTApplication::staticShortcutItems() const
+{
+    HTApplicationShortcutItems items;
+    const FNValue declared = info_ ? info_->infoDictionary()["HTApplicationShortcutItems"] : FNValue();
+    const auto* entries = declared.asArray();
+    if (!entries)
+        return items;
+    for (const FNValue& entry : *entries) {
+        const auto type = entry["HTApplicationShortcutItemType"].asString();
+        const auto title = entry["HTApplicationShortcutItemTitle"].asString();
+        if (!type || !title) {
+            FNLog("%@: a shortcut item of the Info.plist without a type or a title is left out", bundleIdentifier_);
+            continue;
+        }
+        auto item = std::make_shared<HTSApplicationShortcutItem>(std::string(*type), std::string(*title));
+        if (const auto subtitle = entry["HTApplicationShortcutItemSubtitle"].asString())
+            item->setLocalizedSubtitle(std::string(*subtitle));
+        if (const auto iconType = entry["HTApplicationShortcutItemIconType"].asInteger())
+            item->setIcon(std::make_shared<HTSApplicationShortcutSystemIcon>(*iconType));
+        else if (const auto file = entry["HTApplicationShortcutItemIconFile"].asString())
+            item->setIcon(std::make_shared<HTSApplicationShortcutTemplateIcon>(std::string(*file)));
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 std::optional<HTApplicationShortcutItems> HTApplication::dynamicShortcutItems() const

@@ -485,6 +485,9 @@ public:
     bool isUninstallAllowed() const;
     void setUninstallAllowed(bool allowed);
     // The shortcut items the application set for itself; any thread.
+    // The items the application declares in its Info.plist ("HTApplicationShortcutItems": type,
+    // title, optional subtitle, system icon type or template icon file), in their order.
+    std::vector<std::shared_ptr<HTSApplicationShortcutItem>> staticShortcutItems() const;
     // Kept by the shortcut store manager, so they outlive the shell's process; nothing when none.
     std::optional<std::vector<std::shared_ptr<HTSApplicationShortcutItem>>> dynamicShortcutItems() const;
     void setDynamicShortcutItems(std::optional<std::vector<std::shared_ptr<HTSApplicationShortcutItem>>> items);
