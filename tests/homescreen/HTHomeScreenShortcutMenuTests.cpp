@@ -16,7 +16,9 @@
 #include "shortcuts/HTApplicationShortcutMenu.h"
 #include "shortcuts/HTApplicationShortcutMenuItemView.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -295,6 +297,51 @@ TEST_F(HTHomeScreenShortcutMenuTest, NoRowsRefusesAndDismisses)
     const auto& haptics = PWHapticFeedbackEngine::sharedInstance()->actuatedFeedbacks();
     EXPECT_EQ(std::ranges::count(haptics, 2), 1);
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    hand.liftTouch(finger);
+    runUntilIdle();
+}
+
+// With the slow-down factor 4 the presentation is a plain eased second; the blur over the home
+// screen reaches radius 15. Five items with a title (one without is skipped) show as four rows.
+TEST_F(HTHomeScreenShortcutMenuTest, SlowedPresentationAndFourRows)
+{
+    HTApplicationShortcutItems items;
+    for (const char* title : {"One", "", "Two", "Three", "Four", "Five"})
+        items.push_back(std::make_shared<HTSApplicationShortcutItem>(std::string("type ") + title, title));
+    // A picture of the application's own bundle as a template icon.
+    items[0]->setIcon(std::make_shared<HTSApplicationShortcutTemplateIcon>("Icon-20@2x"));
+    app(kMenuNotes)->setDynamicShortcutItems(items);
+    GWUIAnimationFactory::setGlobalSlowDownFactor(4);
+    auto view = iconViewFor(kMenuNotes);
+    const int finger = startPeek(view);
+    hand.pressTouchWithForce(finger, 5);
+    runUntilIdle();
+    auto menu = icons->presentedShortcutMenu();
+    ASSERT_NE(menu, nullptr);
+    advance(0.95);
+    runUntilIdle();
+    EXPECT_EQ(menu->presentState(), HTApplicationShortcutMenu::Presenting);
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_TRUE(menu->isPresented());
+    GWUIAnimationFactory::setGlobalSlowDownFactor(1);
+    std::vector<std::string> titles;
+    for (const auto& item : menu->shortcutItems())
+        titles.push_back(item->localizedTitle());
+    EXPECT_EQ(titles, (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+    ASSERT_EQ(menu->contentView()->itemViews().size(), 4u);
+    const auto& first = menu->contentView()->itemViews()[0];
+    EXPECT_EQ(first->shortcutItem()->localizedTitle(), "One");
+    EXPECT_DOUBLE_EQ(first->iconMaxHeight(), 35);
+    ASSERT_NE(first->iconView(), nullptr);
+    first->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(first->iconView()->frame().height(), 35) << "its 40-point picture is held to 35";
+    const auto& siblings = menu->superview()->subviews();
+    const auto blur = std::ranges::find_if(siblings, [](const auto& sibling) {
+        return std::dynamic_pointer_cast<_PWBackdropView>(sibling) != nullptr;
+    });
+    ASSERT_NE(blur, siblings.end());
+    EXPECT_DOUBLE_EQ(std::static_pointer_cast<_PWBackdropView>(*blur)->effectiveBlurRadius(), 15);
     hand.liftTouch(finger);
     runUntilIdle();
 }

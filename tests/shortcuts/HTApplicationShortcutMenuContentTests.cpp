@@ -1,5 +1,6 @@
 #include "shortcuts/HTApplicationShortcutMenuContentView.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthservices/HTSApplicationService.h"
@@ -146,6 +147,16 @@ TEST_F(HTApplicationShortcutMenuContentTest, RowsResolveIconsAndTitles)
         menuContentTestItem("Pic", {}, std::make_shared<HTSApplicationShortcutCustomImageIcon>(FNData())), nullptr);
     EXPECT_EQ(picture.image, nullptr);
     EXPECT_DOUBLE_EQ(picture.maxHeight, -1);
+    auto bitmap = GXImage::imageWithPixelSize(80, 80, 2);
+    auto sent = HTApplicationShortcutMenuItemView::_imageForShortcutItemApplication(
+        menuContentTestItem("Pic", {}, std::make_shared<HTSApplicationShortcutCustomImageIcon>(bitmap->pngData())), nullptr);
+    ASSERT_NE(sent.image, nullptr);
+    EXPECT_DOUBLE_EQ(sent.maxHeight, 39);
+    EXPECT_FALSE(sent.tinted);
+    // A template name that would lead out of the bundle is never read.
+    auto escaping = HTApplicationShortcutMenuItemView::_imageForShortcutItemApplication(
+        menuContentTestItem("Tpl", {}, std::make_shared<HTSApplicationShortcutTemplateIcon>("../../Library/secret")), nullptr);
+    EXPECT_EQ(escaping.image, nullptr);
     auto none = HTApplicationShortcutMenuItemView::_imageForShortcutItemApplication(
         menuContentTestItem("Sys", {}, std::make_shared<HTSApplicationShortcutSystemIcon>(29)), nullptr);
     EXPECT_EQ(none.image, nullptr);
