@@ -6,7 +6,9 @@
 #include "core/Hearth.h"
 #include "foundation/FNDate.h"
 #include "hearthfoundation/HTFLog.h"
+#include "hearthservices/HTSApplicationService.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -73,16 +75,41 @@ void HTApplication::setUninstallAllowed(bool allowed)
         dataStore_->setObjectForKey(FNValue(allowed), HTApplicationUninstallAllowedKey);
 }
 
-FNValue HTApplication::dynamicShortcutItems() const
+HTApplicationShortcutItems HTApplication::staticShortcutItems() const
 {
-    std::lock_guard lock(shortcutItemsMutex_);
-    return dynamicShortcutItems_;
+    HTApplicationShortcutItems items;
+    const FNValue declared = info_ ? info_->infoDictionary()["HTApplicationShortcutItems"] : FNValue();
+    const auto* entries = declared.asArray();
+    if (!entries)
+        return items;
+    for (const FNValue& entry : *entries) {
+        const auto type = entry["HTApplicationShortcutItemType"].asString();
+        const auto title = entry["HTApplicationShortcutItemTitle"].asString();
+        if (!type || !title) {
+            FNLog("%@: a shortcut item of the Info.plist without a type or a title is left out", bundleIdentifier_);
+            continue;
+        }
+        auto item = std::make_shared<HTSApplicationShortcutItem>(std::string(*type), std::string(*title));
+        if (const auto subtitle = entry["HTApplicationShortcutItemSubtitle"].asString())
+            item->setLocalizedSubtitle(std::string(*subtitle));
+        if (const auto iconType = entry["HTApplicationShortcutItemIconType"].asInteger())
+            item->setIcon(std::make_shared<HTSApplicationShortcutSystemIcon>(*iconType));
+        else if (const auto file = entry["HTApplicationShortcutItemIconFile"].asString())
+            item->setIcon(std::make_shared<HTSApplicationShortcutTemplateIcon>(std::string(*file)));
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
-void HTApplication::setDynamicShortcutItems(const FNValue& items)
+std::optional<HTApplicationShortcutItems> HTApplication::dynamicShortcutItems() const
 {
-    std::lock_guard lock(shortcutItemsMutex_);
-    dynamicShortcutItems_ = items;
+    return HTApplicationShortcutStoreManager::sharedManager()->shortcutItemsForBundleIdentifier(bundleIdentifier_);
+}
+
+void HTApplication::setDynamicShortcutItems(std::optional<HTApplicationShortcutItems> items)
+{
+    HTApplicationShortcutStoreManager::sharedManager()->setShortcutItemsForBundleIdentifier(std::move(items),
+                                                                                            bundleIdentifier_);
 }
 
 bool HTApplication::isRecordingAudio() const

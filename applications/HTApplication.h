@@ -40,6 +40,7 @@ class SHSceneSettings;
 class SHSSceneSnapshotContext;
 class FNNotification;
 class FNNotificationObservation;
+class HTSApplicationShortcutItem;
 class HTSStatusBarStyleOverridesAssertionData;
 
 inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicationActivationStateDidChange";
@@ -484,8 +485,12 @@ public:
     bool isUninstallAllowed() const;
     void setUninstallAllowed(bool allowed);
     // The shortcut items the application set for itself; any thread.
-    FNValue dynamicShortcutItems() const;
-    void setDynamicShortcutItems(const FNValue& items);
+    // The items the application declares in its Info.plist ("HTApplicationShortcutItems": type,
+    // title, optional subtitle, system icon type or template icon file), in their order.
+    std::vector<std::shared_ptr<HTSApplicationShortcutItem>> staticShortcutItems() const;
+    // Kept by the shortcut store manager, so they outlive the shell's process; nothing when none.
+    std::optional<std::vector<std::shared_ptr<HTSApplicationShortcutItem>>> dynamicShortcutItems() const;
+    void setDynamicShortcutItems(std::optional<std::vector<std::shared_ptr<HTSApplicationShortcutItem>>> items);
     // Whether a process of the application records audio now.
     bool isRecordingAudio() const;
     // The store's rating of the application (0 when it has none).
@@ -692,8 +697,6 @@ private:
     mutable int isNewlyInstalled_ = 0;
     mutable int isRecentlyUpdated_ = 0;
     std::shared_ptr<FNNotificationObservation> lockStateObservation_;
-    mutable std::mutex shortcutItemsMutex_;
-    FNValue dynamicShortcutItems_;
     const std::string sandboxPath_;
     const std::string bundleIdentifier_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("HTApplication", [this](FNHoldReport& report) {

@@ -136,10 +136,8 @@ public:
             return;
         std::vector<std::shared_ptr<HTSApplicationShortcutItem>> items;
         if (auto application = registry_.applicationWithBundleIdentifier(bundleIdentifier)) {
-            const FNValue stored = application->dynamicShortcutItems();
-            for (std::size_t index = 0; index < stored.count(); ++index)
-                if (auto item = stored[index].asObjectOf<HTSApplicationShortcutItem>())
-                    items.push_back(std::move(item));
+            if (auto stored = application->dynamicShortcutItems())
+                items = std::move(*stored);
         }
         completion(std::move(items));
     }
@@ -150,10 +148,7 @@ public:
         auto application = registry_.applicationWithBundleIdentifier(bundleIdentifier);
         if (!application)
             return;
-        FNValue::Array stored;
-        for (const auto& item : items)
-            stored.emplace_back(item);
-        application->setDynamicShortcutItems(FNValue(std::move(stored)));
+        application->setDynamicShortcutItems(items);
     }
 
 private:

@@ -41,6 +41,7 @@
 #include "device/HTVODController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
+#include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "softwareupdate/HTSoftwareUpdateController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -353,6 +354,8 @@ void Hearth::_launchEnableStatusBarTime()
 
 void Hearth::_launchCreateApplicationRegistry()
 {
+    // The shortcut stores drop uninstalled applications' items from the registry's first scan on.
+    HTApplicationShortcutStoreManager::sharedManager();
     // Made before the boot destination, which may open a relaunch URL's application.
     HTApplicationController::sharedInstance();
     // Pushes and recommendations may launch applications in the background from here on.

@@ -18,6 +18,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "toolkit/PWAction.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWInteractionProgress.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -28,6 +29,8 @@ constexpr const char* kShortcutMenuRotationReason = "HTIconControllerDisableRota
 // The light press that starts the peek, after a tenth of a second.
 constexpr double kShortcutMenuPeekForce = 2.0;
 constexpr double kShortcutMenuPeekDuration = 0.1;
+// The firm press that pops the menu open.
+constexpr double kShortcutMenuPopForce = 4.0;
 
 void shortcutMenuHoldPages(const std::shared_ptr<HTFolderController>& root, bool hold)
 {
@@ -65,10 +68,26 @@ void HTIconController::_handleShortcutMenuPeek(const std::shared_ptr<PWGestureRe
     auto iconView = recognizer ? std::dynamic_pointer_cast<HTIconView>(recognizer->view()) : nullptr;
     if (!iconView)
         return;
-    if (recognizer->state() == PWGestureRecognizerState::Began)
+    const auto state = recognizer->state();
+    if (state == PWGestureRecognizerState::Began)
         _revealMenuForIconView(iconView);
-    if (presentedShortcutMenu_)
-        presentedShortcutMenu_->updateFromPressGestureRecognizer(recognizer);
+    auto menu = presentedShortcutMenu_;
+    if (!menu || menu->iconView() != iconView)
+        return;
+    const auto& progress = menu->interactionProgress();
+    auto press = std::dynamic_pointer_cast<PWLongPressGestureRecognizer>(recognizer);
+    if (state == PWGestureRecognizerState::Began) {
+        menu->updateFromPressGestureRecognizer(recognizer);
+        if (progress && press)
+            progress->updateWithForce(press->currentForce());
+        return;
+    }
+    // The force moves the peek before the press decides; a lift ends the press first.
+    if (state == PWGestureRecognizerState::Changed && progress && press)
+        progress->updateWithForce(press->currentForce());
+    menu->updateFromPressGestureRecognizer(recognizer);
+    if (state != PWGestureRecognizerState::Changed && progress)
+        progress->endInteraction(false);
 }
 
 void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>& iconView)
@@ -87,8 +106,11 @@ void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>&
                  FNObjectRef()));
     shortcutMenuHoldPages(rootFolderController_, true);
     const long orientation = rootFolderController_ ? rootFolderController_->orientation() : 1;
-    auto menu = std::make_shared<HTApplicationShortcutMenu>(contentView->bounds(), application, iconView, orientation);
+    auto progress = std::make_shared<PWInteractionProgress>(kShortcutMenuPeekForce, kShortcutMenuPopForce);
+    auto menu = HTApplicationShortcutMenu::menuWithFrame(contentView->bounds(), application, iconView, progress, orientation);
     menu->setApplicationShortcutMenuDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    if (rootFolderController_)
+        menu->setTransformedContainerView(rootFolderController_->contentView());
     presentedShortcutMenu_ = menu;
     contentView->addSubview(menu);
 }
@@ -128,6 +150,30 @@ std::string HTIconController::_aggregateLoggingAppKeyForShortcutMenu(const std::
         return "thirdParty";
     const std::string identifier = application->bundleIdentifier();
     return identifier.empty() ? "unknown" : identifier;
+}
+
+void HTIconController::applicationShortcutMenuStartEditingForIconView(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                                      const std::shared_ptr<HTIconView>&)
+{
+    if (menu != presentedShortcutMenu_)
+        return;
+    skipCancelTouchesAfterShortcutMenuDismiss_ = true;
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    _dismissShortcutMenuAnimatedCompletionHandler(true, [weak] {
+        if (auto controller = weak.lock(); controller && controller->isEditingAllowed())
+            controller->setIsEditing(true);
+    });
+}
+
+void HTIconController::applicationShortcutMenuLaunchApplicationWithIconView(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                                            const std::shared_ptr<HTIconView>& iconView)
+{
+    if (menu != presentedShortcutMenu_)
+        return;
+    skipCancelTouchesAfterShortcutMenuDismiss_ = true;
+    _dismissShortcutMenuAnimatedCompletionHandler(false, nullptr);
+    if (iconView)
+        iconWasTapped(iconView->icon());
 }
 
 void HTIconController::applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu)

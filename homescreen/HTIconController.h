@@ -353,6 +353,10 @@ public:
     void applicationShortcutMenuActivateShortcutItemIndex(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
                                                           const std::shared_ptr<HTSApplicationShortcutItem>& item,
                                                           long index) override;
+    void applicationShortcutMenuStartEditingForIconView(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                        const std::shared_ptr<HTIconView>& iconView) override;
+    void applicationShortcutMenuLaunchApplicationWithIconView(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                              const std::shared_ptr<HTIconView>& iconView) override;
     void applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu) override;
     void applicationShortcutMenuDidDismiss(const std::shared_ptr<HTApplicationShortcutMenu>& menu) override;
 

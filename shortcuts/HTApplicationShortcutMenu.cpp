@@ -2,30 +2,131 @@
 
 #include "applications/HTApplication.h"
 #include "compositing/LYLayer.h"
+#include "compositing/LYMediaTime.h"
+#include "foundation/FNCancellable.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "hearthfoundation/HTFLog.h"
 #include "hearthservices/HTSApplicationService.h"
 #include "homescreen/HTIconView.h"
+#include "shortcuts/HTApplicationShortcutMenuItemView.h"
+#include "shortcuts/HTClientSideAnimation.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWFont.h"
 #include "toolkit/PWGestureRecognizer.h"
-#include "toolkit/PWLabel.h"
-#include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/_PWBackdropView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace {
 
-constexpr double kShortcutMenuPanelGap = 10;
+constexpr const char* kShortcutMenuPresentationReason = "HTShortcutMenuPrepareForPotentialPresentationReason";
+constexpr double kShortcutMenuBlurRadius = 15;
+constexpr double kShortcutMenuGrayscaleTintAlpha = 0.05;
+
+// The reasons a press may become a menu, for the whole process.
+class HTShortcutMenuPresentationReasons : public FNObject {
+public:
+    std::set<std::string> reasons;
+};
+
+std::shared_ptr<HTShortcutMenuPresentationReasons> shortcutMenuPresentationReasons()
+{
+    static FNProcessWide<HTShortcutMenuPresentationReasons> shared;
+    return shared.get();
+}
+
+// The foreground layer: touches pass through it except on its subviews.
+class HTShortcutMenuPassThroughView : public PWView {
+public:
+    using PWView::PWView;
+    std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override
+    {
+        auto hit = PWView::hitTestWithEvent(point, event);
+        return hit.get() == this ? nullptr : hit;
+    }
+};
+
+// Lets the dismiss tap begin only while the menu is neither gone nor going.
+class HTShortcutMenuDismissTapDelegate : public PWGestureRecognizerDelegate {
+public:
+    explicit HTShortcutMenuDismissTapDelegate(std::weak_ptr<HTApplicationShortcutMenu> menu) : menu_(std::move(menu)) {}
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>&) override
+    {
+        auto menu = menu_.lock();
+        return menu && menu->presentState() != HTApplicationShortcutMenu::Dismissed &&
+               menu->presentState() != HTApplicationShortcutMenu::Dismissing;
+    }
+
+private:
+    std::weak_ptr<HTApplicationShortcutMenu> menu_;
+};
 
 } // namespace
 
-HTApplicationShortcutMenu::HTApplicationShortcutMenu(const FNRect& frame, std::shared_ptr<HTApplication> application,
-                                                     std::shared_ptr<HTIconView> iconView, long orientation)
-    : PWView(frame), application_(std::move(application)), iconView_(std::move(iconView)), orientation_(orientation)
+void HTApplicationShortcutMenu::prepareForPotentialPresentationWithReason(const std::string& reason)
 {
-    if (application_)
-        items_ = HTSApplicationShortcutItem::itemsWithEncodings(application_->dynamicShortcutItems());
-    setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
+    if (reason.empty() || !PWAccessibilityIsForceTouchEnabled())
+        return;
+    auto& reasons = shortcutMenuPresentationReasons()->reasons;
+    if (!reasons.insert(reason).second || reasons.size() != 1)
+        return;
+    auto haptics = PWHapticFeedbackEngine::sharedInstance();
+    haptics->prepareFeedback(1);
+    haptics->prepareFeedback(2);
+}
+
+void HTApplicationShortcutMenu::cancelPrepareForPotentialPresentationWithReason(const std::string& reason)
+{
+    auto& reasons = shortcutMenuPresentationReasons()->reasons;
+    if (!reasons.erase(reason) || !reasons.empty())
+        return;
+    auto haptics = PWHapticFeedbackEngine::sharedInstance();
+    haptics->endPreparingFeedback(1);
+    haptics->endPreparingFeedback(2);
+}
+
+HTApplicationShortcutMenu::HTApplicationShortcutMenu(const FNRect& frame, std::shared_ptr<HTApplication> application,
+                                                     const std::shared_ptr<HTIconView>& iconView,
+                                                     std::shared_ptr<PWInteractionProgress> interactionProgress, long orientation)
+    : PWView(frame), application_(std::move(application)), iconView_(iconView),
+      interactionProgress_(std::move(interactionProgress)), orientation_(orientation)
+{
+    prepareForPotentialPresentationWithReason(kShortcutMenuPresentationReason);
+    items_ = _shortcutItemsToDisplay();
+}
+
+HTApplicationShortcutMenu::~HTApplicationShortcutMenu()
+{
+    if (blurView_)
+        blurView_->removeFromSuperview();
+    cancelPrepareForPotentialPresentationWithReason(kShortcutMenuPresentationReason);
+    if (editingScoreTimer_)
+        editingScoreTimer_->cancel();
+    if (hideStatusBarAssertion_)
+        hideStatusBarAssertion_->invalidate();
+}
+
+std::shared_ptr<HTApplicationShortcutMenu> HTApplicationShortcutMenu::menuWithFrame(
+    const FNRect& frame, std::shared_ptr<HTApplication> application, const std::shared_ptr<HTIconView>& iconView,
+    std::shared_ptr<PWInteractionProgress> interactionProgress, long orientation)
+{
+    auto menu = std::make_shared<HTApplicationShortcutMenu>(frame, std::move(application), iconView,
+                                                            std::move(interactionProgress), orientation);
+    if (menu->interactionProgress_)
+        menu->interactionProgress_->addProgressObserver(menu);
+    menu->_setupViews();
+    menu->contentView_->prepareForTransitionType(HTApplicationShortcutMenuContentView::Peek);
+    return menu;
 }
 
 std::shared_ptr<HTApplicationShortcutMenu> HTApplicationShortcutMenu::self()
@@ -33,133 +134,501 @@ std::shared_ptr<HTApplicationShortcutMenu> HTApplicationShortcutMenu::self()
     return std::static_pointer_cast<HTApplicationShortcutMenu>(shared_from_this());
 }
 
-FNRect HTApplicationShortcutMenu::frameOfItemAtIndex(std::size_t index) const
+std::string HTApplicationShortcutMenu::description() const
 {
-    if (!panel_ || index >= items_.size())
-        return {};
-    const FNRect panel = panel_->frame();
-    return FNRect::make(panel.minX(), panel.minY() + kItemHeight * double(index), panel.width(), kItemHeight);
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(application_ ? application_->bundleIdentifier() : std::string(), "application");
+    return builder->build();
 }
 
-void HTApplicationShortcutMenu::_layOutPanel()
+HTApplicationShortcutItems HTApplicationShortcutMenu::_shortcutItemsToDisplay() const
 {
-    if (panel_)
-        return;
-    panel_ = std::make_shared<PWView>(FNRect{});
-    panel_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.97, 0.96));
-    panel_->layer()->setCornerRadius(13);
-    panel_->setClipsToBounds(true);
-    // Under the icon, kept on screen; above it when there is no room below.
-    FNRect icon = FNRect::make(bounds().midX(), bounds().midY(), 0, 0);
-    if (iconView_ && iconView_->superview())
-        icon = iconView_->superview()->convertRectToView(iconView_->frame(), this);
-    const double height = kItemHeight * double(std::max<std::size_t>(items_.size(), 1));
-    const double x = std::clamp(icon.midX() - kPanelWidth / 2, kShortcutMenuPanelGap,
-                                std::max(kShortcutMenuPanelGap, bounds().width() - kPanelWidth - kShortcutMenuPanelGap));
-    double y = icon.maxY() + kShortcutMenuPanelGap;
-    if (y + height > bounds().maxY() - kShortcutMenuPanelGap)
-        y = std::max(kShortcutMenuPanelGap, icon.minY() - kShortcutMenuPanelGap - height);
-    panel_->setFrame(FNRect::make(x, y, kPanelWidth, height));
-    for (std::size_t index = 0; index < items_.size(); ++index) {
-        auto label = std::make_shared<PWLabel>(FNRect::make(16, kItemHeight * double(index) + 14, kPanelWidth - 32, 24));
-        label->setFont(PWFont::systemFontOfSize(17));
-        label->setTextColor(PWColor::blackColor());
-        label->setText(items_[index]->localizedTitle());
-        panel_->addSubview(label);
-        if (index > 0) {
-            auto line = std::make_shared<PWView>(FNRect::make(0, kItemHeight * double(index), kPanelWidth, 0.5));
-            line->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.75, 1));
-            panel_->addSubview(line);
-        }
+    HTApplicationShortcutItems shown;
+    if (!application_)
+        return shown;
+    HTApplicationShortcutItems all = application_->staticShortcutItems();
+    if (auto dynamic = application_->dynamicShortcutItems())
+        all.insert(all.end(), dynamic->begin(), dynamic->end());
+    for (const auto& item : all) {
+        if (shown.size() == 4)
+            break;
+        if (item && !item->localizedTitle().empty())
+            shown.push_back(item);
     }
-    addSubview(panel_);
+    return shown;
+}
+
+void HTApplicationShortcutMenu::_setupViews()
+{
+    backgroundContainerView_ = std::make_shared<PWView>(bounds());
+    addSubview(backgroundContainerView_);
     const std::weak_ptr<HTApplicationShortcutMenu> weak = self();
     auto tap = std::make_shared<PWTapGestureRecognizer>();
+    tap->setDelegate(std::make_shared<HTShortcutMenuDismissTapDelegate>(weak));
     tap->addTargetAction(self(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
         if (auto menu = weak.lock(); menu && recognizer->state() == PWGestureRecognizerState::Ended)
-            menu->_tappedAt(recognizer->locationInView(menu.get()));
+            menu->dismissAnimatedCompletionHandler(true, nullptr);
     });
-    addGestureRecognizer(tap);
+    backgroundContainerView_->addGestureRecognizer(tap);
+
+    // The blur covers what the menu's host drew below it, so it stands beside the menu in the host
+    // (see didMoveToSuperview) rather than inside the background container.
+    auto settings = _PWBackdropViewSettings::settingsForPrivateStyle(2020);
+    blurView_ = std::make_shared<_PWBackdropView>(bounds(), settings);
+    blurView_->setUserInteractionEnabled(false);
+    _updateBackgroundForBlurFraction(0);
+
+    foregroundContainerView_ = std::make_shared<HTShortcutMenuPassThroughView>(bounds());
+    addSubview(foregroundContainerView_);
+
+    FNRect iconFrame = FNRect::make(bounds().midX() - 30, bounds().midY() - 30, 60, 60);
+    FNRect imageFrame = HTIconView::defaultIconImageFrame();
+    std::shared_ptr<PWImage> image;
+    if (auto iconView = iconView_.lock()) {
+        iconFrame = iconView->convertRectToView(iconView->bounds(), foregroundContainerView_.get());
+        image = iconView->iconImageSnapshot();
+    }
+    proxyIconViewWrapper_ = std::make_shared<PWView>(iconFrame);
+    foregroundContainerView_->addSubview(proxyIconViewWrapper_);
+    proxyIconView_ = std::make_shared<PWImageView>(imageFrame);
+    proxyIconView_->setImage(image);
+    proxyIconView_->setAlpha(0.6); // the pressed icon's highlight
+    proxyIconViewWrapper_->addSubview(proxyIconView_);
+
+    const FNRect initial = proxyIconViewWrapper_->convertRectToView(imageFrame, this);
+    contentView_ = HTApplicationShortcutMenuContentView::make(initial, bounds(), orientation_, items_, application_);
+    contentView_->setDelegate(std::static_pointer_cast<HTApplicationShortcutMenuContentViewDelegate>(self()));
+    foregroundContainerView_->insertSubviewAtIndex(contentView_, 0);
 }
+
+void HTApplicationShortcutMenu::layoutSubviews()
+{
+    backgroundContainerView_->setFrame(bounds());
+    blurView_->setFrame(frame());
+    foregroundContainerView_->setFrame(bounds());
+}
+
+void HTApplicationShortcutMenu::didMoveToSuperview()
+{
+    auto host = superview();
+    if (!host) {
+        blurView_->removeFromSuperview();
+        return;
+    }
+    blurView_->setFrame(frame());
+    host->insertSubviewBelowSubview(blurView_, self());
+}
+
+FNRect HTApplicationShortcutMenu::frameOfItemAtIndex(std::size_t index) const
+{
+    const auto& rows = contentView_->itemViews();
+    if (index >= rows.size())
+        return {};
+    return rows[index]->convertRectToView(rows[index]->bounds(), this);
+}
+
+void HTApplicationShortcutMenu::setPresentState(State state)
+{
+    if (state == state_)
+        return;
+    HTSystemGestureLog(kLogCategory, "%@: Set present state: %d -> %d", description(), static_cast<int>(state_),
+                       static_cast<int>(state));
+    state_ = state;
+    if (state == Peeking)
+        contentView_->prepareForTransitionType(HTApplicationShortcutMenuContentView::Peek);
+    else if (state == Presenting)
+        contentView_->prepareForTransitionType(HTApplicationShortcutMenuContentView::Present);
+    else if (state == Dismissing)
+        contentView_->prepareForTransitionType(HTApplicationShortcutMenuContentView::Dismiss);
+}
+
+double HTApplicationShortcutMenu::_slowDownFactor() const
+{
+    return GWUIAnimationFactory::globalSlowDownFactor();
+}
+
+// Peeking
+
+void HTApplicationShortcutMenu::interactionProgressDidUpdate(PWInteractionProgress& progress)
+{
+    if (state_ == Dismissed || state_ == Dismissing || interactionProgressEnded_)
+        return;
+    const double p = progress.percentComplete();
+    const double smoothed = 0.07 * p + (1 - 0.07) * blurAndScaleTransitionFraction_;
+    _peekWithContentFractionSmoothedBlurFraction(p, smoothed);
+}
+
+void HTApplicationShortcutMenu::interactionProgressDidEnd(PWInteractionProgress&, bool completed)
+{
+    HTSystemGestureLog(kLogCategory, "%@: Present interaction progress ended: %@. Completed: %@", description(),
+                       FNObjectRef(interactionProgress_), std::string(completed ? "YES" : "NO"));
+    interactionProgressEnded_ = true;
+    if (state_ == Dismissed || state_ == Dismissing)
+        return;
+    if (completed)
+        presentAnimated(true);
+    else
+        dismissAnimatedCompletionHandler(true, nullptr);
+}
+
+void HTApplicationShortcutMenu::_peekWithContentFractionSmoothedBlurFraction(double contentFraction, double blurFraction)
+{
+    contentTransitionFraction_ = contentFraction;
+    contentView_->updateFractionForTransitionType(contentFraction, HTApplicationShortcutMenuContentView::Peek);
+    _updateBackgroundForBlurFraction(blurFraction);
+    const double iconFactor = 1 + 0.05 * contentFraction;
+    _applyIconScaleTransformWithIconFactorContentFactor(iconFactor, iconFactor * contentView_->peekScaleAmount());
+    if (proxyHighlighted_) {
+        proxyHighlighted_ = false;
+        proxyIconView_->setAlpha(1);
+    }
+}
+
+void HTApplicationShortcutMenu::_applyIconScaleTransformWithIconFactorContentFactor(double iconFactor, double contentFactor)
+{
+    iconScaleFactor_ = iconFactor;
+    proxyIconViewWrapper_->setTransform(FNAffineTransform::scale(iconFactor, iconFactor));
+    contentView_->setCornerRadius(contentFactor * HTApplicationShortcutMenuContentView::defaultCornerRadius());
+}
+
+void HTApplicationShortcutMenu::_updateBackgroundForBlurFraction(double fraction)
+{
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    blurAndScaleTransitionFraction_ = f;
+    const bool reduceTransparency = PWAccessibilityIsReduceTransparencyEnabled();
+    // A faint blur stays even before the press deepens.
+    const double weighting = reduceTransparency ? f : std::max(f, 0.05);
+    if (reduceTransparency) {
+        blurView_->setInputBlurRadius(0);
+        blurView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.4 * weighting));
+    } else {
+        blurView_->setInputBlurRadius(kShortcutMenuBlurRadius * weighting);
+        blurView_->inputSettings()->setGrayscaleTintAlpha(kShortcutMenuGrayscaleTintAlpha * weighting);
+        blurView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.07 * weighting));
+    }
+    auto container = transformedContainerView_;
+    if (reduceTransparency || !container)
+        return;
+    // The home screen shrinks by up to 2 per cent about the pressed icon, which stays in place.
+    FNPoint centre{container->bounds().midX(), container->bounds().midY()};
+    if (auto iconView = iconView_.lock()) {
+        const FNRect icon = iconView->convertRectToView(iconView->bounds(), container.get());
+        centre = {icon.midX(), icon.midY()};
+    }
+    const double scale = 1 - 0.02 * f;
+    const double dx = centre.x - container->bounds().midX();
+    const double dy = centre.y - container->bounds().midY();
+    container->setTransform(FNAffineTransform{scale, 0, 0, scale, dx * (1 - scale), dy * (1 - scale)});
+}
+
+// The press
 
 void HTApplicationShortcutMenu::updateFromPressGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
-    if (!recognizer || state_ != Peeking)
+    if (!recognizer)
         return;
-    switch (recognizer->state()) {
-    case PWGestureRecognizerState::Began:
-    case PWGestureRecognizerState::Changed: {
-        setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.2));
-        auto press = std::dynamic_pointer_cast<PWLongPressGestureRecognizer>(recognizer);
-        if (press && press->currentForce() >= kPresentForce)
+    const double now = LYCurrentMediaTime();
+    const double t = presentationStartTime_ > 0 ? now - presentationStartTime_ : -1;
+    const double p = interactionProgress_ ? interactionProgress_->percentComplete() : 0;
+    const auto state = recognizer->state();
+    const bool ending = state == PWGestureRecognizerState::Ended || state == PWGestureRecognizerState::Cancelled ||
+                        state == PWGestureRecognizerState::Failed;
+    if (state == PWGestureRecognizerState::Began) {
+        presentationStartTime_ = now;
+        if (p >= 1) {
+            HTSystemGestureLog(kLogCategory, "%@: Reached \"present\" level force before we even started the peek: %f",
+                               description(), p);
+            interactionProgressEnded_ = true;
+        }
+    } else if (state == PWGestureRecognizerState::Changed) {
+        if (state_ == Presented) {
+            contentView_->updateSelectionFromPressGestureRecognizer(recognizer);
+        } else if (state_ == Peeking && t > kQuickLaunchInterval && interactionProgressEnded_) {
+            HTSystemGestureLog(kLogCategory,
+                               "%@: Presenting because we already reached \"present\" level force and the press touch is "
+                               "still down after %f seconds",
+                               description(), t);
             presentAnimated(true);
-        break;
+        } else if (state_ == Peeking) {
+            const double elapsed = now - lastForceUpdateTime_;
+            const double velocity = lastForceUpdateTime_ > 0 && elapsed > 0 ? (p - lastForceUpdateFraction_) / elapsed * 100 : 0;
+            _updateEditingScoreWithForceVelocity(velocity);
+            _scheduleUpdateEditingScoreAfterTimeout();
+        }
+    } else if (ending) {
+        _cancelEditingScoreTimer();
+        if (state == PWGestureRecognizerState::Ended && state_ == Presented) {
+            contentView_->updateSelectionFromPressGestureRecognizer(recognizer);
+        } else if (state_ == Peeking && t > 0 && t <= kQuickLaunchInterval) {
+            HTSystemGestureLog(kLogCategory, "%@: Launching app because the finger lifted after only %f seconds",
+                               description(), t);
+            if (auto delegate = delegate_.lock())
+                delegate->applicationShortcutMenuLaunchApplicationWithIconView(self(), iconView_.lock());
+        } else if (state_ == Peeking && interactionProgressEnded_) {
+            HTSystemGestureLog(kLogCategory,
+                               "%@: Presenting (from state=%d) because we already reached \"present\" level force and "
+                               "the touch ended",
+                               description(), static_cast<int>(state));
+            presentAnimated(true);
+        }
     }
-    case PWGestureRecognizerState::Ended:
-    case PWGestureRecognizerState::Cancelled:
-    case PWGestureRecognizerState::Failed:
-        dismissAnimatedCompletionHandler(true, nullptr);
-        break;
-    default:
-        break;
-    }
+    lastForceUpdateTime_ = now;
+    lastForceUpdateFraction_ = p;
 }
 
-void HTApplicationShortcutMenu::presentAnimated(bool)
+void HTApplicationShortcutMenu::_updateEditingScoreWithForceVelocity(double velocity)
 {
+    if (state_ != Peeking)
+        return;
+    _cancelEditingScoreTimer();
+    if (std::fabs(velocity) < 60) {
+        ++editingForceScore_;
+    } else if (editingForceScore_ < 1) {
+        editingForceScore_ = 0;
+        return;
+    } else {
+        --editingForceScore_;
+    }
+    if (editingForceScore_ < kEditingScoreLimit)
+        return;
+    const int reached = editingForceScore_;
+    editingForceScore_ = 0;
+    if (interactionProgressEnded_) {
+        HTSystemGestureLog(kLogCategory,
+                           "%@: Presenting because we already reached \"present\" level force and the pressure hasn't changed",
+                           description());
+        presentAnimated(true);
+        return;
+    }
+    HTSystemGestureLog(kLogCategory,
+                       "%@: Entering edit mode because the score reached %d and the last force update was %f%%/sec. Total "
+                       "time the user's finger was down: %f sec",
+                       description(), reached, velocity, LYCurrentMediaTime() - presentationStartTime_);
+    if (auto delegate = delegate_.lock())
+        delegate->applicationShortcutMenuStartEditingForIconView(self(), iconView_.lock());
+}
+
+void HTApplicationShortcutMenu::_scheduleUpdateEditingScoreAfterTimeout()
+{
+    _cancelEditingScoreTimer();
+    const std::weak_ptr<HTApplicationShortcutMenu> weak = self();
+    editingScoreTimer_ = FNQueue::main()->asyncAfter(kEditingScoreInterval, [weak] {
+        auto menu = weak.lock();
+        if (!menu || menu->state_ != Peeking)
+            return;
+        menu->editingScoreTimer_.reset();
+        menu->_updateEditingScoreWithForceVelocity(0);
+        if (menu->state_ == Peeking && menu->editingForceScore_ > 0)
+            menu->_scheduleUpdateEditingScoreAfterTimeout();
+    });
+}
+
+void HTApplicationShortcutMenu::_cancelEditingScoreTimer()
+{
+    if (auto timer = std::exchange(editingScoreTimer_, nullptr))
+        timer->cancel();
+}
+
+// Presenting
+
+void HTApplicationShortcutMenu::presentAnimated(bool animated)
+{
+    if (state_ == Dismissed) {
+        HTFLog("HTApplicationShortcutMenu cannot be re-presented after it is dismisssed. Create a new instance instead.");
+        return;
+    }
     if (state_ != Peeking && state_ != Dismissing)
         return;
-    state_ = Presented;
-    setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.35));
-    _layOutPanel();
-    if (auto delegate = delegate_.lock())
-        delegate->applicationShortcutMenuDidPresent(self());
+    if (contentView_->isEmpty()) {
+        PWHapticFeedbackEngine::sharedInstance()->actuateFeedback(2);
+        _dismissAnimatedFinishPeekingIgnorePresentStateCompletionHandler(animated, true, false, nullptr);
+        return;
+    }
+    const State previous = state_;
+    setPresentState(Presenting);
+    const double b0 = blurAndScaleTransitionFraction_;
+    const double s0 = iconScaleFactor_;
+    const double k = previous == Peeking ? contentView_->peekScaleAmount() : 1;
+    PWHapticFeedbackEngine::sharedInstance()->actuateFeedback(1);
+    const std::weak_ptr<HTApplicationShortcutMenu> weak = self();
+    auto complete = [weak] {
+        auto menu = weak.lock();
+        if (!menu || menu->state_ != Presenting)
+            return;
+        menu->contentView_->updateFractionForTransitionType(1, HTApplicationShortcutMenuContentView::Present);
+        menu->_updateBackgroundForBlurFraction(1);
+        menu->proxyHighlighted_ = false;
+        menu->proxyIconView_->setAlpha(1);
+        menu->_applyIconScaleTransformWithIconFactorContentFactor(1, 1);
+        menu->setPresentState(Presented);
+        menu->contentTransitionFraction_ = 1;
+        menu->presentAnimation_.reset();
+        if (auto delegate = menu->delegate_.lock())
+            delegate->applicationShortcutMenuDidPresent(menu);
+    };
+    if (!hideStatusBarAssertion_)
+        hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(
+            true, 2, animated ? "animated shortcut menu presentation" : "non-animated shortcut menu presentation");
+    if (!animated) {
+        complete();
+        return;
+    }
+    if (presentAnimation_)
+        std::exchange(presentAnimation_, nullptr)->stop();
+    const double slowDown = _slowDownFactor();
+    std::shared_ptr<HTClientSideAnimation> animation;
+    if (slowDown > 1) {
+        animation = std::make_shared<HTClientSideAnimation>();
+        animation->setDuration(slowDown * 0.25);
+        animation->setTimingFunctionFromAnimationCurve(0);
+    } else {
+        auto spring = HTSpringClientSideAnimation::criticallyDampedSpringAnimation();
+        spring->setMass(0.3f);
+        spring->setStiffness(250);
+        spring->setDamping(50);
+        animation = spring;
+    }
+    animation->setApplier([weak, b0, s0, k](float x) {
+        auto menu = weak.lock();
+        if (!menu)
+            return;
+        menu->contentView_->updateFractionForTransitionType(x, HTApplicationShortcutMenuContentView::Present);
+        menu->_updateBackgroundForBlurFraction(b0 + x * (1 - b0));
+        const double i = (1 - x) * (s0 - 1) + 1;
+        menu->_applyIconScaleTransformWithIconFactorContentFactor(i, std::max((1 - x) * k * i, 1.0));
+    });
+    animation->setCompletion([complete](bool) { complete(); });
+    presentAnimation_ = animation;
+    animation->start();
 }
+
+void HTApplicationShortcutMenu::_finishPeekingWithCompletionHandler(std::function<void()> completion)
+{
+    if (blurAndScaleTransitionFraction_ >= 1) {
+        if (completion)
+            completion();
+        return;
+    }
+    if (finishPeekingAnimation_)
+        std::exchange(finishPeekingAnimation_, nullptr)->stop();
+    const double c0 = contentTransitionFraction_;
+    const double b0 = blurAndScaleTransitionFraction_;
+    const std::weak_ptr<HTApplicationShortcutMenu> weak = self();
+    auto animation = std::make_shared<HTClientSideAnimation>();
+    animation->setDuration(_slowDownFactor() * 0.15);
+    animation->setTimingFunctionFromAnimationCurve(0);
+    animation->setApplier([weak, c0, b0](float x) {
+        if (auto menu = weak.lock())
+            menu->_peekWithContentFractionSmoothedBlurFraction(c0 + x * (1 - c0), b0 + x * (1 - b0));
+    });
+    animation->setCompletion([weak, completion = std::move(completion)](bool) {
+        if (auto menu = weak.lock())
+            menu->finishPeekingAnimation_.reset();
+        if (completion)
+            completion();
+    });
+    finishPeekingAnimation_ = animation;
+    animation->start();
+}
+
+// Dismissing
 
 void HTApplicationShortcutMenu::dismissAnimatedCompletionHandler(bool animated, std::function<void()> completion)
 {
-    if (state_ == Dismissed || state_ == Dismissing) {
-        if (completion)
-            completion();
-        return;
-    }
-    state_ = Dismissing;
-    const auto me = self();
-    auto finish = [me, completion = std::move(completion)](bool) {
-        me->state_ = Dismissed;
-        if (completion)
-            completion();
-        if (auto delegate = me->delegate_.lock())
-            delegate->applicationShortcutMenuDidDismiss(me);
-    };
-    if (!animated) {
-        setAlpha(0);
-        finish(true);
-        return;
-    }
-    const std::weak_ptr<HTApplicationShortcutMenu> weak = me;
-    PWView::animateWithDurationAnimationsCompletion(
-        kDismissDuration,
-        [weak] {
-            if (auto menu = weak.lock())
-                menu->setAlpha(0);
-        },
-        std::move(finish));
+    _dismissAnimatedFinishPeekingIgnorePresentStateCompletionHandler(animated, false, false, std::move(completion));
 }
 
-void HTApplicationShortcutMenu::_tappedAt(FNPoint location)
+void HTApplicationShortcutMenu::_dismissAnimatedFinishPeekingIgnorePresentStateCompletionHandler(
+    bool animated, bool finishPeeking, bool ignorePresentState, std::function<void()> completion)
 {
-    if (state_ != Presented)
-        return;
-    auto delegate = delegate_.lock();
-    for (std::size_t index = 0; index < items_.size(); ++index)
-        if (frameOfItemAtIndex(index).containsPoint(location)) {
-            if (delegate)
-                delegate->applicationShortcutMenuActivateShortcutItemIndex(self(), items_[index], long(index));
+    if (!ignorePresentState) {
+        if (state_ == Dismissed) {
+            if (completion)
+                completion();
             return;
         }
-    if (delegate)
-        delegate->applicationShortcutMenuActivateShortcutItemIndex(self(), nullptr, -1);
-    else
-        dismissAnimatedCompletionHandler(true, nullptr);
+        if (state_ == Dismissing) {
+            if (completion)
+                dismissCompletionBlocks_.push_back(std::move(completion));
+            return;
+        }
+    }
+    const State previous = state_;
+    setPresentState(Dismissing);
+    const std::weak_ptr<HTApplicationShortcutMenu> weak = self();
+    if (finishPeeking && blurAndScaleTransitionFraction_ < 1) {
+        _finishPeekingWithCompletionHandler([weak, animated, completion = std::move(completion)]() mutable {
+            if (auto menu = weak.lock())
+                menu->_dismissAnimatedFinishPeekingIgnorePresentStateCompletionHandler(animated, false, true, std::move(completion));
+        });
+        return;
+    }
+    const double b0 = blurAndScaleTransitionFraction_;
+    const double s0 = iconScaleFactor_;
+    const double c0 = contentTransitionFraction_;
+    const double k = previous == Peeking ? contentView_->peekScaleAmount() : 1;
+    auto complete = [weak, completion = std::move(completion)] {
+        auto menu = weak.lock();
+        if (!menu)
+            return;
+        menu->contentView_->updateFractionForTransitionType(1, HTApplicationShortcutMenuContentView::Dismiss);
+        menu->_updateBackgroundForBlurFraction(0);
+        menu->setPresentState(Dismissed);
+        menu->contentTransitionFraction_ = 0;
+        menu->_applyIconScaleTransformWithIconFactorContentFactor(1, 1);
+        if (auto assertion = std::exchange(menu->hideStatusBarAssertion_, nullptr))
+            assertion->invalidate();
+        menu->dismissAnimation_.reset();
+        if (auto delegate = menu->delegate_.lock())
+            delegate->applicationShortcutMenuDidDismiss(menu);
+        for (auto& pending : std::exchange(menu->dismissCompletionBlocks_, {}))
+            pending();
+        if (completion)
+            completion();
+    };
+    if (!animated) {
+        if (auto assertion = std::exchange(hideStatusBarAssertion_, nullptr))
+            assertion->invalidate();
+        complete();
+        return;
+    }
+    if (dismissAnimation_)
+        std::exchange(dismissAnimation_, nullptr)->stop();
+    auto animation = std::make_shared<HTClientSideAnimation>();
+    animation->setDuration(_slowDownFactor() * 0.2);
+    animation->setTimingFunctionFromAnimationCurve(0);
+    animation->setApplier([weak, b0, s0, c0, k](float x) {
+        auto menu = weak.lock();
+        if (!menu)
+            return;
+        const double y = 1 - x;
+        const double f = c0 * y;
+        menu->contentView_->updateFractionForTransitionType(f, HTApplicationShortcutMenuContentView::Dismiss);
+        menu->contentView_->setAlpha(std::clamp(std::sqrt(std::max(f, 0.0)), 0.0, 1.0));
+        menu->_updateBackgroundForBlurFraction(b0 * y);
+        const double i = y * (s0 - 1) + 1;
+        menu->_applyIconScaleTransformWithIconFactorContentFactor(i, std::max(y * k * i, 1.0));
+    });
+    animation->setCompletion([complete](bool) { complete(); });
+    dismissAnimation_ = animation;
+    animation->start();
+    // The status bar comes back with the menu's going.
+    if (auto assertion = std::exchange(hideStatusBarAssertion_, nullptr))
+        assertion->invalidate();
+}
+
+// HTApplicationShortcutMenuContentViewDelegate
+
+bool HTApplicationShortcutMenu::menuContentViewCanActivateShortcutItem(HTApplicationShortcutMenuContentView&,
+                                                                       const std::shared_ptr<HTSApplicationShortcutItem>&)
+{
+    return state_ == Presented;
+}
+
+void HTApplicationShortcutMenu::menuContentViewActivateShortcutItemIndex(HTApplicationShortcutMenuContentView&,
+                                                                         const std::shared_ptr<HTSApplicationShortcutItem>& item,
+                                                                         long index)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->applicationShortcutMenuActivateShortcutItemIndex(self(), item, index);
 }

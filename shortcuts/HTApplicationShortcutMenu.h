@@ -1,74 +1,150 @@
 #pragma once
 
+#include "shortcuts/HTApplicationShortcutMenuContentView.h"
+#include "shortcuts/HTApplicationShortcutStore.h"
+#include "toolkit/PWInteractionProgress.h"
 #include "toolkit/PWView.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+class FNCancellable;
+class HTAppStatusBarSettingsAssertion;
 class HTApplication;
 class HTApplicationShortcutMenu;
+class HTClientSideAnimation;
 class HTIconView;
-class HTSApplicationShortcutItem;
 class PWGestureRecognizer;
+class PWImageView;
+class _PWBackdropView;
 
-// Told what happens to a shortcut menu: shown, an item chosen (none: dismissed by a tap beside
-// the items), gone.
+// Told what happens to a shortcut menu: a row chosen, the press turned into a launch or into
+// editing, shown, gone (the delegate then removes it).
 class HTApplicationShortcutMenuDelegate {
 public:
     virtual ~HTApplicationShortcutMenuDelegate() = default;
     virtual void applicationShortcutMenuActivateShortcutItemIndex(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
                                                                   const std::shared_ptr<HTSApplicationShortcutItem>& item,
                                                                   long index) = 0;
-    virtual void applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu) = 0;
-    virtual void applicationShortcutMenuDidDismiss(const std::shared_ptr<HTApplicationShortcutMenu>& menu) = 0;
+    virtual void applicationShortcutMenuStartEditingForIconView(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                                const std::shared_ptr<HTIconView>& iconView) = 0;
+    virtual void applicationShortcutMenuLaunchApplicationWithIconView(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
+                                                                      const std::shared_ptr<HTIconView>& iconView) = 0;
+    virtual void applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>&) {}
+    virtual void applicationShortcutMenuDidDismiss(const std::shared_ptr<HTApplicationShortcutMenu>&) {}
 };
 
 // The menu of an application's shortcut items over the home screen, opened by a firm press on its
-// icon: it peeks while the press is light, presents once the press is firm (or when asked), and
-// then a tap on an item chooses it and a tap anywhere else dismisses it. It covers its host's view
-// and lists the items in a panel under the icon. Main thread.
-class HTApplicationShortcutMenu : public PWView {
+// icon. While the finger presses it follows the force (the home screen blurs and shrinks a little,
+// a copy of the icon grows, the panel swells out of it); at the pop force it presents the rows,
+// and lifting on a row chooses it. A quick tap-and-lift launches the application instead, and a
+// press held steadily turns into editing. Made through menuWithFrame(); main thread.
+class HTApplicationShortcutMenu : public PWView,
+                                  public PWInteractionProgressObserving,
+                                  public HTApplicationShortcutMenuContentViewDelegate {
 public:
     enum State { Dismissed = 0, Peeking = 1, Presenting = 2, Presented = 3, Dismissing = 4 };
-    // The press that presents a peeking menu.
-    static constexpr double kPresentForce = 4.0;
-    static constexpr double kItemHeight = 52;
-    static constexpr double kPanelWidth = 250;
-    static constexpr double kDismissDuration = 0.2;
+    static constexpr double kQuickLaunchInterval = 0.25;
+    static constexpr int kEditingScoreLimit = 15;
+    static constexpr double kEditingScoreInterval = 0.05;
+    static constexpr const char* kLogCategory = "HTShortcutMenuSystemGestureLog";
 
     HTApplicationShortcutMenu(const FNRect& frame, std::shared_ptr<HTApplication> application,
-                              std::shared_ptr<HTIconView> iconView, long orientation);
+                              const std::shared_ptr<HTIconView>& iconView,
+                              std::shared_ptr<PWInteractionProgress> interactionProgress, long orientation);
+    ~HTApplicationShortcutMenu() override;
+    static std::shared_ptr<HTApplicationShortcutMenu> menuWithFrame(const FNRect& frame, std::shared_ptr<HTApplication> application,
+                                                                    const std::shared_ptr<HTIconView>& iconView,
+                                                                    std::shared_ptr<PWInteractionProgress> interactionProgress,
+                                                                    long orientation);
+
+    // The device readies its haptics while a press may become a menu.
+    static void prepareForPotentialPresentationWithReason(const std::string& reason);
+    static void cancelPrepareForPotentialPresentationWithReason(const std::string& reason);
 
     const std::shared_ptr<HTApplication>& application() const { return application_; }
-    const std::shared_ptr<HTIconView>& iconView() const { return iconView_; }
-    // The application's items, as published by it.
-    const std::vector<std::shared_ptr<HTSApplicationShortcutItem>>& shortcutItems() const { return items_; }
+    std::shared_ptr<HTIconView> iconView() const { return iconView_.lock(); }
+    const std::shared_ptr<PWInteractionProgress>& interactionProgress() const { return interactionProgress_; }
     void setApplicationShortcutMenuDelegate(const std::shared_ptr<HTApplicationShortcutMenuDelegate>& delegate)
     {
         delegate_ = delegate;
     }
-    State state() const { return state_; }
+    void setTransformedContainerView(const std::shared_ptr<PWView>& view) { transformedContainerView_ = view; }
+    State presentState() const { return state_; }
     bool isPresented() const { return state_ == Presented; }
-    // Follows the press: firm enough, it presents; lifted before that, the menu goes.
+    // The items shown: the static ones, then the dynamic ones, with a title, four at most.
+    const HTApplicationShortcutItems& shortcutItems() const { return items_; }
+    const std::shared_ptr<HTApplicationShortcutMenuContentView>& contentView() const { return contentView_; }
+    double blurFraction() const { return blurAndScaleTransitionFraction_; }
+    // Where a row lies, in this view.
+    FNRect frameOfItemAtIndex(std::size_t index) const;
+
     void updateFromPressGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void presentAnimated(bool animated);
     // The completion runs once the menu is gone (at once when it already is).
     void dismissAnimatedCompletionHandler(bool animated, std::function<void()> completion);
-    // Where the item's row lies, in this view.
-    FNRect frameOfItemAtIndex(std::size_t index) const;
+
+    std::string description() const override;
+
+    // PWView
+    void layoutSubviews() override;
+    void didMoveToSuperview() override;
+    // PWInteractionProgressObserving
+    void interactionProgressDidUpdate(PWInteractionProgress& progress) override;
+    void interactionProgressDidEnd(PWInteractionProgress& progress, bool completed) override;
+    // HTApplicationShortcutMenuContentViewDelegate
+    bool menuContentViewCanActivateShortcutItem(HTApplicationShortcutMenuContentView& content,
+                                                const std::shared_ptr<HTSApplicationShortcutItem>& item) override;
+    void menuContentViewActivateShortcutItemIndex(HTApplicationShortcutMenuContentView& content,
+                                                  const std::shared_ptr<HTSApplicationShortcutItem>& item, long index) override;
 
 private:
     std::shared_ptr<HTApplicationShortcutMenu> self();
-    void _layOutPanel();
-    void _tappedAt(FNPoint location);
+    void _setupViews();
+    HTApplicationShortcutItems _shortcutItemsToDisplay() const;
+    void setPresentState(State state);
+    void _peekWithContentFractionSmoothedBlurFraction(double contentFraction, double blurFraction);
+    void _applyIconScaleTransformWithIconFactorContentFactor(double iconFactor, double contentFactor);
+    void _updateBackgroundForBlurFraction(double fraction);
+    void _updateEditingScoreWithForceVelocity(double velocity);
+    void _scheduleUpdateEditingScoreAfterTimeout();
+    void _cancelEditingScoreTimer();
+    void _finishPeekingWithCompletionHandler(std::function<void()> completion);
+    void _dismissAnimatedFinishPeekingIgnorePresentStateCompletionHandler(bool animated, bool finishPeeking,
+                                                                          bool ignorePresentState,
+                                                                          std::function<void()> completion);
+    double _slowDownFactor() const;
 
     std::shared_ptr<HTApplication> application_;
-    std::shared_ptr<HTIconView> iconView_;
+    std::weak_ptr<HTIconView> iconView_;
+    std::shared_ptr<PWInteractionProgress> interactionProgress_;
     long orientation_;
-    std::vector<std::shared_ptr<HTSApplicationShortcutItem>> items_;
-    std::shared_ptr<PWView> panel_;
+    HTApplicationShortcutItems items_;
+    std::shared_ptr<PWView> transformedContainerView_;
+    std::shared_ptr<PWView> backgroundContainerView_;
+    std::shared_ptr<PWView> foregroundContainerView_;
+    std::shared_ptr<_PWBackdropView> blurView_;
+    std::shared_ptr<PWView> proxyIconViewWrapper_;
+    std::shared_ptr<PWImageView> proxyIconView_;
+    std::shared_ptr<HTApplicationShortcutMenuContentView> contentView_;
     State state_ = Peeking;
+    double contentTransitionFraction_ = 0;
+    double blurAndScaleTransitionFraction_ = 0;
+    double iconScaleFactor_ = 1;
+    std::shared_ptr<HTClientSideAnimation> presentAnimation_;
+    std::shared_ptr<HTClientSideAnimation> dismissAnimation_;
+    std::shared_ptr<HTClientSideAnimation> finishPeekingAnimation_;
+    std::vector<std::function<void()>> dismissCompletionBlocks_;
+    int editingForceScore_ = 0;
+    double lastForceUpdateTime_ = 0;
+    double presentationStartTime_ = 0;
+    double lastForceUpdateFraction_ = 0;
+    bool interactionProgressEnded_ = false;
+    bool proxyHighlighted_ = true;
+    std::shared_ptr<FNCancellable> editingScoreTimer_;
+    std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
     std::weak_ptr<HTApplicationShortcutMenuDelegate> delegate_;
 };

@@ -4,6 +4,7 @@
 #include "core/Hearth.h"
 #include "device/HTBatteryUsage.h"
 #include "hearthfoundation/HTFLog.h"
+#include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceNeighbours.h"
 
@@ -29,5 +30,5 @@ void HTMainWorkspace::_prepareForExit()
     HTNeighbourLogThermalExitIfShowingOverheatUI();
     if (auto registry = HTApplicationController::sharedInstanceIfExists())
         registry->waitForUninstallsToComplete();
-    HTNeighbourSaveShortcutStoresSynchronously();
+    HTApplicationShortcutStoreManager::sharedManager()->saveSynchronously();
 }

@@ -62,8 +62,6 @@ void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
 
 void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
 
-void HTNeighbourSaveShortcutStoresSynchronously() {}
-
 bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>&)
 {
     return false;

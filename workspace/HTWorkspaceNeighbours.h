@@ -35,10 +35,8 @@ void HTNeighbourRemoveStewardFromSwitcher();
 // No performance test runs, so there is none to report as failed.
 void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
 
-// The rest of the exit preparation: no overheat screen and no shortcut stores exist yet, so each
-// step has nothing to do.
+// The rest of the exit preparation: no overheat screen exists yet, so the step has nothing to do.
 void HTNeighbourLogThermalExitIfShowingOverheatUI();
-void HTNeighbourSaveShortcutStoresSynchronously();
 
 // Other processes' requests. No car display connects yet, so no requester runs full screen on
 // one (and no car launch origin is ever given).

@@ -30,6 +30,20 @@ double LYSpringAnimation::springFractionAtTime(double t) const
     return 1 + x;
 }
 
+double LYSpringAnimation::durationForEpsilon(double epsilon) const
+{
+    if (!(epsilon > 0))
+        return 0;
+    constexpr double kStep = 0.001;
+    constexpr double kLongest = 60.0;
+    double lastOutside = 0;
+    for (double t = kStep; t <= kLongest; t += kStep)
+        if (std::fabs(1 - springFractionAtTime(t)) > epsilon)
+            lastOutside = t;
+    // The first point of the grid from which on it stays inside.
+    return lastOutside + kStep;
+}
+
 LYAnimationValue LYSpringAnimation::valueAtFractionOver(double fraction, const LYAnimationValue& under) const
 {
     // Past the end the spring has settled on the end value.

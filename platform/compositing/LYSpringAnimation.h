@@ -25,6 +25,9 @@ public:
 
     // The share of the change covered after the given seconds.
     double springFractionAtTime(double seconds) const;
+    // How long the spring takes until it stays within epsilon of the end, found on a millisecond
+    // grid and bounded by a minute.
+    double durationForEpsilon(double epsilon) const;
 
     // LYAnimation
     LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const override;

@@ -18,6 +18,8 @@ std::shared_ptr<HTSApplicationShortcutIcon> HTSApplicationShortcutIcon::iconWith
     const std::string kind = encoding["class"].stringValue();
     if (kind == "HTSApplicationShortcutSystemIcon" && encoding["type"].asInteger())
         return std::make_shared<HTSApplicationShortcutSystemIcon>(*encoding["type"].asInteger());
+    if (kind == "HTSApplicationShortcutTemplateIcon" && encoding["templateImageName"].asString())
+        return std::make_shared<HTSApplicationShortcutTemplateIcon>(encoding["templateImageName"].stringValue());
     if (kind == "HTSApplicationShortcutCustomImageIcon" && encoding["imageData"].asData())
         return std::make_shared<HTSApplicationShortcutCustomImageIcon>(*encoding["imageData"].asData());
     if (kind == "HTSApplicationShortcutContactIcon") {
@@ -32,6 +34,11 @@ std::shared_ptr<HTSApplicationShortcutIcon> HTSApplicationShortcutIcon::iconWith
 FNValue HTSApplicationShortcutSystemIcon::encoded() const
 {
     return FNValue::dictionary({{"class", iconClassName()}, {"type", FNValue(static_cast<long long>(type_))}});
+}
+
+FNValue HTSApplicationShortcutTemplateIcon::encoded() const
+{
+    return FNValue::dictionary({{"class", iconClassName()}, {"templateImageName", templateImageName_}});
 }
 
 FNValue HTSApplicationShortcutCustomImageIcon::encoded() const

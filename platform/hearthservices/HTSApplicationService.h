@@ -43,6 +43,18 @@ private:
     const std::int64_t type_;
 };
 
+// A picture of the application's own bundle, by name, tinted like the system's glyphs.
+class HTSApplicationShortcutTemplateIcon : public HTSApplicationShortcutIcon {
+public:
+    explicit HTSApplicationShortcutTemplateIcon(std::string templateImageName) : templateImageName_(std::move(templateImageName)) {}
+    const std::string& templateImageName() const { return templateImageName_; }
+    std::string iconClassName() const override { return "HTSApplicationShortcutTemplateIcon"; }
+    FNValue encoded() const override;
+
+private:
+    const std::string templateImageName_;
+};
+
 // A picture of the sender's own, shown unmasked.
 class HTSApplicationShortcutCustomImageIcon : public HTSApplicationShortcutIcon {
 public:

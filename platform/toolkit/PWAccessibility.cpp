@@ -33,6 +33,12 @@ bool PWAccessibilityIsBoldTextEnabled()
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityBoldTextKey);
 }
 
+std::string PWPreferredContentSizeCategory()
+{
+    const auto category = FNUserDefaults::globalDomain()->stringForKey(kPWPreferredContentSizeCategoryKey);
+    return category && !category->empty() ? *category : std::string(PWContentSizeCategoryLarge);
+}
+
 bool PWMotionEffectsAreSupported()
 {
     return globalBoolOnWhenMissing(kPWMotionEffectsSupportedKey);

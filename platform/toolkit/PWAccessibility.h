@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The device's accessibility settings, as the user set them.
 
 // The global preferences key of the reduce-motion setting (a boolean; off when missing).
@@ -48,3 +50,14 @@ bool PWAccessibilityIsForceTouchEnabled();
 // off: whatever measured text measures again. Whoever changes the setting posts the notification.
 inline constexpr const char* PWContentSizeCategoryDidChangeNotification = "PWContentSizeCategoryDidChangeNotification";
 inline constexpr const char* PWAccessibilityLargeTextChangedNotification = "PWAccessibilityLargeTextChangedNotification";
+
+// The user's preferred text size, by category name, from the global preferences (large when unset).
+inline constexpr const char* kPWPreferredContentSizeCategoryKey = "PreferredContentSizeCategoryName";
+inline constexpr const char* PWContentSizeCategoryExtraSmall = "PWContentSizeCategoryExtraSmall";
+inline constexpr const char* PWContentSizeCategorySmall = "PWContentSizeCategorySmall";
+inline constexpr const char* PWContentSizeCategoryMedium = "PWContentSizeCategoryMedium";
+inline constexpr const char* PWContentSizeCategoryLarge = "PWContentSizeCategoryLarge";
+inline constexpr const char* PWContentSizeCategoryExtraLarge = "PWContentSizeCategoryExtraLarge";
+inline constexpr const char* PWContentSizeCategoryExtraExtraLarge = "PWContentSizeCategoryExtraExtraLarge";
+inline constexpr const char* PWContentSizeCategoryExtraExtraExtraLarge = "PWContentSizeCategoryExtraExtraExtraLarge";
+std::string PWPreferredContentSizeCategory();

@@ -10,7 +10,16 @@
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
+#include "shortcuts/HTApplicationShortcutMenuItemView.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/_PWBackdropView.h"
+#include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -39,7 +48,7 @@ protected:
         second->setActivationMode(1);
         auto third = std::make_shared<HTSApplicationShortcutItem>("other", "Open Elsewhere");
         third->setBundleIdentifierToLaunch(otherTarget);
-        app(bundleIdentifier)->setDynamicShortcutItems(HTSApplicationShortcutItem::encodingsOfItems({first, second, third}));
+        app(bundleIdentifier)->setDynamicShortcutItems(HTApplicationShortcutItems{first, second, third});
     }
     std::shared_ptr<HTIconView> iconViewFor(const std::string& bundleIdentifier) const
     {
@@ -60,16 +69,39 @@ protected:
         EXPECT_FALSE(peeking && peeking->isPresented());
         hand.pressTouchWithForce(finger, 5);
         runUntilIdle();
+        advance(2.0); // the presentation's spring settles
+        runUntilIdle();
         hand.liftTouch(finger);
         runUntilIdle();
         return icons->presentedShortcutMenu();
+    }
+    // A finger down on the icon that presses lightly after a while: the menu peeks.
+    int startPeek(const std::shared_ptr<HTIconView>& view, double delay = 0.15, double force = 3)
+    {
+        const int finger = hand.touchDownAtPoint(screenPointOf(view));
+        advance(delay);
+        runUntilIdle();
+        hand.pressTouchWithForce(finger, force);
+        runUntilIdle();
+        return finger;
+    }
+    std::string gestureLog() const
+    {
+        return device_.exists("/Library/Logs/Hearth/HTSystemGestureLog.log")
+                   ? device_.read("/Library/Logs/Hearth/HTSystemGestureLog.log")
+                   : std::string();
     }
     void tapItem(const std::shared_ptr<HTApplicationShortcutMenu>& menu, std::size_t index)
     {
         const FNRect row = menu->frameOfItemAtIndex(index);
         const FNPoint inWindow = menu->convertPointToView({row.midX(), row.midY()}, nullptr);
         const FNRect window = menu->window()->frame();
-        hand.tapAtPoint({window.minX() + inWindow.x, window.minY() + inWindow.y});
+        // A finger on the row for a moment, as a tap is.
+        const int finger = hand.touchDownAtPoint({window.minX() + inWindow.x, window.minY() + inWindow.y});
+        runUntilIdle();
+        advance(0.05);
+        runUntilIdle();
+        hand.liftTouch(finger);
         runUntilIdle();
         advance(0.25);
         runUntilIdle();
@@ -141,17 +173,16 @@ TEST_F(HTHomeScreenShortcutMenuTest, LightPressOrTapBesideChoosesNothing)
 {
     publishItems(kMenuNotes, kMenuHeadlines);
     auto view = iconViewFor(kMenuNotes);
-    const int finger = hand.touchDownAtPoint(screenPointOf(view));
-    advance(0.15);
-    runUntilIdle();
-    hand.pressTouchWithForce(finger, 3);
-    runUntilIdle();
+    const int finger = startPeek(view);
     ASSERT_NE(icons->presentedShortcutMenu(), nullptr);
+    advance(0.3); // past the quick tap that launches
+    runUntilIdle();
     hand.liftTouch(finger);
     runUntilIdle();
     advance(0.25);
     runUntilIdle();
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    EXPECT_TRUE(HTWorkspaceForegroundApplications().empty());
 
     auto menu = pressFirmly(view);
     ASSERT_NE(menu, nullptr);
@@ -162,6 +193,157 @@ TEST_F(HTHomeScreenShortcutMenuTest, LightPressOrTapBesideChoosesNothing)
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
     EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 0"), 0u);
     EXPECT_EQ(calls("analytics com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1u);
+}
+
+// The whole press on the virtual clock: it peeks, presents (blurring the home screen and hiding
+// the status bar), and the finger slides to the second row and lifts there, which chooses it.
+TEST_F(HTHomeScreenShortcutMenuTest, PressPeekPresentSlideAndLiftChoosesARow)
+{
+    HTDefaults::localDefaults()->gestureDefaults()->setSystemGestureLoggingOptions(FNValue::array({"shortcutMenu"}));
+    HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto view = iconViewFor(kMenuNotes);
+    ASSERT_NE(view, nullptr);
+    const int finger = startPeek(view);
+    auto menu = icons->presentedShortcutMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->presentState(), HTApplicationShortcutMenu::Peeking);
+    EXPECT_FALSE(menu->contentView()->isHidden());
+    HTRenderScreenToTestImage("home-shortcut-menu-peek", PWScreen::mainScreen()->scale());
+
+    hand.pressTouchWithForce(finger, 5);
+    runUntilIdle();
+    EXPECT_EQ(menu->presentState(), HTApplicationShortcutMenu::Presenting);
+    const auto& haptics = PWHapticFeedbackEngine::sharedInstance()->actuatedFeedbacks();
+    EXPECT_EQ(std::ranges::count(haptics, 1), 1);
+    advance(2.0);
+    runUntilIdle();
+    ASSERT_TRUE(menu->isPresented());
+    EXPECT_DOUBLE_EQ(menu->blurFraction(), 1);
+    const auto assertions = HTAppStatusBarSettingsAssertion::validAssertions();
+    EXPECT_TRUE(std::ranges::any_of(assertions, [](const auto& assertion) {
+        return assertion->level() == 2 && assertion->statusBarHidden() && assertion->reason() == "animated shortcut menu presentation";
+    }));
+    EXPECT_EQ(menu->contentView()->itemViews().size(), 3u);
+    HTRenderScreenToTestImage("home-shortcut-menu-presented", PWScreen::mainScreen()->scale());
+
+    const FNRect row = menu->frameOfItemAtIndex(1);
+    const FNPoint inWindow = menu->convertPointToView({row.midX(), row.midY()}, nullptr);
+    const FNRect window = menu->window()->frame();
+    hand.moveTouchToPoint(finger, {window.minX() + inWindow.x, window.minY() + inWindow.y});
+    runUntilIdle();
+    EXPECT_TRUE(menu->contentView()->itemViews()[1]->highlighted());
+    hand.liftTouch(finger);
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 1"), 1u);
+    EXPECT_TRUE(std::ranges::none_of(HTAppStatusBarSettingsAssertion::validAssertions(),
+                                     [](const auto& assertion) { return assertion->level() == 2; }));
+    EXPECT_NE(gestureLog().find("Set present state: 2 -> 3"), std::string::npos);
+}
+
+// A tap-and-lift within a quarter second launches the application instead of presenting.
+TEST_F(HTHomeScreenShortcutMenuTest, QuickLiftLaunches)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto view = iconViewFor(kMenuNotes);
+    const int finger = startPeek(view, 0.12);
+    ASSERT_NE(icons->presentedShortcutMenu(), nullptr);
+    advance(0.05);
+    runUntilIdle();
+    hand.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    runTransitions();
+    const auto front = HTWorkspaceForegroundApplications();
+    EXPECT_TRUE(std::ranges::any_of(front, [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; }));
+}
+
+// A finger held still while peeking turns into editing after 15 ticks of 0.05 s.
+TEST_F(HTHomeScreenShortcutMenuTest, StillPressStartsEditing)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto view = iconViewFor(kMenuNotes);
+    const int finger = startPeek(view, 0.15, 2.5);
+    ASSERT_NE(icons->presentedShortcutMenu(), nullptr);
+    hand.pressTouchWithForce(finger, 2.6);
+    runUntilIdle();
+    advance(0.05 * 13);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_EQ(icons->presentedShortcutMenu()->presentState(), HTApplicationShortcutMenu::Peeking);
+    advance(0.06);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu()->presentState(), HTApplicationShortcutMenu::Dismissing) << "the 15th tick";
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_TRUE(icons->isEditing());
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    hand.liftTouch(finger);
+    runUntilIdle();
+}
+
+// An application without items gives the refusal haptic and the peek goes away.
+TEST_F(HTHomeScreenShortcutMenuTest, NoRowsRefusesAndDismisses)
+{
+    auto view = iconViewFor(kMenuNotes);
+    const int finger = startPeek(view);
+    hand.pressTouchWithForce(finger, 5);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    const auto& haptics = PWHapticFeedbackEngine::sharedInstance()->actuatedFeedbacks();
+    EXPECT_EQ(std::ranges::count(haptics, 2), 1);
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    hand.liftTouch(finger);
+    runUntilIdle();
+}
+
+// With the slow-down factor 4 the presentation is a plain eased second; the blur over the home
+// screen reaches radius 15. Five items with a title (one without is skipped) show as four rows.
+TEST_F(HTHomeScreenShortcutMenuTest, SlowedPresentationAndFourRows)
+{
+    HTApplicationShortcutItems items;
+    for (const char* title : {"One", "", "Two", "Three", "Four", "Five"})
+        items.push_back(std::make_shared<HTSApplicationShortcutItem>(std::string("type ") + title, title));
+    // A picture of the application's own bundle as a template icon.
+    items[0]->setIcon(std::make_shared<HTSApplicationShortcutTemplateIcon>("Icon-20@2x"));
+    app(kMenuNotes)->setDynamicShortcutItems(items);
+    GWUIAnimationFactory::setGlobalSlowDownFactor(4);
+    auto view = iconViewFor(kMenuNotes);
+    const int finger = startPeek(view);
+    hand.pressTouchWithForce(finger, 5);
+    runUntilIdle();
+    auto menu = icons->presentedShortcutMenu();
+    ASSERT_NE(menu, nullptr);
+    advance(0.95);
+    runUntilIdle();
+    EXPECT_EQ(menu->presentState(), HTApplicationShortcutMenu::Presenting);
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_TRUE(menu->isPresented());
+    GWUIAnimationFactory::setGlobalSlowDownFactor(1);
+    std::vector<std::string> titles;
+    for (const auto& item : menu->shortcutItems())
+        titles.push_back(item->localizedTitle());
+    EXPECT_EQ(titles, (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+    ASSERT_EQ(menu->contentView()->itemViews().size(), 4u);
+    const auto& first = menu->contentView()->itemViews()[0];
+    EXPECT_EQ(first->shortcutItem()->localizedTitle(), "One");
+    EXPECT_DOUBLE_EQ(first->iconMaxHeight(), 35);
+    ASSERT_NE(first->iconView(), nullptr);
+    first->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(first->iconView()->frame().height(), 35) << "its 40-point picture is held to 35";
+    const auto& siblings = menu->superview()->subviews();
+    const auto blur = std::ranges::find_if(siblings, [](const auto& sibling) {
+        return std::dynamic_pointer_cast<_PWBackdropView>(sibling) != nullptr;
+    });
+    ASSERT_NE(blur, siblings.end());
+    EXPECT_DOUBLE_EQ(std::static_pointer_cast<_PWBackdropView>(*blur)->effectiveBlurRadius(), 15);
+    hand.liftTouch(finger);
+    runUntilIdle();
 }
 
 } // namespace
