@@ -31,33 +31,9 @@ void setRasterizes(const std::shared_ptr<LYLayer>& layer, bool flag)
     layer->setShouldRasterize(flag);
 }
 
-// Whether any pixel lets what lies below show through. Snapshot and launch pictures are only read
-// once made, and a launch shows the same one every time: the last one found opaque is not read again.
-bool hasAlphaChannel(const std::shared_ptr<TZBitmap>& bitmap)
+bool zoomPictureHasTransparentPixels(const std::shared_ptr<TZBitmap>& bitmap)
 {
-    thread_local std::weak_ptr<TZBitmap> zoomViewLastOpaquePicture;
-    if (!bitmap)
-        return false;
-    if (zoomViewLastOpaquePicture.lock() == bitmap)
-        return false;
-    // Alpha is the top byte of each word; the words are taken a block at a time, so a whole screen
-    // of opaque pixels is read at memory speed.
-    const std::uint8_t* pixels = bitmap->data();
-    const std::size_t count = bitmap->width() * bitmap->height();
-    constexpr std::size_t kBlock = 256;
-    for (std::size_t start = 0; start < count; start += kBlock) {
-        std::uint32_t all = 0xffffffff;
-        const std::size_t end = std::min(count, start + kBlock);
-        for (std::size_t index = start; index < end; ++index) {
-            std::uint32_t word;
-            std::memcpy(&word, pixels + index * 4, 4);
-            all &= word;
-        }
-        if ((all >> 24) != 0xff)
-            return true;
-    }
-    zoomViewLastOpaquePicture = bitmap;
-    return false;
+    return bitmap && bitmap->hasTransparentPixels();
 }
 
 // The pixels over black, so the compositor never has to blend them.
@@ -135,7 +111,7 @@ std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::withImageScreenOpaqu
                                                                                   bool opaque)
 {
     return _withViewScreenNeedsBlackBackground(std::make_shared<PWImageView>(image), screen,
-                                               opaque && hasAlphaChannel(PWImageBitmap(image)));
+                                               opaque && zoomPictureHasTransparentPixels(PWImageBitmap(image)));
 }
 
 void HTFullscreenZoomView::_addBlackBackground()
@@ -212,7 +188,7 @@ std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::
             }
         }
     }
-    if (forJail || !image || (hasAlphaChannel(bitmap) && snapshot->isImageOpaque()))
+    if (forJail || !image || (snapshot->isImageOpaque() && snapshot->imageHasTransparentPixelsForInterfaceOrientation(snapshotOrientation)))
         view->_addBlackBackground();
     return view;
 }

@@ -1,14 +1,20 @@
 // What a long session costs in memory: the heap the shell holds after many launches and returns
-// home, app-to-app switches and relaunches, beyond what it held after a warm-up of the same: after
-// a short one, and once the bounded records have filled. The figures are the counters; the second
-// should stay near zero however many cycles run.
+// home, app-to-app switches, folders opened and closed, and relaunches, beyond what it held after
+// a warm-up of the same: after a short one, and once the bounded records have filled. The figures
+// are the counters; the second should stay near zero however many cycles run.
 #include "BenchShell.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTRootFolder.h"
 #include "stagehand/SHProcessManager.h"
 #include "testsupport/TSDirectories.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -39,15 +45,47 @@ void goHome()
     BenchSettleTransitions();
 }
 
-// One round of what a user does all day: launch, home, launch again, switch to another, and the
-// first one's process gone so the next round relaunches it.
-void cycle(const std::shared_ptr<HTApplication>& first, const std::shared_ptr<HTApplication>& second)
+// The first folder on the home screen's pages.
+std::shared_ptr<HTFolder> firstFolderOnTheHomeScreen()
+{
+    for (const auto& list : HTIconController::sharedInstance()->rootFolder()->lists())
+        for (const auto& icon : list->icons())
+            if (icon && icon->isFolderIcon())
+                return icon->folder();
+    return nullptr;
+}
+
+// Lets a folder's opening or closing zoom run to its end on the virtual clock.
+void settleFolderAnimation()
+{
+    auto icons = HTIconController::sharedInstance();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    for (int step = 0; step < 40 && icons->hasAnimatingFolder(); ++step) {
+        FNRunLoopTesting::advanceTimeForTesting(0.25);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+}
+
+void openAndCloseFolder(const std::shared_ptr<HTFolder>& folder)
+{
+    auto icons = HTIconController::sharedInstance();
+    icons->openFolderAnimated(folder, true);
+    settleFolderAnimation();
+    icons->closeFolderAnimated(true);
+    settleFolderAnimation();
+}
+
+// One round of what a user does all day: launch, home, launch again, switch to another, a folder
+// opened and closed, and the first one's process gone so the next round relaunches it.
+void cycle(const std::shared_ptr<HTApplication>& first, const std::shared_ptr<HTApplication>& second,
+           const std::shared_ptr<HTFolder>& folder)
 {
     activate(first);
     goHome();
     activate(first);
     activate(second);
     goHome();
+    openAndCloseFolder(folder);
     auto processes = SHProcessManager::sharedInstance();
     for (const auto& process : processes->applicationProcessesForBundleIdentifier(first->bundleIdentifier()))
         processes->simulateCrashOfProcess(process);
@@ -65,9 +103,14 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     auto registry = HTApplicationController::sharedInstance();
     auto first = registry->applicationWithBundleIdentifier("com.varnel.notes");
     auto second = registry->applicationWithBundleIdentifier("com.varnel.Maps");
+    auto folder = firstFolderOnTheHomeScreen();
+    if (!folder) {
+        state.SkipWithError("the demo phone shows no folder");
+        return;
+    }
     const auto cycles = [&](int rounds) {
         for (int round = 0; round < rounds; ++round)
-            cycle(first, second);
+            cycle(first, second, folder);
     };
     // What 100 cycles add after the given warm-up.
     const auto growthAfter = [&](int warmUp) {

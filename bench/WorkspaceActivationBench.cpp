@@ -55,10 +55,9 @@ static void BM_LaunchApplication(benchmark::State& state)
 }
 BENCHMARK(BM_LaunchApplication)->Unit(benchmark::kMicrosecond);
 
-// A tap on a home-screen icon to the launch's committed transaction: the queued launch event,
-// the shell core's launch from the icon and the whole activation, its zoom's frames included,
-// until the launch transaction has completed.
-static void BM_TapIconToCommittedLaunch(benchmark::State& state)
+// Taps the notes icon on the home screen, a new process each round, and runs the main queue; the
+// zoom's frames run too when asked for, until the launch transaction has completed.
+static void tapIconToLaunch(benchmark::State& state, bool throughTheZoom)
 {
     bootedShell();
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
@@ -72,10 +71,27 @@ static void BM_TapIconToCommittedLaunch(benchmark::State& state)
         icons->iconWasTapped(icon);
         FNRunLoopTesting::runUntilIdleForTesting();
         auto launch = HTMainWorkspace::sharedInstance()->currentTransaction();
-        BenchSettleTransitions();
-        if (!launch || !launch->isComplete() || launch->isFailed() || !application->isRunning())
+        if (throughTheZoom)
+            BenchSettleTransitions();
+        if (!launch || launch->isFailed() || (throughTheZoom && !launch->isComplete()) || !application->isRunning())
             state.SkipWithError("launch failed");
     }
+}
+
+// A tap on a home-screen icon to the launch's synchronized commit: the queued launch event, the
+// launch from the icon, the new process's scene committed and the zoom set up, before any of its
+// frames: the shell's latency to a launch the user sees begin.
+static void BM_TapIconToLaunchCommit(benchmark::State& state)
+{
+    tapIconToLaunch(state, false);
+}
+BENCHMARK(BM_TapIconToLaunchCommit)->Unit(benchmark::kMicrosecond);
+
+// A tap on a home-screen icon to the launch's completed transaction: the same and the whole
+// activation, its zoom's frames included.
+static void BM_TapIconToCommittedLaunch(benchmark::State& state)
+{
+    tapIconToLaunch(state, true);
 }
 BENCHMARK(BM_TapIconToCommittedLaunch)->Unit(benchmark::kMicrosecond);
 

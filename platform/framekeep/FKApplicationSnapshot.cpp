@@ -8,6 +8,7 @@
 #include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKStatusBarSettings.h"
+#include "tessera/TZBitmap.h"
 #include "tessera/TZIconRendering.h"
 
 FKApplicationSnapshot::FKApplicationSnapshot(FNSize referenceSize, int interfaceOrientation, double scale)
@@ -120,6 +121,31 @@ std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(in
     if (found == images_.end())
         found = images_.find(interfaceOrientation_);
     return found == images_.end() ? nullptr : found->second;
+}
+
+bool FKApplicationSnapshot::imageHasTransparentPixelsForInterfaceOrientation(int orientation) const
+{
+    const auto image = imageForInterfaceOrientation(orientation);
+    if (!image)
+        return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (transparencyCheckedImage_.lock() == image)
+            return checkedImageHasTransparentPixels_;
+    }
+    // Read outside the lock: the service's queue may be filling other images meanwhile.
+    const bool transparent = image->hasTransparentPixels();
+    std::lock_guard lock(mutex_);
+    transparencyCheckedImage_ = image;
+    checkedImageHasTransparentPixels_ = transparent;
+    return transparent;
+}
+
+void FKApplicationSnapshot::_noteImageIsOpaque(const std::shared_ptr<TZBitmap>& image)
+{
+    std::lock_guard lock(mutex_);
+    transparencyCheckedImage_ = image;
+    checkedImageHasTransparentPixels_ = false;
 }
 
 void FKApplicationSnapshot::setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation)

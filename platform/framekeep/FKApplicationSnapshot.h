@@ -62,6 +62,11 @@ public:
     // ask (a damaged one logs once and leaves the snapshot without an image).
     std::shared_ptr<TZBitmap> imageForInterfaceOrientation(int orientation) const;
     bool hasCachedImage() const;
+    // Whether that image lets what lies below show through anywhere. A launch shows the same
+    // picture every time, so each image is read once for it.
+    bool imageHasTransparentPixelsForInterfaceOrientation(int orientation) const;
+    // Tells it so of an image whose maker filled it opaque, so it is never read for it.
+    void _noteImageIsOpaque(const std::shared_ptr<TZBitmap>& image);
     // Whether it can be shown: it has an image, or a file whose header reads as a picture (the
     // file is not decoded here, so choosing among snapshots leaves decoding to whoever shows one).
     bool isValid() const;
@@ -108,6 +113,9 @@ private:
     // Images and variants are filled on the service's queue while the main thread reads them.
     mutable std::mutex mutex_;
     mutable std::map<int, std::shared_ptr<TZBitmap>> images_;
+    // The last image read for transparency, and what it showed.
+    mutable std::weak_ptr<TZBitmap> transparencyCheckedImage_;
+    mutable bool checkedImageHasTransparentPixels_ = false;
     std::map<std::string, std::shared_ptr<FKApplicationSnapshot>> variants_;
     bool isVariant_ = false;
     bool fullScreen_ = false;

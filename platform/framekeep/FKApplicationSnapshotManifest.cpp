@@ -186,7 +186,8 @@ FKApplicationSnapshotManifest::generateLaunchImageForGroupIDContext(const std::s
     const auto& launch = context.launchRequest();
     if (!launch || !context.compatibilityInfo())
         return nullptr;
-    auto image = FKLaunchImageProvider::sharedInstance()->launchImageForApplicationWithCompatibilityInfoLaunchRequestTimeout(
+    const auto provider = FKLaunchImageProvider::sharedInstance();
+    auto image = provider->launchImageForApplicationWithCompatibilityInfoLaunchRequestTimeout(
         context.compatibilityInfo(), launch, context.timeout());
     if (!image)
         return nullptr;
@@ -202,6 +203,8 @@ FKApplicationSnapshotManifest::generateLaunchImageForGroupIDContext(const std::s
     snapshot->setStatusBarSettings(
         std::make_shared<FKStatusBarSettings>(launch->statusBarState == 2 ? 200 : 0, launch->statusBarState == 0));
     snapshot->setFullScreen(true);
+    if (provider->isGeneratedOpaqueImage(image))
+        snapshot->_noteImageIsOpaque(image);
     snapshot->setImageForInterfaceOrientation(std::move(image), launch->interfaceOrientation);
     return snapshot;
 }

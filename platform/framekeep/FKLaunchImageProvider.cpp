@@ -82,3 +82,9 @@ std::shared_ptr<TZBitmap> FKLaunchImageProvider::launchImageForApplicationWithCo
     latestGenerated_ = image;
     return image;
 }
+
+bool FKLaunchImageProvider::isGeneratedOpaqueImage(const std::shared_ptr<TZBitmap>& image)
+{
+    std::lock_guard lock(mutex_);
+    return image && image == latestGenerated_;
+}

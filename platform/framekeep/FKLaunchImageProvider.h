@@ -34,6 +34,10 @@ public:
         const std::shared_ptr<FKApplicationLaunchCompatibilityInfo>& info, const std::shared_ptr<FKLaunchStateRequest>& request,
         double timeout);
 
+    // Whether the image is one this provider generated: a plain opaque fill, nothing to read for
+    // transparency.
+    bool isGeneratedOpaqueImage(const std::shared_ptr<TZBitmap>& image);
+
     double generationTime() const { return generationTime_.load(); }
     void setGenerationTime(double seconds) { generationTime_.store(seconds); }
 

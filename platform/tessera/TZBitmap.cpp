@@ -104,6 +104,27 @@ std::uint32_t TZBitmap::preheat() const
     return sum;
 }
 
+bool TZBitmap::hasTransparentPixels() const
+{
+    // Alpha is the top byte of each word; the words are taken a block at a time, so a whole screen
+    // of opaque pixels is read at memory speed.
+    const std::uint8_t* pixels = data();
+    const std::size_t count = width_ * height_;
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        std::uint32_t all = 0xffffffff;
+        const std::size_t end = std::min(count, start + kBlock);
+        for (std::size_t index = start; index < end; ++index) {
+            std::uint32_t word;
+            std::memcpy(&word, pixels + index * 4, 4);
+            all &= word;
+        }
+        if ((all >> 24) != 0xff)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 void blend(std::uint8_t* destination, const std::uint8_t* source)

@@ -47,6 +47,8 @@ public:
     std::shared_ptr<TZBitmap> copyWithStorage(std::shared_ptr<std::uint8_t> storage) const;
     // Reads every row once, so the pages are in memory before the main thread draws them.
     std::uint32_t preheat() const;
+    // Whether any pixel lets what lies below show through (its alpha below full).
+    bool hasTransparentPixels() const;
 
     // Draws the source scaled into the destination rectangle (pixels), over what is there.
     void drawBitmapInRect(const TZBitmap& source, const FNRect& destination);

@@ -93,3 +93,24 @@ TEST(FKApplicationSnapshotManifest, MemorySnapshotsArePurgedAndDeleted)
     EXPECT_TRUE(manifest.allSnapshots().empty());
     FNRunLoopTesting::resetForTesting();
 }
+
+// A snapshot answers for the image it holds now: a picture put in place of one read for
+// transparency is read anew, and a single clear pixel past the last whole block of pixels counts.
+TEST(FKApplicationSnapshot, TransparencyFollowsTheImageHeld)
+{
+    FKApplicationSnapshot snapshot(FNSize{17, 17}, 1, 1);
+    auto opaque = TZBitmap::create(17, 17);
+    opaque->fillRect(FNRect::make(0, 0, 17, 17), 0x336699ff);
+    snapshot.setImageForInterfaceOrientation(opaque, 1);
+    EXPECT_FALSE(snapshot.imageHasTransparentPixelsForInterfaceOrientation(1));
+    EXPECT_FALSE(snapshot.imageHasTransparentPixelsForInterfaceOrientation(1));
+
+    auto holed = TZBitmap::create(17, 17);
+    holed->fillRect(FNRect::make(0, 0, 17, 17), 0x336699ff);
+    holed->setPixel(16, 16, 0x33669980);
+    snapshot.setImageForInterfaceOrientation(holed, 1);
+    EXPECT_TRUE(snapshot.imageHasTransparentPixelsForInterfaceOrientation(1));
+
+    FKApplicationSnapshot empty(FNSize{17, 17}, 1, 1);
+    EXPECT_FALSE(empty.imageHasTransparentPixelsForInterfaceOrientation(1));
+}
