@@ -25,6 +25,9 @@ std::shared_ptr<HTUserMonogramView> HTUserMonogramView::withDiameter(double diam
 void HTUserMonogramView::setContact(const std::optional<CTContact>& contact)
 {
     initialsLabel_->setText(contact ? CTMonogramInitials(*contact) : std::string());
+    const FNSize size = initialsLabel_->sizeThatFits(bounds().size);
+    initialsLabel_->setFrame(FNRect{(bounds().size.width - size.width) / 2, (bounds().size.height - size.height) / 2,
+                                    size.width, size.height});
 }
 
 void HTUserMonogramView::setMonogramStyle(int style)
@@ -35,7 +38,7 @@ void HTUserMonogramView::setMonogramStyle(int style)
 
 void HTUserMonogramView::_updateColors()
 {
-    const bool light = style_ == 3;
+    const bool light = style_ == 2;
     setBackgroundColor(PWColor::colorWithWhiteAlpha(light ? 1.0 : 0.0, 0.25));
     initialsLabel_->setTextColor(PWColor::colorWithWhiteAlpha(light ? 1.0 : 0.0, 0.9));
 }

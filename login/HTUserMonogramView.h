@@ -8,8 +8,8 @@
 
 class PWLabel;
 
-// A user's monogram: the initials of the contact on a round backing. Style 3 is light on a dark
-// background, style 2 dark on a light one.
+// A user's monogram: the initials of the contact on a round backing. Style 2 is drawn light, for a
+// dark background; style 3 dark, for a light one.
 class HTUserMonogramView : public PWView {
 public:
     explicit HTUserMonogramView(double diameter);
@@ -25,5 +25,5 @@ private:
     void _updateColors();
 
     std::shared_ptr<PWLabel> initialsLabel_;
-    int style_ = 3;
+    int style_ = 2;
 };
