@@ -1,8 +1,13 @@
 #include "alerts/HTAlertItemsNeighbours.h"
 
+#include "core/Hearth.h"
+#include "login/HTUserSessionController.h"
+
 bool HTNeighbourIsLoggingOut()
 {
-    return false;
+    auto hearth = Hearth::sharedApplicationIfExists();
+    auto sessions = hearth ? hearth->userSessionController() : nullptr;
+    return sessions && sessions->isLoggingOut();
 }
 
 bool HTNeighbourIsHardwareKeyboardAttached()

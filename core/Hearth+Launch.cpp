@@ -86,6 +86,7 @@
 #include "lockscreen/HTPasscodeController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
+#include "usermanagement/UZUserManager.h"
 #include "workspace/HTExternalDisplayController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -304,7 +305,7 @@ void Hearth::_launchCreatePlatformController()
 
 void Hearth::_launchCreateUserSessionController()
 {
-    userSessionController_ = std::make_shared<HTUserSessionController>();
+    userSessionController_ = HTUserSessionController::withUserManager(UZUserManager::sharedManager());
 }
 
 void Hearth::_launchStartMainWorkspace()

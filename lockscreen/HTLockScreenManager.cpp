@@ -297,8 +297,15 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
         controller->setInScreenOffMode(true);
     if (!controller->isMakingEmergencyCall())
         controller->setPasscodeLockVisibleAnimated(false, false);
+    // Locked already with the lock screen under a full-screen alert (a logout's progress): that
+    // alert stays in front rather than being replaced by the lock screen again.
+    const bool coveredWhileLocked = uiLocked_ && HTWorkspaceIsAlertActiveOrPending(controller) &&
+                                    HTWorkspaceActiveAlert() != controller;
     _lockUI();
-    HTWorkspaceActivateAlert(controller);
+    if (coveredWhileLocked)
+        FNLog("%s the lock screen stays under %@", kLockManagerActivate, HTWorkspaceActiveAlert());
+    else
+        HTWorkspaceActivateAlert(controller);
     // A login session has no home screen.
     if (auto icons = HTWorkspaceTopApplication() ? nullptr : HTIconController::sharedInstance())
         icons->closeFolderAnimated(false);

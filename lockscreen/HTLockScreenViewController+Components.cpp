@@ -1,5 +1,8 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "core/Hearth.h"
+#include "login/HTUserSessionController.h"
+
 #include "device/HTBacklightController.h"
 #include "device/HTDateTimeController.h"
 #include "foundation/FNNotificationCenter.h"
@@ -115,6 +118,22 @@ void HTLockScreenViewController::loadView()
     statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
     view->addSubview(statusBar_);
     _attachSlideUpControllersToLockScreenView(view);
+    auto hearth = Hearth::sharedApplicationIfExists();
+    auto sessions = hearth ? hearth->userSessionController() : nullptr;
+    if (sessions && sessions->canLogout()) {
+        if (!logoutButtonViewController_) {
+            logoutButtonViewController_ = std::make_shared<HTLockScreenLogoutButtonViewController>();
+            logoutButtonViewController_->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+        }
+        addChild(logoutButtonViewController_, [&] { view->addSubview(logoutButtonViewController_->view()); });
+    }
+}
+
+void HTLockScreenViewController::logoutButtonViewControllerButtonPressed(HTLockScreenLogoutButtonViewController&)
+{
+    if (auto hearth = Hearth::sharedApplicationIfExists())
+        if (auto sessions = hearth->userSessionController())
+            sessions->logout();
 }
 
 void HTLockScreenViewController::viewDidLayoutSubviews()
@@ -125,6 +144,14 @@ void HTLockScreenViewController::viewDidLayoutSubviews()
         return;
     statusBar_->setFrame(FNRect::make(0, 0, view->bounds().size.width, PWStatusBar::kHeight));
     view->bringSubviewToFront(statusBar_);
+    if (logoutButtonViewController_) {
+        // Low in the middle, above the slide to unlock.
+        auto button = logoutButtonViewController_->view();
+        const FNSize size = button->sizeThatFits(view->bounds().size);
+        button->setFrame(FNRect::make((view->bounds().size.width - size.width) / 2, view->bounds().size.height - 150 - size.height,
+                                      size.width, size.height));
+        view->bringSubviewToFront(button);
+    }
     if (_makeCameraSlideUpControllerIfPossible())
         _attachSlideUpController(cameraSlideUpController_, view);
 }

@@ -5,6 +5,7 @@
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
 
 #include "lockscreen/HTLockScreenInfoOverlayViewController.h"
+#include "login/HTLockScreenLogoutButtonViewController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenTimerViewController.h"
@@ -66,6 +67,7 @@ class HTLockScreenViewController : public HTLockScreenViewControllerBase,
                                    public HTLockScreenInfoOverlayDelegate,
                                    public HTUIPasscodeLockViewDelegate,
                                    public HTLockScreenPluginControllerDelegate,
+                                   public HTLockScreenLogoutButtonViewControllerDelegate,
                                    public HTWallpaperObserver {
 public:
     // Makes the child controllers that live as long as the lock screen and starts observing.
@@ -220,6 +222,13 @@ public:
 
     // The status bar the lock screen draws over its wallpaper, at the status bar's alpha over it.
     const std::shared_ptr<PWStatusBar>& lockScreenStatusBar() const { return statusBar_; }
+    // A shared device's log-out button, while the user may log out.
+    const std::shared_ptr<HTLockScreenLogoutButtonViewController>& logoutButtonViewController() const
+    {
+        return logoutButtonViewController_;
+    }
+    // HTLockScreenLogoutButtonViewControllerDelegate
+    void logoutButtonViewControllerButtonPressed(HTLockScreenLogoutButtonViewController& controller) override;
 
     // HTAlert
     void loadView() override;
@@ -455,6 +464,7 @@ private:
     bool chargingViewControllerVisible_ = false;
     std::shared_ptr<HTStatusBarAlphaChangeAssertion> statusBarAssertion_;
     std::shared_ptr<PWStatusBar> statusBar_;
+    std::shared_ptr<HTLockScreenLogoutButtonViewController> logoutButtonViewController_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     bool wasAutoUnlocked_ = false;
     // The display went while the view was still on screen: it goes once it has left the screen.

@@ -328,7 +328,7 @@ void HTStatusBarStateAggregator::_updatePersonNameItem()
 {
     std::optional<std::string> name;
     if (_shouldShowPersonName())
-        name = overridePersonName_ ? overridePersonName_ : std::optional(_userSessionController()->user()->name());
+        name = overridePersonName_ ? overridePersonName_ : std::optional(_userSessionController()->user()->username());
     const std::string text = name.value_or("");
     if (personName_ && *personName_ == text)
         return;

@@ -15,6 +15,7 @@
 #include "core/Hearth.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
 #include "login/HTUserSessionController.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "switcher/HTCommandTabController.h"
@@ -30,12 +31,13 @@
 
 namespace {
 
-bool bootLoginUser()
+bool appsToAlertBootsIntoLoginWindow()
 {
     auto shell = Hearth::sharedApplicationIfExists();
     auto sessions = shell ? shell->userSessionController() : nullptr;
     auto user = sessions ? sessions->user() : nullptr;
-    return user && user->isLoginUser();
+    // The fade into the login window takes over the overlay the old session froze on screen.
+    return user && user->isLoginUser() && KLSDisplayRenderOverlay::existingOverlayForDisplay("main");
 }
 
 } // namespace
@@ -61,11 +63,19 @@ void HTAppsToAlertWorkspaceTransaction::_activateAlert()
     PWWindow::_synchronizeDrawing();
 }
 
+bool HTAppsToAlertWorkspaceTransaction::_isFromBoot() const
+{
+    // The boot marks the alert itself (the lock screen of a login session after a logout).
+    const auto& alert = activatingAlert_->alert();
+    return activatingAlert_->boolForActivationSetting(HTActivationSettingFromBoot) ||
+           (alert && alert->boolForActivationSetting(HTActivationSettingFromBoot));
+}
+
 std::shared_ptr<HTUIAnimationController> HTAppsToAlertWorkspaceTransaction::_animationForAlert(bool overApplications, bool& deferred)
 {
     const auto alert = activatingAlert_->alert();
     const auto& request = transitionRequest();
-    if (!overApplications && activatingAlert_->boolForActivationSetting(HTActivationSettingFromBoot) && bootLoginUser())
+    if (!overApplications && _isFromBoot() && appsToAlertBootsIntoLoginWindow())
         return std::make_shared<HTUIBootToLoginWindowAnimationController>(request);
     if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get()))
         return std::make_shared<HTUIAnimationForAlertAnimationProvider>(request, alert, true);
@@ -86,7 +96,7 @@ std::shared_ptr<HTUIAnimationController> HTAppsToAlertWorkspaceTransaction::_ani
 
 void HTAppsToAlertWorkspaceTransaction::_begin()
 {
-    const bool bootMarker = activatingAlert_->boolForActivationSetting(HTActivationSettingFromBoot);
+    const bool bootMarker = _isFromBoot();
     if (!bootMarker && !activatingAlert_->boolForActivationSetting(HTActivationSettingAnimateOthersSuspension)) {
         _activateAlert();
     } else {

@@ -36,6 +36,7 @@ private:
     void _activateAlert();
     // The animation for the alert's kind; sets deferred when the alert must wait for it.
     std::shared_ptr<HTUIAnimationController> _animationForAlert(bool overApplications, bool& deferred);
+    bool _isFromBoot() const;
 
     std::vector<std::shared_ptr<HTWorkspaceApplication>> topApplications_;
     std::shared_ptr<HTWorkspaceAlert> activatingAlert_;

@@ -1,5 +1,9 @@
 #include "contacts/CTContactStore.h"
 
+#include "usermanagement/UZUser.h"
+
+#include <cctype>
+
 #include "foundation/FNProcessState.h"
 
 std::vector<std::string> CTContactFormatter::descriptorForRequiredKeysForStyle(int style)
@@ -46,4 +50,27 @@ void CTContactStore::setMeContactForSimulation(std::optional<CTContact> contact)
 {
     std::lock_guard lock(mutex_);
     me_ = std::move(contact);
+}
+
+CTContact CTContactForUser(const UZUser& user)
+{
+    return CTContact{user.givenName(), user.familyName(), ""};
+}
+
+std::string CTMonogramInitials(const CTContact& contact)
+{
+    std::string initials;
+    for (const std::string* name : {&contact.givenName, &contact.familyName}) {
+        if (name->empty())
+            continue;
+        // The whole first character, however many bytes it takes.
+        std::size_t length = 1;
+        while (length < name->size() && (static_cast<unsigned char>((*name)[length]) & 0xC0) == 0x80)
+            ++length;
+        std::string first = name->substr(0, length);
+        if (length == 1)
+            first[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[0])));
+        initials += first;
+    }
+    return initials;
 }

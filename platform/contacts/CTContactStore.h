@@ -15,6 +15,14 @@ struct CTContact {
     std::string nickname;
 };
 
+class UZUser;
+
+// The card of a device account: its given and family names.
+CTContact CTContactForUser(const UZUser& user);
+// The letters a monogram of the card shows: the first of the given and of the family name, in
+// upper case; "" when it has neither.
+std::string CTMonogramInitials(const CTContact& contact);
+
 // How a contact's name is formatted: full name, or the short name people call the owner by.
 inline constexpr int CTContactFormatterStyleFullName = 0;
 inline constexpr int CTContactFormatterStyleShortName = 1000;

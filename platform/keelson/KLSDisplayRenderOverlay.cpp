@@ -9,6 +9,18 @@ KLSDisplayRenderOverlay::KLSDisplayRenderOverlay(std::string name, std::string d
 {
 }
 
+KLSDisplayRenderOverlay::KLSDisplayRenderOverlay(std::shared_ptr<KLSDisplayRenderOverlayDescriptor> descriptor)
+    : name_(descriptor->name()), displayIdentifier_(descriptor->displayIdentifier()), descriptor_(std::move(descriptor))
+{
+}
+
+void KLSDisplayRenderOverlay::present()
+{
+    KLSServerSimulation::recordingCall("KLSDisplayRenderOverlay::present", {name_, displayIdentifier_})
+        ->display()
+        ->presentOverlay(std::static_pointer_cast<KLSDisplayRenderOverlay>(shared_from_this()));
+}
+
 std::shared_ptr<KLSDisplayRenderOverlay>
 KLSDisplayRenderOverlay::existingOverlayForDisplay(const std::string& displayIdentifier)
 {

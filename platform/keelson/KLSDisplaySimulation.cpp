@@ -119,13 +119,18 @@ std::shared_ptr<KLSDisplayRenderOverlay> KLSDisplaySimulation::showRenderOverlay
                                                                                  const std::string& displayIdentifier)
 {
     auto overlay = std::make_shared<KLSDisplayRenderOverlay>(name, displayIdentifier);
+    presentOverlay(overlay);
+    return overlay;
+}
+
+void KLSDisplaySimulation::presentOverlay(const std::shared_ptr<KLSDisplayRenderOverlay>& overlay)
+{
     state_.with([&](State& state) {
         std::erase_if(state.overlays, [&](const auto& shown) {
-            return shown->displayIdentifier() == displayIdentifier && shown->markDismissed(0);
+            return shown->displayIdentifier() == overlay->displayIdentifier() && shown->markDismissed(0);
         });
         state.overlays.push_back(overlay);
     });
-    return overlay;
 }
 
 std::shared_ptr<KLSDisplayRenderOverlay>

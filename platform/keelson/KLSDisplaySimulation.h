@@ -56,6 +56,7 @@ public:
 
     std::shared_ptr<KLSDisplayRenderOverlay> showRenderOverlay(const std::string& name,
                                                                const std::string& displayIdentifier);
+    void presentOverlay(const std::shared_ptr<KLSDisplayRenderOverlay>& overlay);
     std::shared_ptr<KLSDisplayRenderOverlay> existingOverlayForDisplay(const std::string& displayIdentifier) const;
     void dismissOverlay(KLSDisplayRenderOverlay& overlay, double duration);
     void dismissAllOverlays();

@@ -244,7 +244,7 @@ TEST_F(HTBootTest, LoginOverlayForARealUserGoesHomeFromTheOverlay)
 }
 
 // The login user booting with the logout overlay up gets the lock screen, flagged for the user
-// switch, and the user transition ends 0.4 s later.
+// switch, fading the overlay; the user transition ends 0.4 s later.
 TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
 {
     // A shared device in its login session.
@@ -259,7 +259,9 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     // last only until it is up).
     EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(HTLockScreenManager::sharedInstance()->lockScreenViewController()));
     EXPECT_FALSE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
-    EXPECT_FALSE(logout->isDismissed());
+    // The fade into the login window takes the overlay over.
+    EXPECT_TRUE(logout->isDismissed());
+    EXPECT_DOUBLE_EQ(logout->dismissalDuration(), 0.5);
     EXPECT_TRUE(hearth()->launchedForUserTransition());
     advance(0.4);
     EXPECT_FALSE(hearth()->launchedForUserTransition());

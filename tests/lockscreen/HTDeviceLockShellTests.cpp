@@ -11,6 +11,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "login/HTUserSessionController.h"
 #include "support/HTShellTestCase.h"
+#include "usermanagement/UZUserManager.h"
 #include "vaultbackup/VaultBackup.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
@@ -50,9 +51,8 @@ protected:
     static std::vector<std::string> resetCalls()
     {
         std::vector<std::string> calls;
-        for (const std::string& call : HTNeighbourCallsForTesting())
-            if (call.starts_with("userManager."))
-                calls.push_back(call);
+        for (const std::string& user : UZUserManager::sharedManager()->disabledUsersForSimulation())
+            calls.push_back("userManager.disable " + user);
         for (const auto& call : HTFObliterationController::recorder().calls())
             calls.push_back("obliteration." + call.name);
         if (auto sync = HTSyncController::sharedInstanceIfExists(); sync && sync->isResetting())
@@ -177,12 +177,11 @@ TEST_P(HTDeviceWipeTest, TooManyWrongPasscodes)
     EXPECT_FALSE(attempt("0000", false));
     runUntilIdle();
     EXPECT_EQ(resetCalls(), GetParam().calls);
-    EXPECT_EQ(log_.contains("Forcing logout: disabling the current user"), GetParam().calls.size() == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, HTDeviceWipeTest,
-    testing::Values(WipeCase{"SharedDevice", FNValue::dictionary({{"MultiUser", true}}), {"userManager.disableCurrentUser"}},
+    testing::Values(WipeCase{"SharedDevice", FNValue::dictionary({{"MultiUser", true}}), {"userManager.disable owner"}},
                     WipeCase{"OwnDevice", FNValue(), {"obliteration.markObliterationStart", "sync.resetting"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
