@@ -218,8 +218,8 @@ TEST_F(HTCommandTabShellTest, RefusedWhileLocked)
     releaseAll();
 }
 
-// Seven icons in portrait and ten in landscape on the large tablet, from the most recent on; an
-// application without an icon leaves no gap and nothing takes its place. Both bars are drawn.
+// Seven icons in portrait and ten in landscape on the large tablet, from the most recent on. Both
+// bars are drawn.
 TEST_F(HTCommandTabShellTest, IconCountFollowsTheOrientation)
 {
     const std::vector<std::string> launched = {"com.varnel.Mailer", "com.varnel.Waymark", "com.varnel.calendar",
@@ -248,6 +248,28 @@ TEST_F(HTCommandTabShellTest, IconCountFollowsTheOrientation)
         keys.typeKey(PWKeyInputEscape);
         releaseAll();
     }
+}
+
+// With one icon Shift-Tab changes nothing and Tab keeps it selected; a press of the home button
+// closes the bar without choosing.
+TEST_F(HTCommandTabShellTest, OneIconStaysSelectedAndHomeCloses)
+{
+    launch(kCommandTabNotes);
+    goHome();
+    commandTabPress(true);
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->iconViews().size(), 1u);
+    EXPECT_EQ(bar()->selectedIndex(), 0u);
+    keys.releaseModifier(PWKeyModifierShift);
+    commandTabPress();
+    EXPECT_EQ(bar()->selectedIndex(), 0u);
+    HTClickHomeButton();
+    // A single press is known once no second one follows.
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(commandTab()->isVisible());
+    releaseAll();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
 }
 
 // A phone has no keyboard switcher: no key commands, and Command-Tab shows nothing.
