@@ -10,6 +10,7 @@
 #include "core/HTDeviceClass.h"
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "switcher/HTCommandTabController.h"
 #include "core/Hearth.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
@@ -256,7 +257,7 @@ bool HTPolicyAggregator::_allowsNotificationOrControlCenterWithExplanation(std::
         return refuse(explanation, "A modal alert is showing");
     if (HTLockScreenManager::sharedInstance()->isInLostMode())
         return refuse(explanation, "Device is in lost mode");
-    if (HTNeighbourIsCommandTabVisible())
+    if (HTCommandTabController::sharedInstance()->isVisible())
         return refuse(explanation, "Command-Tab is visible");
     return true;
 }

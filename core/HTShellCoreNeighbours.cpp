@@ -273,11 +273,6 @@ std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera()
     return std::nullopt;
 }
 
-bool HTNeighbourIsCommandTabVisible()
-{
-    return false;
-}
-
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked()
 {
     if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists())

@@ -70,7 +70,6 @@ bool HTNeighbourHasActiveInCallAlert();
 // Nothing while no lock-screen plug-in is active.
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant();
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera();
-bool HTNeighbourIsCommandTabVisible();
 // Nothing while there is no control centre.
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();
 

@@ -5,6 +5,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/VolumeControl.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -12,6 +13,8 @@
 #include "hidevents/HSEvent.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "switcher/HTCommandTabController.h"
+#include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboard.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -368,4 +371,60 @@ void Hearth::setMenuButtonInterceptAppForever(const std::optional<MenuButtonInte
 {
     menuButtonInterceptApp_ = application;
     menuButtonInterceptAppEnabledForever_ = forever;
+}
+
+bool Hearth::_handleKeyUIEvent(const std::shared_ptr<PWKeyUIEvent>& event)
+{
+    auto commandTab = HTCommandTabController::sharedInstance();
+    const auto& hidEvent = event ? event->_hidEvent() : nullptr;
+    if (commandTab->isVisible() && hidEvent && isKeyboardSource(KLSHIDEventGetSourceFromKeyboardEvent(hidEvent))) {
+        const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
+        if (event->_isKeyDown()) {
+            const std::string& input = event->_modifiedInput();
+            if ((event->_modifierFlags() & PWKeyModifierCommand) && (input == " " || input == "\r")) {
+                commandTab->launchCurrentSelectedApplication();
+                return true;
+            }
+            if (event->_unmodifiedInput() == PWKeyInputLeftArrow) {
+                rightToLeft ? commandTab->next() : commandTab->previous();
+                return true;
+            }
+            if (event->_unmodifiedInput() == PWKeyInputRightArrow) {
+                rightToLeft ? commandTab->previous() : commandTab->next();
+                return true;
+            }
+        } else if (event->_modifiedInput() == PWKeyInputEmpty && event->_modifierFlags() == 0) {
+            commandTab->launchCurrentSelectedApplication();
+        }
+    }
+    return SHSystemApp::_handleKeyUIEvent(event);
+}
+
+std::vector<std::shared_ptr<PWKeyCommand>> Hearth::keyCommands() const
+{
+    auto commands = SHSystemApp::keyCommands();
+    const auto bundle = FNBundle::mainBundle();
+    commands.push_back(std::make_shared<PWKeyCommand>(
+        "h", PWKeyModifierCommand, "handleGotoHomeScreenShortcut:",
+        bundle->localizedStringForKeyValueTable("HOME_SCREEN_SHORTCUT_DISCOVERABILITY", "", "Hearth")));
+    commands.push_back(std::make_shared<PWKeyCommand>(
+        " ", PWKeyModifierCommand, "_revealLumen",
+        bundle->localizedStringForKeyValueTable("LUMEN_SHORTCUT_DISCOVERABILITY", "", "Hearth")));
+    for (auto& command : HTCommandTabController::keyCommands())
+        commands.push_back(std::move(command));
+    return commands;
+}
+
+bool Hearth::performKeyCommandAction(const std::string& action, const std::shared_ptr<PWKeyCommand>& command)
+{
+    if (action == "_handleCommandTab:" || action == "_handleShiftCommandTab:")
+        HTCommandTabController::sharedInstance()->activateWithKeyCommand(command);
+    else if (action == "handleGotoHomeScreenShortcut:")
+        handleGotoHomeScreenShortcut();
+    else if (action == "_revealLumen")
+        // The search over the home screen has no reveal of its own yet.
+        HTNeighbourTell("search.revealLumen");
+    else
+        return SHSystemApp::performKeyCommandAction(action, command);
+    return true;
 }

@@ -22,6 +22,8 @@ class FNNumberFormatter;
 class FNQueue;
 class KNMemoryPressureSource;
 class FNTimer;
+class PWKeyCommand;
+class PWKeyUIEvent;
 class PWWindow;
 class HTActiveInterfaceOrientationObserver;
 class HTActivationSettings;
@@ -333,6 +335,11 @@ public:
     void _logReliabilityInfoForEvent(const std::shared_ptr<HSEvent>& event);
     void _keyboardAvailabilityChanged();
     void handleGotoHomeScreenShortcut();
+    // Keys of a hardware keyboard: the keyboard switcher's while it shows, then the toolkit's.
+    bool _handleKeyUIEvent(const std::shared_ptr<PWKeyUIEvent>& event) override;
+    // The toolkit's, Command-H and Command-Space, then the keyboard switcher's.
+    std::vector<std::shared_ptr<PWKeyCommand>> keyCommands() const override;
+    bool performKeyCommandAction(const std::string& action, const std::shared_ptr<PWKeyCommand>& command) override;
     // The applications that take volume or lock-button presses themselves, most recent first.
     void setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<FNObject>& application, bool active);
     std::vector<std::shared_ptr<FNObject>> appsRegisteredForVolumeEvents() const { return appsRegisteredForVolumeEvents_; }

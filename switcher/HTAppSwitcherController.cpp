@@ -39,7 +39,12 @@ double HTAppSwitcherController::pageScale()
     const double height = PWScreen::mainScreen()->_referenceBounds().size.height;
     if (HTDeviceIsTablet() || height > 568)
         scale = 0.5;
-    else
-        scale = height > 0 ? std::floor(height * 0.4753521) / height : 0.5;
+    else if (height > 0) {
+        // In single precision, as the cards were drawn for: 568 points come to 270 then, where a
+        // double product falls just short and floors to 269.
+        const float points = static_cast<float>(height);
+        scale = std::floor(points * 0.4753521f) / points;
+    } else
+        scale = 0.5;
     return scale;
 }

@@ -9,6 +9,7 @@
 #include "homescreen/icons/HTIconLabelLegibilityImage.h"
 #include "homescreen/lists/HTCountedMap.h"
 #include "support/SPMemoryPool.h"
+#include "switcher/HTAppSwitcherIconController.h"
 #include "toolkit/PWScreen.h"
 
 #include <algorithm>
@@ -51,10 +52,11 @@ std::shared_ptr<HTIconLabelImagePools> HTIconLabelImagePools::shared()
 
 FNSize HTIconLabelImagePools::switcherMaxLabelSize()
 {
-    // Until the switcher's icon controller exists: the distance of five icon centres across the
-    // main screen turned a quarter, taken as a fifth of its width.
+    // The switcher's labels are as wide as five of its icons are apart across the main screen
+    // turned a quarter.
     const FNSize screen = PWScreen::mainScreen()->_referenceBounds().size;
-    return {screen.height / 5, HTIconView::maxLabelSize().height};
+    return {HTAppSwitcherIconController::nominalDistanceBetween5IconCentersForSize({screen.height, screen.width}),
+            HTIconView::maxLabelSize().height};
 }
 
 void HTIconLabelImagePools::raiseSlotTooSmall(std::size_t slotLength, bool gray, FNSize size, double scale,

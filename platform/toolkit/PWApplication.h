@@ -5,12 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class PWStatusBar;
 class PWWindow;
 
 class FNNotificationObservation;
 class PWApplication;
+class PWKeyCommand;
+class PWKeyUIEvent;
+class PWViewController;
 
 // Posted when the status bar changed height; the user information may hold the animation's
 // duration under the key.
@@ -117,6 +121,17 @@ public:
     // Ends every touch in progress in the process: its views and recognizers hear it cancelled.
     void _cancelAllTouches();
 
+    // Hardware keys (PWApplication+Keys.cpp). The application's own key commands, matched on a key
+    // going down after the first responder had the event.
+    virtual std::vector<std::shared_ptr<PWKeyCommand>> keyCommands() const { return {}; }
+    // Performs a key command's action by name; answers whether the application knows it.
+    virtual bool performKeyCommandAction(const std::string&, const std::shared_ptr<PWKeyCommand>&) { return false; }
+    // The toolkit's handling of a key: the first responder's, then the key commands; answers
+    // whether the event was consumed.
+    virtual bool _handleKeyUIEvent(const std::shared_ptr<PWKeyUIEvent>& event);
+    std::shared_ptr<PWViewController> _firstResponder() const { return firstResponder_.lock(); }
+    void _setFirstResponder(const std::shared_ptr<PWViewController>& responder) { firstResponder_ = responder; }
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
@@ -128,6 +143,7 @@ private:
     std::shared_ptr<FNNotificationObservation> touchCancellationObservation_;
     // The status-bar window shown at the first ask: a later ask leaves whoever hid it since alone.
     std::weak_ptr<PWWindow> shownStatusBarWindow_;
+    std::weak_ptr<PWViewController> firstResponder_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;

@@ -9,7 +9,7 @@
 class PWView;
 class PWWindow;
 
-enum class PWEventType { Touches = 0, Presses = 3 };
+enum class PWEventType { Touches = 0, Presses = 3, PhysicalKeyboard = 4 };
 
 // One delivery of input: every finger on the screen (those that changed and those that stayed)
 // or every button held, at one time.

@@ -79,6 +79,10 @@ public:
     const std::shared_ptr<PWColor>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const std::shared_ptr<PWColor>& color);
     bool clipsToBounds() const { return clipsToBounds_; }
+    // Only what the mask view's picture covers (its alpha, laid over this view's bounds from the
+    // mask's frame) of this view and its subviews shows. The mask is no subview.
+    const std::shared_ptr<PWView>& maskView() const { return maskView_; }
+    void setMaskView(std::shared_ptr<PWView> view) { maskView_ = std::move(view); }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
@@ -254,6 +258,7 @@ private:
     bool hidden_ = false;
     bool opaque_ = true;
     bool clipsToBounds_ = false;
+    std::shared_ptr<PWView> maskView_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
     std::shared_ptr<PWColor> backgroundColor_;

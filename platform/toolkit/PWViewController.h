@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+class PWKeyCommand;
+class PWKeyUIEvent;
 class PWView;
 class PWViewControllerTransitionCoordinator;
 class PWWindow;
@@ -98,6 +101,18 @@ public:
 
     // Told by the view when it moves into a window or out of every window.
     void _viewDidMoveToWindow(const std::shared_ptr<PWWindow>& window);
+
+    // Hardware keys (PWApplication+Keys.cpp). The process has one first responder, which hears
+    // key events before the application's key commands and may answer their actions itself.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    // NO when the controller may not become first responder or the process has no application.
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    // Answers whether the event was consumed; a consumed event goes no further.
+    virtual bool _handleKeyUIEvent(const std::shared_ptr<PWKeyUIEvent>&) { return false; }
+    // Performs a key command's action by name; answers whether the controller knows it.
+    virtual bool performKeyCommandAction(const std::string&, const std::shared_ptr<PWKeyCommand>&) { return false; }
 
 private:
     void forwardAppearance(bool begin, bool isAppearing, bool animated);

@@ -26,17 +26,21 @@ void addBackdropBlurOverSiblings(GXRenderNode& parent, const _PWBackdropView& ba
 {
     const auto& settings = backdrop.inputSettings();
     const double radius = backdrop.effectiveBlurRadius();
-    if (backdrop.isHidden() || !settings || !settings->isBackdropVisible() || parent.children.empty() || radius <= 0)
+    if (backdrop.isHidden() || !settings || !settings->isBackdropVisible() || radius <= 0)
         return;
-    GXRenderNode below;
-    below.bounds = parent.bounds;
-    below.center = {parent.bounds.midX(), parent.bounds.midY()};
-    below.blurRadius = radius;
-    below.blurBounds = backdrop.frame();
-    below.blurSaturation = settings->saturationDeltaFactor();
-    below.children = std::move(parent.children);
-    parent.children.clear();
-    parent.children.push_back(std::move(below));
+    // With nothing drawn before it (a backdrop first in its own window) there is nothing to blur,
+    // and the tint alone shows.
+    if (!parent.children.empty()) {
+        GXRenderNode below;
+        below.bounds = parent.bounds;
+        below.center = {parent.bounds.midX(), parent.bounds.midY()};
+        below.blurRadius = radius;
+        below.blurBounds = backdrop.frame();
+        below.blurSaturation = settings->saturationDeltaFactor();
+        below.children = std::move(parent.children);
+        parent.children.clear();
+        parent.children.push_back(std::move(below));
+    }
     const auto tint = [&](GXColor color) {
         GXRenderNode layer;
         layer.bounds = FNRect::make(0, 0, backdrop.frame().width(), backdrop.frame().height());
@@ -100,6 +104,14 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     }
     if (layer->mask())
         node.mask = layer->mask()->contents();
+    if (const auto& maskView = view->maskView()) {
+        // The mask's own picture, stretched images included, over this view's bounds.
+        GXRenderNode maskRoot;
+        maskRoot.bounds = node.bounds;
+        maskRoot.center = {node.bounds.midX(), node.bounds.midY()};
+        maskRoot.children.push_back(PWViewRenderNode(maskView));
+        node.mask = GXLayerRenderer::renderImage(maskRoot, 2);
+    }
     for (const std::shared_ptr<PWView>& subview : view->subviews()) {
         if (auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(subview))
             addBackdropBlurOverSiblings(node, *backdrop);

@@ -48,6 +48,8 @@ public:
     void setGrayscaleTintAlpha(double alpha) { grayscaleTintAlpha_ = alpha; }
     bool lightenGrayscaleWithSourceOver() const { return lightenGrayscaleWithSourceOver_; }
     void setLightenGrayscaleWithSourceOver(bool flag) { lightenGrayscaleWithSourceOver_ = flag; }
+    double darkeningTintHue() const { return darkeningTintHue_; }
+    void setDarkeningTintHue(double hue) { darkeningTintHue_ = hue; }
     double darkeningTintSaturation() const { return darkeningTintSaturation_; }
     void setDarkeningTintSaturation(double saturation) { darkeningTintSaturation_ = saturation; }
     double darkeningTintBrightness() const { return darkeningTintBrightness_; }
@@ -69,6 +71,7 @@ private:
     double grayscaleTintLevel_ = 0;
     double grayscaleTintAlpha_ = 0;
     bool lightenGrayscaleWithSourceOver_ = false;
+    double darkeningTintHue_ = 0;
     double darkeningTintSaturation_ = 0;
     double darkeningTintBrightness_ = 0;
     double darkeningTintAlpha_ = 0;

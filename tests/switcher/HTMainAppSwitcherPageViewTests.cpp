@@ -59,4 +59,42 @@ TEST_F(HTMainAppSwitcherPageViewPhoneTest, PhoneBorder)
     EXPECT_EQ(HTMainAppSwitcherPageView::sizeForOrientation(1), (FNSize{199, 343})) << "on whole points";
 }
 
+// The card scale for a device and its screen's height: a half on the tablet and the larger
+// phones; on the small phones the height's 0.4753521 floored to whole points.
+struct HTPageScaleCase {
+    const char* device;
+    int height;
+    float expected;
+};
+
+class HTAppSwitcherPageScaleTest : public HTShellTestCase, public testing::WithParamInterface<HTPageScaleCase> {
+protected:
+    HTAppSwitcherPageScaleTest() : HTShellTestCase(GetParam().device) {}
+    void SetUp() override
+    {
+        const std::string path = "/device.plist";
+        auto device = FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        ASSERT_TRUE(device && device->isDictionary());
+        FNValue screens = (*device)["Screens"];
+        FNValue screen = screens[0];
+        screen.set("Height", FNValue(GetParam().height));
+        screens.mutableArray()[0] = screen;
+        device->set("Screens", screens);
+        writePlist(path, *device);
+        boot();
+    }
+};
+
+TEST_P(HTAppSwitcherPageScaleTest, ScaleForTheScreen)
+{
+    EXPECT_FLOAT_EQ(static_cast<float>(HTAppSwitcherController::pageScale()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HTAppSwitcherPageScaleTest,
+                         testing::Values(HTPageScaleCase{"demo-tablet", 1024, 0.5f}, HTPageScaleCase{"demo-phone", 667, 0.5f},
+                                         HTPageScaleCase{"demo-phone", 568, 270.0f / 568}, HTPageScaleCase{"demo-phone", 480, 0.475f}),
+                         [](const testing::TestParamInfo<HTPageScaleCase>& info) {
+                             return std::string(info.param.device).substr(5) + std::to_string(info.param.height);
+                         });
+
 } // namespace

@@ -1,0 +1,290 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestImages.h"
+
+#include "applications/HTDisplayItem.h"
+#include "compositing/LYLayer.h"
+#include "core/HTWindow.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "stagehand/SHProcessManager.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/icons/HTIconLabelView.h"
+#include "switcher/HTAppSwitcherModel.h"
+#include "switcher/HTCommandTabController.h"
+#include "switcher/HTCommandTabViewController.h"
+#include "toolkit/PWKeyCommand.h"
+#include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/_PWRemoteKeyboards.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCommandTabNotes = "com.varnel.notes";
+constexpr const char* kCommandTabMaps = "com.varnel.Maps";
+constexpr const char* kCommandTabMusic = "com.varnel.Music";
+
+std::vector<std::string> commandTabRecentIdentifiers()
+{
+    std::vector<std::string> names;
+    for (const auto& item : HTAppSwitcherModel::sharedInstance()->commandTabDisplayItems())
+        names.push_back(item->displayIdentifier());
+    return names;
+}
+
+} // namespace
+
+// The keyboard switcher on the demo tablet, driven by a hardware keyboard: Command held, Tab
+// pressed, Command let go.
+class HTCommandTabShellTest : public HTUnlockedShellTestCase {
+protected:
+    explicit HTCommandTabShellTest(const std::string& device = "demo-tablet") : HTUnlockedShellTestCase(device) {}
+    static std::shared_ptr<HTCommandTabController> commandTab() { return HTCommandTabController::sharedInstance(); }
+    static std::shared_ptr<HTCommandTabViewController> bar() { return commandTab()->commandTabViewController(); }
+    // Three applications launched, the last one most recent; then the home screen.
+    void launchThreeAndGoHome()
+    {
+        launch(kCommandTabNotes);
+        launch(kCommandTabMaps);
+        launch(kCommandTabMusic);
+        goHome();
+        ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    }
+    void goHome()
+    {
+        HTClickHomeButton();
+        // A single press is known once no second one follows.
+        advance(0.5);
+        runTransitions();
+        advance(1);
+        runTransitions();
+    }
+    bool commandTabPress(bool shift = false)
+    {
+        if (!(keys.modifierFlags() & PWKeyModifierCommand))
+            keys.pressModifier(PWKeyModifierCommand);
+        if (shift && !(keys.modifierFlags() & PWKeyModifierShift))
+            keys.pressModifier(PWKeyModifierShift);
+        const bool consumed = keys.typeKey("\t");
+        runUntilIdle();
+        return consumed;
+    }
+    void releaseAll()
+    {
+        for (auto flag : {PWKeyModifierShift, PWKeyModifierControl, PWKeyModifierAlternate, PWKeyModifierCommand})
+            if (keys.modifierFlags() & flag)
+                keys.releaseModifier(flag);
+        runUntilIdle();
+        runTransitions();
+    }
+    double barOpacity() const { return bar()->view()->layer()->presentationOpacity(); }
+
+    PWKeyboardInjector keys;
+};
+
+// From the home screen the most recent application is selected first, from inside an application
+// the one before it; a release within the wait switches without the bar ever showing, and the
+// chosen application moves to the front of the list.
+TEST_F(HTCommandTabShellTest, FirstPressSelectsByWhereItStartsAndAQuickReleaseSwitchesUnseen)
+{
+    launchThreeAndGoHome();
+    EXPECT_TRUE(commandTabPress());
+    ASSERT_TRUE(commandTab()->isVisible());
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->selectedApplicationBundleID(), kCommandTabMusic);
+    EXPECT_TRUE(commandTab()->isRevealPending());
+    EXPECT_EQ(barOpacity(), 0);
+    advance(0.05);
+    runUntilIdle();
+    EXPECT_EQ(barOpacity(), 0);
+    releaseAll();
+    EXPECT_FALSE(commandTab()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabMusic));
+    EXPECT_EQ(_PWRemoteKeyboards::sharedRemoteKeyboards()->lastSelectedApp(), kCommandTabMusic);
+
+    // Inside the music application the first press takes the one before it.
+    commandTabPress();
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->selectedApplicationBundleID(), kCommandTabMaps);
+    releaseAll();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabMaps));
+    EXPECT_EQ(commandTabRecentIdentifiers(), (std::vector<std::string>{kCommandTabMaps, kCommandTabMusic, kCommandTabNotes}));
+    EXPECT_TRUE(log_.contains("ActivateAppCommandTab"));
+}
+
+// Shift-Tab on a fresh bar takes the last icon, Tab on the last wraps to the first; the bar fades
+// in over a quarter second once the wait after the last press has passed.
+TEST_F(HTCommandTabShellTest, ShiftTabTakesTheLastTabWrapsAndTheBarFadesIn)
+{
+    launchThreeAndGoHome();
+    commandTabPress(true);
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->selectedIndex(), 2u);
+    EXPECT_EQ(bar()->selectedApplicationBundleID(), kCommandTabNotes);
+    keys.releaseModifier(PWKeyModifierShift);
+    commandTabPress();
+    EXPECT_EQ(bar()->selectedIndex(), 0u);
+    EXPECT_TRUE(commandTab()->isVisible());
+
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_FALSE(commandTab()->isRevealPending());
+    advance(0.125);
+    runUntilIdle();
+    EXPECT_GT(barOpacity(), 0.2);
+    EXPECT_LT(barOpacity(), 0.8);
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(barOpacity(), 1);
+    // Only the selected icon carries its label.
+    for (const auto& icon : bar()->iconViews())
+        EXPECT_EQ(icon->labelView()->imageParameters() == nullptr, icon != bar()->selectedIconView());
+    releaseAll();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabMusic));
+}
+
+// Escape closes the bar and is consumed; nothing is activated and the list keeps its order.
+TEST_F(HTCommandTabShellTest, EscapeClosesWithoutActivating)
+{
+    launchThreeAndGoHome();
+    commandTabPress();
+    commandTabPress();
+    ASSERT_TRUE(commandTab()->isVisible());
+    EXPECT_TRUE(keys.typeKey(PWKeyInputEscape));
+    runUntilIdle();
+    EXPECT_FALSE(commandTab()->isVisible());
+    releaseAll();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_EQ(commandTabRecentIdentifiers(), (std::vector<std::string>{kCommandTabMusic, kCommandTabMaps, kCommandTabNotes}));
+}
+
+// The arrows move the selection while the bar shows, and Command-Return chooses.
+TEST_F(HTCommandTabShellTest, ArrowsStepAndCommandReturnChooses)
+{
+    launchThreeAndGoHome();
+    commandTabPress();
+    EXPECT_TRUE(keys.typeKey(PWKeyInputRightArrow));
+    EXPECT_EQ(bar()->selectedApplicationBundleID(), kCommandTabMaps);
+    EXPECT_TRUE(keys.typeKey(PWKeyInputLeftArrow));
+    EXPECT_TRUE(keys.typeKey(PWKeyInputLeftArrow));
+    EXPECT_EQ(bar()->selectedApplicationBundleID(), kCommandTabNotes);
+    EXPECT_TRUE(keys.typeKey("\r"));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabNotes));
+    // The release that follows asks nothing more.
+    releaseAll();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabNotes));
+    EXPECT_FALSE(commandTab()->isVisible());
+}
+
+// The list changes only once the chosen application's transition has succeeded: while its
+// launch has not finished, the order is the old one.
+TEST_F(HTCommandTabShellTest, OrderChangesOnlyOnSuccess)
+{
+    launchThreeAndGoHome();
+    ASSERT_TRUE(process(kCommandTabNotes));
+    process(kCommandTabNotes)->killForReasonAndReportWithDescriptionCompletion(1, false, "test", nullptr);
+    runTransitions();
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kCommandTabNotes, SHSimulatedLaunchBehavior::Hang);
+    const auto before = commandTabRecentIdentifiers();
+    ASSERT_EQ(before.back(), kCommandTabNotes);
+    commandTabPress(true);
+    EXPECT_EQ(bar()->selectedApplicationBundleID(), kCommandTabNotes);
+    keys.releaseModifier(PWKeyModifierShift);
+    keys.releaseModifier(PWKeyModifierCommand);
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(commandTabRecentIdentifiers(), before);
+    EXPECT_NE(_PWRemoteKeyboards::sharedRemoteKeyboards()->lastSelectedApp(), kCommandTabNotes);
+}
+
+// While locked the activation is refused, with the reason in the log, and nothing shows.
+TEST_F(HTCommandTabShellTest, RefusedWhileLocked)
+{
+    launchThreeAndGoHome();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
+    runTransitions();
+    commandTabPress();
+    EXPECT_FALSE(commandTab()->isVisible());
+    EXPECT_FALSE(commandTab()->window());
+    EXPECT_TRUE(log_.contains("Can't use command-tab while locked."));
+    releaseAll();
+}
+
+// Seven icons in portrait and ten in landscape on the large tablet, from the most recent on. Both
+// bars are drawn.
+TEST_F(HTCommandTabShellTest, IconCountFollowsTheOrientation)
+{
+    const std::vector<std::string> launched = {"com.varnel.Mailer", "com.varnel.Waymark", "com.varnel.calendar",
+                                               "com.example.newsreader", "com.example.trailmap", "com.varnel.reminders",
+                                               kCommandTabNotes, kCommandTabMaps, "com.varnel.calculator",
+                                               "com.varnel.pacewell", "com.varnel.Preferences", kCommandTabMusic};
+    for (const auto& identifier : launched) {
+        SCOPED_TRACE(identifier);
+        launch(identifier);
+    }
+    goHome();
+    for (int orientation : {1, 3}) {
+        SCOPED_TRACE(orientation);
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        runTransitions();
+        advance(1);
+        runTransitions();
+        ASSERT_EQ(hearth()->activeInterfaceOrientation(), orientation);
+        commandTabPress();
+        ASSERT_TRUE(bar());
+        const std::size_t expected = orientation == 1 ? 7 : 10;
+        EXPECT_EQ(bar()->iconViews().size(), expected);
+        advance(0.5);
+        runUntilIdle();
+        HTRenderScreenToTestImage(orientation == 1 ? "command-tab-portrait" : "command-tab-landscape", 1);
+        keys.typeKey(PWKeyInputEscape);
+        releaseAll();
+    }
+}
+
+// With one icon Shift-Tab changes nothing and Tab keeps it selected; a press of the home button
+// closes the bar without choosing.
+TEST_F(HTCommandTabShellTest, OneIconStaysSelectedAndHomeCloses)
+{
+    launch(kCommandTabNotes);
+    goHome();
+    commandTabPress(true);
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->iconViews().size(), 1u);
+    EXPECT_EQ(bar()->selectedIndex(), 0u);
+    keys.releaseModifier(PWKeyModifierShift);
+    commandTabPress();
+    EXPECT_EQ(bar()->selectedIndex(), 0u);
+    HTClickHomeButton();
+    // A single press is known once no second one follows.
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(commandTab()->isVisible());
+    releaseAll();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+}
+
+// A phone has no keyboard switcher: no key commands, and Command-Tab shows nothing.
+class HTCommandTabPhoneTest : public HTCommandTabShellTest {
+protected:
+    HTCommandTabPhoneTest() : HTCommandTabShellTest("demo-phone") {}
+};
+
+TEST_F(HTCommandTabPhoneTest, NoKeyCommandsOnThePhone)
+{
+    EXPECT_TRUE(HTCommandTabController::keyCommands().empty());
+    for (const auto& command : hearth()->keyCommands())
+        EXPECT_NE(command->input(), "\t");
+    launchThreeAndGoHome();
+    EXPECT_FALSE(commandTabPress());
+    EXPECT_FALSE(commandTab()->isVisible());
+    releaseAll();
+}
