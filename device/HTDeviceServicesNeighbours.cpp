@@ -82,11 +82,6 @@ bool HTNeighbourIsNowPlayingAppPlaying()
     return shell && shell->isNowPlayingAppPlaying();
 }
 
-bool HTNeighbourAurigaScreenIsAttached()
-{
-    return PWScreen::_carScreen() != nullptr;
-}
-
 bool HTNeighbourWorkspaceLaunchDemoApp()
 {
     // Before the workspace starts there is nothing to launch into.

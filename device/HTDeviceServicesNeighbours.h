@@ -27,10 +27,8 @@ float HTNeighbourBatteryCapacity();
 // state, not 0 while on. Its changes are announced in-process as HTBatterySaverModeDidChangeNotification.
 bool HTNeighbourIsBatterySaverModeActive();
 
-// Media: none yet. The car screen is attached while the device has its screen (no car-screen
-// manager yet). The store demonstration launches through the workspace.
+// Media: none yet. The store demonstration launches through the workspace.
 bool HTNeighbourIsNowPlayingAppPlaying();
-bool HTNeighbourAurigaScreenIsAttached();
 bool HTNeighbourWorkspaceLaunchDemoApp();
 bool HTNeighbourIsRunningInStoreDemoMode();
 
