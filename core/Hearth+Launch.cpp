@@ -1,5 +1,7 @@
 #include "core/Hearth.h"
 
+#include "core/HTPluginManager.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "applications/HTApplication.h"
@@ -639,6 +641,7 @@ void Hearth::_initializeDeferredItems()
         HTStartLowDiskSpaceWatcher();
         HTVODController::sharedInstance();
         HTWorkspaceWriteShutdownCookie();
+        HTPluginManager::sharedInstance()->loadAllLaunchPlugins();
         KNEmitTracePoint(0x2B840030);
     });
     HTClockNotificationManager::sharedInstance();
