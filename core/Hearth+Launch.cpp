@@ -314,7 +314,8 @@ void Hearth::_launchStartMainWorkspace()
     HTStatusBarStyleOverridesAssertionManager::sharedInstance();
     HTApplicationServer::sharedInstance();
     HTRemoteAlertServer::sharedInstance();
-    HTAssistantController::hostAssistantPluginActivations();
+    // Loads the assistant's plug-in on a device with the assistant.
+    HTAssistantController::sharedInstance();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.

@@ -100,11 +100,6 @@ bool HTNeighbourIsNotificationOrControlCenterVisible()
     return (controlCenter && controlCenter->isVisible()) || (notificationCenter && notificationCenter->isVisible());
 }
 
-std::optional<double> HTNeighbourOverrideScreenDimInterval()
-{
-    return std::nullopt;
-}
-
 bool HTNeighbourIsRestoringOrResetting()
 {
     auto sync = HTSyncController::sharedInstanceIfExists();
@@ -112,11 +107,6 @@ bool HTNeighbourIsRestoringOrResetting()
 }
 
 bool HTNeighbourLockScreenHasActiveUIAccessories()
-{
-    return false;
-}
-
-bool HTNeighbourAssistantExpectsFaceContact()
 {
     return false;
 }

@@ -34,10 +34,8 @@ bool HTNeighbourIsRunningInStoreDemoMode();
 
 // The notification and control centres, plug-ins, sync: none of them shows or runs yet.
 bool HTNeighbourIsNotificationOrControlCenterVisible();
-std::optional<double> HTNeighbourOverrideScreenDimInterval();
 bool HTNeighbourIsRestoringOrResetting();
 bool HTNeighbourLockScreenHasActiveUIAccessories();
-bool HTNeighbourAssistantExpectsFaceContact();
 // The application object's own face-contact expectation (set while it shows the in-call screen).
 bool HTNeighbourApplicationExpectsFaceContact(bool landscape);
 bool HTNeighbourIsReadaloudRunning();

@@ -12,7 +12,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
-#include "hearthui/HTUIPluginManager.h"
+#include "assistant/HTUIPluginManager.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
