@@ -16,7 +16,10 @@
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/SPDistributedNotificationCenter.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 #include <future>
@@ -271,4 +274,48 @@ TEST_F(HTAurigaScreenManagerTest, NoCarSupportMakesNoManager)
     plugInCar();
     EXPECT_FALSE(HTAurigaScreenManager::aurigaScreenIsAttached());
     EXPECT_FALSE(holds("spurious screen undimming refused", "Auriga"));
+}
+
+namespace {
+
+// The demo phone booted and unlocked, with the demo car's accessory, whose display the test plugs
+// in while an application is in front.
+class HTAurigaScreenManagerShellTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+        HTUnlockedShellTestCase::SetUp();
+    }
+};
+
+} // namespace
+
+// A car plugged in under the music application: the application stays in front, the car screen
+// gets its controller and the phone shows the car indicator; unplugged, all of it goes and the
+// application is still in front.
+TEST_F(HTAurigaScreenManagerShellTest, CarConnectsUnderAnApplicationAndGoes)
+{
+    launch("com.varnel.Music");
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Music"));
+    auto manager = HTAurigaScreenManager::sharedInstance();
+    ASSERT_TRUE(manager);
+
+    auto display = HTPlugInCarDisplay();
+    ASSERT_TRUE(manager->currentScreenController());
+    EXPECT_EQ(manager->currentScreenController()->screen(), PWScreen::_carScreen());
+    EXPECT_TRUE(HTAurigaScreenManager::aurigaScreenIsAttached());
+    const auto calls = HTSStatusBarStyleOverridesAssertion::serverCalls();
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(), [](const FNRecordedCall& call) { return call.description() == "acquire(4096)"; }),
+              calls.end());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Music"));
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runTransitions();
+    EXPECT_FALSE(manager->currentScreenController());
+    EXPECT_FALSE(HTAurigaScreenManager::aurigaScreenIsAttached());
+    const auto overrides = FNHoldRegistry::holdsOfKind("status bar style override");
+    EXPECT_TRUE(std::none_of(overrides.begin(), overrides.end(), [](const FNHold& hold) { return hold.reason == "4096"; }));
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Music"));
 }
