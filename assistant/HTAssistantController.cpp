@@ -1,55 +1,152 @@
 #include "assistant/HTAssistantController.h"
 
 #include "applications/HTActivationSettings.h"
+#include "assistant/HTUIPluginManager.h"
+#include "core/HTPolicyAggregator.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
-#include "groundwork/GWUIAnimationFactory.h"
-#include "hearthui/HTUIPluginManager.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "hearthui/HTUIScriptedPluginController.h"
+#include "keelson/KLSHIDServices.h"
 
 #include <utility>
 
 namespace {
 
-std::shared_ptr<HTAssistantController>& assistantController()
+FNProcessWide<HTAssistantController>& HTAssistantControllerShared()
 {
-    static auto* shared = new std::shared_ptr<HTAssistantController>;
-    return *shared;
+    static FNProcessWide<HTAssistantController> shared;
+    return shared;
 }
 
-const FNProcessStateReset kResetAssistantController([] { FNProcessState::retire(std::exchange(assistantController(), nullptr)); });
+constexpr double kHTAssistantMainScreenDismissDuration = 0.3;
+constexpr const char* kHTAssistantMainScreenReason = "MainScreen";
+constexpr const char* kHTAssistantAurigaScreenReason = "AurigaScreen";
+constexpr int kHTAssistantEarGestureEvent = 4;
+constexpr int kHTAssistantBluetoothEvent = 3;
+constexpr int kHTAssistantCarEventFirst = 6;
+constexpr int kHTAssistantCarEventLast = 10;
+constexpr int kHTAssistantAlertSuspensionDurationSetting = 2;
 
-constexpr double kDismissDuration = 0.3;
+std::shared_ptr<HTPolicyAggregator> HTAssistantMainPolicy()
+{
+    auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    return scenes ? scenes->policyAggregator() : nullptr;
+}
 
 } // namespace
 
 std::shared_ptr<HTAssistantController> HTAssistantController::sharedInstance()
 {
-    if (!assistantController())
-        assistantController() = std::make_shared<HTAssistantController>();
-    return assistantController();
+    auto controller = HTAssistantControllerShared().get();
+    if (!controller->started_) {
+        controller->started_ = true;
+        controller->_start();
+    }
+    return controller;
 }
 
 std::shared_ptr<HTAssistantController> HTAssistantController::sharedInstanceIfExists()
 {
-    return assistantController();
+    return HTAssistantControllerShared().getIfMade();
 }
 
-bool HTAssistantController::isAssistantVisible()
+void HTAssistantController::_start()
 {
-    return assistantController() && assistantController()->visibleViewType_ != 0;
+    if (pluginController() || !DQGetBoolAnswer("assistant"))
+        return;
+    // The assistant's bundle is compiled in: its principal class is the scripted plug-in that
+    // stands in for the assistant's own.
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = "HTUIScriptedPluginController";
+    principal->makeInstance = [] { return std::make_shared<HTUIScriptedPluginController>(); };
+    HTPluginCode::sharedInstance()->registerExecutable("Assistant", {principal});
+    auto self = std::static_pointer_cast<HTAssistantController>(shared_from_this());
+    if (!HTUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost(HTAssistantPluginBundleName, self))
+        FNLog("%s Assistant failed to load!", "-[HTAssistantController init]");
+}
+
+bool HTAssistantController::supportedAndEnabled()
+{
+    auto controller = sharedInstanceIfExists();
+    return controller && controller->instanceSupportedAndEnabled();
+}
+
+bool HTAssistantController::shouldEnterAssistant()
+{
+    auto controller = sharedInstanceIfExists();
+    return controller && controller->instanceShouldEnterAssistant();
 }
 
 bool HTAssistantController::isAssistantViewVisible(int viewType)
 {
-    return assistantController() && viewType != 0 && assistantController()->visibleViewType_ == viewType;
+    auto controller = sharedInstanceIfExists();
+    return controller && controller->instanceIsAssistantViewVisible(viewType);
+}
+
+bool HTAssistantController::isAssistantRunningHidden()
+{
+    auto controller = sharedInstanceIfExists();
+    return controller && controller->isPluginRunning() && !controller->isPluginVisible() &&
+           !controller->dismissingReasons_.contains(kHTAssistantMainScreenReason);
+}
+
+std::shared_ptr<HTActivationSettings> HTAssistantController::activationSettings()
+{
+    auto settings = std::make_shared<HTActivationSettings>();
+    settings->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAssistant);
+    return settings;
+}
+
+bool HTAssistantController::instanceSupportedAndEnabled() const
+{
+    auto policy = HTAssistantMainPolicy();
+    return policy && policy->allowsCapability(HTPolicyCapabilityAssistantEnabled) && pluginSupportedAndEnabled();
+}
+
+bool HTAssistantController::instanceShouldEnterAssistant() const
+{
+    auto policy = HTAssistantMainPolicy();
+    std::string explanation;
+    if (!policy || !policy->allowsCapabilityExplanation(HTPolicyCapabilityAssistant, &explanation)) {
+        FNLogDebug("Assistant shouldn't enter because: %@", explanation.empty() ? std::string("(unknown reason)") : explanation);
+        return false;
+    }
+    if (!pluginController()) {
+        FNLogDebug("Assistant shouldn't enter because the plugin couldn't be loaded");
+        return false;
+    }
+    return true;
+}
+
+bool HTAssistantController::instanceIsAssistantViewVisible(int viewType) const
+{
+    const bool main = isPluginVisible();
+    const bool car = launchedInAuriga_;
+    switch (viewType) {
+    case HTAssistantViewTypeMainScreen: return main;
+    case HTAssistantViewTypeAurigaScreen: return car;
+    case HTAssistantViewTypeBoth: return main && car;
+    case HTAssistantViewTypeAny: return main || car;
+    }
+    return false;
 }
 
 void HTAssistantController::addObserver(const std::shared_ptr<HTAssistantObserver>& observer)
 {
-    if (observer)
-        observers_.push_back(observer);
+    if (!observer)
+        return;
+    for (const auto& held : observers_)
+        if (held.lock() == observer)
+            return;
+    observers_.push_back(observer);
 }
 
 void HTAssistantController::removeObserver(const HTAssistantObserver* observer)
@@ -62,74 +159,192 @@ void HTAssistantController::removeObserver(const HTAssistantObserver* observer)
 
 template <typename Call> void HTAssistantController::tellObservers(const Call& call)
 {
-    auto keep = std::static_pointer_cast<HTAssistantController>(shared_from_this());
+    auto keep = shared_from_this();
     for (const auto& held : std::vector(observers_))
         if (auto observer = held.lock())
             call(*observer);
 }
 
-void HTAssistantController::showAssistantView(int viewType)
+bool HTAssistantController::handleVesperButtonDownEventFromSourceActivationEvent(int source, int event)
 {
-    const bool wasVisible = visibleViewType_ != 0;
-    visibleViewType_ = viewType;
-    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillAppear(*this, viewType); });
-    if (wasVisible != (viewType != 0))
-        FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantVisibilityDidChangeNotification);
-}
-
-void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation,
-                                                                                  Completion completion)
-{
-    const bool shown = visibleViewType_ == viewType;
-    if (shown) {
-        visibleViewType_ = 0;
-        tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidDisappear(*this, viewType); });
-        if (viewType != 0)
-            FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantVisibilityDidChangeNotification);
+    if (isAssistantVisible() || isAssistantRunningHidden()) {
+        HTUIPluginManager::sharedInstance()->handleButtonDownEventFromSource(source);
+        return false;
     }
-    if (!completion)
-        return;
-    if (!shown || animation == 0)
-        FNQueue::main()->async(std::move(completion));
-    else
-        FNQueue::main()->asyncAfter(kDismissDuration, std::move(completion));
+    if (pluginWantsActivationEventEventSourceInterval(event, source, nullptr))
+        return activatePluginForEventEventSourceContext(event, source, FNValue());
+    FNLogDebug("Not handling voice command button %d because the assistantController didn't want it", source);
+    return false;
 }
 
-void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
-    int reason, int animation, std::shared_ptr<GWUIAnimationFactory> factory, Completion completion)
+void HTAssistantController::handleVesperButtonUpEventFromSource(int source)
 {
-    if (visibleViewType_ == 0) {
+    if (isAssistantVisible() || isAssistantRunningHidden())
+        HTUIPluginManager::sharedInstance()->handleButtonUpEventFromSource(source);
+}
+
+void HTAssistantController::handleVesperPreheatCommand()
+{
+    if (auto plugin = pluginController())
+        plugin->handlePreheatCommand();
+}
+
+bool HTAssistantController::pluginWantsActivationEventEventSourceInterval(int event, int eventSource, double* interval)
+{
+    if (!supportedAndEnabled())
+        return false;
+    return HTUIPluginHost::pluginWantsActivationEventEventSourceInterval(event, eventSource, interval);
+}
+
+void HTAssistantController::preparePluginForActivationEventEventSourceAfterInterval(int event, int eventSource, double interval)
+{
+    if (shouldEnterAssistant())
+        HTUIPluginHost::preparePluginForActivationEventEventSourceAfterInterval(event, eventSource, interval);
+}
+
+void HTAssistantController::dismissPluginForEvent(int event)
+{
+    if (event == kHTAssistantBluetoothEvent && isPluginRunning()) {
+        pluginController()->handleBluetoothDismissal();
+        if (isPluginVisible())
+            HTUIPluginHost::dismissPluginForEvent(event);
+        return;
+    }
+    HTUIPluginHost::dismissPluginForEvent(event);
+}
+
+void HTAssistantController::_dismissUIPluginAnimated(const std::shared_ptr<HTUIPluginController>&, bool animated)
+{
+    const int viewType = pendingDismissViewType_ == -2 ? int(HTAssistantViewTypeBoth) : pendingDismissViewType_;
+    dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, animated ? 1 : 0, nullptr);
+}
+
+void HTAssistantController::_notePluginVisibilityDidChange()
+{
+    HTUIPluginHost::_notePluginVisibilityDidChange();
+    if (!isPluginVisible())
+        dismissingReasons_.erase(kHTAssistantMainScreenReason);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantVisibilityDidChangeNotification);
+}
+
+void HTAssistantController::uiPluginIsNowRunning(HTUIPluginController& plugin, bool running)
+{
+    HTUIPluginHost::uiPluginIsNowRunning(plugin, running);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantIsRunningDidChangeNotification);
+}
+
+bool HTAssistantController::uiPluginWantsActivationForEventCompletion(HTUIPluginController& plugin, int event,
+                                                                     std::function<void(bool)> completion)
+{
+    FN_ASSERT(!plugin.isVisible(), "Assistant should not be visible if we are attempting to activate it - inAurigaMode? %d, inMainScreenMode: %d, activationEvent: %d",
+              int(launchedInAuriga_), int(isPluginVisible()), event);
+    auto finish = [&completion](bool shown) {
         if (completion)
-            FNQueue::main()->async(std::move(completion));
-        return;
+            completion(shown);
+    };
+    activationEvent_ = event;
+    if (!shouldEnterAssistant()) {
+        finish(false);
+        return false;
     }
-    lastDismissal_ = Dismissal{reason, animation, factory ? std::optional<double>(factory->duration()) : std::nullopt};
-    const int viewType = visibleViewType_;
-    dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, 0, nullptr);
-    if (!completion)
-        return;
-    if (animation == 0)
-        FNQueue::main()->async(std::move(completion));
-    else
-        FNQueue::main()->asyncAfter(factory ? factory->duration() : kDismissDuration, std::move(completion));
-}
-
-bool HTAssistantController::shouldEnterAssistant()
-{
+    if (event == kHTAssistantEarGestureEvent && !plugin.isVisible() && KLSHIDServicesProximityDetectionActive()) {
+        FNLogDebug("Not activating assistant from ear gesture, prox active: %c, assistant active: %c", 'Y', 'N');
+        finish(false);
+        return false;
+    }
+    if (event >= kHTAssistantCarEventFirst && event <= kHTAssistantCarEventLast) {
+        // Nothing shows the assistant on a car screen yet.
+        FNLog("Assistant cannot present on the car screen for event %d", event);
+        finish(false);
+        return true;
+    }
+    showAssistantView(HTAssistantViewTypeMainScreen);
+    finish(true);
     return true;
 }
 
-void HTAssistantController::hostAssistantPluginActivations()
+void HTAssistantController::showAssistantView(int viewType)
 {
-    HTUIPluginManager::sharedInstance()->setActivationHost([](int, const FNValue&) {
-        HTAssistantController::sharedInstance()->showAssistantView(1);
-        return true;
-    });
+    auto plugin = pluginController();
+    if (viewType != HTAssistantViewTypeMainScreen || !plugin || plugin->isVisible())
+        return;
+    // Shown at once: the view is up by the time its observers hear that it comes.
+    plugin->setVisible(true);
+    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillAppear(*this, viewType); });
+    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidAppear(*this, viewType); });
 }
 
-std::shared_ptr<HTActivationSettings> HTAssistantController::activationSettings()
+void HTAssistantController::dismissAssistantViewIfNecessary(int viewType)
 {
-    auto settings = std::make_shared<HTActivationSettings>();
-    settings->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAssistant);
-    return settings;
+    pendingDismissViewType_ = viewType;
+    dismissPluginForEvent(0);
+    pendingDismissViewType_ = -2;
+}
+
+void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(int viewType, int animation,
+                                                                                        std::shared_ptr<GWUIAnimationFactory> factory,
+                                                                                        Completion completion)
+{
+    if (viewType == HTAssistantViewTypeNone)
+        return;
+    // Whichever screen finishes first calls the completion; the others find it gone.
+    auto once = std::make_shared<Completion>(std::move(completion));
+    auto wrapped = [once] {
+        if (auto call = std::exchange(*once, nullptr))
+            call();
+    };
+    bool started = false;
+    if ((viewType == HTAssistantViewTypeAurigaScreen || viewType == HTAssistantViewTypeBoth) && launchedInAuriga_ &&
+        !dismissingReasons_.contains(kHTAssistantAurigaScreenReason)) {
+        // No car presentation exists to take the completion over.
+        launchedInAuriga_ = false;
+    }
+    if ((viewType == HTAssistantViewTypeMainScreen || viewType == HTAssistantViewTypeBoth) && isPluginVisible() &&
+        !dismissingReasons_.contains(kHTAssistantMainScreenReason)) {
+        std::shared_ptr<GWUIAnimationFactory> used;
+        if (animation != 0)
+            used = factory ? factory : GWUIAnimationFactory::factoryWithDuration(kHTAssistantMainScreenDismissDuration);
+        FNLogDebug("%s; screen=main : factory=%@", "-[HTAssistantController dismissAssistantViewIfNecessary:withAnimation:factory:completion:]",
+                   used);
+        lastDismissal_ = Dismissal{viewType, animation, used ? std::optional<double>(used->duration()) : std::nullopt};
+        dismissingReasons_.insert(kHTAssistantMainScreenReason);
+        _dismissForMainScreenWithFactoryCompletion(used, wrapped);
+        started = true;
+    }
+    if (!started)
+        wrapped();
+}
+
+void HTAssistantController::_dismissForMainScreenWithFactoryCompletion(std::shared_ptr<GWUIAnimationFactory> factory, Completion completion)
+{
+    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillDisappear(*this, HTAssistantViewTypeMainScreen); });
+    if (auto plugin = pluginController())
+        plugin->setVisible(false);
+    dismissingReasons_.erase(kHTAssistantMainScreenReason);
+    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidDisappear(*this, HTAssistantViewTypeMainScreen); });
+    if (!factory)
+        completion();
+    else
+        FNQueue::main()->asyncAfter(factory->duration(), std::move(completion));
+}
+
+void HTAssistantController::dismissAssistantViewForAlertActivation(int viewType, const HTActivationSettings* settings)
+{
+    const bool bothDismissing = dismissingReasons_.contains(kHTAssistantMainScreenReason) &&
+                                dismissingReasons_.contains(kHTAssistantAurigaScreenReason);
+    if (!(isPluginVisible() || launchedInAuriga_) || bothDismissing)
+        return;
+    std::shared_ptr<GWUIAnimationFactory> factory;
+    if (settings) {
+        const FNValue duration = settings->objectForActivationSetting(kHTAssistantAlertSuspensionDurationSetting);
+        if (duration.isNumber())
+            factory = GWUIAnimationFactory::factoryWithDuration(static_cast<float>(duration.doubleValue()));
+    }
+    dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(viewType, 1, factory, nullptr);
+}
+
+bool HTAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion)
+{
+    auto assistant = HTAssistantController::sharedInstanceIfExists();
+    return assistant && assistant->pluginHandledPasscodeUnlockWithCompletion(std::move(completion));
 }

@@ -1,59 +1,102 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "assistant/HTUIPluginHost.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class GWUIAnimationFactory;
 class HTActivationSettings;
 class HTAssistantController;
 
-// Posted (no object) when the assistant's view is shown or hidden.
+// Posted (no object) after every visibility change of the assistant's plug-in, and after every
+// running report of it.
 inline constexpr const char* HTAssistantVisibilityDidChangeNotification = "HTAssistantVisibilityDidChangeNotification";
+inline constexpr const char* HTAssistantIsRunningDidChangeNotification = "HTAssistantIsRunningDidChangeNotification";
+// Whether the assistant's visible plug-in takes a passcode unlock (no when there is none).
+bool HTAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);
 
-// Hears the assistant's view come and go; both answers are optional.
+// The assistant's plug-in bundle.
+inline constexpr const char* HTAssistantPluginBundleName = "Assistant.uibundle";
+
+// Assistant view types: the screen a visibility question or a dismissal is about.
+enum HTAssistantViewType : int {
+    HTAssistantViewTypeNone = 0,
+    HTAssistantViewTypeMainScreen = 1,
+    HTAssistantViewTypeAurigaScreen = 2,
+    HTAssistantViewTypeBoth = 3,
+    HTAssistantViewTypeAny = -1,
+};
+
+// Hears the assistant's view come and go; every answer is optional.
 class HTAssistantObserver {
 public:
     virtual ~HTAssistantObserver() = default;
     virtual void assistantViewWillAppear(HTAssistantController&, int /*viewType*/) {}
+    virtual void assistantViewDidAppear(HTAssistantController&, int /*viewType*/) {}
+    virtual void assistantViewWillDisappear(HTAssistantController&, int /*viewType*/) {}
     virtual void assistantViewDidDisappear(HTAssistantController&, int /*viewType*/) {}
 };
 
-// The voice assistant's host, as far as transitions need it: whether its view is up (view type
-// 1 is the main screen's) and its dismissal (animation 0: none; otherwise it ends 0.3 s later).
-// Main thread only.
-class HTAssistantController : public FNObject {
+// The shell's host of the voice assistant's plug-in ("Assistant.uibundle", loaded at creation on
+// a device with the assistant): whether the assistant may run, which events reach it, its
+// showing on the main screen, and the dismissals the rest of the shell asks for (view type 0
+// nothing, 1 the main screen, 2 the car screen, 3 both; animation 0 none, else 0.3 s unless a
+// factory says otherwise). Main thread.
+class HTAssistantController : public HTUIPluginHost {
 public:
     using Completion = std::function<void()>;
 
     static std::shared_ptr<HTAssistantController> sharedInstance();
     static std::shared_ptr<HTAssistantController> sharedInstanceIfExists();
-    // NO when no assistant controller exists.
-    static bool isAssistantVisible();
-    // Whether the view of that type (1 the main screen's) is up.
+    // These answer no while no controller exists.
+    static bool supportedAndEnabled();
+    static bool shouldEnterAssistant();
+    static bool isAssistantVisible() { return isAssistantViewVisible(HTAssistantViewTypeAny); }
     static bool isAssistantViewVisible(int viewType);
-    // Held weakly.
-    void addObserver(const std::shared_ptr<HTAssistantObserver>& observer);
-    void removeObserver(const HTAssistantObserver* observer);
+    static bool isAssistantRunningHidden();
     // What an application opened while the assistant shows is activated with: from the assistant.
     static std::shared_ptr<HTActivationSettings> activationSettings();
 
+    bool instanceSupportedAndEnabled() const;
+    bool instanceShouldEnterAssistant() const;
+    bool instanceIsAssistantViewVisible(int viewType) const;
+    bool activateIgnoringTouches() const { return activationEvent_ == 4; }
+
+    // Held weakly.
+    void addObserver(const std::shared_ptr<HTAssistantObserver>& observer);
+    void removeObserver(const HTAssistantObserver* observer);
+
+    // The car's voice button and its warm-up.
+    bool handleVesperButtonDownEventFromSourceActivationEvent(int source, int event);
+    void handleVesperButtonUpEventFromSource(int source);
+    void handleVesperPreheatCommand();
+
+    // Shows the assistant's view on the main screen: the plug-in becomes visible.
     void showAssistantView(int viewType);
+
+    void dismissAssistantViewIfNecessary(int viewType);
     void dismissAssistantViewIfNecessaryWithAnimation(int viewType, int animation)
     {
-        dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, animation, nullptr);
+        dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(viewType, animation, nullptr, nullptr);
     }
-    void dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation, Completion completion);
-    // A dismissal asked for from outside (the reason names who asked): whichever view is up goes,
-    // with animation 0 at once, else (1 the usual, 2 the alternate) over the factory's duration or
-    // the usual one.
-    void dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(int reason, int animation,
+    void dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation, Completion completion)
+    {
+        dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(viewType, animation, nullptr, std::move(completion));
+    }
+    void dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(int viewType, int animation,
                                                                       std::shared_ptr<GWUIAnimationFactory> factory,
                                                                       Completion completion);
-    // How the last view went: the reason and animation asked for, and the factory's duration.
+    // An alert activating dismisses the assistant over the alert's suspension duration (its
+    // activation setting 2), or the usual one.
+    void dismissAssistantViewForAlertActivation(int viewType, const HTActivationSettings* settings);
+
+    // How the last main-screen dismissal went: the view type and animation asked for, and its
+    // factory's duration.
     struct Dismissal {
         int reason = 0;
         int animation = 0;
@@ -61,18 +104,31 @@ public:
     };
     const std::optional<Dismissal>& lastDismissal() const { return lastDismissal_; }
 
-    // Whether the assistant may come up now.
-    static bool shouldEnterAssistant();
-    // Makes the shell the host of the assistant plug-in's view: an activation event it handles
-    // shows the main screen's view. Once per shell, at launch.
-    static void hostAssistantPluginActivations();
     // Whether the assistant unlocked the device for what it opens; it never does yet.
     bool unlockedDevice() const { return false; }
 
-private:
-    template <typename Call> void tellObservers(const Call& call);
+    // HTUIPluginHost
+    bool pluginWantsActivationEventEventSourceInterval(int event, int eventSource, double* interval) override;
+    void preparePluginForActivationEventEventSourceAfterInterval(int event, int eventSource, double interval) override;
+    void dismissPluginForEvent(int event) override;
+    void _dismissUIPluginAnimated(const std::shared_ptr<HTUIPluginController>& plugin, bool animated) override;
+    bool uiPluginWantsActivationForEventCompletion(HTUIPluginController& plugin, int event,
+                                                   std::function<void(bool)> completion) override;
+    void uiPluginIsNowRunning(HTUIPluginController& plugin, bool running) override;
 
-    int visibleViewType_ = 0;
+protected:
+    void _notePluginVisibilityDidChange() override;
+
+private:
+    void _start();
+    template <typename Call> void tellObservers(const Call& call);
+    void _dismissForMainScreenWithFactoryCompletion(std::shared_ptr<GWUIAnimationFactory> factory, Completion completion);
+
+    bool started_ = false;
+    bool launchedInAuriga_ = false;
+    int activationEvent_ = 0;
+    std::set<std::string> dismissingReasons_;
+    int pendingDismissViewType_ = -2;
     std::optional<Dismissal> lastDismissal_;
     std::vector<std::weak_ptr<HTAssistantObserver>> observers_;
 };

@@ -1,7 +1,8 @@
 #include "bulletins/HTBulletinLocalObserverGateway.h"
 
+#include "car/HTAurigaScreenManager.h"
+
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTLockScreenManager.h"
 
@@ -36,7 +37,7 @@ bool HTBulletinLocalObserverGateway::isUserAttendingDevice()
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
     const bool screenOn = backlight && backlight->screenIsOn();
     const bool locked = !lockScreen || lockScreen->isUILocked();
-    return (screenOn && !locked) || HTNeighbourAurigaScreenIsAttached();
+    return (screenOn && !locked) || HTAurigaScreenManager::aurigaScreenIsAttached();
 }
 
 void HTBulletinLocalObserverGateway::observerAddBulletinForFeedPlayLightsAndSirensWithReply(POObserver&,

@@ -1,55 +1,264 @@
 #include "core/HTPluginManager.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNThread.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
+#include <typeinfo>
 #include <utility>
 
 namespace {
 
-std::shared_ptr<HTPluginManager>& pluginManagerShared()
+constexpr const char* kHTPluginSystemLibraryDirectory = "/System/Library";
+constexpr const char* kHTPluginDirectoryName = "HearthPlugins";
+constexpr const char* kHTPluginLaunchExtension = "serviceBundle";
+constexpr const char* kHTPluginRequiredCapabilitiesKey = "PWRequiredDeviceCapabilities";
+constexpr const char* kHTPluginPrincipalClassKey = "NSPrincipalClass";
+
+std::string HTPluginPathExtension(const std::string& name)
 {
-    static std::shared_ptr<HTPluginManager> manager;
-    return manager;
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-const FNProcessStateReset kResetPluginManager([] { FNProcessState::retire(std::exchange(pluginManagerShared(), nullptr)); });
+bool HTPluginEqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string HTPluginLastPathComponent(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string HTPluginExecutableName(const FNBundle& bundle)
+{
+    if (auto executable = bundle.objectForInfoDictionaryKey(kFCBundleExecutableKey).asString(); executable && !executable->empty())
+        return std::string(*executable);
+    std::string name = HTPluginLastPathComponent(bundle.bundlePath());
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
 
 } // namespace
 
+std::shared_ptr<HTPluginCode> HTPluginCode::sharedInstance()
+{
+    static FNProcessWide<HTPluginCode> shared;
+    return shared.get();
+}
+
+void HTPluginCode::registerExecutable(const std::string& executable, std::vector<std::shared_ptr<const HTPluginPrincipalClass>> classes)
+{
+    executables_[executable] = std::move(classes);
+}
+
+std::variant<std::shared_ptr<const HTPluginPrincipalClass>, std::string> HTPluginCode::load(const FNBundle& bundle)
+{
+    const std::string executable = HTPluginExecutableName(bundle);
+    const auto found = executables_.find(executable);
+    if (found == executables_.end())
+        return FNFormat("The bundle's executable \"%@\" could not be loaded.", executable);
+    auto held = std::make_shared<FNBundle>(bundle.bundlePath());
+    loaded_[bundle.bundlePath()] = held;
+    ++loadCounts_[bundle.bundlePath()];
+    const auto& classes = found->second;
+    for (const auto& principalClass : classes)
+        classBundles_[principalClass.get()] = held;
+    const FNValue named = bundle.objectForInfoDictionaryKey(kHTPluginPrincipalClassKey);
+    if (const auto name = named.asString()) {
+        for (const auto& principalClass : classes)
+            if (principalClass->name == *name)
+                return principalClass;
+        return std::shared_ptr<const HTPluginPrincipalClass>();
+    }
+    return classes.empty() ? nullptr : classes.front();
+}
+
+void HTPluginCode::unload(const FNBundle& bundle)
+{
+    loaded_.erase(bundle.bundlePath());
+    std::erase_if(classBundles_, [&](const auto& entry) { return entry.second->bundlePath() == bundle.bundlePath(); });
+}
+
+bool HTPluginCode::isLoaded(const FNBundle& bundle) const
+{
+    return loaded_.contains(bundle.bundlePath());
+}
+
+std::shared_ptr<FNBundle> HTPluginCode::bundleForClass(const HTPluginPrincipalClass* principalClass) const
+{
+    const auto found = classBundles_.find(principalClass);
+    return found == classBundles_.end() ? nullptr : found->second;
+}
+
+unsigned HTPluginCode::loadCount(const std::string& bundlePath) const
+{
+    const auto found = loadCounts_.find(bundlePath);
+    return found == loadCounts_.end() ? 0 : found->second;
+}
+
 std::shared_ptr<HTPluginManager> HTPluginManager::sharedInstance()
 {
-    auto& manager = pluginManagerShared();
-    if (!manager)
-        manager = std::make_shared<HTPluginManager>();
-    return manager;
+    static FNProcessWide<HTPluginManager> shared;
+    return shared.get();
 }
 
-std::shared_ptr<const HTPluginPrincipalClass> HTPluginManager::loadPluginNamed(const std::string& fileName) const
+std::string HTPluginManager::hearthPluginsDirectory()
 {
-    std::string name = fileName;
-    std::erase(name, '/');
-    const auto found = compiledIn_.find(name);
-    return found == compiledIn_.end() ? nullptr : found->second;
+    if (!pluginsDirectory_)
+        pluginsDirectory_ = FNFormat("%@/%@", kHTPluginSystemLibraryDirectory, kHTPluginDirectoryName);
+    return *pluginsDirectory_;
 }
 
-void HTPluginManager::registerCompiledInPlugin(const std::string& fileName, std::shared_ptr<const HTPluginPrincipalClass> principalClass)
+void HTPluginManager::loadAllLaunchPlugins()
 {
-    compiledIn_[fileName] = std::move(principalClass);
-}
-
-bool HTPluginPerformBlockCatchingExceptions(const std::string& context, const HTPluginPrincipalClass& principalClass,
-                                           const std::function<void()>& block)
-{
-    try {
-        block();
-        return true;
-    } catch (const std::exception& exception) {
-        FNLog("%s: %s raised %s", context, principalClass.name, exception.what());
-    } catch (...) {
-        FNLog("%s: %s raised an unknown exception", context, principalClass.name);
+    const std::string directory = hearthPluginsDirectory();
+    const auto entries = FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory);
+    if (!entries)
+        return;
+    for (const std::string& entry : *entries) {
+        if (!HTPluginEqualsIgnoringCase(HTPluginPathExtension(entry), kHTPluginLaunchExtension))
+            continue;
+        const std::string path = directory + "/" + entry;
+        auto bundle = FNBundle::bundleWithPath(path);
+        if (!bundle)
+            FNLog("Unable to load plugin bundle at path: '%@'", path);
+        loadPluginBundle(bundle);
     }
-    return false;
+}
+
+std::shared_ptr<const HTPluginPrincipalClass> HTPluginManager::loadPluginNamed(const std::string& name)
+{
+    std::string fileName = name;
+    std::erase(fileName, '/');
+    // Without separators these would name the directory itself or the one above it.
+    if (fileName.empty() || fileName == "." || fileName == "..") {
+        FNLog("%s Not a plug-in name: '%@'", "-[HTPluginManager loadPluginNamed:]", name);
+        return nullptr;
+    }
+    const std::string path = hearthPluginsDirectory() + "/" + fileName;
+    std::shared_ptr<FNBundle> bundle;
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path)) {
+        FNLogDebug("%s No file exists at path: '%@'", "-[HTPluginManager loadPluginNamed:]", path);
+    } else {
+        bundle = FNBundle::bundleWithPath(path);
+        if (!bundle)
+            FNLog("Unable to load plugin bundle at path: '%@'", path);
+    }
+    return loadPluginBundle(bundle);
+}
+
+bool HTPluginManager::bundlePassesCapabilityTest(const FNBundle& bundle)
+{
+    const FNValue listed = bundle.objectForInfoDictionaryKey(kHTPluginRequiredCapabilitiesKey);
+    std::vector<std::string> required;
+    if (!listed.isArray()) {
+        FNLogDebug("Badly formed required capabilities in bundle (%@) -> %@", bundle, listed);
+    } else {
+        for (std::size_t index = 0; index < listed.count(); ++index) {
+            if (const auto capability = listed[index].asString())
+                required.emplace_back(*capability);
+            else
+                FNLogDebug("Badly formed required capabilities in bundle (%@) -> %@", bundle, listed);
+        }
+        // An element that is not a text makes the whole list read as empty.
+        if (required.size() != listed.count())
+            required.clear();
+    }
+    if (required.empty())
+        return true;
+    return std::all_of(required.begin(), required.end(), [](const std::string& capability) {
+        const FNValue answer = DQCopyAnswer(capability);
+        return answer.isBoolean() && answer.boolValue();
+    });
+}
+
+std::shared_ptr<const HTPluginPrincipalClass> HTPluginManager::loadPluginBundle(const std::shared_ptr<FNBundle>& bundle)
+{
+    if (!bundle)
+        return nullptr;
+    const std::string key = bundle->bundleIdentifier().value_or(bundle->bundlePath());
+    if (const auto cached = plugins_.find(key); cached != plugins_.end())
+        return cached->second;
+    if (!bundlePassesCapabilityTest(*bundle))
+        return nullptr;
+    auto code = HTPluginCode::sharedInstance();
+    auto loaded = code->load(*bundle);
+    if (const auto* error = std::get_if<std::string>(&loaded)) {
+        FNLog("Unable to load plugin bundle %@: %@", *bundle, *error);
+        return nullptr;
+    }
+    auto principalClass = std::get<std::shared_ptr<const HTPluginPrincipalClass>>(loaded);
+    if (!principalClass) {
+        plugins_[key] = nullptr;
+        FNLog("No conforming principal class found in %@", *bundle);
+        return nullptr;
+    }
+    plugins_[key] = principalClass;
+    if (principalClass->conformsToBundleController) {
+        const bool awoke = HTPluginPerformBlockCatchingExceptions("-[HTPluginManager loadPluginBundle:]", principalClass.get(), bundle, [&] {
+            if (principalClass->awakeFromBundle)
+                principalClass->awakeFromBundle();
+        });
+        if (!awoke) {
+            plugins_[key] = nullptr;
+            code->unload(*bundle);
+            return nullptr;
+        }
+    } else {
+        FNLog("No conforming principal class found in %@", *bundle);
+    }
+    return principalClass;
+}
+
+bool HTPluginPerformBlockCatchingExceptions(const std::string& context, const HTPluginPrincipalClass* principalClass,
+                                           const std::shared_ptr<FNBundle>& bundle, const std::function<void()>& block)
+{
+    if (!block)
+        return true;
+    const std::function<void()> held = block;
+    try {
+        held();
+        return true;
+    } catch (...) {
+        std::shared_ptr<FNBundle> named = bundle;
+        if (!named && principalClass)
+            named = HTPluginCode::sharedInstance()->bundleForClass(principalClass);
+        std::string thrownClass = "unknown";
+        std::string thrown = "(unknown)";
+        std::string stack;
+        try {
+            throw;
+        } catch (const FNInternalInconsistencyException& exception) {
+            thrownClass = "FNInternalInconsistencyException";
+            thrown = exception.what();
+            // The thrower's frames are gone by now; the stack that ran the plug-in's code is kept.
+            std::string symbols;
+            for (const auto& symbol : FNThreadCallStackSymbols())
+                symbols += (symbols.empty() ? "" : "\n") + symbol;
+            stack = FNFormat("\nCall stack: %@", symbols);
+        } catch (const std::exception& exception) {
+            thrownClass = typeid(exception).name();
+            thrown = exception.what();
+        } catch (...) {
+        }
+        FNLog("%@", FNFormat("%s ERROR while loading Hearth plugin.\nClass: %@\nBundleID: %@\nPath: %@\nException: (%@) %@", context,
+                             principalClass ? principalClass->name : std::string("(null)"),
+                             named ? named->bundleIdentifier().value_or("(null)") : std::string("(null)"),
+                             named ? named->bundlePath() : std::string("(null)"), thrownClass, thrown) +
+                        stack);
+        return false;
+    }
 }

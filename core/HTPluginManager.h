@@ -5,30 +5,78 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
-// What a plug-in bundle's principal class offers the shell: its name, and the class operation that
-// makes the bundle's root view controller (absent when the class has none).
+class FNBundle;
+
+// A principal class of a plug-in bundle's code, as the shell can ask it: its name, whether it
+// conforms to the bundle-controller protocol (whose one optional class operation is
+// awakeFromBundle), the class operation that makes a lock-screen plug-in's root view controller,
+// and making an instance (user-interface plug-ins). Absent operations are empty.
 struct HTPluginPrincipalClass {
     std::string name;
+    bool conformsToBundleController = false;
+    std::function<void()> awakeFromBundle;
     std::function<std::shared_ptr<FNObject>()> rootViewController;
+    std::function<std::shared_ptr<FNObject>()> makeInstance;
 };
 
-// Turns a plug-in bundle's file name into its principal class. The shell's plug-ins are compiled
-// in: each registers its principal class under its bundle file name. Main thread.
+// The shell's plug-in code is compiled in: a bundle's executable (its "FCBundleExecutable", else
+// its file name without the extension) names a registered unit of code, which holds the principal
+// class ("NSPrincipalClass" of the bundle, else the unit's first class; a unit may hold none).
+// Loading the code of an executable nobody registered fails. Main thread.
+class HTPluginCode : public FNObject {
+public:
+    static std::shared_ptr<HTPluginCode> sharedInstance();
+
+    void registerExecutable(const std::string& executable, std::vector<std::shared_ptr<const HTPluginPrincipalClass>> classes);
+    // The bundle's principal class once its code is loaded (nullptr: it has none); an error text
+    // when the code cannot be loaded.
+    std::variant<std::shared_ptr<const HTPluginPrincipalClass>, std::string> load(const FNBundle& bundle);
+    void unload(const FNBundle& bundle);
+    bool isLoaded(const FNBundle& bundle) const;
+    // The bundle whose loaded code holds the class, or nullptr.
+    std::shared_ptr<FNBundle> bundleForClass(const HTPluginPrincipalClass* principalClass) const;
+    // How often each bundle's code was loaded.
+    unsigned loadCount(const std::string& bundlePath) const;
+
+private:
+    std::map<std::string, std::vector<std::shared_ptr<const HTPluginPrincipalClass>>> executables_;
+    std::map<std::string, std::shared_ptr<FNBundle>> loaded_;
+    std::map<const HTPluginPrincipalClass*, std::shared_ptr<FNBundle>> classBundles_;
+    std::map<std::string, unsigned> loadCounts_;
+};
+
+// Loads the shell's plug-in bundles from "HearthPlugins" in the system library: all launch plug-ins
+// (extension "serviceBundle", in any case) at once, or one by its file name. A bundle's required
+// device capabilities are tested before any of its code runs; a loaded principal class, or a bundle
+// that failed for good, is remembered by the bundle's identifier (its path without one). Refusals
+// and code that did not load are not remembered, so a later request tries again. Main thread.
 class HTPluginManager : public FNObject {
 public:
     static std::shared_ptr<HTPluginManager> sharedInstance();
 
-    // Every "/" is dropped from the name; an unknown bundle gives nullptr.
-    std::shared_ptr<const HTPluginPrincipalClass> loadPluginNamed(const std::string& fileName) const;
-    void registerCompiledInPlugin(const std::string& fileName, std::shared_ptr<const HTPluginPrincipalClass> principalClass);
+    std::string hearthPluginsDirectory();
+    void loadAllLaunchPlugins();
+    // The file name loses every "/"; "", "." and ".." name no bundle.
+    std::shared_ptr<const HTPluginPrincipalClass> loadPluginNamed(const std::string& name);
+    std::shared_ptr<const HTPluginPrincipalClass> loadPluginBundle(const std::shared_ptr<FNBundle>& bundle);
+
+protected:
+    // Whether every capability the bundle lists is answered a boolean true.
+    static bool bundlePassesCapabilityTest(const FNBundle& bundle);
 
 private:
-    std::map<std::string, std::shared_ptr<const HTPluginPrincipalClass>> compiledIn_;
+    std::optional<std::string> pluginsDirectory_;
+    // A class, or nullptr for a bundle that failed for good.
+    std::map<std::string, std::shared_ptr<const HTPluginPrincipalClass>> plugins_;
 };
 
-// Runs the block, containing what it throws with a log line naming the context and the class;
-// answers whether it ran through.
-bool HTPluginPerformBlockCatchingExceptions(const std::string& context, const HTPluginPrincipalClass& principalClass,
-                                           const std::function<void()>& block);
+// Runs plug-in code: a throw is contained, logged with the class, its bundle and what was thrown
+// (with its call stack when it is the foundation's exception), and answered false. With a class
+// and no bundle, the bundle holding the class's code is named.
+bool HTPluginPerformBlockCatchingExceptions(const std::string& context, const HTPluginPrincipalClass* principalClass,
+                                           const std::shared_ptr<FNBundle>& bundle, const std::function<void()>& block);

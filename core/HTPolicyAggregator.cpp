@@ -1,5 +1,7 @@
 #include "core/HTPolicyAggregator.h"
 
+#include "assistant/HTAssistantController.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTMiniAlertController.h"
 #include "alerts/HTAlert.h"
@@ -147,7 +149,7 @@ bool HTPolicyAggregator::_allowsCapabilitySuggestedApplicationWithExplanation(st
 
 bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* explanation)
 {
-    if (!HTNeighbourAssistantSupportedAndEnabled())
+    if (!HTAssistantController::supportedAndEnabled())
         return refuse(explanation, "Assistant not supported or disabled");
     if (!_hasFullySetUpUserWithExplanation(explanation))
         return false;
@@ -197,7 +199,7 @@ bool HTPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(std::strin
         return false;
     if (!DQGetBoolAnswer("voice-control"))
         return refuse(explanation, "DQ says the device doesn't have the VC capability");
-    if (HTNeighbourAssistantSupportedAndEnabled())
+    if (HTAssistantController::supportedAndEnabled())
         return refuse(explanation, "Vesper is supported and enabled");
     if (HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock())
         return refuse(explanation, "We are disabled for remote lock");

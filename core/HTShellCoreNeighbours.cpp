@@ -200,11 +200,6 @@ bool HTNeighbourLockScreenShowsMediaControls()
     return false;
 }
 
-bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)>)
-{
-    return false;
-}
-
 void HTNeighbourAnalyticsIncrementCounter(const std::string& key)
 {
     record("analytics " + key);
@@ -223,11 +218,6 @@ void HTNeighbourAnalyticsAddValueToCounter(const std::string& key, long value)
 void HTNeighbourTell(const std::string& subsystemCall)
 {
     record(subsystemCall);
-}
-
-bool HTNeighbourAssistantSupportedAndEnabled()
-{
-    return false;
 }
 
 bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp()

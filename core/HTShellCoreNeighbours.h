@@ -54,13 +54,10 @@ bool HTNeighbourForegroundApplicationBehavesLikePhone();
 bool HTNeighbourLockScreenShowsMediaControls();
 
 
-// Voice assistant: no plug-in takes a passcode unlock.
-bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);
 
 // What the capability rules read of other subsystems: the calls and video calls as the telephony
 // manager knows them; no assistant, no running application disabling voice control, no in-call
 // alert, no lock-screen plug-in, no command-tab switcher, no control centre.
-bool HTNeighbourAssistantSupportedAndEnabled();
 bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
 bool HTNeighbourTelephonyInCall();
 bool HTNeighbourTelephonyIncomingCallExists();

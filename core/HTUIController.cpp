@@ -1,5 +1,7 @@
 #include "core/HTUIController.h"
 
+#include "assistant/HTAssistantController.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTMiniAlertController.h"
 #include "toolkit/PWModalView.h"
@@ -304,7 +306,7 @@ bool HTUIController::promptUnlockForAppActivationWithCompletion(const std::strin
 {
     if (!completion)
         return false;
-    return HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(
+    return HTAssistantPluginHandledPasscodeUnlockWithCompletion(
         [bundleIdentifier, completion](bool pluginHandled) {
             if (pluginHandled) {
                 completion(false);

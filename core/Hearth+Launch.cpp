@@ -1,5 +1,7 @@
 #include "core/Hearth.h"
 
+#include "core/HTPluginManager.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "applications/HTApplication.h"
@@ -315,7 +317,8 @@ void Hearth::_launchStartMainWorkspace()
     HTStatusBarStyleOverridesAssertionManager::sharedInstance();
     HTApplicationServer::sharedInstance();
     HTRemoteAlertServer::sharedInstance();
-    HTAssistantController::hostAssistantPluginActivations();
+    // Loads the assistant's plug-in on a device with the assistant.
+    HTAssistantController::sharedInstance();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.
@@ -645,6 +648,7 @@ void Hearth::_initializeDeferredItems()
         HTVODController::sharedInstance();
         HTWorkspaceWriteShutdownCookie();
         HTSoftwareUpdateController::sharedInstance();
+        HTPluginManager::sharedInstance()->loadAllLaunchPlugins();
         KNEmitTracePoint(0x2B840030);
     });
     HTClockNotificationManager::sharedInstance();

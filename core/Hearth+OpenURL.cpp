@@ -179,7 +179,7 @@ void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActi
         openWithAssistantSettings();
         return;
     }
-    const bool taken = HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(
+    const bool taken = HTAssistantPluginHandledPasscodeUnlockWithCompletion(
         [application, result, openWithAssistantSettings](bool cancelled) {
             if (!cancelled) {
                 openWithAssistantSettings();

@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "applications/HTApplication.h"
+#include "car/HTAurigaScreenManager.h"
 #include "core/HTInterfaceOrientation.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
@@ -17,6 +18,9 @@
 void Hearth::_launchCreateUIController()
 {
     HTUIController::sharedInstance();
+    // Right after the interface controller: nil on a device without car support, otherwise it
+    // takes car screens from now on.
+    HTAurigaScreenManager::sharedInstance();
 }
 
 void Hearth::_launchRestoreRotationLock()

@@ -1,5 +1,7 @@
 #include "device/HTBacklightController.h"
 
+#include "assistant/HTUIPluginManager.h"
+
 #include "bulletins/HTBannerController.h"
 #include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
@@ -72,7 +74,9 @@ bool HTBacklightController::_lockScreenWantsUserEventNotifications() const
 
 double HTBacklightController::_currentLockScreenIdleTimerInterval() const
 {
-    return HTNeighbourOverrideScreenDimInterval().value_or(defaultLockScreenDimInterval());
+    double interval = defaultLockScreenDimInterval();
+    HTUIPluginManager::sharedInstance()->overrideScreenDimInterval(&interval);
+    return interval;
 }
 
 void HTBacklightController::resetLockScreenIdleTimer()
@@ -194,8 +198,8 @@ void HTBacklightController::_userEventOccurred()
         return;
     if (lockScreen->isLockScreenPluginViewVisible() || HTNeighbourIsNotificationOrControlCenterVisible())
         _resetLockScreenIdleTimerWithDurationMode(kLockScreenIdleTimeWithOverlay, 2);
-    else if (auto interval = HTNeighbourOverrideScreenDimInterval())
-        _resetLockScreenIdleTimerWithDurationMode(*interval, 2);
+    else if (double interval = 0; HTUIPluginManager::sharedInstance()->overrideScreenDimInterval(&interval))
+        _resetLockScreenIdleTimerWithDurationMode(interval, 2);
 }
 
 void HTBacklightController::_userEventPresenceExpired()

@@ -1,4 +1,6 @@
 #include "device/HTBacklightController.h"
+
+#include "car/HTAurigaScreenManager.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -305,7 +307,7 @@ double HTBacklightController::_nextLockTimeDuration() const
         return -1;
     }
     if (HTNeighbourIsOnAC() && (HTNeighbourIsNowPlayingAppPlaying() || HTDontDimOrLockWhileConnectedToPower) &&
-        !HTNeighbourAurigaScreenIsAttached()) {
+        !HTAurigaScreenManager::aurigaScreenIsAttached()) {
         FNLog("Not locking: connected to power");
         return -1;
     }

@@ -82,11 +82,6 @@ bool HTNeighbourIsNowPlayingAppPlaying()
     return shell && shell->isNowPlayingAppPlaying();
 }
 
-bool HTNeighbourAurigaScreenIsAttached()
-{
-    return PWScreen::_carScreen() != nullptr;
-}
-
 bool HTNeighbourWorkspaceLaunchDemoApp()
 {
     // Before the workspace starts there is nothing to launch into.
@@ -105,11 +100,6 @@ bool HTNeighbourIsNotificationOrControlCenterVisible()
     return (controlCenter && controlCenter->isVisible()) || (notificationCenter && notificationCenter->isVisible());
 }
 
-std::optional<double> HTNeighbourOverrideScreenDimInterval()
-{
-    return std::nullopt;
-}
-
 bool HTNeighbourIsRestoringOrResetting()
 {
     auto sync = HTSyncController::sharedInstanceIfExists();
@@ -117,11 +107,6 @@ bool HTNeighbourIsRestoringOrResetting()
 }
 
 bool HTNeighbourLockScreenHasActiveUIAccessories()
-{
-    return false;
-}
-
-bool HTNeighbourAssistantExpectsFaceContact()
 {
     return false;
 }

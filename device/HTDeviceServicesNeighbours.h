@@ -27,19 +27,15 @@ float HTNeighbourBatteryCapacity();
 // state, not 0 while on. Its changes are announced in-process as HTBatterySaverModeDidChangeNotification.
 bool HTNeighbourIsBatterySaverModeActive();
 
-// Media: none yet. The car screen is attached while the device has its screen (no car-screen
-// manager yet). The store demonstration launches through the workspace.
+// Media: none yet. The store demonstration launches through the workspace.
 bool HTNeighbourIsNowPlayingAppPlaying();
-bool HTNeighbourAurigaScreenIsAttached();
 bool HTNeighbourWorkspaceLaunchDemoApp();
 bool HTNeighbourIsRunningInStoreDemoMode();
 
 // The notification and control centres, plug-ins, sync: none of them shows or runs yet.
 bool HTNeighbourIsNotificationOrControlCenterVisible();
-std::optional<double> HTNeighbourOverrideScreenDimInterval();
 bool HTNeighbourIsRestoringOrResetting();
 bool HTNeighbourLockScreenHasActiveUIAccessories();
-bool HTNeighbourAssistantExpectsFaceContact();
 // The application object's own face-contact expectation (set while it shows the in-call screen).
 bool HTNeighbourApplicationExpectsFaceContact(bool landscape);
 bool HTNeighbourIsReadaloudRunning();

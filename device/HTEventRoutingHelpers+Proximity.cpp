@@ -1,5 +1,7 @@
 #include "device/HTEventRoutingHelpers.h"
 
+#include "assistant/HTAssistantController.h"
+
 #include "alerts/HTAlert.h"
 #include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
@@ -59,6 +61,13 @@ bool screenIsOff()
     return HTGetRequestedBacklightFactor() <= 0;
 }
 
+// The assistant's plug-in expects the user's face near the screen.
+bool HTEventRoutingAssistantExpectsFaceContact()
+{
+    auto assistant = HTAssistantController::sharedInstanceIfExists();
+    return assistant && assistant->expectsFaceContact();
+}
+
 } // namespace
 
 void HTSetHIDDeviceInterfaceOrientation(int orientation)
@@ -103,9 +112,9 @@ bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool ro
     if (!proximity.sensorEnabled)
         return false;
     if (PWInterfaceOrientationIsLandscape(proximity.interfaceOrientation) && !faceContactExpected(true) &&
-        !HTNeighbourAssistantExpectsFaceContact() && !HTNeighbourApplicationExpectsFaceContact(true))
+        !HTEventRoutingAssistantExpectsFaceContact() && !HTNeighbourApplicationExpectsFaceContact(true))
         return false;
-    const bool faceContact = faceContactExpected(false) || HTNeighbourAssistantExpectsFaceContact() ||
+    const bool faceContact = faceContactExpected(false) || HTEventRoutingAssistantExpectsFaceContact() ||
                              HTNeighbourApplicationExpectsFaceContact(false);
     if (!faceContact) {
         bool accepted;

@@ -1,8 +1,9 @@
 #include "device/HTSoundController.h"
 
+#include "car/HTAurigaScreenManager.h"
+
 #include "audio/AQController.h"
 #include "core/HTSoundLogger.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTMediaController.h"
 #include "device/HTSoundPreferences.h"
 #include "foundation/FNAssert.h"
@@ -53,7 +54,7 @@ HTSoundController::~HTSoundController()
 
 int HTSoundController::_currentEnvironment()
 {
-    return HTNeighbourAurigaScreenIsAttached() ? 2 : 1;
+    return HTAurigaScreenManager::aurigaScreenIsAttached() ? 2 : 1;
 }
 
 bool HTSoundController::playSoundEnvironmentsCompletion(const std::shared_ptr<HTUISound>& sound, int environments,

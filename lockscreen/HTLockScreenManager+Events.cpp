@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "car/HTAurigaScreenManager.h"
 #include "foundation/FNLog.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -32,6 +33,9 @@ bool HTLockScreenManager::_attemptUnlockWithPasscodeFinishUIUnlock(const std::st
         FNLog("%s: Not locked so not unlocking", kEventsAttemptOperation);
         return false;
     }
+    auto carScreens = HTAurigaScreenManager::sharedInstanceIfExists();
+    if (carScreens)
+        carScreens->prepareToHandleUnlockAttempt();
     // The passcode lock stays off for the whole attempt, whatever the device lock does meanwhile.
     auto attempt = std::make_shared<HTPasscodeLockDisableAssertion>(kEventsAttemptAssertionIdentifier, 2);
     auto deviceLock = HTDeviceLockController::sharedController();
@@ -40,7 +44,9 @@ bool HTLockScreenManager::_attemptUnlockWithPasscodeFinishUIUnlock(const std::st
     if (!unlocked && deviceLock->isBlocked())
         if (auto controller = lockScreenViewControllerIfExists())
             controller->setPasscodeLockVisibleAnimated(false, true);
-    if (unlocked && finishUIUnlock) {
+    if (unlocked && carScreens && carScreens->handleUnlockAttempt()) {
+        FNLog("Ignoring unlock attempt due to auriga activation");
+    } else if (unlocked && finishUIUnlock) {
         HTWorkspaceClearLockInterrupted();
         finishUIUnlockFromSourceWithOptions(kEventsPasscodeUnlockSource, FNValue());
     }

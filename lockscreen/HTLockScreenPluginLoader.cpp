@@ -55,7 +55,7 @@ std::shared_ptr<HTAwayViewPluginController> HTLockScreenPluginLoader::_pluginCon
 {
     std::shared_ptr<FNObject> root;
     const bool ran = HTPluginPerformBlockCatchingExceptions("-[HTLockScreenPluginLoader _pluginControllerFromPrincipalClass:]",
-                                                            principalClass, [&] { root = principalClass.rootViewController(); });
+                                                            &principalClass, nullptr, [&] { root = principalClass.rootViewController(); });
     if (!ran) {
         FNLog("%s returned a nil or non-HTAwayViewPluginController +rootViewController", principalClass.name);
         return nullptr;

@@ -12,8 +12,7 @@ void HTNowPlayingArtPluginController::registerCompiledInPlugin()
     auto principal = std::make_shared<HTPluginPrincipalClass>();
     principal->name = "HTNowPlayingArtPluginController";
     principal->rootViewController = [] { return std::make_shared<HTNowPlayingArtPluginController>(); };
-    HTPluginManager::sharedInstance()->registerCompiledInPlugin(std::string(HTLockScreenNowPlayingPluginBundleName) + ".lockbundle",
-                                                               principal);
+    HTPluginCode::sharedInstance()->registerExecutable(HTLockScreenNowPlayingPluginBundleName, {principal});
 }
 
 void HTNowPlayingArtPluginController::loadView()

@@ -1,17 +1,18 @@
 #include "services/HTMachAssistantRequests.h"
 
+#include "car/HTAurigaScreenManager.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "assistant/HTAssistantController.h"
 #include "core/Hearth.h"
 #include "device/HTDateTimeController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
-#include "hearthui/HTUIPluginManager.h"
+#include "assistant/HTUIPluginManager.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
@@ -76,7 +77,7 @@ int _HTXXActivateAssistantWithContext(MPServerCall& call)
         event = kAssistantExternalActivationEvent;
         break;
     case 1: {
-        if (!HTNeighbourAurigaScreenIsAttached()) {
+        if (!HTAurigaScreenManager::aurigaScreenIsAttached()) {
             FNLog("Attempt to activate assistant for car, but no car context was active.");
             return kHTMachResultFailure;
         }

@@ -1,5 +1,7 @@
 #include "caraccessory/VHVehicleInformation.h"
 
+#include "foundation/FNDistributedNotificationCenter.h"
+
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -77,7 +79,11 @@ std::vector<std::shared_ptr<VHPairedVehicle>> VHPairedVehicleManager::allVehicle
 
 void VHPairedVehicleManager::setAllVehiclesForSimulation(std::vector<std::shared_ptr<VHPairedVehicle>> vehicles)
 {
-    VHPairedVehiclesState& state = VHPairedVehicles();
-    std::lock_guard lock(state.mutex);
-    state.vehicles = std::move(vehicles);
+    {
+        VHPairedVehiclesState& state = VHPairedVehicles();
+        std::lock_guard lock(state.mutex);
+        state.vehicles = std::move(vehicles);
+    }
+    FNDistributedNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfoDeliverImmediately(
+        VHPairedVehiclesDidChangeNotification, std::string(), FNValue(), true);
 }

@@ -65,8 +65,12 @@ public:
     std::shared_ptr<VHVehicleAccessory> vehicleAccessoryForCertificateSerialNumber(const std::string& serial) const;
 };
 
+// Posted on the system-wide distributed centre when the list of paired vehicles changed.
+inline constexpr const char* VHPairedVehiclesDidChangeNotification = "VHPairedVehiclesDidChangeNotification";
+
 // The vehicles the phone knows. Simulated from device.plist's "CarAccessory" "PairedVehicles": a
-// list of {"CertificateSerialNumber", "PairingStatus", "Protocols"}, replaced by what a test sets.
+// list of {"CertificateSerialNumber", "PairingStatus", "Protocols"}, replaced by what a test sets
+// (which posts VHPairedVehiclesDidChangeNotification, as pairing does).
 class VHPairedVehicleManager : public FNObject {
 public:
     std::vector<std::shared_ptr<VHPairedVehicle>> allVehicles() const;

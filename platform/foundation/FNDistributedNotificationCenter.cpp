@@ -1,6 +1,8 @@
 #include "foundation/FNDistributedNotificationCenter.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 
 namespace {
 
@@ -17,10 +19,18 @@ std::shared_ptr<FNDistributedNotificationCenter> FNDistributedNotificationCenter
 void FNDistributedNotificationCenter::postNotificationNameObjectUserInfoDeliverImmediately(const std::string& name, const std::string&,
                                                                                            FNValue userInfo, bool deliverImmediately)
 {
-    std::lock_guard lock(mutex_);
-    if (posts_.size() == kKeptPosts)
-        posts_.erase(posts_.begin());
-    posts_.push_back({name, std::move(userInfo), deliverImmediately});
+    {
+        std::lock_guard lock(mutex_);
+        if (posts_.size() == kKeptPosts)
+            posts_.erase(posts_.begin());
+        posts_.push_back({name, userInfo, deliverImmediately});
+    }
+    std::weak_ptr<FNDistributedNotificationCenter> weakSelf =
+        std::static_pointer_cast<FNDistributedNotificationCenter>(shared_from_this());
+    FNQueue::main()->async([weakSelf, name, userInfo = std::move(userInfo)] {
+        if (auto self = weakSelf.lock())
+            FNNotificationCenter::defaultCenter()->postNotificationName(name, self, userInfo);
+    });
 }
 
 std::vector<FNDistributedNotificationCenter::Post> FNDistributedNotificationCenter::postedNotificationsForTesting() const

@@ -10,7 +10,9 @@
 #include <vector>
 
 // The system's notification centre between processes, simulated within the process: every post
-// is recorded, in order, for the peers (tests) that listen. Thread-safe.
+// is recorded, in order, for the peers (tests) that listen, and is delivered to this process's
+// own observers too: on the main queue, in the default centre, with this centre as object (so an
+// observer names this centre as the sender it wants). Thread-safe.
 class FNDistributedNotificationCenter : public FNObject {
 public:
     struct Post {

@@ -100,6 +100,11 @@ void KLSHIDServicesRequestProximityDetectionMode(int mode)
         ->setDetectionMode(mode);
 }
 
+bool KLSHIDServicesProximityDetectionActive()
+{
+    return KLSServerSimulation::sharedInstance()->proximity()->detectionMode() != 0;
+}
+
 void KLSHIDServicesSetHIDUILockedState(bool locked, bool proximity)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetHIDUILockedState", {locked, proximity})

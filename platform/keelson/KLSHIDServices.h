@@ -41,6 +41,8 @@ void KLSHIDServicesAmbientLightSensorEnableAutoBrightness(bool enabled);
 
 // Proximity and touch rejection. Modes: 3 on, 0 off.
 void KLSHIDServicesRequestProximityDetectionMode(int mode);
+// Whether proximity detection is on.
+bool KLSHIDServicesProximityDetectionActive();
 void KLSHIDServicesSetHIDUILockedState(bool locked, bool proximity);
 void KLSHIDServicesSetPocketTouchesExpected(bool expected);
 

@@ -60,8 +60,9 @@ std::shared_ptr<SHSDisplay> SHDisplayManager::connectDisplayWithType(SHSDisplayT
 {
     auto display = std::make_shared<SHSDisplay>(type, ++lastDisplayID_, std::string(), referenceBounds);
     // The display server's screen of the display, at one pixel per point.
-    auto screen = std::make_shared<PWScreen>(FNFormat("display-%u", display->displayID()), referenceBounds, 1.0, 0.0,
-                                             display->displayID());
+    // A car display's screen is the car screen while it is connected.
+    auto screen = std::make_shared<PWScreen>(type == SHSDisplayTypeCar ? std::string("car") : FNFormat("display-%u", display->displayID()),
+                                             referenceBounds, 1.0, 0.0, display->displayID());
     std::weak_ptr<SHDisplayManager> weakSelf = sharedManager();
     FNQueue::main()->async([weakSelf, display, screen] {
         auto self = weakSelf.lock();

@@ -2,6 +2,7 @@
 
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 
 #include <map>
 
@@ -33,6 +34,20 @@ void SPDistributedNotificationCenter::postNotificationNameUserInfo(const std::st
         return;
     for (const std::uint32_t client : listening_)
         deliveries_.push_back({client, {name, userInfo}});
+}
+
+void SPDistributedNotificationCenter::postNotificationNameUserInfoFromServerProcess(const std::string& name,
+                                                                                  const FNValue& userInfo)
+{
+    if (!deliveringToMainThread_)
+        return;
+    std::weak_ptr<SPDistributedNotificationCenter> weakSelf =
+        std::static_pointer_cast<SPDistributedNotificationCenter>(shared_from_this());
+    FNQueue::main()->async([weakSelf, name, userInfo] {
+        auto self = weakSelf.lock();
+        if (self && self->deliveringToMainThread_)
+            FNNotificationCenter::defaultCenter()->postNotificationName(name, self, userInfo);
+    });
 }
 
 std::uint32_t SPDistributedNotificationCenter::clientStartsListening()

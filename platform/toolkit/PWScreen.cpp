@@ -233,7 +233,14 @@ void PWScreen::_setCurrentModeSize(FNSize size)
 
 std::shared_ptr<PWScreen> PWScreen::_carScreen()
 {
-    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.car; });
+    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) {
+        if (list.car)
+            return list.car;
+        for (const auto& screen : list.connected)
+            if (screen->identifier() == "car")
+                return screen;
+        return std::shared_ptr<PWScreen>();
+    });
 }
 
 void PWScreen::_reloadScreensForTesting()

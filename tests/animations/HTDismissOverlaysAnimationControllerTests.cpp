@@ -1,4 +1,6 @@
 #include "animations/HTAnimationTestCase.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "support/HTTestPlugins.h"
 
 #include "animations/HTDismissOverlaysAnimationController.h"
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
@@ -47,8 +49,10 @@ protected:
             HTNotificationCenterController::sharedInstance()->presentAnimated(true);
         if (overlays & CC)
             HTControlCenterController::sharedInstance()->presentAnimated(true);
-        if (overlays & Assistant)
+        if (overlays & Assistant) {
+            HTInstallAssistantPlugin();
             HTAssistantController::sharedInstance()->showAssistantView(1);
+        }
         // The keyboard switcher shows only from a booted shell's key commands (its own shell
         // tests); here its option meets a bar that is not up.
         if (overlays & Banner)
@@ -71,6 +75,8 @@ protected:
     }
 
     std::shared_ptr<HTTestBannerSource> bannerSource_;
+    // Where the assistant's plug-in bundle goes.
+    FNTemporaryDevice device_;
 };
 
 } // namespace

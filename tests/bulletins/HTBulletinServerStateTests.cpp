@@ -91,13 +91,14 @@ TEST_F(HTBulletinServerStateTest, GatewaySaysAttendingOnlyOnAnUnlockedLitScreen)
 
 namespace {
 
-// The demo phone booted with a car display among its screens.
+// The demo phone booted, then the demo car plugged in.
 class HTBulletinServerStateCarTest : public HTBulletinServerStateTest {
 protected:
     void SetUp() override
     {
-        writePlist("/device.plist", HTDeviceDescriptionWithCarScreen());
+        writePlist("/device.plist", HTDeviceDescriptionWithDemoCarAccessory());
         HTBulletinServerStateTest::SetUp();
+        HTPlugInCarDisplay();
     }
 };
 

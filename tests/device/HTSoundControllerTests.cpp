@@ -63,13 +63,14 @@ protected:
     std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
 };
 
-// The demo phone with a car screen connected.
+// The demo phone with the demo car plugged in.
 class HTSoundControllerCarTest : public HTSoundControllerTest {
 protected:
     void SetUp() override
     {
-        writePlist("/device.plist", HTDeviceDescriptionWithCarScreen());
+        writePlist("/device.plist", HTDeviceDescriptionWithDemoCarAccessory());
         HTSoundControllerTest::SetUp();
+        HTPlugInCarDisplay();
     }
 };
 

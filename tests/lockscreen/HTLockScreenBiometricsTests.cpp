@@ -1,3 +1,4 @@
+#include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockState.h"
 
@@ -144,7 +145,7 @@ TEST_F(HTLockScreenBiometricsTest, LostModeBringsItsPluginBackAfterEachLock)
     auto principal = std::make_shared<HTPluginPrincipalClass>();
     principal->name = HTLockScreenLostModePluginName;
     principal->rootViewController = [] { return std::make_shared<HTBiometricsTestLostModePlugin>(); };
-    HTPluginManager::sharedInstance()->registerCompiledInPlugin(std::string(HTLockScreenLostModePluginName) + ".lockbundle",
+    HTInstallCompiledInPlugin(std::string(HTLockScreenLostModePluginName) + ".lockbundle",
                                                                principal);
     boot();
     runTransitions();

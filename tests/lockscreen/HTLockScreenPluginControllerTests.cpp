@@ -1,3 +1,4 @@
+#include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
 
 #include "applications/HTApplication.h"
@@ -84,7 +85,7 @@ protected:
                 configure(*slot);
             return slot;
         };
-        HTPluginManager::sharedInstance()->registerCompiledInPlugin(name + "." + extension, principal);
+        HTInstallCompiledInPlugin(name + "." + extension, principal);
         return slot;
     }
     bool enable(const std::string& name, const FNValue& context = FNValue())
@@ -146,19 +147,19 @@ TEST_F(HTLockScreenPluginControllerTest, LoadingTable)
     addPlugin("Odd", 1, true, "plugin");
     auto noRoot = std::make_shared<HTPluginPrincipalClass>();
     noRoot->name = "NoRoot";
-    HTPluginManager::sharedInstance()->registerCompiledInPlugin("NoRoot.lockbundle", noRoot);
+    HTInstallCompiledInPlugin("NoRoot.lockbundle", noRoot);
     auto throwing = std::make_shared<HTPluginPrincipalClass>();
     throwing->name = "ThrowingRoot";
     throwing->rootViewController = []() -> std::shared_ptr<FNObject> { throw std::runtime_error("broken"); };
-    HTPluginManager::sharedInstance()->registerCompiledInPlugin("Throwing.lockbundle", throwing);
+    HTInstallCompiledInPlugin("Throwing.lockbundle", throwing);
     auto foreign = std::make_shared<HTPluginPrincipalClass>();
     foreign->name = "ForeignRoot";
     foreign->rootViewController = [] { return std::make_shared<FNObject>(); };
-    HTPluginManager::sharedInstance()->registerCompiledInPlugin("Foreign.lockbundle", foreign);
+    HTInstallCompiledInPlugin("Foreign.lockbundle", foreign);
     auto empty = std::make_shared<HTPluginPrincipalClass>();
     empty->name = "EmptyRoot";
     empty->rootViewController = [] { return std::shared_ptr<FNObject>(); };
-    HTPluginManager::sharedInstance()->registerCompiledInPlugin("Empty.lockbundle", empty);
+    HTInstallCompiledInPlugin("Empty.lockbundle", empty);
     // A name with a separator would otherwise reach "ab" once the separator is dropped.
     addPlugin("ab", 1);
 
@@ -184,7 +185,7 @@ TEST_F(HTLockScreenPluginControllerTest, LoadingTable)
         if (c.line)
             EXPECT_TRUE(log_.contains(c.line)) << c.name;
         else
-            EXPECT_FALSE(log_.contains("principal class")) << c.name;
+            EXPECT_FALSE(log_.contains("Unable to load principal class") || log_.contains("rootViewController")) << c.name;
     }
     EXPECT_EQ(controller_->activePluginBundleName(), "Plain");
 

@@ -1,3 +1,4 @@
+#include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
 
 #include "core/HTPluginManager.h"
@@ -57,7 +58,7 @@ protected:
         auto principal = std::make_shared<HTPluginPrincipalClass>();
         principal->name = name;
         principal->rootViewController = [plugin] { return plugin; };
-        HTPluginManager::sharedInstance()->registerCompiledInPlugin(name + ".lockbundle", principal);
+        HTInstallCompiledInPlugin(name + ".lockbundle", principal);
         return plugin;
     }
     void enable(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertTestItem.h"
 #include "core/HTPluginManager.h"
+#include "support/HTTestPlugins.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
@@ -39,7 +40,7 @@ protected:
         principal->rootViewController = [allowsUnlocking, behavior] {
             return std::make_shared<HTAnsweringAwayViewPlugin>(allowsUnlocking, behavior);
         };
-        HTPluginManager::sharedInstance()->registerCompiledInPlugin(name + ".lockbundle", principal);
+        HTInstallCompiledInPlugin(name + ".lockbundle", principal);
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
     static void enable(const std::string& name)

@@ -5,7 +5,7 @@
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
-#include "hearthui/HTUIPluginManager.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 
@@ -38,7 +38,11 @@ protected:
         EXPECT_TRUE(reply);
         return reply ? reply->result() : -1;
     }
-    static std::shared_ptr<HTUIPluginManager> plugins() { return HTUIPluginManager::sharedInstance(); }
+    // The assistant's plug-in, whose answers the test sets.
+    static std::shared_ptr<HTUIScriptedPluginController> plugins()
+    {
+        return std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    }
 };
 
 // An ordinary activation hands the plug-in event 5 after the interval it asked for, without the
@@ -54,14 +58,15 @@ TEST_F(HTMachAssistantRequestsTest, ActivationReasonsAndRefusals)
     EXPECT_TRUE(log.contains("Attempt to activate assistant for car, but no car context was active."));
     EXPECT_EQ(activate(0, FNValue::dictionary(), daemon("com.varnel.plain")), 5);
     EXPECT_TRUE(log.contains("Entitlement com.varnel.hearth.activateassistant required to use _HTXXActivateAssistantWithContext"));
-    plugins()->setDeclinesActivationEvents(true);
+    ASSERT_TRUE(plugins());
+    plugins()->script().declinesActivationEvents = true;
     EXPECT_EQ(activate(0, FNValue::dictionary(), peer), 5);
     EXPECT_TRUE(log.contains("Assistant doesn't want the activation event: 5"));
     EXPECT_TRUE(plugins()->handledEvents().empty());
     EXPECT_FALSE(HTAssistantController::isAssistantVisible());
 
-    plugins()->setDeclinesActivationEvents(false);
-    plugins()->setActivationInterval(0.4);
+    plugins()->script().declinesActivationEvents = false;
+    plugins()->script().activationInterval = 0.4;
     EXPECT_EQ(activate(0, FNValue::dictionary({{"HTSAssistantActivationContextBundleIDKey", "com.varnel.notes"}, {"query", "weather"}}), peer), 0);
     EXPECT_EQ(plugins()->preparedEvents(), std::vector<int>{5});
     advance(0.3);

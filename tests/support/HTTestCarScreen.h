@@ -4,6 +4,8 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 
+#include "foundation/FNRunLoopTesting.h"
+#include "stagehand/SHDisplayManager.h"
 #include "toolkit/PWScreen.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,27 @@ inline FNValue HTDeviceDescriptionWithCarScreen(const HTDemoCarDisplay* car = nu
 inline FNValue HTDeviceDescriptionWithDemoCar(const HTDemoCarDisplay& car = {})
 {
     return HTDeviceDescriptionWithCarScreen(&car);
+}
+
+// The device's description with the demo car's accessory but no car display of its own: the
+// car's display connects through the display server when the car is plugged in.
+inline FNValue HTDeviceDescriptionWithDemoCarAccessory(const HTDemoCarDisplay& car = {})
+{
+    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+    EXPECT_TRUE(description);
+    if (!description)
+        return FNValue();
+    description->set("CarAccessory", car.accessory());
+    return *description;
+}
+
+// The car's display connected through the display server, as plugging the car in does, with the
+// connection's callbacks run.
+inline std::shared_ptr<SHSDisplay> HTPlugInCarDisplay()
+{
+    auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(SHSDisplayTypeCar, FNRect::make(0, 0, 800, 480));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    return display;
 }
 
 // The device as described from now on: its description written back and its screens and answers

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "hearthui/HTUIPluginController.h"
+
+#include <set>
+#include <vector>
+
+// A user-interface plug-in whose answers a script sets (a test, or the scenario runner standing
+// in for the assistant's bundle): whether it is supported, whether it wants an activation event
+// and after what interval, which buttons' sources it takes and how it answers a passcode unlock.
+// An activation event it handles asks its host to be shown. It records what it was asked.
+class HTUIScriptedPluginController : public HTUIPluginController {
+public:
+    struct Script {
+        bool supportedAndEnabled = true;
+        bool declinesActivationEvents = false;
+        double activationInterval = 0;
+        std::set<int> buttonSources;
+        bool handlesPasscodeUnlock = false;
+    };
+    struct HandledEvent {
+        int event;
+        int eventSource;
+        FNValue context;
+    };
+
+    Script& script() { return script_; }
+    const std::vector<HandledEvent>& handledEvents() const { return handled_; }
+    const std::vector<int>& preparedEvents() const { return prepared_; }
+    const std::vector<int>& cancelledEvents() const { return cancelled_; }
+    int registrations() const { return registrations_; }
+    int preheats() const { return preheats_; }
+    int bluetoothDismissals() const { return bluetoothDismissals_; }
+
+    // HTUIPluginController
+    void registeredWithHost() override { ++registrations_; }
+    bool supportedAndEnabled() const override { return script_.supportedAndEnabled; }
+    bool handleActivationEventEventSourceContext(int event, int eventSource, const FNValue& context) override;
+    bool wantsActivationEventEventSourceInterval(int event, int eventSource, double* interval) override;
+    void prepareForActivationEventEventSourceAfterInterval(int event, int, double) override { prepared_.push_back(event); }
+    void cancelPendingActivationEvent(int event) override { cancelled_.push_back(event); }
+    bool handledButtonDownEventFromSource(int source) override { return script_.buttonSources.contains(source); }
+    bool handledButtonUpEventFromSource(int source) override { return script_.buttonSources.contains(source); }
+    bool handledButtonTapFromSource(int source) override { return script_.buttonSources.contains(source); }
+    bool handledPasscodeUnlockWithCompletion(std::function<void(bool)> completion) override;
+    void handlePreheatCommand() override { ++preheats_; }
+    void handleBluetoothDismissal() override { ++bluetoothDismissals_; }
+
+private:
+    Script script_;
+    std::vector<HandledEvent> handled_;
+    std::vector<int> prepared_;
+    std::vector<int> cancelled_;
+    int registrations_ = 0;
+    int preheats_ = 0;
+    int bluetoothDismissals_ = 0;
+};

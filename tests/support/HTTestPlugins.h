@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/HTPluginManager.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNValue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// Puts a plug-in bundle of that file name into the device's plug-in directory, its executable the
+// compiled-in code holding the class (no class: code without a principal class); the extra
+// entries go into its Info.plist.
+inline void HTInstallCompiledInPlugin(const std::string& fileName, const std::shared_ptr<const HTPluginPrincipalClass>& principalClass,
+                                      FNValue::Dictionary info = {})
+{
+    const std::string path = HTPluginManager::sharedInstance()->hearthPluginsDirectory() + "/" + fileName;
+    ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(path, true));
+    info[kFCBundleExecutableKey] = FNValue(fileName);
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(FNValue(info), path + "/Info.plist", FNPropertyListFormat::XML));
+    HTPluginCode::sharedInstance()->registerExecutable(fileName, principalClass ? std::vector{principalClass}
+                                                                                : std::vector<std::shared_ptr<const HTPluginPrincipalClass>>{});
+}
+
+// The assistant as a device with one has it: the capability answered and its bundle in the
+// plug-in directory (the demo devices ship both; a bare test device has neither). Call before the
+// assistant controller is made.
+inline void HTInstallAssistantPlugin()
+{
+    DQSetAnswerForTesting("assistant", true);
+    const std::string path = HTPluginManager::sharedInstance()->hearthPluginsDirectory() + "/Assistant.uibundle";
+    ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(path, true));
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
+        FNValue::dictionary({{kFCBundleExecutableKey, "Assistant"}, {"NSPrincipalClass", "HTUIScriptedPluginController"}}),
+        path + "/Info.plist", FNPropertyListFormat::XML));
+}
