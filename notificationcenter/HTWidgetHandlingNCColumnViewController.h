@@ -14,6 +14,7 @@
 class HTInterfaceItemInfo;
 class LaunchStatsClient;
 class HTWidgetHandlingNCColumnViewController;
+class HTWidgetHandlingNCTableViewController;
 class HTWidgetSectionInfo;
 class HTWidgetViewController;
 class NZWidgetDatum;
@@ -91,7 +92,14 @@ public:
 
     // HTNotificationCenterWidgetHost
     std::shared_ptr<HTWidgetViewControllerDelegate> widgetDelegate() const override { return widgetDelegate_.lock(); }
-    void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate) override { widgetDelegate_ = delegate; }
+    void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate) override;
+    // The widget table of the column.
+    std::shared_ptr<HTWidgetHandlingNCTableViewController> widgetTableViewController() const;
+    std::shared_ptr<HTNCTableViewController> makeTableViewController() const override;
+    // Scrolls the widget's row to the top, connecting it when the notification centre shows; a
+    // widget without a row is enabled first (and shown unconnected).
+    void makeVisibleWidgetWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated, std::function<void(bool)> completion);
+    void attemptReconnectionAfterUnanticipatedDisconnection(const std::shared_ptr<HTWidgetViewController>& widget) override;
     // HTModeViewControllerContentProviding
     bool canRemoveViewOnDismissal(const HTModeViewController&) const override { return false; }
 
@@ -104,6 +112,7 @@ private:
     bool _removeWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
     void _insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section);
     void _visibleContentDidChange();
+    void _showTableOrContentUnavailable();
 
     std::map<std::string, std::shared_ptr<HTWidgetSectionInfo>> identifiersToWidgetSections_;
     // The pending check of an enabling, with the number of the request it belongs to.
