@@ -20,18 +20,6 @@
 
 namespace {
 
-// Today, Tomorrow and the learned places stand before every other item, in that order.
-int htWidgetColumnItemRank(const std::string& identifier)
-{
-    if (identifier == HTSNotificationCenterTodaySectionIdentifier)
-        return 0;
-    if (identifier == HTSNotificationCenterTomorrowSectionIdentifier)
-        return 1;
-    if (identifier == kHTTodayViewArchiveDaywiseIdentifier)
-        return 2;
-    return 3;
-}
-
 // Whether the notification centre exists and is out of sight, as a refresh needs it.
 bool htWidgetColumnCentreIsHidden()
 {
@@ -111,11 +99,9 @@ void HTWidgetHandlingNCColumnViewController::_sortInterfaceItems(std::vector<std
         return static_cast<std::size_t>(std::find(order.begin(), order.end(), identifier) - order.begin());
     };
     std::stable_sort(items.begin(), items.end(), [&position](const auto& a, const auto& b) {
-        const std::string first = a->identifier(), second = b->identifier();
-        const int rankA = htWidgetColumnItemRank(first), rankB = htWidgetColumnItemRank(second);
-        if (rankA != rankB)
-            return rankA < rankB;
-        return position(first) < position(second);
+        if (const int order = a->compare(*b))
+            return order < 0;
+        return position(a->identifier()) < position(b->identifier());
     });
 }
 

@@ -66,8 +66,8 @@ public:
     // Asks the delegate to enable the widgets and answers, within 10 s, whether all arrived.
     void _enableWidgetsWithIdentifiersCompletion(const std::set<std::string>& identifiers, std::function<void(bool)> completion);
     void enableAllWidgets(std::function<void(bool)> completion);
-    // Stably by the items' own ranks (Today, Tomorrow, learned places first), then by the group
-    // order, unlisted identifiers last.
+    // Stably by the items' own order (Today, traffic conditions, the rest, Tomorrow), the rest by
+    // the group order, unlisted identifiers last.
     void _sortInterfaceItems(std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items) const;
     std::set<std::string> knownWidgetIdentifiers() const;
     // The widgets that have rows now.

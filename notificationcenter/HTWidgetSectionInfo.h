@@ -45,6 +45,8 @@ public:
     bool isPreferredViewHeightValid() const { return preferredViewHeightValid_; }
 
     std::string identifier() const override;
+    // Every widget its own kind of cell: a widget's cell never shows another widget.
+    std::string reusableViewIdentifier() const override { return identifier(); }
     ViewFactory reusableViewClass() const override;
     void populateReusableView(const std::shared_ptr<PWView>& view) override;
     double heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(const HTNCTableViewController*, int,
