@@ -482,3 +482,14 @@ void HTWidgetHandlingNCColumnViewController::attemptReconnectionAfterUnanticipat
     if (auto table = widgetTableViewController())
         table->attemptReconnectionAfterUnanticipatedDisconnection(widget);
 }
+
+FNSize HTWidgetHandlingNCColumnViewController::maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&)
+{
+    FNSize size = contentSize();
+    auto table = ncTableViewController();
+    const double header = HTWidgetSectionInfo::sectionInfoWithIdentifier({})
+                              ->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(table.get(), layoutMode(), 0);
+    size.height = std::max(0.0, size.height - header);
+    size.width = std::max(0.0, size.width);
+    return size;
+}

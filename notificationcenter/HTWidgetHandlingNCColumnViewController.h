@@ -86,7 +86,8 @@ public:
     std::shared_ptr<FNExtension> extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     void contentAvailabilityDidChangeForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     int activeLayoutModeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return layoutMode(); }
-    FNSize maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return contentSize(); }
+    // The column's size less a widget section's header: the most a widget may be.
+    FNSize maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&) override;
     std::function<void()> widgetDidUpdatePreferredHeightCompletion(const std::shared_ptr<HTWidgetViewController>& widget, float height,
                                                                     std::function<void()> completion) override;
 

@@ -128,6 +128,7 @@ TEST_F(HTWidgetTableTest, WidgetsAreLiveOnlyOnScreenAtRestAndAppeared)
     ASSERT_NE(column_->widgetTableViewController(), nullptr);
     EXPECT_EQ(column_->widgetTableViewController()->allEnabledWidgetIDs().size(), 8u);
     EXPECT_TRUE(connectedWidgets().empty()) << "nothing connects before the page appears";
+    EXPECT_EQ(column_->maxSizeForWidget(widget(0)), (FNSize{320, 480 - 32})) << "a widget may be the column less its header";
 
     appear();
     EXPECT_EQ(live(), (std::set<int>{0, 1, 2, 3})) << "sections of a 32-point header and a 110-point row: four show in 480";
