@@ -1,6 +1,7 @@
 #include "notificationcenter/HTInterfaceItemInfo.h"
 
 #include "foundation/FNFormat.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 
 #include <cmath>
 #include <functional>
@@ -50,4 +51,21 @@ std::string HTInterfaceItemInfo::description() const
 {
     return FNFormat("<%@: %p; representedObject: %@>", className(), static_cast<const void*>(this),
                     representedObject_ ? representedObject_->description() : std::string("(null)"));
+}
+
+static int htInterfaceItemTodayRank(const std::string& identifier)
+{
+    if (identifier == HTSNotificationCenterTodaySectionIdentifier)
+        return 0;
+    if (identifier == "com.varnel.Waymark")
+        return 1;
+    if (identifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        return 3;
+    return 2;
+}
+
+int HTInterfaceItemInfo::compare(const HTInterfaceItemInfo& other) const
+{
+    const int mine = htInterfaceItemTodayRank(identifier()), theirs = htInterfaceItemTodayRank(other.identifier());
+    return mine < theirs ? -1 : mine > theirs ? 1 : 0;
 }

@@ -67,6 +67,10 @@ public:
         return 0;
     }
     virtual void invalidateCachedLayoutData() {}
+    // The Today order of items: the Today summary first, traffic conditions next, the Tomorrow
+    // summary last and everything else between them, equal among themselves (the caller breaks
+    // those ties). An item equals itself. -1, 0 or 1.
+    int compare(const HTInterfaceItemInfo& other) const;
 
     // FNObject
     bool isEqual(const FNObject* other) const override;

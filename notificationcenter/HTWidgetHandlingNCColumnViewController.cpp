@@ -9,6 +9,7 @@
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTTodayViewArchive.h"
+#include "notificationcenter/HTWidgetHandlingNCTableViewController.h"
 #include "notificationcenter/HTWidgetSectionInfo.h"
 #include "notificationcenter/HTWidgetViewController.h"
 #include "notificationui/NZWidgetDatum.h"
@@ -18,18 +19,6 @@
 #include <atomic>
 
 namespace {
-
-// Today, Tomorrow and the learned places stand before every other item, in that order.
-int htWidgetColumnItemRank(const std::string& identifier)
-{
-    if (identifier == HTSNotificationCenterTodaySectionIdentifier)
-        return 0;
-    if (identifier == HTSNotificationCenterTomorrowSectionIdentifier)
-        return 1;
-    if (identifier == kHTTodayViewArchiveDaywiseIdentifier)
-        return 2;
-    return 3;
-}
 
 // Whether the notification centre exists and is out of sight, as a refresh needs it.
 bool htWidgetColumnCentreIsHidden()
@@ -88,8 +77,17 @@ bool HTWidgetHandlingNCColumnViewController::_isWidgetWithIdentifierEnabled(cons
     return asked && asked->isInterfaceItemWithIdentifierEnabled(identifier);
 }
 
+void HTWidgetHandlingNCColumnViewController::_showTableOrContentUnavailable()
+{
+    if (ncTableViewController()->hasContent())
+        transitionToBulletinViewControllerViewIfNecessary();
+    else
+        transitionToContentUnavailableViewIfNecessary();
+}
+
 void HTWidgetHandlingNCColumnViewController::_visibleContentDidChange()
 {
+    _showTableOrContentUnavailable();
     if (auto asked = delegate())
         asked->widgetHandlingNCColumnViewControllerVisibleContentDidChange(*this);
 }
@@ -101,11 +99,9 @@ void HTWidgetHandlingNCColumnViewController::_sortInterfaceItems(std::vector<std
         return static_cast<std::size_t>(std::find(order.begin(), order.end(), identifier) - order.begin());
     };
     std::stable_sort(items.begin(), items.end(), [&position](const auto& a, const auto& b) {
-        const std::string first = a->identifier(), second = b->identifier();
-        const int rankA = htWidgetColumnItemRank(first), rankB = htWidgetColumnItemRank(second);
-        if (rankA != rankB)
-            return rankA < rankB;
-        return position(first) < position(second);
+        if (const int order = a->compare(*b))
+            return order < 0;
+        return position(a->identifier()) < position(b->identifier());
     });
 }
 
@@ -182,7 +178,8 @@ void HTWidgetHandlingNCColumnViewController::widgetDataSourceReplaceWithDatum(co
     if (auto old = section->widgetRowInfo()) {
         // The widget keeps its connection and snapshot.
         row->setWidget(old->widget());
-        row->setPreferredViewHeight(old->preferredViewHeight());
+        if (old->isPreferredViewHeightValid())
+            row->setPreferredViewHeight(old->preferredViewHeight());
         row->widget()->setDelegate(_asWidgetDelegate());
         section->setWidgetRowInfo(row);
         changed = _replaceWithWidgetRowIfPossible(section);
@@ -241,6 +238,7 @@ void HTWidgetHandlingNCColumnViewController::contentAvailabilityDidChangeForWidg
     } else if (widget->hasContent() && !shown) {
         _insertSectionInOrder(section);
     }
+    _showTableOrContentUnavailable();
 }
 
 std::shared_ptr<FNExtension> HTWidgetHandlingNCColumnViewController::extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
@@ -428,4 +426,70 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
             });
         });
     });
+}
+
+std::shared_ptr<HTNCTableViewController> HTWidgetHandlingNCColumnViewController::makeTableViewController() const
+{
+    return std::make_shared<HTWidgetHandlingNCTableViewController>();
+}
+
+std::shared_ptr<HTWidgetHandlingNCTableViewController> HTWidgetHandlingNCColumnViewController::widgetTableViewController() const
+{
+    return std::dynamic_pointer_cast<HTWidgetHandlingNCTableViewController>(ncTableViewController());
+}
+
+void HTWidgetHandlingNCColumnViewController::setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate)
+{
+    widgetDelegate_ = delegate;
+    if (auto table = widgetTableViewController())
+        table->setWidgetDelegate(delegate);
+}
+
+void HTWidgetHandlingNCColumnViewController::makeVisibleWidgetWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated,
+                                                                                         std::function<void(bool)> completion)
+{
+    auto table = widgetTableViewController();
+    auto found = identifiersToWidgetSections_.find(identifier);
+    const auto rows = found != identifiersToWidgetSections_.end() ? table->rowsInSectionWithIdentifier(identifier) : std::nullopt;
+    if (rows && !rows->empty()) {
+        HTFLog("%s: Found widget section (%@) - making visible", __func__, identifier);
+        auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+        table->makeVisibleWidgetInSectionAndConnectAnimatedCompletion(found->second, centre && centre->isVisible(), animated,
+                                                                      std::move(completion));
+        return;
+    }
+    HTFLog("%s: Didn't find widget section - enabling widget with ID '%@'", __func__, identifier);
+    std::weak_ptr<HTWidgetHandlingNCColumnViewController> weak =
+        std::static_pointer_cast<HTWidgetHandlingNCColumnViewController>(shared_from_this());
+    _enableWidgetsWithIdentifiersCompletion({identifier}, [weak, identifier, completion](bool enabled) {
+        HTFLog("%s: %@ enable widgets", "makeVisibleWidgetWithIdentifierAnimatedCompletion", std::string(enabled ? "Did" : "Didn't"));
+        auto column = weak.lock();
+        auto section = column && enabled ? column->identifiersToWidgetSections_[identifier] : nullptr;
+        if (!section) {
+            if (completion)
+                completion(false);
+            return;
+        }
+        auto table = column->widgetTableViewController();
+        table->reloadTableViewDataIfNecessary();
+        table->makeVisibleWidgetInSectionAndConnectAnimatedCompletion(section, false, false, completion);
+    });
+}
+
+void HTWidgetHandlingNCColumnViewController::attemptReconnectionAfterUnanticipatedDisconnection(
+    const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    if (auto table = widgetTableViewController())
+        table->attemptReconnectionAfterUnanticipatedDisconnection(widget);
+}
+
+FNSize HTWidgetHandlingNCColumnViewController::maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&)
+{
+    FNSize size = contentSize();
+    auto table = ncTableViewController();
+    const double header = HTWidgetSectionInfo::sectionInfoWithIdentifier({})
+                              ->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(table.get(), layoutMode(), 0);
+    size.height = std::max(0.0, size.height - header);
+    size.width = std::max(0.0, size.width);
+    return size;
 }

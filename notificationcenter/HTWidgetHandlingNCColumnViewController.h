@@ -14,6 +14,7 @@
 class HTInterfaceItemInfo;
 class LaunchStatsClient;
 class HTWidgetHandlingNCColumnViewController;
+class HTWidgetHandlingNCTableViewController;
 class HTWidgetSectionInfo;
 class HTWidgetViewController;
 class NZWidgetDatum;
@@ -65,8 +66,8 @@ public:
     // Asks the delegate to enable the widgets and answers, within 10 s, whether all arrived.
     void _enableWidgetsWithIdentifiersCompletion(const std::set<std::string>& identifiers, std::function<void(bool)> completion);
     void enableAllWidgets(std::function<void(bool)> completion);
-    // Stably by the items' own ranks (Today, Tomorrow, learned places first), then by the group
-    // order, unlisted identifiers last.
+    // Stably by the items' own order (Today, traffic conditions, the rest, Tomorrow), the rest by
+    // the group order, unlisted identifiers last.
     void _sortInterfaceItems(std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items) const;
     std::set<std::string> knownWidgetIdentifiers() const;
     // The widgets that have rows now.
@@ -85,13 +86,21 @@ public:
     std::shared_ptr<FNExtension> extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     void contentAvailabilityDidChangeForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     int activeLayoutModeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return layoutMode(); }
-    FNSize maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return contentSize(); }
+    // The column's size less a widget section's header: the most a widget may be.
+    FNSize maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&) override;
     std::function<void()> widgetDidUpdatePreferredHeightCompletion(const std::shared_ptr<HTWidgetViewController>& widget, float height,
                                                                     std::function<void()> completion) override;
 
     // HTNotificationCenterWidgetHost
     std::shared_ptr<HTWidgetViewControllerDelegate> widgetDelegate() const override { return widgetDelegate_.lock(); }
-    void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate) override { widgetDelegate_ = delegate; }
+    void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate) override;
+    // The widget table of the column.
+    std::shared_ptr<HTWidgetHandlingNCTableViewController> widgetTableViewController() const;
+    std::shared_ptr<HTNCTableViewController> makeTableViewController() const override;
+    // Scrolls the widget's row to the top, connecting it when the notification centre shows; a
+    // widget without a row is enabled first (and shown unconnected).
+    void makeVisibleWidgetWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated, std::function<void(bool)> completion);
+    void attemptReconnectionAfterUnanticipatedDisconnection(const std::shared_ptr<HTWidgetViewController>& widget) override;
     // HTModeViewControllerContentProviding
     bool canRemoveViewOnDismissal(const HTModeViewController&) const override { return false; }
 
@@ -104,6 +113,7 @@ private:
     bool _removeWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
     void _insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section);
     void _visibleContentDidChange();
+    void _showTableOrContentUnavailable();
 
     std::map<std::string, std::shared_ptr<HTWidgetSectionInfo>> identifiersToWidgetSections_;
     // The pending check of an enabling, with the number of the request it belongs to.

@@ -16,6 +16,21 @@ const std::shared_ptr<HTWidgetViewController>& HTWidgetRowInfo::widget()
     return widget_;
 }
 
+double HTWidgetRowInfo::preferredViewHeight()
+{
+    if (!preferredViewHeightValid_)
+        setPreferredViewHeight(widget() ? widget()->preferredContentSize().height : 0);
+    return preferredViewHeight_;
+}
+
+double HTWidgetRowInfo::heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(const HTNCTableViewController*,
+                                                                                                             int, int)
+{
+    if (!preferredViewHeightValid_ && widget())
+        widget()->requestPreferredViewHeightWithHandler(nullptr);
+    return preferredViewHeight();
+}
+
 std::string HTWidgetRowInfo::identifier() const
 {
     auto datum = representedWidgetDatum();
@@ -24,18 +39,37 @@ std::string HTWidgetRowInfo::identifier() const
 
 HTInterfaceItemInfo::ViewFactory HTWidgetRowInfo::reusableViewClass() const
 {
-    return [](const std::string&) { return std::make_shared<PWView>(); };
+    return [](const std::string& identifier) { return std::make_shared<HTWidgetCell>(identifier); };
 }
 
 void HTWidgetRowInfo::populateReusableView(const std::shared_ptr<PWView>& view)
 {
-    if (!view)
-        return;
-    auto widgetView = widget()->view();
-    if (widgetView->superview() != view) {
-        for (const auto& subview : std::vector<std::shared_ptr<PWView>>(view->subviews()))
-            subview->removeFromSuperview();
-        view->addSubview(widgetView);
-    }
-    widgetView->setFrame(view->bounds());
+    if (auto cell = std::dynamic_pointer_cast<HTWidgetCell>(view))
+        cell->setRepresentedWidgetRowInfo(std::static_pointer_cast<HTWidgetRowInfo>(shared_from_this()));
+}
+
+void HTWidgetCell::setRepresentedWidgetRowInfo(const std::shared_ptr<HTWidgetRowInfo>& row)
+{
+    representedWidgetRowInfo_ = row;
+    auto widgetView = row ? row->widget()->view() : nullptr;
+    auto shown = widgetView_.lock();
+    if (shown && shown != widgetView && shown->superview() == contentView())
+        shown->removeFromSuperview();
+    widgetView_ = widgetView;
+    if (widgetView && widgetView->superview() != contentView())
+        contentView()->addSubview(widgetView);
+    setNeedsLayout();
+}
+
+void HTWidgetCell::prepareForReuse()
+{
+    PWTableViewCell::prepareForReuse();
+    setRepresentedWidgetRowInfo(nullptr);
+}
+
+void HTWidgetCell::layoutSubviews()
+{
+    PWTableViewCell::layoutSubviews();
+    if (auto widgetView = widgetView_.lock(); widgetView && widgetView->superview() == contentView())
+        widgetView->setFrame(contentView()->bounds());
 }

@@ -1,12 +1,30 @@
 #pragma once
 
 #include "notificationcenter/HTNotificationCenterSectionInfo.h"
+#include "toolkit/PWTableViewCell.h"
 
 #include <memory>
 #include <string>
 
 class HTWidgetViewController;
 class NZWidgetDatum;
+
+class HTWidgetRowInfo;
+
+// The cell of a widget row: it holds the widget's view across its content.
+class HTWidgetCell : public PWTableViewCell {
+public:
+    explicit HTWidgetCell(const std::string& reuseIdentifier) : PWTableViewCell(0, reuseIdentifier) {}
+
+    std::shared_ptr<HTWidgetRowInfo> representedWidgetRowInfo() const { return representedWidgetRowInfo_.lock(); }
+    void setRepresentedWidgetRowInfo(const std::shared_ptr<HTWidgetRowInfo>& row);
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+private:
+    std::weak_ptr<HTWidgetRowInfo> representedWidgetRowInfo_;
+    std::weak_ptr<PWView> widgetView_;
+};
 
 // The row of one widget: its datum, its view controller (made on first use, out of process) and
 // the height the widget last asked for.
@@ -17,21 +35,27 @@ public:
     std::shared_ptr<NZWidgetDatum> representedWidgetDatum() const;
     const std::shared_ptr<HTWidgetViewController>& widget();
     void setWidget(const std::shared_ptr<HTWidgetViewController>& widget) { widget_ = widget; }
-    double preferredViewHeight() const { return preferredViewHeight_; }
-    void setPreferredViewHeight(double height) { preferredViewHeight_ = height; }
+    // The height the widget last reported; until then its preferred content size (a snapshot's).
+    double preferredViewHeight();
+    void setPreferredViewHeight(double height)
+    {
+        preferredViewHeight_ = height;
+        preferredViewHeightValid_ = true;
+    }
+    bool isPreferredViewHeightValid() const { return preferredViewHeightValid_; }
 
     std::string identifier() const override;
+    // Every widget its own kind of cell: a widget's cell never shows another widget.
+    std::string reusableViewIdentifier() const override { return identifier(); }
     ViewFactory reusableViewClass() const override;
     void populateReusableView(const std::shared_ptr<PWView>& view) override;
     double heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(const HTNCTableViewController*, int,
-                                                                                                int) override
-    {
-        return preferredViewHeight_;
-    }
+                                                                                                int) override;
 
 private:
     std::shared_ptr<HTWidgetViewController> widget_;
     double preferredViewHeight_ = 0;
+    bool preferredViewHeightValid_ = false;
 };
 
 // The section of one widget, named by the widget identifier, holding its one row.

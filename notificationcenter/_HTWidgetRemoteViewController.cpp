@@ -2,6 +2,7 @@
 
 #include "foundation/FNExtension.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNQueue.h"
 #include "toolkit/_PWLYPackageView.h"
 
 _HTWidgetRemoteViewController::_HTWidgetRemoteViewController(std::shared_ptr<FNExtensionConnection> connection)
@@ -19,31 +20,66 @@ _HTWidgetRemoteViewController::~_HTWidgetRemoteViewController()
     }
 }
 
-void _HTWidgetRemoteViewController::setManagingHost(const std::shared_ptr<_HTWidgetRemoteViewControllerHost>& host)
+std::shared_ptr<_HTWidgetRemoteViewController> _HTWidgetRemoteViewController::make(std::shared_ptr<FNExtensionConnection> connection)
 {
-    host_ = host;
+    auto controller = std::make_shared<_HTWidgetRemoteViewController>(std::move(connection));
+    controller->listenToConnection();
+    return controller;
+}
+
+void _HTWidgetRemoteViewController::listenToConnection()
+{
     if (!connection_)
         return;
     std::weak_ptr<_HTWidgetRemoteViewController> weakSelf = std::static_pointer_cast<_HTWidgetRemoteViewController>(shared_from_this());
-    std::weak_ptr<_HTWidgetRemoteViewControllerHost> weakHost = host;
-    connection_->setTerminationHandler([weakSelf, weakHost](const std::optional<FNError>& error) {
-        auto self = weakSelf.lock();
-        auto managing = weakHost.lock();
-        if (self && managing)
-            managing->widgetDidTerminateWithError(self, error);
+    connection_->setTerminationHandler([weakSelf](const std::optional<FNError>& error) {
+        if (auto self = weakSelf.lock())
+            self->deliverToManagingHost([self, error](_HTWidgetRemoteViewControllerHost& host) { host.widgetDidTerminateWithError(self, error); });
     });
-    connection_->setTransactionCloseHandler([weakHost](const std::string& identifier) {
-        if (auto managing = weakHost.lock())
-            managing->_closeTransactionWithIdentifier(identifier);
+    connection_->setTransactionCloseHandler([weakSelf](const std::string& identifier) {
+        if (auto self = weakSelf.lock())
+            self->deliverToManagingHost([identifier](_HTWidgetRemoteViewControllerHost& host) { host._closeTransactionWithIdentifier(identifier); });
     });
-    connection_->setHeightRequestHandler([weakHost](double height, const std::string& requestIdentifier) {
-        if (auto managing = weakHost.lock())
-            managing->_handleRequestedViewHeightUsingAutolayoutRequestIdentifier(height, false, requestIdentifier);
+    connection_->setHeightRequestHandler([weakSelf](double height, const std::string& requestIdentifier) {
+        if (auto self = weakSelf.lock())
+            self->deliverToManagingHost([height, requestIdentifier](_HTWidgetRemoteViewControllerHost& host) {
+                host._handleRequestedViewHeightUsingAutolayoutRequestIdentifier(height, false, requestIdentifier);
+            });
     });
-    connection_->setContentHandler([weakHost](bool hasContent) {
-        if (auto managing = weakHost.lock())
-            managing->_remoteWidgetHasContentDidChange(hasContent);
+    connection_->setContentHandler([weakSelf](bool hasContent) {
+        if (auto self = weakSelf.lock())
+            self->deliverToManagingHost([hasContent](_HTWidgetRemoteViewControllerHost& host) { host._remoteWidgetHasContentDidChange(hasContent); });
     });
+}
+
+void _HTWidgetRemoteViewController::deliverToManagingHost(HostMessage message)
+{
+    if (!hasManagingHost_) {
+        heldMessages_.push_back(std::move(message));
+        return;
+    }
+    // The connection calls on the main queue already.
+    if (auto host = host_.lock())
+        message(*host);
+}
+
+void _HTWidgetRemoteViewController::setManagingHost(const std::shared_ptr<_HTWidgetRemoteViewControllerHost>& host)
+{
+    host_ = host;
+    hasManagingHost_ = host != nullptr;
+    if (!hasManagingHost_)
+        return;
+    // What waited reaches the host after the caller has finished setting it up, in order; the
+    // host is looked up when it runs, so a host gone by then hears nothing.
+    auto held = std::move(heldMessages_);
+    heldMessages_.clear();
+    std::weak_ptr<_HTWidgetRemoteViewControllerHost> weakHost = host_;
+    for (auto& message : held) {
+        FNQueue::main()->async([weakHost, message] {
+            if (auto managing = weakHost.lock())
+                message(*managing);
+        });
+    }
 }
 
 void _HTWidgetRemoteViewController::disconnect()

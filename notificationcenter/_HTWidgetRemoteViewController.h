@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FNExtensionConnection;
 
@@ -31,11 +32,15 @@ class _HTWidgetRemoteViewController : public PWViewController {
 public:
     explicit _HTWidgetRemoteViewController(std::shared_ptr<FNExtensionConnection> connection);
     ~_HTWidgetRemoteViewController() override;
+    // Made listening to its service at once: what the service sends before a managing host is set
+    // waits, in order, and reaches the host once one is set (and again waits while none is).
+    static std::shared_ptr<_HTWidgetRemoteViewController> make(std::shared_ptr<FNExtensionConnection> connection);
 
     const std::shared_ptr<FNExtensionConnection>& connection() const { return connection_; }
     bool _isValid() const { return valid_; }
     void _setValid(bool valid) { valid_ = valid; }
     void setManagingHost(const std::shared_ptr<_HTWidgetRemoteViewControllerHost>& host);
+    bool hasManagingHost() const { return hasManagingHost_; }
     void _setWidgetIdentifier(const std::string& identifier) { widgetIdentifier_ = identifier; }
     const std::string& widgetIdentifier() const { return widgetIdentifier_; }
     void setInheritsSecurity(bool flag) { inheritsSecurity_ = flag; }
@@ -62,8 +67,16 @@ public:
     std::string description() const override;
 
 private:
+    using HostMessage = std::function<void(_HTWidgetRemoteViewControllerHost& host)>;
+    void listenToConnection();
+    // Hands a message from the service to the managing host on the main queue, or keeps it until
+    // a host is set.
+    void deliverToManagingHost(HostMessage message);
+
     const std::shared_ptr<FNExtensionConnection> connection_;
     std::weak_ptr<_HTWidgetRemoteViewControllerHost> host_;
+    bool hasManagingHost_ = false;
+    std::vector<HostMessage> heldMessages_;
     std::string widgetIdentifier_;
     bool valid_ = false;
     bool inheritsSecurity_ = false;

@@ -13,6 +13,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLocale.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimedSemaphore.h"
 #include "hearthfoundation/HTFFileUtilities.h"
@@ -105,6 +106,51 @@ std::string _HTWidgetViewControllerOutOfProcess::_snapshotDirectory() const
     if (caches.empty())
         return {};
     return FNPathByAppendingComponent(FNPathByAppendingComponent(caches, "com.varnel.notificationcenter"), "Snapshots");
+}
+
+static constexpr const char* kHTWidgetCachedHasContentKey = "HTWidgetViewControllerHasContentKey";
+
+std::string _HTWidgetViewControllerOutOfProcess::_cachedStatePath() const
+{
+    const std::string snapshots = _snapshotDirectory();
+    if (snapshots.empty())
+        return {};
+    const std::string directory = FNPathByAppendingComponent(FNPathByDeletingLastComponent(snapshots), "State");
+    return FNPathByAppendingComponent(directory, widgetIdentifier() + ".plist");
+}
+
+bool _HTWidgetViewControllerOutOfProcess::_effectiveHasContent() const
+{
+    const std::string path = _cachedStatePath();
+    if (path.empty() || !FNFileManager::defaultManager()->fileExistsAtPath(path))
+        return true;
+    std::string why;
+    const auto state = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &why);
+    if (!state || !state->isDictionary()) {
+        FNLog("Widget %@: its cached state %@ cannot be read (%@); it is taken to have content", widgetIdentifier(), path,
+              why.empty() ? std::string("not a dictionary") : why);
+        return true;
+    }
+    const FNValue& stored = (*state)[kHTWidgetCachedHasContentKey];
+    if (stored.isNull())
+        return true;
+    if (!stored.isBoolean()) {
+        FNLog("Widget %@: the cached state's %@ is no boolean; it is taken to have content", widgetIdentifier(),
+              std::string(kHTWidgetCachedHasContentKey));
+        return true;
+    }
+    return stored.boolValue(true);
+}
+
+void _HTWidgetViewControllerOutOfProcess::_synchronizeCachedState() const
+{
+    const std::string path = _cachedStatePath();
+    if (path.empty() || !HTFEnsureDirectoryExistsAtPath(FNPathByDeletingLastComponent(path)))
+        return;
+    std::string why;
+    if (!FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{kHTWidgetCachedHasContentKey, FNValue(hasContent())}}),
+                                                             path, FNPropertyListFormat::Binary, &why))
+        FNLog("Widget %@: its cached state could not be written to %@: %@", widgetIdentifier(), path, why);
 }
 
 std::string _HTWidgetViewControllerOutOfProcess::_widgetSnapshotURLForLayoutMode(int layoutMode, bool ensuringDirectoryExists) const

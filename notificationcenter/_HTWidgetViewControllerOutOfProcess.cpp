@@ -89,6 +89,7 @@ _HTWidgetViewControllerOutOfProcess::_HTWidgetViewControllerOutOfProcess(std::st
     proxyRequestQueue_->invalidate();
     snapshottingEnabled_ = HTDefaults::localDefaults()->notificationCenterDefaults()->isWidgetSnapshottingEnabled();
     setAppBundleID(_HTWidgetContainingBundleIdentifier(this->widgetIdentifier()));
+    HTWidgetViewController::setHasContent(_effectiveHasContent());
 }
 
 std::string _HTWidgetContainingBundleIdentifier(const std::string& widgetIdentifier)
@@ -336,7 +337,7 @@ void _HTWidgetViewControllerOutOfProcess::_handleConnection(const std::string& r
         if (!extensionRequest_)
             FNRaiseInternalInconsistency("Extension request is nil");
         _trace("Established remote view controller connection");
-        auto controller = std::make_shared<_HTWidgetRemoteViewController>(connection);
+        auto controller = _HTWidgetRemoteViewController::make(connection);
         _setRemoteViewController(controller);
         controller->setInheritsSecurity(true);
         controller->_setValid(true);
@@ -619,6 +620,7 @@ void _HTWidgetViewControllerOutOfProcess::setHasContent(bool flag)
     if (flag == hasContent())
         return;
     HTWidgetViewController::setHasContent(flag);
+    _synchronizeCachedState();
     _tellDelegateLater([](HTWidgetViewControllerDelegate& delegate, const std::shared_ptr<HTWidgetViewController>& widget) {
         delegate.contentAvailabilityDidChangeForWidget(widget);
     });
@@ -754,9 +756,12 @@ std::string _HTWidgetViewControllerOutOfProcess::_registerAppearanceTransaction(
 
 void _HTWidgetViewControllerOutOfProcess::_closeTransactionWithIdentifier(const std::string& identifier)
 {
+    _trace(FNFormat("Asked to close appearance transaction with identifier '%@'", identifier));
     auto found = openAppearanceTransactions_.find(identifier);
-    if (found == openAppearanceTransactions_.end())
+    if (found == openAppearanceTransactions_.end()) {
+        _trace(FNFormat("No open transaction with identifier '%@'", identifier));
         return;
+    }
     auto block = std::move(found->second);
     openAppearanceTransactions_.erase(found);
     block();

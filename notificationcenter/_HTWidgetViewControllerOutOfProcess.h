@@ -122,6 +122,12 @@ public:
     // that is no plain file name).
     std::string _widgetSnapshotURLForLayoutMode(int layoutMode, bool ensuringDirectoryExists) const;
     std::string _snapshotDirectory() const;
+    // The file remembering across launches whether the widget has content; empty when the
+    // identifier is no file name or the application has no caches.
+    std::string _cachedStatePath() const;
+    // The stored answer, yes when there is none or it cannot be read.
+    bool _effectiveHasContent() const;
+    void _synchronizeCachedState() const;
     const std::shared_ptr<PWView>& snapshotView() const { return snapshotView_; }
     bool snapshottingEnabled() const { return snapshottingEnabled_; }
 

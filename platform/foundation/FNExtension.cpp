@@ -36,8 +36,16 @@ void FNExtensionConnection::setTerminationHandler(TerminationHandler handler)
 
 void FNExtensionConnection::setHeightRequestHandler(HeightHandler handler)
 {
-    std::lock_guard lock(mutex_);
-    heightRequested_ = std::move(handler);
+    std::optional<std::pair<double, std::string>> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        heightRequested_ = handler;
+        if (handler)
+            std::swap(waiting, unheardHeight_);
+    }
+    // A height asked for before the host listened reaches it now.
+    if (handler && waiting)
+        FNQueue::main()->async([handler, waiting] { handler(waiting->first, waiting->second); });
 }
 
 void FNExtensionConnection::setContentHandler(ContentHandler handler)
@@ -103,10 +111,12 @@ void FNExtensionConnection::closeTransaction(const std::string& identifier)
     TransactionHandler handler;
     {
         std::lock_guard lock(mutex_);
-        auto found = std::find(openTransactions_.begin(), openTransactions_.end(), identifier);
-        if (!running_ || found == openTransactions_.end())
+        if (!running_)
             return;
-        openTransactions_.erase(found);
+        // A process may close what it never opened, or twice: the host hears every close.
+        auto found = std::find(openTransactions_.begin(), openTransactions_.end(), identifier);
+        if (found != openTransactions_.end())
+            openTransactions_.erase(found);
         handler = transactionClosed_;
     }
     if (handler)
@@ -192,6 +202,8 @@ void FNExtensionConnection::requestHeight(double height)
             return;
         handler = heightRequested_;
         identifier = FNFormat("%@-height-%zu", requestIdentifier_, calls_.size());
+        if (!handler)
+            unheardHeight_ = std::make_pair(height, identifier);
     }
     if (handler)
         FNQueue::main()->async([handler, height, identifier] { handler(height, identifier); });

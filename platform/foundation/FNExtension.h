@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FNQueue;
@@ -87,7 +88,7 @@ public:
     std::vector<std::string> calls() const;
     // Transactions opened and not closed (when the script keeps them open).
     std::vector<std::string> openTransactions() const;
-    // Closes a transaction the script kept open.
+    // Closes a transaction the script kept open (or any identifier, as a misbehaving process may).
     void closeTransaction(const std::string& identifier);
 
 private:
@@ -105,6 +106,8 @@ private:
     TransactionHandler transactionClosed_;
     TerminationHandler terminated_;
     HeightHandler heightRequested_;
+    // The last height asked for while no host listened.
+    std::optional<std::pair<double, std::string>> unheardHeight_;
     ContentHandler contentReported_;
 };
 

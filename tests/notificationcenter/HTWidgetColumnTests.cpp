@@ -3,6 +3,7 @@
 #include "launchstats/LaunchStatsClient.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "toolkit/_PWLYPackageView.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "notificationcenter/HTWidgetSectionInfo.h"
@@ -208,3 +209,31 @@ TEST_F(HTWidgetColumnTest, PreWarmingRefreshesWidgetsOnlyWhileTheCentreIsHidden)
 }
 
 } // namespace
+
+// The Today order: the Today summary, traffic conditions, the rest by the group's order (unlisted
+// after, in the order they came), the Tomorrow summary; an item equals itself.
+TEST_F(HTWidgetColumnTest, TodayOrderPutsSummariesAroundTheGuideOrder)
+{
+    auto item = [](const std::string& identifier) -> std::shared_ptr<HTInterfaceItemInfo> {
+        return HTWidgetSectionInfo::sectionInfoWithIdentifier(identifier);
+    };
+    const auto today = item(HTSNotificationCenterTodaySectionIdentifier);
+    const auto tomorrow = item(HTSNotificationCenterTomorrowSectionIdentifier);
+    const auto traffic = item("com.varnel.Waymark");
+    for (const auto& same : {today, tomorrow, traffic, item("com.example.a")})
+        EXPECT_EQ(same->compare(*same), 0) << same->identifier();
+    EXPECT_EQ(today->compare(*traffic), -1);
+    EXPECT_EQ(traffic->compare(*item("com.example.a")), -1);
+    EXPECT_EQ(tomorrow->compare(*item("com.example.a")), 1);
+    EXPECT_EQ(item("com.example.a")->compare(*item("com.example.b")), 0);
+
+    std::vector<std::shared_ptr<HTInterfaceItemInfo>> items{tomorrow, item("com.example.unlisted2"), item("com.example.a"),
+                                                            traffic, item("com.example.unlisted1"), item("com.example.b"), today};
+    column_->_sortInterfaceItems(items);
+    std::vector<std::string> sorted;
+    for (const auto& sortedItem : items)
+        sorted.push_back(sortedItem->identifier());
+    EXPECT_EQ(sorted, (std::vector<std::string>{HTSNotificationCenterTodaySectionIdentifier, "com.varnel.Waymark", "com.example.b",
+                                                "com.example.a", "com.example.unlisted2", "com.example.unlisted1",
+                                                HTSNotificationCenterTomorrowSectionIdentifier}));
+}

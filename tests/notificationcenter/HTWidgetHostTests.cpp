@@ -676,3 +676,105 @@ TEST_P(HTWidgetSnapshotAfterBadExitTest, StoredSnapshotsAreRemovedAfterABadEnd)
 INSTANTIATE_TEST_SUITE_P(ExitReasons, HTWidgetSnapshotAfterBadExitTest, testing::Values(0x00u, 0x01u, 0x02u, 0x08u, 0x10u, 0x40u));
 
 } // namespace
+
+namespace {
+// Writes down the transactions it hears closed.
+class HTWidgetHostTestClosingHost : public _HTWidgetRemoteViewControllerHost {
+public:
+    std::vector<std::string> closed;
+    void widgetDidTerminateWithError(const std::shared_ptr<_HTWidgetRemoteViewController>&, const std::optional<FNError>&) override {}
+    void _closeTransactionWithIdentifier(const std::string& identifier) override { closed.push_back(identifier); }
+    void _handleRequestedViewHeightUsingAutolayoutRequestIdentifier(double, bool, const std::string&) override {}
+    void _remoteWidgetHasContentDidChange(bool) override {}
+};
+} // namespace
+
+// What the extension sends before the remote view has a managing host waits for it, in order.
+TEST_F(HTWidgetHostTest, TransactionClosedBeforeTheHostIsSetReachesItAfterwards)
+{
+    FNExtensionScript script;
+    script.closesTransactions = false;
+    extension_->setScript(script);
+    std::shared_ptr<FNExtensionConnection> connection;
+    extension_->instantiateViewControllerWithInputItems(
+        {}, [&](const std::string&, const std::shared_ptr<FNExtensionConnection>& made, const std::optional<FNError>&) { connection = made; });
+    runUntilIdle();
+    ASSERT_NE(connection, nullptr);
+    auto remote = _HTWidgetRemoteViewController::make(connection);
+    remote->_openTransactionForAppearanceCallWithStateWithIdentifier(1, "t-1");
+    remote->_openTransactionForAppearanceCallWithStateWithIdentifier(2, "t-2");
+    connection->closeTransaction("t-1");
+    connection->closeTransaction("t-2");
+    runUntilIdle();
+
+    auto host = std::make_shared<HTWidgetHostTestClosingHost>();
+    remote->setManagingHost(host);
+    EXPECT_TRUE(remote->hasManagingHost());
+    EXPECT_TRUE(host->closed.empty()) << "held messages reach the host after it is set up";
+    runUntilIdle();
+    EXPECT_EQ(host->closed, (std::vector<std::string>{"t-1", "t-2"}));
+
+    remote->setManagingHost(nullptr);
+    connection->closeTransaction("t-3");
+    runUntilIdle();
+    EXPECT_EQ(host->closed.size(), 2u);
+}
+
+// An appearance transaction runs its completion on the first close; a second close of the same
+// identifier finds none and says so.
+TEST_F(HTWidgetHostTest, SecondCloseOfATransactionIsLogged)
+{
+    FNExtensionScript script;
+    script.closesTransactions = false;
+    extension_->setScript(script);
+    auto host = makeHost();
+    show(host);
+    ASSERT_TRUE(connect(host));
+    host->requestInsertionOfRemoteViewWithCompletionHandler(nullptr);
+    runUntilIdle();
+    auto connection = extension_->currentConnection();
+    ASSERT_NE(connection, nullptr);
+    auto open = connection->openTransactions();
+    ASSERT_FALSE(open.empty());
+    const std::string identifier = open.front();
+    log_.clear();
+    const size_t openBefore = host->openAppearanceTransactionCount();
+    connection->closeTransaction(identifier);
+    runUntilIdle();
+    EXPECT_EQ(host->openAppearanceTransactionCount(), openBefore - 1);
+    EXPECT_FALSE(log_.contains("No open transaction with identifier '" + identifier + "'"));
+    connection->closeTransaction(identifier);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("HTWidgetLog(W): No open transaction with identifier '" + identifier + "'"));
+}
+
+// Whether a widget has content outlives the shell: the extension's word is written to the widget's
+// state file and the next host starts from it; a damaged file is read as "has content" and kept.
+TEST_F(HTWidgetSnapshotTest, HasContentIsRememberedAcrossHosts)
+{
+    const std::string statePath = snapshots_.substr(0, snapshots_.rfind('/')) + "/State/" + kWidget + ".plist";
+    EXPECT_TRUE(makeHost(kWidget)->hasContent()) << "no file: content";
+
+    auto host = liveWidget();
+    extension_->currentConnection()->reportHasContent(false);
+    runUntilIdle();
+    EXPECT_FALSE(host->hasContent());
+    const auto written = FNPropertyListSerialization::propertyListWithContentsOfFile(statePath);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ((*written)["HTWidgetViewControllerHasContentKey"].asBoolean(), std::optional<bool>(false));
+    EXPECT_FALSE(_HTWidgetViewControllerOutOfProcess::make(kWidget, std::nullopt)->hasContent());
+
+    extension_->currentConnection()->reportHasContent(true);
+    runUntilIdle();
+    EXPECT_TRUE(_HTWidgetViewControllerOutOfProcess::make(kWidget, std::nullopt)->hasContent());
+
+    for (const std::string& damaged : {std::string("not a property list"),
+                                       std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>"
+                                                   "HTWidgetViewControllerHasContentKey</key><string>no</string></dict></plist>")}) {
+        device_.write(statePath, damaged);
+        log_.clear();
+        EXPECT_TRUE(_HTWidgetViewControllerOutOfProcess::make(kWidget, std::nullopt)->hasContent());
+        EXPECT_TRUE(log_.contains("Widget " + std::string(kWidget) + ": ")) << damaged;
+        EXPECT_EQ(device_.read(statePath), damaged) << "an unreadable file is left alone";
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "toolkit/PWButton.h"
+#include "toolkit/PWView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FNNotificationObservation;
+class HTNotificationControlColorSettings;
+class HTNotificationSeparatorView;
+class HTNotificationVibrantButton;
+class PWLabel;
+
+inline constexpr const char* HTNotificationCenterAvailableWidgetsUpdatedNotification = "HTNotificationCenterAvailableWidgetsUpdatedNotification";
+inline constexpr const char* HTNotificationCenterNewWidgetsCountKey = "HTNotificationCenterNewWidgetsCount";
+
+// "3 New Widgets Available", the number drawn as a small filled pill standing on the text's
+// descender: round for one digit, wider by the font's cap height for more. The sentence is the
+// locale's plural form for the count. Its taps are its own touch-up-inside.
+class HTNewWidgetsButton : public PWButton {
+public:
+    static std::shared_ptr<HTNewWidgetsButton> withColorSettings(const std::shared_ptr<HTNotificationControlColorSettings>& settings);
+
+    std::uint32_t badgeNumber() const { return badgeNumber_; }
+    void setBadgeNumber(std::uint32_t number);
+    const std::string& text() const { return text_; }
+    const std::string& numberText() const { return numberText_; }
+    // The pill and the digits in it.
+    const std::shared_ptr<PWView>& numberPill() const { return pill_; }
+    const std::shared_ptr<PWLabel>& numberLabel() const { return numberLabel_; }
+    void updateForContentCategorySizeChange();
+
+    static std::shared_ptr<PWFont> _textFont();
+    static std::shared_ptr<PWFont> _numberFont();
+    // The pill's size for the digits.
+    static FNSize _numberLabelSizeForText(const std::string& numberText);
+
+    // PWControl
+    void setHighlighted(bool highlighted) override;
+    // PWView
+    FNSize sizeThatFits(FNSize size) const override;
+    void layoutSubviews() override;
+
+private:
+    void _updateButtons();
+
+    std::shared_ptr<HTNotificationControlColorSettings> colorSettings_;
+    std::uint32_t badgeNumber_ = 0;
+    std::string text_;
+    std::string numberText_;
+    // The sentence before and after the number, and the pill.
+    std::shared_ptr<PWLabel> leadingLabel_;
+    std::shared_ptr<PWLabel> trailingLabel_;
+    std::shared_ptr<PWView> pill_;
+    std::shared_ptr<PWLabel> numberLabel_;
+};
+
+// The end of the Today page: a separator, the edit button and, while new widgets wait to be
+// noticed, the new-widgets button. While the device is passcode locked both buttons are hidden
+// and the footer keeps only its bottom space.
+class HTTodayTableFooterView : public PWView {
+public:
+    static constexpr double kButtonTop = 27;
+    static constexpr double kAttributionSpacing = 15;
+    static constexpr double kBottomSpacing = 25;
+    static constexpr double kFadeDuration = 0.3;
+
+    static std::shared_ptr<HTTodayTableFooterView> make(const FNRect& frame);
+    ~HTTodayTableFooterView() override;
+
+    const std::shared_ptr<HTNotificationVibrantButton>& button() const { return button_; }
+    const std::shared_ptr<HTNewWidgetsButton>& newWidgetsButton() const { return newWidgetsButton_; }
+    const std::shared_ptr<HTNotificationSeparatorView>& separatorView() const { return separatorView_; }
+    // Both buttons send the action.
+    void addTargetAction(const std::shared_ptr<FNObject>& target, PWControl::Action action);
+    int layoutMode() const { return layoutMode_; }
+    void setLayoutMode(int mode);
+    // Where the widgets' attribution would start.
+    double _attributionOriginY() const;
+
+    // PWView
+    FNSize sizeThatFits(FNSize size) const override;
+    void layoutSubviews() override;
+
+private:
+    explicit HTTodayTableFooterView(const FNRect& frame) : PWView(frame) {}
+    void build();
+    static bool isLocked();
+    double _buttonBottomPadding() const;
+    double _editButtonWidth() const;
+    double _editButtonHeight() const;
+    void _updateForLockStateDidChange(bool animated);
+    void _availableWidgetsUpdated(std::uint32_t count);
+
+    std::shared_ptr<HTNewWidgetsButton> newWidgetsButton_;
+    std::shared_ptr<HTNotificationVibrantButton> button_;
+    std::shared_ptr<HTNotificationSeparatorView> separatorView_;
+    int layoutMode_ = 0;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+};
