@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HTPluginManager.h"
+#include "foundation/FNValue.h"
 
 #include <map>
 #include <memory>

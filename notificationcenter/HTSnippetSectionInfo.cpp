@@ -10,6 +10,7 @@
 #include "postwall/POBulletin.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 

@@ -1,5 +1,6 @@
 #include "notificationcenter/HTTodayTableFooterView.h"
 
+#include "compositing/LYLayer.h"
 #include "core/HTCommon.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"

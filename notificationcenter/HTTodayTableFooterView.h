@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/PWButton.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWView.h"
 
 #include <cstdint>
