@@ -13,6 +13,7 @@
 #include "gestures/HTSystemGestureLogger.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
 #include "shortcuts/HTApplicationShortcutMenuItemView.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -344,6 +346,80 @@ TEST_F(HTHomeScreenShortcutMenuTest, SlowedPresentationAndFourRows)
     EXPECT_DOUBLE_EQ(std::static_pointer_cast<_PWBackdropView>(*blur)->effectiveBlurRadius(), 15);
     hand.liftTouch(finger);
     runUntilIdle();
+}
+
+// Published items wait 10 s to be written; powering the phone down writes them as it shuts down,
+// 4 s after the user asked, so a relaunch finds them.
+TEST_F(HTHomeScreenShortcutMenuTest, PowerDownWritesPublishedItemsAtOnce)
+{
+    const std::string path = "/home/Library/Hearth/ApplicationShortcuts/com.varnel.notes.plist";
+    publishItems(kMenuNotes, kMenuHeadlines);
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_FALSE(device_.exists(path)) << "the write is still put off";
+    hearth()->powerDown();
+    advance(3.9);
+    EXPECT_FALSE(device_.exists(path));
+    advance(0.2);
+    ASSERT_TRUE(device_.exists(path)) << "written by the shut-down, 5.1 s after the change";
+    const std::string contents = device_.read(path);
+    auto plist = FNPropertyListSerialization::propertyListWithData(
+        std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+    ASSERT_TRUE(plist && plist->asArray());
+    std::vector<std::string> titles;
+    for (const auto& item : HTSApplicationShortcutItem::itemsWithEncodings(*plist))
+        titles.push_back(item->localizedTitle());
+    EXPECT_EQ(titles, (std::vector<std::string>{"New Note", "Sync Quietly", "Open Elsewhere"}));
+}
+
+// Notes declares two items in its Info.plist (a third without a title is left out) and publishes
+// three at run time: the menu lists the declared ones first, then as many published ones as fit in
+// four rows, and the first row chooses the first declared item.
+class HTHomeScreenStaticShortcutItemsTest : public HTHomeScreenShortcutMenuTest {
+protected:
+    void SetUp() override
+    {
+        const std::string path = "/Applications/Notes.app/Info.plist";
+        auto info = FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        ASSERT_TRUE(info && info->isDictionary());
+        info->set("HTApplicationShortcutItems",
+                  FNValue::array({FNValue::dictionary({{"HTApplicationShortcutItemType", "compose"},
+                                                       {"HTApplicationShortcutItemTitle", "Compose"},
+                                                       {"HTApplicationShortcutItemSubtitle", "A blank page"}}),
+                                  FNValue::dictionary({{"HTApplicationShortcutItemType", "untitled"}}),
+                                  FNValue::dictionary({{"HTApplicationShortcutItemType", "search"},
+                                                       {"HTApplicationShortcutItemTitle", "Search Notes"}})}));
+        writePlist(path, *info);
+        HTHomeScreenShortcutMenuTest::SetUp();
+    }
+};
+
+TEST_F(HTHomeScreenStaticShortcutItemsTest, DeclaredItemsComeBeforePublishedOnes)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto menu = pressFirmly(iconViewFor(kMenuNotes));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isPresented());
+    EXPECT_TRUE(log_.contains("a shortcut item of the Info.plist without a type or a title is left out"));
+    std::vector<std::string> types;
+    for (const auto& item : menu->shortcutItems())
+        types.push_back(item->type());
+    EXPECT_EQ(types, (std::vector<std::string>{"compose", "search", "new", "sync"}));
+    ASSERT_EQ(menu->contentView()->itemViews().size(), 4u);
+    std::vector<std::string> rows;
+    for (const auto& row : menu->contentView()->itemViews())
+        rows.push_back(row->shortcutItem()->type());
+    EXPECT_EQ(rows, types) << "the rows show the items in the menu's order";
+    EXPECT_EQ(menu->shortcutItems()[0]->localizedSubtitle(), "A blank page");
+    HTRenderScreenToTestImage("home-shortcut-menu-static-items", PWScreen::mainScreen()->scale());
+
+    tapItem(menu, 0);
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 0"), 1u);
+    runTransitions();
+    const auto front = HTWorkspaceForegroundApplications();
+    EXPECT_TRUE(std::ranges::any_of(front, [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; }))
+        << "a declared item opens its application in front";
 }
 
 } // namespace
