@@ -2,6 +2,7 @@
 
 #include "deviceproperties/DQQuestionUpdates.h"
 
+#include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -34,6 +35,9 @@ const char* typeName(const FNValue& value)
 struct Service {
     std::mutex mutex;
     bool loaded = false;
+    // The device the answers were read from: a question asked while no device was set (a
+    // background queue between two shells) must not stand for the device set after it.
+    std::string loadedRoot;
     FNValue description = FNValue::dictionary();
     FNValue::Dictionary answers;
     FNValue::Dictionary overrides;
@@ -98,9 +102,11 @@ FNValue::Dictionary readAnswers(const FNValue& description)
 // Callers hold the service's lock.
 void loadIfNeeded(Service& state)
 {
-    if (state.loaded)
+    std::string root = FNDevice::rootPath();
+    if (state.loaded && root == state.loadedRoot)
         return;
     state.loaded = true;
+    state.loadedRoot = std::move(root);
     std::optional<FNValue> description = readDescription();
     state.description = description.value_or(FNValue::dictionary());
     state.answers = description ? readAnswers(*description) : FNValue::Dictionary();

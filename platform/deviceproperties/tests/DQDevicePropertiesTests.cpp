@@ -1,5 +1,6 @@
 #include "deviceproperties/DQDeviceProperties.h"
 
+#include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
 
@@ -171,6 +172,18 @@ TEST_F(DQDevicePropertiesTest, AnswersAreKeptUntilReloaded)
 
     DQReloadAnswersForTesting();
     EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("tablet"));
+}
+
+// A question asked while no device is set (a background queue between two shells) answers
+// nothing, and that answer does not stand for the device set after it.
+TEST_F(DQDevicePropertiesTest, AnAnswerWithoutADeviceDoesNotStandForTheNextDevice)
+{
+    device_.reset();
+    FNDevice::setRootPath("");
+    DQReloadAnswersForTesting();
+    EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue());
+    device_.emplace(kDevices + "demo-phone");
+    EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("phone"));
 }
 
 // The record of questions keeps each key once, in the order first asked.
