@@ -314,7 +314,8 @@ TEST_F(HTSoftwareUpdateAlertsTest, InstallNowWithAPasscodeMakesTheKeybagThenInst
     EXPECT_FALSE(alert->isShowingTermsAndConditions()) << "the passcode comes first";
     auto pad = passcodeViewOf(alert);
     ASSERT_TRUE(pad);
-    advance(0.5);
+    // The keypad has sprung in.
+    advance(3.0);
     runUntilIdle();
     HTRenderScreenToTestImage("software-update-passcode", 1.0);
 
@@ -327,6 +328,7 @@ TEST_F(HTSoftwareUpdateAlertsTest, InstallNowWithAPasscodeMakesTheKeybagThenInst
 
     typeOnKeypad(pad, "1234");
     ASSERT_TRUE(alert->isShowingTermsAndConditions());
+    HTRenderScreenToTestImage("software-update-passcode-terms", 1.0);
     EXPECT_FALSE(manager()->hasKeybag()) << "the keybag waits for the terms";
     EXPECT_EQ(manager()->installsStarted(), 0u);
     tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
@@ -343,8 +345,8 @@ TEST_F(HTSoftwareUpdateAlertsTest, InstallNowWithAPasscodeMakesTheKeybagThenInst
     EXPECT_EQ(shutdowns().size(), 1u);
 }
 
-// Disagreeing with the terms after the right passcode makes no keybag, installs nothing and
-// leaves the prompt to come back.
+// Disagreeing with the terms after the right passcode makes no keybag and installs nothing; no
+// reminder is set, and the countdown prompt the user answered shows again from ten seconds.
 TEST_F(HTSoftwareUpdateAlertsTest, DisagreeingAfterThePasscodeMakesNoKeybag)
 {
     auto alert = installNowWithPasscode("1234");
@@ -356,6 +358,12 @@ TEST_F(HTSoftwareUpdateAlertsTest, DisagreeingAfterThePasscodeMakesNoKeybag)
     EXPECT_TRUE(manager()->isKeybagRequired());
     EXPECT_EQ(manager()->installsStarted(), 0u);
     EXPECT_NE(HTWorkspaceActiveAlert(), alert);
+    EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyNone);
+    EXPECT_FALSE(reminderDate());
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    ASSERT_TRUE(install->alertSheet());
+    EXPECT_EQ(install->timeLeftUntilInstall(), 10u);
 }
 
 TEST_F(HTSoftwareUpdateAlertsTest, AuthenticationAnswersOnce)
