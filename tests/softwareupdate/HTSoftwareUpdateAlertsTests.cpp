@@ -366,6 +366,22 @@ TEST_F(HTSoftwareUpdateAlertsTest, DisagreeingAfterThePasscodeMakesNoKeybag)
     EXPECT_EQ(install->timeLeftUntilInstall(), 10u);
 }
 
+// The manager refusing to make the keybag from the passcode the device accepted (its own check
+// differs) installs nothing, though the user agreed.
+TEST_F(HTSoftwareUpdateAlertsTest, RefusedKeybagInstallsNothing)
+{
+    auto alert = installNowWithPasscode("1234");
+    ASSERT_TRUE(alert);
+    manager()->setDevicePasscode("0000");
+    typeOnKeypad(passcodeViewOf(alert), "1234");
+    tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
+    EXPECT_FALSE(manager()->hasKeybag());
+    EXPECT_EQ(manager()->installsStarted(), 0u);
+    EXPECT_NE(HTWorkspaceActiveAlert(), alert);
+    EXPECT_TRUE(logged("[Install Alert] Unable to create installation keybag with passcode!"));
+    EXPECT_FALSE(logged("[Install Alert] Authenticated for passcode and terms and conditions!"));
+}
+
 TEST_F(HTSoftwareUpdateAlertsTest, AuthenticationAnswersOnce)
 {
     bootShell();
