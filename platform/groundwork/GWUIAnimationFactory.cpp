@@ -20,6 +20,9 @@ namespace {
 
 std::atomic<double> globalSlowDownFactor_{1.0};
 
+// A fresh process runs its animations at their own speed.
+const FNProcessStateReset kResetGlobalSlowDownFactor([] { globalSlowDownFactor_.store(1.0); });
+
 } // namespace
 
 GWUIAnimationFactory::GWUIAnimationFactory(std::shared_ptr<const GWAnimationSettings> settings)

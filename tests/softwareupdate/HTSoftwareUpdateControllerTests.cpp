@@ -63,8 +63,9 @@ TEST_F(HTSoftwareUpdateShellTest, ReadinessDecidesThePrompt)
         EXPECT_EQ(shown<HTSoftwareUpdateInstallAlertItem>() != nullptr, c.install);
         auto failure = shown<HTSoftwareUpdateUnableToInstallAlertItem>();
         EXPECT_EQ(failure != nullptr, c.storageAlert);
-        if (failure)
+        if (failure) {
             EXPECT_TRUE(failure->unableToInstallDueToInsufficientDiskSpace());
+        }
         EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), c.strategy);
         EXPECT_EQ(controller()->isWaitingUntilAble(), c.strategy == HTSoftwareUpdateRepopStrategyUntilAble);
         alerts()->deactivateAlertItemsOfClass<HTBaseSoftwareUpdateAlertItem>();
