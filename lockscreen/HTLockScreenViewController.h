@@ -286,7 +286,7 @@ public:
                              const char* requester, bool animated);
     void _removeBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot, const char* requester,
                                 bool animated);
-    bool isShowingOverheatUI() const { return thermalWarningController_ != nullptr; }
+    bool isShowingOverheatUI() const override { return thermalWarningController_ != nullptr; }
     const std::shared_ptr<HTLockScreenTemperatureWarningViewController>& thermalWarningController() const
     {
         return thermalWarningController_;

@@ -251,8 +251,9 @@ TEST_F(HTLockScreenAlertItemsTest, AlarmSendsOneActionAtMost)
         if (c.lockButton) {
             press(0x30);
         } else {
-            if (!c.sent)
+            if (!c.sent) {
                 EXPECT_FALSE(shown->handleVolumeUpButtonPressed()) << c.name << ": the press goes on elsewhere";
+            }
             press(0xE9);
         }
         const auto& responses = POServer::sharedInstance()->responses();

@@ -115,8 +115,9 @@ TEST_F(HTLogoutProgressAlertTest, CountsTheApplicationsAfterTheFirst)
         EXPECT_EQ(view->savingDocumentsLabel()->text(), test.saving);
         EXPECT_EQ(view->blameContainerView()->isHidden(), test.running.empty());
         EXPECT_EQ(view->savingDocumentsMoreLabel()->isHidden(), test.moreHidden);
-        if (!test.moreHidden)
+        if (!test.moreHidden) {
             EXPECT_EQ(view->savingDocumentsMoreLabel()->text(), test.more);
+        }
     }
 }
 
