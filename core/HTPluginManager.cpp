@@ -44,7 +44,8 @@ std::string HTPluginLastPathComponent(const std::string& path)
 
 std::string HTPluginExecutableName(const FNBundle& bundle)
 {
-    if (auto executable = bundle.objectForInfoDictionaryKey(kFCBundleExecutableKey).asString(); executable && !executable->empty())
+    const FNValue value = bundle.objectForInfoDictionaryKey(kFCBundleExecutableKey);
+    if (auto executable = value.asString(); executable && !executable->empty())
         return std::string(*executable);
     std::string name = HTPluginLastPathComponent(bundle.bundlePath());
     const auto dot = name.rfind('.');
