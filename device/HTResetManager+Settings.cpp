@@ -16,7 +16,6 @@
 #include "keychain/KCKeychain.h"
 #include "location/LQLocationManager.h"
 #include "managedconfig/MNProfileConnection.h"
-#include "softwareupdate/HTSoftwareUpdateController.h"
 #include "wifi/NRPreferences.h"
 #include "pairing/LDPairingConnection.h"
 #include "telephony/TYServerConnection.h"
@@ -229,10 +228,7 @@ void HTResetAllSettings(HTResetProgress& progress)
             languages = global->languages();
             keyboards = global->keyboards();
         });
-        onMain([] {
-            if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
-                softwareUpdate->_prepareMigrationForSettingsReset();
-        });
+        HTNeighbourTell("softwareUpdateController._prepareMigrationForSettingsReset");
     });
     step(progress, 0.1f, [&progress] {
         const std::string preferences = FNDevice::preferencesDirectory();
@@ -295,10 +291,7 @@ void HTResetAllSettings(HTResetProgress& progress)
             HTDefaults::localDefaults()->synchronizeDefaults();
             global->synchronizeGlobalPreferences();
         });
-        onMain([] {
-            if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
-                softwareUpdate->_completeMigrationForSettingsReset();
-        });
+        HTNeighbourTell("softwareUpdateController._completeMigrationForSettingsReset");
     });
     // No fingerprint framework is installed on the simulated device, so no identity is removed.
     step(progress, 0.05f, [] {});
