@@ -44,6 +44,7 @@
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
 #include "shortcuts/HTApplicationShortcutStoreManager.h"
+#include "softwareupdate/HTSoftwareUpdateController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
@@ -646,6 +647,7 @@ void Hearth::_initializeDeferredItems()
         HTStartLowDiskSpaceWatcher();
         HTVODController::sharedInstance();
         HTWorkspaceWriteShutdownCookie();
+        HTSoftwareUpdateController::sharedInstance();
         HTPluginManager::sharedInstance()->loadAllLaunchPlugins();
         KNEmitTracePoint(0x2B840030);
     });

@@ -16,6 +16,7 @@
 #include "keychain/KCKeychain.h"
 #include "location/LQLocationManager.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "softwareupdate/HTSoftwareUpdateController.h"
 #include "wifi/NRPreferences.h"
 #include "pairing/LDPairingConnection.h"
 #include "telephony/TYServerConnection.h"
@@ -228,7 +229,10 @@ void HTResetAllSettings(HTResetProgress& progress)
             languages = global->languages();
             keyboards = global->keyboards();
         });
-        HTNeighbourTell("softwareUpdateController._prepareMigrationForSettingsReset");
+        onMain([] {
+            if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
+                softwareUpdate->_prepareMigrationForSettingsReset();
+        });
     });
     step(progress, 0.1f, [&progress] {
         const std::string preferences = FNDevice::preferencesDirectory();
@@ -291,7 +295,10 @@ void HTResetAllSettings(HTResetProgress& progress)
             HTDefaults::localDefaults()->synchronizeDefaults();
             global->synchronizeGlobalPreferences();
         });
-        HTNeighbourTell("softwareUpdateController._completeMigrationForSettingsReset");
+        onMain([] {
+            if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
+                softwareUpdate->_completeMigrationForSettingsReset();
+        });
     });
     // No fingerprint framework is installed on the simulated device, so no identity is removed.
     step(progress, 0.05f, [] {});

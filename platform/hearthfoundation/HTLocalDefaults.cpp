@@ -160,3 +160,8 @@ std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()
 {
     return domain(applicationDefaults_, store_);
 }
+
+std::shared_ptr<HTSoftwareUpdateDefaults> HTLocalDefaults::softwareUpdateDefaults()
+{
+    return domain(softwareUpdateDefaults_, store_);
+}

@@ -617,6 +617,29 @@ private:
                                                              "HTBackgroundMultitaskingWatchdogTimeout", 30.0};
 };
 
+// The software update's persisted alert flow and the system version it was last migrated for.
+class HTSoftwareUpdateDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTSoftwareUpdateDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // A dictionary; null removes it.
+    FNValue softwareUpdateState() const { return softwareUpdateState_.value(); }
+    void setSoftwareUpdateState(const FNValue& state) { softwareUpdateState_.set(state); }
+    // As stored: a value of another type than text is handed back as it is.
+    FNValue lastOSVersion() const { return lastOSVersion_.value(); }
+    void setLastOSVersion(const std::string& version) { lastOSVersion_.set(version); }
+    // Removes the badge flag that the shell kept itself before the settings application did.
+    void clearLegacyBadgePreference() { legacyBadge_.set(FNValue()); }
+
+private:
+    GWDefaultProperty softwareUpdateState_{*this, "softwareUpdateState", "HTSoftwareUpdateState", FNValue(), 0};
+    GWDefaultProperty lastOSVersion_{*this, "lastOSVersion", "HTSoftwareUpdateLastOSVersion", FNValue(), 0};
+    GWDefaultProperty legacyBadge_{*this, "legacyBadge", "HTBadgedForSoftwareUpdate", FNValue(), 0};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -644,6 +667,7 @@ public:
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
+    std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -675,4 +699,5 @@ private:
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
+    std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
 };

@@ -6,6 +6,7 @@
 #include "core/HTSoundLogger.h"
 #include "core/HTStatusBarishLogger.h"
 #include "core/HTUserSessionLogger.h"
+#include "softwareupdate/HTSoftwareUpdateLogger.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -130,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"HTUserSessionLog", "HTUserSessionLogging", 6, true,
                              [] { return HTUserSessionLogger::sharedInstance(); }},
                     AreaCase{"HTStatusBarishLog", "HTStatusBarishLogOptions", 3, false,
-                             [] { return HTStatusBarishLogger::sharedInstance(); }}),
+                             [] { return HTStatusBarishLogger::sharedInstance(); }},
+                    AreaCase{"HTSoftwareUpdateLog", "HTSoftwareUpdateLogging", 3, true,
+                             [] { return HTSoftwareUpdateLogger::sharedInstance(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The status bar's log level in the local defaults chooses its destinations; 0 leaves them to

@@ -1,0 +1,371 @@
+#include "HTSoftwareUpdateShellTest.h"
+
+#include "softwareupdate/HTSoftwareUpdateAuthenticationAlertViewController.h"
+
+#include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHSystemService.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+namespace {
+
+class HTSoftwareUpdateAlertsTest : public HTSoftwareUpdateShellTest {
+protected:
+    // A window tonight from 01:00 to 03:00, offered by the manager with every new operation.
+    void offerTonight()
+    {
+        manager()->setNextForecast({htUpdateTestAt(1, 1, 10), htUpdateTestAt(1, 2, 40)});
+    }
+    void setPasscode(const std::string& passcode)
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode(passcode));
+        manager()->setDevicePasscode(passcode);
+    }
+    std::vector<std::string> buttons(const std::shared_ptr<HTAlertItem>& item, bool locked)
+    {
+        auto sheet = item->prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(locked, false);
+        std::vector<std::string> titles;
+        for (long index = 0; index < sheet->numberOfButtons(); ++index)
+            titles.push_back(sheet->buttonTitleAtIndex(index).value_or(""));
+        return titles;
+    }
+    static std::string text(const char* key) { return HTAlertItem::localizedString(key); }
+    std::vector<SHSystemService::Request> shutdowns()
+    {
+        std::vector<SHSystemService::Request> found;
+        for (const auto& request : SHSystemService::sharedInstance()->requestsForTesting())
+            if (request.kind == SHSystemService::Request::Shutdown)
+                found.push_back(request);
+        return found;
+    }
+};
+
+// Whole shell: a download the user started finishes, the countdown runs its ten seconds, the update
+// installs and the device reboots.
+TEST_F(HTSoftwareUpdateAlertsTest, ManualDownloadCountsDownInstallsAndReboots)
+{
+    bootShell();
+    downloadManually();
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    ASSERT_TRUE(install->alertSheet());
+    EXPECT_NE(install->alertSheet()->message().find("10 seconds"), std::string::npos) << install->alertSheet()->message();
+    // The sheet has come in.
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("software-update-countdown", 1.0);
+    for (int tick = 1; tick < 10; ++tick) {
+        advance(1.0);
+        runUntilIdle();
+        EXPECT_EQ(install->timeLeftUntilInstall(), static_cast<unsigned>(10 - tick));
+    }
+    EXPECT_NE(install->alertSheet()->message().find("in 1 second."), std::string::npos) << install->alertSheet()->message();
+    EXPECT_EQ(manager()->installsStarted(), 0u);
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(manager()->installsStarted(), 1u);
+    EXPECT_TRUE(logged("[HTSoftwareUpdateInstallAlertItem] Install Now action taken from timer"));
+    // The user started it, so the reboot is not dark.
+    ASSERT_TRUE(controller()->pendingInstallOptions() == nullptr);
+    runTransitions();
+    EXPECT_TRUE(logged("Software update applied.  Rebooting."));
+    advance(5);
+    runTransitions();
+    const auto requests = shutdowns();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].value, 1);
+}
+
+// Remind me later stands in for later while locked and when the window is unknown.
+TEST_F(HTSoftwareUpdateAlertsTest, LaterOnlyWithAKnownWindowAndUnlocked)
+{
+    offerTonight();
+    bootShell();
+    downloadManually();
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    ASSERT_TRUE(install->tryTonightOperation());
+    const std::vector<std::string> unlocked = {text("SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW"),
+                                               text("SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER")};
+    const std::vector<std::string> remind = {text("SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW"),
+                                             text("SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER")};
+    EXPECT_EQ(buttons(install, false), unlocked);
+    EXPECT_EQ(buttons(install, true), remind);
+    auto unknown = std::make_shared<HTSoftwareUpdateInstallAlertItem>(
+        htUpdateTestDescriptor(), HTSoftwareUpdateInstallAlertStyleInstallWithoutCountdown, controller(),
+        std::make_shared<OUAutoInstallOperation>("unknown", OUAutoInstallForecast{}), nullptr);
+    EXPECT_EQ(buttons(unknown, false), remind);
+}
+
+// Later without a passcode: the install-later alert names the window; locking over it re-pops the
+// prompt with the default strategy and cancels the offer.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallLaterAlertAndLockingOverIt)
+{
+    offerTonight();
+    clock_.clock().setNow(htUpdateTestAt(0, 14));
+    bootShell();
+    downloadManually();
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    auto operation = install->tryTonightOperation();
+    ASSERT_TRUE(operation);
+    EXPECT_EQ(HTAutoInstallOperationScheduleType(*operation), HTAutoInstallForecastScheduleTypeTonight);
+    press(install, "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+    auto later = shown<HTSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_TRUE(later);
+    ASSERT_TRUE(later->alertSheet());
+    EXPECT_NE(later->alertSheet()->message().find("between 1:00"), std::string::npos) << later->alertSheet()->message();
+    EXPECT_EQ(later->alertSheet()->buttonTitleAtIndex(0), text("SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_TONIGHT"));
+    // The sheet has come in.
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("software-update-install-later", 1.0);
+
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    EXPECT_TRUE(later->_didEverDeactivate());
+    EXPECT_TRUE(operation->isCanceled());
+    EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyDefault);
+    EXPECT_EQ(controller()->alertModel()->alertFlow(), HTSoftwareUpdateAlertFlowInstallWithoutCountdown);
+    EXPECT_TRUE(logged("Locked over install tonight alert."));
+}
+
+// Installing tonight from the install-later alert: the offer is accepted and tracked, the flow is 3;
+// when the window opens the shell prompts, and its timer installs dark.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallTonightConsentsAndInstallsDarkInTheWindow)
+{
+    offerTonight();
+    clock_.clock().setNow(htUpdateTestAt(0, 14));
+    bootShell();
+    downloadManually();
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+    auto later = shown<HTSoftwareUpdateInstallLaterAlertItem>();
+    auto operation = later->tryTonightOperationLifeCycleHandler()->tryTonightOperation();
+    press(later, "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_TONIGHT");
+    EXPECT_FALSE(shown<HTSoftwareUpdateInstallLaterAlertItem>());
+    EXPECT_FALSE(operation->isCanceled());
+    EXPECT_EQ(operation->agreementStatus(), 1);
+    EXPECT_EQ(controller()->trackedOperation(), operation);
+    EXPECT_EQ(controller()->alertModel()->alertFlow(), HTSoftwareUpdateAlertFlowInstallTonightWithCountdown);
+
+    // The manager asks at the window: the countdown prompt comes up for an automatic attempt.
+    manager()->startUnattendedInstall();
+    runTransitions();
+    EXPECT_EQ(manager()->lastUnattendedAnswer(), true);
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    EXPECT_FALSE(install->undimsScreen());
+    for (int tick = 0; tick < 10; ++tick) {
+        advance(1.0);
+        runUntilIdle();
+    }
+    ASSERT_TRUE(controller()->pendingInstallOptions());
+    EXPECT_TRUE(controller()->pendingInstallOptions()->installDark());
+    runTransitions();
+    advance(5);
+    runTransitions();
+    const auto requests = shutdowns();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].value, 2);
+}
+
+// An offer whose window already began when accepted is cancelled and the prompt re-pops.
+TEST_F(HTSoftwareUpdateAlertsTest, PastForecastStartRePopsWithTheDefault)
+{
+    offerTonight();
+    clock_.clock().setNow(htUpdateTestAt(0, 14));
+    bootShell();
+    downloadManually();
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+    auto later = shown<HTSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_TRUE(later);
+    auto operation = later->tryTonightOperationLifeCycleHandler()->tryTonightOperation();
+    clock_.clock().setNow(htUpdateTestAt(1, 1, 30));
+    press(later, "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_TONIGHT");
+    EXPECT_TRUE(operation->isCanceled());
+    EXPECT_FALSE(controller()->trackedOperation());
+    EXPECT_EQ(controller()->alertModel()->alertFlow(), HTSoftwareUpdateAlertFlowInstallWithoutCountdown);
+    EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyDefault);
+}
+
+// A ready-to-install event for an operation the shell does not track is answered no.
+TEST_F(HTSoftwareUpdateAlertsTest, UntrackedReadyToInstallIsDeclined)
+{
+    bootShell();
+    downloadManually();
+    auto stranger = manager()->operationCreating(true);
+    stranger->setAgreementStatus(1);
+    stranger->setDelegate(std::weak_ptr<OUAutoInstallOperationDelegate>(controller()));
+    std::optional<bool> answer;
+    stranger->_readyToInstall([&answer](bool install, std::optional<OUError>) { answer = install; });
+    EXPECT_EQ(answer, false);
+}
+
+// The failure alerts: a mask of storage and battery words it generically and re-pops with the
+// default; locked, they show no buttons.
+TEST_F(HTSoftwareUpdateAlertsTest, FailureAlerts)
+{
+    bootShell();
+    downloadManually();
+    manager()->setInstallError(OUError{OUErrorDomain, 20, FNValue::dictionary({{kOUInstallationConstraintsUnmetKey, 5}})});
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW");
+    auto failure = shown<HTSoftwareUpdateUnableToInstallAlertItem>();
+    ASSERT_TRUE(failure);
+    ASSERT_TRUE(failure->alertSheet());
+    EXPECT_EQ(failure->alertSheet()->message(), FNFormat(text("SOFTWARE_UPDATE_INSTALL_FAILURE_GENERIC_ALERT_BODY"), "Kestra 2.1"));
+    EXPECT_FALSE(failure->unableToInstallDueToInsufficientDiskSpace());
+    EXPECT_TRUE(buttons(failure, true).empty());
+    auto verification = std::make_shared<HTSoftwareUpdateVerificationFailedAlertItem>(htUpdateTestDescriptor(), controller());
+    EXPECT_TRUE(buttons(verification, true).empty());
+    EXPECT_EQ(buttons(verification, false).size(), 2u);
+    failure->prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(false, false);
+    press(failure, "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER");
+    EXPECT_FALSE(shown<HTSoftwareUpdateUnableToInstallAlertItem>());
+    EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyDefault);
+}
+
+// Without a passcode only the terms are asked; agreeing installs; disagreeing or taking the alert
+// down answers no once.
+TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
+{
+    manager()->setKeybagRequired(true);
+    bootShell();
+    downloadManually();
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW");
+    auto alert = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(alert);
+    waitFor([&alert] { return alert->isShowingTermsAndConditions(); });
+    // The sheet has come in.
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("software-update-terms", 1.0);
+    // A finger on "Agree".
+    std::shared_ptr<PWView> agree;
+    for (const auto& view : alert->termsAndConditionsController()->view()->subviews())
+        if (auto button = std::dynamic_pointer_cast<PWButton>(view))
+            agree = button;
+    ASSERT_TRUE(agree);
+    const FNRect frame = agree->convertRectToView(agree->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+    runTransitions();
+    EXPECT_EQ(manager()->installsStarted(), 1u);
+    EXPECT_TRUE(logged("[Install Alert] Authenticated for terms and conditions only [no passcode set]!"));
+}
+
+TEST_F(HTSoftwareUpdateAlertsTest, AuthenticationAnswersOnce)
+{
+    bootShell();
+    struct Case {
+        const char* what;
+        std::string terms;
+        std::function<void(HTSoftwareUpdateAuthenticationAlertViewController&)> act;
+        std::vector<bool> answers;
+    };
+    const std::vector<Case> cases = {
+        {"no terms answers at once", "", [](HTSoftwareUpdateAuthenticationAlertViewController&) {}, {true}},
+        {"disagree", "terms", [](HTSoftwareUpdateAuthenticationAlertViewController& a) { a._termsDisagree(); }, {false}},
+        {"deactivated", "terms", [](HTSoftwareUpdateAuthenticationAlertViewController& a) { HTWorkspaceDeactivateAlert(a.shared_from_this() ? std::static_pointer_cast<HTAlert>(a.shared_from_this()) : nullptr); }, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> answers;
+        {
+            auto alert = std::make_shared<HTSoftwareUpdateAuthenticationAlertViewController>(c.terms, HTSoftwareUpdateInstallTypeNow, nullptr);
+            alert->setCompletion([&answers](bool success, std::optional<std::string>) { answers.push_back(success); });
+            HTWorkspaceActivateAlert(alert);
+            waitFor([&] { return alert->isShowingTermsAndConditions() || !answers.empty(); });
+            c.act(*alert);
+            runTransitions();
+        }
+        runTransitions();
+        EXPECT_EQ(answers, c.answers);
+    }
+}
+
+// With a passcode set, later asks for the passcode and the terms on a tall phone, and shows the
+// install-later alert on a phone 480 points high.
+TEST(HTSoftwareUpdatePhoneHeightTest, LaterOnAShortPhoneShowsTheInstallLaterAlert)
+{
+    for (const double height : {667.0, 480.0}) {
+        SCOPED_TRACE(height);
+        FNProcessState::resetForTesting();
+        struct Phone : HTSoftwareUpdateAlertsTest {
+            void TestBody() override {}
+            void run(double screenHeight)
+            {
+                auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+                ASSERT_TRUE(description);
+                FNValue screens = (*description)["Screens"];
+                FNValue screen = screens[0];
+                screen.set("Height", screenHeight);
+                description->set("Screens", FNValue::array({screen}));
+                writePlist("/device.plist", *description);
+                DQReloadAnswersForTesting();
+                setPasscode("1234");
+                offerTonight();
+                clock_.clock().setNow(htUpdateTestAt(0, 14));
+                bootShell();
+                ASSERT_TRUE(HTLockScreenManager::sharedInstance()->attemptUnlockWithPasscode("1234"));
+                runTransitions();
+                downloadManually();
+                press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+                auto passcode = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+                EXPECT_EQ(passcode != nullptr, screenHeight > 480);
+                EXPECT_EQ(shown<HTSoftwareUpdateInstallLaterAlertItem>() != nullptr, screenHeight <= 480);
+                if (passcode) {
+                    EXPECT_EQ(passcode->installType(), HTSoftwareUpdateInstallTypeTonight);
+                    EXPECT_FALSE(passcode->isCompactPhone());
+                }
+            }
+        } phone;
+        phone.run(height);
+    }
+}
+
+// The reminder is kept across a relaunch: the shell schedules it again from the stored date.
+TEST(HTSoftwareUpdateRelaunchTest, ReminderSurvivesARelaunch)
+{
+    FNProcessState::resetForTesting();
+    FNValue defaults;
+    std::optional<FNDate> scheduled;
+    {
+        struct First : HTSoftwareUpdateShellTest {
+            void TestBody() override {}
+            void run(FNValue& saved, std::optional<FNDate>& date)
+            {
+                bootShell();
+                downloadManually();
+                press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER");
+                date = reminderDate();
+                auto stored = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Preferences/com.varnel.hearth.plist");
+                if (stored)
+                    saved = *stored;
+                manager()->setFinishedDownload(htUpdateTestDescriptor(), OUDownloadMetadata{false, 0});
+            }
+        } first;
+        first.run(defaults, scheduled);
+    }
+    ASSERT_TRUE(scheduled);
+    ASSERT_TRUE(defaults.isDictionary());
+    FNProcessState::resetForTesting();
+    struct Second : HTSoftwareUpdateShellTest {
+        void TestBody() override {}
+        void run(const FNValue& saved, FNDate date)
+        {
+            writePlist("/home/Library/Preferences/com.varnel.hearth.plist", saved);
+            manager()->setFinishedDownload(htUpdateTestDescriptor(), OUDownloadMetadata{false, 0});
+            bootShell();
+            EXPECT_FALSE(shown<HTSoftwareUpdateInstallAlertItem>());
+            ASSERT_TRUE(reminderDate());
+            EXPECT_EQ(reminderDate()->timeIntervalSinceReferenceDate, date.timeIntervalSinceReferenceDate);
+            EXPECT_EQ(controller()->installTimer()->serviceIdentifier(), "SoftwareUpdateInstallAlertReminder");
+            EXPECT_EQ(controller()->alertModel()->alertFlow(), HTSoftwareUpdateAlertFlowInstallWithoutCountdown);
+        }
+    } second;
+    second.run(defaults, *scheduled);
+}
+
+} // namespace
