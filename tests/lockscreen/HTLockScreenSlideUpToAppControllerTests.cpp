@@ -1,5 +1,6 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockState.h"
 
 #include "applications/HTApplication.h"
@@ -151,14 +152,7 @@ protected:
     {
         auto pad = keypad();
         ASSERT_TRUE(pad);
-        pad->layoutIfNeeded();
-        for (char digit : digits) {
-            const std::size_t slot = digit == '0' ? 10 : std::size_t(digit - '1');
-            const auto& key = pad->numberPad()->keyViews().at(slot);
-            const FNRect frame = key->convertRectToView(key->bounds(), nullptr);
-            PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
-            runUntilIdle();
-        }
+        HTTapKeypadDigits(pad, digits);
     }
     // Notes, which may not run over a passcode-locked device, offered at the bottom left as the
     // lock screen offers a suggestion (the suggestion sources do not exist yet).

@@ -3,9 +3,15 @@
 #include "softwareupdate/HTSoftwareUpdateAuthenticationAlertViewController.h"
 
 #include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTPasscodeEntryAlertView.h"
+#include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -33,6 +39,56 @@ protected:
         return titles;
     }
     static std::string text(const char* key) { return HTAlertItem::localizedString(key); }
+    // Fingers on the keypad's digit keys, then the moment the entry is checked after the last key.
+    void typeOnKeypad(const std::shared_ptr<HTUIPasscodeLockView>& view, const std::string& digits)
+    {
+        auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view);
+        ASSERT_TRUE(pad);
+        HTTapKeypadDigits(pad, digits);
+        advance(HTPasscodeEntrySubmissions::kSubmissionDelay);
+        runTransitions();
+    }
+    // The booted phone with a passcode is locked: the user opens its keypad page and types it.
+    void unlockFromTheKeypadPage(const std::string& passcode)
+    {
+        auto lockScreen = HTLockScreenManager::sharedInstance();
+        ASSERT_TRUE(lockScreen->isUILocked());
+        auto page = lockScreen->lockScreenViewController();
+        page->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+        runTransitions();
+        typeOnKeypad(page->lockScreenView()->passcodeView(), passcode);
+        ASSERT_FALSE(lockScreen->isUILocked());
+    }
+    // A passcode and a keybag required: the unlocked phone's user presses install now on the
+    // downloaded update; the authentication alert that comes up.
+    std::shared_ptr<HTSoftwareUpdateAuthenticationAlertViewController> installNowWithPasscode(const std::string& passcode)
+    {
+        setPasscode(passcode);
+        manager()->setKeybagRequired(true);
+        bootShell();
+        unlockFromTheKeypadPage(passcode);
+        downloadManually();
+        press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW");
+        return std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+    }
+    static std::shared_ptr<HTUIPasscodeLockView> passcodeViewOf(const std::shared_ptr<HTAlert>& alert)
+    {
+        auto display = alert ? std::dynamic_pointer_cast<HTPasscodeEntryAlertView>(alert->display()) : nullptr;
+        return display ? display->passcodeLockView() : nullptr;
+    }
+    // A finger on the terms sheet's button with that text.
+    void tapTermsButton(const HTSoftwareUpdateAuthenticationAlertViewController& alert, const char* key)
+    {
+        ASSERT_TRUE(alert.termsAndConditionsController());
+        std::shared_ptr<PWButton> found;
+        for (const auto& view : alert.termsAndConditionsController()->view()->subviews())
+            if (auto button = std::dynamic_pointer_cast<PWButton>(view); button && button->titleForState(0) == text(key))
+                found = button;
+        ASSERT_TRUE(found) << key;
+        const FNRect frame = found->convertRectToView(found->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+        runTransitions();
+    }
     std::vector<SHSystemService::Request> shutdowns()
     {
         std::vector<SHSystemService::Request> found;
@@ -242,17 +298,88 @@ TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
     advance(0.5);
     runUntilIdle();
     HTRenderScreenToTestImage("software-update-terms", 1.0);
-    // A finger on "Agree".
-    std::shared_ptr<PWView> agree;
-    for (const auto& view : alert->termsAndConditionsController()->view()->subviews())
-        if (auto button = std::dynamic_pointer_cast<PWButton>(view))
-            agree = button;
-    ASSERT_TRUE(agree);
-    const FNRect frame = agree->convertRectToView(agree->bounds(), nullptr);
-    PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
-    runTransitions();
+    tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
     EXPECT_EQ(manager()->installsStarted(), 1u);
     EXPECT_TRUE(logged("[Install Alert] Authenticated for terms and conditions only [no passcode set]!"));
+}
+
+// With a passcode set, install now asks for it on the authentication alert: a wrong one is
+// refused and asked again, the right one leads to the terms, agreeing makes the installation
+// keybag from the passcode typed and installs.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallNowWithAPasscodeMakesTheKeybagThenInstalls)
+{
+    auto alert = installNowWithPasscode("1234");
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->installType(), HTSoftwareUpdateInstallTypeNow);
+    EXPECT_FALSE(alert->isShowingTermsAndConditions()) << "the passcode comes first";
+    auto pad = passcodeViewOf(alert);
+    ASSERT_TRUE(pad);
+    // The keypad has sprung in.
+    advance(3.0);
+    runUntilIdle();
+    HTRenderScreenToTestImage("software-update-passcode", 1.0);
+
+    const int failedBefore = HTDeviceLockController::sharedController()->failedUnlockAttempts();
+    typeOnKeypad(pad, "4321");
+    EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
+    EXPECT_FALSE(alert->isShowingTermsAndConditions());
+    EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), failedBefore + 1);
+    EXPECT_FALSE(manager()->hasKeybag());
+
+    typeOnKeypad(pad, "1234");
+    ASSERT_TRUE(alert->isShowingTermsAndConditions());
+    HTRenderScreenToTestImage("software-update-passcode-terms", 1.0);
+    EXPECT_FALSE(manager()->hasKeybag()) << "the keybag waits for the terms";
+    EXPECT_EQ(manager()->installsStarted(), 0u);
+    tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
+    EXPECT_TRUE(manager()->hasKeybag());
+    EXPECT_FALSE(manager()->keybagIsForUnattendedInstall());
+    EXPECT_FALSE(manager()->isKeybagRequired());
+    EXPECT_EQ(manager()->installsStarted(), 1u);
+    EXPECT_NE(HTWorkspaceActiveAlert(), alert);
+    EXPECT_TRUE(logged("[Install Alert] Authenticated for passcode and terms and conditions!"));
+    runTransitions();
+    EXPECT_TRUE(logged("Software update applied.  Rebooting."));
+    advance(5);
+    runTransitions();
+    EXPECT_EQ(shutdowns().size(), 1u);
+}
+
+// Disagreeing with the terms after the right passcode makes no keybag and installs nothing; no
+// reminder is set, and the countdown prompt the user answered shows again from ten seconds.
+TEST_F(HTSoftwareUpdateAlertsTest, DisagreeingAfterThePasscodeMakesNoKeybag)
+{
+    auto alert = installNowWithPasscode("1234");
+    ASSERT_TRUE(alert);
+    typeOnKeypad(passcodeViewOf(alert), "1234");
+    ASSERT_TRUE(alert->isShowingTermsAndConditions());
+    tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_DISAGREE");
+    EXPECT_FALSE(manager()->hasKeybag());
+    EXPECT_TRUE(manager()->isKeybagRequired());
+    EXPECT_EQ(manager()->installsStarted(), 0u);
+    EXPECT_NE(HTWorkspaceActiveAlert(), alert);
+    EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyNone);
+    EXPECT_FALSE(reminderDate());
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    ASSERT_TRUE(install->alertSheet());
+    EXPECT_EQ(install->timeLeftUntilInstall(), 10u);
+}
+
+// The manager refusing to make the keybag from the passcode the device accepted (its own check
+// differs) installs nothing, though the user agreed.
+TEST_F(HTSoftwareUpdateAlertsTest, RefusedKeybagInstallsNothing)
+{
+    auto alert = installNowWithPasscode("1234");
+    ASSERT_TRUE(alert);
+    manager()->setDevicePasscode("0000");
+    typeOnKeypad(passcodeViewOf(alert), "1234");
+    tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
+    EXPECT_FALSE(manager()->hasKeybag());
+    EXPECT_EQ(manager()->installsStarted(), 0u);
+    EXPECT_NE(HTWorkspaceActiveAlert(), alert);
+    EXPECT_TRUE(logged("[Install Alert] Unable to create installation keybag with passcode!"));
+    EXPECT_FALSE(logged("[Install Alert] Authenticated for passcode and terms and conditions!"));
 }
 
 TEST_F(HTSoftwareUpdateAlertsTest, AuthenticationAnswersOnce)

@@ -143,6 +143,44 @@ TEST_F(HTSoftwareUpdateShellTest, NewSystemVersionClearsStateAndBadge)
     EXPECT_TRUE(logged("Migrating software update settings at startup because a new OS version was detected."));
 }
 
+// The shell of a 5.0 system kept the settings badge flag itself and badged the settings icon:
+// coming from any 5.0 version clears that flag and the icon's badge, whatever its number; from a
+// later version both are left as they are.
+TEST(HTSoftwareUpdateMigrationTest, LegacyBadgeFromVersionFiveIsCleared)
+{
+    struct Case {
+        const char* previousVersion;
+        bool migrated;
+    };
+    for (const Case& c : {Case{"5.0.1:9A405", true}, Case{"5.0:9A334", true}, Case{"5.1:9B176", false}}) {
+        SCOPED_TRACE(c.previousVersion);
+        FNProcessState::resetForTesting();
+        struct Device : HTSoftwareUpdateShellTest {
+            void TestBody() override {}
+            void run(const Case& c)
+            {
+                storeBeforeBoot(FNValue(), FNValue(c.previousVersion), {{"HTBadgedForSoftwareUpdate", true}});
+                writePlist("/home/Library/Keelson/ApplicationDataStore/com.varnel.Preferences.plist",
+                           FNValue::dictionary({{"HTApplicationBadgeKey", std::int64_t(2)}}));
+                bootShell();
+                runUntilIdle();
+                const auto hearth = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Preferences/com.varnel.hearth.plist");
+                ASSERT_TRUE(hearth);
+                EXPECT_EQ((*hearth)["HTBadgedForSoftwareUpdate"].isNull(), c.migrated);
+                EXPECT_EQ((*hearth)["HTSoftwareUpdateLastOSVersion"], FNValue(htUpdateTestDeviceVersion()));
+                const auto store = FNPropertyListSerialization::propertyListWithContentsOfFile(
+                    "/home/Library/Keelson/ApplicationDataStore/com.varnel.Preferences.plist");
+                ASSERT_TRUE(store);
+                EXPECT_EQ((*store)["HTApplicationBadgeKey"], c.migrated ? FNValue() : FNValue(std::int64_t(2)));
+                EXPECT_EQ(settingsApp()->badgeNumberOrString(), c.migrated ? FNValue() : FNValue(std::int64_t(2)));
+                EXPECT_FALSE(HTDefaults::externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
+                EXPECT_EQ(logged("Running software update badge migration from 5.0 (clearing Settings badge)"), c.migrated);
+            }
+        } device;
+        device.run(c);
+    }
+}
+
 // The default reminder: four hours before the predicted last unlock, else 20:00 on or after now.
 TEST_F(HTSoftwareUpdateShellTest, ReminderDatesOnTheVirtualClock)
 {

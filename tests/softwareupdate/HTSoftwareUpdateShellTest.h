@@ -57,11 +57,14 @@ protected:
         auto items = alerts()->alertItemsOfClass<T>();
         return items.empty() ? nullptr : std::static_pointer_cast<T>(items.front());
     }
-    // The shell's stored defaults before it starts: the version it knows and, if any, a stored
-    // flow state.
-    void storeBeforeBoot(FNValue state, FNValue version = FNValue())
+    // The shell's stored defaults before it starts: the version it knows, if any a stored flow
+    // state, and other entries.
+    void storeBeforeBoot(FNValue state, FNValue version = FNValue(),
+                         std::initializer_list<std::pair<const std::string, FNValue>> extras = {})
     {
         FNValue defaults = FNValue::dictionary({{"DontLockEver", true}, {"HTSoftwareUpdateLogging", true}});
+        for (const auto& [key, value] : extras)
+            defaults.set(key, value);
         defaults.set("HTSoftwareUpdateLastOSVersion", version.isNull() ? FNValue(htUpdateTestDeviceVersion()) : version);
         if (!state.isNull())
             defaults.set("HTSoftwareUpdateState", state);
