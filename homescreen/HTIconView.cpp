@@ -472,20 +472,31 @@ void HTIconView::_updateAccessoryViewWithAnimation(bool animated)
             accessoryView_->removeFromSuperview();
         return;
     }
+    // The accessory keeps these blocks while it animates (and queues the next update behind the
+    // running one), so they must not keep the accessory itself alive.
     std::weak_ptr<HTIconView> weakSelf = self();
-    std::shared_ptr<PWView> view = accessoryView_;
+    std::weak_ptr<HTIconAccessoryView> weakAccessory = accessory;
+    std::weak_ptr<PWView> weakView = accessoryView_;
     accessory->configureAnimatedForIconLocationHighlightedWithPreparationAnimationCompletion(
         icon_, location_, false,
-        [weakSelf, accessory, view] {
-            if (auto strong = weakSelf.lock(); strong && !accessory->displayingAccessory())
+        [weakSelf, weakAccessory, weakView] {
+            auto strong = weakSelf.lock();
+            auto accessory = weakAccessory.lock();
+            auto view = weakView.lock();
+            if (strong && accessory && view && !accessory->displayingAccessory())
                 view->setFrame(strong->_frameForAccessoryView());
         },
-        [weakSelf, accessory, view] {
-            if (auto strong = weakSelf.lock(); strong && accessory->displayingAccessory())
+        [weakSelf, weakAccessory, weakView] {
+            auto strong = weakSelf.lock();
+            auto accessory = weakAccessory.lock();
+            auto view = weakView.lock();
+            if (strong && accessory && view && accessory->displayingAccessory())
                 view->setFrame(strong->_frameForAccessoryView());
         },
-        [accessory, view](bool) {
-            if (!accessory->displayingAccessory())
+        [weakAccessory, weakView](bool) {
+            auto accessory = weakAccessory.lock();
+            auto view = weakView.lock();
+            if (accessory && view && !accessory->displayingAccessory())
                 view->removeFromSuperview();
         });
 }
