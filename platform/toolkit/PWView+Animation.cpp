@@ -39,7 +39,7 @@ struct PWView::AnimationGroup {
         for (const auto& [weak, key] : entries)
             if (auto view = weak.lock()) {
                 const auto found = view->animations_.find(key);
-                if (found != view->animations_.end() && found->second == self)
+                if (found != view->animations_.end() && found->second.lock() == self)
                     view->animations_.erase(found);
             }
         complete(finished);
@@ -150,7 +150,7 @@ void PWView::recordAnimation(const char* key)
     auto group = std::static_pointer_cast<AnimationGroup>(blockStack().back());
     const auto found = animations_.find(key);
     if (found != animations_.end()) {
-        if (found->second == group)
+        if (found->second.lock() == group)
             return;
         endAnimation(key);
     }
@@ -164,8 +164,10 @@ void PWView::endAnimation(const std::string& key)
     const auto found = animations_.find(key);
     if (found == animations_.end())
         return;
-    auto group = found->second;
+    auto group = found->second.lock();
     animations_.erase(found);
+    if (!group)
+        return;
     --group->live;
     group->finished = false;
     if (group->started && group->live == 0)
@@ -184,7 +186,8 @@ std::vector<std::string> PWView::removeAnimationsForKeys(const std::vector<std::
 {
     std::vector<std::string> removed;
     for (const std::string& key : keys) {
-        const bool viewAnimation = animations_.count(key) > 0;
+        const auto found = animations_.find(key);
+        const bool viewAnimation = found != animations_.end() && !found->second.expired();
         endAnimation(key);
         if (layer_->removeActionAnimationsForKeyPath(key) || viewAnimation)
             removed.push_back(key);
@@ -196,6 +199,7 @@ std::vector<std::string> PWView::animationKeys() const
 {
     std::vector<std::string> keys;
     for (const auto& [key, group] : animations_)
-        keys.push_back(key);
+        if (!group.expired())
+            keys.push_back(key);
     return keys;
 }

@@ -265,7 +265,9 @@ private:
     const std::shared_ptr<LYLayer> layer_;
     std::vector<std::shared_ptr<PWView>> subviews_;
     std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers_;
-    std::map<std::string, std::shared_ptr<AnimationGroup>> animations_;
+    // The run loop's timer owns an animation in flight: a view that owned it too would, through a
+    // completion holding the view, keep both alive for good once the run loop is gone.
+    std::map<std::string, std::weak_ptr<AnimationGroup>> animations_;
     std::weak_ptr<PWViewController> viewDelegate_;
     std::weak_ptr<PWView> superview_;
 };
