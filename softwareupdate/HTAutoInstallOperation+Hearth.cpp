@@ -13,6 +13,14 @@
 
 #include <cmath>
 
+FNDate HTDateAtTimeOfDay(FNDate startOfDay, double secondsIntoDay)
+{
+    // On a day the clocks change, the wall-clock time lies an hour off the plain sum.
+    const auto zone = FNTimeZone::systemTimeZone();
+    const FNDate sum = startOfDay.dateByAddingTimeInterval(secondsIntoDay);
+    return sum.dateByAddingTimeInterval(zone->secondsFromGMTForDate(startOfDay) - zone->secondsFromGMTForDate(sum));
+}
+
 namespace {
 
 constexpr const char* kHTForecastDateCacheKey = "__forecastDateCache";
@@ -30,7 +38,7 @@ FNDate htForecastDayAt(FNDate date, int days, double secondsIntoDay)
 {
     const FNDate day = GWDateFormatterCache::startOfDayForDate(
         GWDateFormatterCache::startOfDayForDate(date).dateByAddingTimeInterval(days * 86400.0 + 43200.0));
-    return day.dateByAddingTimeInterval(secondsIntoDay);
+    return HTDateAtTimeOfDay(day, secondsIntoDay);
 }
 
 struct HTForecastTonightRange {

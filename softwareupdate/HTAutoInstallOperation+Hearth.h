@@ -2,6 +2,7 @@
 
 #include "softwareupdate/HTSoftwareUpdateTypes.h"
 
+#include "foundation/FNDate.h"
 #include "foundation/FNObject.h"
 #include "osupdate/OUTypes.h"
 
@@ -40,6 +41,9 @@ private:
     std::uint64_t scheduleType_ = HTAutoInstallForecastScheduleTypeUnknown;
     mutable std::shared_ptr<FNDateFormatter> timeFormatter_;
 };
+
+// The moment a day (its start in the device's time zone) shows that wall-clock time of day.
+FNDate HTDateAtTimeOfDay(FNDate startOfDay, double secondsIntoDay);
 
 // The shell's additions to an auto-install operation.
 bool HTAutoInstallOperationIsForecastLogicallyExpired(const OUAutoInstallOperation& operation);

@@ -817,9 +817,9 @@ FNDate HTSoftwareUpdateController::_computeNextLastPredictedUnlockDateMinus4Hour
         HTSoftwareUpdateLog("[%s] Tandem prediction -4 hours (%@) is before start date (%@) or nil.  Correcting to use hardcoded 8:00 PM on or after the start date.",
                             operation, HTSoftwareUpdateLogDate(candidate), HTSoftwareUpdateLogDate(base));
         const FNDate day = GWDateFormatterCache::startOfDayForDate(base);
-        FNDate eight = day.dateByAddingTimeInterval(20 * 3600.0);
+        FNDate eight = HTDateAtTimeOfDay(day, 20 * 3600.0);
         if (eight <= base)
-            eight = GWDateFormatterCache::startOfDayForDate(day.dateByAddingTimeInterval(36 * 3600.0)).dateByAddingTimeInterval(20 * 3600.0);
+            eight = HTDateAtTimeOfDay(GWDateFormatterCache::startOfDayForDate(day.dateByAddingTimeInterval(36 * 3600.0)), 20 * 3600.0);
         candidate = eight;
     }
     HTSoftwareUpdateLog("[%s] Final date computed: %@", operation, HTSoftwareUpdateLogDate(candidate));

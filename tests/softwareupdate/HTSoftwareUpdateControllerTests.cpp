@@ -196,6 +196,8 @@ TEST_F(HTSoftwareUpdateShellTest, ReminderDatesOnTheVirtualClock)
         {"evening prediction", htUpdateTestAt(0, 10), htUpdateTestAt(0, 22), HTSoftwareUpdateRepopStrategyDefault, htUpdateTestAt(0, 18)},
         {"none before eight", htUpdateTestAt(0, 19), std::nullopt, HTSoftwareUpdateRepopStrategyDefault, htUpdateTestAt(0, 20)},
         {"none at eight", htUpdateTestAt(0, 20), std::nullopt, HTSoftwareUpdateRepopStrategyDefault, htUpdateTestAt(1, 20)},
+        // Sunday 28 March, when the clocks go forward: 20:00 summer time is 19:00 GMT.
+        {"none on the day the clocks change", htUpdateTestAt(86, 9), std::nullopt, HTSoftwareUpdateRepopStrategyDefault, htUpdateTestAt(86, 19)},
         // Monday 4 January, 09:00: a week on, the Monday after at 20:00.
         {"a week", htUpdateTestAt(3, 9), std::nullopt, HTSoftwareUpdateRepopStrategyOneWeek, htUpdateTestAt(10, 20)},
         {"small buffer", htUpdateTestAt(0, 12), std::nullopt, HTSoftwareUpdateRepopStrategyImmediateWithSmallBuffer,
