@@ -1,3 +1,4 @@
+#include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaConnectWorkspaceTransaction.h"
 #include "car/HTAurigaDisconnectWorkspaceTransaction.h"
 #include "car/HTAurigaScreenManager.h"
@@ -5,6 +6,7 @@
 #include "car/HTAurigaWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 
+#include "applications/HTActivationSettings.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNAssert.h"
@@ -474,5 +476,51 @@ TEST_F(HTAurigaConnectLockedTest, SetupGivingWayToTheLockOutDisconnects)
         runTransitions();
         EXPECT_EQ(log_.contains("AurigaDisconnected: destroying scenes: "), disconnects);
         EXPECT_EQ(log_.contains("auriga fixup: saving start app as "), disconnects);
+    }
+}
+
+// What fills the car's primary role for the main display's primary application: the launcher for
+// none and for an application not for the car, the application itself when it runs full screen on
+// the car, and its now-playing screen when it plays car audio or is activated as now playing.
+TEST_F(HTAurigaConnectShellTest, PrimaryEntityRule)
+{
+    plugIn();
+    ASSERT_TRUE(controller());
+    enum class Expected { Launcher, Application, NowPlaying };
+    struct Case {
+        const char* bundleIdentifier;
+        bool asNowPlaying;
+        Expected expected;
+    };
+    for (const Case& c : {Case{"", false, Expected::Launcher}, Case{kHTAurigaConnectMaps, false, Expected::Application},
+                          Case{kHTAurigaConnectMusic, false, Expected::NowPlaying}, Case{kHTAurigaConnectNotes, false, Expected::Launcher},
+                          Case{kHTAurigaConnectNotes, true, Expected::NowPlaying}, Case{kHTAurigaConnectMaps, true, Expected::Application}}) {
+        SCOPED_TRACE(::testing::Message() << c.bundleIdentifier << (c.asNowPlaying ? " as now playing" : ""));
+        std::shared_ptr<HTWorkspaceApplication> entity;
+        if (*c.bundleIdentifier) {
+            entity = HTWorkspaceApplication::entityForApplication(app(c.bundleIdentifier));
+            if (c.asNowPlaying)
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAsNowPlaying);
+        }
+        auto primary = HTAurigaAppToAppWorkspaceTransactionFactory::primaryEntityForApplicationEntity(entity, *controller());
+        ASSERT_TRUE(primary);
+        switch (c.expected) {
+        case Expected::Launcher:
+            EXPECT_TRUE(std::dynamic_pointer_cast<HTWorkspaceHomeScreenEntity>(primary));
+            break;
+        case Expected::Application: {
+            auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(primary);
+            ASSERT_TRUE(application);
+            EXPECT_NE(application, entity);
+            EXPECT_EQ(application->application(), app(c.bundleIdentifier));
+            break;
+        }
+        case Expected::NowPlaying: {
+            auto nowPlaying = std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(primary);
+            ASSERT_TRUE(nowPlaying);
+            EXPECT_EQ(nowPlaying->application()->application(), app(c.bundleIdentifier));
+            break;
+        }
+        }
     }
 }
