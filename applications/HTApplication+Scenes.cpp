@@ -1,6 +1,8 @@
 #include "applications/HTApplication.h"
 
 #include "applications/HTApplicationInfo.h"
+#include "car/HTAurigaSessionConfiguring.h"
+#include "device/HTMediaController.h"
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "stagehand/SHDisplayManager.h"
@@ -45,6 +47,37 @@ std::shared_ptr<SHScene> HTApplication::carScene() const
 {
     const auto sceneID = carSceneID();
     return sceneID ? SHSceneManager::sharedInstance()->sceneWithIdentifier(*sceneID) : nullptr;
+}
+
+bool HTApplication::supportsAurigaFullScreenForConfiguration(const HTAurigaSessionConfiguring* configuration) const
+{
+    if (!info_)
+        return false;
+    const std::uint32_t modes = info_->autocastLaunchModes();
+    if (modes & HTAutocastLaunchModeDefault)
+        return true;
+    if (!configuration)
+        return false;
+    if (modes & HTAutocastLaunchModeProtocols) {
+        const auto& mine = info_->autocastProtocols();
+        const auto theirs = configuration->sessionProtocols();
+        if (mine && theirs)
+            for (const auto& protocol : *mine)
+                if (theirs->contains(protocol))
+                    return true;
+    }
+    return (modes & HTAutocastLaunchModeGeoSupported) && configuration->isGeoSupported();
+}
+
+bool HTApplication::supportsAurigaAudio() const
+{
+    return info_ && (info_->autocastLaunchModes() & HTAutocastLaunchModePlayableContent);
+}
+
+bool HTApplication::isNowPlayingApplication() const
+{
+    auto media = HTMediaController::sharedInstance();
+    return media && media->nowPlayingApplication().get() == this;
 }
 
 bool HTApplication::disablesJailForScreen(const std::shared_ptr<PWScreen>& screen) const

@@ -26,6 +26,7 @@ class KLSProcessAssertion;
 class FKApplicationSnapshotManifest;
 class FKApplicationSnapshotSortDescriptor;
 class HTApplicationInfo;
+class HTAurigaSessionConfiguring;
 class PWScreen;
 class PWStatusBarStyleRequest;
 class SHSceneSnapshot;
@@ -264,6 +265,13 @@ public:
     std::optional<std::string> carSceneID() const;
     std::shared_ptr<SHScene> carScene() const;
     bool _isCarSceneID(const std::string& sceneID) const { return carSceneID() == sceneID; }
+    // Whether it runs full screen on the car of that session: always with the default launch mode,
+    // else when its car protocols meet the session's, else when it needs navigation the session has.
+    bool supportsAurigaFullScreenForConfiguration(const HTAurigaSessionConfiguring* configuration) const;
+    // Whether it plays audio on the car (playable content).
+    bool supportsAurigaAudio() const;
+    // Whether the media service names it as the application playing now.
+    bool isNowPlayingApplication() const;
     // The main display and streamed displays; a process's own display only for that process; the
     // media-output, music and watch displays only for their own kind of application.
     bool canAccessDisplay(const std::shared_ptr<SHSDisplay>& display) const;

@@ -2,6 +2,8 @@
 
 #include "car/HTAurigaSessionConfiguration.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "applications/HTApplication.h"
+#include "workspace/HTWorkspaceApplication.h"
 
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
@@ -36,7 +38,7 @@ void HTAurigaScreenController::setState(HTAurigaScreenControllerState state)
     state_ = state;
     auto keep = shared_from_this();
     observers_.forEach([&](const std::shared_ptr<HTAurigaScreenControllerObserver>& observer) {
-        observer->aurigaScreenControllerStateDidChange(*this, old);
+        observer->aurigaScreenControllerDidChangeStateFromState(*this, old);
     });
 }
 
@@ -79,6 +81,41 @@ void HTAurigaScreenController::invalidate()
         return;
     invalidated_ = true;
     setState(HTAurigaScreenControllerStateNoScreen);
+}
+
+void HTAurigaScreenController::setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(const std::shared_ptr<FNObject>& display,
+                                                                                          bool fromAuriga,
+                                                                                          const std::shared_ptr<FNObject>& factory)
+{
+    setEffectiveTopDisplayActualTopDisplayForAurigaTriggerWithAnimationFactory(display, display, fromAuriga, factory);
+}
+
+void HTAurigaScreenController::setEffectiveTopDisplayActualTopDisplayForAurigaTriggerWithAnimationFactory(
+    const std::shared_ptr<FNObject>& display, const std::shared_ptr<FNObject>& actual, bool fromAuriga,
+    const std::shared_ptr<FNObject>& /*factory*/)
+{
+    // An application without a car interface of its own that plays audio shows through now playing.
+    auto application = std::dynamic_pointer_cast<HTApplication>(actual);
+    const bool nowPlaying = application && !application->supportsAurigaFullScreenForConfiguration(configuration_.get()) &&
+                            (application->supportsAurigaAudio() || application->isNowPlayingApplication());
+    if (!screen())
+        return;
+    if (display == effectiveTopDisplay_ && actual == actualTopDisplay_ && nowPlaying == showingNowPlaying_)
+        return;
+    effectiveTopDisplay_ = display;
+    actualTopDisplay_ = actual;
+    topDisplayFromAuriga_ = fromAuriga;
+    showingNowPlaying_ = nowPlaying;
+}
+
+void HTAurigaScreenController::setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application)
+{
+    nowPlayingApplication_ = application ? std::static_pointer_cast<HTWorkspaceApplication>(application->copy()) : nullptr;
+}
+
+void HTAurigaScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& /*factory*/)
+{
+    iconsHidden_ = showingNowPlaying_ || std::dynamic_pointer_cast<HTApplication>(effectiveTopDisplay_) != nullptr;
 }
 
 void HTAurigaScreenController::_updatePairingStatus()

@@ -8,6 +8,7 @@
 
 class HTAurigaScreenController;
 class HTAurigaSessionConfiguration;
+class HTWorkspaceApplication;
 class PWScreen;
 class SHSDisplay;
 
@@ -32,7 +33,7 @@ public:
 class HTAurigaScreenControllerObserver {
 public:
     virtual ~HTAurigaScreenControllerObserver() = default;
-    virtual void aurigaScreenControllerStateDidChange(HTAurigaScreenController&, HTAurigaScreenControllerState /*oldState*/) {}
+    virtual void aurigaScreenControllerDidChangeStateFromState(HTAurigaScreenController&, HTAurigaScreenControllerState /*oldState*/) {}
 };
 
 // The controller of one connected car screen: its session, its lock-out (the car is locked out
@@ -62,6 +63,28 @@ public:
     void _noteConnectSetupCompleted();
     void _noteDisconnectCompleted();
     void invalidate();
+    // What the car screen shows in front: the effective top display (an application or an alert
+    // with its own car interface; nil for the launcher) and the actual one (also an application
+    // shown through now playing), and whether the change came from the car itself.
+    void setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(const std::shared_ptr<FNObject>& display, bool fromAuriga,
+                                                                    const std::shared_ptr<FNObject>& factory);
+    void setEffectiveTopDisplayActualTopDisplayForAurigaTriggerWithAnimationFactory(const std::shared_ptr<FNObject>& display,
+                                                                                    const std::shared_ptr<FNObject>& actual,
+                                                                                    bool fromAuriga,
+                                                                                    const std::shared_ptr<FNObject>& factory);
+    // Nothing changes without a screen, or when the same displays are set again.
+    const std::shared_ptr<FNObject>& effectiveTopDisplay() const { return effectiveTopDisplay_; }
+    const std::shared_ptr<FNObject>& actualTopDisplay() const { return actualTopDisplay_; }
+    bool lastTopDisplayChangeWasFromAuriga() const { return topDisplayFromAuriga_; }
+    // An actual application without a car interface that plays audio on the car.
+    bool isShowingNowPlaying() const { return showingNowPlaying_; }
+    // The application whose now-playing screen the car shows; nil for none.
+    void setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application);
+    const std::shared_ptr<HTWorkspaceApplication>& nowPlayingApplication() const { return nowPlayingApplication_; }
+    // Run at the end of every car transaction: the car icons are hidden while an application or
+    // now playing is in front.
+    void cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& factory);
+    bool areIconsHidden() const { return iconsHidden_; }
     // The known and paired flags of the session from the paired vehicles.
     void _updatePairingStatus();
 
@@ -77,4 +100,10 @@ private:
     bool invalidated_ = false;
     FNWeakCollection<HTAurigaScreenControllerObserver> observers_;
     std::weak_ptr<HTAurigaScreenControllerDelegate> delegate_;
+    std::shared_ptr<FNObject> effectiveTopDisplay_;
+    std::shared_ptr<FNObject> actualTopDisplay_;
+    bool topDisplayFromAuriga_ = false;
+    bool showingNowPlaying_ = false;
+    bool iconsHidden_ = false;
+    std::shared_ptr<HTWorkspaceApplication> nowPlayingApplication_;
 };

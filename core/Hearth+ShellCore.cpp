@@ -20,7 +20,8 @@ void Hearth::_launchCreateUIController()
     HTUIController::sharedInstance();
     // Right after the interface controller: nil on a device without car support, otherwise it
     // takes car screens from now on.
-    HTAurigaScreenManager::sharedInstance();
+    if (HTAurigaScreenManager::sharedInstance())
+        HTMainWorkspace::sharedInstance()->_startObservingAuriga();
 }
 
 void Hearth::_launchRestoreRotationLock()

@@ -114,6 +114,7 @@ void HTMainWorkspace::_finishInitialization()
         process->addObserver(self());
     HTWorkspaceUpdateRelaunchingToTargetURL();
     _updateFrontMostApplicationEventPort();
+    _startObservingAuriga();
 }
 
 std::shared_ptr<HTWorkspaceTransitionRequest> HTMainWorkspace::createRequestWithOptions(unsigned options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/HTAlertManager.h"
+#include "car/HTAurigaScreenManager.h"
 #include "gestures/HTReachabilityManager.h"
 #include "groundwork/GWTransactionObserver.h"
 #include "groundwork/GWWatchdogDelegate.h"
@@ -56,7 +57,9 @@ class HTMainWorkspace : public HTWorkspace,
                         public SHSystemServiceDelegate,
                         public HTReachabilityObserver,
                         public HTAlertManagerDelegate,
-                        public HTAlertManagerObserver {
+                        public HTAlertManagerObserver,
+                        public HTAurigaScreenManagerObserver,
+                        public HTAurigaScreenControllerObserver {
 public:
     using FallbackProvider =
         std::function<std::shared_ptr<HTWorkspaceTransaction>(const std::shared_ptr<HTMainWorkspaceTransitionRequest>&)>;
@@ -284,6 +287,16 @@ public:
     void alertManagerWillTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) override;
     void alertManagerDidTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>& window) override;
 
+    // The car screen (HTMainWorkspace+Auriga.cpp): the current car screen's connect and
+    // disconnect transactions, and, while the phone stays locked, the application under the lock
+    // kept in step with the car session.
+    // Once, after initialisation and once the car screen manager exists (either may come first).
+    void _startObservingAuriga();
+    void aurigaScreenManagerWillChangeCurrentController(HTAurigaScreenManager& manager) override;
+    void aurigaScreenManagerDidChangeCurrentController(HTAurigaScreenManager& manager) override;
+    void aurigaScreenControllerDidChangeStateFromState(HTAurigaScreenController& controller,
+                                                       HTAurigaScreenControllerState oldState) override;
+
     // Reachability (HTMainWorkspace+Reachability.cpp): the foreground application slides down in a
     // window of its own, over the wallpaper in the freed area, where a tap slides it back and a
     // downward swipe opens the notification centre.
@@ -317,6 +330,11 @@ private:
     void _resume();
     void _createAlertManager();
     void _finishInitialization();
+    void _requestAurigaDisconnectForController(const std::shared_ptr<HTAurigaScreenController>& controller);
+    void _aurigaFixupStartAppForController(const std::shared_ptr<HTAurigaScreenController>& controller);
+    void _aurigaFixupExitAppForConfiguration(const std::shared_ptr<HTAurigaSessionConfiguration>& configuration);
+    void _activateUnderMainScreenLock(const std::shared_ptr<HTWorkspaceEntity>& entity);
+    void _endAurigaDeviceLockObservation();
     void _runRequestEvent(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, const Validator& validator,
                           double launchTime);
     bool _executeAlertTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
@@ -359,4 +377,7 @@ private:
     bool alertManagerIsDeactivatingAlert_ = false;
     bool alertManagerIsActivatingLockAlert_ = false;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> statusBarVisibilityAssertion_;
+    // The observation that forgets the end application when the device unlocks (at most one).
+    std::shared_ptr<FNNotificationObservation> aurigaDeviceLockObservation_;
+    bool observingAuriga_ = false;
 };

@@ -156,6 +156,11 @@ std::shared_ptr<HTThermalDefaults> HTLocalDefaults::thermalDefaults()
     return domain(thermalDefaults_, store_);
 }
 
+std::shared_ptr<HTAutocastDefaults> HTLocalDefaults::autocastDefaults()
+{
+    return domain(autocastDefaults_, store_);
+}
+
 std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()
 {
     return domain(applicationDefaults_, store_);

@@ -640,6 +640,32 @@ private:
     GWDefaultProperty legacyBadge_{*this, "legacyBadge", "HTBadgedForSoftwareUpdate", FNValue(), 0};
 };
 
+// The car display: the application to bring back under the lock when a car connects (start) and
+// when it goes (end); a bundle identifier, "com.varnel.hearth" for the home screen, or none.
+class HTAutocastDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTAutocastDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    std::optional<std::string> autocastStartApplicationIdentifier() const { return startApplication_.optionalStringValue(); }
+    void setAutocastStartApplicationIdentifier(const std::optional<std::string>& identifier)
+    {
+        startApplication_.set(identifier ? FNValue(*identifier) : FNValue());
+    }
+    std::optional<std::string> autocastEndApplicationIdentifier() const { return endApplication_.optionalStringValue(); }
+    void setAutocastEndApplicationIdentifier(const std::optional<std::string>& identifier)
+    {
+        endApplication_.set(identifier ? FNValue(*identifier) : FNValue());
+    }
+
+private:
+    GWDefaultProperty startApplication_{*this, "autocastStartApplicationIdentifier", "HTAutocastStartApplicationIdentifier",
+                                        FNValue()};
+    GWDefaultProperty endApplication_{*this, "autocastEndApplicationIdentifier", "HTAutocastEndApplicationIdentifier", FNValue()};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -668,6 +694,7 @@ public:
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
+    std::shared_ptr<HTAutocastDefaults> autocastDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -700,4 +727,5 @@ private:
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
+    std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
 };

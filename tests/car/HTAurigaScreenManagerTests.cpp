@@ -255,7 +255,8 @@ TEST_F(HTAurigaScreenManagerTest, UnlockAttemptIsTakenOncePerConnection)
     EXPECT_TRUE(lockScreen->attemptUnlockWithPasscode("1234"));
     runTransitions();
     EXPECT_TRUE(lockScreen->isUILocked());
-    EXPECT_EQ(controller->state(), HTAurigaScreenControllerStateSetupPending);
+    // The lifted lock-out runs the car's connect at once.
+    EXPECT_EQ(controller->state(), HTAurigaScreenControllerStateActive);
     EXPECT_TRUE(std::dynamic_pointer_cast<HTAurigaRelockUIAlert>(HTWorkspaceActiveAlert()));
     EXPECT_FALSE(manager()->handleUnlockAttempt());
 }
