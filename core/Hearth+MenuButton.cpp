@@ -2,6 +2,7 @@
 
 #include "assistant/HTAssistantController.h"
 #include "assistant/HTUIPluginManager.h"
+#include "assistant/HTVoiceControlController.h"
 
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
@@ -343,9 +344,11 @@ void Hearth::_menuButtonWasHeld()
         clearMenuButtonTimer();
         return;
     }
-    // The user-interface plug-ins (the assistant among them) are offered the hold first; voice
-    // control does not take it yet.
-    HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(1, 1, FNValue());
+    // The user-interface plug-ins (the assistant among them) are offered the hold first, then
+    // voice control.
+    if (!HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(1, 1, FNValue()) &&
+        HTVoiceControlController::sharedInstance()->handleHomeButtonHeld())
+        HTCommandTabController::sharedInstance()->dismiss();
     clearMenuButtonTimer();
 }
 
