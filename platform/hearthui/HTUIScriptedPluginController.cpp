@@ -54,6 +54,9 @@ std::shared_ptr<HTUIPluginViewController> HTUIScriptedPluginController::viewCont
 bool HTUIScriptedPluginController::handleActivationEventEventSourceContext(int event, int eventSource, const FNValue& context)
 {
     handled_.push_back({event, eventSource, context});
+    // Already showing: the plug-in takes the event itself, as the assistant's own bundle does.
+    if (isVisible())
+        return true;
     auto host = this->host();
     return host && host->uiPluginWantsActivationForEventCompletion(*this, event, nullptr);
 }

@@ -2,6 +2,8 @@
 #include "assistant/HTAssistantWindow.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplicationController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -9,6 +11,14 @@
 #include "support/HTTestImages.h"
 #include "support/HTHomeButtonPresses.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "workspace/HTWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNRunLoopTesting.h"
@@ -321,4 +331,44 @@ TEST_F(HTAssistantPresentationTest, PortraitOnlyPluginAndPicture)
     EXPECT_EQ(assistant()->window()->interfaceOrientation(), 1);
     EXPECT_EQ(plugin()->viewController()->appearanceEnvironments, std::vector<int>{0});
     ASSERT_TRUE(HTRenderScreenToTestImage("assistant-over-home-screen", 1));
+}
+
+// A hold while the assistant is going away neither shows it again nor upsets the dismissal.
+TEST_F(HTAssistantPresentationTest, HoldDuringTheDismissal)
+{
+    holdHomeButton();
+    settle();
+    releaseHomeButton();
+    ASSERT_TRUE(HTAssistantController::isAssistantVisible());
+    KLSServerSimulation::sharedInstance()->input()->injectButtonDown(0x0C, 0x40, "main");
+    runUntilIdle();
+    advance(1.9);
+    runUntilIdle();
+    // The hold comes due 0.1 s into the 0.3 s dismissal.
+    assistant()->dismissAssistantViewIfNecessary(HTAssistantViewTypeMainScreen);
+    advance(0.15);
+    runUntilIdle();
+    EXPECT_EQ(plugin()->handledEvents().size(), 2u);
+    releaseHomeButton();
+    settle();
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+    EXPECT_FALSE(assistant()->operationQueue()->isLocked());
+}
+
+// An application opened while the assistant shows is marked as coming from it.
+TEST_F(HTAssistantPresentationTest, ApplicationOpenedWhileShownComesFromTheAssistant)
+{
+    holdHomeButton();
+    settle();
+    releaseHomeButton();
+    auto calculator = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.calculator");
+    ASSERT_TRUE(calculator);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(calculator));
+    runUntilIdle();
+    auto transaction = HTMainWorkspace::_instanceIfExists()->currentTransaction();
+    ASSERT_TRUE(transaction);
+    auto entity = transaction->transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(entity);
+    EXPECT_TRUE(entity->boolForActivationSetting(HTActivationSettingFromAssistant));
+    runTransitions();
 }
