@@ -7,6 +7,7 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "core/Hearth.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTHomeButtonPresses.h"
@@ -25,6 +26,7 @@
 #include "groundwork/GWEventQueue.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -371,4 +373,46 @@ TEST_F(HTAssistantPresentationTest, ApplicationOpenedWhileShownComesFromTheAssis
     ASSERT_TRUE(entity);
     EXPECT_TRUE(entity->boolForActivationSetting(HTActivationSettingFromAssistant));
     runTransitions();
+}
+
+namespace {
+
+// The tablet, whose home screen turns.
+class HTAssistantTabletTest : public HTShellTestCase {
+protected:
+    HTAssistantTabletTest() : HTShellTestCase("demo-tablet") {}
+};
+
+} // namespace
+
+// Turned to landscape left, the assistant comes up in the user's orientation; a plug-in that
+// allows portrait only is shown in portrait.
+TEST_F(HTAssistantTabletTest, OrientationFollowsTheUserUnlessThePluginIsPortraitOnly)
+{
+    boot();
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(4);
+    runUntilIdle();
+    auto hearth = Hearth::sharedApplicationIfExists();
+    ASSERT_EQ(hearth->activeInterfaceOrientation(), 4);
+    auto assistant = HTAssistantController::sharedInstance();
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(assistant->pluginController());
+    ASSERT_TRUE(plugin);
+    struct Case {
+        PWInterfaceOrientationMask allowed;
+        int shown;
+    };
+    for (const Case c : {Case{30, 4}, Case{2, 1}}) {
+        SCOPED_TRACE(c.allowed);
+        plugin->script().viewOrientations = c.allowed;
+        ASSERT_TRUE(plugin->handleActivationEventEventSourceContext(1, 1, FNValue()));
+        advance(0.4);
+        runUntilIdle();
+        ASSERT_TRUE(assistant->window());
+        EXPECT_EQ(assistant->window()->interfaceOrientation(), c.shown);
+        const FNRect frame = assistant->window()->assistantRootViewController()->clippingView()->frame();
+        const FNRect screen = PWScreen::mainScreen()->_referenceBounds();
+        EXPECT_EQ(frame.size.width, c.shown == 4 ? screen.size.height : screen.size.width);
+        assistant->dismissAssistantViewIfNecessaryWithAnimation(HTAssistantViewTypeMainScreen, 0);
+        runUntilIdle();
+    }
 }
