@@ -24,6 +24,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "groundwork/GWEventQueue.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSOrientationSimulation.h"
@@ -415,4 +416,42 @@ TEST_F(HTAssistantTabletTest, OrientationFollowsTheUserUnlessThePluginIsPortrait
         assistant->dismissAssistantViewIfNecessaryWithAnimation(HTAssistantViewTypeMainScreen, 0);
         runUntilIdle();
     }
+}
+
+// From the control centre pulled up over the lock screen: environment 5, and the lock screen
+// stays locked under the assistant.
+TEST_F(HTAssistantPresentationTest, FromTheControlCentreOverTheLockScreen)
+{
+    runTransitions();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    HTClickHomeButton();
+    settle();
+    auto controls = HTControlCenterController::sharedInstance();
+    controls->presentAnimated(false);
+    settle();
+    ASSERT_TRUE(controls->isVisible());
+    holdHomeButton();
+    ASSERT_TRUE(assistant()->lastPresentation());
+    EXPECT_EQ(assistant()->lastPresentation()->path, 2);
+    EXPECT_EQ(assistant()->lastPresentation()->environment, 5);
+    settle();
+    releaseHomeButton();
+    EXPECT_FALSE(controls->isVisible());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(plugin()->viewController()->appearanceEnvironments, std::vector<int>{5});
+}
+
+// A dismissal whose factory lasts 0 s runs without animation: the view is gone at once.
+TEST_F(HTAssistantPresentationTest, ZeroDurationFactoryDismissesAtOnce)
+{
+    holdHomeButton();
+    settle();
+    releaseHomeButton();
+    int completions = 0;
+    assistant()->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
+        HTAssistantViewTypeMainScreen, 1, GWUIAnimationFactory::factoryWithDuration(0), [&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+    EXPECT_FALSE(assistant()->window());
 }
