@@ -31,9 +31,21 @@ std::shared_ptr<PWScreen> HTAssistantRootViewController::screen() const
     return screen_ ? screen_ : PWScreen::mainScreen();
 }
 
+const std::shared_ptr<PWView>& HTAssistantRootViewController::clippingView()
+{
+    view();
+    return clippingView_;
+}
+
+const std::shared_ptr<PWView>& HTAssistantRootViewController::contentView()
+{
+    view();
+    return contentView_;
+}
+
 int HTAssistantRootViewController::interfaceOrientation() const
 {
-    auto window = isViewLoaded() ? const_cast<HTAssistantRootViewController*>(this)->view()->window() : nullptr;
+    auto window = isViewLoaded() ? viewIfLoaded()->window() : nullptr;
     return window ? window->interfaceOrientation() : 1;
 }
 

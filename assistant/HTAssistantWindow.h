@@ -21,8 +21,9 @@ public:
     {
         assistantController_ = std::move(controller);
     }
-    const std::shared_ptr<PWView>& clippingView() { return view(), clippingView_; }
-    const std::shared_ptr<PWView>& contentView() { return view(), contentView_; }
+    // Both load the views first.
+    const std::shared_ptr<PWView>& clippingView();
+    const std::shared_ptr<PWView>& contentView();
     // The orientation the views were laid out for (the window's, portrait before there is one).
     int interfaceOrientation() const;
 
