@@ -1,6 +1,7 @@
 #include "assistant/HTAssistantController.h"
 
 #include "applications/HTActivationSettings.h"
+#include "assistant/HTAssistantWindow.h"
 #include "assistant/HTUIPluginManager.h"
 #include "core/HTPolicyAggregator.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -12,7 +13,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWEventQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "hearthservices/HTSDisplayLayoutElement.h"
+#include "hearthui/HTUIPluginViewController.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
+#include "toolkit/PWScreen.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSHIDServices.h"
 
@@ -27,6 +34,7 @@ FNProcessWide<HTAssistantController>& HTAssistantControllerShared()
 }
 
 constexpr double kHTAssistantMainScreenDismissDuration = 0.3;
+constexpr const char* kHTAssistantLayoutElementIdentifier = "com.varnel.hearth.assistant";
 constexpr const char* kHTAssistantMainScreenReason = "MainScreen";
 constexpr const char* kHTAssistantAurigaScreenReason = "AurigaScreen";
 constexpr int kHTAssistantEarGestureEvent = 4;
@@ -60,6 +68,10 @@ std::shared_ptr<HTAssistantController> HTAssistantController::sharedInstanceIfEx
 
 void HTAssistantController::_start()
 {
+    operationQueue_ = GWEventQueue::eventQueueWithName("Vesper");
+    resignActiveAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(4);
+    mainDisplayLayoutElement_ = std::make_shared<SHDisplayLayoutElement>(0, kHTAssistantLayoutElementIdentifier,
+                                                                         HTSDisplayLayoutElementClassName);
     if (pluginController() || !DQGetBoolAnswer("assistant"))
         return;
     // The assistant's bundle is compiled in: its principal class is the scripted plug-in that
@@ -157,14 +169,6 @@ void HTAssistantController::removeObserver(const HTAssistantObserver* observer)
     });
 }
 
-template <typename Call> void HTAssistantController::tellObservers(const Call& call)
-{
-    auto keep = shared_from_this();
-    for (const auto& held : std::vector(observers_))
-        if (auto observer = held.lock())
-            call(*observer);
-}
-
 bool HTAssistantController::handleVesperButtonDownEventFromSourceActivationEvent(int source, int event)
 {
     if (isAssistantVisible() || isAssistantRunningHidden()) {
@@ -258,20 +262,15 @@ bool HTAssistantController::uiPluginWantsActivationForEventCompletion(HTUIPlugin
         finish(false);
         return true;
     }
-    showAssistantView(HTAssistantViewTypeMainScreen);
-    finish(true);
+    auto context = std::make_shared<HTUIPluginActivationContext>(event);
+    context->setScreen(PWScreen::mainScreen());
+    mainScreenViewController_ = plugin.viewControllerForActivationContext(context);
+    if (!mainScreenViewController_) {
+        finish(true);
+        return true;
+    }
+    _presentForMainScreenAnimatedCompletion(true, std::move(completion));
     return true;
-}
-
-void HTAssistantController::showAssistantView(int viewType)
-{
-    auto plugin = pluginController();
-    if (viewType != HTAssistantViewTypeMainScreen || !plugin || plugin->isVisible())
-        return;
-    // Shown at once: the view is up by the time its observers hear that it comes.
-    plugin->setVisible(true);
-    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillAppear(*this, viewType); });
-    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidAppear(*this, viewType); });
 }
 
 void HTAssistantController::dismissAssistantViewIfNecessary(int viewType)
@@ -313,19 +312,6 @@ void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryC
     }
     if (!started)
         wrapped();
-}
-
-void HTAssistantController::_dismissForMainScreenWithFactoryCompletion(std::shared_ptr<GWUIAnimationFactory> factory, Completion completion)
-{
-    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillDisappear(*this, HTAssistantViewTypeMainScreen); });
-    if (auto plugin = pluginController())
-        plugin->setVisible(false);
-    dismissingReasons_.erase(kHTAssistantMainScreenReason);
-    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidDisappear(*this, HTAssistantViewTypeMainScreen); });
-    if (!factory)
-        completion();
-    else
-        FNQueue::main()->asyncAfter(factory->duration(), std::move(completion));
 }
 
 void HTAssistantController::dismissAssistantViewForAlertActivation(int viewType, const HTActivationSettings* settings)

@@ -2,6 +2,8 @@
 
 #include "assistant/HTUIPluginHost.h"
 
+#include "foundation/FNGeometry.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,9 +11,34 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
+class GWEventQueue;
+class GWEventQueueLock;
 class GWUIAnimationFactory;
 class HTActivationSettings;
 class HTAssistantController;
+class HTAssistantWindow;
+class HTFakeStatusBarView;
+class PWView;
+class HTUIPluginAppearanceContext;
+class HTUIPluginViewController;
+class SHDisplayLayoutElement;
+class SHUIApplicationSceneDeactivationAssertion;
+class SHWorkspaceEventQueueLock;
+// Where the assistant's clip (C) and content (K) start when the notification centre's sheet with
+// that content frame slides away from over it, and how one step d of the sheet moves them: the
+// clip's leading edge follows the sheet's trailing edge while the content moves the other way,
+// so the assistant stays still on screen. N is the notification window's orientation, S the
+// assistant window's; rotates says whether the home screen rotates.
+struct HTAssistantRevealFrames {
+    FNRect clip;
+    FNRect content;
+};
+HTAssistantRevealFrames HTAssistantRevealFramesForNotificationCenter(const FNRect& contentFrame, const FNRect& clip,
+                                                                     const FNRect& content, int notificationOrientation,
+                                                                     int assistantOrientation, bool rotates);
+void HTAssistantStepRevealFrames(HTAssistantRevealFrames& frames, double d, int notificationOrientation,
+                                 int assistantOrientation, bool rotates);
 
 // Posted (no object) after every visibility change of the assistant's plug-in, and after every
 // running report of it.
@@ -76,8 +103,22 @@ public:
     void handleVesperButtonUpEventFromSource(int source);
     void handleVesperPreheatCommand();
 
-    // Shows the assistant's view on the main screen: the plug-in becomes visible.
+    // Presents the plug-in's view on the main screen without animation, as an activation would.
     void showAssistantView(int viewType);
+
+    // How the last main-screen presentation went: its path (1 from the notification centre, 2
+    // from the control centre, 3 plain), the environment it told the plug-in, and the duration
+    // and options of its own animation (the centres' dismissals time the first two).
+    struct Presentation {
+        int path = 0;
+        int environment = 0;
+        double duration = 0;
+        unsigned options = 0;
+    };
+    const std::optional<Presentation>& lastPresentation() const { return lastPresentation_; }
+    const std::shared_ptr<HTAssistantWindow>& window() const { return assistantWindow_; }
+    std::shared_ptr<PWView> mainScreenView() const;
+    const std::shared_ptr<GWEventQueue>& operationQueue() const { return operationQueue_; }
 
     void dismissAssistantViewIfNecessary(int viewType);
     void dismissAssistantViewIfNecessaryWithAnimation(int viewType, int animation)
@@ -121,8 +162,28 @@ protected:
 
 private:
     void _start();
-    template <typename Call> void tellObservers(const Call& call);
+    template <typename Call> void tellObservers(const Call& call)
+    {
+        auto keep = shared_from_this();
+        for (const auto& held : std::vector(observers_))
+            if (auto observer = held.lock())
+                call(*observer);
+    }
+    struct MainScreenRun;
+    void _presentForMainScreenAnimatedCompletion(bool animated, std::function<void(bool)> completion);
+    void _runPresentation(bool animated, std::function<void(bool)> completion);
+    void _setUpAppearance(MainScreenRun& run);
+    void _finishAppearance(const std::shared_ptr<MainScreenRun>& run);
     void _dismissForMainScreenWithFactoryCompletion(std::shared_ptr<GWUIAnimationFactory> factory, Completion completion);
+    void _runDismissal(std::shared_ptr<GWUIAnimationFactory> factory, Completion completion);
+    void _viewWillAppearOnMainScreen(bool animated);
+    void _viewDidAppearOnMainScreen(bool animated);
+    void _viewWillDisappearOnMainScreen(bool animated);
+    void _viewDidDisappearOnMainScreen(bool animated);
+    void _viewDidAppearWithType(int viewType);
+    void _viewDidDisappearWithType(int viewType);
+    std::shared_ptr<HTFakeStatusBarView> _fakeStatusBarForOrientation(int orientation) const;
+    void _bioAuthenticated();
 
     bool started_ = false;
     bool launchedInAuriga_ = false;
@@ -131,4 +192,13 @@ private:
     int pendingDismissViewType_ = -2;
     std::optional<Dismissal> lastDismissal_;
     std::vector<std::weak_ptr<HTAssistantObserver>> observers_;
+    std::shared_ptr<GWEventQueue> operationQueue_;
+    std::shared_ptr<HTAssistantWindow> assistantWindow_;
+    std::shared_ptr<HTUIPluginViewController> mainScreenViewController_;
+    std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
+    std::shared_ptr<SHDisplayLayoutElement> mainDisplayLayoutElement_;
+    std::shared_ptr<HTFakeStatusBarView> fakeStatusBar_;
+    std::shared_ptr<FNNotificationObservation> bioAuthenticatedObserver_;
+    bool isHidingOtherWindows_ = false;
+    std::optional<Presentation> lastPresentation_;
 };

@@ -1,6 +1,7 @@
 #include "core/HTPolicyAggregator.h"
 
 #include "assistant/HTAssistantController.h"
+#include "assistant/HTVoiceControlController.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTMiniAlertController.h"
@@ -155,7 +156,7 @@ bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* 
         return false;
     if (HTLockScreenManager::sharedInstance()->lockScreenViewController()->isMakingEmergencyCall())
         return refuse(explanation, "Making an emergency call");
-    if (HTNeighbourVoiceControlDisabledByCurrentlyRunningApp())
+    if (HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp())
         return refuse(explanation, "Voice control disabled by current application");
     const bool inCall = HTNeighbourTelephonyInCall();
     const bool incoming = HTNeighbourTelephonyIncomingCallExists();
@@ -203,7 +204,7 @@ bool HTPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(std::strin
         return refuse(explanation, "Vesper is supported and enabled");
     if (HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock())
         return refuse(explanation, "We are disabled for remote lock");
-    if (HTNeighbourVoiceControlDisabledByCurrentlyRunningApp())
+    if (HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp())
         return refuse(explanation, "Disabled by the currently running app");
     const bool inCall = HTNeighbourTelephonyInCall();
     const bool incoming = HTNeighbourTelephonyIncomingCallExists();

@@ -220,11 +220,6 @@ void HTNeighbourTell(const std::string& subsystemCall)
     record(subsystemCall);
 }
 
-bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp()
-{
-    return false;
-}
-
 bool HTNeighbourTelephonyInCall()
 {
     auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);

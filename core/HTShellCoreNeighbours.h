@@ -58,7 +58,6 @@ bool HTNeighbourLockScreenShowsMediaControls();
 // What the capability rules read of other subsystems: the calls and video calls as the telephony
 // manager knows them; no assistant, no running application disabling voice control, no in-call
 // alert, no lock-screen plug-in, no command-tab switcher, no control centre.
-bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
 bool HTNeighbourTelephonyInCall();
 bool HTNeighbourTelephonyIncomingCallExists();
 int HTNeighbourTelephonyCallCount();

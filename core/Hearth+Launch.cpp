@@ -1,5 +1,7 @@
 #include "core/Hearth.h"
 
+#include "assistant/HTVoiceControlController.h"
+
 #include "core/HTPluginManager.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -619,8 +621,8 @@ void Hearth::_launchCloseStatusBarBlock()
 
 void Hearth::_performDeferredLaunchWork()
 {
-    // Voice control belongs to the voice assistant, which comes later.
     FNLogDebug("Performing the deferred launch work");
+    HTVoiceControlController::sharedInstance()->configureVoiceControl();
     HTApplicationController::sharedInstance()->_autoLaunchAppsIfNecessaryAfterBoot();
     // A change of the mail application's fetch settings may want it running now.
     FCNotifyCenter::sharedInstance()->registerDispatch("com.varnel.mail.AutoLaunchSettingsChanged", FNQueue::main(), [](int) {

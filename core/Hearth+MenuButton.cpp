@@ -1,5 +1,9 @@
 #include "core/Hearth.h"
 
+#include "assistant/HTAssistantController.h"
+#include "assistant/HTUIPluginManager.h"
+#include "assistant/HTVoiceControlController.h"
+
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
@@ -249,6 +253,12 @@ void Hearth::_handleMenuButtonEvent()
             commandTab->dismiss();
             return true;
         }
+        // A press in front of the assistant puts it away, unless its plug-in takes the press.
+        if (HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen)) {
+            if (!HTUIPluginManager::sharedInstance()->handleButtonTapFromSource(1))
+                HTAssistantController::sharedInstance()->dismissAssistantViewIfNecessary(HTAssistantViewTypeMainScreen);
+            return true;
+        }
         if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->handleMenuButtonTap())
             return true;
         if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->handleMenuButtonTap())
@@ -334,8 +344,11 @@ void Hearth::_menuButtonWasHeld()
         clearMenuButtonTimer();
         return;
     }
-    // Neither the assistant nor voice control takes the hold yet.
-    HTNeighbourTell("assistant.handleActivationEvent(1, 1)");
+    // The user-interface plug-ins (the assistant among them) are offered the hold first, then
+    // voice control.
+    if (!HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(1, 1, FNValue()) &&
+        HTVoiceControlController::sharedInstance()->handleHomeButtonHeld())
+        HTCommandTabController::sharedInstance()->dismiss();
     clearMenuButtonTimer();
 }
 

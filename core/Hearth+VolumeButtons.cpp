@@ -1,5 +1,7 @@
 #include "core/Hearth.h"
 
+#include "assistant/HTVoiceControlController.h"
+
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplication.h"
@@ -134,7 +136,7 @@ void Hearth::_headsetButtonDown(const std::shared_ptr<HSEvent>& event)
     if (lockScreen && lockScreen->isUILocked() && backlight && backlight->screenIsOn())
         backlight->resetLockScreenIdleTimer();
     headsetButtonDownTime_ = FNClock::current().uptime();
-    // No voice control hears the click count yet.
+    HTVoiceControlController::sharedInstance()->handleHeadsetButtonDownWithClickCount(headsetClickCount_);
     if (headsetClickCount_ > 0 && !HTSetupManager::sharedInstance()->isInSetupMode())
         HTNeighbourTell("toolkit.headsetButtonDown");
     else if (headsetClickCount_ == 0)
@@ -148,6 +150,11 @@ void Hearth::_performDelayedHeadsetClickTimeout()
 
 void Hearth::_headsetButtonUp(const std::shared_ptr<HSEvent>&)
 {
+    // A hold that started or restarted voice control ends with its release.
+    if (HTVoiceControlController::sharedInstance()->handleHeadsetButtonUp()) {
+        _setDeferredHeadsetButtonDownEvent(nullptr);
+        return;
+    }
     ++headsetClickCount_;
     _performAfterDelayCancellingPrevious(headsetClickTimeout_, kHeadsetClickBurstTimeout,
                                          &Hearth::_performDelayedHeadsetClickTimeout);
@@ -179,8 +186,10 @@ void Hearth::_headsetButtonUp(const std::shared_ptr<HSEvent>&)
                     manager->disconnectCallAndActivateHeld();
             });
         }
+    } else if (HTVoiceControlController::sharedInstance()->handleHeadsetButtonUpNotInCall()) {
+        FNLog("Headset press taken by the voice assistant or voice control");
     } else if (!HTSetupManager::sharedInstance()->isInSetupMode()) {
-        // No voice control takes the press: media play and pause get it.
+        // Nobody took the press: media play and pause get it.
         if (headsetDownEvent_)
             HTNeighbourTell("toolkit.headsetButtonDown");
         HTNeighbourTell("toolkit.headsetButtonUp");

@@ -1,4 +1,7 @@
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
+#include "assistant/HTAssistantController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 
@@ -231,12 +234,18 @@ bool HTMainWorkspace::_executeApplicationTransitionRequest(const std::shared_ptr
         entity->setFlagForActivationSetting(GWSettingFlagIfYes(!animates), HTActivationSettingNoAnimate);
         entity->setFlagForActivationSetting(GWSettingFlagIfYes(background), HTActivationSettingSuspended);
         animate = animate && animates;
-        // The system search, the voice assistant and the notification and control centres do
-        // not exist yet, so none is ever in front: an activation comes from none of them.
-        if (background)
+        // What is in front says where the activation comes from (no system search exists yet).
+        if (background) {
             context.setWaitsForSceneUpdates(false);
-        else if (entity->flagForActivationSetting(HTActivationSettingFromAssistant) == GWSettingFlagNotSet)
-            entity->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingFromAssistant);
+        } else {
+            if (entity->flagForActivationSetting(HTActivationSettingFromAssistant) == GWSettingFlagNotSet)
+                entity->setFlagForActivationSetting(GWSettingFlagIfYes(HTAssistantController::isAssistantVisible()),
+                                                    HTActivationSettingFromAssistant);
+            if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromBulletinList);
+            if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromCC);
+        }
     }
     if (!applications.empty())
         context.setAnimationDisabled(!animate);

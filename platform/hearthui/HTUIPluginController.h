@@ -8,10 +8,14 @@
 #include <optional>
 #include <string>
 
+class HTUIPluginActivationContext;
 class HTUIPluginController;
+class HTUIPluginViewController;
 
 // Posted (the plug-in as object) whenever a plug-in's visibility changes.
 inline constexpr const char* HTUIPluginVisibilityDidChangeNotification = "HTUIPluginVisibilityDidChangeNotification";
+// Posted (the plug-in as object) when the user's settings for activating the plug-in change.
+inline constexpr const char* HTUIPluginActivationSettingsDidChangeNotification = "HTUIPluginActivationSettingsDidChangeNotification";
 
 // Told how a password the plug-in passed on went.
 class HTUIPluginLockViewOwner {
@@ -68,6 +72,12 @@ public:
     virtual bool handledPasscodeUnlockWithCompletion(std::function<void(bool)>) { return false; }
     virtual void handlePreheatCommand() {}
     virtual void handleBluetoothDismissal() {}
+    // The view to show for an activation, or none (the plug-in then works without one).
+    virtual std::shared_ptr<HTUIPluginViewController> viewControllerForActivationContext(
+        const std::shared_ptr<HTUIPluginActivationContext>&)
+    {
+        return nullptr;
+    }
 
 private:
     bool visible_ = false;

@@ -1,9 +1,27 @@
 #pragma once
 
 #include "hearthui/HTUIPluginController.h"
+#include "hearthui/HTUIPluginViewController.h"
 
 #include <set>
 #include <vector>
+
+// The scripted plug-in's interface: a dimmed sheet with a prompt. It records the contexts its
+// host's animations tell it and answers the orientations and window hiding its script sets.
+class HTUIScriptedPluginViewController : public HTUIPluginViewController {
+public:
+    PWInterfaceOrientationMask orientations = 30;
+    bool hidesOtherWindows = false;
+    std::vector<int> appearanceEnvironments;
+    std::vector<int> disappearanceEnvironments;
+    std::vector<bool> statusBarShown;
+
+    void loadView() override;
+    PWInterfaceOrientationMask supportedInterfaceOrientations() const override { return orientations; }
+    void animateAppearanceFromContext(const std::shared_ptr<HTUIPluginAppearanceContext>& context) override;
+    void animateDisappearanceFromContext(const std::shared_ptr<HTUIPluginAppearanceContext>& context) override;
+    void setShowsStatusBar(bool shows) override { statusBarShown.push_back(shows); }
+};
 
 // A user-interface plug-in whose answers a script sets (a test, or the scenario runner standing
 // in for the assistant's bundle): whether it is supported, whether it wants an activation event
@@ -17,6 +35,10 @@ public:
         double activationInterval = 0;
         std::set<int> buttonSources;
         bool handlesPasscodeUnlock = false;
+        // Whether an activation brings a view to show, and what it allows.
+        bool showsView = true;
+        PWInterfaceOrientationMask viewOrientations = 30;
+        bool hidesOtherWindows = false;
     };
     struct HandledEvent {
         int event;
@@ -45,6 +67,10 @@ public:
     bool handledPasscodeUnlockWithCompletion(std::function<void(bool)> completion) override;
     void handlePreheatCommand() override { ++preheats_; }
     void handleBluetoothDismissal() override { ++bluetoothDismissals_; }
+    std::shared_ptr<HTUIPluginViewController> viewControllerForActivationContext(
+        const std::shared_ptr<HTUIPluginActivationContext>& context) override;
+    // The view controller of the last activation that brought one.
+    const std::shared_ptr<HTUIScriptedPluginViewController>& viewController() const { return viewController_; }
 
 private:
     Script script_;
@@ -54,4 +80,5 @@ private:
     int registrations_ = 0;
     int preheats_ = 0;
     int bluetoothDismissals_ = 0;
+    std::shared_ptr<HTUIScriptedPluginViewController> viewController_;
 };

@@ -189,8 +189,8 @@ TEST_F(HTUIPluginManagerTest, HostDismissesOnLockWhileVisible)
 }
 
 // The assistant's plug-in loads at boot; a handled activation shows it on the main screen.
-// Dismissal: type 0 calls nothing; type 1 or 3 dismisses once, the completion called once; a
-// view not shown completes at once.
+// Dismissal: type 0 calls nothing; type 1 or 3 dismisses once, the completion called once when
+// the view has gone; a view not shown completes at once.
 TEST_F(HTUIPluginManagerTest, AssistantDismissalTypes)
 {
     auto plugin = assistantPlugin();
@@ -207,12 +207,18 @@ TEST_F(HTUIPluginManagerTest, AssistantDismissalTypes)
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(HTAssistantController::isAssistantVisible());
 
+    // Shown once the presentation has run; the dismissal then takes its 0.3 s.
+    advance(0.31);
+    runUntilIdle();
     assistant()->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(3, 1, nullptr, [&] { ++calls; });
-    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible());
     advance(0.29);
+    runUntilIdle();
     EXPECT_EQ(calls, 0);
     advance(0.02);
+    runUntilIdle();
     EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
     EXPECT_EQ(assistant()->lastDismissal()->duration, std::optional<double>(0.3));
 
     assistant()->dismissAssistantViewIfNecessaryWithAnimationCompletion(1, 1, [&] { ++calls; });
@@ -231,9 +237,13 @@ TEST_F(HTUIPluginManagerTest, AssistantDismissalForAnAlert)
     assistant()->dismissAssistantViewForAlertActivation(1, &settings);
     ASSERT_TRUE(assistant()->lastDismissal());
     EXPECT_NEAR(*assistant()->lastDismissal()->duration, 0.2, 1e-6);
+    advance(1);
+    runUntilIdle();
     plugin->handleActivationEventEventSourceContext(1, 1, FNValue());
     assistant()->dismissAssistantViewForAlertActivation(1, nullptr);
     EXPECT_EQ(assistant()->lastDismissal()->duration, std::optional<double>(0.3));
+    advance(1);
+    runUntilIdle();
     // Nothing shown: nothing dismissed.
     assistant()->dismissAssistantViewForAlertActivation(1, &settings);
     EXPECT_EQ(assistant()->lastDismissal()->duration, std::optional<double>(0.3));
@@ -252,6 +262,9 @@ TEST_F(HTUIPluginManagerTest, EarGestureRefusedUnderProximity)
     EXPECT_TRUE(assistant()->activateIgnoringTouches());
     KLSHIDServicesRequestProximityDetectionMode(0);
     EXPECT_TRUE(assistant()->uiPluginWantsActivationForEventCompletion(*plugin, 4, [&](bool result) { shown = result; }));
+    // Told once the view did appear.
+    advance(0.31);
+    runUntilIdle();
     EXPECT_EQ(shown, std::optional<bool>(true));
     EXPECT_TRUE(HTAssistantController::isAssistantVisible());
 }

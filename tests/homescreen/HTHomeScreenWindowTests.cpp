@@ -1,6 +1,7 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
+#include "iconmodel/HTApplicationIcon.h"
 #include "foundation/FNAssert.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconController.h"

@@ -204,14 +204,16 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     controlCenter->presentAnimated(false);
     runUntilIdle();
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
-    // The assistant's view over the control centre keeps the video at its usual level.
+    // The assistant's view over the control centre keeps the video at its usual level; the
+    // control centre goes away under it.
     auto assistant = HTAssistantController::sharedInstance();
     assistant->showAssistantView(1);
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
-    assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
-    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
-    controlCenter->dismissAnimated(false);
+    advance(0.5);
     runUntilIdle();
+    assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
+    runUntilIdle();
+    EXPECT_FALSE(controlCenter->isVisible());
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
 
     auto item = std::make_shared<HTDismissOnlyAlertItem>("Title", "Body");
@@ -221,7 +223,9 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     EXPECT_EQ(container()->displayLayoutElementLevel(), float(PWWindowLevelAlert + 10));
     assistant->showAssistantView(1);
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+    runUntilIdle();
     assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
+    runUntilIdle();
     EXPECT_EQ(window->windowLevel(), PWWindowLevelAlert + 10);
     HTAlertItemsController::sharedInstance()->deactivateAlertItem(item);
     runUntilIdle();

@@ -91,6 +91,7 @@ TEST_F(HTMachAssistantRequestsTest, DismissalAnimationFollowsTheDuration)
     EXPECT_TRUE(log.contains("Assistant could not be deactivated externally because it wasn't visible."));
 
     assistant->showAssistantView(1);
+    runUntilIdle();
     EXPECT_EQ(deactivate(0.25, false, daemon("com.varnel.plain")), (std::pair{0, false}));
     EXPECT_TRUE(HTAssistantController::isAssistantVisible());
 
@@ -103,10 +104,14 @@ TEST_F(HTMachAssistantRequestsTest, DismissalAnimationFollowsTheDuration)
     EXPECT_TRUE(log.contains("Assistant deactivated externally"));
 
     assistant->showAssistantView(1);
+    runUntilIdle();
     EXPECT_EQ(deactivate(0.25, false, peer), (std::pair{0, true}));
     EXPECT_EQ(assistant->lastDismissal()->animation, 1);
     EXPECT_EQ(assistant->lastDismissal()->duration, std::optional<double>(0.25));
+    advance(0.3);
+    runUntilIdle();
     assistant->showAssistantView(1);
+    runUntilIdle();
     EXPECT_EQ(deactivate(0.25, true, peer), (std::pair{0, true}));
     EXPECT_EQ(assistant->lastDismissal()->animation, 2);
 }
