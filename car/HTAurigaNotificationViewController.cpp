@@ -87,13 +87,16 @@ void HTAurigaNotificationViewController::loadView()
 
     std::weak_ptr<HTAurigaNotificationViewController> weakSelf = me;
     backRecognizer_ = std::make_shared<PWTapGestureRecognizer>();
+    // The press recognizers take presses only, never a finger.
     backRecognizer_->setAllowedPressTypes({kHTAurigaNotificationBackPressType});
+    backRecognizer_->setAllowedTouchTypes({});
     backRecognizer_->addTargetAction(me, [weakSelf](const auto&) {
         if (auto strong = weakSelf.lock())
             strong->_performBackGesture();
     });
     selectRecognizer_ = std::make_shared<PWTapGestureRecognizer>();
     selectRecognizer_->setAllowedPressTypes({PWPressTypeSelect});
+    selectRecognizer_->setAllowedTouchTypes({});
     selectRecognizer_->addTargetAction(me, [weakSelf](const auto&) {
         if (auto strong = weakSelf.lock())
             strong->_performSelectGesture();

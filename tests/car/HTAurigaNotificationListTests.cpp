@@ -9,6 +9,7 @@
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTUIAurigaScreenAnimationController.h"
+#include "core/HTWindow.h"
 
 #include "applications/HTApplicationController.h"
 #include "foundation/FNAssert.h"
@@ -225,8 +226,9 @@ TEST_F(HTAurigaNotificationListTest, PressesAndSwipes)
     EXPECT_TRUE(answered);
 }
 
-// A menu press counts only while a banner shows, and cancels it.
-TEST_F(HTAurigaNotificationListTest, MenuPress)
+// A menu press counts only while a banner shows, and cancels it; a tap outside the banner cancels
+// it too, and the menu press after it is swallowed once while the banner still slides away.
+TEST_F(HTAurigaNotificationListTest, MenuPressAndTaps)
 {
     EXPECT_FALSE(list()->handleMenuEvent());
     publish(bulletin("menu"));
@@ -234,6 +236,30 @@ TEST_F(HTAurigaNotificationListTest, MenuPress)
     runUntilIdle();
     EXPECT_EQ(shownID(), "");
     EXPECT_FALSE(list()->handleMenuEvent());
+
+    // What the car screen shows below the banners.
+    auto below = std::make_shared<HTWindow>(PWScreen::_carScreen(), "car content");
+    below->setHidden(false);
+    PWTouchInjector finger(PWScreen::_carScreen());
+    publish(bulletin("outside"));
+    ASSERT_EQ(shownID(), "outside");
+    finger.tapAtPoint({400, 300});
+    runUntilIdle();
+    EXPECT_EQ(shownID(), "");
+    EXPECT_TRUE(list()->handleMenuEvent());
+    EXPECT_FALSE(list()->handleMenuEvent());
+    advance(PWCollectionView::kUpdateAnimationDuration);
+
+    // A tap on the banner selects it: an acknowledging banner answers the bulletin server.
+    publish(bulletin("tapped"));
+    ASSERT_EQ(shownID(), "tapped");
+    finger.tapAtPoint({400, 40});
+    runUntilIdle();
+    EXPECT_EQ(shownID(), "");
+    bool answered = false;
+    for (const auto& response : POServer::sharedInstance()->responses())
+        answered = answered || response.bulletinID == "tapped";
+    EXPECT_TRUE(answered);
 }
 
 // Selecting a banner with supplementary actions takes its cell away, holds it and offers the
