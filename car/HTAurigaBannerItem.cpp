@@ -10,6 +10,8 @@
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWImage.h"
 
+#include <utility>
+
 
 HTAurigaBannerItem::HTAurigaBannerItem(std::shared_ptr<HTAurigaSessionConfiguring> configuration)
     : configuration_(std::move(configuration))

@@ -6,6 +6,7 @@
 #include "hearthui/HTUIBannerContext.h"
 
 #include <algorithm>
+#include <utility>
 
 HTAurigaBannerSource::HTAurigaBannerSource(std::shared_ptr<HTAurigaSessionConfiguring> configuration,
                                            const void* allowedTargetIdentifier)

@@ -11,6 +11,7 @@
 #include "hearthui/HTUIBannerItem.h"
 
 #include <algorithm>
+#include <utility>
 
 // The car's sound environment.
 static constexpr unsigned kHTAurigaBannerTargetSoundEnvironments = 2;

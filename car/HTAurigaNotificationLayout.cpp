@@ -4,6 +4,7 @@
 #include "toolkit/PWColor.h"
 
 #include <cmath>
+#include <utility>
 
 HTAurigaNotificationBackgroundView::HTAurigaNotificationBackgroundView() { setBackgroundColor(PWColor::blackColor()); }
 

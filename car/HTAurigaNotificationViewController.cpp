@@ -16,6 +16,8 @@
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWTouch.h"
 
+#include <utility>
+
 // The car's back button, and the knob's nudges and turns.
 static constexpr long kHTAurigaNotificationBackPressType = 7;
 static constexpr long kHTAurigaNotificationKnobSubtypeFirst = 200;

@@ -8,6 +8,8 @@
 #include "gestures/HTSystemGestureManager.h"
 #include "toolkit/PWScreen.h"
 
+#include <utility>
+
 void HTAurigaScreenController::_setUpNotificationWindow()
 {
     if (notificationWindow_ || invalidated_)

@@ -3,6 +3,8 @@
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
 
+#include <utility>
+
 HTCollectionViewCell::~HTCollectionViewCell() { _cancelScheduled(); }
 
 void HTCollectionViewCell::_cancelScheduled()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 std::shared_ptr<PWCollectionViewLayoutAttributes>
 PWCollectionViewLayoutAttributes::layoutAttributesForCellWithIndexPath(PWCollectionIndexPath indexPath)
