@@ -341,3 +341,35 @@ TEST_F(HTAurigaNotificationListTest, AnimationsSuspendBanners)
     EXPECT_THROW(HTUIAurigaScreenAnimationController(nullptr, nullptr), FNInternalInconsistencyException);
     EXPECT_THROW(HTUIAurigaStaticAnimationController(nullptr, car()), FNInternalInconsistencyException);
 }
+
+// A delayed highlight waits on the clock, and an immediate call asking for the state the cell
+// already has cancels it; a cell given the same context again keeps its chrome, given none it has
+// no chrome, no context and borrows nothing.
+TEST_F(HTAurigaNotificationListTest, CellHighlightAndChrome)
+{
+    auto cell = std::make_shared<HTAurigaBannerCell>();
+    cell->setHighlightedAfterDelay(true, 0.5);
+    EXPECT_FALSE(cell->isHighlighted());
+    cell->setHighlightedAfterDelay(false, 0);
+    advance(1);
+    EXPECT_FALSE(cell->isHighlighted());
+    cell->setHighlightedAfterDelay(true, 0.5);
+    advance(0.6);
+    EXPECT_TRUE(cell->isHighlighted());
+
+    publish(bulletin("chrome"));
+    auto context = list()->currentContext();
+    ASSERT_TRUE(context);
+    auto other = std::make_shared<HTAurigaBannerCell>();
+    other->setAurigaSessionConfiguration(car()->sessionConfiguration());
+    other->setBannerContext(context);
+    auto chrome = other->contextView();
+    ASSERT_TRUE(chrome);
+    EXPECT_TRUE(other->shouldBorrowScreen());
+    other->setBannerContext(context);
+    EXPECT_EQ(other->contextView(), chrome);
+    other->setBannerContext(nullptr);
+    EXPECT_FALSE(other->contextView());
+    EXPECT_FALSE(other->bannerContext());
+    EXPECT_FALSE(other->shouldBorrowScreen());
+}
