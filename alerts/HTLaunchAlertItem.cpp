@@ -14,9 +14,9 @@ constexpr const char* kAirplaneModeSettingsURL = "prefs:root=ROOT#AIRPLANE_MODE"
 } // namespace
 
 HTLaunchAlertItem::HTLaunchAlertItem(int type, bool dataAlert, bool usesCellNetwork, std::string bundleID)
-    : type_(type), isDataAlert_(dataAlert), usesCellNetwork_(usesCellNetwork), bundleID_(std::move(bundleID)),
-      allowInCar_(type == 2)
+    : type_(type), isDataAlert_(dataAlert), usesCellNetwork_(usesCellNetwork), bundleID_(std::move(bundleID))
 {
+    setAllowInCar(type == 2);
 }
 
 HTLaunchAlertItem::~HTLaunchAlertItem()

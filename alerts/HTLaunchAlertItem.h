@@ -17,8 +17,7 @@ public:
     ~HTLaunchAlertItem() override;
 
     int type() const { return type_; }
-    bool allowInCar() const { return allowInCar_; }
-    bool allowMessageInCar() const { return allowMessageInCar_; }
+    bool allowMessageInCar() const override { return allowMessageInCar_; }
     // The application the alert belongs to; its deactivation dismisses the alert.
     void setAssociatedWithDisplay(const std::shared_ptr<HTApplication>& application);
     const std::shared_ptr<HTApplication>& associatedDisplay() const { return associatedDisplay_; }
@@ -42,7 +41,6 @@ private:
     bool isDataAlert_;
     bool usesCellNetwork_;
     std::string bundleID_;
-    bool allowInCar_;
     bool allowMessageInCar_ = false;
     std::shared_ptr<HTApplication> associatedDisplay_;
     std::shared_ptr<FNNotificationObservation> displayObservation_;

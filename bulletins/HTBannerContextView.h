@@ -30,6 +30,8 @@ public:
     ~HTBannerContextView() override;
 
     const std::shared_ptr<HTUIBannerContext>& bannerContext() const { return context_; }
+    // The banner view its context's source made.
+    const std::shared_ptr<PWView>& bannerView() const { return contentView_; }
     void setBannerContextWithReplaceReason(const std::shared_ptr<HTUIBannerContext>& context, int reason);
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
 

@@ -80,6 +80,7 @@ void HTAurigaScreenController::invalidate()
     if (invalidated_)
         return;
     invalidated_ = true;
+    _tearDownNotificationWindow();
     setState(HTAurigaScreenControllerStateNoScreen);
 }
 

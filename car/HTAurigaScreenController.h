@@ -6,9 +6,13 @@
 
 #include <memory>
 
+class HTAurigaNotificationViewController;
+class HTAurigaNotificationWindow;
 class HTAurigaScreenController;
+class HTAurigaScreenFocusController;
 class HTAurigaSessionConfiguration;
 class HTWorkspaceApplication;
+class HTAurigaSystemGestureManager;
 class PWScreen;
 class SHSDisplay;
 
@@ -56,7 +60,11 @@ public:
     void addObserver(const std::shared_ptr<HTAurigaScreenControllerObserver>& observer) { observers_.add(observer); }
     void removeObserver(const HTAurigaScreenControllerObserver* observer) { observers_.remove(observer); }
 
-    void _noteInitializationCompleted() { _updateLockOutMode(); }
+    void _noteInitializationCompleted()
+    {
+        _setUpNotificationWindow();
+        _updateLockOutMode();
+    }
     // Unless the delegate asks to wait: a lifted lock-out waits for the connect setup (state 0)
     // and asks the delegate for the relock step; a lock-out holds the screen (state 2).
     void _updateLockOutMode();
@@ -90,8 +98,15 @@ public:
 
     std::string description() const override;
 
+    // Car banners (HTAurigaScreenController+Banners.cpp): the screen's banner window, made when the
+    // controller is set up, and its banner list, which the car screen's animations suspend.
+    const std::shared_ptr<HTAurigaNotificationWindow>& notificationWindow() const { return notificationWindow_; }
+    std::shared_ptr<HTAurigaNotificationViewController> notificationController() const;
+
 private:
     void setState(HTAurigaScreenControllerState state);
+    void _setUpNotificationWindow();
+    void _tearDownNotificationWindow();
 
     std::shared_ptr<HTAurigaSessionConfiguration> configuration_;
     HTAurigaScreenControllerState state_ = HTAurigaScreenControllerStateLockedOut;
@@ -99,6 +114,10 @@ private:
     bool connected_ = false;
     bool invalidated_ = false;
     FNWeakCollection<HTAurigaScreenControllerObserver> observers_;
+    // Car banners.
+    std::shared_ptr<HTAurigaNotificationWindow> notificationWindow_;
+    std::shared_ptr<HTAurigaScreenFocusController> bannerFocusController_;
+    std::shared_ptr<HTAurigaSystemGestureManager> bannerSystemGestureManager_;
     std::weak_ptr<HTAurigaScreenControllerDelegate> delegate_;
     std::shared_ptr<FNObject> effectiveTopDisplay_;
     std::shared_ptr<FNObject> actualTopDisplay_;

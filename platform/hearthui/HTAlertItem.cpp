@@ -4,6 +4,7 @@
 
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
 namespace {
@@ -44,6 +45,7 @@ std::shared_ptr<PWAlertView> HTAlertItem::prepareNewAlertSheetWithLockedStateReq
     sheet_ = std::make_shared<PWAlertView>();
     sheet_->setDelegate(asSheetDelegate());
     configureRequirePasscodeForActions(locked, requirePasscode);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTAlertItemDidPrepareNewAlertSheetNotification, shared_from_this());
     return alertSheet();
 }
 
@@ -66,11 +68,12 @@ void HTAlertItem::buttonDismissed()
                                          HTAlertItemDeactivationReasonButton);
 }
 
-void HTAlertItem::dismiss()
+void HTAlertItem::dismiss() { dismiss(HTAlertItemDeactivationReasonProgrammatic); }
+
+void HTAlertItem::dismiss(HTAlertItemDeactivationReason reason)
 {
     if (auto queue = presenter().lock())
-        queue->deactivateAlertItemReason(std::static_pointer_cast<HTAlertItem>(shared_from_this()),
-                                         HTAlertItemDeactivationReasonProgrammatic);
+        queue->deactivateAlertItemReason(std::static_pointer_cast<HTAlertItem>(shared_from_this()), reason);
 }
 
 std::string HTAlertItem::localizedString(const std::string& key)

@@ -12,7 +12,11 @@
 
 class HTAlertItem;
 class HTAlertItemSheetController;
+class HTUISound;
 class PWImage;
+
+// Posted with the item as object whenever it has made a new sheet.
+inline constexpr const char* HTAlertItemDidPrepareNewAlertSheetNotification = "HTAlertItemDidPrepareNewAlertSheetNotification";
 
 // Why an item goes away: 0 lock, 1 pend, 2 home button or system gesture, 3 the item's own
 // button, 4 auto-dismiss, 5 programmatic, 6 lock-screen dismissal.
@@ -93,6 +97,12 @@ public:
     virtual std::int64_t alertItemNotificationType() const { return 0; }
     virtual std::optional<std::string> alertItemNotificationSender() const { return std::nullopt; }
     virtual std::optional<FNDate> alertItemNotificationDate() const { return std::nullopt; }
+    // Whether a connected car screen shows it as a banner, and the sheet's message there too.
+    bool allowInCar() const { return allowInCar_; }
+    void setAllowInCar(bool allow) { allowInCar_ = allow; }
+    virtual bool allowMessageInCar() const { return false; }
+    // What a car banner of the item plays; none by default.
+    virtual std::shared_ptr<HTUISound> sound() const { return nullptr; }
 
     // Life cycle, as the queue goes through it.
     virtual void willActivate() {}
@@ -120,6 +130,7 @@ public:
     // Ends the item through the queue after one of its buttons was handled, or from code.
     void buttonDismissed();
     void dismiss();
+    void dismiss(HTAlertItemDeactivationReason reason);
     // The lock screen's unlock gesture acts on the item.
     virtual void performUnlockAction() {}
     // What the unlock control says while the item waits on the lock screen (none: the default).
@@ -143,4 +154,5 @@ private:
     std::shared_ptr<HTAlertItemSheetController> alertController_;
     bool didEverActivate_ = false;
     bool didEverDeactivate_ = false;
+    bool allowInCar_ = false;
 };

@@ -8,6 +8,9 @@
 
 class HTUIBannerAction;
 
+// The priority of a banner that asks for none in particular.
+inline constexpr int kHTUIBannerDefaultPriority = 0;
+
 // Base of what a banner shows, as a banner target reads it: where it may appear, whether it
 // stays until taken away, and its sound. Sources derive their items from it.
 class HTUIBannerItem : public FNObject {
@@ -15,6 +18,8 @@ public:
     virtual bool canShowWhileLocked() const { return false; }
     virtual bool canShowInAssistant() const { return false; }
     virtual bool isSticky() const { return false; }
+    // Whether it is one of the car screen's banners.
+    virtual bool isAurigaBannerItem() const { return false; }
     // Plays the item's sound in the environments (bits of the audio layer); whether it plays. The
     // completion runs when a sound that played ends. The base has no sound.
     virtual bool playSoundInEvironments(unsigned, std::function<void()>) { return false; }

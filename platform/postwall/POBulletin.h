@@ -15,6 +15,14 @@
 
 class POBulletin;
 
+// Texts a bulletin gives for one place it alerts (a car banner, a modal alert); what is absent
+// falls back to the bulletin's own.
+struct POContent {
+    std::optional<std::string> title;
+    std::optional<std::string> subtitle;
+    std::optional<std::string> message;
+};
+
 // One key of a bulletin ("date", "recencyDate", "bulletinID", "title") and a direction: how a
 // section of the server wants its bulletins listed. A bulletin without the key sorts first.
 class POSortDescriptor : public FNObject {
@@ -217,6 +225,10 @@ public:
     bool ht_supportsRaiseAction() const { return raiseAction_ != nullptr; }
     const std::shared_ptr<POAction>& snoozeAction() const { return snoozeAction_; }
     void setSnoozeAction(std::shared_ptr<POAction> action) { snoozeAction_ = std::move(action); }
+    const std::optional<POContent>& aurigaBannerContent() const { return aurigaBannerContent_; }
+    void setAurigaBannerContent(std::optional<POContent> content) { aurigaBannerContent_ = std::move(content); }
+    const std::optional<POContent>& modalAlertContent() const { return modalAlertContent_; }
+    void setModalAlertContent(std::optional<POContent> content) { modalAlertContent_ = std::move(content); }
 
 private:
     std::string bulletinID_;
@@ -275,6 +287,8 @@ private:
     bool hasCustomSecondaryContent_ = false;
     std::shared_ptr<POAction> raiseAction_;
     std::shared_ptr<POAction> snoozeAction_;
+    std::optional<POContent> aurigaBannerContent_;
+    std::optional<POContent> modalAlertContent_;
 };
 
 // The context entry that holds the sender's text (an address, a phone number or a name).

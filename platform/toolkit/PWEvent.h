@@ -9,7 +9,8 @@
 class PWView;
 class PWWindow;
 
-enum class PWEventType { Touches = 0, Presses = 3, PhysicalKeyboard = 4 };
+// Wheel: a rotary control (a car's knob) turned or nudged; its subtype says which way.
+enum class PWEventType { Touches = 0, Presses = 3, PhysicalKeyboard = 4, Wheel = 7 };
 
 // One delivery of input: every finger on the screen (those that changed and those that stayed)
 // or every button held, at one time.
@@ -19,6 +20,8 @@ public:
 
     PWEventType type() const { return type_; }
     double timestamp() const { return timestamp_; }
+    long subtype() const { return subtype_; }
+    void _setSubtype(long subtype) { subtype_ = subtype; }
 
     const PWTouchSet& allTouches() const { return touches_; }
     // The touches that went down on the view, or in the window.
@@ -32,6 +35,7 @@ public:
 private:
     PWEventType type_;
     double timestamp_;
+    long subtype_ = 0;
     PWTouchSet touches_;
     PWPressSet presses_;
 };

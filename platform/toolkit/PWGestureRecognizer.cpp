@@ -5,6 +5,8 @@
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWView.h"
 
+#include "toolkit/PWPress.h"
+
 #include <algorithm>
 
 namespace {
@@ -418,4 +420,17 @@ void PWGestureRecognizer::resetIfDone()
         return !held || held.get() == this;
     });
     reset();
+}
+
+bool PWGestureRecognizer::_deliverPressEnded(const std::shared_ptr<PWPress>& press)
+{
+    if (!press || !enabled_ || state_ != State::Possible ||
+        std::find(allowedPressTypes_.begin(), allowedPressTypes_.end(), press->type()) == allowedPressTypes_.end())
+        return false;
+    if (auto delegate = delegate_.lock(); delegate && !delegate->gestureRecognizerShouldBegin(self()))
+        return false;
+    setState(State::Ended);
+    if (isFinished() && touches_.empty())
+        resetIfDone();
+    return true;
 }

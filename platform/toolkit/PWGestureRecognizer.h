@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class PWPress;
 class FNTimer;
 class PWEvent;
 class PWGestureRecognizer;
@@ -99,6 +100,12 @@ public:
     const std::vector<long>& allowedTouchTypes() const { return allowedTouchTypes_; }
     void setAllowedTouchTypes(std::vector<long> types) { allowedTouchTypes_ = std::move(types); }
     bool _acceptsTouchType(long type) const;
+    // The kinds of press (PWPressType) it recognizes from; none at first.
+    const std::vector<long>& allowedPressTypes() const { return allowedPressTypes_; }
+    void setAllowedPressTypes(std::vector<long> types) { allowedPressTypes_ = std::move(types); }
+    // A press of one of its kinds was released: it recognizes, unless switched off or its
+    // delegate says no. Answers whether it recognized.
+    bool _deliverPressEnded(const std::shared_ptr<PWPress>& press);
 
     // The fingers it follows now, and where they are: their centroid, or one of them.
     std::size_t numberOfTouches() const { return touches_.size(); }
@@ -173,6 +180,7 @@ private:
     std::vector<Target> targets_;
     std::vector<std::weak_ptr<PWGestureRecognizer>> failureRequirements_;
     std::vector<long> allowedTouchTypes_{PWTouchTypeDirect, PWTouchTypeIndirect, PWTouchTypeStylus};
+    std::vector<long> allowedPressTypes_;
     std::weak_ptr<PWGestureRecognizerDelegate> delegate_;
     std::weak_ptr<PWView> view_;
 };

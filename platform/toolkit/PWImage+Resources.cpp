@@ -39,6 +39,9 @@ std::shared_ptr<PWImage> PWImage::imageNamedInBundle(const std::string& name, co
 {
     if (!bundle || name.empty())
         return nullptr;
+    // A name may carry the file's extension.
+    if (name.size() > 4 && name.ends_with(".png"))
+        return imageNamedInBundle(name.substr(0, name.size() - 4), bundle);
     const double scale = PWScreen::mainScreen()->scale();
     const std::vector<std::pair<std::string, double>> candidates = {
         {name + FNFormat("@%gx", scale), scale}, {name, 1.0}};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class PWEvent;
 class PWKeyCommand;
 class PWKeyUIEvent;
 class PWView;
@@ -105,6 +106,8 @@ public:
     // Hardware keys (PWApplication+Keys.cpp). The process has one first responder, which hears
     // key events before the application's key commands and may answer their actions itself.
     virtual bool canBecomeFirstResponder() const { return false; }
+    // A rotary control's event for the window this controller roots; answers whether it was used.
+    virtual bool _wheelChangedWithEvent(const std::shared_ptr<PWEvent>&) { return false; }
     // NO when the controller may not become first responder or the process has no application.
     bool becomeFirstResponder();
     bool resignFirstResponder();

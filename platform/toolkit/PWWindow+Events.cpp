@@ -5,6 +5,7 @@
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
 
 #include <algorithm>
 
@@ -67,8 +68,49 @@ void forEachViewAndPhase(const PWTouchSet& touches, Deliver deliver)
 
 } // namespace
 
+// The recognizers of the view and its subviews, front-most first.
+static void PWWindowCollectPressRecognizers(const std::shared_ptr<PWView>& view,
+                                            std::vector<std::shared_ptr<PWGestureRecognizer>>& recognizers)
+{
+    if (!view || view->isHidden())
+        return;
+    const auto& subviews = view->subviews();
+    for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview)
+        PWWindowCollectPressRecognizers(*subview, recognizers);
+    for (const auto& recognizer : view->gestureRecognizers())
+        recognizers.push_back(recognizer);
+}
+
 void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
 {
+    if (event && event->type() == PWEventType::Wheel) {
+        if (rootViewController_)
+            rootViewController_->_wheelChangedWithEvent(event);
+        return;
+    }
+    if (event && event->type() == PWEventType::Presses) {
+        // A released press goes to the front-most recognizer that takes its kind, else to the window.
+        auto window = std::static_pointer_cast<PWWindow>(FNObject::shared_from_this());
+        for (const auto& press : event->allPresses()) {
+            if (press->phase() == PWPressPhase::Began) {
+                pressesBegan({press}, event);
+                continue;
+            }
+            if (press->phase() != PWPressPhase::Ended)
+                continue;
+            std::vector<std::shared_ptr<PWGestureRecognizer>> recognizers;
+            PWWindowCollectPressRecognizers(window, recognizers);
+            bool taken = false;
+            for (const auto& recognizer : recognizers)
+                if (recognizer->_deliverPressEnded(press)) {
+                    taken = true;
+                    break;
+                }
+            if (!taken)
+                pressesEnded({press}, event);
+        }
+        return;
+    }
     if (!event || event->type() != PWEventType::Touches)
         return;
     PWTouchSet touches = event->touchesForWindow(this);

@@ -11,6 +11,7 @@
 #include "homescreen/root/HTHomeScreenViewController.h"
 #include "homescreen/root/HTHomeScreenWindow.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "homescreen/HTFolderController.h"

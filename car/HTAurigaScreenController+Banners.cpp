@@ -1,0 +1,42 @@
+#include "car/HTAurigaScreenController.h"
+
+#include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
+#include "car/HTAurigaScreenFocusController.h"
+#include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTCarWindowLayoutStrategy.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "toolkit/PWScreen.h"
+
+#include <utility>
+
+void HTAurigaScreenController::_setUpNotificationWindow()
+{
+    if (notificationWindow_ || invalidated_)
+        return;
+    auto screen = configuration_->screen();
+    if (!screen)
+        return;
+    if (!bannerFocusController_)
+        bannerFocusController_ = std::make_shared<HTAurigaScreenFocusController>(screen);
+    if (!bannerSystemGestureManager_)
+        bannerSystemGestureManager_ = std::make_shared<HTAurigaSystemGestureManager>(configuration_->display());
+    notificationWindow_ = HTAurigaNotificationWindow::windowWithConfigurationSystemGestureManager(
+        configuration_, bannerSystemGestureManager_, nullptr, "Auriga Notification Window");
+    notificationWindow_->setWindowLevel(PWWindowLevelAlert);
+    notificationWindow_->setFocusController(bannerFocusController_);
+}
+
+void HTAurigaScreenController::_tearDownNotificationWindow()
+{
+    if (auto window = std::exchange(notificationWindow_, nullptr))
+        window->setHidden(true);
+    if (auto focus = std::exchange(bannerFocusController_, nullptr))
+        focus->invalidate();
+    bannerSystemGestureManager_ = nullptr;
+}
+
+std::shared_ptr<HTAurigaNotificationViewController> HTAurigaScreenController::notificationController() const
+{
+    return notificationWindow_ ? notificationWindow_->notificationViewController() : nullptr;
+}
