@@ -1,0 +1,211 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestImages.h"
+
+#include "applications/HTDisplayItem.h"
+#include "compositing/GXImage.h"
+#include "foundation/FNNotificationCenter.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "switcher/HTAppSwitcherController.h"
+#include "switcher/HTAppSwitcherIconController.h"
+#include "switcher/HTAppSwitcherModel.h"
+#include "switcher/HTAppSwitcherPageViewController.h"
+#include "switcher/HTAppSwitcherService.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
+#include "switcher/HTMainAppSwitcherPageView.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kClassicNotes = "com.varnel.notes";
+constexpr const char* kClassicMaps = "com.varnel.Maps";
+constexpr const char* kClassicMusic = "com.varnel.Music";
+
+std::shared_ptr<HTDisplayItem> classicAppItem(const std::string& identifier)
+{
+    return HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, identifier);
+}
+
+std::vector<std::string> classicCardNames(const std::vector<std::shared_ptr<HTDisplayItem>>& items)
+{
+    std::vector<std::string> names;
+    for (const auto& item : items)
+        names.push_back(item->isHomeScreenDisplayItem() ? std::string("Home") : item->displayIdentifier());
+    return names;
+}
+
+// A view's rectangle on the screen.
+FNRect classicOnScreen(const std::shared_ptr<PWView>& view)
+{
+    const FNRect inWindow = view->convertRectToView(view->bounds(), nullptr);
+    const FNRect window = view->window()->frame();
+    return FNRect::make(window.minX() + inWindow.minX(), window.minY() + inWindow.minY(), inWindow.width(), inWindow.height());
+}
+
+FNPoint classicCenterOnScreen(const std::shared_ptr<PWView>& view)
+{
+    const FNRect rect = classicOnScreen(view);
+    return {rect.midX(), rect.midY()};
+}
+
+} // namespace
+
+// The classic switcher (style 0) on a booted demo device, entered with a double press of the home
+// button and driven with a finger.
+class HTClassicSwitcherShellTest : public HTUnlockedShellTestCase {
+protected:
+    explicit HTClassicSwitcherShellTest(const std::string& device = "demo-tablet") : HTUnlockedShellTestCase(device) {}
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->setSwitcherStyle(0);
+    }
+    void doublePressHome()
+    {
+        HTDoublePressHomeButton();
+        runTransitions();
+    }
+    static std::shared_ptr<HTMainSwitcherViewController> mainSwitcher() { return HTMainSwitcherViewController::sharedInstance(); }
+    static std::shared_ptr<HTAppSwitcherController> classic()
+    {
+        return std::dynamic_pointer_cast<HTAppSwitcherController>(mainSwitcher()->_contentViewController());
+    }
+    static std::shared_ptr<HTAppSwitcherPageViewController> pages() { return classic()->pageController(); }
+    static std::shared_ptr<PWView> cardContent(const std::string& identifier)
+    {
+        auto card = pages()->pageViewForDisplayItem(classicAppItem(identifier));
+        return card ? card->view() : nullptr;
+    }
+    // A slow drag of the cards by the distance, lifted where it ends.
+    void dragCards(double dx)
+    {
+        const FNPoint start = classicCenterOnScreen(pages()->view());
+        std::vector<PWTouchInjector::Step> steps{{0, PWTouchInjector::Action::Down, start}};
+        for (int step = 1; step <= 10; ++step)
+            steps.push_back({0.05 * step, PWTouchInjector::Action::Move, {start.x + dx * step / 10, start.y}});
+        steps.push_back({0.9, PWTouchInjector::Action::Move, {start.x + dx, start.y}});
+        steps.push_back({1.0, PWTouchInjector::Action::Up, {start.x + dx, start.y}});
+        PWTouchInjector().perform(steps);
+        runTransitions();
+        advance(2);
+        runTransitions();
+    }
+};
+
+// [home, A, B, C] with A in front: the switcher zooms out of A's card, which fills the screen as it
+// starts, and comes to rest with B's card in the middle; a tap on C's card zooms into C and opens it.
+TEST_F(HTClassicSwitcherShellTest, RestsOnTheCardAfterTheOneItOpensFromAndZoomsIntoTheOneTapped)
+{
+    launch(kClassicMusic);
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+
+    std::optional<FNRect> startingCard;
+    std::optional<double> startingScale;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAppSwitcherWillAnimatePresentationNotification, nullptr, nullptr, [&](const auto&) {
+            if (auto content = cardContent(kClassicNotes))
+                startingCard = classicOnScreen(content);
+            startingScale = classic()->pageView()->transform().a;
+        });
+    doublePressHome();
+    observation = nullptr;
+    ASSERT_TRUE(classic());
+    EXPECT_EQ(classicCardNames(classic()->displayItems()), (std::vector<std::string>{"Home", kClassicNotes, kClassicMaps, kClassicMusic}));
+    ASSERT_TRUE(startingCard && startingScale);
+    EXPECT_DOUBLE_EQ(*startingScale, 2);
+    EXPECT_NEAR(startingCard->minX(), screen.minX(), 1) << FNStringFromRect(*startingCard);
+    EXPECT_NEAR(startingCard->width(), screen.width(), 1) << FNStringFromRect(*startingCard);
+    EXPECT_NEAR(startingCard->minY(), screen.minY(), 1) << FNStringFromRect(*startingCard);
+    EXPECT_NEAR(startingCard->height(), screen.height(), 1) << FNStringFromRect(*startingCard);
+
+    EXPECT_EQ(classic()->mode(), HTAppSwitcherController::Presented);
+    EXPECT_TRUE(classic()->isVisible());
+    EXPECT_TRUE(classic()->pageView()->transform().isIdentity());
+    EXPECT_EQ(pages()->currentPage(), 2u);
+    EXPECT_NEAR(classicCenterOnScreen(cardContent(kClassicMaps)).x, screen.midX(), 1);
+    ASSERT_TRUE(classic()->iconView());
+    EXPECT_DOUBLE_EQ(classic()->iconView()->alpha(), 1);
+    EXPECT_EQ(classic()->iconController()->_centeredIndex(), 2u);
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-tablet", 0.5));
+
+    std::vector<std::string> dismissedTo;
+    auto dismissal = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAppSwitcherDidAnimateDismissalNotification, nullptr, nullptr, [&](const std::shared_ptr<FNNotification>& notification) {
+            auto item = notification->userInfo()[HTAppSwitcherDismissalDisplayItemUserInfoKey].asObjectOf<HTDisplayItem>();
+            dismissedTo.push_back(item ? item->displayIdentifier() : std::string("nothing"));
+        });
+    // C's card shows at the right edge, its middle beyond it.
+    const FNRect music = classicOnScreen(cardContent(kClassicMusic));
+    ASSERT_LT(music.minX(), screen.maxX());
+    PWTouchInjector().tapAtPoint({(music.minX() + screen.maxX()) / 2, music.midY()});
+    runTransitions();
+    dismissal = nullptr;
+    EXPECT_EQ(dismissedTo, (std::vector<std::string>{kClassicMusic}));
+    EXPECT_FALSE(mainSwitcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kClassicMusic));
+}
+
+// A card thrown upward quits its application: the cards beside it close up over a fifth of a
+// second. A service that appears while the first cards are far out of sight goes in at once.
+TEST_F(HTClassicSwitcherShellTest, EditsInViewTakeAFifthOfASecondOutOfViewNone)
+{
+    for (const char* identifier : {"com.varnel.calculator", "com.varnel.clockapp", kClassicMusic, kClassicMaps, kClassicNotes})
+        launch(identifier);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(pages()->currentPage(), 2u);
+    ASSERT_EQ(pages()->visibleItems(), (HTAppSwitcherIndexRange{1, 3}));
+
+    auto maps = cardContent(kClassicMaps);
+    ASSERT_TRUE(maps);
+    auto music = pages()->containerForDisplayItem(classicAppItem(kClassicMusic));
+    const double musicBefore = music->frame().minX();
+    const FNPoint center = classicCenterOnScreen(maps);
+    PWTouchInjector().perform({{0, PWTouchInjector::Action::Down, center},
+                               {0.016, PWTouchInjector::Action::Move, {center.x, center.y - 60}},
+                               {0.033, PWTouchInjector::Action::Move, {center.x, center.y - 200}},
+                               {0.05, PWTouchInjector::Action::Up, {center.x, center.y - 320}}});
+    // The thrown card glides away before the switcher hears of it.
+    for (int frame = 0; frame < 120 && classic()->displayItems().size() == 6; ++frame)
+        advance(1.0 / 60);
+    runUntilIdle();
+    ASSERT_EQ(classicCardNames(classic()->displayItems()),
+              (std::vector<std::string>{"Home", kClassicNotes, kClassicMusic, "com.varnel.clockapp", "com.varnel.calculator"}));
+    const double musicAfter = music->frame().minX();
+    EXPECT_LT(musicAfter, musicBefore);
+    advance(0.1);
+    const double halfway = music->presentationFrame().minX();
+    EXPECT_GT(halfway, musicAfter + 1);
+    EXPECT_LT(halfway, musicBefore - 1);
+    advance(0.2);
+    runTransitions();
+    EXPECT_DOUBLE_EQ(music->presentationFrame().minX(), musicAfter);
+
+    // To the end of the list, far from the first cards.
+    dragCards(-2 * music->frame().width());
+    dragCards(-2 * music->frame().width());
+    ASSERT_EQ(pages()->currentPage(), 4u);
+    HTAppSwitcherServiceManager::sharedInstance()->registerService(
+        HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.music", "PageController"));
+    runUntilIdle();
+    ASSERT_EQ(classic()->displayItems().size(), 6u);
+    EXPECT_EQ(classic()->displayItems().front()->type(), HTDisplayItemTypeSwitcherService);
+    auto service = pages()->containerForDisplayItem(classic()->displayItems().front());
+    ASSERT_TRUE(service);
+    EXPECT_DOUBLE_EQ(service->presentationAlpha(), 1);
+    runTransitions();
+}
