@@ -386,8 +386,9 @@ void HTAppSwitcherController::animatePresentationForTransitionRequestWithComplet
     const std::size_t last = count > 0 ? count - 1 : 0;
     const std::size_t start = returnIndex == HTAppSwitcherIndexRange::kNotFound ? last : std::min(returnIndex + 1, last);
     if (iconController_) {
-        iconController_->setOffsetToIndexAnimated(start, false);
+        // The transition index first: the move lays the icons out at the spacing it gives.
         iconController_->setIconTransitionIndex(homeIndex == HTAppSwitcherIndexRange::kNotFound ? 3 : homeIndex + 3);
+        iconController_->setOffsetToIndexAnimated(start, false);
     }
     pageController_->setOffsetToIndexAnimated(start, false);
     _updateForAnimationFrameWithAnchor(1, returnTo);

@@ -215,15 +215,16 @@ double HTAppSwitcherIconController::_calculateDistanceBetweenCentersBasedOnCurre
         return d3;
     const double d = distanceBetweenCenters_;
     const double c = scrollView_->contentOffset().x + _halfWidth();
-    auto centerX = [&](std::size_t index) { return _centerOfIndexForDistanceInOrientation(index, d, layoutOrientation_).x; };
-    const double a = centerX(transition) - c;
-    const double b = centerX(count - 3) - c;
+    // Signed, so that the gap before item 0 counts when the five-icon spacing starts there.
+    auto centerX = [&](double index) { return _halfWidth() + d * index; };
+    const double transitionIndex = static_cast<double>(transition);
+    const double last = static_cast<double>(count);
+    const double a = centerX(transitionIndex) - c;
+    const double b = centerX(last - 3) - c;
     const bool entry = (count != transition + 3 && std::fabs(a) < std::fabs(b)) || (count == transition + 3 && b > 0);
     const double pi = std::acos(-1.0);
     if (entry) {
-        if (transition == 0)
-            return a < 0 ? d5 : d3;
-        const double p = centerX(transition - 1) - c;
+        const double p = centerX(transitionIndex - 1) - c;
         if (p >= 0)
             return d3;
         if (a < 0)
@@ -234,7 +235,7 @@ double HTAppSwitcherIconController::_calculateDistanceBetweenCentersBasedOnCurre
     }
     if (b >= 0)
         return d5;
-    const double q = centerX(count - 2) - c;
+    const double q = centerX(last - 2) - c;
     if (q < 0)
         return d3;
     const double s = -b / (q - b);

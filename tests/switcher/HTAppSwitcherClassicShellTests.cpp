@@ -209,3 +209,155 @@ TEST_F(HTClassicSwitcherShellTest, EditsInViewTakeAFifthOfASecondOutOfViewNone)
     EXPECT_DOUBLE_EQ(service->presentationAlpha(), 1);
     runTransitions();
 }
+
+// Ten items, the home card first, so the five-icon spacing starts at item 3: three icons across
+// up to item 2, five from item 3 to item 7, three again on the last two; half-way between items 2
+// and 3 the spacing is the mean of the two.
+TEST_F(HTClassicSwitcherShellTest, IconSpacingFollowsTheCardsAsTheyScroll)
+{
+    for (const char* identifier : {"com.varnel.calculator", "com.varnel.calendar", "com.varnel.camera", "com.varnel.clockapp",
+                                   "com.varnel.Mailer", "com.varnel.Messages", kClassicMusic, kClassicMaps, kClassicNotes})
+        launch(identifier);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(classic()->displayItems().size(), 10u);
+    auto icons = classic()->iconController();
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->iconTransitionIndex(), 3u);
+    const double three = icons->nominalDistanceBetweenCenters3();
+    const double five = icons->nominalDistanceBetweenCenters5();
+    EXPECT_EQ(three, 345);
+    EXPECT_EQ(five, 264);
+    ASSERT_EQ(pages()->currentPage(), 2u);
+    EXPECT_EQ(icons->_centeredIndex(), 2u);
+    EXPECT_EQ(icons->distanceBetweenCenters(), three);
+
+    // Half a card along, held there.
+    const double card = pages()->scrollView()->frame().width();
+    const FNPoint start = classicCenterOnScreen(pages()->view());
+    PWTouchInjector hand;
+    const int finger = hand.touchDownAtPoint(start);
+    for (int step = 1; step <= 10; ++step) {
+        advance(0.05);
+        hand.moveTouchToPoint(finger, {start.x - card / 2 * step / 10, start.y});
+    }
+    advance(0.5);
+    hand.moveTouchToPoint(finger, {start.x - card / 2, start.y});
+    runUntilIdle();
+    ASSERT_NEAR(pages()->normalizedOffset() * 9, 2.5, 0.01);
+    EXPECT_NEAR(icons->distanceBetweenCenters(), (three + five) / 2, 1);
+    // The icons follow the cards: the same share of the way along.
+    const double iconMaximum = icons->iconViewCenters().back().x - icons->iconViewCenters().front().x;
+    EXPECT_NEAR(icons->scrollView()->contentOffset().x / iconMaximum, pages()->normalizedOffset(), 0.001);
+    hand.liftTouch(finger);
+    runTransitions();
+    advance(2);
+    runTransitions();
+
+    const std::vector<double> expected{three, five, five, five, five, five, three, three};
+    for (std::size_t index = pages()->currentPage(); index <= 9; ++index) {
+        if (index > pages()->currentPage())
+            dragCards(-card);
+        ASSERT_EQ(pages()->currentPage(), index);
+        EXPECT_EQ(icons->_centeredIndex(), index);
+        EXPECT_EQ(icons->distanceBetweenCenters(), expected[index - 2]) << index;
+    }
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-icons-at-the-end", 0.5));
+}
+
+// With no application launched only the home card is listed: nothing scrolls, whatever the finger
+// does.
+TEST_F(HTClassicSwitcherShellTest, OneItemNeverScrolls)
+{
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(classicCardNames(classic()->displayItems()), (std::vector<std::string>{"Home"}));
+    auto icons = classic()->iconController();
+    ASSERT_TRUE(icons);
+    EXPECT_FALSE(icons->scrollView()->isScrollEnabled());
+    EXPECT_EQ(icons->iconViewForDisplayItem(classic()->displayItems().front()), nullptr) << "the home card has no icon";
+    const FNRect strip = classicOnScreen(classic()->iconView());
+    const FNPoint start{strip.midX(), strip.midY()};
+    PWTouchInjector().perform({{0, PWTouchInjector::Action::Down, start},
+                               {0.1, PWTouchInjector::Action::Move, {start.x - 150, start.y}},
+                               {0.2, PWTouchInjector::Action::Move, {start.x - 300, start.y}},
+                               {0.3, PWTouchInjector::Action::Up, {start.x - 300, start.y}}});
+    runTransitions();
+    EXPECT_EQ(icons->scrollView()->contentOffset(), (FNPoint{0, 0}));
+    EXPECT_EQ(pages()->normalizedOffset(), 0);
+    EXPECT_EQ(pages()->currentPage(), 0u);
+}
+
+namespace {
+
+// Stands for the switcher around a strip: hides what the classic switcher hides and notes what is
+// opened.
+class HTIconStripTestOwner : public FNObject, public HTAppSwitcherIconControllerDelegate {
+public:
+    std::vector<std::shared_ptr<HTDisplayItem>> activated;
+    void switcherIconScrollerContentOffsetChanged(HTAppSwitcherIconController&, double) override {}
+    void switcherIconScrollerActivate(HTAppSwitcherIconController&, const std::shared_ptr<HTDisplayItem>& item) override
+    {
+        activated.push_back(item);
+    }
+    bool switcherIconScrollerShouldHideIconForDisplayItem(HTAppSwitcherIconController&, const std::shared_ptr<HTDisplayItem>& item) override
+    {
+        return item->type() == HTDisplayItemTypeSideSwitcher;
+    }
+    void switcherIconScrollerBeganPanning(HTAppSwitcherIconController&) override {}
+    std::size_t switcherIconScrollerSettledIndexForNormalizedOffsetAndXVelocity(HTAppSwitcherIconController&, double*, double) override
+    {
+        return 0;
+    }
+    void switcherIconScrollerDidEndScrolling(HTAppSwitcherIconController&) override {}
+    std::shared_ptr<HTWindow> switcherIconScrollerWindowForViewRecycling(HTAppSwitcherIconController&) override { return nullptr; }
+};
+
+} // namespace
+
+// A strip on its own in a window of the booted tablet, tapped with a finger.
+class HTAppSwitcherIconStripTest : public HTUnlockedShellTestCase {
+protected:
+    HTAppSwitcherIconStripTest() : HTUnlockedShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        window->setFrame(FNRect::make(0, 0, 1024, 300));
+        window->setWindowLevel(100000);
+        window->setHidden(false);
+        strip->setDelegate(owner);
+        strip->view()->setFrame(window->bounds());
+        window->addSubview(strip->view());
+    }
+    void TearDown() override
+    {
+        strip->switcherWasDismissed(false);
+        window->setHidden(true);
+        HTUnlockedShellTestCase::TearDown();
+    }
+    std::shared_ptr<PWWindow> window = std::make_shared<PWWindow>();
+    std::shared_ptr<HTAppSwitcherIconController> strip = std::make_shared<HTAppSwitcherIconController>();
+    std::shared_ptr<HTIconStripTestOwner> owner = std::make_shared<HTIconStripTestOwner>();
+};
+
+// Maps listed three times, first as a hidden side-switcher item: a tap on any of its icons opens
+// the first item that shows.
+TEST_F(HTAppSwitcherIconStripTest, AnApplicationListedTwiceOpensItsFirstShownItem)
+{
+    auto hidden = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSideSwitcher, kClassicMaps);
+    auto first = classicAppItem(kClassicMaps);
+    auto notes = classicAppItem(kClassicNotes);
+    auto second = classicAppItem(kClassicMaps);
+    strip->setDisplayItems({hidden, first, second, notes});
+    strip->setOffsetToIndexAnimated(1, false);
+    runUntilIdle();
+    EXPECT_EQ(strip->iconViewForDisplayItem(hidden), nullptr);
+    auto secondView = strip->iconViewForDisplayItem(second);
+    ASSERT_TRUE(secondView);
+    ASSERT_TRUE(secondView->window());
+    PWTouchInjector().tapAtPoint(secondView->convertPointToView(secondView->iconImageCenter(), nullptr));
+    runUntilIdle();
+    ASSERT_EQ(owner->activated.size(), 1u);
+    EXPECT_EQ(owner->activated.front(), first);
+    EXPECT_NE(owner->activated.front(), second);
+}
