@@ -5,10 +5,13 @@
 
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "switcher/HTAppSwitcherContextHostWrapperView.h"
 #include "switcher/HTAppSwitcherController.h"
 #include "switcher/HTAppSwitcherIconController.h"
 #include "switcher/HTAppSwitcherModel.h"
@@ -360,4 +363,118 @@ TEST_F(HTAppSwitcherIconStripTest, AnApplicationListedTwiceOpensItsFirstShownIte
     ASSERT_EQ(owner->activated.size(), 1u);
     EXPECT_EQ(owner->activated.front(), first);
     EXPECT_NE(owner->activated.front(), second);
+}
+
+namespace {
+
+const std::vector<const char*> kClassicElevenApplications{
+    "com.varnel.calculator", "com.varnel.calendar", "com.varnel.camera", "com.varnel.clockapp", "com.varnel.Mailer", "com.varnel.Messages",
+    "com.varnel.reminders",  "com.varnel.Waymark",  kClassicMusic,       kClassicMaps,         kClassicNotes};
+
+// The indexes of the items that have a snapshot view kept.
+std::vector<std::size_t> classicSnapshotIndexes(const HTAppSwitcherController& controller)
+{
+    std::vector<std::size_t> indexes;
+    const auto& items = controller.displayItems();
+    for (std::size_t index = 0; index < items.size(); ++index)
+        for (const auto& [item, snapshot] : controller.appSnapshots())
+            if (item->isEqual(items[index].get()))
+                indexes.push_back(index);
+    return indexes;
+}
+
+std::vector<std::size_t> classicIndexesFromTo(std::size_t first, std::size_t last)
+{
+    std::vector<std::size_t> indexes;
+    for (std::size_t index = first; index <= last; ++index)
+        indexes.push_back(index);
+    return indexes;
+}
+
+} // namespace
+
+// Twelve items on the tablet, which keeps six snapshots: with card 4 the first visible the window
+// is cards 3 to 8, so card 2's snapshot goes and card 8's is made. The application opened from is
+// shown live, never as a snapshot.
+TEST_F(HTClassicSwitcherShellTest, SnapshotsAreKeptForAWindowOfCards)
+{
+    for (const char* identifier : kClassicElevenApplications)
+        launch(identifier);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(classic()->displayItems().size(), 12u);
+    EXPECT_EQ(HTAppSwitcherController::_totalItemsForWhichToKeepAroundSnapshots(), 6u);
+
+    auto notes = classicAppItem(kClassicNotes);
+    EXPECT_TRUE(classic()->shouldHostAppDisplayItem(notes));
+    ASSERT_EQ(classic()->hostedApps().size(), 1u);
+    EXPECT_TRUE(classic()->hostedApps().begin()->first->isEqual(notes.get()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTAppSwitcherContextHostWrapperView>(cardContent(kClassicNotes)));
+    EXPECT_EQ(pages()->visibleItems().location, 1u);
+    EXPECT_EQ(classicSnapshotIndexes(*classic()), classicIndexesFromTo(2, 5)) << "card 1 is live, card 0 the home card";
+
+    const double card = pages()->scrollView()->frame().width();
+    dragCards(-card);
+    dragCards(-card);
+    dragCards(-card);
+    ASSERT_EQ(pages()->visibleItems().location, 4u);
+    EXPECT_EQ(classic()->lastVisibleRange(), (HTAppSwitcherIndexRange{4, 2}));
+    EXPECT_EQ(classicSnapshotIndexes(*classic()), classicIndexesFromTo(3, 8));
+    EXPECT_TRUE(classic()->hostedApps().begin()->first->isEqual(notes.get()));
+}
+
+// Once the switcher has gone, a snapshot-window pass only says so.
+TEST_F(HTClassicSwitcherShellTest, ASnapshotPassWhileIdleOnlyLogs)
+{
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    doublePressHome();
+    auto controller = classic();
+    ASSERT_TRUE(controller);
+    doublePressHome();
+    ASSERT_FALSE(mainSwitcher()->isVisible());
+    ASSERT_EQ(controller->mode(), HTAppSwitcherController::Idle);
+    const auto range = controller->lastVisibleRange();
+    FNLogCapture log;
+    controller->_updateSnapshots();
+    controller->_updateSnapshotsForce(true);
+    EXPECT_EQ(log.countContaining("Attempting to update snapshots when switcher isn't presented."), 2u);
+    EXPECT_TRUE(controller->appSnapshots().empty());
+    EXPECT_EQ(controller->lastVisibleRange(), range);
+}
+
+// A phone 736 points tall keeps seven snapshots: with the first card in view, cards 0 to 6.
+class HTClassicSwitcherLargePhoneTest : public HTClassicSwitcherShellTest {
+protected:
+    HTClassicSwitcherLargePhoneTest() : HTClassicSwitcherShellTest("demo-phone") {}
+    void SetUp() override
+    {
+        const std::string path = "/device.plist";
+        auto device = FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        ASSERT_TRUE(device && device->isDictionary());
+        FNValue screens = (*device)["Screens"];
+        FNValue screen = screens[0];
+        screen.set("Width", FNValue(414));
+        screen.set("Height", FNValue(736));
+        screens.mutableArray()[0] = screen;
+        device->set("Screens", screens);
+        writePlist(path, *device);
+        HTClassicSwitcherShellTest::SetUp();
+    }
+};
+
+TEST_F(HTClassicSwitcherLargePhoneTest, SevenSnapshotsFromTheFirstCard)
+{
+    for (std::size_t index = 3; index < kClassicElevenApplications.size(); ++index)
+        launch(kClassicElevenApplications[index]);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(classic()->displayItems().size(), 9u);
+    EXPECT_EQ(HTAppSwitcherController::_totalItemsForWhichToKeepAroundSnapshots(), 7u);
+    dragCards(pages()->scrollView()->frame().width());
+    ASSERT_EQ(pages()->visibleItems().location, 0u);
+    // Card 0 is the home card and card 1 live: snapshots for 2 to 6 only.
+    EXPECT_EQ(classicSnapshotIndexes(*classic()), classicIndexesFromTo(2, 6));
+    EXPECT_EQ(classic()->lastVisibleRange(), (HTAppSwitcherIndexRange{0, 2}));
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-phone", 0.5));
 }
