@@ -56,6 +56,20 @@ std::string classicItemDescription(const std::shared_ptr<HTDisplayItem>& item)
     return item ? item->uniqueStringRepresentation() : std::string("(null)");
 }
 
+// The switcher's own view; lowered for reachability it also takes the touches of the band above
+// it, which end reachability.
+class HTAppSwitcherControllerRootView : public PWView {
+public:
+    using PWView::PWView;
+    std::function<bool()> takesBandAbove;
+    bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const override
+    {
+        if (PWView::pointInsideWithEvent(point, event))
+            return true;
+        return point.y <= 0 && point.x >= bounds().minX() && point.x < bounds().maxX() && takesBandAbove && takesBandAbove();
+    }
+};
+
 } // namespace
 
 // Class operations
@@ -112,6 +126,7 @@ HTAppSwitcherController::HTAppSwitcherController()
     }
 }
 
+// The reachability manager holds its observers weakly: a controller gone is no longer told.
 HTAppSwitcherController::~HTAppSwitcherController() = default;
 
 std::shared_ptr<HTAppSwitcherController> HTAppSwitcherController::self()
@@ -127,8 +142,13 @@ std::shared_ptr<PWViewController> HTAppSwitcherController::contentViewController
 void HTAppSwitcherController::loadView()
 {
     auto screen = PWScreen::mainScreen();
-    auto root = std::make_shared<PWView>(screen ? screen->bounds() : FNRect{});
+    auto root = std::make_shared<HTAppSwitcherControllerRootView>(screen ? screen->bounds() : FNRect{});
     root->setBackgroundColor(PWColor::clearColor());
+    std::weak_ptr<HTAppSwitcherController> weakSelf = self();
+    root->takesBandAbove = [weakSelf] {
+        auto strong = weakSelf.lock();
+        return strong && strong->presentingForReachabilityLayout_;
+    };
     setView(root);
 }
 
@@ -152,6 +172,8 @@ void HTAppSwitcherController::viewDidLoad()
     view()->addSubview(pageView_);
     pageController_->didMoveToParentViewController(me);
     pageController_->endAppearanceTransition();
+    if (HTReachabilityManager::reachabilitySupported())
+        _setUpReachability();
 }
 
 void HTAppSwitcherController::viewDidLayoutSubviews()
@@ -710,9 +732,4 @@ std::shared_ptr<HTWindow> HTAppSwitcherController::switcherIconScrollerWindowFor
 {
     auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
     return manager ? std::static_pointer_cast<HTWindow>(manager->window()) : nullptr;
-}
-
-double HTAppSwitcherController::reachabilityOffsetForSwitcherScroller(HTAppSwitcherPageViewController&)
-{
-    return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
+#include "gestures/HTReachabilityManager.h"
 #include "switcher/HTAppSwitcherIconController.h"
 #include "switcher/HTAppSwitcherPageViewController.h"
 #include "switcher/HTMainAppSwitcherContentViewControlling.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 
 #include <functional>
@@ -18,6 +20,8 @@ class HTAppSwitcherContextHostWrapperView;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
+class PWSwipeGestureRecognizer;
+class PWTapGestureRecognizer;
 class PWView;
 
 // What the classic switcher tells its cards as it comes and goes.
@@ -38,7 +42,9 @@ inline constexpr const char* HTAppSwitcherDismissalDisplayItemUserInfoKey = "HTA
 class HTAppSwitcherController : public PWViewController,
                                 public HTMainAppSwitcherContentViewControlling,
                                 public HTAppSwitcherScrollingViewDelegate,
-                                public HTAppSwitcherIconControllerDelegate {
+                                public HTAppSwitcherIconControllerDelegate,
+                                public HTReachabilityObserver,
+                                public PWGestureRecognizerDelegate {
 public:
     enum Mode { Idle = 0, Presenting = 1, Presented = 2, Dismissing = 3 };
     static constexpr const char* kSnapshotQueueLabel = "HTAppSwitcherSnapshotView queue";
@@ -76,6 +82,10 @@ public:
     bool _isSnapshotDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
     void _updateSnapshots() { _updateSnapshotsForce(false); }
     void _updateSnapshotsForce(bool force);
+    // Lowered for one-handed use: the cards moved down, the band above them ends it.
+    bool isLoweredForReachability() const { return presentingForReachabilityLayout_; }
+    void handleCancelReachabilityGesture();
+    void handleRevealNotificationCenterGesture();
     std::string appViewRequesterIdentifier() const { return kRequesterIdentifier; }
     int appViewRequesterPriority() const { return 1; }
 
@@ -145,6 +155,14 @@ public:
     void switcherIconScrollerDidEndScrolling(HTAppSwitcherIconController&) override {}
     std::shared_ptr<HTWindow> switcherIconScrollerWindowForViewRecycling(HTAppSwitcherIconController&) override;
 
+    // HTReachabilityObserver
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    std::string reachabilityObserverClassName() const override { return "HTAppSwitcherController"; }
+
+    // PWGestureRecognizerDelegate
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+
     // PWViewController
     void loadView() override;
     void viewDidLoad() override;
@@ -172,6 +190,15 @@ private:
     // Both strips make the same edit; the caller hears once both have, and whether both finished.
     static std::function<void(bool)> _joinStripCompletions(int strips, std::function<void(bool finished)> done);
     bool _indexIsInVisibleRange(std::size_t index) const;
+
+    // Reachability.
+    void _setUpReachability();
+    bool _shouldRespondToReachability() const;
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
+    void _restoreFromReachability();
+    void _animateReachabilityActivatedWithHandler(std::function<void()> handler);
+    void _animateReachabilityDeactivatedWithHandler(std::function<void()> handler);
+    void _detachReachabilityRecognizers();
 
     // Page contents.
     std::shared_ptr<HTMainAppSwitcherPageView> _generateCellViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
@@ -203,6 +230,10 @@ private:
     std::shared_ptr<FNQueue> snapshotQueue_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     std::shared_ptr<HTBestAppSuggestion> bestAppSuggestion_;
+    std::shared_ptr<PWTapGestureRecognizer> cancelReachabilityGestureRecognizer_;
+    std::shared_ptr<PWSwipeGestureRecognizer> revealNotificationCenterGestureRecognizer_;
+    FNPoint preReachabilityContentViewOrigin_;
+    bool presentingForReachabilityLayout_ = false;
     bool wallpaperConfigured_ = false;
     bool invalidated_ = false;
 };

@@ -5,7 +5,13 @@
 
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
+#include "gestures/HTReachabilityManager.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "settings/HTReachabilitySettings.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "settings/HTAppSwitcherSettings.h"
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -477,4 +484,122 @@ TEST_F(HTClassicSwitcherLargePhoneTest, SevenSnapshotsFromTheFirstCard)
     EXPECT_EQ(classicSnapshotIndexes(*classic()), classicIndexesFromTo(2, 6));
     EXPECT_EQ(classic()->lastVisibleRange(), (HTAppSwitcherIndexRange{0, 2}));
     ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-phone", 0.5));
+}
+
+namespace {
+
+std::size_t classicNeighbourCalls(const std::string& call)
+{
+    const auto calls = HTNeighbourCallsForTesting();
+    return static_cast<std::size_t>(std::ranges::count(calls, call));
+}
+
+} // namespace
+
+// Reachability over the classic switcher on the demo phone: two light touches on the home button
+// lower it by the window's height times the offset factor.
+class HTClassicSwitcherReachabilityTest : public HTClassicSwitcherShellTest {
+protected:
+    HTClassicSwitcherReachabilityTest() : HTClassicSwitcherShellTest("demo-phone") {}
+    void SetUp() override
+    {
+        HTClassicSwitcherShellTest::SetUp();
+        launch(kClassicMaps);
+        launch(kClassicNotes);
+    }
+    void touchHomeButtonTwice()
+    {
+        HTUIBiometricEventMonitor::sharedInstance()->injectBiometricEvent(HTUIBiometricEventFingerOff);
+        runUntilIdle();
+        advance(0.2);
+        HTUIBiometricEventMonitor::sharedInstance()->injectBiometricEvent(HTUIBiometricEventFingerOff);
+        runUntilIdle();
+    }
+    // The slide's spring settles.
+    void settle()
+    {
+        advance(4);
+        runTransitions();
+    }
+    static double loweredBy() { return 667 * HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor(); }
+    static FNPoint inBand() { return {187, 40}; }
+};
+
+// Lowered while the slide holds the workspace's events back; a tap inside the lowered switcher
+// changes nothing, a tap in the band above it raises it again and counts a dismissal by touch.
+TEST_F(HTClassicSwitcherReachabilityTest, LowersAndATapInTheBandRaisesIt)
+{
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(classic()->mode(), HTAppSwitcherController::Presented);
+    const double restingY = classic()->view()->frame().minY();
+    auto maps = pages()->containerForDisplayItem(classicAppItem(kClassicMaps));
+    const double restingHeight = maps->frame().height();
+    touchHomeButtonTwice();
+    ASSERT_TRUE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_TRUE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    settle();
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    EXPECT_TRUE(classic()->isLoweredForReachability());
+    EXPECT_NEAR(classic()->view()->frame().minY(), restingY + loweredBy(), 0.01);
+    EXPECT_NEAR(maps->frame().height(), restingHeight + 667.0 / 2, 0.01) << "the cards reach past the bottom";
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-reachability", 0.5));
+
+    // Inside the switcher, away from the cards and the icons.
+    const FNRect lowered = classicOnScreen(classic()->view());
+    PWTouchInjector().tapAtPoint({lowered.minX() + 10, lowered.minY() + 10});
+    // Well within the keep-alive a touch gives.
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_TRUE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_TRUE(classic()->isLoweredForReachability());
+    EXPECT_TRUE(mainSwitcher()->isVisible());
+
+    const std::size_t before = classicNeighbourCalls("analytics com.varnel.hearth.reachability.dismissesByTouch");
+    PWTouchInjector().tapAtPoint(inBand());
+    settle();
+    EXPECT_EQ(classicNeighbourCalls("analytics com.varnel.hearth.reachability.dismissesByTouch"), before + 1);
+    EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_FALSE(classic()->isLoweredForReachability());
+    EXPECT_NEAR(classic()->view()->frame().minY(), restingY, 0.01);
+    EXPECT_NEAR(maps->frame().height(), restingHeight, 0.01);
+    EXPECT_TRUE(mainSwitcher()->isVisible());
+}
+
+// A swipe down in the band opens the notification centre, and the switcher is raised after it.
+TEST_F(HTClassicSwitcherReachabilityTest, ASwipeDownInTheBandOpensTheNotificationCentre)
+{
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    const double restingY = classic()->view()->frame().minY();
+    touchHomeButtonTwice();
+    settle();
+    ASSERT_TRUE(classic()->isLoweredForReachability());
+    const FNPoint start = inBand();
+    PWTouchInjector().perform({{0, PWTouchInjector::Action::Down, start},
+                               {0.02, PWTouchInjector::Action::Move, {start.x, start.y + 40}},
+                               {0.04, PWTouchInjector::Action::Move, {start.x, start.y + 120}},
+                               {0.06, PWTouchInjector::Action::Up, {start.x, start.y + 160}}});
+    settle();
+    EXPECT_TRUE(HTNotificationCenterController::sharedInstance()->isVisible());
+    EXPECT_FALSE(classic()->isLoweredForReachability());
+    EXPECT_NEAR(classic()->view()->frame().minY(), restingY, 0.01);
+}
+
+// Reachability asked for while the switcher still zooms out leaves it where it is.
+TEST_F(HTClassicSwitcherReachabilityTest, IgnoredWhilePresenting)
+{
+    HTDoublePressHomeButton();
+    runUntilIdle();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(classic()->mode(), HTAppSwitcherController::Presenting);
+    const double restingY = classic()->view()->frame().minY();
+    // The reachability manager tells its observers; the switcher is one of them.
+    classic()->handleReachabilityModeActivated();
+    touchHomeButtonTwice();
+    runTransitions();
+    settle();
+    EXPECT_EQ(classic()->mode(), HTAppSwitcherController::Presented);
+    EXPECT_FALSE(classic()->isLoweredForReachability());
+    EXPECT_DOUBLE_EQ(classic()->view()->frame().minY(), restingY);
 }
