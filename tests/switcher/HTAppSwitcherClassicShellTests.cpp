@@ -603,3 +603,65 @@ TEST_F(HTClassicSwitcherReachabilityTest, IgnoredWhilePresenting)
     EXPECT_FALSE(classic()->isLoweredForReachability());
     EXPECT_DOUBLE_EQ(classic()->view()->frame().minY(), restingY);
 }
+
+// Edits naming an item or an index the switcher does not have change nothing, in the switcher
+// and in each strip, and say so with NO.
+TEST_F(HTClassicSwitcherShellTest, EditsOfUnlistedItemsChangeNothing)
+{
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    const auto listed = classicCardNames(classic()->displayItems());
+    ASSERT_EQ(listed, (std::vector<std::string>{"Home", kClassicNotes, kClassicMaps}));
+    auto music = classicAppItem(kClassicMusic);
+    std::vector<std::string> answers;
+    auto note = [&](const std::string& what) { return [&answers, what](bool finished) { answers.push_back(what + (finished ? " YES" : " NO")); }; };
+
+    FNLogCapture log;
+    classic()->removeDisplayItemUpdateScrollPositionForReasonCompletion(music, true, 0, note("remove"));
+    classic()->replaceDisplayItemWithDisplayItemCompletion(music, classicAppItem("com.varnel.calculator"),
+                                                           [&](bool finished, const auto&, const auto&) {
+                                                               answers.push_back(std::string("replace") + (finished ? " YES" : " NO"));
+                                                           });
+    classic()->insertDisplayItemAtIndexUpdateScrollPositionCompletion(music, 9, true, note("insert"));
+    classic()->iconController()->removeItemDurationUpdateScrollPositionCompletion(music, 0.2, true, note("icon remove"));
+    classic()->iconController()->replaceItemAtIndexWithNewItemDurationCompletion(9, music, 0.2, note("icon replace"));
+    pages()->removeItemDurationUpdateScrollPositionCompletion(music, 0.2, true, note("page remove"));
+    pages()->replaceItemAtIndexWithNewItemDurationCompletion(9, music, 0.2, note("page replace"));
+    runTransitions();
+    EXPECT_EQ(answers, (std::vector<std::string>{"remove NO", "replace NO", "insert NO", "icon remove NO", "icon replace NO",
+                                                 "page remove NO", "page replace NO"}));
+    EXPECT_EQ(log.countContaining("which the switcher does not list"), 2u);
+    EXPECT_EQ(log.countContaining("Not inserting"), 1u);
+    EXPECT_EQ(classicCardNames(classic()->displayItems()), listed);
+    EXPECT_EQ(classicCardNames(pages()->displayItems()), listed);
+    ASSERT_TRUE(classic()->iconController()->displayItems());
+    EXPECT_EQ(classicCardNames(*classic()->iconController()->displayItems()), listed);
+    EXPECT_EQ(pages()->currentPage(), 2u);
+}
+
+// While the switcher zooms into the card chosen its cards stay put: an edit then still goes into
+// the list and still completes, with NO.
+TEST_F(HTClassicSwitcherShellTest, EditsWhileZoomingAwayStillCompleteWithNo)
+{
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    auto controller = classic();
+    PWTouchInjector().tapAtPoint(classicCenterOnScreen(cardContent(kClassicMaps)));
+    runUntilIdle();
+    ASSERT_EQ(controller->mode(), HTAppSwitcherController::Dismissing);
+    auto music = classicAppItem(kClassicMusic);
+    std::vector<bool> answers;
+    controller->insertDisplayItemAtIndexUpdateScrollPositionCompletion(music, 1, true, [&](bool finished) { answers.push_back(finished); });
+    // The icons still fade the new one in.
+    advance(0.25);
+    runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_EQ(classicCardNames(controller->displayItems()), (std::vector<std::string>{"Home", kClassicMusic, kClassicNotes, kClassicMaps}));
+    runTransitions();
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kClassicMaps));
+}
