@@ -43,6 +43,7 @@
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTCarryoverDisplayItem.h"
 #include "switcher/HTMinimumViableSwitcherTableViewController.h"
+#include "switcher/HTAppSwitcherController.h"
 #include "switcher/HTSwitcherCardRowViewController.h"
 #include "toolkit/PWAccessibility.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
@@ -149,6 +150,8 @@ std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewContr
         return std::make_shared<HTDeckSwitcherViewController>();
     if (contentViewControllerClass_ == "HTMinimumViableSwitcherTableViewController")
         return std::make_shared<HTMinimumViableSwitcherTableViewController>();
+    if (contentViewControllerClass_ == "HTAppSwitcherController")
+        return std::make_shared<HTAppSwitcherController>();
     return std::make_shared<HTSwitcherCardRowViewController>();
 }
 
