@@ -1,6 +1,41 @@
 #include "notificationcenter/HTTodayViewController.h"
 
+#include "foundation/FNBundle.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNValue.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationui/NZSnippetDatum.h"
+#include "postwall/POBulletin.h"
 #include "toolkit/PWView.h"
+
+#include <algorithm>
+
+// A resource that is missing, unreadable or not a list of strings leaves the guide empty.
+static std::vector<std::string> htTodaySnippetGuideFromResource(const char* name)
+{
+    std::vector<std::string> guide;
+    const auto path = FNBundle::mainBundle()->pathForResource(name, "plist");
+    if (!path)
+        return guide;
+    const auto list = FNPropertyListSerialization::propertyListWithContentsOfFile(*path);
+    if (!list || !list->isArray()) {
+        FNLog("Snippet order %@ is not a list; snippets keep the order they come in", *path);
+        return guide;
+    }
+    for (std::size_t index = 0; index < list->count(); ++index)
+        if ((*list)[index].isString())
+            guide.push_back((*list)[index].stringValue());
+    return guide;
+}
+
+HTTodayViewController::HTTodayViewController()
+    : todaySnippetIdentifierOrder_(htTodaySnippetGuideFromResource(kTodayOrderResource)),
+      tomorrowSnippetIdentifierOrder_(htTodaySnippetGuideFromResource(kTomorrowOrderResource))
+{
+}
 
 FNAffineTransform HTTodayViewController::contentTransform() const
 {
@@ -12,4 +47,165 @@ void HTTodayViewController::setContentTransform(const FNAffineTransform& transfo
 {
     if (const auto& content = contentProvidingView())
         content->setTransform(transform);
+}
+
+std::shared_ptr<HTSnippetRowInfo> HTTodayViewController::interfaceItemForDatumFromDataSourceWithIdentifier(
+    const std::shared_ptr<NZSnippetDatum>& datum, const std::string& dataSourceIdentifier)
+{
+    if (!datum)
+        return nullptr;
+    if (dataSourceIdentifier == HTSNotificationCenterTodaySectionIdentifier)
+        return HTInterfaceItemInfo::infoWithRepresentedObject<HTTodaySnippetInfo>(datum);
+    if (dataSourceIdentifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        return HTInterfaceItemInfo::infoWithRepresentedObject<HTTomorrowSnippetInfo>(datum);
+    return nullptr;
+}
+
+std::optional<std::string> HTTodayViewController::_bulletinOrderStringForSnippetInfo(const std::shared_ptr<HTSnippetRowInfo>& row)
+{
+    const auto bulletin = row ? row->_representedBulletin() : nullptr;
+    if (!bulletin || bulletin->sectionID().empty())
+        return std::nullopt;
+    if (bulletin->publisherBulletinID().empty())
+        return bulletin->sectionID();
+    return bulletin->sectionID() + "." + bulletin->publisherBulletinID();
+}
+
+void HTTodayViewController::_sortSnippetsUsingGuide(std::vector<std::shared_ptr<HTSnippetRowInfo>>& snippets,
+                                                    const std::vector<std::string>& guide)
+{
+    auto position = [&guide](const std::shared_ptr<HTSnippetRowInfo>& row) {
+        const auto order = _bulletinOrderStringForSnippetInfo(row);
+        return order ? static_cast<std::size_t>(std::find(guide.begin(), guide.end(), *order) - guide.begin()) : guide.size();
+    };
+    std::stable_sort(snippets.begin(), snippets.end(),
+                     [&position](const auto& first, const auto& second) { return position(first) < position(second); });
+}
+
+bool HTTodayViewController::_isElementWithIdentifierEnabled(const std::string& identifier) const
+{
+    auto asked = delegate();
+    return asked && asked->isInterfaceItemWithIdentifierEnabled(identifier);
+}
+
+std::shared_ptr<HTSnippetSectionInfo> HTTodayViewController::_sectionInfoForSnippetCategory(int category) const
+{
+    auto asked = _todayViewControllerDelegate();
+    if (!asked)
+        return nullptr;
+    if (category == 1)
+        return asked->todaySectionInfoForTodayViewController(*this);
+    if (category == 2)
+        return asked->tomorrowSectionInfoForTodayViewController(*this);
+    return nullptr;
+}
+
+void HTTodayViewController::_insertSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section)
+{
+    if (!section || !_isElementWithIdentifierEnabled(section->identifier()) || ncTableViewController()->indexOfSection(section))
+        return;
+    _insertSectionSorted(section);
+}
+
+void HTTodayViewController::_removeSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section)
+{
+    auto table = ncTableViewController();
+    if (!section || !table->indexOfSection(section))
+        return;
+    for (const auto& row : table->rowsInSectionWithIdentifier(section->identifier()).value_or(std::vector<std::shared_ptr<HTRowInfo>>{}))
+        table->removeRowInSection(row, section);
+    table->removeSection(section);
+}
+
+std::shared_ptr<HTSnippetRowInfo> HTTodayViewController::_snippetRowInfoWithIdentifierInSection(
+    const std::string& identifier, const std::shared_ptr<HTSnippetSectionInfo>& section) const
+{
+    if (identifier.empty() || !section)
+        return nullptr;
+    for (const auto& row : ncTableViewController()->rowsInSectionWithIdentifier(section->identifier()).value_or(std::vector<std::shared_ptr<HTRowInfo>>{}))
+        if (auto snippet = std::dynamic_pointer_cast<HTSnippetRowInfo>(row); snippet && snippet->identifier() == identifier)
+            return snippet;
+    return nullptr;
+}
+
+void HTTodayViewController::_insertSnippetIfPossibleInSection(const std::shared_ptr<HTSnippetRowInfo>& row,
+                                                              const std::shared_ptr<HTSnippetSectionInfo>& section,
+                                                              const std::vector<std::string>& guide)
+{
+    if (!row || !section)
+        return;
+    auto table = ncTableViewController();
+    const auto rows = table->rowsInSectionWithIdentifier(section->identifier());
+    if (!rows) {
+        _insertSnippetSectionIfPossible(section);
+        if (table->indexOfSection(section))
+            table->insertRowBeforeRowInSection(row, nullptr, section);
+        return;
+    }
+    if (_snippetRowInfoWithIdentifierInSection(row->identifier(), section))
+        return;
+    std::vector<std::shared_ptr<HTSnippetRowInfo>> sorted;
+    for (const auto& existing : *rows)
+        if (auto snippet = std::dynamic_pointer_cast<HTSnippetRowInfo>(existing))
+            sorted.push_back(snippet);
+    sorted.push_back(row);
+    _sortSnippetsUsingGuide(sorted, guide);
+    auto at = std::find(sorted.begin(), sorted.end(), row);
+    std::shared_ptr<HTRowInfo> follower = at + 1 != sorted.end() ? *(at + 1) : nullptr;
+    table->insertRowBeforeRowInSection(row, follower, section);
+}
+
+void HTTodayViewController::_replaceWithSnippetDatumInSection(const std::shared_ptr<NZSnippetDatum>& datum,
+                                                              const std::shared_ptr<HTSnippetSectionInfo>& section)
+{
+    if (!datum || !section)
+        return;
+    const auto existing = _snippetRowInfoWithIdentifierInSection(datum->datumIdentifier(), section);
+    // Snippets carry no extension of their own, so only their section's switch counts.
+    if (!_isElementWithIdentifierEnabled(section->identifier())) {
+        if (existing) {
+            ncTableViewController()->removeRowInSection(existing, section);
+            _visibleContentDidChange();
+        }
+        return;
+    }
+    const std::string sectionIdentifier = section->identifier();
+    const std::vector<std::string>* guide = sectionIdentifier == HTSNotificationCenterTodaySectionIdentifier ? &todaySnippetIdentifierOrder_
+                                            : sectionIdentifier == HTSNotificationCenterTomorrowSectionIdentifier
+                                                ? &tomorrowSnippetIdentifierOrder_
+                                                : nullptr;
+    if (!guide)
+        return;
+    auto row = interfaceItemForDatumFromDataSourceWithIdentifier(datum, sectionIdentifier);
+    if (!row)
+        return;
+    if (existing) {
+        ncTableViewController()->replaceWithRowRowInSection(row, existing, section);
+        return;
+    }
+    _insertSnippetIfPossibleInSection(row, section, *guide);
+    _visibleContentDidChange();
+}
+
+void HTTodayViewController::snippetDataSourceReplaceWithDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                                              const std::shared_ptr<NZSnippetDatum>& datum)
+{
+    if (dataSource)
+        _replaceWithSnippetDatumInSection(datum, _sectionInfoForSnippetCategory(dataSource->snippetDataSourceCategory()));
+}
+
+void HTTodayViewController::snippetDataSourceRemoveDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                                         const std::shared_ptr<NZSnippetDatum>& datum)
+{
+    if (!dataSource || !datum)
+        return;
+    const auto section = _sectionInfoForSnippetCategory(dataSource->snippetDataSourceCategory());
+    if (!section) {
+        FNLog("Failed to retrieve a section info for the argument data source (%@)", dataSource->dataSourceIdentifier());
+        return;
+    }
+    if (auto row = _snippetRowInfoWithIdentifierInSection(datum->datumIdentifier(), section)) {
+        ncTableViewController()->removeRowInSection(row, section);
+        _visibleContentDidChange();
+    }
 }

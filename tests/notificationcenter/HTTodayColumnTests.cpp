@@ -1,0 +1,150 @@
+#include "foundation/FNExtension.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTTodayViewController.h"
+#include "notificationui/NZSnippetDatum.h"
+#include "notificationui/NZWidgetDatum.h"
+#include "postwall/POBulletin.h"
+#include "support/HTShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Today model as the column sees it: the order of its items, which are enabled, and the two
+// snippet sections.
+class HTTodayColumnTestDelegate : public HTTodayViewControllerDelegate {
+public:
+    std::vector<std::string> orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
+        const HTWidgetHandlingNCColumnViewController&) override
+    {
+        return order;
+    }
+    bool isInterfaceItemWithIdentifierEnabled(const std::string& identifier) override { return enabled.contains(identifier); }
+    void widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController&) override
+    {
+        ++visibleContentChanges;
+    }
+    std::shared_ptr<HTSnippetSectionInfo> todaySectionInfoForTodayViewController(const HTTodayViewController&) override { return today; }
+    std::shared_ptr<HTSnippetSectionInfo> tomorrowSectionInfoForTodayViewController(const HTTodayViewController&) override
+    {
+        return tomorrow;
+    }
+
+    std::vector<std::string> order;
+    std::set<std::string> enabled;
+    int visibleContentChanges = 0;
+    std::shared_ptr<HTSnippetSectionInfo> today, tomorrow;
+};
+
+// A booted phone's Today column, 320 points wide, whose model names Today, one widget and
+// Tomorrow in that order and enables all three.
+class HTTodayColumnTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        boot();
+        todaySource_ = std::make_shared<NZSnippetDataSource>(HTSNotificationCenterTodaySectionIdentifier, 1);
+        tomorrowSource_ = std::make_shared<NZSnippetDataSource>(HTSNotificationCenterTomorrowSectionIdentifier, 2);
+        trafficSource_ = std::make_shared<NZSnippetDataSource>("com.varnel.Waymark", 1, HTSNotificationCenterTodaySectionIdentifier);
+        delegate_->today = HTSnippetSectionInfo::sectionInfoWithDataSource(todaySource_);
+        delegate_->tomorrow = HTSnippetSectionInfo::sectionInfoWithDataSource(tomorrowSource_);
+        delegate_->order = {HTSNotificationCenterTodaySectionIdentifier, "com.example.widget", HTSNotificationCenterTomorrowSectionIdentifier};
+        delegate_->enabled = {HTSNotificationCenterTodaySectionIdentifier, "com.example.widget", HTSNotificationCenterTomorrowSectionIdentifier};
+        column_ = HTNCColumnViewController::make<HTTodayViewController>();
+        column_->setDelegate(delegate_);
+        column_->view()->setFrame({0, 0, 320, 480});
+        column_->view()->layoutIfNeeded();
+    }
+    static std::shared_ptr<NZSnippetDatum> snippet(const std::string& identifier, const std::string& section,
+                                                   const std::string& publisherID = "")
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setSectionID(section);
+        bulletin->setPublisherBulletinID(publisherID);
+        bulletin->setMessage("Snippet " + identifier);
+        return std::make_shared<NZSnippetDatum>(identifier, bulletin);
+    }
+    std::vector<std::string> sections() const
+    {
+        std::vector<std::string> identifiers;
+        for (const auto& section : column_->ncTableViewController()->orderedSections())
+            identifiers.push_back(section->identifier());
+        return identifiers;
+    }
+    std::vector<std::string> rows(const std::string& section) const
+    {
+        std::vector<std::string> identifiers;
+        for (const auto& row : column_->ncTableViewController()->rowsInSectionWithIdentifier(section).value_or(std::vector<std::shared_ptr<HTRowInfo>>{}))
+            identifiers.push_back(row->identifier());
+        return identifiers;
+    }
+    std::shared_ptr<HTTodayColumnTestDelegate> delegate_ = std::make_shared<HTTodayColumnTestDelegate>();
+    std::shared_ptr<HTTodayViewController> column_;
+    std::shared_ptr<NZSnippetDataSource> todaySource_, tomorrowSource_, trafficSource_;
+};
+
+} // namespace
+
+// The column's items stand Today, widgets, Tomorrow; Today's snippets (traffic conditions' among
+// them) follow the guide of the program's resource, a publisher's bulletin by its section and
+// identifier, and snippets the guide does not list come after, in the order they came.
+TEST_F(HTTodayColumnTest, SnippetsFollowTheGuideUnlistedAfter)
+{
+    EXPECT_EQ(column_->todaySnippetIdentifierOrder().front(), "com.varnel.weather") << "read from the program's resources";
+    column_->snippetDataSourceReplaceWithDatum(tomorrowSource_, snippet("t1", "com.varnel.reminders"));
+    column_->widgetDataSourceReplaceWithDatum(
+        std::make_shared<NZWidgetDatum>("com.example.widget", std::make_shared<FNExtension>("com.example.widget")));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("unlisted1", "com.example.first"));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("reminders", "com.varnel.reminders"));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("birthdays", "com.varnel.mobilecal", "birthdays"));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("unlisted2", "com.example.second"));
+    column_->snippetDataSourceReplaceWithDatum(trafficSource_, snippet("traffic", "com.varnel.Waymark"));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    EXPECT_EQ(sections(), (std::vector<std::string>{HTSNotificationCenterTodaySectionIdentifier, "com.example.widget",
+                                                    HTSNotificationCenterTomorrowSectionIdentifier}));
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier),
+              (std::vector<std::string>{"weather", "traffic", "birthdays", "reminders", "unlisted1", "unlisted2"}));
+    EXPECT_EQ(rows(HTSNotificationCenterTomorrowSectionIdentifier), std::vector<std::string>{"t1"});
+
+    // A new datum replaces its row in place; a removal takes it out.
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("reminders", "com.varnel.reminders"));
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier).size(), 6u);
+    column_->snippetDataSourceRemoveDatum(todaySource_, snippet("birthdays", "com.varnel.mobilecal", "birthdays"));
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier),
+              (std::vector<std::string>{"weather", "traffic", "reminders", "unlisted1", "unlisted2"}));
+}
+
+// A disabled Today section takes no snippets; once enabled they come as delivered, and a snippet
+// delivered again while the section is disabled loses its row. A removal from a source of no
+// section is logged and changes nothing.
+TEST_F(HTTodayColumnTest, DisabledTodaySectionShowsNoRows)
+{
+    delegate_->enabled.erase(HTSNotificationCenterTodaySectionIdentifier);
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    EXPECT_TRUE(sections().empty());
+    EXPECT_EQ(delegate_->visibleContentChanges, 0);
+
+    delegate_->enabled.insert(HTSNotificationCenterTodaySectionIdentifier);
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("reminders", "com.varnel.reminders"));
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier), (std::vector<std::string>{"weather", "reminders"}));
+    EXPECT_EQ(delegate_->visibleContentChanges, 2);
+
+    delegate_->enabled.erase(HTSNotificationCenterTodaySectionIdentifier);
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier), std::vector<std::string>{"reminders"});
+    EXPECT_EQ(delegate_->visibleContentChanges, 3);
+
+    const auto other = std::make_shared<NZSnippetDataSource>("com.example.elsewhere", 7);
+    column_->snippetDataSourceReplaceWithDatum(other, snippet("x", "com.varnel.weather"));
+    column_->snippetDataSourceRemoveDatum(other, snippet("x", "com.varnel.weather"));
+    EXPECT_TRUE(log_.contains("Failed to retrieve a section info for the argument data source (com.example.elsewhere)"));
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier), std::vector<std::string>{"reminders"});
+}
