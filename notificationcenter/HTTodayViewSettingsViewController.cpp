@@ -207,7 +207,9 @@ void HTTodayViewSettingsViewController::viewWillLayoutSubviews()
     const double barHeight = PWNavigationBar::kDefaultHeight;
     navigationBar_->setFrame(FNRect::make(0, 0, panel.size.width, barHeight));
     barBackgroundView_->setFrame(navigationBar_->bounds());
-    titleLabel_->setFrame(FNRect::make(kHTTodaySettingsBarButtonWidth, 0, std::max(0.0, panel.size.width - 2 * kHTTodaySettingsBarButtonWidth), barHeight));
+    const double titleWidth = std::max(0.0, panel.size.width - 2 * kHTTodaySettingsBarButtonWidth);
+    const double titleHeight = std::min(barHeight, std::ceil(titleLabel_->sizeThatFits({titleWidth, barHeight}).height));
+    titleLabel_->setFrame(FNRect::make(kHTTodaySettingsBarButtonWidth, std::round((barHeight - titleHeight) / 2), titleWidth, titleHeight));
     const bool reversed = PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
     for (std::size_t index = 0; index < barButtons_.size(); ++index) {
         // Cancel at the leading end, Done at the trailing one.

@@ -85,7 +85,9 @@ void HTWidgetsSettingsTableViewCell::layoutSubviews()
         iconView_->setFrame(place(x, y, w, h));
         textStart = kLeadingMargin + kIconSize + kLeadingMargin;
     }
-    textLabel_->setFrame(place(textStart, 0, std::max(0.0, width - textStart - kLeadingMargin), height));
+    const double textWidth = std::max(0.0, width - textStart - kLeadingMargin);
+    const double textHeight = std::min(height, std::ceil(textLabel_->sizeThatFits({textWidth, height}).height));
+    textLabel_->setFrame(place(textStart, std::round((height - textHeight) / 2 * scale) / scale, textWidth, textHeight));
     textLabel_->setTextAlignment(reversed ? PWLabel::Alignment::Right : PWLabel::Alignment::Left);
     const double dotY = std::round(height / 2 * scale) / scale - kDotSize / 2;
     dotImageView_->setFrame(place(kDotCentreX - kDotSize / 2, dotY, kDotSize, kDotSize));

@@ -383,5 +383,8 @@ TEST_F(HTTodayViewSettingsViewControllerTest, EditScreenPNG)
     delegate_->disabled = {item("books", "Reading List", false, true), item("maps", "Nearby", false)};
     open();
     ASSERT_TRUE(screen_);
-    ASSERT_TRUE(HTRenderViewToTestImage(screen_->view(), "today-edit-screen", 2));
+    // The backdrop blurs what lies beneath; here that is a dark wallpaper.
+    auto image = HTRenderViewToTestImage(screen_->view(), "today-edit-screen-alone", 2);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(image, {0.12, 0.18, 0.3, 1}), "today-edit-screen"));
 }
