@@ -6,9 +6,14 @@
 #include "foundation/FNValue.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
 #include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTTodayTableFooterView.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "notificationui/NZSnippetDatum.h"
 #include "postwall/POBulletin.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWView.h"
 
 #include <algorithm>
@@ -208,4 +213,61 @@ void HTTodayViewController::snippetDataSourceRemoveDatum(const std::shared_ptr<N
         ncTableViewController()->removeRowInSection(row, section);
         _visibleContentDidChange();
     }
+}
+
+void HTTodayViewController::viewDidLoad()
+{
+    HTWidgetHandlingNCColumnViewController::viewDidLoad();
+    footer_ = HTTodayTableFooterView::make({0, 0, 0, 0});
+    std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
+    footer_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWControl>& sender) {
+        if (auto column = weak.lock())
+            column->widgetsEditButtonTapped(sender);
+    });
+    const auto table = ncTableViewController()->tableView();
+    const double width = table->bounds().size.width;
+    const FNSize size = footer_->sizeThatFits({width, 1000});
+    footer_->setFrame(FNRect::make(0, 0, width, size.height));
+    table->setTableFooterView(footer_);
+}
+
+void HTTodayViewController::viewWillLayoutSubviews()
+{
+    HTWidgetHandlingNCColumnViewController::viewWillLayoutSubviews();
+    updateTableFooter();
+}
+
+void HTTodayViewController::updateTableFooter()
+{
+    if (!footer_)
+        return;
+    const auto table = ncTableViewController()->tableView();
+    const double before = footer_->frame().size.height;
+    const FNSize size = footer_->sizeThatFits({table->bounds().size.width, 1000});
+    if (size.height != before)
+        table->tableFooterHeightDidChangeToHeight(size.height);
+}
+
+void HTTodayViewController::widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender)
+{
+    auto today = _todayViewControllerDelegate();
+    auto settings = std::dynamic_pointer_cast<HTTodayViewSettingsViewControllerDelegate>(delegate());
+    auto context = today ? today->presentationContextDefininingViewControllerForTodayViewController(*this) : nullptr;
+    if (!settings || !context || context->presentedViewController())
+        return;
+    std::weak_ptr<PWViewController> weakContext = context;
+    std::weak_ptr<PWControl> weakSender = sender;
+    HTTodayViewSettingsViewController::makeWithSettingsViewControllerDelegateCompletion(
+        settings, [weakContext, weakSender](const std::shared_ptr<HTTodayViewSettingsViewController>& screen) {
+            auto presenter = weakContext.lock();
+            if (!presenter || presenter->presentedViewController())
+                return;
+            screen->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+            if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
+                centre->registerPresentedViewController(screen);
+            presenter->presentViewControllerAnimatedCompletion(screen, true, [weakSender] {
+                if (auto button = weakSender.lock())
+                    button->setHighlighted(false);
+            });
+        });
 }

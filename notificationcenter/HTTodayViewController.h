@@ -10,7 +10,10 @@
 
 class HTSnippetRowInfo;
 class HTSnippetSectionInfo;
+class HTTodayTableFooterView;
+class PWControl;
 class HTTodayViewController;
+class HTTodayViewSettingsViewController;
 class NZSnippetDataSource;
 class NZSnippetDatum;
 
@@ -72,6 +75,17 @@ public:
     static void _sortSnippetsUsingGuide(std::vector<std::shared_ptr<HTSnippetRowInfo>>& snippets, const std::vector<std::string>& guide);
     std::shared_ptr<HTSnippetSectionInfo> _sectionInfoForSnippetCategory(int category) const;
 
+    // The footer under the table, with the edit button; none before the view loads.
+    const std::shared_ptr<HTTodayTableFooterView>& todayTableFooterView() const { return footer_; }
+    void updateTableFooter();
+    // Presents the edit screen over the delegate's presentation context, when the delegate also
+    // answers the edit screen.
+    void widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender);
+
+    // PWViewController
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
 private:
     bool _isElementWithIdentifierEnabled(const std::string& identifier) const;
     void _insertSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section);
@@ -82,6 +96,7 @@ private:
                                            const std::vector<std::string>& guide);
     void _replaceWithSnippetDatumInSection(const std::shared_ptr<NZSnippetDatum>& datum, const std::shared_ptr<HTSnippetSectionInfo>& section);
 
+    std::shared_ptr<HTTodayTableFooterView> footer_;
     std::vector<std::string> todaySnippetIdentifierOrder_;
     std::vector<std::string> tomorrowSnippetIdentifierOrder_;
 };

@@ -176,8 +176,35 @@ void PWTableView::placeViews()
             y += entry.height;
         }
     }
+    if (tableFooterView_) {
+        if (tableFooterView_->superview().get() != this)
+            addSubview(tableFooterView_);
+        const double height = tableFooterView_->frame().size.height;
+        tableFooterView_->setFrame(FNRect::make(0, y, width, height));
+        y += height;
+    }
     setContentSize({width, y});
     updateVisibleCells();
+}
+
+void PWTableView::setTableFooterView(const std::shared_ptr<PWView>& view)
+{
+    if (tableFooterView_ == view)
+        return;
+    if (tableFooterView_ && tableFooterView_->superview().get() == this)
+        tableFooterView_->removeFromSuperview();
+    tableFooterView_ = view;
+    placeViews();
+}
+
+void PWTableView::tableFooterHeightDidChangeToHeight(double height)
+{
+    if (!tableFooterView_)
+        return;
+    FNRect frame = tableFooterView_->frame();
+    frame.size.height = std::max(0.0, height);
+    tableFooterView_->setFrame(frame);
+    placeViews();
 }
 
 void PWTableView::setFrame(const FNRect& frame)

@@ -121,6 +121,12 @@ public:
     std::optional<std::string> swipeRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
     const std::optional<std::string>& deleteConfirmationTitle() const { return deleteConfirmationTitle_; }
     void tapDeleteConfirmationButton();
+    // A view under the last section, as wide as the table and as high as its own frame says when
+    // set; the owner tells the table when that height changes.
+    const std::shared_ptr<PWView>& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(const std::shared_ptr<PWView>& view);
+    void tableFooterHeightDidChangeToHeight(double height);
+
     // Editing mode: every row shows its editing control and, when it may move, its reorder grip.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing);
@@ -204,4 +210,5 @@ private:
     PendingUpdates pending_;
     unsigned inconsistentBatches_ = 0;
     bool editing_ = false;
+    std::shared_ptr<PWView> tableFooterView_;
 };

@@ -1,12 +1,22 @@
 #include "foundation/FNExtension.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTInterfaceItemInfo.h"
 #include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
+#include "notificationcenter/HTTodayTableFooterView.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "notificationcenter/HTSnippetSectionInfo.h"
 #include "notificationcenter/HTTodayViewController.h"
 #include "notificationui/NZSnippetDatum.h"
 #include "notificationui/NZWidgetDatum.h"
 #include "postwall/POBulletin.h"
 #include "support/HTShellTestCase.h"
+#include "toolkit/PWBarButtonItem.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +29,32 @@ namespace {
 
 // The Today model as the column sees it: the order of its items, which are enabled, and the two
 // snippet sections.
-class HTTodayColumnTestDelegate : public HTTodayViewControllerDelegate {
+class HTTodayColumnTestDelegate : public HTTodayViewControllerDelegate, public HTTodayViewSettingsViewControllerDelegate {
 public:
+    std::shared_ptr<PWViewController> presentationContextDefininingViewControllerForTodayViewController(const HTTodayViewController&) override
+    {
+        return context.lock();
+    }
+    int layoutModeForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&) override { return 0; }
+    std::optional<HTTodayViewSettingsViewControllerDelegate::Items>
+    todayViewSettingsViewControllerInterfaceItemsForGroup(const HTTodayViewSettingsViewController&, const std::string&) override
+    {
+        return HTTodayViewSettingsViewControllerDelegate::Items{today};
+    }
+    bool todayViewSettingsViewControllerIsInterfaceItemWithIdentifierEnabled(const HTTodayViewSettingsViewController&,
+                                                                             const std::string& identifier) override
+    {
+        return enabled.contains(identifier);
+    }
+    void todayViewSettingsViewControllerDidReorderInterfaceItemsInGroup(const HTTodayViewSettingsViewController&,
+                                                                       const HTTodayViewSettingsViewControllerDelegate::Items& items,
+                                                                       const std::string& group) override
+    {
+        reorders.push_back(group + ":" + std::to_string(items.size()));
+    }
+
+    std::weak_ptr<PWViewController> context;
+    std::vector<std::string> reorders;
     std::vector<std::string> orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
         const HTWidgetHandlingNCColumnViewController&) override
     {
@@ -147,4 +181,42 @@ TEST_F(HTTodayColumnTest, DisabledTodaySectionShowsNoRows)
     column_->snippetDataSourceRemoveDatum(other, snippet("x", "com.varnel.weather"));
     EXPECT_TRUE(log_.contains("Failed to retrieve a section info for the argument data source (com.example.elsewhere)"));
     EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier), std::vector<std::string>{"reminders"});
+}
+
+// The Today page ends in its footer; a finger on its Edit button presents the edit screen over
+// the page (registered with the notification centre while it shows), and a finger on Done
+// stores the order and takes the screen away again.
+TEST_F(HTTodayColumnTest, EditButtonPresentsTheEditScreenOverThePage)
+{
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    delegate_->context = column_;
+    auto window = std::make_shared<PWWindow>();
+    window->setWindowLevel(PWWindowLevelAlert + 10);
+    window->setFrame(PWScreen::mainScreen()->bounds());
+    window->setHidden(false);
+    column_->view()->setFrame({0, 0, 320, 568});
+    window->addSubview(column_->view());
+    window->layoutIfNeeded();
+    runUntilIdle();
+
+    const auto& footer = column_->todayTableFooterView();
+    ASSERT_TRUE(footer);
+    ASSERT_EQ(footer->superview(), column_->ncTableViewController()->tableView()) << "the page installs its footer";
+    EXPECT_GT(footer->frame().minY(), 0) << "under the snippets";
+    EXPECT_EQ(footer->frame().size.width, 320);
+    const FNRect edit = footer->button()->convertRectToView(footer->button()->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({edit.midX(), edit.midY()});
+    advance(0.5);
+    auto screen = std::dynamic_pointer_cast<HTTodayViewSettingsViewController>(column_->presentedViewController());
+    ASSERT_TRUE(screen) << "the edit screen is presented over the page";
+    EXPECT_EQ(screen->modalPresentationStyle(), PWModalPresentationOverCurrentContext);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1u) << "the Today summary";
+    EXPECT_FALSE(footer->button()->isHighlighted());
+
+    window->layoutIfNeeded();
+    const FNRect done = screen->navigationBar()->convertRectToView(screen->navigationBar()->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({done.maxX() - 20, done.midY()});
+    advance(0.5);
+    EXPECT_EQ(delegate_->reorders, std::vector<std::string>{"TodayGroup:1"});
+    EXPECT_FALSE(column_->presentedViewController()) << "Done takes the screen away";
 }
