@@ -101,7 +101,7 @@ public:
 // A booted phone with a Today model of the two summaries and whatever a test adds.
 class HTTodayViewSettingsViewControllerTest : public HTShellTestCase {
 protected:
-    HTTodayViewSettingsViewControllerTest() : HTShellTestCase("demo-phone") {}
+    explicit HTTodayViewSettingsViewControllerTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
         boot();
@@ -124,8 +124,8 @@ protected:
     {
         writePlist(WYRoutineManager::kSettingsPath, FNValue::dictionary({{"POPluginSupported", FNValue(supported)}, {"AnswerDelay", FNValue(delay)}}));
     }
-    // Opens the screen 320 x 568 and answers how long loading took.
-    double open()
+    // Opens the screen (320 x 568 unless given) and answers how long loading took.
+    double open(FNSize size = {320, 568})
     {
         const double start = FNClock::current().uptime();
         double loadedAt = -1;
@@ -137,7 +137,7 @@ protected:
         waitFor([this] { return screen_ != nullptr; });
         if (!screen_)
             return -1;
-        screen_->view()->setFrame(FNRect::make(0, 0, 320, 568));
+        screen_->view()->setFrame(FNRect::make(0, 0, size.width, size.height));
         screen_->view()->layoutBelowIfNeeded();
         screen_->tableView()->layoutBelowIfNeeded();
         return loadedAt - start;
@@ -163,6 +163,11 @@ protected:
     std::shared_ptr<HTTodaySettingsTestDelegate> delegate_;
     std::shared_ptr<HTInterfaceItemInfo> today_, tomorrow_, traffic_;
     std::shared_ptr<HTTodayViewSettingsViewController> screen_;
+};
+
+class HTTodayViewSettingsViewControllerTabletTest : public HTTodayViewSettingsViewControllerTest {
+protected:
+    HTTodayViewSettingsViewControllerTabletTest() : HTTodayViewSettingsViewControllerTest("demo-tablet") {}
 };
 
 } // namespace
@@ -387,4 +392,42 @@ TEST_F(HTTodayViewSettingsViewControllerTest, EditScreenPNG)
     auto image = HTRenderViewToTestImage(screen_->view(), "today-edit-screen-alone", 2);
     ASSERT_TRUE(image);
     ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(image, {0.12, 0.18, 0.3, 1}), "today-edit-screen"));
+}
+
+// On the tablet the screen is a panel half the screen's long side wide, centred, 16 points from
+// the top and reaching 8 past the bottom, with rounded corners; in the wide mode it lies on a
+// darker ground. Laying out again keeps it where it is.
+TEST_F(HTTodayViewSettingsViewControllerTabletTest, PanelIsHalfTheScreenAndStays)
+{
+    struct Case {
+        int mode;
+        FNSize size;
+        double ground;
+    };
+    for (const Case& test : {Case{2, {1024, 1366}, 0}, Case{3, {1366, 1024}, 0.15}}) {
+        SCOPED_TRACE(test.mode);
+        screen_ = nullptr;
+        delegate_->layoutMode = test.mode;
+        delegate_->groups = std::vector<std::string>{"TodayGroup", "WidgetGroup"};
+        delegate_->groupItems[HTTodayViewSettingsViewController::kTodayGroup] = Items{today_, tomorrow_};
+        delegate_->groupItems[HTTodayViewSettingsViewController::kWidgetGroup] =
+            Items{item("clock", "World Clock", true), item("stocks", "Stocks", true)};
+        delegate_->disabled = {item("books", "Reading List", false, true)};
+        open(test.size);
+        ASSERT_TRUE(screen_);
+        const FNRect expected = FNRect::make((test.size.width - 683) / 2, 16, 683, test.size.height - 16 + 8);
+        EXPECT_EQ(screen_->navigationView()->frame(), expected);
+        EXPECT_EQ(screen_->navigationView()->layer()->cornerRadius(), 8);
+        EXPECT_TRUE(screen_->navigationView()->backgroundColor()->isEqual(PWColor::colorWithWhiteAlpha(0, test.ground).get()));
+        EXPECT_FALSE(screen_->tableView()->showsVerticalScrollIndicator());
+        screen_->view()->setNeedsLayout();
+        screen_->view()->layoutBelowIfNeeded();
+        EXPECT_EQ(screen_->navigationView()->frame(), expected) << "a second layout keeps the panel";
+        EXPECT_EQ(screen_->tableView()->numberOfSections(), 3u);
+        if (test.mode == 3) {
+            auto image = HTRenderViewToTestImage(screen_->view(), "today-edit-screen-tablet-alone", 1);
+            ASSERT_TRUE(image);
+            ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(image, {0.12, 0.18, 0.3, 1}), "today-edit-screen-tablet"));
+        }
+    }
 }
