@@ -271,3 +271,36 @@ void HTTodayViewController::widgetsEditButtonTapped(const std::shared_ptr<PWCont
             });
         });
 }
+
+static std::shared_ptr<POBulletin> htTodaySnippetBulletinOfRow(const std::shared_ptr<HTRowInfo>& row)
+{
+    auto snippet = std::dynamic_pointer_cast<HTSnippetRowInfo>(row);
+    return snippet ? snippet->_representedBulletin() : nullptr;
+}
+
+bool HTTodayViewController::notificationCenterTableViewControllerShouldHighlightRowInSection(HTNCTableViewController&,
+                                                                                           const std::shared_ptr<HTRowInfo>& row,
+                                                                                           const std::shared_ptr<HTSectionInfo>&)
+{
+    const auto bulletin = htTodaySnippetBulletinOfRow(row);
+    return bulletin && bulletin->defaultAction();
+}
+
+bool HTTodayViewController::notificationCenterTableViewControllerDidSelectRowInSection(HTNCTableViewController& table,
+                                                                                     const std::shared_ptr<HTRowInfo>& row,
+                                                                                     const std::shared_ptr<HTSectionInfo>& section)
+{
+    const auto bulletin = htTodaySnippetBulletinOfRow(row);
+    return notificationCenterTableViewControllerDidSelectActionForRowInSection(table, bulletin ? bulletin->ht_nonPluginDefaultAction() : nullptr,
+                                                                              row, section);
+}
+
+bool HTTodayViewController::notificationCenterTableViewControllerDidSelectActionForRowInSection(HTNCTableViewController&,
+                                                                                              const std::shared_ptr<POAction>& action,
+                                                                                              const std::shared_ptr<HTRowInfo>& row,
+                                                                                              const std::shared_ptr<HTSectionInfo>&)
+{
+    auto handler = bulletinActionHandler();
+    const auto bulletin = htTodaySnippetBulletinOfRow(row);
+    return handler && bulletin && handler->handleActionForBulletinWithCompletion(action, bulletin, nullptr);
+}

@@ -82,6 +82,17 @@ public:
     // answers the edit screen.
     void widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender);
 
+    // HTNCTableViewControllerDelegate: a snippet whose bulletin has a default action highlights;
+    // choosing it hands the bulletin's default action (or an action of its row) to the column's
+    // bulletin action handler, whose answer stands.
+    bool notificationCenterTableViewControllerShouldHighlightRowInSection(HTNCTableViewController&, const std::shared_ptr<HTRowInfo>& row,
+                                                                          const std::shared_ptr<HTSectionInfo>&) override;
+    bool notificationCenterTableViewControllerDidSelectRowInSection(HTNCTableViewController& table, const std::shared_ptr<HTRowInfo>& row,
+                                                                    const std::shared_ptr<HTSectionInfo>& section) override;
+    bool notificationCenterTableViewControllerDidSelectActionForRowInSection(HTNCTableViewController&, const std::shared_ptr<POAction>& action,
+                                                                             const std::shared_ptr<HTRowInfo>& row,
+                                                                             const std::shared_ptr<HTSectionInfo>&) override;
+
     // PWViewController
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;

@@ -10,6 +10,7 @@
 #include "notificationcenter/HTTodayViewController.h"
 #include "notificationui/NZSnippetDatum.h"
 #include "notificationui/NZWidgetDatum.h"
+#include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWBarButtonItem.h"
@@ -219,4 +220,41 @@ TEST_F(HTTodayColumnTest, EditButtonPresentsTheEditScreenOverThePage)
     advance(0.5);
     EXPECT_EQ(delegate_->reorders, std::vector<std::string>{"TodayGroup:1"});
     EXPECT_FALSE(column_->presentedViewController()) << "Done takes the screen away";
+}
+
+namespace {
+
+// Hears the actions the Today page hands over.
+class HTTodayColumnTestActionHandler : public HTBulletinActionHandler {
+public:
+    bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
+                                               const std::function<void()>&) override
+    {
+        handled.push_back((action ? action->identifier() : std::string("none")) + " " + bulletin->sectionID());
+        return true;
+    }
+    std::vector<std::string> handled;
+};
+
+} // namespace
+
+// A tap on a snippet whose bulletin has a default action hands that action to the page's
+// bulletin action handler; a snippet without one does not highlight and is not chosen.
+TEST_F(HTTodayColumnTest, TappedSnippetHandsItsDefaultActionToTheHandler)
+{
+    auto handler = std::make_shared<HTTodayColumnTestActionHandler>();
+    column_->setBulletinActionHandler(handler);
+    auto weather = snippet("weather", "com.varnel.weather");
+    weather->representedBulletin()->setDefaultAction(POAction::actionWithIdentifierTitle("open-weather", std::nullopt));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, weather);
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("reminders", "com.varnel.reminders"));
+    column_->view()->layoutIfNeeded();
+    auto table = column_->ncTableViewController()->tableView();
+    table->layoutIfNeeded();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2u);
+
+    table->selectRowAtIndexPathFromTouch(*PWIndexPathForRowInSection(1, 0));
+    EXPECT_TRUE(handler->handled.empty()) << "no default action: no highlight, no choice";
+    table->selectRowAtIndexPathFromTouch(*PWIndexPathForRowInSection(0, 0));
+    EXPECT_EQ(handler->handled, std::vector<std::string>{"open-weather com.varnel.weather"});
 }
