@@ -2,6 +2,9 @@
 
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
@@ -213,6 +216,26 @@ void HTTodayViewController::snippetDataSourceRemoveDatum(const std::shared_ptr<N
         ncTableViewController()->removeRowInSection(row, section);
         _visibleContentDidChange();
     }
+}
+
+void HTTodayViewController::init()
+{
+    HTWidgetHandlingNCColumnViewController::init();
+    std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
+    for (const char* name : {HTNotificationCenterAvailableWidgetsUpdatedNotification, HTAggregateLockStateDidChangeNotification})
+        FNNotificationCenter::defaultCenter()->addObserverForName(weak, name, nullptr, nullptr, [weak](const auto&) {
+            // The footer hears the same news; its new size is read once it has taken it.
+            FNQueue::main()->async([weak] {
+                if (auto column = weak.lock())
+                    column->updateTableFooter();
+            });
+        });
+}
+
+void HTTodayViewController::viewWillAppear(bool animated)
+{
+    HTWidgetHandlingNCColumnViewController::viewWillAppear(animated);
+    FNNotificationCenter::defaultCenter()->postNotificationName(kWillAppearNotification);
 }
 
 void HTTodayViewController::viewDidLoad()

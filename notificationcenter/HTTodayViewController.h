@@ -42,6 +42,8 @@ public:
     static constexpr const char* kTodayGroup = "TodayGroup";
     static constexpr const char* kTodayOrderResource = "DefaultTodaySnippetBulletinOrder";
     static constexpr const char* kTomorrowOrderResource = "DefaultTomorrowSnippetBulletinOrder";
+    // Posted (no object) each time the page will appear.
+    static constexpr const char* kWillAppearNotification = "HTNotificationCenterTodayWillAppear";
 
     HTTodayViewController();
 
@@ -93,9 +95,12 @@ public:
                                                                              const std::shared_ptr<HTRowInfo>& row,
                                                                              const std::shared_ptr<HTSectionInfo>&) override;
 
+    // HTNCColumnViewController: the footer follows the new-widgets count and the lock state.
+    void init() override;
     // PWViewController
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     bool _isElementWithIdentifierEnabled(const std::string& identifier) const;

@@ -1,4 +1,6 @@
 #include "foundation/FNExtension.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNValue.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "notificationcenter/HTInterfaceItemInfo.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -257,4 +259,37 @@ TEST_F(HTTodayColumnTest, TappedSnippetHandsItsDefaultActionToTheHandler)
     EXPECT_TRUE(handler->handled.empty()) << "no default action: no highlight, no choice";
     table->selectRowAtIndexPathFromTouch(*PWIndexPathForRowInSection(0, 0));
     EXPECT_EQ(handler->handled, std::vector<std::string>{"open-weather com.varnel.weather"});
+}
+
+// New widgets grow the footer, and the table makes room for it at once; the page says each time
+// it will appear.
+TEST_F(HTTodayColumnTest, FooterGrowsWithNewWidgetsAndThePageSaysItWillAppear)
+{
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    column_->view()->layoutIfNeeded();
+    const auto table = column_->ncTableViewController()->tableView();
+    const auto& footer = column_->todayTableFooterView();
+    ASSERT_TRUE(footer);
+    const double before = footer->frame().size.height;
+    EXPECT_EQ(table->contentSize().height, footer->frame().maxY());
+
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTNotificationCenterAvailableWidgetsUpdatedNotification, nullptr,
+        FNValue::dictionary({{HTNotificationCenterNewWidgetsCountKey, FNValue(static_cast<std::int64_t>(3))}}));
+    runUntilIdle();
+    EXPECT_GT(footer->frame().size.height, before) << "the new-widgets button takes its room";
+    EXPECT_EQ(table->contentSize().height, footer->frame().maxY());
+
+    int appearances = 0;
+    auto listener = std::make_shared<FNObject>();
+    FNNotificationCenter::defaultCenter()->addObserverForName(listener, HTTodayViewController::kWillAppearNotification, nullptr, nullptr,
+                                                              [&appearances](const auto&) { ++appearances; });
+    for (int time = 0; time < 2; ++time) {
+        column_->beginAppearanceTransition(true, false);
+        column_->endAppearanceTransition();
+        column_->beginAppearanceTransition(false, false);
+        column_->endAppearanceTransition();
+    }
+    EXPECT_EQ(appearances, 2);
+    FNNotificationCenter::defaultCenter()->removeObserver(listener.get());
 }
