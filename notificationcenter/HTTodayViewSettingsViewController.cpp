@@ -366,12 +366,12 @@ std::size_t HTTodayViewSettingsViewController::_indexOfFirstEnabledWidgetInSecti
     return (_isPresentAndEnabled(todayItem_) ? 1 : 0) + (waymarkIsAvailable_ && _isPresentAndEnabled(waymarkItem_) ? 1 : 0);
 }
 
-// One past the last movable row when the section has none (so that 0 means "before the first").
-std::size_t HTTodayViewSettingsViewController::_indexOfLastEnabledWidgetInSection(std::size_t section) const
+// -1 when the section has no row above its fixed bottom one, so that one past it is row 0.
+long HTTodayViewSettingsViewController::_indexOfLastEnabledWidgetInSection(std::size_t section) const
 {
     const Items* items = _interfaceItemsInSection(section);
-    const std::size_t count = items ? items->size() : 0;
-    const std::size_t fixedBelow = section == 0 && _isPresentAndEnabled(tomorrowItem_) ? 1 : 0;
+    const long count = items ? static_cast<long>(items->size()) : 0;
+    const long fixedBelow = section == 0 && _isPresentAndEnabled(tomorrowItem_) ? 1 : 0;
     return count - fixedBelow - 1;
 }
 
@@ -487,7 +487,7 @@ void HTTodayViewSettingsViewController::_enableItemAtIndexPath(const FNIndexPath
         section = _sectionIndexForGroupKey(delegate_->todayViewSettingsViewControllerDefaultGroupForInterfaceItem(*this, *item));
         if (section == static_cast<std::size_t>(-1))
             section = groupIDs_.size() >= 2 ? 1 : 0;
-        index = _indexOfLastEnabledWidgetInSection(section) + 1;
+        index = static_cast<std::size_t>(std::max(0L, _indexOfLastEnabledWidgetInSection(section) + 1));
     }
     Items* items = _interfaceItemsInSection(section);
     items->insert(items->begin() + static_cast<std::ptrdiff_t>(std::min(index, items->size())), item);
@@ -516,7 +516,7 @@ std::shared_ptr<FNIndexPath> HTTodayViewSettingsViewController::tableViewTargetI
         return PWIndexPathForRowInSection(_indexForInsertingItem(_interfaceItemForIndexPath(from), disabledItems_), section);
     // Signed: a section of fixed items alone has its last movable row before its first.
     const long first = static_cast<long>(_indexOfFirstEnabledWidgetInSection(section));
-    long last = static_cast<long>(_indexOfLastEnabledWidgetInSection(section));
+    long last = _indexOfLastEnabledWidgetInSection(section);
     if (from.indexAtPosition(0) == section)
         --last;
     const long row = static_cast<long>(proposed.indexAtPosition(1));

@@ -145,7 +145,7 @@ private:
     Items* _enabledItemsForGroupID(const std::string& group);
     std::size_t _indexForInsertingItem(const std::shared_ptr<HTInterfaceItemInfo>& item, const Items& items) const;
     std::size_t _indexOfFirstEnabledWidgetInSection(std::size_t section) const;
-    std::size_t _indexOfLastEnabledWidgetInSection(std::size_t section) const;
+    long _indexOfLastEnabledWidgetInSection(std::size_t section) const;
     bool _isFixedSnippetsItem(const std::shared_ptr<HTInterfaceItemInfo>& item) const;
     bool _isPresentAndEnabled(const std::shared_ptr<HTInterfaceItemInfo>& item) const;
     bool _isNewInterfaceItem(const HTInterfaceItemInfo& item) const;
