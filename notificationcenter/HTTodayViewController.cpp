@@ -1,6 +1,49 @@
 #include "notificationcenter/HTTodayViewController.h"
 
+#include "foundation/FNBundle.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNValue.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTTodayTableFooterView.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
+#include "notificationui/NZSnippetDatum.h"
+#include "postwall/POBulletin.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWView.h"
+
+#include <algorithm>
+
+// A resource that is missing, unreadable or not a list of strings leaves the guide empty.
+static std::vector<std::string> htTodaySnippetGuideFromResource(const char* name)
+{
+    std::vector<std::string> guide;
+    const auto path = FNBundle::mainBundle()->pathForResource(name, "plist");
+    if (!path)
+        return guide;
+    const auto list = FNPropertyListSerialization::propertyListWithContentsOfFile(*path);
+    if (!list || !list->isArray()) {
+        FNLog("Snippet order %@ is not a list; snippets keep the order they come in", *path);
+        return guide;
+    }
+    for (std::size_t index = 0; index < list->count(); ++index)
+        if ((*list)[index].isString())
+            guide.push_back((*list)[index].stringValue());
+    return guide;
+}
+
+HTTodayViewController::HTTodayViewController()
+    : todaySnippetIdentifierOrder_(htTodaySnippetGuideFromResource(kTodayOrderResource)),
+      tomorrowSnippetIdentifierOrder_(htTodaySnippetGuideFromResource(kTomorrowOrderResource))
+{
+}
 
 FNAffineTransform HTTodayViewController::contentTransform() const
 {
@@ -12,4 +55,275 @@ void HTTodayViewController::setContentTransform(const FNAffineTransform& transfo
 {
     if (const auto& content = contentProvidingView())
         content->setTransform(transform);
+}
+
+std::shared_ptr<HTSnippetRowInfo> HTTodayViewController::interfaceItemForDatumFromDataSourceWithIdentifier(
+    const std::shared_ptr<NZSnippetDatum>& datum, const std::string& dataSourceIdentifier)
+{
+    if (!datum)
+        return nullptr;
+    if (dataSourceIdentifier == HTSNotificationCenterTodaySectionIdentifier)
+        return HTInterfaceItemInfo::infoWithRepresentedObject<HTTodaySnippetInfo>(datum);
+    if (dataSourceIdentifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        return HTInterfaceItemInfo::infoWithRepresentedObject<HTTomorrowSnippetInfo>(datum);
+    return nullptr;
+}
+
+std::optional<std::string> HTTodayViewController::_bulletinOrderStringForSnippetInfo(const std::shared_ptr<HTSnippetRowInfo>& row)
+{
+    const auto bulletin = row ? row->_representedBulletin() : nullptr;
+    if (!bulletin || bulletin->sectionID().empty())
+        return std::nullopt;
+    if (bulletin->publisherBulletinID().empty())
+        return bulletin->sectionID();
+    return bulletin->sectionID() + "." + bulletin->publisherBulletinID();
+}
+
+void HTTodayViewController::_sortSnippetsUsingGuide(std::vector<std::shared_ptr<HTSnippetRowInfo>>& snippets,
+                                                    const std::vector<std::string>& guide)
+{
+    auto position = [&guide](const std::shared_ptr<HTSnippetRowInfo>& row) {
+        const auto order = _bulletinOrderStringForSnippetInfo(row);
+        return order ? static_cast<std::size_t>(std::find(guide.begin(), guide.end(), *order) - guide.begin()) : guide.size();
+    };
+    std::stable_sort(snippets.begin(), snippets.end(),
+                     [&position](const auto& first, const auto& second) { return position(first) < position(second); });
+}
+
+bool HTTodayViewController::_isElementWithIdentifierEnabled(const std::string& identifier) const
+{
+    auto asked = delegate();
+    return asked && asked->isInterfaceItemWithIdentifierEnabled(identifier);
+}
+
+std::shared_ptr<HTSnippetSectionInfo> HTTodayViewController::_sectionInfoForSnippetCategory(int category) const
+{
+    auto asked = _todayViewControllerDelegate();
+    if (!asked)
+        return nullptr;
+    if (category == 1)
+        return asked->todaySectionInfoForTodayViewController(*this);
+    if (category == 2)
+        return asked->tomorrowSectionInfoForTodayViewController(*this);
+    return nullptr;
+}
+
+void HTTodayViewController::_insertSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section)
+{
+    if (!section || !_isElementWithIdentifierEnabled(section->identifier()) || ncTableViewController()->indexOfSection(section))
+        return;
+    _insertSectionSorted(section);
+}
+
+void HTTodayViewController::_removeSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section)
+{
+    auto table = ncTableViewController();
+    if (!section || !table->indexOfSection(section))
+        return;
+    for (const auto& row : table->rowsInSectionWithIdentifier(section->identifier()).value_or(std::vector<std::shared_ptr<HTRowInfo>>{}))
+        table->removeRowInSection(row, section);
+    table->removeSection(section);
+}
+
+std::shared_ptr<HTSnippetRowInfo> HTTodayViewController::_snippetRowInfoWithIdentifierInSection(
+    const std::string& identifier, const std::shared_ptr<HTSnippetSectionInfo>& section) const
+{
+    if (identifier.empty() || !section)
+        return nullptr;
+    for (const auto& row : ncTableViewController()->rowsInSectionWithIdentifier(section->identifier()).value_or(std::vector<std::shared_ptr<HTRowInfo>>{}))
+        if (auto snippet = std::dynamic_pointer_cast<HTSnippetRowInfo>(row); snippet && snippet->identifier() == identifier)
+            return snippet;
+    return nullptr;
+}
+
+void HTTodayViewController::_insertSnippetIfPossibleInSection(const std::shared_ptr<HTSnippetRowInfo>& row,
+                                                              const std::shared_ptr<HTSnippetSectionInfo>& section,
+                                                              const std::vector<std::string>& guide)
+{
+    if (!row || !section)
+        return;
+    auto table = ncTableViewController();
+    const auto rows = table->rowsInSectionWithIdentifier(section->identifier());
+    if (!rows) {
+        _insertSnippetSectionIfPossible(section);
+        if (table->indexOfSection(section))
+            table->insertRowBeforeRowInSection(row, nullptr, section);
+        return;
+    }
+    if (_snippetRowInfoWithIdentifierInSection(row->identifier(), section))
+        return;
+    std::vector<std::shared_ptr<HTSnippetRowInfo>> sorted;
+    for (const auto& existing : *rows)
+        if (auto snippet = std::dynamic_pointer_cast<HTSnippetRowInfo>(existing))
+            sorted.push_back(snippet);
+    sorted.push_back(row);
+    _sortSnippetsUsingGuide(sorted, guide);
+    auto at = std::find(sorted.begin(), sorted.end(), row);
+    std::shared_ptr<HTRowInfo> follower = at + 1 != sorted.end() ? *(at + 1) : nullptr;
+    table->insertRowBeforeRowInSection(row, follower, section);
+}
+
+void HTTodayViewController::_replaceWithSnippetDatumInSection(const std::shared_ptr<NZSnippetDatum>& datum,
+                                                              const std::shared_ptr<HTSnippetSectionInfo>& section)
+{
+    if (!datum || !section)
+        return;
+    const auto existing = _snippetRowInfoWithIdentifierInSection(datum->datumIdentifier(), section);
+    // Snippets carry no extension of their own, so only their section's switch counts.
+    if (!_isElementWithIdentifierEnabled(section->identifier())) {
+        if (existing) {
+            ncTableViewController()->removeRowInSection(existing, section);
+            _visibleContentDidChange();
+        }
+        return;
+    }
+    const std::string sectionIdentifier = section->identifier();
+    const std::vector<std::string>* guide = sectionIdentifier == HTSNotificationCenterTodaySectionIdentifier ? &todaySnippetIdentifierOrder_
+                                            : sectionIdentifier == HTSNotificationCenterTomorrowSectionIdentifier
+                                                ? &tomorrowSnippetIdentifierOrder_
+                                                : nullptr;
+    if (!guide)
+        return;
+    auto row = interfaceItemForDatumFromDataSourceWithIdentifier(datum, sectionIdentifier);
+    if (!row)
+        return;
+    if (existing) {
+        ncTableViewController()->replaceWithRowRowInSection(row, existing, section);
+        return;
+    }
+    _insertSnippetIfPossibleInSection(row, section, *guide);
+    _visibleContentDidChange();
+}
+
+void HTTodayViewController::snippetDataSourceReplaceWithDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                                              const std::shared_ptr<NZSnippetDatum>& datum)
+{
+    if (dataSource)
+        _replaceWithSnippetDatumInSection(datum, _sectionInfoForSnippetCategory(dataSource->snippetDataSourceCategory()));
+}
+
+void HTTodayViewController::snippetDataSourceRemoveDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                                         const std::shared_ptr<NZSnippetDatum>& datum)
+{
+    if (!dataSource || !datum)
+        return;
+    const auto section = _sectionInfoForSnippetCategory(dataSource->snippetDataSourceCategory());
+    if (!section) {
+        FNLog("Failed to retrieve a section info for the argument data source (%@)", dataSource->dataSourceIdentifier());
+        return;
+    }
+    if (auto row = _snippetRowInfoWithIdentifierInSection(datum->datumIdentifier(), section)) {
+        ncTableViewController()->removeRowInSection(row, section);
+        _visibleContentDidChange();
+    }
+}
+
+void HTTodayViewController::init()
+{
+    HTWidgetHandlingNCColumnViewController::init();
+    std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
+    for (const char* name : {HTNotificationCenterAvailableWidgetsUpdatedNotification, HTAggregateLockStateDidChangeNotification})
+        FNNotificationCenter::defaultCenter()->addObserverForName(weak, name, nullptr, nullptr, [weak](const auto&) {
+            // The footer hears the same news; its new size is read once it has taken it.
+            FNQueue::main()->async([weak] {
+                if (auto column = weak.lock())
+                    column->updateTableFooter();
+            });
+        });
+}
+
+void HTTodayViewController::viewWillAppear(bool animated)
+{
+    HTWidgetHandlingNCColumnViewController::viewWillAppear(animated);
+    FNNotificationCenter::defaultCenter()->postNotificationName(kWillAppearNotification);
+}
+
+void HTTodayViewController::viewDidLoad()
+{
+    HTWidgetHandlingNCColumnViewController::viewDidLoad();
+    footer_ = HTTodayTableFooterView::make({0, 0, 0, 0});
+    std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
+    footer_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWControl>& sender) {
+        if (auto column = weak.lock())
+            column->widgetsEditButtonTapped(sender);
+    });
+    const auto table = ncTableViewController()->tableView();
+    const double width = table->bounds().size.width;
+    const FNSize size = footer_->sizeThatFits({width, 1000});
+    footer_->setFrame(FNRect::make(0, 0, width, size.height));
+    table->setTableFooterView(footer_);
+}
+
+void HTTodayViewController::viewWillLayoutSubviews()
+{
+    HTWidgetHandlingNCColumnViewController::viewWillLayoutSubviews();
+    updateTableFooter();
+}
+
+void HTTodayViewController::updateTableFooter()
+{
+    if (!footer_)
+        return;
+    const auto table = ncTableViewController()->tableView();
+    const double before = footer_->frame().size.height;
+    const FNSize size = footer_->sizeThatFits({table->bounds().size.width, 1000});
+    if (size.height != before)
+        table->tableFooterHeightDidChangeToHeight(size.height);
+}
+
+void HTTodayViewController::widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender)
+{
+    auto today = _todayViewControllerDelegate();
+    auto settings = std::dynamic_pointer_cast<HTTodayViewSettingsViewControllerDelegate>(delegate());
+    auto context = today ? today->presentationContextDefininingViewControllerForTodayViewController(*this) : nullptr;
+    if (!settings || !context || context->presentedViewController())
+        return;
+    std::weak_ptr<PWViewController> weakContext = context;
+    std::weak_ptr<PWControl> weakSender = sender;
+    HTTodayViewSettingsViewController::makeWithSettingsViewControllerDelegateCompletion(
+        settings, [weakContext, weakSender](const std::shared_ptr<HTTodayViewSettingsViewController>& screen) {
+            auto presenter = weakContext.lock();
+            if (!presenter || presenter->presentedViewController())
+                return;
+            screen->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+            if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
+                centre->registerPresentedViewController(screen);
+            presenter->presentViewControllerAnimatedCompletion(screen, true, [weakSender] {
+                if (auto button = weakSender.lock())
+                    button->setHighlighted(false);
+            });
+        });
+}
+
+static std::shared_ptr<POBulletin> htTodaySnippetBulletinOfRow(const std::shared_ptr<HTRowInfo>& row)
+{
+    auto snippet = std::dynamic_pointer_cast<HTSnippetRowInfo>(row);
+    return snippet ? snippet->_representedBulletin() : nullptr;
+}
+
+bool HTTodayViewController::notificationCenterTableViewControllerShouldHighlightRowInSection(HTNCTableViewController&,
+                                                                                           const std::shared_ptr<HTRowInfo>& row,
+                                                                                           const std::shared_ptr<HTSectionInfo>&)
+{
+    const auto bulletin = htTodaySnippetBulletinOfRow(row);
+    return bulletin && bulletin->defaultAction();
+}
+
+bool HTTodayViewController::notificationCenterTableViewControllerDidSelectRowInSection(HTNCTableViewController& table,
+                                                                                     const std::shared_ptr<HTRowInfo>& row,
+                                                                                     const std::shared_ptr<HTSectionInfo>& section)
+{
+    const auto bulletin = htTodaySnippetBulletinOfRow(row);
+    return notificationCenterTableViewControllerDidSelectActionForRowInSection(table, bulletin ? bulletin->ht_nonPluginDefaultAction() : nullptr,
+                                                                              row, section);
+}
+
+bool HTTodayViewController::notificationCenterTableViewControllerDidSelectActionForRowInSection(HTNCTableViewController&,
+                                                                                              const std::shared_ptr<POAction>& action,
+                                                                                              const std::shared_ptr<HTRowInfo>& row,
+                                                                                              const std::shared_ptr<HTSectionInfo>&)
+{
+    auto handler = bulletinActionHandler();
+    const auto bulletin = htTodaySnippetBulletinOfRow(row);
+    return handler && bulletin && handler->handleActionForBulletinWithCompletion(action, bulletin, nullptr);
 }

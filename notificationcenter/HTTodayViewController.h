@@ -4,9 +4,18 @@
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+class HTSnippetRowInfo;
+class HTSnippetSectionInfo;
+class HTTodayTableFooterView;
+class PWControl;
 class HTTodayViewController;
+class HTTodayViewSettingsViewController;
+class NZSnippetDataSource;
+class NZSnippetDatum;
 
 // What the Today page asks of the layout that holds it.
 class HTTodayViewControllerDelegate : public HTWidgetHandlingNCColumnViewControllerDelegate {
@@ -16,13 +25,27 @@ public:
     {
         return nullptr;
     }
+    // The sections that hold the day's and tomorrow's snippets.
+    virtual std::shared_ptr<HTSnippetSectionInfo> todaySectionInfoForTodayViewController(const HTTodayViewController&) { return nullptr; }
+    virtual std::shared_ptr<HTSnippetSectionInfo> tomorrowSectionInfoForTodayViewController(const HTTodayViewController&)
+    {
+        return nullptr;
+    }
 };
 
-// The Today page of the notification centre: the widget column of the Today group, whose content
-// the two-column layout shifts to start under its separator. Main thread only.
+// The Today page of the notification centre: the widget column of the Today group, with the
+// day's and tomorrow's snippet sections among the widgets (traffic conditions' snippets inside
+// the day's), each section's snippets in the order of its guide; the two-column layout shifts its
+// content to start under its separator. Main thread only.
 class HTTodayViewController : public HTWidgetHandlingNCColumnViewController {
 public:
     static constexpr const char* kTodayGroup = "TodayGroup";
+    static constexpr const char* kTodayOrderResource = "DefaultTodaySnippetBulletinOrder";
+    static constexpr const char* kTomorrowOrderResource = "DefaultTomorrowSnippetBulletinOrder";
+    // Posted (no object) each time the page will appear.
+    static constexpr const char* kWillAppearNotification = "HTNotificationCenterTodayWillAppear";
+
+    HTTodayViewController();
 
     std::string _representedGroup() const override { return kTodayGroup; }
     std::shared_ptr<HTTodayViewControllerDelegate> _todayViewControllerDelegate() const
@@ -33,4 +56,63 @@ public:
     // The transform of the content view; all zero while there is none.
     FNAffineTransform contentTransform() const;
     void setContentTransform(const FNAffineTransform& transform);
+
+    // The sort guides of the two sections' snippets, from the program's resources (empty when a
+    // resource is missing or holds no list of strings).
+    const std::vector<std::string>& todaySnippetIdentifierOrder() const { return todaySnippetIdentifierOrder_; }
+    const std::vector<std::string>& tomorrowSnippetIdentifierOrder() const { return tomorrowSnippetIdentifierOrder_; }
+
+    // The row of a snippet delivered under the Today or Tomorrow section's identifier; none for
+    // anything else.
+    static std::shared_ptr<HTSnippetRowInfo> interfaceItemForDatumFromDataSourceWithIdentifier(const std::shared_ptr<NZSnippetDatum>& datum,
+                                                                                              const std::string& dataSourceIdentifier);
+    // A snippet arrived or changed, or went: filed in the section of the source's category.
+    void snippetDataSourceReplaceWithDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource, const std::shared_ptr<NZSnippetDatum>& datum);
+    void snippetDataSourceRemoveDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource, const std::shared_ptr<NZSnippetDatum>& datum);
+
+    // The section identifier, then "." and the publisher's bulletin identifier when it has one;
+    // none without a section identifier.
+    static std::optional<std::string> _bulletinOrderStringForSnippetInfo(const std::shared_ptr<HTSnippetRowInfo>& row);
+    // Stably by position in the guide; snippets it does not list go after those it does.
+    static void _sortSnippetsUsingGuide(std::vector<std::shared_ptr<HTSnippetRowInfo>>& snippets, const std::vector<std::string>& guide);
+    std::shared_ptr<HTSnippetSectionInfo> _sectionInfoForSnippetCategory(int category) const;
+
+    // The footer under the table, with the edit button; none before the view loads.
+    const std::shared_ptr<HTTodayTableFooterView>& todayTableFooterView() const { return footer_; }
+    void updateTableFooter();
+    // Presents the edit screen over the delegate's presentation context, when the delegate also
+    // answers the edit screen.
+    void widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender);
+
+    // HTNCTableViewControllerDelegate: a snippet whose bulletin has a default action highlights;
+    // choosing it hands the bulletin's default action (or an action of its row) to the column's
+    // bulletin action handler, whose answer stands.
+    bool notificationCenterTableViewControllerShouldHighlightRowInSection(HTNCTableViewController&, const std::shared_ptr<HTRowInfo>& row,
+                                                                          const std::shared_ptr<HTSectionInfo>&) override;
+    bool notificationCenterTableViewControllerDidSelectRowInSection(HTNCTableViewController& table, const std::shared_ptr<HTRowInfo>& row,
+                                                                    const std::shared_ptr<HTSectionInfo>& section) override;
+    bool notificationCenterTableViewControllerDidSelectActionForRowInSection(HTNCTableViewController&, const std::shared_ptr<POAction>& action,
+                                                                             const std::shared_ptr<HTRowInfo>& row,
+                                                                             const std::shared_ptr<HTSectionInfo>&) override;
+
+    // HTNCColumnViewController: the footer follows the new-widgets count and the lock state.
+    void init() override;
+    // PWViewController
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    bool _isElementWithIdentifierEnabled(const std::string& identifier) const;
+    void _insertSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section);
+    void _removeSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section);
+    std::shared_ptr<HTSnippetRowInfo> _snippetRowInfoWithIdentifierInSection(const std::string& identifier,
+                                                                            const std::shared_ptr<HTSnippetSectionInfo>& section) const;
+    void _insertSnippetIfPossibleInSection(const std::shared_ptr<HTSnippetRowInfo>& row, const std::shared_ptr<HTSnippetSectionInfo>& section,
+                                           const std::vector<std::string>& guide);
+    void _replaceWithSnippetDatumInSection(const std::shared_ptr<NZSnippetDatum>& datum, const std::shared_ptr<HTSnippetSectionInfo>& section);
+
+    std::shared_ptr<HTTodayTableFooterView> footer_;
+    std::vector<std::string> todaySnippetIdentifierOrder_;
+    std::vector<std::string> tomorrowSnippetIdentifierOrder_;
 };

@@ -107,6 +107,12 @@ void HTWidgetHandlingNCColumnViewController::_sortInterfaceItems(std::vector<std
 
 void HTWidgetHandlingNCColumnViewController::_insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section)
 {
+    _insertSectionSorted(section);
+    ncTableViewController()->addRowInSection(section->widgetRowInfo(), section);
+}
+
+void HTWidgetHandlingNCColumnViewController::_insertSectionSorted(const std::shared_ptr<HTSectionInfo>& section)
+{
     auto table = ncTableViewController();
     std::vector<std::shared_ptr<HTInterfaceItemInfo>> sections;
     for (const auto& existing : table->orderedSections())
@@ -118,7 +124,6 @@ void HTWidgetHandlingNCColumnViewController::_insertSectionInOrder(const std::sh
     if (at != sections.end() && at + 1 != sections.end())
         follower = std::dynamic_pointer_cast<HTSectionInfo>(*(at + 1));
     table->insertSectionBeforeSection(section, follower);
-    table->addRowInSection(section->widgetRowInfo(), section);
 }
 
 bool HTWidgetHandlingNCColumnViewController::_insertWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class HTInterfaceItemInfo;
+class HTSectionInfo;
 class LaunchStatsClient;
 class HTWidgetHandlingNCColumnViewController;
 class HTWidgetHandlingNCTableViewController;
@@ -104,6 +105,11 @@ public:
     // HTModeViewControllerContentProviding
     bool canRemoveViewOnDismissal(const HTModeViewController&) const override { return false; }
 
+protected:
+    // Puts the section into the table where the column's order places it among those there.
+    void _insertSectionSorted(const std::shared_ptr<HTSectionInfo>& section);
+    void _visibleContentDidChange();
+
 private:
     std::shared_ptr<HTWidgetViewControllerDelegate> _asWidgetDelegate();
     bool _isWidgetWithIdentifierEnabled(const std::string& identifier);
@@ -112,7 +118,6 @@ private:
     bool _replaceWithWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
     bool _removeWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
     void _insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section);
-    void _visibleContentDidChange();
     void _showTableOrContentUnavailable();
 
     std::map<std::string, std::shared_ptr<HTWidgetSectionInfo>> identifiersToWidgetSections_;

@@ -50,6 +50,9 @@ class POBulletin : public FNObject {
 public:
     const std::string& bulletinID() const { return bulletinID_; }
     void setBulletinID(std::string identifier) { bulletinID_ = std::move(identifier); }
+    // The publisher's own identifier of the bulletin within its section; empty when it gave none.
+    const std::string& publisherBulletinID() const { return publisherBulletinID_; }
+    void setPublisherBulletinID(std::string identifier) { publisherBulletinID_ = std::move(identifier); }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& subtitle() const { return subtitle_; }
@@ -232,6 +235,7 @@ public:
 
 private:
     std::string bulletinID_;
+    std::string publisherBulletinID_;
     std::string title_;
     std::string subtitle_;
     std::string message_;

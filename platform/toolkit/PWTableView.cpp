@@ -176,8 +176,35 @@ void PWTableView::placeViews()
             y += entry.height;
         }
     }
+    if (tableFooterView_) {
+        if (tableFooterView_->superview().get() != this)
+            addSubview(tableFooterView_);
+        const double height = tableFooterView_->frame().size.height;
+        tableFooterView_->setFrame(FNRect::make(0, y, width, height));
+        y += height;
+    }
     setContentSize({width, y});
     updateVisibleCells();
+}
+
+void PWTableView::setTableFooterView(const std::shared_ptr<PWView>& view)
+{
+    if (tableFooterView_ == view)
+        return;
+    if (tableFooterView_ && tableFooterView_->superview().get() == this)
+        tableFooterView_->removeFromSuperview();
+    tableFooterView_ = view;
+    placeViews();
+}
+
+void PWTableView::tableFooterHeightDidChangeToHeight(double height)
+{
+    if (!tableFooterView_)
+        return;
+    FNRect frame = tableFooterView_->frame();
+    frame.size.height = std::max(0.0, height);
+    tableFooterView_->setFrame(frame);
+    placeViews();
 }
 
 void PWTableView::setFrame(const FNRect& frame)
@@ -277,6 +304,59 @@ void PWTableView::tapDeleteConfirmationButton()
     auto source = dataSource();
     if (row && source)
         source->tableViewCommitEditingStyleForRowAtIndexPath(*this, 1, FNIndexPath({row->first, row->second}));
+}
+
+void PWTableView::setEditing(bool editing)
+{
+    if (editing_ == editing)
+        return;
+    editing_ = editing;
+    deleteConfirmationRow_.reset();
+    deleteConfirmationTitle_.reset();
+    setNeedsLayout();
+}
+
+std::optional<std::string> PWTableView::tapEditingControlForRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
+{
+    auto source = dataSource();
+    if (!editing_ || !source || !cellForRowAtIndexPath(indexPath))
+        return std::nullopt;
+    switch (source->tableViewEditingStyleForRowAtIndexPath(*this, indexPath)) {
+    case PWTableViewCellEditingStyleInsert:
+        source->tableViewCommitEditingStyleForRowAtIndexPath(*this, PWTableViewCellEditingStyleInsert, indexPath);
+        return std::nullopt;
+    case PWTableViewCellEditingStyleDelete:
+        deleteConfirmationRow_ = std::make_pair(indexPath.indexAtPosition(0), indexPath.indexAtPosition(1));
+        deleteConfirmationTitle_ = source->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath);
+        return deleteConfirmationTitle_;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<FNIndexPath> PWTableView::dragRowAtIndexPathToProposedIndexPathFromTouch(const FNIndexPath& indexPath,
+                                                                                       const FNIndexPath& proposed)
+{
+    auto source = dataSource();
+    if (!editing_ || !source || !cellForRowAtIndexPath(indexPath) || !source->tableViewCanMoveRowAtIndexPath(*this, indexPath))
+        return nullptr;
+    auto target = source->tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(*this, indexPath, proposed);
+    if (!target || target->indexAtPosition(0) >= sections_.size())
+        return nullptr;
+    const std::size_t fromSection = indexPath.indexAtPosition(0), fromRow = indexPath.indexAtPosition(1);
+    const std::size_t toSection = target->indexAtPosition(0), toRow = target->indexAtPosition(1);
+    const std::size_t limit = sections_[toSection].rows.size() - (fromSection == toSection ? 1 : 0);
+    if (toRow > limit)
+        return nullptr;
+    source->tableViewMoveRowAtIndexPathToIndexPath(*this, indexPath, *target);
+    // The row's view goes along with it; everything is measured again where it now stands.
+    Row moving = std::move(sections_[fromSection].rows[fromRow]);
+    sections_[fromSection].rows.erase(sections_[fromSection].rows.begin() + static_cast<std::ptrdiff_t>(fromRow));
+    sections_[toSection].rows.insert(sections_[toSection].rows.begin() + static_cast<std::ptrdiff_t>(toRow), std::move(moving));
+    beginUpdates();
+    endUpdates();
+    source->tableViewDidEndReorderingRowAtIndexPath(*this, *target);
+    return target;
 }
 
 void PWTableView::beginUpdates() { ++updateDepth_; }

@@ -36,6 +36,12 @@ enum PWTableViewRowAnimation : int {
     PWTableViewRowAnimationAutomatic = 100,
 };
 
+enum PWTableViewCellEditingStyle : int {
+    PWTableViewCellEditingStyleNone = 0,
+    PWTableViewCellEditingStyleDelete = 1,
+    PWTableViewCellEditingStyleInsert = 2,
+};
+
 // What a table shows: its sections, each with an optional header and its rows, and their heights.
 class PWTableViewDataSource {
 public:
@@ -54,6 +60,22 @@ public:
     virtual bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath&) { return false; }
     virtual std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) { return "Delete"; }
     virtual void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int, const FNIndexPath&) {}
+    // In editing mode: the control a row shows at its leading edge (0 none, 1 delete, 2 insert),
+    // whether its reorder grip shows, where a row dragged over a proposed place would land, the
+    // move itself once the finger lets go there, and the end of the drag at the landing place.
+    virtual int tableViewEditingStyleForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath)
+    {
+        return tableViewCanEditRowAtIndexPath(table, indexPath) ? PWTableViewCellEditingStyleDelete : PWTableViewCellEditingStyleNone;
+    }
+    virtual bool tableViewCanMoveRowAtIndexPath(PWTableView&, const FNIndexPath&) { return false; }
+    virtual std::shared_ptr<FNIndexPath> tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(PWTableView&,
+                                                                                                        const FNIndexPath&,
+                                                                                                        const FNIndexPath& proposed)
+    {
+        return FNIndexPath::indexPathWithIndexes({proposed.indexAtPosition(0), proposed.indexAtPosition(1)});
+    }
+    virtual void tableViewMoveRowAtIndexPathToIndexPath(PWTableView&, const FNIndexPath&, const FNIndexPath&) {}
+    virtual void tableViewDidEndReorderingRowAtIndexPath(PWTableView&, const FNIndexPath&) {}
     // A row's cell comes on screen (placed in its frame), or leaves it before going back for reuse.
     virtual void tableViewWillDisplayCellForRowAtIndexPath(PWTableView&, const std::shared_ptr<PWTableViewCell>&, const FNIndexPath&) {}
     virtual void tableViewDidEndDisplayingCellForRowAtIndexPath(PWTableView&, const std::shared_ptr<PWTableViewCell>&,
@@ -99,6 +121,23 @@ public:
     std::optional<std::string> swipeRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
     const std::optional<std::string>& deleteConfirmationTitle() const { return deleteConfirmationTitle_; }
     void tapDeleteConfirmationButton();
+    // A view under the last section, as wide as the table and as high as its own frame says when
+    // set; the owner tells the table when that height changes.
+    const std::shared_ptr<PWView>& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(const std::shared_ptr<PWView>& view);
+    void tableFooterHeightDidChangeToHeight(double height);
+
+    // Editing mode: every row shows its editing control and, when it may move, its reorder grip.
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing);
+    // A tap on a row's editing control while editing: an insert commits at once (none answered),
+    // a delete shows its confirmation (its title answered) as a swipe does.
+    std::optional<std::string> tapEditingControlForRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
+    // A row's grip dragged over the proposed place and let go there, while editing: the data source
+    // names where it lands and moves it; the table moves the row's view and answers the landing
+    // place (none for a row that may not move).
+    std::shared_ptr<FNIndexPath> dragRowAtIndexPathToProposedIndexPathFromTouch(const FNIndexPath& indexPath,
+                                                                              const FNIndexPath& proposed);
 
     // Batch updates. Between begin and end (they nest), insertions are given at their indexes
     // after the batch, deletions, reloads and move sources at theirs before it; at the end the
@@ -170,4 +209,6 @@ private:
     unsigned updateDepth_ = 0;
     PendingUpdates pending_;
     unsigned inconsistentBatches_ = 0;
+    bool editing_ = false;
+    std::shared_ptr<PWView> tableFooterView_;
 };
