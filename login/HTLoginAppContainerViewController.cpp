@@ -68,10 +68,9 @@ void HTLoginAppContainerViewController::_finishCreation()
                 controller->_updateBatteryChargingViewAnimated(true);
         }));
     sceneHoster_->setDelegate(self());
-    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists()) {
+    // Held weakly by the wallpaper controller: the observation ends with the login window.
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self(), kLoginContainerLockVariant);
-        observingWallpaper_ = true;
-    }
     idleTimerMode_ = 0;
 }
 

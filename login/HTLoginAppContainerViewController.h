@@ -119,5 +119,4 @@ private:
     std::shared_ptr<FNCancellable> retry_;
     double lastRetryDelay_ = 0;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
-    bool observingWallpaper_ = false;
 };
