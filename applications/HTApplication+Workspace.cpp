@@ -158,6 +158,15 @@ std::int32_t HTApplication::wallpaperStyle() const
     return info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
 }
 
+bool HTApplication::setWallpaperStyleForBackgroundStyle(int backgroundStyle)
+{
+    const std::int32_t style = HTWallpaperStyleForAppBackgroundStyle(static_cast<unsigned>(std::max(backgroundStyle, 0)));
+    if (style == wallpaperStyle())
+        return false;
+    setObjectForStateSetting(FNValue(static_cast<std::int64_t>(style)), HTStateSettingWallpaperStyle);
+    return true;
+}
+
 std::optional<std::string> HTApplication::_activationURLSearchResultDomain() const
 {
     const FNValue value = objectForActivationSetting(HTActivationSettingUrl);

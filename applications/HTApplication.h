@@ -218,6 +218,9 @@ public:
     bool mainSceneWantsFullscreen() const { return !isMosaicCapable(); }
     // The wallpaper style it asked for, else the one its information names.
     std::int32_t wallpaperStyle() const;
+    // Takes the wallpaper style that shows through the scene's background style; YES when that
+    // changed the style it asks for.
+    bool setWallpaperStyleForBackgroundStyle(int backgroundStyle);
     // What the workspace asks before and while it launches the application.
     bool shouldLaunchSuspendedAlways() const;
     // Whether the information lists the tag.

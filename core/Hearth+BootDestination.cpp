@@ -93,8 +93,8 @@ struct Hearth::BootTransition {
     void lockScreenForLoginUser(bool logoutOverlayUp)
     {
         if (logoutOverlayUp)
-            HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
-                GWSettingFlagYes, kActivationSettingUserTransition);
+            HTLockScreenManager::sharedInstance()->lockScreenAlert()->setFlagForActivationSetting(GWSettingFlagYes,
+                                                                                                   kActivationSettingUserTransition);
         lockScreen();
     }
     void homeScreen(bool fromOverlay)

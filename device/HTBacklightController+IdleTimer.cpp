@@ -31,10 +31,11 @@ constexpr double kIdleDimDuration = 0.5;
 // While a lock-screen plug-in view or one of the centres is up, the lock screen stays lit longer.
 constexpr double kLockScreenIdleTimeWithOverlay = 25.0;
 
-std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
+// The lock screen or, in the login session, the login window.
+std::shared_ptr<HTLockScreenViewControllerBase> lockScreenViewController()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager ? manager->lockScreenViewController() : nullptr;
+    return manager ? manager->lockScreenAlert() : nullptr;
 }
 
 bool lockScreenIsUILocked()

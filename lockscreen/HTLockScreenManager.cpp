@@ -32,6 +32,8 @@
 #include "lockscreen/HTLockScreenDisableAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
+#include "login/HTLoginAppContainerViewController.h"
+#include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "services/HTEventObserverRegistry.h"
@@ -181,6 +183,24 @@ std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewC
     return lockScreenViewController_;
 }
 
+bool HTLockScreenManager::usesLoginWindow()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    auto sessions = shell ? shell->userSessionController() : nullptr;
+    return sessions && sessions->isLoginSession();
+}
+
+std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenAlert()
+{
+    if (!loginWindow_ && usesLoginWindow()) {
+        loginWindow_ = HTLoginAppContainerViewController::make();
+        loginWindow_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
+    }
+    if (loginWindow_)
+        return loginWindow_;
+    return lockScreenViewController();
+}
+
 void HTLockScreenManager::_noteStartupTransitionDidBegin()
 {
     allowDisablePasscodeLockAssertion_ = true;
@@ -271,7 +291,7 @@ void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, b
         HTLockScreenUIRelockedNotification, shared_from_this(),
         FNValue::dictionary({{"ForButtonPress", forButtonPress}, {"AfterCall", afterCall}}));
     FCNotifyCenter::sharedInstance()->post(kHTSAttemptingToLockUIWhileAlreadyUILockedNotification);
-    lockScreenViewController()->setInScreenOffMode(true);
+    lockScreenAlert()->setInScreenOffMode(true);
     auto deviceLock = HTDeviceLockController::sharedController();
     if (deviceLock->hasPasscodeSet())
         deviceLock->enablePasscodeLockImmediatelyIfNecessary();
@@ -284,7 +304,7 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
 {
     auto center = FNNotificationCenter::defaultCenter();
     center->postNotificationName(HTLockScreenUIWillLockNotification);
-    auto controller = lockScreenViewController();
+    auto controller = lockScreenAlert();
     controller->setFlagForActivationSetting(animate ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
     if (animate)
         controller->setFlagForActivationSetting(dim ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingDimScreen);
@@ -393,7 +413,7 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     auto backlight = HTBacklightController::sharedInstanceIfExists();
     const bool screenWasOn = backlight && backlight->screenIsOn();
     const bool turnsOnScreen = turnOnFirst && backlight && backlight->shouldTurnOnScreenForBacklightSource(backlightSource);
-    auto controller = lockScreenViewController();
+    auto controller = lockScreenAlert();
     if (turnsOnScreen) {
         KLSDisplayServicesWillUnblank(0);
         if (!screenWasOn)
@@ -446,6 +466,9 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
         FNLog("Bailing out of _finishUIUnlockFromSource because the device is blocked.");
         return;
     }
+    // The login window never goes for an unlock.
+    if (!lockScreenAlert()->canBeDeactivatedForUIUnlockFromSource(source))
+        return;
     auto controller = lockScreenViewController();
     if (!controller->canBeDeactivatedForUIUnlockFromSource(source))
         return;
@@ -508,7 +531,7 @@ void HTLockScreenManager::deviceLockedChanged()
 void HTLockScreenManager::deviceBlockedChanged()
 {
     if (uiLocked_)
-        lockScreenViewController()->noteDeviceBlockedStatusUpdated();
+        lockScreenAlert()->noteDeviceBlockedStatusUpdated();
     else if (allowUILockUnlock_ && HTDeviceLockController::sharedController()->isBlocked())
         forceLockWithScreenOffMode(false);
 }

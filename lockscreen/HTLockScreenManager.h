@@ -15,6 +15,7 @@
 
 class HTDisableUnlockAssertion;
 class HTLockScreenViewController;
+class HTLoginAppContainerViewController;
 
 class HTLockScreenDisableAssertion;
 class HTPasscodeLockDisableAssertion;
@@ -85,6 +86,11 @@ public:
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
     std::shared_ptr<HTLockScreenViewController> lockScreenViewControllerIfExists() const { return lockScreenViewController_; }
+    // What locking shows: in the login session the login window (made once and kept), else the
+    // lock screen.
+    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenAlert();
+    std::shared_ptr<HTLoginAppContainerViewController> loginWindowIfExists() const { return loginWindow_; }
+    static bool usesLoginWindow();
     // The status bar's time comes back as the lock screen goes, in one coalesced post.
     static void updateHearthStatusBarForLockScreenTeardown();
     // The boot transition is about to begin (locks and unlocks are taken from now on), and has begun.
@@ -154,6 +160,7 @@ private:
     void forceLockWithScreenOffMode(bool screenOffMode);
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController_;
+    std::shared_ptr<HTLoginAppContainerViewController> loginWindow_;
     bool allowDisablePasscodeLockAssertion_ = false;
     bool allowUILockUnlock_ = false;
     bool uiLocked_ = false;

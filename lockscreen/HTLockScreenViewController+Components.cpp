@@ -1,6 +1,8 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
 #include "core/Hearth.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "login/HTLockScreenUserPictureViewController.h"
 #include "login/HTUserSessionController.h"
 
 #include "device/HTBacklightController.h"
@@ -126,6 +128,13 @@ void HTLockScreenViewController::loadView()
             logoutButtonViewController_->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
         }
         addChild(logoutButtonViewController_, [&] { view->addSubview(logoutButtonViewController_->view()); });
+    }
+    // A device for several users shows whose it is now, under every other overlay.
+    if (sessions && sessions->isMultiUserSupported() && !sessions->isLoginSession() && !userPictureOverlayContext_) {
+        constexpr std::uint32_t kComponentsUserPicturePriority = 1;
+        userPictureOverlayController_ = HTLockScreenUserPictureViewController::make();
+        userPictureOverlayContext_ = std::make_shared<HTLockOverlayContext>(userPictureOverlayController_, kComponentsUserPicturePriority);
+        addOverlayTransitionIfNecessaryAnimatedCompletion(userPictureOverlayContext_, true, false, nullptr);
     }
 }
 

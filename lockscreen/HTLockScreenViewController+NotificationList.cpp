@@ -20,7 +20,15 @@ class HTLockScreenNotificationListHost : public HTLockScreenNotificationListDele
 public:
     explicit HTLockScreenNotificationListHost(const std::shared_ptr<HTLockScreenViewController>& owner) : owner_(owner) {}
 
-    void notificationListBecomingVisible(bool visible) override { visible_ = visible; }
+    void notificationListBecomingVisible(bool visible) override
+    {
+        if (visible == visible_)
+            return;
+        visible_ = visible;
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            visible ? HTLockScreenNotificationListDidAppearNotification : HTLockScreenNotificationListDidDisappearNotification,
+            owner_.lock());
+    }
     void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item) override
     {
         if (const auto owner = owner_.lock())

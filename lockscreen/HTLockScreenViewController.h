@@ -26,6 +26,7 @@ class HTLockScreenFullscreenBulletinViewController;
 class HTSCardItem;
 class HTAlertItem;
 class HTLockOverlayContext;
+class HTLockScreenUserPictureViewController;
 class HTLockScreenNowPlayingPluginController;
 class HTLockScreenTemperatureWarningViewController;
 class HTLockOverlayViewController;
@@ -223,6 +224,11 @@ public:
     // The status bar the lock screen draws over its wallpaper, at the status bar's alpha over it.
     const std::shared_ptr<PWStatusBar>& lockScreenStatusBar() const { return statusBar_; }
     // A shared device's log-out button, while the user may log out.
+    // The current user's picture on a shared device.
+    const std::shared_ptr<HTLockScreenUserPictureViewController>& userPictureOverlayController() const
+    {
+        return userPictureOverlayController_;
+    }
     const std::shared_ptr<HTLockScreenLogoutButtonViewController>& logoutButtonViewController() const
     {
         return logoutButtonViewController_;
@@ -465,6 +471,8 @@ private:
     std::shared_ptr<HTStatusBarAlphaChangeAssertion> statusBarAssertion_;
     std::shared_ptr<PWStatusBar> statusBar_;
     std::shared_ptr<HTLockScreenLogoutButtonViewController> logoutButtonViewController_;
+    std::shared_ptr<HTLockScreenUserPictureViewController> userPictureOverlayController_;
+    std::shared_ptr<HTLockOverlayContext> userPictureOverlayContext_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     bool wasAutoUnlocked_ = false;
     // The display went while the view was still on screen: it goes once it has left the screen.

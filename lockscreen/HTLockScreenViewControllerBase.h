@@ -21,6 +21,10 @@ inline constexpr const char* HTLockScreenUndimmedNotification = "HTLockScreenUnd
 inline constexpr const char* HTLockScreenExternalPartyWantsUILockNotification = "HTLockScreenExternalPartyWantsUILockNotification";
 inline constexpr const char* HTLockScreenExternalPartyWantsUIUnlockNotification =
     "HTLockScreenExternalPartyWantsUIUnlockNotification";
+// The lock screen's notification list came on show, or went.
+inline constexpr const char* HTLockScreenNotificationListDidAppearNotification = "HTLockScreenNotificationListDidAppearNotification";
+inline constexpr const char* HTLockScreenNotificationListDidDisappearNotification =
+    "HTLockScreenNotificationListDidDisappearNotification";
 inline constexpr const char* HTLockScreenWillAnimateDeactivation = "HTLockScreenWillAnimateDeactivation";
 
 // Who the lock screen asks to unlock: the user-interface lock's owner.

@@ -1,6 +1,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNDigest.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -23,17 +24,6 @@
 #include <random>
 
 namespace {
-
-// A fresh random (version 4) UUID text, for scenes asked for without an identifier.
-std::string newUUIDString()
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    const std::uint64_t high = (generator() & ~0xF000ull) | 0x4000ull;
-    const std::uint64_t low = (generator() & ~(0x3ull << 62)) | (0x2ull << 62);
-    return FNFormat("%08llX-%04llX-%04llX-%04llX-%012llX", (unsigned long long)(high >> 32),
-                    (unsigned long long)((high >> 16) & 0xFFFF), (unsigned long long)(high & 0xFFFF),
-                    (unsigned long long)(low >> 48), (unsigned long long)(low & 0xFFFFFFFFFFFFull));
-}
 
 std::shared_ptr<HTSceneManager> newSceneManagerForDisplay(const std::shared_ptr<SHSDisplay>& display)
 {
@@ -274,7 +264,7 @@ void HTSceneManagerCoordinator::workspaceDidReceiveCreateSceneRequestForIdentifi
             completion(nullptr);
             return;
         }
-        const std::string sceneIdentifier = identifier ? *identifier : newUUIDString();
+        const std::string sceneIdentifier = identifier ? *identifier : FNRandomUUIDString();
         if (auto existing = self->sceneManager_->sceneWithIdentifier(sceneIdentifier)) {
             if (existing->clientProcess() != process) {
                 FNLog("process (%@) requested scene creation with identifier \"%@\" but a scene with that identifier already exists",

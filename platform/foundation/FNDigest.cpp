@@ -161,3 +161,19 @@ std::vector<std::uint8_t> FNRandomBytes(std::size_t count)
         byte = static_cast<std::uint8_t>(source());
     return bytes;
 }
+
+std::string FNRandomUUIDString()
+{
+    std::vector<std::uint8_t> bytes = FNRandomBytes(16);
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        if (index == 4 || index == 6 || index == 8 || index == 10)
+            text += '-';
+        text += kDigits[bytes[index] >> 4];
+        text += kDigits[bytes[index] & 0x0F];
+    }
+    return text;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,3 +22,5 @@ std::vector<std::uint8_t> FNPBKDF2SHA256(std::string_view secret, std::span<cons
 bool FNConstantTimeEqual(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 // Bytes from the system's random source.
 std::vector<std::uint8_t> FNRandomBytes(std::size_t count);
+// A new random (version 4) UUID in its upper-case text form.
+std::string FNRandomUUIDString();

@@ -37,10 +37,35 @@ void KLSEventFocusManager::deferEventsForClientWithPropertiesToClientWithPropert
     KLSServerSimulation::recordingCall("KLSEventFocusDeferEvents",
                                        {source->description(), target ? target->description() : std::string()});
     std::lock_guard lock(mutex_);
-    if (target)
+    if (target) {
         deferrals_[source->description()] = target;
-    else
+        deferralDisplays_[source->description()] = source->displayUUID();
+    } else {
         deferrals_.erase(source->description());
+        deferralDisplays_.erase(source->description());
+    }
+}
+
+std::shared_ptr<KLSEventFocusDeferralProperties> KLSEventFocusManager::keyboardFocusTargetForDisplay(const std::string& displayUUID) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [source, display] : deferralDisplays_)
+        if (display.empty() || display == displayUUID || (displayUUID.empty() && display == "main"))
+            return deferrals_.at(source);
+    return nullptr;
+}
+
+void KLSEventFocusManager::noteKeyboardEventDeliveredToTarget(const KLSEventFocusDeferralProperties& target, int usage, bool down)
+{
+    std::lock_guard lock(mutex_);
+    deliveredKeyboardEvents_.push_back(
+        FNFormat("%@:%d %d %@", target.clientID(), static_cast<int>(target.pid()), usage, down ? "down" : "up"));
+}
+
+std::vector<std::string> KLSEventFocusManager::deliveredKeyboardEvents() const
+{
+    std::lock_guard lock(mutex_);
+    return deliveredKeyboardEvents_;
 }
 
 std::shared_ptr<KLSEventFocusDeferralProperties>

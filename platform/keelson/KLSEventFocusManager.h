@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // One end of a deferral of a display's events: the client (bundle identifier), its process, the
 // display and the drawing context that gets them.
@@ -54,9 +55,18 @@ public:
     // The target the source's events on its display go to, or nullptr.
     std::shared_ptr<KLSEventFocusDeferralProperties>
     deferralTargetForSource(const KLSEventFocusDeferralProperties& source) const;
+    // The target of the keyboard events on the display (an empty identifier stands for any
+    // display, the main one included); nullptr while nobody defers them.
+    std::shared_ptr<KLSEventFocusDeferralProperties> keyboardFocusTargetForDisplay(const std::string& displayUUID) const;
+    // A keyboard event that went to a deferral's target rather than its source: recorded as
+    // "<clientID>:<pid> <usage> <down|up>".
+    void noteKeyboardEventDeliveredToTarget(const KLSEventFocusDeferralProperties& target, int usage, bool down);
+    std::vector<std::string> deliveredKeyboardEvents() const;
 
 private:
     mutable std::mutex mutex_;
     bool systemAppControlsFocus_ = false;
     std::map<std::string, std::shared_ptr<KLSEventFocusDeferralProperties>> deferrals_;
+    std::map<std::string, std::string> deferralDisplays_;
+    std::vector<std::string> deliveredKeyboardEvents_;
 };

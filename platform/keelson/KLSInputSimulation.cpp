@@ -3,6 +3,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hidevents/HSEvent.h"
+#include "keelson/KLSEventFocusManager.h"
 #include "keelson/KLSHIDServices.h"
 #include "keelson/KLSProximitySimulation.h"
 #include "keelson/KLSSystemNotification.h"
@@ -122,6 +123,14 @@ void KLSInputSimulation::setHIDEventHandler(HIDEventHandler handler)
 
 void KLSInputSimulation::deliver(int usagePage, int usage, bool down, int source, const std::string& displayIdentifier)
 {
+    // Keyboard keys follow the shell's deferral of its focus to another process.
+    constexpr int kKeyboardUsagePage = 0x07;
+    auto focus = KLSEventFocusManager::sharedInstance();
+    if (usagePage == kKeyboardUsagePage)
+        if (auto target = focus->keyboardFocusTargetForDisplay(displayIdentifier.empty() ? "main" : displayIdentifier)) {
+            focus->noteKeyboardEventDeliveredToTarget(*target, usage, down);
+            return;
+        }
     auto handler = state_.read(&State::handler);
     if (!handler)
         return;

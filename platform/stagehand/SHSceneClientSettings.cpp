@@ -34,9 +34,7 @@ void SHSceneClientSettings::setStringForKey(const char* key, std::optional<std::
 
 std::shared_ptr<SHSceneClientSettings> SHSceneClientSettings::copy() const
 {
-    auto settings = std::make_shared<SHSceneClientSettings>();
-    settings->values_ = values_;
-    return settings;
+    return copyAs<SHSceneClientSettings>();
 }
 
 std::vector<std::string> SHSceneClientSettings::changedKeysFromSettings(const std::shared_ptr<SHSceneClientSettings>& other) const

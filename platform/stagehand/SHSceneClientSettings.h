@@ -84,7 +84,8 @@ public:
 
     // The set settings, by key.
     const FNValue& values() const { return values_; }
-    std::shared_ptr<SHSceneClientSettings> copy() const;
+    // Of the same kind as this one.
+    virtual std::shared_ptr<SHSceneClientSettings> copy() const;
     // The keys whose settings differ between the two, sorted.
     std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneClientSettings>& other) const;
 
@@ -92,7 +93,15 @@ public:
     bool isEqual(const FNObject* other) const override;
     std::string description() const override;
 
-private:
+protected:
+    // The kinds of client settings an application's framework adds keep their keys here too.
+    template <class Kind>
+    std::shared_ptr<SHSceneClientSettings> copyAs() const
+    {
+        auto settings = std::make_shared<Kind>();
+        settings->values_ = values_;
+        return settings;
+    }
     int intForKey(const char* key) const { return static_cast<int>(values_[key].integerValue()); }
     bool boolForKey(const char* key) const { return values_[key].boolValue(); }
     std::optional<std::string> stringForKey(const char* key) const;

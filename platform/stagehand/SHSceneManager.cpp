@@ -80,9 +80,9 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientB
 
 std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientProcessWorkspaceIdentifierSettings(
     const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
-    std::string workspaceIdentifier, std::shared_ptr<SHSceneSettings> settings)
+    std::string workspaceIdentifier, std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion)
 {
-    return _createScene(identifier, std::move(display), std::move(clientProcess), std::move(settings), nullptr,
+    return _createScene(identifier, std::move(display), std::move(clientProcess), std::move(settings), std::move(completion),
                         [&](SHScene& scene) { scene.workspaceIdentifier_ = std::move(workspaceIdentifier); });
 }
 

@@ -57,7 +57,7 @@ public:
     // A scene hosted for the workspace with that identifier.
     std::shared_ptr<SHScene> createSceneWithIdentifierDisplayClientProcessWorkspaceIdentifierSettings(
         const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
-        std::string workspaceIdentifier, std::shared_ptr<SHSceneSettings> settings);
+        std::string workspaceIdentifier, std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion = {});
     // A scene asked for over a workspace connection: the client is the connection's process.
     std::shared_ptr<SHScene> createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
         const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHSceneSettings> settings,

@@ -17,6 +17,7 @@
 #include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSSwitchesSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "login/HTLoginAppContainerViewController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHSystemApp.h"
 #include "support/HTShellTestCase.h"
@@ -257,8 +258,11 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
     // The user-switch flag went with the lock screen's activation (an alert's activation settings
     // last only until it is up).
-    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(HTLockScreenManager::sharedInstance()->lockScreenViewController()));
-    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
+    // The login session's lock screen is the login window.
+    auto loginWindow = HTLockScreenManager::sharedInstance()->loginWindowIfExists();
+    ASSERT_NE(loginWindow, nullptr);
+    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(loginWindow));
+    EXPECT_FALSE(loginWindow->boolForActivationSetting(42));
     // The fade into the login window takes the overlay over.
     EXPECT_TRUE(logout->isDismissed());
     EXPECT_DOUBLE_EQ(logout->dismissalDuration(), 0.5);

@@ -4,6 +4,11 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "login/HTLockScreenLogoutButtonViewController.h"
+#include "login/HTLockScreenUserPictureViewController.h"
+#include "login/HTUserMonogramView.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenUserPictureView.h"
+#include "foundation/FNNotificationCenter.h"
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTShellTestCase.h"
@@ -65,6 +70,38 @@ TEST_P(HTLockScreenLogoutTest, TheButtonLogsOut)
     const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().kind, SHSystemService::Request::PrepareForExitAndRelaunch);
+}
+
+// A shared device's lock screen shows whose it is, under every other overlay (priority 1); the
+// picture goes while the notification list shows and comes back fully opaque after it.
+TEST_P(HTLockScreenLogoutTest, TheUserPictureGivesWayToTheList)
+{
+    bootLocked();
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    ASSERT_NE(lockScreen, nullptr);
+    auto picture = lockScreen->userPictureOverlayController();
+    if (!GetParam()) {
+        EXPECT_EQ(picture, nullptr);
+        return;
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(lockScreen->prioritizedOverlays().empty());
+    EXPECT_EQ(lockScreen->prioritizedOverlays().front()->viewController(), std::static_pointer_cast<HTLockOverlayViewController>(picture));
+    EXPECT_EQ(lockScreen->prioritizedOverlays().front()->priority(), 1u);
+    ASSERT_NE(picture->user(), nullptr);
+    auto view = picture->userPictureView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_DOUBLE_EQ(view->diameter(), 256);
+    EXPECT_EQ(view->monogramView()->initialsLabel()->text(), std::optional<std::string>("A"));
+    HTRenderScreenToTestImage("lock-screen-user-picture-tablet", 0.5);
+
+    auto center = FNNotificationCenter::defaultCenter();
+    center->postNotificationName(HTLockScreenNotificationListDidAppearNotification, lockScreen);
+    EXPECT_TRUE(picture->shouldBeHidden());
+    EXPECT_DOUBLE_EQ(view->alpha(), 0);
+    center->postNotificationName(HTLockScreenNotificationListDidDisappearNotification, lockScreen);
+    EXPECT_FALSE(picture->shouldBeHidden());
+    EXPECT_DOUBLE_EQ(view->alpha(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenLogoutTest, testing::Bool(),

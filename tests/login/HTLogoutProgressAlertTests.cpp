@@ -7,6 +7,7 @@
 #include "stagehand/SHProcessManager.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 #include "workspace/HTUnlockedShellTestCase.h"
@@ -193,5 +194,10 @@ TEST_F(HTLogoutProgressAlertTabletTest, LandscapeOnTheLargeTablet)
     EXPECT_EQ(view->offsets(), (HTLogoutProgressAlertLayoutOffsets{184, -124.5, -20}));
     view->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(view->userAvatarView()->center().y, 1024.0 / 2 - 20);
+    // Drawn alone the view has nothing behind it: the picture puts the dark of the blurred
+    // wallpaper it stands on under it, so that its white labels show.
+    const auto background = view->backgroundColor();
+    view->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.13, 0.12, 0.2, 1));
     HTRenderViewToTestImage(view, "logout-alert-tablet-landscape", 0.5);
+    view->setBackgroundColor(background);
 }
