@@ -1,5 +1,13 @@
+#include "testrecipes/HTTestRecipe.h"
 
+#include "testrecipes/HTAurigaAlertRecipe.h"
 #include "testrecipes/HTDataProviderRecipe.h"
+#include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
+#include "testrecipes/HTLogoutProgressTestRecipe.h"
+#include "testrecipes/HTMiniAlertItemTestRecipe.h"
+#include "testrecipes/HTPasscodeAlertRecipe.h"
+#include "testrecipes/HTSIMLockPasscodeRecipe.h"
+#include "testrecipes/HTSMSClass0AlertTestRecipe.h"
 
 #include <memory>
 
@@ -15,4 +23,11 @@ template <typename Recipe> void htRegisterTestRecipe(const char* className)
 void HTRegisterTestRecipeClasses()
 {
     htRegisterTestRecipe<HTDataProviderRecipe>("HTDataProviderRecipe");
+    htRegisterTestRecipe<HTPasscodeAlertRecipe>("HTPasscodeAlertRecipe");
+    htRegisterTestRecipe<HTSIMLockPasscodeRecipe>("HTSIMLockPasscodeRecipe");
+    htRegisterTestRecipe<HTInsecureDrawingAlertItemTestRecipe>("HTInsecureDrawingAlertItemTestRecipe");
+    htRegisterTestRecipe<HTMiniAlertItemTestRecipe>("HTMiniAlertItemTestRecipe");
+    htRegisterTestRecipe<HTSMSClass0AlertTestRecipe>("HTSMSClass0AlertTestRecipe");
+    htRegisterTestRecipe<HTAurigaAlertRecipe>("HTAurigaAlertRecipe");
+    htRegisterTestRecipe<HTLogoutProgressTestRecipe>("HTLogoutProgressTestRecipe");
 }
