@@ -1,10 +1,12 @@
 #include "testrecipes/HTTestRecipe.h"
 
 #include "testrecipes/HTAurigaAlertRecipe.h"
+#include "testrecipes/HTClientAlertItemTestRecipe.h"
 #include "testrecipes/HTDataProviderRecipe.h"
 #include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
 #include "testrecipes/HTLogoutProgressTestRecipe.h"
 #include "testrecipes/HTMiniAlertItemTestRecipe.h"
+#include "testrecipes/HTOmnibusAlertItemTestRecipe.h"
 #include "testrecipes/HTPasscodeAlertRecipe.h"
 #include "testrecipes/HTSIMLockPasscodeRecipe.h"
 #include "testrecipes/HTSMSClass0AlertTestRecipe.h"
@@ -30,4 +32,6 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTSMSClass0AlertTestRecipe>("HTSMSClass0AlertTestRecipe");
     htRegisterTestRecipe<HTAurigaAlertRecipe>("HTAurigaAlertRecipe");
     htRegisterTestRecipe<HTLogoutProgressTestRecipe>("HTLogoutProgressTestRecipe");
+    htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
+    htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
 }
