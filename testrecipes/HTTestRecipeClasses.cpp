@@ -1,15 +1,22 @@
 #include "testrecipes/HTTestRecipe.h"
 
 #include "testrecipes/HTAurigaAlertRecipe.h"
+#include "testrecipes/HTBadgeCountRecipe.h"
+#include "testrecipes/HTBulletinRecipe.h"
+#include "testrecipes/HTBulletinTourRecipe.h"
 #include "testrecipes/HTClientAlertItemTestRecipe.h"
 #include "testrecipes/HTDataProviderRecipe.h"
 #include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
 #include "testrecipes/HTLogoutProgressTestRecipe.h"
 #include "testrecipes/HTMiniAlertItemTestRecipe.h"
+#include "testrecipes/HTModalAlertRecipe.h"
 #include "testrecipes/HTOmnibusAlertItemTestRecipe.h"
 #include "testrecipes/HTPasscodeAlertRecipe.h"
+#include "testrecipes/HTRaiseToListenTestRecipe.h"
 #include "testrecipes/HTSIMLockPasscodeRecipe.h"
 #include "testrecipes/HTSMSClass0AlertTestRecipe.h"
+#include "testrecipes/HTWidgetDebuggingTestRecipe.h"
+#include "testrecipes/HTWidgetHandlingBulletinViewControllerTestRecipe.h"
 
 #include <memory>
 
@@ -32,6 +39,13 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTSMSClass0AlertTestRecipe>("HTSMSClass0AlertTestRecipe");
     htRegisterTestRecipe<HTAurigaAlertRecipe>("HTAurigaAlertRecipe");
     htRegisterTestRecipe<HTLogoutProgressTestRecipe>("HTLogoutProgressTestRecipe");
+    htRegisterTestRecipe<HTBulletinRecipe>("HTBulletinRecipe");
+    htRegisterTestRecipe<HTBulletinTourRecipe>("HTBulletinTourRecipe");
+    htRegisterTestRecipe<HTModalAlertRecipe>("HTModalAlertRecipe");
+    htRegisterTestRecipe<HTBadgeCountRecipe>("HTBadgeCountRecipe");
+    htRegisterTestRecipe<HTWidgetDebuggingTestRecipe>("HTWidgetDebuggingTestRecipe");
+    htRegisterTestRecipe<HTRaiseToListenTestRecipe>("HTRaiseToListenTestRecipe");
+    htRegisterTestRecipe<HTWidgetHandlingBulletinViewControllerTestRecipe>("HTWidgetHandlingBulletinViewControllerTestRecipe");
     htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
     htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
 }
