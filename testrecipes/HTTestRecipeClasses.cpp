@@ -2,14 +2,17 @@
 
 #include "testrecipes/HTAurigaAlertRecipe.h"
 #include "testrecipes/HTBadgeCountRecipe.h"
+#include "testrecipes/HTBlockWorkspaceQueueTestRecipe.h"
 #include "testrecipes/HTBulletinRecipe.h"
 #include "testrecipes/HTBulletinTourRecipe.h"
 #include "testrecipes/HTClientAlertItemTestRecipe.h"
 #include "testrecipes/HTDataProviderRecipe.h"
+#include "testrecipes/HTFullScreenOcclusionTestRecipe.h"
 #include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
 #include "testrecipes/HTLogoutProgressTestRecipe.h"
 #include "testrecipes/HTMiniAlertItemTestRecipe.h"
 #include "testrecipes/HTModalAlertRecipe.h"
+#include "testrecipes/HTMosaicAppsTestRecipe.h"
 #include "testrecipes/HTOmnibusAlertItemTestRecipe.h"
 #include "testrecipes/HTPasscodeAlertRecipe.h"
 #include "testrecipes/HTRaiseToListenTestRecipe.h"
@@ -46,6 +49,9 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTWidgetDebuggingTestRecipe>("HTWidgetDebuggingTestRecipe");
     htRegisterTestRecipe<HTRaiseToListenTestRecipe>("HTRaiseToListenTestRecipe");
     htRegisterTestRecipe<HTWidgetHandlingBulletinViewControllerTestRecipe>("HTWidgetHandlingBulletinViewControllerTestRecipe");
+    htRegisterTestRecipe<HTMosaicAppsTestRecipe>("HTMosaicAppsTestRecipe");
+    htRegisterTestRecipe<HTFullScreenOcclusionTestRecipe>("HTFullScreenOcclusionTestRecipe");
+    htRegisterTestRecipe<HTBlockWorkspaceQueueTestRecipe>("HTBlockWorkspaceQueueTestRecipe");
     htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
     htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
 }
