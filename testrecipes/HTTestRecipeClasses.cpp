@@ -1,5 +1,6 @@
 #include "testrecipes/HTTestRecipe.h"
 
+#include "testrecipes/HTActivateApplicationTestRecipe.h"
 #include "testrecipes/HTAurigaAlertRecipe.h"
 #include "testrecipes/HTBadgeCountRecipe.h"
 #include "testrecipes/HTBlockWorkspaceQueueTestRecipe.h"
@@ -13,6 +14,7 @@
 #include "testrecipes/HTMiniAlertItemTestRecipe.h"
 #include "testrecipes/HTModalAlertRecipe.h"
 #include "testrecipes/HTMosaicAppsTestRecipe.h"
+#include "testrecipes/HTMosaicOrientationTestRecipe.h"
 #include "testrecipes/HTOmnibusAlertItemTestRecipe.h"
 #include "testrecipes/HTPasscodeAlertRecipe.h"
 #include "testrecipes/HTRaiseToListenTestRecipe.h"
@@ -52,6 +54,8 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTMosaicAppsTestRecipe>("HTMosaicAppsTestRecipe");
     htRegisterTestRecipe<HTFullScreenOcclusionTestRecipe>("HTFullScreenOcclusionTestRecipe");
     htRegisterTestRecipe<HTBlockWorkspaceQueueTestRecipe>("HTBlockWorkspaceQueueTestRecipe");
+    htRegisterTestRecipe<HTActivateApplicationTestRecipe>("HTActivateApplicationTestRecipe");
+    htRegisterTestRecipe<HTMosaicOrientationTestRecipe>("HTMosaicOrientationTestRecipe");
     htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
     htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
 }

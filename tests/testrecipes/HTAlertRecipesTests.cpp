@@ -11,6 +11,7 @@
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "login/HTUserSessionController.h"
 #include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
 #include "telephony/HTSIMLockEntryAlert.h"
 #include "telephony/HTSMSClass0Alert.h"
 #include "testrecipes/HTLogoutProgressTestRecipe.h"
@@ -171,6 +172,12 @@ TEST_F(HTAurigaAlertRecipeTest, RedAlertOnTheCarScreen)
     ASSERT_TRUE(view->backgroundColor());
     EXPECT_TRUE(view->backgroundColor()->isEqual(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1).get()));
     EXPECT_EQ(view->frame().size, (FNSize{800, 480}));
+    ASSERT_TRUE(manager->alertWindow());
+    auto image = HTRenderViewToTestImage(manager->alertWindow(), "car-test-alert", 1);
+    ASSERT_TRUE(image);
+    const GXColor middle = image->pixelAt(400, 240);
+    EXPECT_GT(middle.red, 0.9);
+    EXPECT_LT(middle.green + middle.blue, 0.1);
     EXPECT_FALSE(std::dynamic_pointer_cast<HTTestAurigaAlert>(HTWorkspaceActiveAlert()));
     up();
     EXPECT_EQ(manager->allAlerts().size(), 1u);

@@ -8,6 +8,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "testrecipes/HTFullScreenOcclusionTestRecipe.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 
@@ -139,4 +140,20 @@ TEST_F(HTSceneRecipesTest, OcclusionGoesWithTheRecipe)
     choose("none");
     EXPECT_EQ(SHSceneManager::sharedInstance()->sceneWithIdentifier(HTFullScreenOcclusionTestRecipe::kIdentifier), nullptr);
     EXPECT_TRUE(shown->isHidden());
+}
+
+// Volume up brings the notes application to the front; volume down launches it in the
+// background, where it runs without coming forward.
+TEST_F(HTSceneRecipesTest, ActivateAppInFrontOrBehind)
+{
+    choose("HTActivateApplicationTestRecipe");
+    volumeDown();
+    runTransitions();
+    auto notes = app("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    waitFor([&] { return notes->isRunning(); });
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+    volumeUp();
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), notes);
 }
