@@ -1,15 +1,8 @@
 #include "testrecipes/HTMosaicAppsTestRecipe.h"
 
 #include "foundation/FNLog.h"
-#include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
 #include "keelson/KLSHIDServices.h"
-#include "stagehand/SHApplicationUpdateScenesTransaction.h"
-#include "stagehand/SHDisplayManager.h"
-#include "stagehand/SHScene.h"
-#include "stagehand/SHSceneClientSettings.h"
-#include "stagehand/SHSceneManager.h"
-#include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWScreen.h"
 
 void HTMosaicAppsTestRecipe::_updateAppsToBringUpFromPreferences()
@@ -63,43 +56,5 @@ void HTMosaicAppsTestRecipe::_toggle()
 
 void HTMosaicAppsTestRecipe::_bringToForeground(const std::string& bundleIdentifier, const FNRect& frame)
 {
-    auto settings = std::make_shared<SHSceneSettings>();
-    settings->setFrame(frame);
-    settings->setLevel(kSceneLevel);
-    settings->setInterfaceOrientation(kInterfaceOrientation);
-    settings->setBackgrounded(false);
-    auto transaction = std::make_shared<SHApplicationUpdateScenesTransaction>(bundleIdentifier);
-    transaction->updateSceneWithIdentifierDisplaySettingsTransitionContext(
-        bundleIdentifier, SHDisplayManager::mainDisplay(), settings, nullptr,
-        [] { return std::make_shared<SHSceneClientSettings>(); });
-    std::weak_ptr<HTMosaicAppsTestRecipe> weakSelf = std::static_pointer_cast<HTMosaicAppsTestRecipe>(shared_from_this());
-    std::weak_ptr<SHApplicationUpdateScenesTransaction> weakTransaction = transaction;
-    transaction->setCompletionBlock([weakSelf, weakTransaction] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        auto done = weakTransaction.lock();
-        if (self->currentTransaction_ == done)
-            self->currentTransaction_ = nullptr;
-        // Let go of it once its completion has returned.
-        FNQueue::main()->async([weakSelf, done] {
-            if (auto owner = weakSelf.lock())
-                std::erase(owner->runningTransactions_, done);
-        });
-    });
-    // A press before the last transaction completed replaces the reference; that one runs on.
-    currentTransaction_ = transaction;
-    runningTransactions_.push_back(transaction);
-    transaction->begin();
-}
-
-void HTMosaicAppsTestRecipe::_sendToBackground(const std::string& bundleIdentifier)
-{
-    auto manager = SHSceneManager::sharedInstance();
-    auto scene = manager->sceneWithIdentifier(bundleIdentifier);
-    if (!scene)
-        return;
-    auto settings = scene->settings() ? scene->settings()->copy() : std::make_shared<SHSceneSettings>();
-    settings->setBackgrounded(true);
-    manager->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+    sceneUpdates_->bringSceneToForeground(bundleIdentifier, frame, kSceneLevel, kInterfaceOrientation);
 }

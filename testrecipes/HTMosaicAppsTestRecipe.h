@@ -3,13 +3,12 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "testrecipes/HTTestRecipe.h"
+#include "testrecipes/HTTestRecipeSceneUpdates.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-class SHApplicationUpdateScenesTransaction;
 
 // "Mosaic 2 Apps": each press of either button alternates between bringing two (or, with a
 // centre application, three) applications' scenes up side by side over the whole screen, in
@@ -31,13 +30,11 @@ private:
     void _toggle();
     void _updateAppsToBringUpFromPreferences();
     void _bringToForeground(const std::string& bundleIdentifier, const FNRect& frame);
-    static void _sendToBackground(const std::string& bundleIdentifier);
+    static void _sendToBackground(const std::string& bundleIdentifier) { HTTestRecipeSceneUpdates::sendSceneToBackground(bundleIdentifier); }
 
     std::string leftTestBundleID_ = "com.varnel.Preferences";
     std::string rightTestBundleID_ = "com.varnel.Messages";
     std::optional<std::string> centerTestBundleID_;
     bool activated_ = false;
-    std::shared_ptr<SHApplicationUpdateScenesTransaction> currentTransaction_;
-    // Every transaction begun and not yet complete: nothing else keeps one alive while it runs.
-    std::vector<std::shared_ptr<SHApplicationUpdateScenesTransaction>> runningTransactions_;
+    const std::shared_ptr<HTTestRecipeSceneUpdates> sceneUpdates_ = std::make_shared<HTTestRecipeSceneUpdates>();
 };

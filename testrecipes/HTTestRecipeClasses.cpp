@@ -22,6 +22,7 @@
 #include "testrecipes/HTSMSClass0AlertTestRecipe.h"
 #include "testrecipes/HTWidgetDebuggingTestRecipe.h"
 #include "testrecipes/HTWidgetHandlingBulletinViewControllerTestRecipe.h"
+#include "testrecipes/HTWindowManagerTestRecipe.h"
 
 #include <memory>
 
@@ -56,6 +57,7 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTBlockWorkspaceQueueTestRecipe>("HTBlockWorkspaceQueueTestRecipe");
     htRegisterTestRecipe<HTActivateApplicationTestRecipe>("HTActivateApplicationTestRecipe");
     htRegisterTestRecipe<HTMosaicOrientationTestRecipe>("HTMosaicOrientationTestRecipe");
+    htRegisterTestRecipe<HTWindowManagerTestRecipe>("HTWindowManagerTestRecipe");
     htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
     htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
 }

@@ -157,3 +157,32 @@ TEST_F(HTSceneRecipesTest, ActivateAppInFrontOrBehind)
     runTransitions();
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), notes);
 }
+
+namespace {
+
+class HTWindowManagerRecipeTest : public HTSceneRecipesTest {
+protected:
+    void prepareDevice() override { installApplication("WindowManagerTestApp", "com.varnel.hearth.WindowManagerTestApp"); }
+};
+
+} // namespace
+
+// Volume up brings the test application's scene over the whole screen at level 5000 in
+// portrait; volume down backgrounds it; without the scene volume down does nothing.
+TEST_F(HTWindowManagerRecipeTest, SceneUpFullScreenAndBack)
+{
+    choose("HTWindowManagerTestRecipe");
+    volumeDown();
+    EXPECT_EQ(settingsOf("com.varnel.hearth.WindowManagerTestApp"), nullptr);
+    volumeUp();
+    waitForScene("com.varnel.hearth.WindowManagerTestApp");
+    auto settings = settingsOf("com.varnel.hearth.WindowManagerTestApp");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->frame(), bounds());
+    EXPECT_EQ(settings->level(), 5000.0);
+    EXPECT_EQ(settings->interfaceOrientation(), 1);
+    EXPECT_FALSE(settings->isBackgrounded());
+    volumeDown();
+    runUntilIdle();
+    EXPECT_TRUE(settingsOf("com.varnel.hearth.WindowManagerTestApp")->isBackgrounded());
+}
