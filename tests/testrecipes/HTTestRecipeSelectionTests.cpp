@@ -1,5 +1,6 @@
 #include "testrecipes/HTTestRecipeTestCase.h"
 
+#include "core/HTVolumePressBandits.h"
 #include "device/HTMediaController.h"
 #include "foundation/FNClassRegistry.h"
 #include "tunables/TNSChoiceRow.h"
@@ -108,4 +109,26 @@ TEST_F(HTTestRecipeSelectionTest, TheChoiceRowShowsTheTitles)
     EXPECT_EQ(titles[14], "Hearth HTAlertItem Tour");
     EXPECT_EQ(titles[43], "Logout Progress Alert");
     EXPECT_EQ(std::ranges::count(titles, "Block workspace queue for 2 seconds"), 1);
+}
+
+// With prototyping withdrawn the kept recipe gets no presses and the buttons are the volume's;
+// allowed again, the same recipe takes them once more.
+TEST_F(HTTestRecipeSelectionTest, NoPressesWhilePrototypingIsOff)
+{
+    choose("HTSelectionTestsRecipe");
+    auto recipe = activeRecipe<HTSelectionTestsRecipe>();
+    ASSERT_TRUE(recipe);
+    auto prototyping = HTDefaults::localDefaults()->prototypingDefaults();
+    prototyping->setAllowPrototypeSettings(false);
+    runUntilIdle();
+    ASSERT_FALSE(HTPrototypeController::isPrototypingEnabled());
+    EXPECT_FALSE(HTVolumePressBandits::sharedInstance()->_hasVolumeBandits());
+    volumeUp();
+    EXPECT_EQ(recipe->increases, 0);
+
+    prototyping->setAllowPrototypeSettings(true);
+    runUntilIdle();
+    EXPECT_EQ(activeRecipe<HTSelectionTestsRecipe>(), recipe);
+    volumeUp();
+    EXPECT_EQ(recipe->increases, 1);
 }
