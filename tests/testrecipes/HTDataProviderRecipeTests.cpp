@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr const char* kProduce = "com.varnel.hearth.test";
+constexpr const char* kHTDataProviderTestsSection = "com.varnel.hearth.test";
 
 class HTDataProviderRecipeTest : public HTTestRecipeTestCase {
 protected:
     static std::shared_ptr<POBulletin> published(const std::string& identifier)
     {
-        for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(kProduce, 0xFFFFFFFFu))
+        for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(kHTDataProviderTestsSection, 0xFFFFFFFFu))
             if (auto request = std::dynamic_pointer_cast<POBulletinRequest>(bulletin); request && request->publisherBulletinID() == identifier)
                 return bulletin;
         return nullptr;
@@ -33,7 +33,7 @@ protected:
     {
         std::optional<PORemoteDataProvider::Bulletins> answer;
         bool answered = false;
-        connection()->requestBulletinsForSectionID(kProduce, {destination}, [&](auto bulletins) {
+        connection()->requestBulletinsForSectionID(kHTDataProviderTestsSection, {destination}, [&](auto bulletins) {
             answer = std::move(bulletins);
             answered = true;
         });
@@ -63,7 +63,7 @@ TEST_F(HTDataProviderRecipeTest, PressesAddAndUpdateNumberedBulletins)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title(), "Notification 0");
     EXPECT_EQ(first->message(), "Message");
-    EXPECT_EQ(first->sectionID(), kProduce);
+    EXPECT_EQ(first->sectionID(), kHTDataProviderTestsSection);
     EXPECT_EQ(first->subsectionIDs(), std::vector<std::string>{"com.varnel.hearth.test.fruit"});
     EXPECT_EQ(first->defaultAction()->launchBundleID(), "com.varnel.calendar");
     ASSERT_EQ(first->supplementaryActions().size(), 2u);
@@ -88,7 +88,7 @@ TEST_F(HTDataProviderRecipeTest, PressesAddAndUpdateNumberedBulletins)
     EXPECT_EQ(published("2")->message(), "Message");
 
     auto sections = POServer::sharedInstance()->_sectionInfos();
-    auto section = std::ranges::find_if(sections, [](const auto& info) { return info->sectionID() == kProduce; });
+    auto section = std::ranges::find_if(sections, [](const auto& info) { return info->sectionID() == kHTDataProviderTestsSection; });
     ASSERT_NE(section, sections.end());
     EXPECT_EQ((*section)->displayName(), "Produce");
     EXPECT_EQ((*section)->pushSettings(), 63u);
@@ -112,7 +112,7 @@ TEST_F(HTDataProviderRecipeTest, AnswersAndClearingsOfTheServer)
     EXPECT_EQ(identifiers(*all), (std::vector<std::string>{"0", "1", "2"}));
 
     std::optional<FNValue> cleared;
-    connection()->clearAllBulletinsForSectionID(kProduce, [&](FNValue info) { cleared = info; });
+    connection()->clearAllBulletinsForSectionID(kHTDataProviderTestsSection, [&](FNValue info) { cleared = info; });
     runUntilIdle();
     ASSERT_TRUE(cleared);
     EXPECT_TRUE(cleared->isDate());
@@ -127,10 +127,10 @@ TEST_F(HTDataProviderRecipeTest, AnswersAndClearingsOfTheServer)
     volumeUp();
     advance(10);
     volumeUp();
-    connection()->clearBulletinsForSectionIDFromDateToDate(kProduce, fifthPress, fifthPress + 15, nullptr);
+    connection()->clearBulletinsForSectionIDFromDateToDate(kHTDataProviderTestsSection, fifthPress, fifthPress + 15, nullptr);
     runUntilIdle();
     EXPECT_EQ(identifiers(*requestBulletins(2)), (std::vector<std::string>{"3"}));
-    connection()->clearBulletinsForSectionID(kProduce, {published("3")}, nullptr);
+    connection()->clearBulletinsForSectionID(kHTDataProviderTestsSection, {published("3")}, nullptr);
     runUntilIdle();
     EXPECT_TRUE(requestBulletins(2)->empty());
     EXPECT_TRUE(log_.contains("-[HTTestDataProvider clearedInfoForBulletins:lastClearedInfo:]"));
@@ -146,15 +146,15 @@ TEST_F(HTDataProviderRecipeTest, TheListIsSafeFromTheConnectionsQueue)
     runUntilIdle();
     int answers = 0;
     for (int round = 0; round < 200; ++round) {
-        connection()->requestBulletinsForSectionID(kProduce, {2}, [&](auto bulletins) { answers += bulletins ? 1 : 0; });
+        connection()->requestBulletinsForSectionID(kHTDataProviderTestsSection, {2}, [&](auto bulletins) { answers += bulletins ? 1 : 0; });
         if (round % 50 == 49)
-            connection()->clearAllBulletinsForSectionID(kProduce, nullptr);
+            connection()->clearAllBulletinsForSectionID(kHTDataProviderTestsSection, nullptr);
         recipe->handleVolumeIncrease();
     }
     runUntilIdle();
     EXPECT_EQ(answers, 200);
     for (const auto& bulletin : HTTestDataProvider::sharedInstance()->bulletinRequests())
-        EXPECT_EQ(bulletin->sectionID(), kProduce);
+        EXPECT_EQ(bulletin->sectionID(), kHTDataProviderTestsSection);
 }
 
 // The second provider interrupts with one fixed bulletin per publication.
