@@ -45,6 +45,7 @@
 #include "device/HTVODController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
+#include "postwall/PODataProviderConnection.h"
 #include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "softwareupdate/HTSoftwareUpdateController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
@@ -422,6 +423,13 @@ void Hearth::_launchStartDeferredWork()
     _startPostwallServer();
     HTBannerController::sharedInstance();
     _performDeferredLaunchWork();
+}
+
+std::shared_ptr<PODataProviderConnection> Hearth::postwallConnection()
+{
+    if (!postwallConnection_)
+        postwallConnection_ = std::make_shared<PODataProviderConnection>("com.varnel.hearth");
+    return postwallConnection_;
 }
 
 void Hearth::_startPostwallServer()

@@ -36,6 +36,7 @@ class HTBluetoothAccessoryBatteryMonitor;
 class HTScreenshotManager;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
+class PODataProviderConnection;
 class HTSStatusBarStyleOverridesAssertion;
 class HTAppStatusBarSettingsAssertion;
 class SHSDisplay;
@@ -65,6 +66,9 @@ public:
     bool hasFinishedLaunching() const { return hasFinishedLaunching_; }
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
+    // The shell's connection to the bulletin server for its own in-process data providers, made
+    // on first use.
+    std::shared_ptr<PODataProviderConnection> postwallConnection();
     // Erases the device.
     void wipeDeviceNow();
     int ringerSwitchState() const { return ringerSwitchState_; }
@@ -535,6 +539,7 @@ private:
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
+    std::shared_ptr<PODataProviderConnection> postwallConnection_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
     std::vector<std::shared_ptr<HTActiveInterfaceOrientationObserver>> activeInterfaceOrientationObservers_;
     std::vector<std::shared_ptr<HTTransientActiveInterfaceOrientationRequester>> activeInterfaceOrientationOverrideStack_;

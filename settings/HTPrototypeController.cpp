@@ -166,6 +166,7 @@ void HTPrototypeController::_init()
     rootSettings_->addKeyObserver(self);
     hasPreviousSettings_ = _PWSettings::settingsFromArchiveFile<HTRootSettings>(kPreviousRootSettingsArchive, nullptr) != nullptr;
     testRecipeClassNames_ = kTestRecipeClassNames;
+    HTRegisterTestRecipeClasses();
     rootSettings_->animationSettings()->addKeyObserver(self);
     GWUIAnimationFactory::setGlobalSlowDownFactor(rootSettings_->animationSettings()->slowDownFactor());
     if (_HTFallbackSettingsHelper::useFallbackSettingsHelperOnThisDevice()) {
@@ -186,11 +187,16 @@ void HTPrototypeController::_configureForDefaults()
         if (fallbackHelper_)
             bandits->addVolumePressBandit(fallbackHelper_);
         bandits->addVolumePressBandit(self);
+        // A recipe kept while prototyping was off takes the presses again.
+        if (activeTestRecipe_)
+            bandits->addVolumePressBandit(activeTestRecipe_);
         _changeActiveTestRecipeIfNecessary();
     } else {
         if (fallbackHelper_)
             bandits->removeVolumePressBandit(fallbackHelper_);
         bandits->removeVolumePressBandit(self);
+        if (activeTestRecipe_)
+            bandits->removeVolumePressBandit(activeTestRecipe_);
         _tearDownSettingsWindow();
     }
     _updateEventRouters();
@@ -322,7 +328,8 @@ void HTPrototypeController::_updatePreventingLockover()
 void HTPrototypeController::_changeActiveTestRecipeIfNecessary()
 {
     const std::string name = rootSettings_->testRecipeClassName();
-    const std::string wanted = name != kHTNoTestRecipe && FNClassRegistry::hasClass(name) ? name : std::string();
+    const bool none = name == kHTNoTestRecipe || name == kHTNoTestRecipeOfOlderArchives;
+    const std::string wanted = !none && FNClassRegistry::hasClass(name) ? name : std::string();
     if (wanted == classNameOfRecipe(activeTestRecipe_))
         return;
     // A name of no class, or of a class that is no recipe, runs nothing.

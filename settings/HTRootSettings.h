@@ -32,8 +32,10 @@ class HTMosaicSettings;
 class HTRootAnimationSettings;
 class TNSModule;
 
-// The name of the test recipe that is no recipe.
-inline constexpr const char* kHTNoTestRecipe = "__none";
+// The name of the test recipe that is no recipe; archives written before it was "none" say
+// "__none", which means the same.
+inline constexpr const char* kHTNoTestRecipe = "none";
+inline constexpr const char* kHTNoTestRecipeOfOlderArchives = "__none";
 
 // The root of the tunable-parameter tree: one child settings object per feature area, and the
 // three keys that steer the prototype controller (the test recipe to run, keeping the screen lit,

@@ -21,3 +21,7 @@ public:
     // The title of the recipe class of that name, or nothing for a name no recipe has.
     static std::optional<std::string> titleForClassName(const std::string& className);
 };
+
+// Registers every recipe class the shell has with its title (the settings screens call it before
+// they list or make recipes; calling it again changes nothing).
+void HTRegisterTestRecipeClasses();

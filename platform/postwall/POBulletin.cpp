@@ -63,3 +63,14 @@ POBulletin::validSortDescriptorsFromSortDescriptors(const std::vector<std::share
             valid.push_back(descriptor);
     return valid;
 }
+
+std::string POBulletinsDescription(const std::vector<std::shared_ptr<POBulletin>>& bulletins)
+{
+    std::string text = "(";
+    for (const auto& bulletin : bulletins) {
+        if (text.size() > 1)
+            text += ", ";
+        text += bulletin ? bulletin->description() : "(null)";
+    }
+    return text + ")";
+}

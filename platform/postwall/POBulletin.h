@@ -297,3 +297,6 @@ private:
 
 // The context entry that holds the sender's text (an address, a phone number or a name).
 inline constexpr const char* kPOBulletinContextContactInfoKey = "contactInfo";
+
+// The bulletins' descriptions in parentheses, as a log line shows a list of them.
+std::string POBulletinsDescription(const std::vector<std::shared_ptr<POBulletin>>& bulletins);

@@ -54,6 +54,16 @@ public:
     void setDisplaysCriticalBulletins(bool displays) { displaysCriticalBulletins_ = displays; }
     const std::vector<POSubsectionInfo>& subsections() const { return subsections_; }
     void setSubsections(std::vector<POSubsectionInfo> subsections) { subsections_ = std::move(subsections); }
+    // What a data provider declares: a whole section (0) or one subsection (2) of it, which
+    // settings it keeps from the user (bits) and how it alerts.
+    int infoType() const { return infoType_; }
+    void setInfoType(int type) { infoType_ = type; }
+    const std::optional<std::string>& subsectionID() const { return subsectionID_; }
+    void setSubsectionID(std::optional<std::string> subsection) { subsectionID_ = std::move(subsection); }
+    std::uint32_t suppressedSettings() const { return suppressedSettings_; }
+    void setSuppressedSettings(std::uint32_t settings) { suppressedSettings_ = settings; }
+    int alertType() const { return alertType_; }
+    void setAlertType(int type) { alertType_ = type; }
 
 private:
     const std::string sectionID_;
@@ -66,4 +76,8 @@ private:
     std::optional<std::string> displayName_;
     bool displaysCriticalBulletins_ = false;
     std::vector<POSubsectionInfo> subsections_;
+    int infoType_ = 0;
+    std::optional<std::string> subsectionID_;
+    std::uint32_t suppressedSettings_ = 0;
+    int alertType_ = 0;
 };

@@ -133,7 +133,7 @@ TEST_F(HTPrototypeControllerTest, FirstStartWithoutArchive)
     auto controller = start();
     EXPECT_TRUE(HTPrototypeController::isPrototypingEnabled());
     auto root = controller->rootSettings();
-    EXPECT_EQ(root->testRecipeClassName(), "__none");
+    EXPECT_EQ(root->testRecipeClassName(), "none");
     EXPECT_FLOAT_EQ(root->settingsAlpha(), 1.0f);
     EXPECT_FALSE(root->preventLockover());
     EXPECT_FALSE(controller->_hasPreviousSettings());
@@ -353,7 +353,7 @@ TEST_F(HTPrototypeControllerTest, SlowAnimationsDriveTheSlowDownFactor)
     EXPECT_EQ(GWUIAnimationFactory::globalSlowDownFactor(), 1.0);
 }
 
-// The chosen recipe runs and takes the volume presses; the same name again keeps it, "__none" or
+// The chosen recipe runs and takes the volume presses; the same name again keeps it, "none", "__none" or
 // the first page's "Restore Defaults" stop it, and a name of no recipe runs nothing. While one
 // runs, volume up closes the screens (writing the tree) instead of opening them.
 TEST_F(HTPrototypeControllerTest, TestRecipesFollowTheChosenName)
@@ -392,6 +392,10 @@ TEST_F(HTPrototypeControllerTest, TestRecipesFollowTheChosenName)
     root->setTestRecipeClassName("HTSettingsTestsRecipe");
     EXPECT_NE(controller->activeTestRecipe(), recipe);
     root->setTestRecipeClassName("__none");
+    EXPECT_EQ(controller->activeTestRecipe(), nullptr);
+    root->setTestRecipeClassName("HTSettingsTestsRecipe");
+    ASSERT_NE(controller->activeTestRecipe(), nullptr);
+    root->setTestRecipeClassName("none");
     EXPECT_EQ(controller->activeTestRecipe(), nullptr);
 }
 

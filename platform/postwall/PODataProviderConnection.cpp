@@ -1,0 +1,176 @@
+#include "postwall/PODataProviderConnection.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "postwall/POBulletinRequest.h"
+#include "postwall/POObserver.h"
+#include "postwall/POSectionInfo.h"
+#include "postwall/POServer.h"
+
+#include <utility>
+
+std::optional<POSectionParameters> PORemoteDataProvider::sectionParameters()
+{
+    return std::nullopt;
+}
+
+void PODataProviderProxy::_prepare(const std::shared_ptr<POBulletinRequest>& bulletin) const
+{
+    if (bulletin->sectionID().empty())
+        bulletin->setSectionID(sectionID_);
+    // The server knows a bulletin by an identifier of its own; the provider's is unique only
+    // within its section.
+    if (bulletin->bulletinID().empty())
+        bulletin->setBulletinID(bulletin->sectionID() + "/" + bulletin->publisherBulletinID());
+}
+
+void PODataProviderProxy::addBulletinForDestinations(const std::shared_ptr<POBulletinRequest>& bulletin,
+                                                     std::uint32_t destinations)
+{
+    if (!bulletin)
+        return;
+    _prepare(bulletin);
+    FNQueue::main()->async([bulletin, destinations] {
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, destinations, true);
+    });
+}
+
+void PODataProviderProxy::addBulletinInterrupt(const std::shared_ptr<POBulletinRequest>& bulletin, bool interrupt)
+{
+    addBulletinForDestinations(bulletin, interrupt ? kInterruptDestinations : kQuietDestinations);
+}
+
+void PODataProviderProxy::modifyBulletin(const std::shared_ptr<POBulletinRequest>& bulletin)
+{
+    if (!bulletin)
+        return;
+    _prepare(bulletin);
+    FNQueue::main()->async([bulletin] { POServer::sharedInstance()->modifyBulletin(bulletin); });
+}
+
+PODataProviderConnection::PODataProviderConnection(std::string serviceName)
+    : serviceName_(std::move(serviceName)), queue_(FNQueue::serial("com.varnel.postwall.dataprovider." + serviceName_))
+{
+}
+
+PODataProviderConnection::~PODataProviderConnection() = default;
+
+std::shared_ptr<PODataProviderProxy> PODataProviderConnection::addDataProvider(const std::shared_ptr<PORemoteDataProvider>& provider)
+{
+    if (!provider)
+        return nullptr;
+    const std::string sectionID = provider->sectionIdentifier();
+    {
+        std::lock_guard lock(mutex_);
+        providers_[sectionID] = provider;
+    }
+    auto proxy = std::make_shared<PODataProviderProxy>(
+        sectionID, std::static_pointer_cast<PODataProviderConnection>(shared_from_this()));
+    // The section is declared on the queue, as every question is; the server takes it on the main
+    // queue.
+    _ask(sectionID, [sectionID](PORemoteDataProvider& asked) {
+        auto info = asked.defaultSectionInfo();
+        if (!info)
+            info = std::make_shared<POSectionInfo>(sectionID, 0);
+        if (!info->displayName())
+            info->setDisplayName(asked.sectionDisplayName());
+        std::vector<POSubsectionInfo> subsections;
+        for (const auto& subsection : asked.defaultSubsectionInfos())
+            if (subsection && subsection->subsectionID())
+                subsections.push_back({*subsection->subsectionID(), subsection->showsInLockScreen(), subsection->showsMessagePreview()});
+        info->setSubsections(std::move(subsections));
+        FNQueue::main()->async([info] { POServer::sharedInstance()->setSectionInfo(info); });
+        asked.dataProviderDidLoad();
+    });
+    return proxy;
+}
+
+std::shared_ptr<PORemoteDataProvider> PODataProviderConnection::dataProviderForSectionID(const std::string& sectionID) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = providers_.find(sectionID);
+    return found == providers_.end() ? nullptr : found->second;
+}
+
+void PODataProviderConnection::_ask(const std::string& sectionID, Ask ask)
+{
+    auto provider = dataProviderForSectionID(sectionID);
+    if (!provider) {
+        FNLog("No data provider for section %@", sectionID);
+        return;
+    }
+    queue_->async([provider, ask = std::move(ask)] { ask(*provider); });
+}
+
+FNValue PODataProviderConnection::_lastClearedInfo(const std::string& sectionID) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = lastCleared_.find(sectionID);
+    return found == lastCleared_.end() ? FNValue() : found->second;
+}
+
+void PODataProviderConnection::requestBulletinsForSectionID(
+    const std::string& sectionID, const POBulletinRequestParameters& parameters,
+    std::function<void(std::optional<PORemoteDataProvider::Bulletins>)> completion)
+{
+    const FNValue lastCleared = _lastClearedInfo(sectionID);
+    _ask(sectionID, [parameters, lastCleared, completion = std::move(completion)](PORemoteDataProvider& asked) {
+        auto bulletins = asked.bulletinsWithRequestParametersLastCleared(parameters, lastCleared);
+        if (completion)
+            FNQueue::main()->async([completion, bulletins = std::move(bulletins)] { completion(bulletins); });
+    });
+}
+
+void PODataProviderConnection::_clear(const std::string& sectionID,
+                                      std::function<FNValue(PORemoteDataProvider&, const FNValue&)> clear,
+                                      std::function<void(FNValue)> completion)
+{
+    const FNValue lastCleared = _lastClearedInfo(sectionID);
+    std::weak_ptr<PODataProviderConnection> weakSelf = std::static_pointer_cast<PODataProviderConnection>(shared_from_this());
+    _ask(sectionID, [weakSelf, sectionID, lastCleared, clear = std::move(clear), completion = std::move(completion)](
+                        PORemoteDataProvider& asked) {
+        FNValue info = clear(asked, lastCleared);
+        if (auto self = weakSelf.lock()) {
+            std::lock_guard lock(self->mutex_);
+            self->lastCleared_[sectionID] = info;
+        }
+        if (completion)
+            FNQueue::main()->async([completion, info] { completion(info); });
+    });
+}
+
+void PODataProviderConnection::clearAllBulletinsForSectionID(const std::string& sectionID, std::function<void(FNValue)> completion)
+{
+    _clear(
+        sectionID,
+        [](PORemoteDataProvider& asked, const FNValue& last) { return asked.clearedInfoForClearingAllBulletinsWithLastClearedInfo(last); },
+        std::move(completion));
+}
+
+void PODataProviderConnection::clearBulletinsForSectionIDFromDateToDate(const std::string& sectionID, double fromDate,
+                                                                        double toDate, std::function<void(FNValue)> completion)
+{
+    _clear(
+        sectionID,
+        [fromDate, toDate](PORemoteDataProvider& asked, const FNValue& last) {
+            return asked.clearedInfoForClearingBulletinsFromDateToDateLastClearedInfo(fromDate, toDate, last);
+        },
+        std::move(completion));
+}
+
+void PODataProviderConnection::clearBulletinsForSectionID(const std::string& sectionID,
+                                                          std::vector<std::shared_ptr<POBulletin>> bulletins,
+                                                          std::function<void(FNValue)> completion)
+{
+    _clear(
+        sectionID,
+        [bulletins = std::move(bulletins)](PORemoteDataProvider& asked, const FNValue& last) {
+            return asked.clearedInfoForBulletinsLastClearedInfo(bulletins, last);
+        },
+        std::move(completion));
+}
+
+void PODataProviderConnection::sendMessageToSectionID(const std::string& sectionID, const std::string& name, const FNValue& userInfo)
+{
+    _ask(sectionID, [name, userInfo](PORemoteDataProvider& asked) { asked.receiveMessageWithNameUserInfo(name, userInfo); });
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+#include "postwall/PORemoteDataProvider.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FNQueue;
+class PODataProviderConnection;
+
+// What a provider publishes through: each call reaches the bulletin server on the main queue.
+// Destinations are the server's feed bits.
+class PODataProviderProxy : public FNObject {
+public:
+    PODataProviderProxy(std::string sectionID, std::weak_ptr<PODataProviderConnection> connection)
+        : sectionID_(std::move(sectionID)), connection_(std::move(connection))
+    {
+    }
+    // An interrupting bulletin alerts (banners, modal alerts, the lock screen, sounds); one that
+    // does not only goes to the list.
+    static constexpr std::uint32_t kInterruptDestinations = 0x1E;
+    static constexpr std::uint32_t kQuietDestinations = 0x1;
+
+    void addBulletinForDestinations(const std::shared_ptr<POBulletinRequest>& bulletin, std::uint32_t destinations);
+    void addBulletinInterrupt(const std::shared_ptr<POBulletinRequest>& bulletin, bool interrupt);
+    void modifyBulletin(const std::shared_ptr<POBulletinRequest>& bulletin);
+
+    const std::string& sectionID() const { return sectionID_; }
+
+private:
+    void _prepare(const std::shared_ptr<POBulletinRequest>& bulletin) const;
+
+    const std::string sectionID_;
+    std::weak_ptr<PODataProviderConnection> connection_;
+};
+
+// An application's connection to the bulletin server for its in-process data providers: adding a
+// provider declares its section (and subsections) to the server and hands back the proxy it
+// publishes through; the server's questions to a provider run on the connection's own serial
+// queue and their answers come back on the main queue.
+class PODataProviderConnection : public FNObject {
+public:
+    explicit PODataProviderConnection(std::string serviceName);
+    ~PODataProviderConnection() override;
+
+    std::shared_ptr<PODataProviderProxy> addDataProvider(const std::shared_ptr<PORemoteDataProvider>& provider);
+    const std::string& serviceName() const { return serviceName_; }
+    const std::shared_ptr<FNQueue>& queue() const { return queue_; }
+    std::shared_ptr<PORemoteDataProvider> dataProviderForSectionID(const std::string& sectionID) const;
+
+    // The server's questions, asked of the section's provider on the queue; the completion runs on
+    // the main queue (not at all for a section no provider of this connection has).
+    void requestBulletinsForSectionID(const std::string& sectionID, const POBulletinRequestParameters& parameters,
+                                      std::function<void(std::optional<PORemoteDataProvider::Bulletins>)> completion);
+    void clearAllBulletinsForSectionID(const std::string& sectionID, std::function<void(FNValue)> completion);
+    void clearBulletinsForSectionIDFromDateToDate(const std::string& sectionID, double fromDate, double toDate,
+                                                  std::function<void(FNValue)> completion);
+    void clearBulletinsForSectionID(const std::string& sectionID, std::vector<std::shared_ptr<POBulletin>> bulletins,
+                                    std::function<void(FNValue)> completion);
+    void sendMessageToSectionID(const std::string& sectionID, const std::string& name, const FNValue& userInfo);
+
+private:
+    using Ask = std::function<void(PORemoteDataProvider&)>;
+    void _ask(const std::string& sectionID, Ask ask);
+    FNValue _lastClearedInfo(const std::string& sectionID) const;
+    void _clear(const std::string& sectionID, std::function<FNValue(PORemoteDataProvider&, const FNValue&)> clear,
+                std::function<void(FNValue)> completion);
+
+    const std::string serviceName_;
+    std::shared_ptr<FNQueue> queue_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<PORemoteDataProvider>> providers_;
+    std::map<std::string, FNValue> lastCleared_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "testrecipes/HTTestRecipe.h"
+
+#include <memory>
+#include <string>
+
+// "Test Notifications": each press asks the lock-screen list and the banners for their test
+// bulletin (up and down as they mean them).
+class HTBulletinRecipe : public FNObject, public HTTestRecipe {
+public:
+    static std::string title() { return "Test Notifications"; }
+
+    // HTVolumePressBandit
+    void handleVolumeIncrease() override;
+    void handleVolumeDecrease() override;
+};

@@ -1,0 +1,63 @@
+#include "testrecipes/HTTestRecipe.h"
+
+#include "testrecipes/HTActivateApplicationTestRecipe.h"
+#include "testrecipes/HTAurigaAlertRecipe.h"
+#include "testrecipes/HTBadgeCountRecipe.h"
+#include "testrecipes/HTBlockWorkspaceQueueTestRecipe.h"
+#include "testrecipes/HTBulletinRecipe.h"
+#include "testrecipes/HTBulletinTourRecipe.h"
+#include "testrecipes/HTClientAlertItemTestRecipe.h"
+#include "testrecipes/HTDataProviderRecipe.h"
+#include "testrecipes/HTFullScreenOcclusionTestRecipe.h"
+#include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
+#include "testrecipes/HTLogoutProgressTestRecipe.h"
+#include "testrecipes/HTMiniAlertItemTestRecipe.h"
+#include "testrecipes/HTModalAlertRecipe.h"
+#include "testrecipes/HTMosaicAppsTestRecipe.h"
+#include "testrecipes/HTMosaicOrientationTestRecipe.h"
+#include "testrecipes/HTOmnibusAlertItemTestRecipe.h"
+#include "testrecipes/HTPasscodeAlertRecipe.h"
+#include "testrecipes/HTRaiseToListenTestRecipe.h"
+#include "testrecipes/HTSIMLockPasscodeRecipe.h"
+#include "testrecipes/HTSMSClass0AlertTestRecipe.h"
+#include "testrecipes/HTWidgetDebuggingTestRecipe.h"
+#include "testrecipes/HTWidgetHandlingBulletinViewControllerTestRecipe.h"
+#include "testrecipes/HTWindowManagerTestRecipe.h"
+
+#include <memory>
+
+namespace {
+
+template <typename Recipe> void htRegisterTestRecipe(const char* className)
+{
+    HTTestRecipe::registerRecipeClass(className, Recipe::title(), [] { return std::make_shared<Recipe>(); });
+}
+
+} // namespace
+
+void HTRegisterTestRecipeClasses()
+{
+    htRegisterTestRecipe<HTDataProviderRecipe>("HTDataProviderRecipe");
+    htRegisterTestRecipe<HTPasscodeAlertRecipe>("HTPasscodeAlertRecipe");
+    htRegisterTestRecipe<HTSIMLockPasscodeRecipe>("HTSIMLockPasscodeRecipe");
+    htRegisterTestRecipe<HTInsecureDrawingAlertItemTestRecipe>("HTInsecureDrawingAlertItemTestRecipe");
+    htRegisterTestRecipe<HTMiniAlertItemTestRecipe>("HTMiniAlertItemTestRecipe");
+    htRegisterTestRecipe<HTSMSClass0AlertTestRecipe>("HTSMSClass0AlertTestRecipe");
+    htRegisterTestRecipe<HTAurigaAlertRecipe>("HTAurigaAlertRecipe");
+    htRegisterTestRecipe<HTLogoutProgressTestRecipe>("HTLogoutProgressTestRecipe");
+    htRegisterTestRecipe<HTBulletinRecipe>("HTBulletinRecipe");
+    htRegisterTestRecipe<HTBulletinTourRecipe>("HTBulletinTourRecipe");
+    htRegisterTestRecipe<HTModalAlertRecipe>("HTModalAlertRecipe");
+    htRegisterTestRecipe<HTBadgeCountRecipe>("HTBadgeCountRecipe");
+    htRegisterTestRecipe<HTWidgetDebuggingTestRecipe>("HTWidgetDebuggingTestRecipe");
+    htRegisterTestRecipe<HTRaiseToListenTestRecipe>("HTRaiseToListenTestRecipe");
+    htRegisterTestRecipe<HTWidgetHandlingBulletinViewControllerTestRecipe>("HTWidgetHandlingBulletinViewControllerTestRecipe");
+    htRegisterTestRecipe<HTMosaicAppsTestRecipe>("HTMosaicAppsTestRecipe");
+    htRegisterTestRecipe<HTFullScreenOcclusionTestRecipe>("HTFullScreenOcclusionTestRecipe");
+    htRegisterTestRecipe<HTBlockWorkspaceQueueTestRecipe>("HTBlockWorkspaceQueueTestRecipe");
+    htRegisterTestRecipe<HTActivateApplicationTestRecipe>("HTActivateApplicationTestRecipe");
+    htRegisterTestRecipe<HTMosaicOrientationTestRecipe>("HTMosaicOrientationTestRecipe");
+    htRegisterTestRecipe<HTWindowManagerTestRecipe>("HTWindowManagerTestRecipe");
+    htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
+    htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
+}

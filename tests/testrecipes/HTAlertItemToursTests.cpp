@@ -1,0 +1,121 @@
+#include "testrecipes/HTTestRecipeTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
+#include "alerts/HTStewardLockScreenDismissOnlyAlertItem.h"
+#include "bulletins/HTBulletinModalAlert.h"
+#include "device/HTLowPowerAlertItem.h"
+#include "hearthui/HTAlertItem.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "postwall/POBulletin.h"
+#include "testrecipes/HTAlertItemTourRecipe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class HTAlertItemToursTest : public HTTestRecipeTestCase {
+protected:
+    std::shared_ptr<HTAlertItem> current() const
+    {
+        auto tour = activeRecipe<HTAlertItemTourRecipe>();
+        return tour ? tour->currentItem() : nullptr;
+    }
+    // Volume down, then up: the next item of the tour.
+    std::shared_ptr<HTAlertItem> next()
+    {
+        volumeDown();
+        volumeUp();
+        return current();
+    }
+    static std::string reminderTitle(const std::shared_ptr<HTAlertItem>& item)
+    {
+        auto modal = std::dynamic_pointer_cast<HTBulletinModalAlert>(item);
+        const std::string title = modal && modal->bulletin() ? modal->bulletin()->title() : "";
+        return title.starts_with("Reminder #") ? title : "";
+    }
+    static bool isAllDone(const std::shared_ptr<HTAlertItem>& item)
+    {
+        auto done = std::dynamic_pointer_cast<HTDismissOnlyAlertItem>(item);
+        return done && done->title() == "All Done";
+    }
+};
+
+} // namespace
+
+// A fresh omnibus tour starts with the low-power item (level 5); a second volume up shows it
+// again without moving on; the next one after it is the first item the shell has.
+TEST_F(HTAlertItemToursTest, OmnibusStartsWithLowPower)
+{
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    auto first = std::dynamic_pointer_cast<HTLowPowerAlertItem>(current());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->talkLevel(), 5u);
+    EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), first);
+    volumeUp();
+    EXPECT_EQ(current(), first);
+    EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), first);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(next()));
+}
+
+// The reminder of step 8 is numbered by the counter: #9 on the first turn, #75 on the second;
+// after "All Done" the tour starts again with the low-power item, and a new instance goes on
+// where the last one stopped.
+TEST_F(HTAlertItemToursTest, OmnibusNumbersRemindersAndWraps)
+{
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    std::vector<std::string> reminders;
+    int allDone = 0;
+    for (int press = 0; press < 140 && reminders.size() < 2; ++press) {
+        auto item = next();
+        ASSERT_TRUE(item);
+        if (!reminderTitle(item).empty())
+            reminders.push_back(reminderTitle(item));
+        if (isAllDone(item)) {
+            ++allDone;
+            EXPECT_TRUE(std::dynamic_pointer_cast<HTLowPowerAlertItem>(next()));
+        }
+    }
+    EXPECT_EQ(reminders, (std::vector<std::string>{"Reminder #9", "Reminder #75"}));
+    EXPECT_EQ(allDone, 1);
+
+    volumeDown();
+    choose("none");
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    EXPECT_TRUE(current());
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTLowPowerAlertItem>(current()));
+}
+
+// While locked, items that may not show on the lock screen are passed over: the low-power item
+// of the first step is skipped.
+TEST_F(HTAlertItemToursTest, LockedToursSkipWhatTheLockScreenHides)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    auto item = current();
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->shouldShowInLockScreen());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(item));
+    for (int press = 0; press < 20; ++press)
+        EXPECT_TRUE(next()->shouldShowInLockScreen());
+}
+
+// The external frameworks are not on the device: every one of their steps is passed over, so
+// each turn shows "All Done" and starts again.
+TEST_F(HTAlertItemToursTest, ExternalTourPassesOverAbsentFrameworks)
+{
+    choose("HTClientAlertItemTestRecipe");
+    volumeUp();
+    EXPECT_TRUE(isAllDone(current()));
+    EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), current());
+    EXPECT_TRUE(isAllDone(next()));
+    EXPECT_TRUE(isAllDone(next()));
+}

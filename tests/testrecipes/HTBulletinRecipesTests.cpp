@@ -1,0 +1,141 @@
+#include "testrecipes/HTTestRecipeTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "postwall/POBulletin.h"
+#include "stagehand/SHSSystemService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HTBulletinRecipesTest : public HTTestRecipeTestCase {
+protected:
+    static void setTour(const FNValue& tour)
+    {
+        FNUserDefaults::standardUserDefaults()->setObjectForKey(tour, "HTBulletinTourApplications");
+    }
+    static FNValue stop(const char* bundleID, const char* title, FNValue message = FNValue())
+    {
+        auto entry = FNValue::dictionary({{"bundleID", bundleID}, {"title", title}});
+        if (!message.isNull())
+            entry.set("message", message);
+        return entry;
+    }
+    // The bulletin of the banner on screen, or none.
+    static std::shared_ptr<POBulletin> bannerBulletin()
+    {
+        auto banners = HTBannerController::sharedInstance();
+        if (!banners->isShowingBanner())
+            return nullptr;
+        auto container = banners->bannerViewController();
+        auto context = container ? container->bannerContext() : nullptr;
+        auto item = context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+        return item ? item->seedBulletin() : nullptr;
+    }
+    // Volume up and the banner it brings, given a moment to come in.
+    std::shared_ptr<POBulletin> upAndBanner()
+    {
+        volumeUp();
+        for (int step = 0; step < 20 && !bannerBulletin(); ++step)
+            advance(0.1);
+        return bannerBulletin();
+    }
+    // Volume up, the banner read, and the banner let go.
+    std::string showStop()
+    {
+        auto bulletin = upAndBanner();
+        const std::string title = bulletin ? bulletin->title() : "";
+        advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration + 1);
+        return title;
+    }
+};
+
+} // namespace
+
+// Two stops: up shows stop 1, again stop 1; down then up stop 2; down wraps to stop 1. A stop
+// without a message gives a bulletin without one.
+TEST_F(HTBulletinRecipesTest, TourWalksTheStops)
+{
+    setTour(FNValue(FNValue::Array{stop("com.varnel.notes", "First stop", "See here"), stop("com.varnel.Maps", "Second stop")}));
+    choose("HTBulletinTourRecipe");
+    auto first = upAndBanner();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title(), "First stop");
+    EXPECT_EQ(first->message(), "See here");
+    EXPECT_EQ(first->sectionID(), "com.varnel.notes");
+    EXPECT_EQ(first->bulletinID(), "ID");
+    EXPECT_EQ(first->defaultAction()->launchBundleID(), "com.varnel.notes");
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration + 1);
+
+    EXPECT_EQ(showStop(), "First stop");
+    volumeDown();
+    auto second = upAndBanner();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->title(), "Second stop");
+    EXPECT_EQ(second->message(), "");
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration + 1);
+    volumeDown();
+    EXPECT_EQ(showStop(), "First stop");
+}
+
+// A numeric message fails the whole tour, for good: fixing the defaults later changes nothing
+// for this recipe.
+TEST_F(HTBulletinRecipesTest, MalformedTourDoesNothing)
+{
+    setTour(FNValue(FNValue::Array{stop("com.varnel.notes", "Fine"), stop("com.varnel.Maps", "Bad", FNValue(3))}));
+    choose("HTBulletinTourRecipe");
+    EXPECT_EQ(upAndBanner(), nullptr);
+    EXPECT_TRUE(activeRecipe<HTTestRecipe>());
+    setTour(FNValue(FNValue::Array{stop("com.varnel.notes", "Fine")}));
+    volumeDown();
+    EXPECT_EQ(upAndBanner(), nullptr);
+}
+
+namespace {
+
+class HTBadgeCountRecipeTest : public HTBulletinRecipesTest {
+protected:
+    void prepareDevice() override { installApplication("Test", "com.varnel.Test"); }
+};
+
+} // namespace
+
+// Volume up badges the test application with 1; volume down clears it.
+TEST_F(HTBadgeCountRecipeTest, BadgeOneThenNone)
+{
+    choose("HTBadgeCountRecipe");
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Test");
+    ASSERT_TRUE(application);
+    volumeUp();
+    EXPECT_EQ(application->badgeNumberOrString(), FNValue(1));
+    volumeDown();
+    EXPECT_TRUE(application->badgeNumberOrString().isNull());
+}
+
+// Without the test application the badge recipe does nothing.
+TEST_F(HTBulletinRecipesTest, BadgeWithoutTheApplication)
+{
+    choose("HTBadgeCountRecipe");
+    volumeUp();
+    EXPECT_EQ(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Test"), nullptr);
+}
+
+// Volume up asks the system to open the shell with the today widget's extension keys.
+TEST_F(HTBulletinRecipesTest, WidgetDebuggingOpensTheShellWithBothKeys)
+{
+    choose("HTWidgetDebuggingTestRecipe");
+    volumeUp();
+    const auto requests = SHSSystemService::openRequestsForTesting();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].bundleIdentifier, "com.varnel.hearth");
+    const FNValue& debugging = requests[0].options[SHSOpenApplicationOptionKeyDebuggingOptions];
+    EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionBundleID].stringValue(), "com.varnel.TodayViewWidget");
+    EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionPointID].stringValue(), "com.varnel.widget-extension");
+    EXPECT_TRUE(log_.contains("Succeeded in launching Notification Center for testing"));
+}

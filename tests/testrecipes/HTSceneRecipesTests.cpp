@@ -1,0 +1,188 @@
+#include "testrecipes/HTTestRecipeTestCase.h"
+
+#include "core/HTWindow.h"
+#include "foundation/FNUserDefaults.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "testrecipes/HTFullScreenOcclusionTestRecipe.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HTSceneRecipesTest : public HTTestRecipeTestCase {
+protected:
+    static std::shared_ptr<SHSceneSettings> settingsOf(const std::string& identifier)
+    {
+        auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(identifier);
+        return scene ? scene->settings() : nullptr;
+    }
+    void waitForScene(const std::string& identifier)
+    {
+        waitFor([&] { return settingsOf(identifier) != nullptr; });
+        if (!settingsOf(identifier))
+            for (const auto& line : log_.lines())
+                ADD_FAILURE() << line;
+    }
+    static FNRect bounds() { return PWScreen::mainScreen()->bounds(); }
+};
+
+} // namespace
+
+// In portrait with no centre application the settings application takes the left half and the
+// messages application the right, both at level 5000 in landscape-left; the next press
+// backgrounds both.
+TEST_F(HTSceneRecipesTest, MosaicPutsTwoAppsSideBySide)
+{
+    choose("HTMosaicAppsTestRecipe");
+    volumeUp();
+    waitForScene("com.varnel.Preferences");
+    waitForScene("com.varnel.Messages");
+    const double width = bounds().width(), height = bounds().height();
+    auto left = settingsOf("com.varnel.Preferences");
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->isBackgrounded());
+    EXPECT_EQ(left->frame(), FNRect::make(0, 0, width / 2, height));
+    EXPECT_EQ(left->level(), 5000.0);
+    EXPECT_EQ(left->interfaceOrientation(), 4);
+    auto right = settingsOf("com.varnel.Messages");
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->frame(), FNRect::make(width / 2, 0, width / 2, height));
+    EXPECT_EQ(right->level(), 5000.0);
+    EXPECT_TRUE(log_.contains("Activating for mosaic: left=com.varnel.Preferences, right=com.varnel.Messages"));
+
+    volumeUp();
+    runUntilIdle();
+    EXPECT_TRUE(settingsOf("com.varnel.Preferences")->isBackgrounded());
+    EXPECT_TRUE(settingsOf("com.varnel.Messages")->isBackgrounded());
+    EXPECT_TRUE(log_.contains("Suspending for mosaic: left=com.varnel.Preferences, right=com.varnel.Messages"));
+}
+
+// With a centre application set in the defaults the screen is cut in thirds, the centre one in
+// the middle.
+TEST_F(HTSceneRecipesTest, MosaicWithACentreAppUsesThirds)
+{
+    FNUserDefaults::standardUserDefaults()->setObjectForKey(FNValue("com.varnel.notes"), "testMosaicAppCenterBundleID");
+    choose("HTMosaicAppsTestRecipe");
+    volumeDown();
+    for (const char* identifier : {"com.varnel.Preferences", "com.varnel.Messages", "com.varnel.notes"}) {
+        waitForScene(identifier);
+        ASSERT_TRUE(settingsOf(identifier)) << identifier;
+    }
+    const double third = bounds().width() / 3, height = bounds().height();
+    EXPECT_EQ(settingsOf("com.varnel.Preferences")->frame(), FNRect::make(0, 0, third, height));
+    EXPECT_EQ(settingsOf("com.varnel.notes")->frame(), FNRect::make(third, 0, third, height));
+    EXPECT_EQ(settingsOf("com.varnel.Messages")->frame(), FNRect::make(2 * third, 0, third, height));
+}
+
+// A workspace event queued during the block waits the 2 seconds; a second volume up 1 s in
+// starts them again without letting it through; volume down lets it run at once.
+TEST_F(HTSceneRecipesTest, BlockingTheWorkspaceQueue)
+{
+    choose("HTBlockWorkspaceQueueTestRecipe");
+    volumeUp(); // held 0.1 s
+    bool ran = false;
+    workspace->eventQueue()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("RecipeTestEvent", [&] { ran = true; }));
+    runUntilIdle();
+    EXPECT_FALSE(ran);
+    advance(0.9);
+    volumeUp(); // 1 s in: the block ends 2 s from now
+    advance(1.7);
+    EXPECT_FALSE(ran);
+    volumeDown();
+    EXPECT_TRUE(ran);
+
+    ran = false;
+    volumeUp();
+    workspace->eventQueue()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("RecipeTestEvent", [&] { ran = true; }));
+    advance(1.8);
+    EXPECT_FALSE(ran);
+    advance(0.2);
+    EXPECT_TRUE(ran);
+}
+
+// Up shows the occluding scene and window just under the settings sheet; down backgrounds the
+// scene and hides the window; up again shows the same scene in a new window; another recipe
+// takes both away.
+TEST_F(HTSceneRecipesTest, OcclusionGoesWithTheRecipe)
+{
+    choose("HTFullScreenOcclusionTestRecipe");
+    auto recipe = activeRecipe<HTFullScreenOcclusionTestRecipe>();
+    ASSERT_TRUE(recipe);
+    volumeUp();
+    auto scene = recipe->scene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->settings()->level(), PWHearthLockScreenWindowLevel + 49);
+    EXPECT_EQ(scene->settings()->frame(), bounds());
+    auto window = recipe->window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->windowLevel(), PWHearthLockScreenWindowLevel + 49);
+    EXPECT_FALSE(window->isUserInteractionEnabled());
+
+    volumeDown();
+    EXPECT_TRUE(settingsOf(HTFullScreenOcclusionTestRecipe::kIdentifier)->isBackgrounded());
+    EXPECT_TRUE(window->isHidden());
+    volumeUp();
+    EXPECT_EQ(recipe->scene(), scene);
+    EXPECT_FALSE(settingsOf(HTFullScreenOcclusionTestRecipe::kIdentifier)->isBackgrounded());
+    ASSERT_TRUE(recipe->window());
+    EXPECT_NE(recipe->window(), window);
+    auto shown = recipe->window();
+
+    recipe.reset();
+    choose("none");
+    EXPECT_EQ(SHSceneManager::sharedInstance()->sceneWithIdentifier(HTFullScreenOcclusionTestRecipe::kIdentifier), nullptr);
+    EXPECT_TRUE(shown->isHidden());
+}
+
+// Volume up brings the notes application to the front; volume down launches it in the
+// background, where it runs without coming forward.
+TEST_F(HTSceneRecipesTest, ActivateAppInFrontOrBehind)
+{
+    choose("HTActivateApplicationTestRecipe");
+    volumeDown();
+    runTransitions();
+    auto notes = app("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    waitFor([&] { return notes->isRunning(); });
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+    volumeUp();
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), notes);
+}
+
+namespace {
+
+class HTWindowManagerRecipeTest : public HTSceneRecipesTest {
+protected:
+    void prepareDevice() override { installApplication("WindowManagerTestApp", "com.varnel.hearth.WindowManagerTestApp"); }
+};
+
+} // namespace
+
+// Volume up brings the test application's scene over the whole screen at level 5000 in
+// portrait; volume down backgrounds it; without the scene volume down does nothing.
+TEST_F(HTWindowManagerRecipeTest, SceneUpFullScreenAndBack)
+{
+    choose("HTWindowManagerTestRecipe");
+    volumeDown();
+    EXPECT_EQ(settingsOf("com.varnel.hearth.WindowManagerTestApp"), nullptr);
+    volumeUp();
+    waitForScene("com.varnel.hearth.WindowManagerTestApp");
+    auto settings = settingsOf("com.varnel.hearth.WindowManagerTestApp");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->frame(), bounds());
+    EXPECT_EQ(settings->level(), 5000.0);
+    EXPECT_EQ(settings->interfaceOrientation(), 1);
+    EXPECT_FALSE(settings->isBackgrounded());
+    volumeDown();
+    runUntilIdle();
+    EXPECT_TRUE(settingsOf("com.varnel.hearth.WindowManagerTestApp")->isBackgrounded());
+}

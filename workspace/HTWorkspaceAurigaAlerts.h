@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+class HTAlert;
+class HTAlertManager;
+class HTAurigaScreenController;
+
+// Shows a full-screen alert on a car screen: queues the workspace event "ActivateAurigaAlert = %@"
+// (the alert's class), which hands the alert to the car screen's alert manager; nothing happens
+// when it is already active there or the screen has gone.
+void HTWorkspaceActivateAurigaAlert(const std::shared_ptr<HTAurigaScreenController>& controller,
+                                    const std::shared_ptr<HTAlert>& alert);
+// The alert manager of the car screen, made on first use; nullptr once the screen has gone.
+std::shared_ptr<HTAlertManager> HTWorkspaceAurigaAlertManager(const std::shared_ptr<HTAurigaScreenController>& controller);
