@@ -1,5 +1,6 @@
 #include "notificationcenter/HTTodayViewSettingsViewController.h"
 
+#include "compositing/LYLayer.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNStringCompare.h"
