@@ -3,6 +3,8 @@
 #include "foundation/FNTimer.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 
+#include <utility>
+
 HTBlockWorkspaceQueueTestRecipe::~HTBlockWorkspaceQueueTestRecipe()
 {
     if (blockTimer_)

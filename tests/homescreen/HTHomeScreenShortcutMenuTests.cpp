@@ -18,6 +18,7 @@
 #include "shortcuts/HTApplicationShortcutMenuItemView.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
 #include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
