@@ -1,6 +1,7 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 
 #include "bulletins/HTBulletinSoundController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "core/HTDefaults.h"
 #include "core/HTDebugDefaults.h"
 #include "core/HTDeviceClass.h"
@@ -575,8 +576,8 @@ void HTStatusBarStateAggregator::_updateAssistantItem()
 
 void HTStatusBarStateAggregator::_updateAutocastItem()
 {
-    // No car display is ever connected yet.
-    _setItemEnabled(kHTStatusBarItemAutocast, false);
+    const auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    _setItemEnabled(kHTStatusBarItemAutocast, manager && manager->shouldShowAutocastStatusBarItem());
 }
 
 void HTStatusBarStateAggregator::_updateVPNItem()

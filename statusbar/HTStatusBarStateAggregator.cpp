@@ -12,6 +12,7 @@
 #include "device/HTThermalController.h"
 #include "device/HTWiFiManager.h"
 #include "bulletins/HTBulletinSoundController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNClock.h"
@@ -459,6 +460,7 @@ void HTStatusBarStateAggregator::_registerForNotifications()
     observe(HTOrientationLockChangedNotification, block(item(kHTStatusBarItemRotationLock)));
     observe(HTQuietModeStatusChangedNotification, block(item(kHTStatusBarItemQuietMode)));
     observe(HTThermalConditionsDidChangeNotification, block(item(kHTStatusBarItemThermalColor)));
+    observe(HTAutocastConnectedStatusChangedNotificationName, block(item(kHTStatusBarItemAutocast)));
     observe(HTNetworkTetheringStateChangedNotification, block([this] { _updateTetheringState(); }));
 
     std::weak_ptr<HTStatusBarStateAggregator> weakSelf =

@@ -8,6 +8,8 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
+#include "statusbar/HTStatusBarData.h"
+#include "toolkit/PWStatusBar.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -46,6 +48,8 @@ protected:
     void SetUp() override { HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory()); }
 
     static std::shared_ptr<SHSDisplay> plugInCar() { return HTPlugInCarDisplay(); }
+    // What the status bar shows, not what the manager says.
+    static bool carItemShown() { return PWStatusBarServer::currentData().itemIsEnabled[kHTStatusBarItemAutocast]; }
     void unplug(const std::shared_ptr<SHSDisplay>& display)
     {
         SHDisplayManager::sharedInstance()->disconnectDisplay(display);
@@ -111,6 +115,7 @@ TEST_F(HTAurigaScreenManagerTest, ConnectAndLastDisconnect)
     EXPECT_TRUE(holds("disable lock screen", "Auriga"));
     EXPECT_TRUE(holds("status bar style override", "4096"));
     EXPECT_TRUE(manager()->shouldShowAutocastStatusBarItem());
+    EXPECT_TRUE(carItemShown());
     EXPECT_GE(statusPosts_, 1);
     ASSERT_EQ(observer->calls.size(), 2u);
     EXPECT_EQ(observer->calls[1].second, controller);
@@ -129,6 +134,7 @@ TEST_F(HTAurigaScreenManagerTest, ConnectAndLastDisconnect)
     EXPECT_FALSE(holds("disable lock screen", "Auriga"));
     EXPECT_FALSE(holds("status bar style override", "4096"));
     EXPECT_FALSE(manager()->shouldShowAutocastStatusBarItem());
+    EXPECT_FALSE(carItemShown());
     EXPECT_GT(statusPosts_, postsBefore);
 }
 
@@ -185,6 +191,7 @@ TEST_F(HTAurigaScreenManagerTest, EarlyWiredSignalHoldsTenSecondsAndRepeatsResta
     runUntilIdle();
     EXPECT_TRUE(holds("passcode lock disable", "Auriga-early-connect"));
     EXPECT_TRUE(manager()->shouldShowAutocastStatusBarItem());
+    EXPECT_TRUE(carItemShown());
     advance(9.0);
     earlyWiredSignal();
     runUntilIdle();
@@ -194,6 +201,7 @@ TEST_F(HTAurigaScreenManagerTest, EarlyWiredSignalHoldsTenSecondsAndRepeatsResta
     advance(1.5);
     EXPECT_FALSE(holds("passcode lock disable", "Auriga-early-connect"));
     EXPECT_FALSE(manager()->shouldShowAutocastStatusBarItem());
+    EXPECT_FALSE(carItemShown());
     EXPECT_GT(statusPosts_, postsBefore);
 
     // Without delivery asked for, the daemon's posts reach nobody.
