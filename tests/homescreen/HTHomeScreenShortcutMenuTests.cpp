@@ -19,6 +19,7 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWScreen.h"
