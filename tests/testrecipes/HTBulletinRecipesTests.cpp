@@ -5,10 +5,18 @@
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
+#include "car/HTAurigaBulletinBannerItem.h"
+#include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
 #include "stagehand/SHSSystemService.h"
+#include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWCollectionView.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +146,58 @@ TEST_F(HTBulletinRecipesTest, WidgetDebuggingOpensTheShellWithBothKeys)
     EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionBundleID].stringValue(), "com.varnel.TodayViewWidget");
     EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionPointID].stringValue(), "com.varnel.widget-extension");
     EXPECT_TRUE(log_.contains("Succeeded in launching Notification Center for testing"));
+}
+
+namespace {
+
+class HTCarTestNotificationRecipeTest : public HTBulletinRecipesTest {
+protected:
+    void prepareDevice() override { HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory()); }
+    static std::shared_ptr<HTAurigaNotificationViewController> carList()
+    {
+        auto car = HTAurigaScreenManager::sharedInstance()->activeScreenController();
+        return car ? car->notificationController() : nullptr;
+    }
+    // The title of the banner the car screen's list shows, or "".
+    static std::string carBannerTitle()
+    {
+        auto context = carList() ? carList()->currentContext() : nullptr;
+        auto item = context ? std::dynamic_pointer_cast<HTAurigaBulletinBannerItem>(context->item()) : nullptr;
+        return item && item->bulletin() ? item->bulletin()->title() : "";
+    }
+};
+
+} // namespace
+
+// With a car plugged in, "Test Notifications" also asks the car screen's list for its test
+// banner, on volume up and on volume down alike.
+TEST_F(HTCarTestNotificationRecipeTest, TheCarScreenShowsTheTestNotification)
+{
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(carList());
+    choose("HTBulletinRecipe");
+    volumeUp();
+    EXPECT_EQ(carBannerTitle(), "Test notification");
+    auto window = HTAurigaScreenManager::sharedInstance()->activeScreenController()->notificationWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    // The banner has slid in.
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    runUntilIdle();
+    HTRenderViewToTestImage(window, "car-test-notification", 1);
+    // The car banner times out, then volume down brings the same one.
+    advance(10.5 + PWCollectionView::kUpdateAnimationDuration);
+    EXPECT_EQ(carBannerTitle(), "");
+    volumeDown();
+    runUntilIdle();
+    EXPECT_EQ(carBannerTitle(), "Test notification");
+}
+
+// Without a car only the main screen's banner comes.
+TEST_F(HTBulletinRecipesTest, TestNotificationsWithoutACar)
+{
+    choose("HTBulletinRecipe");
+    EXPECT_TRUE(upAndBanner());
+    EXPECT_FALSE(HTAurigaScreenManager::sharedInstance()->activeScreenController());
 }
