@@ -12,11 +12,16 @@
 #include "car/HTAurigaScreenManager.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "postwall/POBulletin.h"
 #include "stagehand/SHSSystemService.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWCollectionView.h"
+#include "toolkit/PWTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +205,68 @@ TEST_F(HTBulletinRecipesTest, TestNotificationsWithoutACar)
     choose("HTBulletinRecipe");
     EXPECT_TRUE(upAndBanner());
     EXPECT_FALSE(HTAurigaScreenManager::sharedInstance()->activeScreenController());
+}
+
+namespace {
+
+// Stands between the Today table and its controller: answers as the controller does and counts
+// the whole reloads the table asks it for.
+class HTTodayReloadCountingSource : public PWTableViewDataSource {
+public:
+    explicit HTTodayReloadCountingSource(std::shared_ptr<PWTableViewDataSource> inner) : inner_(std::move(inner)) {}
+    int reloads = 0;
+    std::size_t numberOfSectionsInTableView(PWTableView& table) override
+    {
+        ++reloads;
+        return inner_->numberOfSectionsInTableView(table);
+    }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView& table, std::size_t section) override
+    {
+        return inner_->tableViewNumberOfRowsInSection(table, section);
+    }
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override
+    {
+        return inner_->tableViewCellForRowAtIndexPath(table, indexPath);
+    }
+    double tableViewHeightForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override
+    {
+        return inner_->tableViewHeightForRowAtIndexPath(table, indexPath);
+    }
+    std::shared_ptr<PWTableViewHeaderFooterView> tableViewViewForHeaderInSection(PWTableView& table, std::size_t section) override
+    {
+        return inner_->tableViewViewForHeaderInSection(table, section);
+    }
+    double tableViewHeightForHeaderInSection(PWTableView& table, std::size_t section) override
+    {
+        return inner_->tableViewHeightForHeaderInSection(table, section);
+    }
+
+private:
+    std::shared_ptr<PWTableViewDataSource> inner_;
+};
+
+} // namespace
+
+// With the notification centre pulled down, "Reload Today View Data" reloads the Today table
+// once on volume up and twice on volume down.
+TEST_F(HTBulletinRecipesTest, TodayReloadsOnceUpTwiceDown)
+{
+    HTNotificationCenterController::sharedInstance()->presentAnimated(false);
+    runTransitions();
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    ASSERT_TRUE(centre && centre->viewController());
+    auto columns = centre->viewController()->widgetHandlingViewControllers();
+    ASSERT_FALSE(columns.empty());
+    auto today = columns.front()->ncTableViewController();
+    ASSERT_TRUE(today && today->isViewLoaded());
+    auto table = today->tableView();
+    auto counter = std::make_shared<HTTodayReloadCountingSource>(table->dataSource());
+    table->setDataSource(counter);
+    choose("HTWidgetHandlingBulletinViewControllerTestRecipe");
+    volumeUp();
+    EXPECT_EQ(counter->reloads, 1);
+    EXPECT_FALSE(today->tableViewNeedsReload());
+    volumeDown();
+    EXPECT_EQ(counter->reloads, 3);
+    table->setDataSource(today);
 }
