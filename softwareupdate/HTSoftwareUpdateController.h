@@ -77,6 +77,9 @@ public:
     void _createInstallTonightOperationWithResult(const std::function<void(std::shared_ptr<OUAutoInstallOperation>)>& result);
     bool _createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
 
+    // The next install alert now, or when the update can be installed (also the test recipe's).
+    void _showOrScheduleNextInstallAlert();
+
     // Re-alerts.
     void repopInstallAlertWithDefaultDurationFromNowForReason(const std::string& reason);
     void repopInstallAlertWithWeekDurationFromNowForReason(const std::string& reason);
@@ -135,7 +138,6 @@ private:
                                                 std::string* matching) const;
     bool _showNextInstallAlert(std::uint32_t reasons, bool scheduleIfNecessary,
                                std::shared_ptr<HTSoftwareUpdateInstallOptions> options);
-    void _showOrScheduleNextInstallAlert();
     void _showInstallAlert(std::shared_ptr<HTSoftwareUpdateInstallOptions> options);
     void _handleInstallError(const OUError& error);
     void _resetStateForReason(const std::string& reason);

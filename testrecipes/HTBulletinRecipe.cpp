@@ -1,6 +1,9 @@
 #include "testrecipes/HTBulletinRecipe.h"
 
 #include "bulletins/HTBulletinBannerController.h"
+#include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -13,6 +16,14 @@ std::shared_ptr<HTLockScreenNotificationListController> htBulletinRecipeLockScre
     return controller ? controller->notificationListController() : nullptr;
 }
 
+// Both buttons give the car screen the same test banner; nothing without an active car screen.
+void htBulletinRecipeShowCarTestNotification()
+{
+    auto car = HTAurigaScreenManager::sharedInstance()->activeScreenController();
+    if (auto list = car ? car->notificationController() : nullptr)
+        list->_showTestNotificationWithTitle("Test notification");
+}
+
 } // namespace
 
 void HTBulletinRecipe::handleVolumeIncrease()
@@ -20,6 +31,7 @@ void HTBulletinRecipe::handleVolumeIncrease()
     if (auto list = htBulletinRecipeLockScreenList())
         list->handleVolumeIncrease();
     HTBulletinBannerController::sharedInstance()->handleVolumeIncrease();
+    htBulletinRecipeShowCarTestNotification();
 }
 
 void HTBulletinRecipe::handleVolumeDecrease()
@@ -27,4 +39,5 @@ void HTBulletinRecipe::handleVolumeDecrease()
     if (auto list = htBulletinRecipeLockScreenList())
         list->handleVolumeDecrease();
     HTBulletinBannerController::sharedInstance()->handleVolumeDecrease();
+    htBulletinRecipeShowCarTestNotification();
 }

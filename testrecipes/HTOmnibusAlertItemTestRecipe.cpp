@@ -24,6 +24,9 @@
 #include "lockscreen/HTPasscodeAlertItem.h"
 #include "lockscreen/HTPasscodeComplianceAlertItem.h"
 #include "postwall/POBulletinRequest.h"
+#include "softwareupdate/HTFakeSUDescriptor.h"
+#include "softwareupdate/HTSoftwareUpdateAlertItems.h"
+#include "softwareupdate/HTSoftwareUpdateController.h"
 #include "telephony/HTCarrierDebuggingAlert.h"
 #include "telephony/HTDataPlanCompletionAlertItem.h"
 #include "telephony/HTDataPlanFailureAlertItem.h"
@@ -32,6 +35,7 @@
 #include "toolkit/PWDevice.h"
 
 #include <atomic>
+#include <type_traits>
 
 namespace {
 
@@ -87,6 +91,11 @@ std::shared_ptr<HTApplication> HTOmnibusAlertItemTestRecipe::_mapsApp()
     return controller ? controller->applicationWithBundleIdentifier("com.varnel.Maps") : nullptr;
 }
 
+std::shared_ptr<OUDescriptor> HTOmnibusAlertItemTestRecipe::_anySUDescriptor()
+{
+    return std::make_shared<HTFakeSUDescriptor>();
+}
+
 std::shared_ptr<HTAlertItem> HTOmnibusAlertItemTestRecipe::_itemForStep(int step, unsigned long counter)
 {
     constexpr int kPasscodeModes[9][3] = {{0, 0, 1}, {0, 1, -1}, {0, 2, -1}, {1, 0, 1}, {1, 1, -1},
@@ -112,9 +121,25 @@ std::shared_ptr<HTAlertItem> HTOmnibusAlertItemTestRecipe::_itemForStep(int step
     }
     if (step >= 51 && step <= 64)
         return std::make_shared<HTSIMLockAlertItem>(kSIMStatuses[step - 51]);
+    auto updateItem = [](auto kind) -> std::shared_ptr<HTAlertItem> {
+        return std::make_shared<typename decltype(kind)::type>(_anySUDescriptor(), HTSoftwareUpdateController::sharedInstance());
+    };
     switch (step) {
     case 0:
         return std::make_shared<HTLowPowerAlertItem>(5);
+    case 1:
+        return updateItem(std::type_identity<HTSoftwareUpdateAvailableAlertItem>());
+    case 2:
+        return updateItem(std::type_identity<HTSoftwareUpdateDownloadFailedAlertItem>());
+    case 3:
+        return std::make_shared<HTSoftwareUpdateInstallAlertItem>(_anySUDescriptor(), HTSoftwareUpdateInstallAlertStyleInstallWithCountdown,
+                                                                  HTSoftwareUpdateController::sharedInstance(), nullptr, nullptr);
+    case 4:
+        return updateItem(std::type_identity<HTSoftwareUpdateUnableToInstallAlertItem>());
+    case 5:
+        return updateItem(std::type_identity<HTSoftwareUpdateVerificationFailedAlertItem>());
+    case 6:
+        return updateItem(std::type_identity<HTSoftwareUpdateVerifyingUpdateAlertItem>());
     case 7:
         return std::make_shared<HTStewardLockScreenDismissOnlyAlertItem>(std::string(), std::string());
     case 8: {
@@ -207,7 +232,7 @@ std::shared_ptr<HTAlertItem> HTOmnibusAlertItemTestRecipe::_itemForStep(int step
     case 65:
         return htOmnibusDismissOnly("All Done", "Bye bye now.");
     default:
-        // 1-6 (software-update items) and 10-11 (call permission) are not in the shell yet.
+        // 10-11 (call permission) are not in the shell yet.
         return nullptr;
     }
 }

@@ -8,6 +8,7 @@
 
 class HTLeafIcon;
 class HTApplication;
+class OUDescriptor;
 
 // "Hearth HTAlertItem Tour": 66 alert items of the shell's own subsystems, one step per shown
 // item; the step counter belongs to the process, so a new instance goes on where the last one
@@ -30,4 +31,5 @@ private:
     static std::shared_ptr<HTLeafIcon> _anyLeafIcon();
     static std::shared_ptr<HTLeafIcon> _anyUserInstalledAppIcon();
     static std::shared_ptr<HTApplication> _mapsApp();
+    static std::shared_ptr<OUDescriptor> _anySUDescriptor();
 };

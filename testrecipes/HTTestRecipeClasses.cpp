@@ -20,6 +20,7 @@
 #include "testrecipes/HTRaiseToListenTestRecipe.h"
 #include "testrecipes/HTSIMLockPasscodeRecipe.h"
 #include "testrecipes/HTSMSClass0AlertTestRecipe.h"
+#include "testrecipes/HTSoftwareUpdateAuthenticationAlertRecipe.h"
 #include "testrecipes/HTWidgetDebuggingTestRecipe.h"
 #include "testrecipes/HTWidgetHandlingBulletinViewControllerTestRecipe.h"
 #include "testrecipes/HTWindowManagerTestRecipe.h"
@@ -43,6 +44,7 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTInsecureDrawingAlertItemTestRecipe>("HTInsecureDrawingAlertItemTestRecipe");
     htRegisterTestRecipe<HTMiniAlertItemTestRecipe>("HTMiniAlertItemTestRecipe");
     htRegisterTestRecipe<HTSMSClass0AlertTestRecipe>("HTSMSClass0AlertTestRecipe");
+    htRegisterTestRecipe<HTSoftwareUpdateAuthenticationAlertRecipe>("HTSoftwareUpdateAuthenticationAlertRecipe");
     htRegisterTestRecipe<HTAurigaAlertRecipe>("HTAurigaAlertRecipe");
     htRegisterTestRecipe<HTLogoutProgressTestRecipe>("HTLogoutProgressTestRecipe");
     htRegisterTestRecipe<HTBulletinRecipe>("HTBulletinRecipe");

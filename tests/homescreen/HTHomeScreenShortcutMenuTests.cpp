@@ -20,6 +20,7 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWScreen.h"

@@ -7,12 +7,17 @@
 #include "device/HTLowPowerAlertItem.h"
 #include "hearthui/HTAlertItem.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "osupdate/OUSimulatedManager.h"
 #include "postwall/POBulletin.h"
+#include "softwareupdate/HTSoftwareUpdateAlertItems.h"
+#include "support/HTTestImages.h"
 #include "testrecipes/HTAlertItemTourRecipe.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -47,7 +52,7 @@ protected:
 } // namespace
 
 // A fresh omnibus tour starts with the low-power item (level 5); a second volume up shows it
-// again without moving on; the next one after it is the first item the shell has.
+// again without moving on; the software-update items follow.
 TEST_F(HTAlertItemToursTest, OmnibusStartsWithLowPower)
 {
     choose("HTOmnibusAlertItemTestRecipe");
@@ -59,7 +64,52 @@ TEST_F(HTAlertItemToursTest, OmnibusStartsWithLowPower)
     volumeUp();
     EXPECT_EQ(current(), first);
     EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), first);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTSoftwareUpdateAvailableAlertItem>(next()));
+}
+
+// Steps 1-6 show the update alerts for a fake update named after the running system, on a
+// device with nothing to install; the tour then goes on to the language-change item.
+TEST_F(HTAlertItemToursTest, OmnibusShowsTheUpdateAlertsForAFakeUpdate)
+{
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    struct Step {
+        const char* name;
+        std::function<bool(const std::shared_ptr<HTAlertItem>&)> isKind;
+    };
+    auto kind = []<typename T>(std::type_identity<T>) {
+        return [](const std::shared_ptr<HTAlertItem>& item) { return std::dynamic_pointer_cast<T>(item) != nullptr; };
+    };
+    const std::vector<Step> steps = {
+        {"available", kind(std::type_identity<HTSoftwareUpdateAvailableAlertItem>())},
+        {"download failed", kind(std::type_identity<HTSoftwareUpdateDownloadFailedAlertItem>())},
+        {"install", kind(std::type_identity<HTSoftwareUpdateInstallAlertItem>())},
+        {"unable to install", kind(std::type_identity<HTSoftwareUpdateUnableToInstallAlertItem>())},
+        {"verification failed", kind(std::type_identity<HTSoftwareUpdateVerificationFailedAlertItem>())},
+        {"verifying", kind(std::type_identity<HTSoftwareUpdateVerifyingUpdateAlertItem>())},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto item = std::dynamic_pointer_cast<HTBaseSoftwareUpdateAlertItem>(next());
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(step.isKind(item));
+        EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), item);
+        ASSERT_TRUE(item->descriptor());
+        EXPECT_EQ(item->descriptor()->humanReadableUpdateName(), "Kestra");
+        EXPECT_EQ(item->descriptor()->productVersion(), DQCopyAnswer("ProductVersion").stringValue());
+        EXPECT_EQ(item->descriptor()->productBuildVersion(), DQCopyAnswer("BuildVersion").stringValue());
+        EXPECT_EQ(item->descriptor()->termsText(), "hello, here's a fake terms and conditions sheet");
+        EXPECT_EQ(item->descriptor()->installationSize(), 16777216u);
+        if (auto install = std::dynamic_pointer_cast<HTSoftwareUpdateInstallAlertItem>(item)) {
+            EXPECT_EQ(install->style(), HTSoftwareUpdateInstallAlertStyleInstallWithCountdown);
+            EXPECT_FALSE(install->tryTonightOperation());
+            advance(0.5);
+            runUntilIdle();
+            HTRenderScreenToTestImage("omnibus-tour-install-alert", 1.0);
+        }
+    }
     EXPECT_TRUE(std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(next()));
+    EXPECT_EQ(OUSimulatedManager::sharedInstance()->installsStarted(), 0u);
 }
 
 // The reminder of step 8 is numbered by the counter: #9 on the first turn, #75 on the second;
@@ -93,7 +143,7 @@ TEST_F(HTAlertItemToursTest, OmnibusNumbersRemindersAndWraps)
 }
 
 // While locked, items that may not show on the lock screen are passed over: the low-power item
-// of the first step is skipped.
+// and the first two update notices are skipped, the counting-down install prompt may show.
 TEST_F(HTAlertItemToursTest, LockedToursSkipWhatTheLockScreenHides)
 {
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
@@ -103,7 +153,7 @@ TEST_F(HTAlertItemToursTest, LockedToursSkipWhatTheLockScreenHides)
     auto item = current();
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->shouldShowInLockScreen());
-    EXPECT_TRUE(std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(item));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTSoftwareUpdateInstallAlertItem>(item));
     for (int press = 0; press < 20; ++press)
         EXPECT_TRUE(next()->shouldShowInLockScreen());
 }

@@ -5,10 +5,23 @@
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
+#include "car/HTAurigaBulletinBannerItem.h"
+#include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "postwall/POBulletin.h"
 #include "stagehand/SHSSystemService.h"
+#include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWCollectionView.h"
+#include "toolkit/PWTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +151,122 @@ TEST_F(HTBulletinRecipesTest, WidgetDebuggingOpensTheShellWithBothKeys)
     EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionBundleID].stringValue(), "com.varnel.TodayViewWidget");
     EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionPointID].stringValue(), "com.varnel.widget-extension");
     EXPECT_TRUE(log_.contains("Succeeded in launching Notification Center for testing"));
+}
+
+namespace {
+
+class HTCarTestNotificationRecipeTest : public HTBulletinRecipesTest {
+protected:
+    void prepareDevice() override { HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory()); }
+    static std::shared_ptr<HTAurigaNotificationViewController> carList()
+    {
+        auto car = HTAurigaScreenManager::sharedInstance()->activeScreenController();
+        return car ? car->notificationController() : nullptr;
+    }
+    // The title of the banner the car screen's list shows, or "".
+    static std::string carBannerTitle()
+    {
+        auto context = carList() ? carList()->currentContext() : nullptr;
+        auto item = context ? std::dynamic_pointer_cast<HTAurigaBulletinBannerItem>(context->item()) : nullptr;
+        return item && item->bulletin() ? item->bulletin()->title() : "";
+    }
+};
+
+} // namespace
+
+// With a car plugged in, "Test Notifications" also asks the car screen's list for its test
+// banner, on volume up and on volume down alike.
+TEST_F(HTCarTestNotificationRecipeTest, TheCarScreenShowsTheTestNotification)
+{
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(carList());
+    choose("HTBulletinRecipe");
+    volumeUp();
+    EXPECT_EQ(carBannerTitle(), "Test notification");
+    auto window = HTAurigaScreenManager::sharedInstance()->activeScreenController()->notificationWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    // The banner has slid in.
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    runUntilIdle();
+    HTRenderViewToTestImage(window, "car-test-notification", 1);
+    // The car banner times out, then volume down brings the same one.
+    advance(10.5 + PWCollectionView::kUpdateAnimationDuration);
+    EXPECT_EQ(carBannerTitle(), "");
+    volumeDown();
+    runUntilIdle();
+    EXPECT_EQ(carBannerTitle(), "Test notification");
+}
+
+// Without a car only the main screen's banner comes.
+TEST_F(HTBulletinRecipesTest, TestNotificationsWithoutACar)
+{
+    choose("HTBulletinRecipe");
+    EXPECT_TRUE(upAndBanner());
+    EXPECT_FALSE(HTAurigaScreenManager::sharedInstance()->activeScreenController());
+}
+
+namespace {
+
+// Stands between the Today table and its controller: answers as the controller does and counts
+// the whole reloads the table asks it for.
+class HTTodayReloadCountingSource : public PWTableViewDataSource {
+public:
+    explicit HTTodayReloadCountingSource(std::shared_ptr<PWTableViewDataSource> inner) : inner_(std::move(inner)) {}
+    int reloads = 0;
+    std::size_t numberOfSectionsInTableView(PWTableView& table) override
+    {
+        ++reloads;
+        return inner_->numberOfSectionsInTableView(table);
+    }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView& table, std::size_t section) override
+    {
+        return inner_->tableViewNumberOfRowsInSection(table, section);
+    }
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override
+    {
+        return inner_->tableViewCellForRowAtIndexPath(table, indexPath);
+    }
+    double tableViewHeightForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override
+    {
+        return inner_->tableViewHeightForRowAtIndexPath(table, indexPath);
+    }
+    std::shared_ptr<PWTableViewHeaderFooterView> tableViewViewForHeaderInSection(PWTableView& table, std::size_t section) override
+    {
+        return inner_->tableViewViewForHeaderInSection(table, section);
+    }
+    double tableViewHeightForHeaderInSection(PWTableView& table, std::size_t section) override
+    {
+        return inner_->tableViewHeightForHeaderInSection(table, section);
+    }
+
+private:
+    std::shared_ptr<PWTableViewDataSource> inner_;
+};
+
+} // namespace
+
+// With the notification centre pulled down, "Reload Today View Data" reloads the Today table
+// once on volume up and twice on volume down.
+TEST_F(HTBulletinRecipesTest, TodayReloadsOnceUpTwiceDown)
+{
+    HTNotificationCenterController::sharedInstance()->presentAnimated(false);
+    runTransitions();
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    ASSERT_TRUE(centre && centre->viewController());
+    auto columns = centre->viewController()->widgetHandlingViewControllers();
+    ASSERT_FALSE(columns.empty());
+    auto today = columns.front()->ncTableViewController();
+    ASSERT_TRUE(today && today->isViewLoaded());
+    auto table = today->tableView();
+    auto counter = std::make_shared<HTTodayReloadCountingSource>(table->dataSource());
+    table->setDataSource(counter);
+    choose("HTWidgetHandlingBulletinViewControllerTestRecipe");
+    volumeUp();
+    EXPECT_EQ(counter->reloads, 1);
+    EXPECT_FALSE(today->tableViewNeedsReload());
+    volumeDown();
+    EXPECT_EQ(counter->reloads, 3);
+    table->setDataSource(today);
 }

@@ -1,0 +1,13 @@
+#include "testrecipes/HTSoftwareUpdateAuthenticationAlertRecipe.h"
+
+#include "softwareupdate/HTSoftwareUpdateController.h"
+
+void HTSoftwareUpdateAuthenticationAlertRecipe::handleVolumeIncrease()
+{
+    HTSoftwareUpdateController::sharedInstance()->_showOrScheduleNextInstallAlert();
+}
+
+void HTSoftwareUpdateAuthenticationAlertRecipe::handleVolumeDecrease()
+{
+    handleVolumeIncrease();
+}
