@@ -18,7 +18,6 @@
 #include "shortcuts/HTApplicationShortcutMenuItemView.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "groundwork/GWUIAnimationFactory.h"
-#include "toolkit/PWImageView.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWBackdropView.h"
