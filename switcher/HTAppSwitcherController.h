@@ -20,6 +20,7 @@ class HTAppSwitcherContextHostWrapperView;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
+class HTZoomableCrossfadeView;
 class PWSwipeGestureRecognizer;
 class PWTapGestureRecognizer;
 class PWView;
@@ -168,6 +169,11 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
+    bool shouldAutorotate() const override { return true; }
+    PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
+
+    // The crossfade running under reduce motion, else none.
+    const std::shared_ptr<HTZoomableCrossfadeView>& crossfadeView() const { return crossfadeView_; }
 
 private:
     std::shared_ptr<HTAppSwitcherController> self();
@@ -182,6 +188,10 @@ private:
     static std::shared_ptr<GWUIAnimationFactory> _animationFactoryForIconAlphaTransition();
     void _finishPresentation(Completion completion);
     void _zoomInToDisplayItem(const std::shared_ptr<HTDisplayItem>& item, Completion completion);
+    // With reduce motion on: the switcher's view fades in over a picture of the screen; `changes`
+    // run once the picture is up, `done` when the fade has ended and the view is back in its place.
+    void _crossfadeFromScreenWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory, const std::function<void()>& changes,
+                                         std::function<void()> done);
     void _setInteractionEnabled(bool enabled);
     void _invalidate(bool animated);
     void _beginWallpaperForPresentation();
@@ -234,6 +244,7 @@ private:
     std::shared_ptr<PWSwipeGestureRecognizer> revealNotificationCenterGestureRecognizer_;
     FNPoint preReachabilityContentViewOrigin_;
     bool presentingForReachabilityLayout_ = false;
+    std::shared_ptr<HTZoomableCrossfadeView> crossfadeView_;
     bool wallpaperConfigured_ = false;
     bool invalidated_ = false;
 };
