@@ -123,6 +123,8 @@ HTAppSwitcherController::HTAppSwitcherController()
     if (!settings_ || !settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifyIcons))
         iconController_ = std::make_shared<HTAppSwitcherIconController>();
     pageController_ = std::make_shared<HTAppSwitcherPageViewController>();
+    // Snapshots load only while the switcher comes up or is up.
+    _setSnapshotQueueSuspended(true);
     if (performMigrationTasks) {
         performMigrationTasks = false;
         for (const auto& item : HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems())
@@ -132,8 +134,23 @@ HTAppSwitcherController::HTAppSwitcherController()
     }
 }
 
-// The reachability manager holds its observers weakly: a controller gone is no longer told.
-HTAppSwitcherController::~HTAppSwitcherController() = default;
+// The reachability manager holds its observers weakly: a controller gone is no longer told. The
+// queue goes on running for the snapshot views that may outlive the controller.
+HTAppSwitcherController::~HTAppSwitcherController()
+{
+    _setSnapshotQueueSuspended(false);
+}
+
+void HTAppSwitcherController::_setSnapshotQueueSuspended(bool suspended)
+{
+    if (suspended == snapshotQueueSuspended_)
+        return;
+    snapshotQueueSuspended_ = suspended;
+    if (suspended)
+        snapshotQueue_->suspend();
+    else
+        snapshotQueue_->resume();
+}
 
 std::shared_ptr<HTAppSwitcherController> HTAppSwitcherController::self()
 {
@@ -443,6 +460,7 @@ void HTAppSwitcherController::animatePresentationForTransitionRequestWithComplet
     PWView::_beginSuspendingMotionEffectsForReason(kClassicPresentingMotionReason);
     auto factory = _transitionAnimationFactory();
     center->postNotificationName(HTAppSwitcherWillAnimatePresentationNotification);
+    _setSnapshotQueueSuspended(false);
 
     auto me = self();
     if (HTReduceMotionEnabled()) {
@@ -639,6 +657,7 @@ void HTAppSwitcherController::_invalidate(bool animated)
     if (iconController_)
         iconController_->switcherWasDismissed(animated);
     pageController_->switcherWasDismissed(animated);
+    _setSnapshotQueueSuspended(true);
     mode_ = Idle;
     _setInteractionEnabled(true);
     hostedApps_.clear();

@@ -174,6 +174,7 @@ public:
 
     // The crossfade running under reduce motion, else none.
     const std::shared_ptr<HTZoomableCrossfadeView>& crossfadeView() const { return crossfadeView_; }
+    const std::shared_ptr<FNQueue>& snapshotQueue() const { return snapshotQueue_; }
 
 private:
     std::shared_ptr<HTAppSwitcherController> self();
@@ -200,6 +201,7 @@ private:
     // Both strips make the same edit; the caller hears once both have, and whether both finished.
     static std::function<void(bool)> _joinStripCompletions(int strips, std::function<void(bool finished)> done);
     bool _indexIsInVisibleRange(std::size_t index) const;
+    void _setSnapshotQueueSuspended(bool suspended);
 
     // Reachability.
     void _setUpReachability();
@@ -245,6 +247,7 @@ private:
     FNPoint preReachabilityContentViewOrigin_;
     bool presentingForReachabilityLayout_ = false;
     std::shared_ptr<HTZoomableCrossfadeView> crossfadeView_;
+    bool snapshotQueueSuspended_ = false;
     bool wallpaperConfigured_ = false;
     bool invalidated_ = false;
 };

@@ -754,3 +754,27 @@ TEST_F(HTClassicSwitcherReduceMotionTest, CrossfadesInsteadOfZooming)
     EXPECT_FALSE(mainSwitcher()->isVisible());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kClassicMusic));
 }
+
+// Snapshots load only while the switcher comes up or is up: its queue is held until the zoom out
+// starts and held again once the switcher has gone.
+TEST_F(HTClassicSwitcherShellTest, TheSnapshotQueueRunsOnlyWhileTheSwitcherIsUp)
+{
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    std::vector<bool> suspendedAsItAppears;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAppSwitcherDidAppearNotification, nullptr, nullptr,
+        [&](const auto&) { suspendedAsItAppears.push_back(classic()->snapshotQueue()->isSuspended()); });
+    doublePressHome();
+    observation = nullptr;
+    auto switcher = classic();
+    ASSERT_TRUE(switcher);
+    EXPECT_EQ(suspendedAsItAppears, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(switcher->snapshotQueue()->isSuspended());
+
+    PWTouchInjector().tapAtPoint(classicCenterOnScreen(cardContent(kClassicMaps)));
+    runTransitions();
+    EXPECT_FALSE(mainSwitcher()->isVisible());
+    EXPECT_EQ(switcher->mode(), HTAppSwitcherController::Idle);
+    EXPECT_TRUE(switcher->snapshotQueue()->isSuspended());
+}
