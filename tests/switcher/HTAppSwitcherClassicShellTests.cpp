@@ -6,6 +6,7 @@
 #include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
+#include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNUserDefaults.h"
@@ -777,4 +778,27 @@ TEST_F(HTClassicSwitcherShellTest, TheSnapshotQueueRunsOnlyWhileTheSwitcherIsUp)
     EXPECT_FALSE(mainSwitcher()->isVisible());
     EXPECT_EQ(switcher->mode(), HTAppSwitcherController::Idle);
     EXPECT_TRUE(switcher->snapshotQueue()->isSuspended());
+}
+
+// While one of the shell's large animations runs the cards hold still: a drag moves neither the
+// strip nor a card, and both scroll again once it has ended.
+TEST_F(HTClassicSwitcherShellTest, TheCardsHoldStillDuringSignificantAnimations)
+{
+    launch(kClassicMusic);
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(pages()->currentPage(), 2u);
+    auto maps = pages()->containerForDisplayItem(classicAppItem(kClassicMaps));
+    ASSERT_TRUE(maps);
+
+    HTNoteSignificantAnimationWillBegin();
+    EXPECT_FALSE(maps->isScrollEnabled());
+    dragCards(-500);
+    EXPECT_EQ(pages()->currentPage(), 2u);
+    HTNoteSignificantAnimationDidEnd();
+    EXPECT_TRUE(maps->isScrollEnabled());
+    dragCards(-500);
+    EXPECT_EQ(pages()->currentPage(), 3u);
 }
