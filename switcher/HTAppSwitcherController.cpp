@@ -1,10 +1,12 @@
 #include "switcher/HTAppSwitcherController.h"
 
+#include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDisplayItem.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTImageHelpers.h"
 #include "core/Hearth.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -18,12 +20,16 @@
 #include "layout/HTSceneLayoutWindow.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTReducedMotionFadeSettings.h"
+#include "settings/HTRootAnimationSettings.h"
 #include "settings/HTRootSettings.h"
 #include "switcher/HTAppSwitcherContextHostWrapperView.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTAppSwitcherSnapshotView.h"
 #include "switcher/HTMainAppSwitcherPageView.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -117,6 +123,8 @@ HTAppSwitcherController::HTAppSwitcherController()
     if (!settings_ || !settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifyIcons))
         iconController_ = std::make_shared<HTAppSwitcherIconController>();
     pageController_ = std::make_shared<HTAppSwitcherPageViewController>();
+    // Snapshots load only while the switcher comes up or is up.
+    _setSnapshotQueueSuspended(true);
     if (performMigrationTasks) {
         performMigrationTasks = false;
         for (const auto& item : HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems())
@@ -126,8 +134,23 @@ HTAppSwitcherController::HTAppSwitcherController()
     }
 }
 
-// The reachability manager holds its observers weakly: a controller gone is no longer told.
-HTAppSwitcherController::~HTAppSwitcherController() = default;
+// The reachability manager holds its observers weakly: a controller gone is no longer told. The
+// queue goes on running for the snapshot views that may outlive the controller.
+HTAppSwitcherController::~HTAppSwitcherController()
+{
+    _setSnapshotQueueSuspended(false);
+}
+
+void HTAppSwitcherController::_setSnapshotQueueSuspended(bool suspended)
+{
+    if (suspended == snapshotQueueSuspended_)
+        return;
+    snapshotQueueSuspended_ = suspended;
+    if (suspended)
+        snapshotQueue_->suspend();
+    else
+        snapshotQueue_->resume();
+}
 
 std::shared_ptr<HTAppSwitcherController> HTAppSwitcherController::self()
 {
@@ -185,6 +208,14 @@ void HTAppSwitcherController::viewDidDisappear(bool animated)
 {
     PWViewController::viewDidDisappear(animated);
     _invalidate(animated);
+}
+
+PWInterfaceOrientationMask HTAppSwitcherController::supportedInterfaceOrientations() const
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (shell && shell->homeScreenRotationStyle() != 0)
+        return PWInterfaceOrientationMaskAll;
+    return PWInterfaceOrientationMaskPortrait | PWInterfaceOrientationMaskLandscapeLeft | PWInterfaceOrientationMaskLandscapeRight;
 }
 
 void HTAppSwitcherController::invalidate()
@@ -344,8 +375,14 @@ void HTAppSwitcherController::_updateForAnimationFrameWithAnchor(double t, const
 
 std::shared_ptr<GWUIAnimationFactory> HTAppSwitcherController::_transitionAnimationFactory() const
 {
-    if (HTReduceMotionEnabled())
+    if (HTReduceMotionEnabled()) {
+        auto root = HTPrototypeController::sharedInstance()->rootSettings();
+        auto reduced = root ? root->rootAnimationSettings()->reducedMotionSettings() : nullptr;
+        auto central = reduced ? reduced->centralAnimationSettings() : nullptr;
+        if (central)
+            return GWUIAnimationFactory::factoryWithSettings(central->GWAnimationSettings());
         return GWUIAnimationFactory::factoryWithDuration(0.3);
+    }
     return GWUIAnimationFactory::factoryWithSettings(
         GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(3, 1000, 500, 0.001, 0, nullptr));
 }
@@ -423,19 +460,80 @@ void HTAppSwitcherController::animatePresentationForTransitionRequestWithComplet
     PWView::_beginSuspendingMotionEffectsForReason(kClassicPresentingMotionReason);
     auto factory = _transitionAnimationFactory();
     center->postNotificationName(HTAppSwitcherWillAnimatePresentationNotification);
+    _setSnapshotQueueSuspended(false);
 
     auto me = self();
-    if (iconView_)
-        GWUIAnimationFactory::animateWithFactoryActions(_animationFactoryForIconAlphaTransition(), [&] { iconView_->setAlpha(1); });
-    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        factory,
-        [&] {
-            _updateForAnimationFrameWithAnchor(0, returnTo);
-            center->postNotificationName(HTAppSwitcherAnimatePresentationNotification, me);
-        },
-        [me, completion](bool) { me->_finishPresentation(completion); });
+    if (HTReduceMotionEnabled()) {
+        _crossfadeFromScreenWithFactory(
+            factory,
+            [&] {
+                PWView::performWithoutAnimation([&] { _updateForAnimationFrameWithAnchor(0, returnTo); });
+                center->postNotificationName(HTAppSwitcherAnimatePresentationNotification, me);
+                if (iconView_)
+                    GWUIAnimationFactory::animateWithFactoryActions(factory, [&] { iconView_->setAlpha(1); });
+            },
+            [me, completion] { me->_finishPresentation(completion); });
+    } else {
+        if (iconView_)
+            GWUIAnimationFactory::animateWithFactoryActions(_animationFactoryForIconAlphaTransition(), [&] { iconView_->setAlpha(1); });
+        GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            factory,
+            [&] {
+                _updateForAnimationFrameWithAnchor(0, returnTo);
+                center->postNotificationName(HTAppSwitcherAnimatePresentationNotification, me);
+            },
+            [me, completion](bool) { me->_finishPresentation(completion); });
+    }
     HTWallpaperController::sharedInstance()->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
         static_cast<HTWallpaperStyle>(0), kClassicWallpaperPriority, kClassicWallpaperVariant, factory);
+}
+
+void HTAppSwitcherController::_crossfadeFromScreenWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                              const std::function<void()>& changes, std::function<void()> done)
+{
+    auto root = view();
+    auto superview = root->superview();
+    if (!superview || crossfadeView_) {
+        // Nothing to fade over: the changes land at once.
+        PWView::performWithoutAnimation(changes);
+        if (done)
+            done();
+        return;
+    }
+    const FNRect frame = root->frame();
+    const auto& siblings = superview->subviews();
+    const std::size_t place = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), root) - siblings.begin());
+    auto picture = std::make_shared<PWImageView>(HTScreenSnapshotImage());
+    picture->setFrame(frame);
+    // The fade goes into the window first: the view moving into it never leaves the window, so
+    // it neither disappears nor tears the switcher down.
+    auto crossfade = std::make_shared<HTZoomableCrossfadeView>(picture, root, false);
+    crossfade->setAnimationFactory(factory);
+    crossfade->setFrame(frame);
+    superview->insertSubviewAtIndex(crossfade, place);
+    crossfade->addSubview(root);
+    crossfade->addSubview(picture);
+    crossfade->layoutSubviews();
+    PWView::performWithoutAnimation([&] { root->setAlpha(0); });
+    crossfadeView_ = crossfade;
+    changes();
+    std::weak_ptr<HTAppSwitcherController> weakSelf = self();
+    std::weak_ptr<PWView> weakSuperview = superview;
+    crossfade->crossfadeWithCompletion([weakSelf, weakSuperview, crossfade, frame, place, done = std::move(done)] {
+        auto strong = weakSelf.lock();
+        if (strong && strong->crossfadeView_ == crossfade)
+            strong->crossfadeView_ = nullptr;
+        // The view goes back where it was, in front of what it stood in front of before.
+        if (auto superview = weakSuperview.lock(); strong && superview && strong->view()->superview() == crossfade) {
+            auto root = strong->view();
+            superview->insertSubviewAtIndex(root, std::min(place, superview->subviews().size()));
+            root->setFrame(frame);
+            root->setAlpha(1);
+        }
+        if (done)
+            done();
+        crossfade->removeFromSuperview();
+    });
 }
 
 void HTAppSwitcherController::_finishPresentation(Completion completion)
@@ -517,21 +615,34 @@ void HTAppSwitcherController::_zoomInToDisplayItem(const std::shared_ptr<HTDispl
     center->postNotificationName(HTAppSwitcherWillAnimateDismissalNotification, me);
     PWView::_beginSuspendingMotionEffectsForReason(kClassicDismissingMotionReason);
     auto factory = _transitionAnimationFactory();
-    if (iconView_)
-        GWUIAnimationFactory::animateWithFactoryActions(_animationFactoryForIconAlphaTransition(), [&] { iconView_->setAlpha(0); });
-    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        factory,
-        [&] {
-            _updateForAnimationFrameWithAnchor(1, item);
-            center->postNotificationName(HTAppSwitcherAnimateDismissalNotification, me, userInfo);
-        },
-        [me, userInfo, completion](bool) {
-            FNNotificationCenter::defaultCenter()->postNotificationName(HTAppSwitcherDidAnimateDismissalNotification, me, userInfo);
-            me->_setInteractionEnabled(true);
-            PWView::_endSuspendingMotionEffectsForReason(kClassicDismissingMotionReason);
-            if (completion)
-                completion();
-        });
+    auto finish = [me, userInfo, completion] {
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTAppSwitcherDidAnimateDismissalNotification, me, userInfo);
+        me->_setInteractionEnabled(true);
+        PWView::_endSuspendingMotionEffectsForReason(kClassicDismissingMotionReason);
+        if (completion)
+            completion();
+    };
+    if (HTReduceMotionEnabled()) {
+        _crossfadeFromScreenWithFactory(
+            factory,
+            [&] {
+                PWView::performWithoutAnimation([&] { _updateForAnimationFrameWithAnchor(1, item); });
+                center->postNotificationName(HTAppSwitcherAnimateDismissalNotification, me, userInfo);
+                if (iconView_)
+                    GWUIAnimationFactory::animateWithFactoryActions(factory, [&] { iconView_->setAlpha(0); });
+            },
+            finish);
+    } else {
+        if (iconView_)
+            GWUIAnimationFactory::animateWithFactoryActions(_animationFactoryForIconAlphaTransition(), [&] { iconView_->setAlpha(0); });
+        GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            factory,
+            [&] {
+                _updateForAnimationFrameWithAnchor(1, item);
+                center->postNotificationName(HTAppSwitcherAnimateDismissalNotification, me, userInfo);
+            },
+            [finish](bool) { finish(); });
+    }
     HTWallpaperController::sharedInstance()->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kClassicWallpaperPriority,
                                                                                                           kClassicWallpaperVariant, factory);
 }
@@ -546,6 +657,7 @@ void HTAppSwitcherController::_invalidate(bool animated)
     if (iconController_)
         iconController_->switcherWasDismissed(animated);
     pageController_->switcherWasDismissed(animated);
+    _setSnapshotQueueSuspended(true);
     mode_ = Idle;
     _setInteractionEnabled(true);
     hostedApps_.clear();

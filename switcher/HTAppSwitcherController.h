@@ -20,6 +20,7 @@ class HTAppSwitcherContextHostWrapperView;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
+class HTZoomableCrossfadeView;
 class PWSwipeGestureRecognizer;
 class PWTapGestureRecognizer;
 class PWView;
@@ -168,6 +169,12 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
+    bool shouldAutorotate() const override { return true; }
+    PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
+
+    // The crossfade running under reduce motion, else none.
+    const std::shared_ptr<HTZoomableCrossfadeView>& crossfadeView() const { return crossfadeView_; }
+    const std::shared_ptr<FNQueue>& snapshotQueue() const { return snapshotQueue_; }
 
 private:
     std::shared_ptr<HTAppSwitcherController> self();
@@ -182,6 +189,10 @@ private:
     static std::shared_ptr<GWUIAnimationFactory> _animationFactoryForIconAlphaTransition();
     void _finishPresentation(Completion completion);
     void _zoomInToDisplayItem(const std::shared_ptr<HTDisplayItem>& item, Completion completion);
+    // With reduce motion on: the switcher's view fades in over a picture of the screen; `changes`
+    // run once the picture is up, `done` when the fade has ended and the view is back in its place.
+    void _crossfadeFromScreenWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory, const std::function<void()>& changes,
+                                         std::function<void()> done);
     void _setInteractionEnabled(bool enabled);
     void _invalidate(bool animated);
     void _beginWallpaperForPresentation();
@@ -190,6 +201,7 @@ private:
     // Both strips make the same edit; the caller hears once both have, and whether both finished.
     static std::function<void(bool)> _joinStripCompletions(int strips, std::function<void(bool finished)> done);
     bool _indexIsInVisibleRange(std::size_t index) const;
+    void _setSnapshotQueueSuspended(bool suspended);
 
     // Reachability.
     void _setUpReachability();
@@ -234,6 +246,8 @@ private:
     std::shared_ptr<PWSwipeGestureRecognizer> revealNotificationCenterGestureRecognizer_;
     FNPoint preReachabilityContentViewOrigin_;
     bool presentingForReachabilityLayout_ = false;
+    std::shared_ptr<HTZoomableCrossfadeView> crossfadeView_;
+    bool snapshotQueueSuspended_ = false;
     bool wallpaperConfigured_ = false;
     bool invalidated_ = false;
 };

@@ -1,6 +1,8 @@
 #include "switcher/HTAppSwitcherPageViewController.h"
 
 #include "applications/HTDisplayItem.h"
+#include "core/HTNotifications.h"
+#include "foundation/FNNotificationCenter.h"
 #include "switcher/HTMainAppSwitcherPageView.h"
 #include "switcher/HTStopScrollingGestureRecognizer.h"
 #include "toolkit/PWColor.h"
@@ -100,7 +102,26 @@ void HTAppSwitcherPageViewController::loadView()
     });
     scrollView_->addGestureRecognizer(stopScrollingGesture_);
     setView(container);
+
+    auto center = FNNotificationCenter::defaultCenter();
+    center->addObserverForName(weakSelf, HTSignificantAnimationWillBeginNotification, nullptr, nullptr, [weakSelf](const auto&) {
+        if (auto strong = weakSelf.lock())
+            strong->_setScrollingEnabledForSignificantAnimations(false);
+    });
+    center->addObserverForName(weakSelf, HTSignificantAnimationDidEndNotification, nullptr, nullptr, [weakSelf](const auto&) {
+        if (auto strong = weakSelf.lock())
+            strong->_setScrollingEnabledForSignificantAnimations(true);
+    });
+    scrollView_->setScrollEnabled(!HTIsSignificantAnimationInProgress());
     _layout();
+}
+
+void HTAppSwitcherPageViewController::_setScrollingEnabledForSignificantAnimations(bool enabled)
+{
+    if (scrollView_)
+        scrollView_->setScrollEnabled(enabled);
+    for (const auto& container : containers_)
+        container->setScrollEnabled(enabled);
 }
 
 void HTAppSwitcherPageViewController::setDisplayItems(const Items& items)
@@ -211,6 +232,7 @@ std::shared_ptr<HTAppSwitcherItemScrollView> HTAppSwitcherPageViewController::_c
     container->setDelegate(std::dynamic_pointer_cast<PWScrollViewDelegate>(shared_from_this()));
     container->setClipsToBounds(false);
     container->setLayoutOrientation(layoutOrientation_);
+    container->setScrollEnabled(!HTIsSignificantAnimationInProgress());
     return container;
 }
 

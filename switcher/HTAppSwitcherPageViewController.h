@@ -152,6 +152,8 @@ private:
     void _callScrollDoneBlock();
     void _reportAtRest();
     void _moveWithoutAnimationToIndex(std::size_t index);
+    // The strip and every card container stop scrolling while a large animation of the shell runs.
+    void _setScrollingEnabledForSignificantAnimations(bool enabled);
 
     Items displayItems_;
     std::vector<std::shared_ptr<HTAppSwitcherItemScrollView>> containers_;

@@ -26,6 +26,9 @@ struct FNQueue::Engine {
     std::deque<std::function<void()>> blocks;
     bool closing = false;
     bool isMain = false;
+    unsigned suspensions = 0;
+    // Blocks queued that no longer count as background work, while suspended.
+    std::size_t uncounted = 0;
     // The main queue's.
     std::shared_ptr<FNRunLoopSource> source;
     // A background queue's (several for a concurrent queue).
@@ -104,7 +107,7 @@ void FNQueue::Engine::runBackgroundQueue(const std::string& label)
         std::function<void()> block;
         {
             std::unique_lock lock(mutex);
-            condition.wait(lock, [this] { return closing || !blocks.empty(); });
+            condition.wait(lock, [this] { return closing || (!blocks.empty() && suspensions == 0); });
             if (blocks.empty())
                 return; // closing, and nothing left
             block = std::move(blocks.front());
@@ -134,6 +137,9 @@ FNQueue::~FNQueue()
     {
         std::lock_guard lock(engine_->mutex);
         engine_->closing = true;
+        // Going while suspended runs what waits, as work again.
+        for (; engine_->uncounted > 0; --engine_->uncounted)
+            FNBackgroundWork::begin();
     }
     engine_->condition.notify_all();
     for (std::thread& thread : engine_->threads) {
@@ -211,11 +217,61 @@ void FNQueue::async(std::function<void()> block)
         return;
     }
     FNBackgroundWork::begin();
+    bool waits = false;
     {
         std::lock_guard lock(engine_->mutex);
         engine_->blocks.push_back(std::move(block));
+        if (engine_->suspensions > 0 && !engine_->closing) {
+            ++engine_->uncounted;
+            waits = true;
+        }
     }
-    engine_->condition.notify_one();
+    if (waits)
+        FNBackgroundWork::end();
+    else
+        engine_->condition.notify_one();
+}
+
+void FNQueue::suspend()
+{
+    if (isMain()) {
+        FNLogError("FNQueue: the main queue cannot be suspended");
+        return;
+    }
+    std::size_t waiting = 0;
+    {
+        std::lock_guard lock(engine_->mutex);
+        if (engine_->suspensions++ == 0 && !engine_->closing) {
+            waiting = engine_->blocks.size();
+            engine_->uncounted = waiting;
+        }
+    }
+    for (; waiting > 0; --waiting)
+        FNBackgroundWork::end();
+}
+
+void FNQueue::resume()
+{
+    if (isMain())
+        return;
+    {
+        std::lock_guard lock(engine_->mutex);
+        if (engine_->suspensions == 0) {
+            FNLogError("FNQueue %s: resumed more often than suspended", label_);
+            return;
+        }
+        if (--engine_->suspensions > 0)
+            return;
+        for (; engine_->uncounted > 0; --engine_->uncounted)
+            FNBackgroundWork::begin();
+    }
+    engine_->condition.notify_all();
+}
+
+bool FNQueue::isSuspended() const
+{
+    std::lock_guard lock(engine_->mutex);
+    return engine_->suspensions > 0;
 }
 
 void FNQueue::sync(const std::function<void()>& block)

@@ -40,6 +40,14 @@ public:
     // the block starts keeps it from running.
     std::shared_ptr<FNCancellable> asyncAfter(double seconds, std::function<void()> block);
 
+    // A background queue starts no block while suspended (one already running goes on); each
+    // resume undoes one suspension. Blocks waiting on a suspended queue are not background work
+    // anyone waits for; a queue that goes while suspended still runs them first. The main queue
+    // cannot be suspended (a logged no-op).
+    void suspend();
+    void resume();
+    bool isSuspended() const;
+
     std::string description() const override;
 
 private:

@@ -3,10 +3,13 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
+#include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
+#include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNUserDefaults.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -26,6 +29,8 @@
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTMainAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -150,6 +155,8 @@ TEST_F(HTClassicSwitcherShellTest, RestsOnTheCardAfterTheOneItOpensFromAndZoomsI
     ASSERT_TRUE(classic()->iconView());
     EXPECT_DOUBLE_EQ(classic()->iconView()->alpha(), 1);
     EXPECT_EQ(classic()->iconController()->_centeredIndex(), 2u);
+    // The tablet's home screen turns every way, so the switcher does too.
+    EXPECT_EQ(classic()->supportedInterfaceOrientations(), PWInterfaceOrientationMaskAll);
     ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-tablet", 0.5));
 
     std::vector<std::string> dismissedTo;
@@ -532,6 +539,9 @@ TEST_F(HTClassicSwitcherReachabilityTest, LowersAndATapInTheBandRaisesIt)
     doublePressHome();
     ASSERT_TRUE(classic());
     ASSERT_EQ(classic()->mode(), HTAppSwitcherController::Presented);
+    // This phone's home screen stands upright only, so the switcher never turns upside down.
+    EXPECT_EQ(classic()->supportedInterfaceOrientations(),
+              PWInterfaceOrientationMaskPortrait | PWInterfaceOrientationMaskLandscapeLeft | PWInterfaceOrientationMaskLandscapeRight);
     const double restingY = classic()->view()->frame().minY();
     auto maps = pages()->containerForDisplayItem(classicAppItem(kClassicMaps));
     const double restingHeight = maps->frame().height();
@@ -664,4 +674,131 @@ TEST_F(HTClassicSwitcherShellTest, EditsWhileZoomingAwayStillCompleteWithNo)
     runTransitions();
     EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kClassicMaps));
+}
+
+// With reduce motion on the switcher neither zooms out of the card it opens from nor into the one
+// chosen: it fades in over a picture of the screen already at rest, and fades out the same way
+// onto the chosen card filling the screen, without scrolling to it first.
+class HTClassicSwitcherReduceMotionTest : public HTClassicSwitcherShellTest {
+protected:
+    void SetUp() override
+    {
+        HTClassicSwitcherShellTest::SetUp();
+        FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    }
+    void TearDown() override
+    {
+        FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceMotionKey);
+        HTClassicSwitcherShellTest::TearDown();
+    }
+    struct Seen {
+        std::shared_ptr<HTZoomableCrossfadeView> fade;
+        bool fromPicture = false;
+        bool holdsSwitcher = false;
+        double scale = 0;
+        std::size_t page = 0;
+    };
+    // What the switcher looks like as the fade named by the notification starts.
+    static std::shared_ptr<FNObject> watch(const char* name, Seen& seen)
+    {
+        return FNNotificationCenter::defaultCenter()->addObserverForName(name, nullptr, nullptr, [&seen](const auto&) {
+            seen.fade = classic()->crossfadeView();
+            if (!seen.fade)
+                return;
+            auto picture = std::dynamic_pointer_cast<PWImageView>(seen.fade->startView());
+            seen.fromPicture = picture && picture->image();
+            seen.holdsSwitcher = seen.fade->endView() == classic()->view() && classic()->view()->superview() == seen.fade;
+            seen.scale = classic()->pageView()->transform().a;
+            seen.page = pages()->currentPage();
+        });
+    }
+};
+
+TEST_F(HTClassicSwitcherReduceMotionTest, CrossfadesInsteadOfZooming)
+{
+    launch(kClassicMusic);
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+
+    Seen presenting;
+    auto observation = watch(HTAppSwitcherAnimatePresentationNotification, presenting);
+    doublePressHome();
+    observation = nullptr;
+    ASSERT_TRUE(classic());
+    ASSERT_TRUE(presenting.fade);
+    EXPECT_TRUE(presenting.fromPicture);
+    EXPECT_TRUE(presenting.holdsSwitcher);
+    EXPECT_DOUBLE_EQ(presenting.scale, 1);
+    EXPECT_EQ(classic()->mode(), HTAppSwitcherController::Presented);
+    // The view is back where the fade held it, whole, and the fade gone.
+    EXPECT_FALSE(classic()->crossfadeView());
+    EXPECT_FALSE(presenting.fade->superview());
+    ASSERT_TRUE(classic()->view()->superview());
+    EXPECT_DOUBLE_EQ(classic()->view()->alpha(), 1);
+    EXPECT_EQ(classicOnScreen(classic()->view()), screen);
+    EXPECT_DOUBLE_EQ(classic()->iconView()->alpha(), 1);
+    EXPECT_NEAR(classicCenterOnScreen(cardContent(kClassicMaps)).x, screen.midX(), 1);
+
+    Seen dismissing;
+    observation = watch(HTAppSwitcherAnimateDismissalNotification, dismissing);
+    const FNRect music = classicOnScreen(cardContent(kClassicMusic));
+    PWTouchInjector().tapAtPoint({(music.minX() + screen.maxX()) / 2, music.midY()});
+    runTransitions();
+    observation = nullptr;
+    ASSERT_TRUE(dismissing.fade);
+    EXPECT_TRUE(dismissing.fromPicture);
+    EXPECT_TRUE(dismissing.holdsSwitcher);
+    EXPECT_DOUBLE_EQ(dismissing.scale, 2);
+    EXPECT_EQ(dismissing.page, 2u) << "the cards scrolled before the fade";
+    EXPECT_FALSE(dismissing.fade->superview());
+    EXPECT_FALSE(mainSwitcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kClassicMusic));
+}
+
+// Snapshots load only while the switcher comes up or is up: its queue is held until the zoom out
+// starts and held again once the switcher has gone.
+TEST_F(HTClassicSwitcherShellTest, TheSnapshotQueueRunsOnlyWhileTheSwitcherIsUp)
+{
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    std::vector<bool> suspendedAsItAppears;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAppSwitcherDidAppearNotification, nullptr, nullptr,
+        [&](const auto&) { suspendedAsItAppears.push_back(classic()->snapshotQueue()->isSuspended()); });
+    doublePressHome();
+    observation = nullptr;
+    auto switcher = classic();
+    ASSERT_TRUE(switcher);
+    EXPECT_EQ(suspendedAsItAppears, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(switcher->snapshotQueue()->isSuspended());
+
+    PWTouchInjector().tapAtPoint(classicCenterOnScreen(cardContent(kClassicMaps)));
+    runTransitions();
+    EXPECT_FALSE(mainSwitcher()->isVisible());
+    EXPECT_EQ(switcher->mode(), HTAppSwitcherController::Idle);
+    EXPECT_TRUE(switcher->snapshotQueue()->isSuspended());
+}
+
+// While one of the shell's large animations runs the cards hold still: a drag moves neither the
+// strip nor a card, and both scroll again once it has ended.
+TEST_F(HTClassicSwitcherShellTest, TheCardsHoldStillDuringSignificantAnimations)
+{
+    launch(kClassicMusic);
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    ASSERT_EQ(pages()->currentPage(), 2u);
+    auto maps = pages()->containerForDisplayItem(classicAppItem(kClassicMaps));
+    ASSERT_TRUE(maps);
+
+    HTNoteSignificantAnimationWillBegin();
+    EXPECT_FALSE(maps->isScrollEnabled());
+    dragCards(-500);
+    EXPECT_EQ(pages()->currentPage(), 2u);
+    HTNoteSignificantAnimationDidEnd();
+    EXPECT_TRUE(maps->isScrollEnabled());
+    dragCards(-500);
+    EXPECT_EQ(pages()->currentPage(), 3u);
 }

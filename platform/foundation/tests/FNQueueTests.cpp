@@ -1,3 +1,4 @@
+#include "foundation/FNBackgroundWork.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -224,4 +225,39 @@ TEST_F(FNQueueTest, MainRunLoopRunsUntilStopped)
     });
     FNRunLoop::main()->run();
     EXPECT_EQ(record.entries(), (std::vector<std::string>{"stopping"}));
+}
+
+// A suspended queue starts nothing, and waiting for idle does not wait for it; a resume runs what
+// waited in order, and a queue that goes while suspended still runs its blocks.
+TEST_F(FNQueueTest, SuspendedQueueHoldsItsBlocksUntilResumed)
+{
+    auto queue = FNQueue::serial("com.example.suspended");
+    queue->async([&] { record.add("before"); });
+    queue->sync([] {});
+    queue->suspend();
+    queue->suspend();
+    EXPECT_TRUE(queue->isSuspended());
+    queue->async([&] { record.add("first"); });
+    queue->async([&] { record.add("second"); });
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"before"}));
+
+    queue->resume();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"before"})) << "one suspension is left";
+    queue->resume();
+    EXPECT_FALSE(queue->isSuspended());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"before", "first", "second"}));
+
+    FNLogCapture log;
+    queue->resume();
+    EXPECT_TRUE(log.contains("FNQueue com.example.suspended: resumed more often than suspended"));
+    EXPECT_FALSE(queue->isSuspended());
+
+    queue->suspend();
+    queue->async([&] { record.add("at the end"); });
+    queue.reset();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"before", "first", "second", "at the end"}));
+    EXPECT_TRUE(FNBackgroundWork::isIdle());
 }
