@@ -3,6 +3,7 @@
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "homescreen/HTFolderView.h"
+#include "iconmodel/HTApplicationIcon.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationPlaceholder.h"
+#include "iconmodel/HTApplicationIcon.h"
 #include "support/HTPlaceholderSupport.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
