@@ -268,20 +268,58 @@ TEST_F(HTAurigaTopDisplayTest, TopDisplayHoldsTheCarBack)
     }
 }
 
-// The driver asks the head unit for the phone's now playing: the phone takes the screen and, with
-// no player named by the media service, opens music's now-playing screen from the car.
+// The driver asks the head unit for the phone's now playing: the phone takes the screen and opens
+// the player the media service names, or music's now-playing screen when it names none.
 TEST_F(HTAurigaTopDisplayTest, NowPlayingURLLaunchesNowPlaying)
 {
-    MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationPID(0);
-    const auto takes = callsNamed("takeScreenForClientReason");
-    AQExternalDevice::connectedCarDevice()->simulateDriverRequestedPhoneUIForURL("nowplaying:");
+    constexpr const char* notes = "com.varnel.notes";
+    for (const char* player : {"", notes}) {
+        SCOPED_TRACE(*player ? player : "no player");
+        int pid = 0;
+        if (*player) {
+            ASSERT_TRUE(HTWorkspaceActivateApplication(app(player)));
+            runTransitions();
+            pid = app(player)->pid();
+            ASSERT_GT(pid, 0);
+        }
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        ASSERT_FALSE(HTWorkspaceFrontmostApplication());
+        MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationPID(pid);
+        runTransitions();
+        const auto takes = callsNamed("takeScreenForClientReason");
+        AQExternalDevice::connectedCarDevice()->simulateDriverRequestedPhoneUIForURL("nowplaying:");
+        runTransitions();
+        advance(HTAurigaScreenController::kNowPlayingQueryTimeout);
+        runTransitions();
+        EXPECT_EQ(callsNamed("takeScreenForClientReason"), takes + 1);
+        auto expected = app(*player ? player : kHTAurigaScreenTestMusic);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), expected);
+    }
+}
+
+// The car's home button with an application in front on the car: the phone takes the screen and
+// the application goes, for the car home screen.
+TEST_F(HTAurigaTopDisplayTest, HomeTakesTheScreenAndLeavesTheApplication)
+{
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kHTAurigaScreenTestMaps)));
     runTransitions();
-    advance(HTAurigaScreenController::kNowPlayingQueryTimeout);
+    car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(app(kHTAurigaScreenTestMaps), false, nullptr);
+    auto device = AQExternalDevice::connectedCarDevice();
+    device->recorder().clear();
+    car()->handleACHomeUp();
     runTransitions();
-    EXPECT_GT(callsNamed("takeScreenForClientReason"), takes);
-    auto music = app(kHTAurigaScreenTestMusic);
-    ASSERT_TRUE(music);
-    EXPECT_EQ(HTWorkspaceFrontmostApplication(), music);
+    ASSERT_EQ(callsNamed("takeScreenForClientReason"), 1u);
+    EXPECT_EQ(callsNamed("requestCarUI"), 0u);
+    EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+
+    // Back to the car home screen: the claim goes to the icon window again.
+    car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(nullptr, false, nullptr);
+    auto top = claim("aurigaTopDisplayFocus");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->priority(), 1);
+    EXPECT_EQ(top->window(), car()->iconWindow());
 }
 
 // The car's home button while locked out: with the phone on the screen it goes to the car's own
