@@ -9,6 +9,8 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTStateSettings.h"
+#include "alerts/HTAlert.h"
 #include "assistant/HTAssistantController.h"
 #include "core/Hearth.h"
 #include "core/HTSetupManager.h"
@@ -247,7 +249,7 @@ void HTAurigaScreenController::_buildSession()
         std::make_shared<HTAurigaStatusBarWindow>(screen, strategy(HTCarWindowLayoutStrategy::kLayoutFullScreen), "AurigaStatusBar");
     statusBarWindow_->setWindowLevel(PWWindowLevelNormal + 6);
     statusBarWindow_->setRootViewController(statusBarViewController_);
-    updateStatusBarStateForDisplay();
+    updateStatusBarStateForDisplayWithAnimationFactory(effectiveTopDisplay_, nullptr);
 }
 
 void HTAurigaScreenController::_hideWindowsForSetup(bool hide)
@@ -379,7 +381,7 @@ void HTAurigaScreenController::setEffectiveTopDisplayActualTopDisplayForAurigaTr
     showingNowPlaying_ = nowPlaying;
     if (fromAuriga)
         _takeScreenIfNecessaryForTopDisplayActivation();
-    updateStatusBarStateForDisplay();
+    updateStatusBarStateForDisplayWithAnimationFactory(display, factory);
 }
 
 void HTAurigaScreenController::_claimTopDisplayFocus(float priority, const std::shared_ptr<PWWindow>& window,
@@ -390,12 +392,23 @@ void HTAurigaScreenController::_claimTopDisplayFocus(float priority, const std::
                                                                             bundleIdentifier, pid);
 }
 
-void HTAurigaScreenController::updateStatusBarStateForDisplay()
+void HTAurigaScreenController::updateStatusBarStateForDisplayWithAnimationFactory(const std::shared_ptr<FNObject>& display,
+                                                                                 const std::shared_ptr<FNObject>& factory)
 {
-    if (!statusBarViewController_)
+    if (!screen() || !statusBarViewController_ || display != effectiveTopDisplay_)
         return;
-    statusBarViewController_->updateStatusBarWithRequestedStyleAnimationFactory(HTAurigaStatusBarViewController::kDefaultStyle, nullptr);
-    statusBarViewController_->setStatusBarHiddenForReasonWithAnimationFactory(false, "topDisplay", nullptr);
+    auto animationFactory = std::dynamic_pointer_cast<GWUIAnimationFactory>(factory);
+    auto settings = std::dynamic_pointer_cast<HTDisplaySettings>(display);
+    const bool hidden = settings && settings->boolForStateSetting(HTStateSettingAurigaStatusBarHidden);
+    const std::int64_t style = settings ? settings->objectForStateSetting(HTStateSettingAurigaStatusBarStyle).asInteger().value_or(
+                                              HTAurigaStatusBarViewController::kDefaultStyle)
+                                        : HTAurigaStatusBarViewController::kDefaultStyle;
+    // Hidden first, so that a bar going away does not show the new style on its way.
+    if (hidden)
+        statusBarViewController_->setStatusBarHiddenForReasonWithAnimationFactory(true, "topDisplay", animationFactory);
+    statusBarViewController_->updateStatusBarWithRequestedStyleAnimationFactory(style, animationFactory);
+    if (!hidden)
+        statusBarViewController_->setStatusBarHiddenForReasonWithAnimationFactory(false, "topDisplay", animationFactory);
 }
 
 void HTAurigaScreenController::setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application)
@@ -403,9 +416,18 @@ void HTAurigaScreenController::setNowPlayingForWorkspaceApplication(const std::s
     nowPlayingApplication_ = application ? std::static_pointer_cast<HTWorkspaceApplication>(application->copy()) : nullptr;
 }
 
-void HTAurigaScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& /*factory*/)
+void HTAurigaScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& factory)
 {
     iconsHidden_ = showingNowPlaying_ || std::dynamic_pointer_cast<HTApplication>(effectiveTopDisplay_) != nullptr;
+    auto alert = std::dynamic_pointer_cast<HTAlert>(effectiveTopDisplay_);
+    const bool impersonating = alert && alert->_impersonatesApplicationWithBundleID().has_value() &&
+                               !alert->_impersonatesApplicationWithBundleID()->empty();
+    auto statusBar = statusBarViewController_;
+    if (!statusBar)
+        return;
+    const bool separatorHidden = iconsHidden_ || impersonating;
+    GWUIAnimationFactory::animateWithFactoryActions(std::dynamic_pointer_cast<GWUIAnimationFactory>(factory),
+                                                    [statusBar, separatorHidden] { statusBar->setSeparatorHidden(separatorHidden); });
 }
 
 void HTAurigaScreenController::_setACBackEnabledForRequester(bool enabled, const std::string& requester)

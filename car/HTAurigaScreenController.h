@@ -112,8 +112,13 @@ public:
     // The application whose now-playing screen the car shows; nil for none.
     void setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application);
     const std::shared_ptr<HTWorkspaceApplication>& nowPlayingApplication() const { return nowPlayingApplication_; }
+    // The car status bar as the top display asks (hidden, style); the car's own style and shown
+    // for the car home screen. Only for the current top display.
+    void updateStatusBarStateForDisplayWithAnimationFactory(const std::shared_ptr<FNObject>& display,
+                                                            const std::shared_ptr<FNObject>& factory);
     // Run at the end of every car transaction: the car icons are hidden while an application or
-    // now playing is in front.
+    // now playing is in front, and the status bar's separator with them or under an alert that
+    // stands in for an application.
     void cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& factory);
     bool areIconsHidden() const { return iconsHidden_; }
     // The known and paired flags of the session from the paired vehicles.
@@ -155,8 +160,6 @@ private:
     void _handleSuspendTopMost();
     void _takeScreenIfNecessaryForTopDisplayActivation();
     void _externalDeviceScreenAvailabilityChanged(bool available);
-    // The car status bar for the top display (the car's own style, shown).
-    void updateStatusBarStateForDisplay();
     void _claimTopDisplayFocus(float priority, const std::shared_ptr<PWWindow>& window, const std::string& bundleIdentifier,
                                std::int32_t pid);
     std::weak_ptr<HTAurigaScreenController> weakSelf();

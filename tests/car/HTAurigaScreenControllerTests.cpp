@@ -6,6 +6,7 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTStateSettings.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -349,4 +350,40 @@ TEST_F(HTAurigaScreenControllerTest, HomeWhileLockedOutHandsTheScreenOver)
     runTransitions();
     EXPECT_TRUE(car()->externalDeviceScreenAvailable());
     EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+}
+
+// The car status bar follows the application in front on the car: hidden or in the style it asks
+// for, and back to the car's own style and shown for the car home screen; the clean-up after a
+// car transition hides the separator under an application.
+TEST_F(HTAurigaTopDisplayTest, StatusBarFollowsTheTopDisplay)
+{
+    auto maps = app(kHTAurigaScreenTestMaps);
+    auto statusBar = car()->statusBarController();
+    ASSERT_TRUE(statusBar);
+    struct Case {
+        const char* name;
+        bool hidden;
+        std::int64_t style; // 0: none asked for
+        std::int64_t shownStyle;
+    };
+    for (const Case& c : {Case{"hidden", true, 0, HTAurigaStatusBarViewController::kDefaultStyle},
+                          Case{"navigation style", false, HTAurigaStatusBarViewController::kNavigationStyle,
+                               HTAurigaStatusBarViewController::kNavigationStyle}}) {
+        SCOPED_TRACE(c.name);
+        maps->setFlagForStateSetting(c.hidden ? GWSettingFlagYes : GWSettingFlagNo, HTStateSettingAurigaStatusBarHidden);
+        maps->setObjectForStateSetting(c.style ? FNValue(c.style) : FNValue(), HTStateSettingAurigaStatusBarStyle);
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(maps, false, nullptr);
+        car()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+        runUntilIdle();
+        EXPECT_EQ(statusBar->_isStatusBarHidden(), c.hidden);
+        EXPECT_EQ(statusBar->requestedStyle(), c.shownStyle);
+        EXPECT_TRUE(statusBar->isSeparatorHidden());
+
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(nullptr, false, nullptr);
+        car()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+        runUntilIdle();
+        EXPECT_FALSE(statusBar->_isStatusBarHidden());
+        EXPECT_EQ(statusBar->requestedStyle(), HTAurigaStatusBarViewController::kDefaultStyle);
+        EXPECT_FALSE(statusBar->isSeparatorHidden());
+    }
 }
