@@ -1,27 +1,45 @@
 #pragma once
 
 #include "car/HTAurigaSessionConfiguring.h"
+#include "caraccessory/AQExternalDevice.h"
+#include "core/HTWindow.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
+#include "toolkit/_PWSettings.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 class HTAurigaNotificationViewController;
 class HTAurigaNotificationWindow;
+class FNCancellable;
 class HTAurigaScreenController;
 class HTAurigaScreenFocusController;
 class HTAurigaSessionConfiguration;
+class HTAurigaStatusBarViewController;
+class HTAurigaStatusBarWindow;
+class HTAurigaLockOutWindow;
+class HTCarDisplaySettings;
 class HTWorkspaceApplication;
 class HTAurigaSystemGestureManager;
 class PWScreen;
+class SHDisplayLayoutElement;
 class SHSDisplay;
+
+// The window of the car home screen.
+class HTAurigaIconWindow : public HTWindow {
+public:
+    using HTWindow::HTWindow;
+};
 
 // The car screen controller's states.
 enum HTAurigaScreenControllerState : int {
-    HTAurigaScreenControllerStateSetupPending = 0, // lock-out lifted, connect setup not yet done
+    HTAurigaScreenControllerStateSettingUp = 0, // lock-out lifted, session built, connect not yet done
     HTAurigaScreenControllerStateActive = 1,
     HTAurigaScreenControllerStateLockedOut = 2,
-    HTAurigaScreenControllerStateNoScreen = 3,
+    HTAurigaScreenControllerStateInvalid = 3, // the screen is gone
 };
 
 // Who decides around a car screen's lock-out: whether an update must wait, and the relock step
@@ -43,9 +61,10 @@ public:
 // The controller of one connected car screen: its session, its lock-out (the car is locked out
 // while the phone is passcode-locked) and its state from setup through the active connection to
 // the screen going. Main thread.
-class HTAurigaScreenController : public FNObject {
+class HTAurigaScreenController : public FNObject, public _PWSettingsKeyObserver, public AQExternalDeviceDelegate {
 public:
     explicit HTAurigaScreenController(std::shared_ptr<HTAurigaSessionConfiguration> configuration);
+    ~HTAurigaScreenController() override;
 
     const std::shared_ptr<HTAurigaSessionConfiguration>& sessionConfiguration() const { return configuration_; }
     std::shared_ptr<SHSDisplay> shsDisplay() const;
@@ -54,17 +73,24 @@ public:
     HTAurigaScreenControllerState state() const { return state_; }
     HTAurigaLockOutMode lockOutMode() const { return lockOutMode_; }
     bool isConnected() const { return connected_; }
+    const std::shared_ptr<HTAurigaScreenFocusController>& focusController() const { return focusController_; }
+    std::shared_ptr<PWWindow> focusWindow() const;
+    const std::shared_ptr<HTAurigaLockOutWindow>& lockoutWindow() const { return lockOutWindow_; }
+    // Published while locked out.
+    const std::shared_ptr<SHDisplayLayoutElement>& lockOutLayoutElement() const { return lockOutElement_; }
+    // The session's windows, there from the unlock to the next lock-out.
+    const std::shared_ptr<HTAurigaIconWindow>& iconWindow() const { return iconWindow_; }
+    const std::shared_ptr<HTAurigaStatusBarViewController>& statusBarController() const { return statusBarViewController_; }
+    const std::shared_ptr<HTAurigaStatusBarWindow>& statusBarWindow() const { return statusBarWindow_; }
+    void _hideWindowsForSetup(bool hide);
 
     void setDelegate(std::weak_ptr<HTAurigaScreenControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<HTAurigaScreenControllerDelegate> delegate() const { return delegate_.lock(); }
     void addObserver(const std::shared_ptr<HTAurigaScreenControllerObserver>& observer) { observers_.add(observer); }
     void removeObserver(const HTAurigaScreenControllerObserver* observer) { observers_.remove(observer); }
 
-    void _noteInitializationCompleted()
-    {
-        _setUpNotificationWindow();
-        _updateLockOutMode();
-    }
+    // Starts following the lock, the tunables and the car once owned.
+    void _noteInitializationCompleted();
     // Unless the delegate asks to wait: a lifted lock-out waits for the connect setup (state 0)
     // and asks the delegate for the relock step; a lock-out holds the screen (state 2).
     void _updateLockOutMode();
@@ -89,12 +115,40 @@ public:
     // The application whose now-playing screen the car shows; nil for none.
     void setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application);
     const std::shared_ptr<HTWorkspaceApplication>& nowPlayingApplication() const { return nowPlayingApplication_; }
+    // The car status bar as the top display asks (hidden, style); the car's own style and shown
+    // for the car home screen. Only for the current top display.
+    void updateStatusBarStateForDisplayWithAnimationFactory(const std::shared_ptr<FNObject>& display,
+                                                            const std::shared_ptr<FNObject>& factory);
     // Run at the end of every car transaction: the car icons are hidden while an application or
-    // now playing is in front.
+    // now playing is in front, and the status bar's separator with them or under an alert that
+    // stands in for an application.
     void cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& factory);
     bool areIconsHidden() const { return iconsHidden_; }
     // The known and paired flags of the session from the paired vehicles.
     void _updatePairingStatus();
+
+    // Buttons of the car: home, a back nothing took, a long back press, and the car home
+    // screen's back (to the car's own interface, unless held).
+    void handleACHomeUp() { _handleMenuEventAndTakeScreen(true); }
+    void handleUnhandledBack() { _handleMenuEventAndTakeScreen(false); }
+    void handleLongBackPress() { _handleSuspendTopMost(); }
+    void handleBackPress();
+    void handleUncompletedAppLaunchWithAurigaTrigger(bool fromAuriga);
+    // Holds that keep the car's back press from the car while a top display settles.
+    void _setACBackEnabledForRequester(bool enabled, const std::string& requester);
+    bool _isACBackEnabled() const { return acBackDisabledReasons_.empty(); }
+    const std::set<std::string>& acBackDisabledReasons() const { return acBackDisabledReasons_; }
+    // Whether the phone's interface has the car screen.
+    bool externalDeviceScreenAvailable() const { return externalDeviceScreenAvailable_; }
+    // Opens the now-playing application on the car: the one the media service names, else music.
+    static void _launchNowPlaying();
+    // The media service's answer is waited for this long at most.
+    static constexpr double kNowPlayingQueryTimeout = 1.0;
+
+    // AQExternalDeviceDelegate
+    void KestraUIRequestedForApplicationURL(const std::string& url) override;
+    // _PWSettingsKeyObserver
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
 
     std::string description() const override;
 
@@ -104,12 +158,38 @@ public:
     std::shared_ptr<HTAurigaNotificationViewController> notificationController() const;
 
 private:
+    void _start();
     void setState(HTAurigaScreenControllerState state);
     void _setUpNotificationWindow();
     void _tearDownNotificationWindow();
+    HTAurigaScreenControllerState publicState() const;
+    HTAurigaLockOutMode _computedLockOutMode() const;
+    void _buildSession();
+    void _tearDownAndInvalidate(bool invalidate);
+    void _handleMenuEventAndTakeScreen(bool take);
+    void _handleSuspendTopMost();
+    void _takeScreenIfNecessaryForTopDisplayActivation();
+    void _externalDeviceScreenAvailabilityChanged(bool available);
+    void _claimTopDisplayFocus(float priority, const std::shared_ptr<PWWindow>& window, const std::string& bundleIdentifier,
+                               std::int32_t pid);
+    std::weak_ptr<HTAurigaScreenController> weakSelf();
 
     std::shared_ptr<HTAurigaSessionConfiguration> configuration_;
     HTAurigaScreenControllerState state_ = HTAurigaScreenControllerStateLockedOut;
+    // 0 locked out, 1 unlocked and waiting for the connect, 2 connected and in use.
+    int screenState_ = 0;
+    std::shared_ptr<HTCarDisplaySettings> settings_;
+    std::shared_ptr<_PWSettingsKeyObserver> settingsObserver_;
+    std::shared_ptr<HTAurigaScreenFocusController> focusController_;
+    std::shared_ptr<AQExternalDevice> externalDevice_;
+    bool externalDeviceScreenAvailable_ = false;
+    std::shared_ptr<SHDisplayLayoutElement> oemScreenElement_;
+    std::shared_ptr<SHDisplayLayoutElement> lockOutElement_;
+    std::shared_ptr<HTAurigaLockOutWindow> lockOutWindow_;
+    std::shared_ptr<HTAurigaIconWindow> iconWindow_;
+    std::shared_ptr<HTAurigaStatusBarViewController> statusBarViewController_;
+    std::shared_ptr<HTAurigaStatusBarWindow> statusBarWindow_;
+    std::set<std::string> acBackDisabledReasons_;
     HTAurigaLockOutMode lockOutMode_ = HTAurigaLockOutModeUnknown;
     bool connected_ = false;
     bool invalidated_ = false;

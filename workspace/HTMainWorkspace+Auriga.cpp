@@ -74,8 +74,8 @@ void HTMainWorkspace::aurigaScreenManagerDidChangeCurrentController(HTAurigaScre
     if (!controller)
         return;
     controller->addObserver(self());
-    if (controller->state() == HTAurigaScreenControllerStateSetupPending || controller->state() == HTAurigaScreenControllerStateActive)
-        aurigaScreenControllerDidChangeStateFromState(*controller, HTAurigaScreenControllerStateNoScreen);
+    if (controller->state() == HTAurigaScreenControllerStateSettingUp || controller->state() == HTAurigaScreenControllerStateActive)
+        aurigaScreenControllerDidChangeStateFromState(*controller, HTAurigaScreenControllerStateInvalid);
 }
 
 void HTMainWorkspace::_requestAurigaDisconnectForController(const std::shared_ptr<HTAurigaScreenController>& controller)
@@ -98,7 +98,7 @@ void HTMainWorkspace::aurigaScreenControllerDidChangeStateFromState(HTAurigaScre
     const auto state = controller->state();
     const auto configuration = controller->sessionConfiguration();
     std::weak_ptr<HTMainWorkspace> weakSelf = self();
-    if (state == HTAurigaScreenControllerStateSetupPending) {
+    if (state == HTAurigaScreenControllerStateSettingUp) {
         queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("com.varnel.hearth.auriga.fixupStartApp", [weakSelf, controller] {
             if (auto self = weakSelf.lock())
                 self->_aurigaFixupStartAppForController(controller);
@@ -123,7 +123,7 @@ void HTMainWorkspace::aurigaScreenControllerDidChangeStateFromState(HTAurigaScre
         return;
     }
     const bool leftActive = oldState == HTAurigaScreenControllerStateActive;
-    const bool leftSetupForNothing = oldState == HTAurigaScreenControllerStateSetupPending && state != HTAurigaScreenControllerStateActive;
+    const bool leftSetupForNothing = oldState == HTAurigaScreenControllerStateSettingUp && state != HTAurigaScreenControllerStateActive;
     if (!leftActive && !leftSetupForNothing)
         return;
     queue->executeOrAppendEvent(

@@ -327,12 +327,12 @@ TEST_F(HTAurigaConnectShellTest, StateChangesThatDisconnect)
         }
     };
     // Now active.
-    check({{HTAurigaScreenControllerStateSetupPending, false}, {HTAurigaScreenControllerStateLockedOut, false}});
+    check({{HTAurigaScreenControllerStateSettingUp, false}, {HTAurigaScreenControllerStateLockedOut, false}});
 
     // Now without a screen.
     unplug(display);
-    ASSERT_EQ(car->state(), HTAurigaScreenControllerStateNoScreen);
-    check({{HTAurigaScreenControllerStateSetupPending, true},
+    ASSERT_EQ(car->state(), HTAurigaScreenControllerStateInvalid);
+    check({{HTAurigaScreenControllerStateSettingUp, true},
            {HTAurigaScreenControllerStateActive, true},
            {HTAurigaScreenControllerStateLockedOut, false}});
 }
@@ -469,7 +469,7 @@ TEST_F(HTAurigaConnectLockedTest, SetupGivingWayToTheLockOutDisconnects)
     ASSERT_EQ(car->state(), HTAurigaScreenControllerStateLockedOut);
     EXPECT_FALSE(log_.contains("auriga fixup:"));
     for (const auto& [from, disconnects] : std::vector<std::pair<HTAurigaScreenControllerState, bool>>{
-             {HTAurigaScreenControllerStateNoScreen, false}, {HTAurigaScreenControllerStateSetupPending, true}}) {
+             {HTAurigaScreenControllerStateInvalid, false}, {HTAurigaScreenControllerStateSettingUp, true}}) {
         SCOPED_TRACE(int(from));
         log_.clear();
         HTMainWorkspace::sharedInstance()->aurigaScreenControllerDidChangeStateFromState(*car, from);

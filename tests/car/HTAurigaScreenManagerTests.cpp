@@ -123,7 +123,7 @@ TEST_F(HTAurigaScreenManagerTest, ConnectAndLastDisconnect)
     const int postsBefore = statusPosts_;
     observer->calls.clear();
     unplug(display);
-    EXPECT_EQ(controller->state(), HTAurigaScreenControllerStateNoScreen);
+    EXPECT_EQ(controller->state(), HTAurigaScreenControllerStateInvalid);
     EXPECT_FALSE(controller->screen());
     ASSERT_EQ(observer->calls.size(), 2u);
     EXPECT_EQ(observer->calls[0].second, controller);

@@ -4,6 +4,7 @@
 #include "iconmodel/HTApplicationIcon.h"
 #include "foundation/FNAssert.h"
 #include "homescreen/HTFolderView.h"
+#include "iconmodel/HTApplicationIcon.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"

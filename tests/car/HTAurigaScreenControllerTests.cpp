@@ -1,0 +1,389 @@
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenFocusController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaStatusBarViewController.h"
+
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTStateSettings.h"
+#include "caraccessory/AQExternalDevice.h"
+#include "caraccessory/VHVehicleInformation.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "medialink/MQMediaLink.h"
+#include "settings/HTCarDisplaySettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestCarScreen.h"
+#include "support/HTTestLockState.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHTAurigaScreenTestMusic = "com.varnel.Music";
+constexpr const char* kHTAurigaScreenTestMaps = "com.varnel.Maps";
+
+// Hears every state change of a car screen controller.
+class HTAurigaScreenStateRecorder : public HTAurigaScreenControllerObserver {
+public:
+    void aurigaScreenControllerDidChangeStateFromState(HTAurigaScreenController& controller,
+                                                       HTAurigaScreenControllerState oldState) override
+    {
+        changes.emplace_back(oldState, controller.state());
+    }
+    std::vector<std::pair<HTAurigaScreenControllerState, HTAurigaScreenControllerState>> changes;
+};
+
+// The demo phone with the demo car's accessory and its car applications; a passcode when asked.
+class HTAurigaScreenControllerTest : public HTShellTestCase {
+protected:
+    void bootPhone(bool passcode)
+    {
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+        writePlist("/Applications/Music.app/Entitlements.plist",
+                   FNValue::dictionary({{"com.varnel.developer.playable-content", true}}));
+        if (passcode) {
+            writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+            bootLocked();
+            return;
+        }
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    static std::shared_ptr<HTCarDisplaySettings> tunables()
+    {
+        return HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings();
+    }
+    static std::shared_ptr<HTAurigaScreenController> car()
+    {
+        auto manager = HTAurigaScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
+    }
+    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    static std::shared_ptr<HTAurigaScreenFocusAssertion> claim(const std::string& name)
+    {
+        auto focus = car() ? car()->focusController() : nullptr;
+        if (!focus)
+            return nullptr;
+        for (const auto& assertion : focus->assertions())
+            if (assertion->name() == name)
+                return assertion;
+        return nullptr;
+    }
+    std::shared_ptr<SHSDisplay> plugIn()
+    {
+        auto display = HTPlugInCarDisplay();
+        runTransitions();
+        return display;
+    }
+    void unplug(const std::shared_ptr<SHSDisplay>& display)
+    {
+        SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+        runTransitions();
+    }
+    static std::size_t callsNamed(const char* name)
+    {
+        auto device = AQExternalDevice::connectedCarDevice();
+        return device ? device->recorder().callsNamed(name).size() : 0;
+    }
+};
+
+} // namespace
+
+// What the car's lock-out is for a passcode-locked phone: the passcode locks the car out unless
+// the car is paired; the tunable replaces what the controller works out, either way.
+TEST_F(HTAurigaScreenControllerTest, LockOutModeTable)
+{
+    bootPhone(true);
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    struct Case {
+        const char* name;
+        int pairingStatus; // 0 unknown car
+        std::int64_t tunable;
+        HTAurigaLockOutMode mode;
+        HTAurigaScreenControllerState state;
+    };
+    for (const Case& c : {Case{"unknown car", 0, 0, HTAurigaLockOutModePasscode, HTAurigaScreenControllerStateLockedOut},
+                          Case{"known car", 1, 0, HTAurigaLockOutModePasscode, HTAurigaScreenControllerStateLockedOut},
+                          Case{"paired car", 2, 0, HTAurigaLockOutModeNone, HTAurigaScreenControllerStateActive},
+                          Case{"tunable none", 0, 1, HTAurigaLockOutModeNone, HTAurigaScreenControllerStateActive},
+                          Case{"tunable no assistant", 2, 3, HTAurigaLockOutModeNoVesper, HTAurigaScreenControllerStateLockedOut}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<VHPairedVehicle>> vehicles;
+        if (c.pairingStatus)
+            vehicles.push_back(std::make_shared<VHPairedVehicle>("DEMO-CAR-0001", c.pairingStatus, std::vector<std::string>{}));
+        VHPairedVehicleManager::setAllVehiclesForSimulation(vehicles);
+        tunables()->setLockOutMode(c.tunable);
+        auto display = plugIn();
+        ASSERT_TRUE(car());
+        EXPECT_EQ(car()->lockOutMode(), c.mode);
+        EXPECT_EQ(car()->state(), c.state);
+        const bool lockedOut = c.state == HTAurigaScreenControllerStateLockedOut;
+        EXPECT_EQ(car()->lockOutLayoutElement()->isActive(), lockedOut);
+        EXPECT_EQ(claim("aurigaLockOutFocus") != nullptr, lockedOut);
+        EXPECT_EQ(car()->iconWindow() != nullptr, !lockedOut);
+        tunables()->setLockOutMode(0);
+        runTransitions();
+        unplug(display);
+    }
+}
+
+// From one lock-out to another (passcode to thermal): the element is published again and the
+// lock-out claim made anew on a fresh focus controller; the state stays locked out, unannounced.
+TEST_F(HTAurigaScreenControllerTest, LockOutToLockOutRepublishes)
+{
+    bootPhone(true);
+    plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->lockOutMode(), HTAurigaLockOutModePasscode);
+    auto recorder = std::make_shared<HTAurigaScreenStateRecorder>();
+    car()->addObserver(recorder);
+    auto before = car()->focusController();
+
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeThermal);
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_TRUE(recorder->changes.empty());
+    EXPECT_TRUE(car()->lockOutLayoutElement()->isActive());
+    EXPECT_EQ(car()->lockOutLayoutElement()->level(), PWWindowLevelNormal + 7);
+    EXPECT_NE(car()->focusController(), before);
+    auto lockOut = claim("aurigaLockOutFocus");
+    ASSERT_TRUE(lockOut);
+    EXPECT_EQ(lockOut->priority(), 9);
+    EXPECT_EQ(lockOut->window(), car()->lockoutWindow());
+    EXPECT_EQ(car()->focusWindow(), car()->lockoutWindow());
+
+    // The same mode again builds and tears down nothing.
+    before = car()->focusController();
+    car()->_updateLockOutMode();
+    EXPECT_EQ(car()->focusController(), before);
+    tunables()->setLockOutMode(0);
+}
+
+// An unlocked car builds its windows at once but keeps the car home screen and its status bar
+// hidden while the connect waits; the connect shows them and gives the focus to the home screen.
+TEST_F(HTAurigaScreenControllerTest, UnlockHidesIconsAndStatusBarUntilTheConnect)
+{
+    bootPhone(false);
+    tunables()->setLockOutMode(HTAurigaLockOutModeNone);
+    auto hold = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("busy");
+    HTPlugInCarDisplay();
+    runUntilIdle();
+    ASSERT_TRUE(car());
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateSettingUp);
+    ASSERT_TRUE(car()->iconWindow());
+    ASSERT_TRUE(car()->statusBarWindow());
+    EXPECT_TRUE(car()->iconWindow()->isHidden());
+    EXPECT_TRUE(car()->statusBarWindow()->isHidden());
+    EXPECT_FALSE(car()->lockOutLayoutElement()->isActive());
+
+    hold->relinquish();
+    runTransitions();
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    EXPECT_FALSE(car()->iconWindow()->isHidden());
+    EXPECT_FALSE(car()->statusBarWindow()->isHidden());
+    EXPECT_FALSE(claim("aurigaLockOutFocus"));
+    ASSERT_TRUE(claim("aurigaTopDisplayFocus"));
+    EXPECT_EQ(car()->focusWindow(), car()->iconWindow());
+
+    // The phone's passcode lock locks the car out again and takes the session's windows down.
+    tunables()->setLockOutMode(HTAurigaLockOutModePasscode);
+    runTransitions();
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_FALSE(car()->iconWindow());
+    EXPECT_FALSE(car()->statusBarWindow());
+    tunables()->setLockOutMode(0);
+}
+
+namespace {
+
+// A connected, unlocked car.
+class HTAurigaTopDisplayTest : public HTAurigaScreenControllerTest {
+protected:
+    void SetUp() override
+    {
+        bootPhone(false);
+        tunables()->setLockOutMode(HTAurigaLockOutModeNone);
+        plugIn();
+        ASSERT_TRUE(car());
+        ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    }
+    void TearDown() override { tunables()->setLockOutMode(0); }
+};
+
+} // namespace
+
+// A new top display holds the car's back press for 0.8 s, or for the animation's duration and
+// half a second; the same top display again claims and holds nothing more.
+TEST_F(HTAurigaTopDisplayTest, TopDisplayHoldsTheCarBack)
+{
+    ASSERT_TRUE(car()->_isACBackEnabled());
+    struct Case {
+        const char* name;
+        double duration; // < 0: no factory
+        double held;
+    };
+    for (const Case& c : {Case{"no factory", -1, 0.8}, Case{"factory of 0.3 s", 0.3, 0.8}, Case{"factory of 1 s", 1, 1.5}}) {
+        SCOPED_TRACE(c.name);
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(nullptr, false, nullptr);
+        advance(2);
+        ASSERT_TRUE(car()->_isACBackEnabled());
+        auto factory = c.duration < 0 ? nullptr : GWUIAnimationFactory::factoryWithDuration(c.duration);
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(app(kHTAurigaScreenTestMaps), false, factory);
+        EXPECT_EQ(car()->acBackDisabledReasons().size(), 1u);
+        auto top = claim("aurigaTopDisplayFocus");
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->priority(), 2);
+        EXPECT_EQ(top->bundleID(), kHTAurigaScreenTestMaps);
+
+        // A repeat changes nothing.
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(app(kHTAurigaScreenTestMaps), false, factory);
+        EXPECT_EQ(car()->acBackDisabledReasons().size(), 1u);
+        EXPECT_EQ(claim("aurigaTopDisplayFocus"), top);
+
+        // The car back press waits for the hold.
+        const auto backs = callsNamed("requestCarUIForURL");
+        car()->handleBackPress();
+        EXPECT_EQ(callsNamed("requestCarUIForURL"), backs);
+        advance(c.held - 0.02);
+        EXPECT_FALSE(car()->_isACBackEnabled());
+        advance(0.04);
+        EXPECT_TRUE(car()->_isACBackEnabled());
+        car()->handleBackPress();
+        EXPECT_EQ(callsNamed("requestCarUIForURL"), backs + 1);
+    }
+}
+
+// The driver asks the head unit for the phone's now playing: the phone takes the screen and opens
+// the player the media service names, or music's now-playing screen when it names none.
+TEST_F(HTAurigaTopDisplayTest, NowPlayingURLLaunchesNowPlaying)
+{
+    constexpr const char* notes = "com.varnel.notes";
+    for (const char* player : {"", notes}) {
+        SCOPED_TRACE(*player ? player : "no player");
+        int pid = 0;
+        if (*player) {
+            ASSERT_TRUE(HTWorkspaceActivateApplication(app(player)));
+            runTransitions();
+            pid = app(player)->pid();
+            ASSERT_GT(pid, 0);
+        }
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        ASSERT_FALSE(HTWorkspaceFrontmostApplication());
+        MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationPID(pid);
+        runTransitions();
+        const auto takes = callsNamed("takeScreenForClientReason");
+        AQExternalDevice::connectedCarDevice()->simulateDriverRequestedPhoneUIForURL("nowplaying:");
+        runTransitions();
+        advance(HTAurigaScreenController::kNowPlayingQueryTimeout);
+        runTransitions();
+        EXPECT_EQ(callsNamed("takeScreenForClientReason"), takes + 1);
+        auto expected = app(*player ? player : kHTAurigaScreenTestMusic);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), expected);
+    }
+}
+
+// The car's home button with an application in front on the car: the phone takes the screen and
+// the application goes, for the car home screen.
+TEST_F(HTAurigaTopDisplayTest, HomeTakesTheScreenAndLeavesTheApplication)
+{
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kHTAurigaScreenTestMaps)));
+    runTransitions();
+    car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(app(kHTAurigaScreenTestMaps), false, nullptr);
+    auto device = AQExternalDevice::connectedCarDevice();
+    device->recorder().clear();
+    car()->handleACHomeUp();
+    runTransitions();
+    ASSERT_EQ(callsNamed("takeScreenForClientReason"), 1u);
+    EXPECT_EQ(callsNamed("requestCarUI"), 0u);
+    EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+
+    // Back to the car home screen: the claim goes to the icon window again.
+    car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(nullptr, false, nullptr);
+    auto top = claim("aurigaTopDisplayFocus");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->priority(), 1);
+    EXPECT_EQ(top->window(), car()->iconWindow());
+}
+
+// The car's home button while locked out: with the phone on the screen it goes to the car's own
+// interface; with the car's own interface up, the phone takes the screen for its lock-out.
+TEST_F(HTAurigaScreenControllerTest, HomeWhileLockedOutHandsTheScreenOver)
+{
+    bootPhone(true);
+    plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    auto device = AQExternalDevice::connectedCarDevice();
+    ASSERT_TRUE(device->phoneOwnsScreen());
+    EXPECT_TRUE(car()->externalDeviceScreenAvailable());
+
+    device->recorder().clear();
+    car()->handleACHomeUp();
+    EXPECT_EQ(callsNamed("requestCarUI"), 1u);
+    EXPECT_EQ(callsNamed("takeScreenForClientReason"), 0u);
+    runTransitions();
+    EXPECT_FALSE(car()->externalDeviceScreenAvailable());
+
+    device->recorder().clear();
+    car()->handleACHomeUp();
+    EXPECT_EQ(callsNamed("requestCarUI"), 0u);
+    ASSERT_EQ(callsNamed("takeScreenForClientReason"), 1u);
+    EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason")[0].arguments[1], FNValue("auriga home button pressed"));
+    runTransitions();
+    EXPECT_TRUE(car()->externalDeviceScreenAvailable());
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+}
+
+// The car status bar follows the application in front on the car: hidden or in the style it asks
+// for, and back to the car's own style and shown for the car home screen; the clean-up after a
+// car transition hides the separator under an application.
+TEST_F(HTAurigaTopDisplayTest, StatusBarFollowsTheTopDisplay)
+{
+    auto maps = app(kHTAurigaScreenTestMaps);
+    auto statusBar = car()->statusBarController();
+    ASSERT_TRUE(statusBar);
+    struct Case {
+        const char* name;
+        bool hidden;
+        std::int64_t style; // 0: none asked for
+        std::int64_t shownStyle;
+    };
+    for (const Case& c : {Case{"hidden", true, 0, HTAurigaStatusBarViewController::kDefaultStyle},
+                          Case{"navigation style", false, HTAurigaStatusBarViewController::kNavigationStyle,
+                               HTAurigaStatusBarViewController::kNavigationStyle}}) {
+        SCOPED_TRACE(c.name);
+        maps->setFlagForStateSetting(c.hidden ? GWSettingFlagYes : GWSettingFlagNo, HTStateSettingAurigaStatusBarHidden);
+        maps->setObjectForStateSetting(c.style ? FNValue(c.style) : FNValue(), HTStateSettingAurigaStatusBarStyle);
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(maps, false, nullptr);
+        car()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+        runUntilIdle();
+        EXPECT_EQ(statusBar->_isStatusBarHidden(), c.hidden);
+        EXPECT_EQ(statusBar->requestedStyle(), c.shownStyle);
+        EXPECT_TRUE(statusBar->isSeparatorHidden());
+
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(nullptr, false, nullptr);
+        car()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+        runUntilIdle();
+        EXPECT_FALSE(statusBar->_isStatusBarHidden());
+        EXPECT_EQ(statusBar->requestedStyle(), HTAurigaStatusBarViewController::kDefaultStyle);
+        EXPECT_FALSE(statusBar->isSeparatorHidden());
+    }
+}
