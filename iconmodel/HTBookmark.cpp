@@ -9,6 +9,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTIcon.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "core/HTUIController.h"
 #include "toolkit/PWWebClip.h"
 

@@ -10,8 +10,6 @@
 class FNNotificationObservation;
 class PWWebClip;
 
-// Posted once the device is unlocked for the first time after boot.
-inline constexpr const char* HTDeviceUnlockedForFirstTimeNotification = "HTDeviceUnlockedForFirstTimeNotification";
 // The web browser application that opens web clips not shown full screen.
 inline constexpr const char* kHTWebBrowserBundleIdentifier = "com.varnel.trekker";
 

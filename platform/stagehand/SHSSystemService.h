@@ -3,17 +3,12 @@
 #include "foundation/FNError.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "stagehand/SHSOpenApplicationOptions.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Keys of an open-application request's options: the debugging options, and within them the
-// extension to debug and its extension point.
-inline constexpr const char* SHSOpenApplicationOptionKeyDebuggingOptions = "SHSOpenApplicationOptionKeyDebuggingOptions";
-inline constexpr const char* SHSDebugOptionKeyExtensionBundleID = "SHSDebugOptionKeyExtensionBundleID";
-inline constexpr const char* SHSDebugOptionKeyExtensionPointID = "SHSDebugOptionKeyExtensionPointID";
 
 // A client of the system service: asks the system to open an application with options. The
 // simulated service records every request, in order, for the tests that play the system, and

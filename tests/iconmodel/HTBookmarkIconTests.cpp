@@ -7,6 +7,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTWebApplication.h"
 #include "iconmodel/HTBookmark.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "toolkit/PWWebClip.h"
 #include "workspace/HTWorkspaceActivation.h"
 
