@@ -41,7 +41,7 @@ public:
 class SHUISceneDelegate {
 public:
     virtual ~SHUISceneDelegate() = default;
-    // Before the client starts: the settings it starts with, of the specification's kind.
+    // Before the client starts: the settings it starts with, of the kind its scene description names.
     virtual void sceneConfigureInitialClientSettings(const std::shared_ptr<SHUIScene>&, const std::shared_ptr<SHSceneClientSettings>&) {}
     virtual void sceneDidUpdateClientSettingsWithDiff(const std::shared_ptr<SHUIScene>&, const std::shared_ptr<SHSSettingsDiff>&) {}
     // YES when the host handled the client's actions.

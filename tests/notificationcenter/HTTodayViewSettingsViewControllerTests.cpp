@@ -261,7 +261,7 @@ TEST_F(HTTodayViewSettingsViewControllerTest, WidgetDroppedAboveTodayLandsBelowI
 // confirmation.
 TEST_F(HTTodayViewSettingsViewControllerTest, DisabledItemsNewBeforeOldThenByNameIgnoringCase)
 {
-    delegate_->groupItems[HTTodayViewSettingsViewController::kTodayGroup] = Items{today_, item("apple", "apple", true), tomorrow_};
+    delegate_->groupItems[HTTodayViewSettingsViewController::kTodayGroup] = Items{today_, item("avocado", "avocado", true), tomorrow_};
     delegate_->disabled = {item("beta", "beta", false), item("alpha", "Alpha", false), item("gamma", "gamma", false, true),
                            item("delta", "Delta", false, true)};
     open();
@@ -281,7 +281,7 @@ TEST_F(HTTodayViewSettingsViewControllerTest, DisabledItemsNewBeforeOldThenByNam
     table.tapDeleteConfirmationButton();
     table.layoutBelowIfNeeded();
     EXPECT_EQ(rowNames(0), (std::vector<std::string>{"Today Summary", "Tomorrow Summary"}));
-    EXPECT_EQ(rowNames(1), (std::vector<std::string>{"Delta", "gamma", "Alpha", "apple", "beta"}));
+    EXPECT_EQ(rowNames(1), (std::vector<std::string>{"Delta", "gamma", "Alpha", "avocado", "beta"}));
     EXPECT_EQ(table._inconsistentBatchCount(), 0u);
 }
 
