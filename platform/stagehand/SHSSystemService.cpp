@@ -31,7 +31,7 @@ void SHSSystemService::openApplicationOptionsWithResult(const std::string& bundl
         FNQueue::main()->async([result] { result(std::nullopt); });
 }
 
-std::vector<SHSSystemService::OpenRequest> SHSSystemService::openRequestsForTesting()
+std::vector<SHSSystemService::OpenRequest> SHSSystemService::recordedOpenRequests()
 {
     std::lock_guard lock(shsSystemServiceMutex);
     return shsSystemServiceRequests();

@@ -23,5 +23,5 @@ public:
     void openApplicationOptionsWithResult(const std::string& bundleIdentifier, const FNValue& options,
                                           std::function<void(std::optional<FNError>)> result);
 
-    static std::vector<OpenRequest> openRequestsForTesting();
+    static std::vector<OpenRequest> recordedOpenRequests();
 };

@@ -144,7 +144,7 @@ TEST_F(HTBulletinRecipesTest, WidgetDebuggingOpensTheShellWithBothKeys)
 {
     choose("HTWidgetDebuggingTestRecipe");
     volumeUp();
-    const auto requests = SHSSystemService::openRequestsForTesting();
+    const auto requests = SHSSystemService::recordedOpenRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].bundleIdentifier, "com.varnel.hearth");
     const FNValue& debugging = requests[0].options[SHSOpenApplicationOptionKeyDebuggingOptions];
