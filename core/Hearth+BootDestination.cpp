@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBannerController.h"
 #include "core/HTBootDestination.h"
@@ -34,9 +35,6 @@
 namespace {
 
 constexpr const char* kMainDisplay = "main";
-constexpr int kActivationSettingNoAnimate = 1;
-constexpr int kActivationSettingAnimateWithoutPNG = 8;
-constexpr int kActivationSettingUserTransition = 42;
 
 // Set while the shell boots after relaunching for a language change made in setup; cleared when
 // the workspace reports it finished launching for it.
@@ -94,7 +92,7 @@ struct Hearth::BootTransition {
     {
         if (logoutOverlayUp)
             HTLockScreenManager::sharedInstance()->lockScreenAlert()->setFlagForActivationSetting(GWSettingFlagYes,
-                                                                                                   kActivationSettingUserTransition);
+                                                                                                   HTActivationSettingFromBoot);
         lockScreen();
     }
     void homeScreen(bool fromOverlay)
@@ -106,7 +104,7 @@ struct Hearth::BootTransition {
             [fromOverlay, weakShell](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
                 request->setEventLabel("BootToHomeScreen");
                 auto home = HTWorkspaceHomeScreenEntity::entity();
-                home->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingUserTransition);
+                home->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromBoot);
                 request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
                     context.setEntityForLayoutRole(home, HTLayoutRolePrimary);
                 });
@@ -146,15 +144,15 @@ struct Hearth::BootTransition {
         if (forUserSwitch) {
             shell.bootingToSetupForUserSwitch_ = true;
             if (entity)
-                entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingUserTransition);
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromBoot);
         } else {
             // Right after a language change made in setup the assistant comes back unlocked.
             HTFLog("Passcode locking if necessary, because we're transitioning at boot to Setup.");
             if (!restartForLanguageSetup)
                 bootLock();
             if (entity) {
-                entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingNoAnimate);
-                entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingAnimateWithoutPNG);
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingNoAnimate);
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateWithoutPNG);
             }
         }
         KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
@@ -164,7 +162,7 @@ struct Hearth::BootTransition {
             [weakShell, entity](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
                 request->setEventLabel("BootToSetup");
                 if (entity) {
-                    entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingAnimateWithoutPNG);
+                    entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateWithoutPNG);
                     request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
                         context.setEntityForLayoutRole(entity, HTLayoutRolePrimary);
                     });
