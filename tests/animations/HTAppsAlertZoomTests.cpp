@@ -2,7 +2,10 @@
 
 #include "animations/HTUIAnimationZoomDownAppsToAlert.h"
 #include "animations/HTUIAnimationZoomUpAppsFromAlert.h"
+#include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
@@ -126,6 +129,26 @@ TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheNotificationCentreAway)
     advance(1);
     runTransitions();
     EXPECT_FALSE(centre->isVisible());
+}
+
+// And the voice assistant, raised over the application by holding the home button.
+TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheAssistantAway)
+{
+    launch(kNotes);
+    auto input = KLSServerSimulation::sharedInstance()->input();
+    input->injectButtonDown(0x0C, 0x40, "main");
+    runUntilIdle();
+    advance(2.0);
+    runUntilIdle();
+    input->injectButtonUp(0x0C, 0x40, "main");
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(HTAssistantController::isAssistantVisible());
+    auto controller = run(std::make_shared<HTUIAnimationZoomDownAppsToAlert>(zoomRequest(pluginAlert(), nullptr)));
+    step(0.5);
+    EXPECT_TRUE(controller->isComplete());
+    runUntilIdle();
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
 }
 
 namespace {
