@@ -45,12 +45,15 @@ inline std::shared_ptr<Hearth> BenchBootToHomeScreen()
     return shell;
 }
 
-// The shell booted once per process (its singletons stay), on a copy of the demo phone, unlocked,
-// its log kept quiet.
+// The shell booted once per process (its singletons stay), on a copy of a demo device (the phone
+// unless told), unlocked, its log kept quiet.
 struct BenchBootedShell {
-    BenchBootedShell() : shell(BenchBootToHomeScreen()) {}
+    explicit BenchBootedShell(const char* deviceName = "demo-phone")
+        : device(TSDemoDevicePath(deviceName)), shell(BenchBootToHomeScreen())
+    {
+    }
     FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNTemporaryDevice device;
     FNLogCapture quiet;
     std::shared_ptr<Hearth> shell;
 };
