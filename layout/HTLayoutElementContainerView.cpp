@@ -2,7 +2,9 @@
 
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementAdornmentView.h"
+#include "layout/HTLayoutElementPinResizeGrabberView.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 
 HTLayoutElementContainerView::HTLayoutElementContainerView(const FNRect& frame) : PWView(frame)
@@ -84,6 +86,41 @@ void HTLayoutElementContainerView::setWantsPinResizeGrabberWithPercent(bool want
                              primary->hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable |
                                                           HTLayoutElementAttributeDynamicResizing);
     adornmentView()->setWantsPinResizeGrabberWithPercent(wantsPinResizeGrabber_, percent);
+}
+
+void HTLayoutElementContainerView::willBeginResize()
+{
+    resizing_ = true;
+    updateVibrancyForPinResizeGrabberView();
+}
+
+void HTLayoutElementContainerView::didEndResize()
+{
+    resizing_ = false;
+    updateVibrancyForPinResizeGrabberView();
+}
+
+void HTLayoutElementContainerView::willBeginTransition()
+{
+    transitioning_ = true;
+    updateVibrancyForPinResizeGrabberView();
+}
+
+void HTLayoutElementContainerView::didEndTransition()
+{
+    transitioning_ = false;
+    updateVibrancyForPinResizeGrabberView();
+}
+
+void HTLayoutElementContainerView::updateVibrancyForPinResizeGrabberView()
+{
+    auto owner = delegate();
+    auto layout = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(
+        owner ? owner->layoutStateForLayoutElementContainingView(*this) : nullptr);
+    const auto& grabber = adornmentView()->pinResizeGrabberView();
+    if (!layout || !grabber)
+        return;
+    grabber->setVibrant(layout->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay || resizing_);
 }
 
 void HTLayoutElementContainerView::layoutSubviews()

@@ -52,16 +52,20 @@ public:
 
     // Moves the pin/resize grabber along the divider's axis while the divider is dragged.
     void setPinResizeGrabberHorizontalOffset(double offset);
-    // Bracket a drag of the divider.
-    void willBeginResize() { resizing_ = true; }
-    void didEndResize() { resizing_ = false; }
+    // Bracket a drag of the divider; the grabber is vibrant while it lasts.
+    void willBeginResize();
+    void didEndResize();
     bool isResizing() const { return resizing_; }
     void setResizing(bool resizing) { resizing_ = resizing; }
 
     // Brackets a layout transition of the element.
-    void willBeginTransition() { transitioning_ = true; }
-    void didEndTransition() { transitioning_ = false; }
+    void willBeginTransition();
+    void didEndTransition();
     bool isTransitioning() const { return transitioning_; }
+
+    // Vibrant over an overlaid side application or while the divider is dragged, solid beside a
+    // pinned one; only a main display's layout says which.
+    void updateVibrancyForPinResizeGrabberView();
 
     // The content's alpha; nothing in the base.
     virtual void setLayoutElementViewAlpha(double alpha) { (void)alpha; }

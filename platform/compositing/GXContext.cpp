@@ -60,6 +60,9 @@ void GXContext::setOperator(GXBlendMode mode)
         // The painter has no clamped sum of darkness; the darker of the two comes closest.
         cairo_set_operator(cairo_, CAIRO_OPERATOR_DARKEN);
         break;
+    case GXBlendMode::PlusLighter:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_ADD);
+        break;
     }
 }
 

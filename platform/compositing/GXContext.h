@@ -15,6 +15,7 @@ enum class GXBlendMode {
     Overlay,        // multiplies darks and screens lights of the destination by the source
     ColorDodge,     // brightens the destination by the source (vibrant text over a backdrop)
     PlusDarker,     // darkens the destination by the source (soft dark glows)
+    PlusLighter,    // adds the source to the destination, clamped (vibrant light over a backdrop)
 };
 
 // Draws into an image in points (the image's scale applied), origin at the top left. Opening a

@@ -36,6 +36,7 @@ inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
 inline constexpr const char* kLYFilterOverlayBlendMode = "overlayBlendMode";
 inline constexpr const char* kLYFilterColorDodgeBlendMode = "colorDodgeBlendMode";
 inline constexpr const char* kLYFilterPlusD = "plusD";
+inline constexpr const char* kLYFilterPlusL = "plusL";
 
 // One node of a compositing tree: what the compositor draws for a view, how it caches it, its
 // numeric properties (model values, and presentation values while animations run) and its

@@ -92,6 +92,8 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.blendMode = GXBlendMode::ColorDodge;
     else if (layer->compositingFilter() == kLYFilterPlusD)
         node.blendMode = GXBlendMode::PlusDarker;
+    else if (layer->compositingFilter() == kLYFilterPlusL)
+        node.blendMode = GXBlendMode::PlusLighter;
     for (const auto& filter : layer->filters()) {
         if (filter && filter->type() == kLYFilterGaussianBlur && filter->inputRadius() > 0) {
             node.blurRadius = filter->inputRadius();

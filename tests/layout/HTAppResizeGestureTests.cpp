@@ -13,7 +13,9 @@
 #include "layout/HTAppResizeGestureWorkspaceTransaction.h"
 #include "layout/HTAppResizingBlurContainerView.h"
 #include "layout/HTAppResizingPlaceholderView.h"
+#include "layout/HTLayoutElementAdornmentView.h"
 #include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTLayoutElementPinResizeGrabberView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
@@ -530,4 +532,58 @@ TEST_F(HTAppResizeGestureTest, PinAndUnpinByFinger)
     drag({narrow + 4}, "", true, grabber);
     EXPECT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStyleOverlay);
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+}
+
+// Whole shell, landscape: the side application's grabber draws vibrant while the side application
+// lies over the primary, turns solid once a finger pins it, and is vibrant again while the divider
+// is dragged; the cross-fade brings the new look in over 0.3 s and takes the old out in its second
+// half.
+TEST_F(HTAppResizeGestureTest, GrabberVibrancyFollowsPinningAndDragging)
+{
+    rotate(3);
+    mosaic()->setEnablePinningSideApps(true);
+    show(kNotes, kMaps);
+    auto side = layout()->sideLayoutElementController();
+    ASSERT_TRUE(side);
+    auto grabber = side->containerView()->adornmentView()->pinResizeGrabberView();
+    ASSERT_TRUE(grabber);
+    EXPECT_TRUE(grabber->isVibrant());
+    ASSERT_TRUE(grabber->vibrantView());
+    EXPECT_EQ(grabber->vibrantView()->alpha(), 1.0);
+    EXPECT_EQ(grabber->solidView()->alpha(), 0.0);
+
+    const double grabberY = gestures()->verticalCenterOfSingleTouchRegionForSceneResizeGestureRecognizer(gestures()->resizeGestureRecognizer());
+    const double narrow = dividerX();
+    drag({narrow + 2}, "", false, grabberY);
+    ASSERT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+    side = layout()->sideLayoutElementController();
+    grabber = side->containerView()->adornmentView()->pinResizeGrabberView();
+    EXPECT_FALSE(grabber->isVibrant());
+    EXPECT_EQ(grabber->solidView()->alpha(), 1.0);
+    EXPECT_EQ(grabber->vibrantView() ? grabber->vibrantView()->alpha() : 0.0, 0.0);
+
+    // Dragging the pinned divider: vibrant while the finger is down, half-way through the fade
+    // the solid bar is still fully there.
+    const int finger = panel.touchDownAtPoint(onPanel(dividerX() + 2, grabberY));
+    runUntilIdle();
+    for (double x : stepsTo(layout()->coordinateSpace()->bounds().size.width / 2, 6)) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, onPanel(x, grabberY));
+        runUntilIdle();
+        if (side->containerView()->isResizing())
+            break;
+    }
+    ASSERT_TRUE(side->containerView()->isResizing());
+    EXPECT_TRUE(grabber->isVibrant());
+    EXPECT_EQ(grabber->solidView()->presentationAlpha(), 1.0);
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(grabber->vibrantView()->presentationAlpha(), 1.0);
+    EXPECT_EQ(grabber->solidView()->presentationAlpha(), 0.0);
+    HTRenderScreenToTestImage("resize-grabber-vibrant", 1.0);
+    panel.liftTouch(finger);
+    settle();
+    settle();
+    EXPECT_FALSE(side->containerView()->isResizing());
+    EXPECT_FALSE(grabber->isVibrant());
 }
