@@ -150,6 +150,8 @@ public:
 
     // HTUIPluginHost
     bool pluginWantsActivationEventEventSourceInterval(int event, int eventSource, double* interval) override;
+    // While the assistant shows, nothing else speaks up: no banners, sounds or pulled sheets.
+    bool pluginSuppressesNotifications() override { return isPluginVisible(); }
     void preparePluginForActivationEventEventSourceAfterInterval(int event, int eventSource, double interval) override;
     void dismissPluginForEvent(int event) override;
     void _dismissUIPluginAnimated(const std::shared_ptr<HTUIPluginController>& plugin, bool animated) override;

@@ -1,5 +1,6 @@
 #include "bulletins/HTBulletinsNeighbours.h"
 
+#include "assistant/HTUIPluginManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 
 bool HTNeighbourNotificationCenterIsAvailableWhileLocked()
@@ -15,7 +16,7 @@ bool HTNeighbourNotificationCenterGrabberIsVisible()
 
 bool HTNeighbourUIPluginSuppressesNotifications()
 {
-    return false;
+    return HTUIPluginManager::sharedInstance()->suppressingNotifications();
 }
 
 bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>&)

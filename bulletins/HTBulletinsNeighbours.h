@@ -13,7 +13,7 @@ class HTApplication;
 bool HTNeighbourNotificationCenterIsAvailableWhileLocked();
 // The notification centre has no grabber yet: never visible.
 bool HTNeighbourNotificationCenterGrabberIsVisible();
-// No user-interface plug-ins exist yet: none suppresses notifications.
+// Whether a visible user-interface plug-in (the assistant) holds notifications back.
 bool HTNeighbourUIPluginSuppressesNotifications();
 // Applications carry no notification-centre entitlement yet: none suppresses it.
 bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>& application);

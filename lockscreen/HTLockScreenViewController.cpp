@@ -3,6 +3,7 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "assistant/HTUIPluginManager.h"
 #include "core/Hearth.h"
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
@@ -88,7 +89,8 @@ private:
 bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    if (manager && manager->isUILocked() && HTWorkspaceActiveAlert().get() == this)
+    if (manager && manager->isUILocked() && HTWorkspaceActiveAlert().get() == this &&
+        !HTUIPluginManager::sharedInstance()->suppressingNotifications())
         return true;
     if (isMakingEmergencyCall())
         return item && !item->shouldShowInEmergencyCall();

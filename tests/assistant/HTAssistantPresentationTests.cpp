@@ -2,6 +2,8 @@
 #include "assistant/HTAssistantWindow.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "assistant/HTUIPluginManager.h"
+#include "bulletins/HTBulletinWindowController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
 #include "controlcenter/HTControlCenterController.h"
@@ -183,6 +185,25 @@ TEST_F(HTAssistantPresentationTest, WhileShownTheShellStandsBack)
     EXPECT_FALSE(lockScreen->bioUnlockingDisabledRequesters().contains("HTAssistantController-1"));
     EXPECT_FALSE(FNHoldRegistry::isHeld("orientation lock override", "Vesper"));
     EXPECT_FALSE(FNHoldRegistry::isHeld("scene deactivation", "reason 4"));
+}
+
+// While the assistant shows, its plug-in holds notifications back: the pull-down for the
+// notification centre is refused, and allowed again once the assistant goes.
+TEST_F(HTAssistantPresentationTest, WhileShownNotificationsWait)
+{
+    auto bulletinWindow = HTBulletinWindowController::sharedInstance();
+    ASSERT_TRUE(bulletinWindow->allowsShowNotificationsSystemGesture());
+    holdHomeButton();
+    settle();
+    releaseHomeButton();
+    ASSERT_TRUE(HTAssistantController::isAssistantVisible());
+    EXPECT_TRUE(HTUIPluginManager::sharedInstance()->suppressingNotifications());
+    EXPECT_FALSE(bulletinWindow->allowsShowNotificationsSystemGesture());
+
+    assistant()->dismissAssistantViewIfNecessaryWithAnimation(HTAssistantViewTypeMainScreen, 0);
+    runUntilIdle();
+    EXPECT_FALSE(HTUIPluginManager::sharedInstance()->suppressingNotifications());
+    EXPECT_TRUE(bulletinWindow->allowsShowNotificationsSystemGesture());
 }
 
 // The root view controller: no screen means the main screen; off the main screen without a
