@@ -21,6 +21,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSProximitySimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "speech/VRRecognitionSession.h"
 #include "toolkit/PWLabel.h"
@@ -188,6 +189,29 @@ TEST_F(HTVoiceControlTest, NoMatchThenHomePressCancels)
     runTransitions();
     EXPECT_FALSE(shownAlert());
     EXPECT_FALSE(HTVoiceControlAlert::pendingOrActiveAlert());
+}
+
+// Started from the home button without a headset, voice control expects the phone at the face,
+// so the proximity sensor is watched: covering it asks for the receiver, uncovering it for the
+// speaker, and each change has the next turn pick its route again.
+TEST_F(HTVoiceControlTest, ProximitySwitchesReceiverAndSpeaker)
+{
+    holdHomeButton();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert && display());
+    auto proximity = KLSServerSimulation::sharedInstance()->proximity();
+    EXPECT_NE(proximity->detectionMode(), 0);
+    proximity->injectChange(true);
+    settle(0.2);
+    EXPECT_EQ(alert->objectForKey(kHTVoiceControlAudioRouteTypeKey).stringValue(), "Receiver");
+    // The next turn picks the receiver.
+    VRSpeechSimulation::say("sing a song");
+    finishSound(1110);
+    settle(1.6);
+    EXPECT_EQ(display()->configuredRoute()[AQController_RouteDescriptionKey_AQAudioRouteName].stringValue(), "Receiver");
+    proximity->injectChange(false);
+    settle(0.2);
+    EXPECT_EQ(alert->objectForKey(kHTVoiceControlAudioRouteTypeKey).stringValue(), "Speaker");
 }
 
 // A wired headset with a microphone: the home hold picks the "Headphone" route, no face contact;
