@@ -253,6 +253,17 @@ TEST_F(HTVoiceControlTest, HeadsetRouteAndHold)
     headset(false);
     EXPECT_FALSE(display()->isAwaitingButtonRelease());
     EXPECT_TRUE(display()->session()->isActivelyRecognizing());
+
+    // A short press while voice control shows cancels it with earcon 1112.
+    settle(2.0);
+    headset(true);
+    advance(0.3);
+    headset(false);
+    EXPECT_EQ(earcons().back(), kHTVoiceControlCancelSound);
+    finishSound(1112);
+    settle(0.6);
+    runTransitions();
+    EXPECT_FALSE(shownAlert());
 }
 
 // A hands-free device's voice request: refused while the defaults turn such requests off (the
