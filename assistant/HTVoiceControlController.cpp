@@ -8,12 +8,18 @@
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
+#include "audio/AQSystemController.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
 #include "hearthui/HTUIPluginController.h"
+#include "speech/VRRecognitionSession.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -22,6 +28,8 @@ namespace {
 constexpr int kHTVoiceControlHeadsetEvent = 2;
 constexpr int kHTVoiceControlHeadsetSource = 2;
 constexpr double kHTVoiceControlHeadsetDelay = 1.3;
+constexpr int kHTVoiceControlBluetoothEvent = 3;
+constexpr int kHTVoiceControlBluetoothSource = 3;
 
 // The process's set of identifiers; empty means none.
 FNProcessWide<std::set<std::string>>& HTVoiceDisabledBundleSet()
@@ -76,20 +84,6 @@ bool HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp()
     return disabled;
 }
 
-bool HTVoiceControlAlert::shouldEnterVoiceControl()
-{
-    auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
-    auto policy = scenes ? scenes->policyAggregator() : nullptr;
-    std::string explanation;
-    if (!policy || !policy->allowsCapabilityExplanation(HTPolicyCapabilityVoiceControl, &explanation)) {
-        FNLog("Not entering VC because: %@", explanation.empty() ? std::string("(unknown reason") : explanation);
-        return false;
-    }
-    // The speech service's session class is what the remaining checks need.
-    FNLog("Not entering VC because VRRecognitionSession class is missing");
-    return false;
-}
-
 std::shared_ptr<HTVoiceControlController> HTVoiceControlController::sharedInstance()
 {
     return HTVoiceControlControllerShared().get();
@@ -104,6 +98,22 @@ void HTVoiceControlController::configureVoiceControl()
         HTUIPluginActivationSettingsDidChangeNotification, plugin, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
             if (auto self = weak.lock())
                 self->_assistantActivationSettingsDidChange();
+        });
+    languageObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        kVRPreferencesSpokenLanguageChangedNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
+            if (auto self = weak.lock())
+                self->_assistantActivationSettingsDidChange();
+        });
+    // The test tools hand over recorded audio for the next recognitions (the paths in the user info).
+    testPathsObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTTestingConfigureNextVoiceRecognitionAudioInputPathsNotification, nullptr, nullptr,
+        [](const std::shared_ptr<FNNotification>& notification) {
+            std::vector<std::string> paths;
+            if (const auto* list = notification->userInfo().asArray())
+                for (const auto& path : *list)
+                    if (path.isString())
+                        paths.push_back(path.stringValue());
+            HTVoiceControlAlert::setNextRecognitionAudioInputPaths(paths);
         });
     _assistantActivationSettingsDidChange();
 }
@@ -120,7 +130,13 @@ bool HTVoiceControlController::handleHomeButtonHeld()
 {
     if (!HTVoiceControlAlert::shouldEnterVoiceControl())
         return HTVoiceControlAlert::resetVoiceControlIfNecessary(false);
-    return false;
+    if (HTVoiceControlAlert::isVoiceControlAlertActive())
+        return false;
+    auto alert = HTVoiceControlAlert::pendingOrActiveAlert();
+    if (!alert)
+        alert = HTVoiceControlAlert::alertFromMenuButton();
+    HTWorkspaceActivateAlert(alert);
+    return true;
 }
 
 void HTVoiceControlController::handleHeadsetButtonDownWithClickCount(unsigned clickCount)
@@ -188,9 +204,19 @@ void HTVoiceControlController::_performDelayedHeadsetActionForVoiceControl()
     voiceControlTimer_ = nullptr;
     if (HTAssistantController::supportedAndEnabled())
         return;
-    // No voice-control alert can be made yet; a restart of a showing one is all there is.
-    if (!HTVoiceControlAlert::shouldEnterVoiceControl() && HTVoiceControlAlert::resetVoiceControlIfNecessary(true))
+    auto alert = HTVoiceControlAlert::pendingOrActiveAlert();
+    if (HTVoiceControlAlert::shouldEnterVoiceControl()) {
+        if (!alert)
+            alert = HTVoiceControlAlert::alertFromWiredHeadsetButton();
+        if (!alert)
+            return;
         headsetDownDelayedActionPerformed_ = true;
+        HTWorkspaceActivateAlert(alert);
+    } else if (HTVoiceControlAlert::resetVoiceControlIfNecessary(true)) {
+        headsetDownDelayedActionPerformed_ = true;
+    } else if (alert) {
+        alert->cancel();
+    }
 }
 
 bool HTVoiceControlController::handleHeadsetButtonUp()
@@ -198,9 +224,11 @@ bool HTVoiceControlController::handleHeadsetButtonUp()
     _cancelDelayedHeadsetAction();
     if (HTAssistantController::supportedAndEnabled())
         return false;
-    if (std::exchange(headsetDownDelayedActionPerformed_, false))
+    if (auto alert = HTVoiceControlAlert::pendingOrActiveAlert()) {
+        alert->handleHeadsetButtonUpFromActivation(std::exchange(headsetDownDelayedActionPerformed_, false));
         return true;
-    return false;
+    }
+    return std::exchange(headsetDownDelayedActionPerformed_, false);
 }
 
 bool HTVoiceControlController::handleHeadsetButtonUpNotInCall()
@@ -212,4 +240,28 @@ bool HTVoiceControlController::handleHeadsetButtonUpNotInCall()
         return true;
     }
     return false;
+}
+
+void HTVoiceControlController::bluetoothDeviceInitiatedVoiceControl(const std::shared_ptr<BTDevice>& device)
+{
+    if (!device)
+        return;
+    auto assistant = HTAssistantController::sharedInstance();
+    if (assistant->pluginWantsActivationEventEventSourceInterval(kHTVoiceControlBluetoothEvent, kHTVoiceControlBluetoothSource,
+                                                                 nullptr)) {
+        FNLog("%s - Telling vesper to activate for BTHeadset", "bluetoothDeviceInitiatedVoiceControl");
+        assistant->activatePluginForEventEventSourceContext(kHTVoiceControlBluetoothEvent, kHTVoiceControlBluetoothSource,
+                                                            FNValue(std::static_pointer_cast<FNObject>(device)));
+        return;
+    }
+    FNLog("%s - Telling VC to activate for BTHeadset", "bluetoothDeviceInitiatedVoiceControl");
+    HTVoiceControlAlert::bluetoothDeviceRequestedVoiceControl(device);
+}
+
+void HTVoiceControlController::bluetoothDeviceEndedVoiceControl(const std::shared_ptr<BTDevice>& device)
+{
+    if (HTAssistantController::supportedAndEnabled())
+        HTAssistantController::sharedInstance()->dismissPluginForEvent(kHTVoiceControlBluetoothEvent);
+    else
+        HTVoiceControlAlert::bluetoothDeviceTerminatedVoiceControl(device);
 }

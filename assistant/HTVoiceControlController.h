@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/HTVoiceControlAlert.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -7,6 +8,11 @@
 #include <set>
 #include <string>
 
+// Recorded audio files for the next recognitions, an array of device paths as the user info.
+inline constexpr const char* HTTestingConfigureNextVoiceRecognitionAudioInputPathsNotification =
+    "HTTestingConfigureNextVoiceRecognitionAudioInputPathsNotification";
+
+class BTDevice;
 class FNNotificationObservation;
 class FNTimer;
 
@@ -20,19 +26,6 @@ public:
     static bool voiceControlDisabledByCurrentlyRunningApp();
 };
 
-// Voice control itself: only its entry checks and the class-wide operations the router uses exist
-// yet (no speech service is on this device, so it never starts).
-class HTVoiceControlAlert {
-public:
-    // The first failing check decides, and is logged.
-    static bool shouldEnterVoiceControl();
-    static bool hasPendingOrActiveAlert() { return false; }
-    static bool resetVoiceControlIfNecessary(bool) { return false; }
-    // Voice control's background cache listening; there is no cache listener to start.
-    static void registerForAlerts() {}
-    static void unregisterForAlerts() {}
-};
-
 // Decides for the home-button hold, the wired headset's button and a hands-free device's voice
 // request whether the voice assistant or voice control gets it. Main thread.
 class HTVoiceControlController : public FNObject {
@@ -41,7 +34,7 @@ public:
 
     // The deferred launch work: voice control's cache listening follows the assistant's settings.
     void configureVoiceControl();
-    static bool isVoiceControlVisible() { return false; }
+    static bool isVoiceControlVisible() { return HTVoiceControlAlert::isVoiceControlAlertActive(); }
     void preheatForMenuButtonWithFireDate(std::optional<double>) {}
     bool handleHomeButtonHeld();
 
@@ -50,6 +43,8 @@ public:
     bool handleHeadsetButtonUp();
     bool handleHeadsetButtonUpNotInCall();
     void headsetAvailabilityChanged() { _cancelDelayedHeadsetAction(); }
+    void bluetoothDeviceInitiatedVoiceControl(const std::shared_ptr<BTDevice>& device);
+    void bluetoothDeviceEndedVoiceControl(const std::shared_ptr<BTDevice>& device);
 
     bool delayedAssistantActivationPending() const { return delayedAssistantActivationPending_; }
 
@@ -65,4 +60,6 @@ private:
     std::shared_ptr<FNTimer> assistantTimer_;
     std::shared_ptr<FNTimer> voiceControlTimer_;
     std::shared_ptr<FNNotificationObservation> settingsObservation_;
+    std::shared_ptr<FNNotificationObservation> languageObservation_;
+    std::shared_ptr<FNNotificationObservation> testPathsObservation_;
 };

@@ -1,5 +1,6 @@
 #include "device/HTBluetoothController.h"
 
+#include "assistant/HTVoiceControlController.h"
 #include "bluetooth/BTLinkManager.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
@@ -59,6 +60,12 @@ void HTBluetoothController::startWatchingForDevices()
     observe(BluetoothDeviceDisconnectSuccessNotification,
             [](auto& self, const auto& notification) { self.removeDeviceNotification(deviceOf(notification)); });
     observe(BluetoothDeviceBatteryChangedNotification, [](auto& self, const auto&) { self.batteryChanged(); });
+    observe(BluetoothHandsfreeInitiatedVoiceCommand, [](auto&, const auto& notification) {
+        HTVoiceControlController::sharedInstance()->bluetoothDeviceInitiatedVoiceControl(deviceOf(notification));
+    });
+    observe(BluetoothHandsfreeEndedVoiceCommand, [](auto&, const auto& notification) {
+        HTVoiceControlController::sharedInstance()->bluetoothDeviceEndedVoiceControl(deviceOf(notification));
+    });
     post(HTBluetoothBatteryAvailabilityChangedNotification);
 }
 

@@ -32,9 +32,43 @@ std::shared_ptr<AQSystemController> AQSystemController::sharedAQSystemController
 
 FNValue AQSystemController::attributeForKey(std::string_view key) const
 {
+    if (key == AQController_PickableRoutesAttribute)
+        return pickableRoutesForCategory("VoiceCommand_WithBluetooth");
     std::lock_guard lock(mutex_);
     auto found = attributes_.find(key);
-    return found == attributes_.end() ? FNValue() : found->second;
+    if (found == attributes_.end())
+        return key == AQSystemController_SystemHasAudioInputDeviceAttribute ? FNValue(true) : FNValue();
+    return found->second;
+}
+
+FNValue AQSystemController::routeDescription(const std::string& name, const std::string& type, const std::string& uid)
+{
+    return FNValue::dictionary({{AQController_RouteDescriptionKey_AQAudioRouteName, FNValue(name)},
+                                {AQController_RouteDescriptionKey_RouteType, FNValue(type)},
+                                {AQController_RouteDescriptionKey_RouteUID, FNValue(uid)}});
+}
+
+FNValue AQSystemController::pickableRoutesForCategory(const std::string& category) const
+{
+    const bool jack = attributeForKey(AQSystemController_HeadphoneJackIsConnectedAttribute).boolValue();
+    FNValue::Array routes{routeDescription("Receiver", AQController_PickableRouteType_Default, "Built-In Receiver"),
+                          routeDescription("Speaker", AQController_PickableRouteType_Default, "Built-In Speaker")};
+    if (jack)
+        routes.push_back(routeDescription("Headphone", AQController_PickableRouteType_Wired, "Wired Headphone"));
+    if (category.find("Bluetooth") != std::string::npos) {
+        std::lock_guard lock(mutex_);
+        routes.insert(routes.end(), wirelessRoutes_.begin(), wirelessRoutes_.end());
+    }
+    return FNValue(std::move(routes));
+}
+
+void AQSystemController::setWirelessRoutes(std::vector<FNValue> routes)
+{
+    {
+        std::lock_guard lock(mutex_);
+        wirelessRoutes_ = std::move(routes);
+    }
+    post(std::static_pointer_cast<AQSystemController>(shared_from_this()), AQController_PickableRoutesDidChangeNotification);
 }
 
 void AQSystemController::setAttributeForKey(const FNValue& value, const std::string& key)
@@ -95,6 +129,7 @@ void AQSystemController::setHeadphoneJackConnectedWithInput(bool connected, bool
     }
     post(std::static_pointer_cast<AQSystemController>(shared_from_this()),
          AQSystemController_HeadphoneJackIsConnectedDidChangeNotification);
+    post(std::static_pointer_cast<AQSystemController>(shared_from_this()), AQController_PickableRoutesDidChangeNotification);
 }
 
 bool AQSystemController::getVolumeForCategory(float* volume, const std::string& category) const

@@ -20,6 +20,8 @@ inline constexpr const char* AQSystemController_HeadphoneJackIsConnectedAttribut
     "AQSystemController_HeadphoneJackIsConnectedAttribute"; // bool: something is plugged into the jack
 inline constexpr const char* AQSystemController_HeadphoneJackHasInputAttribute =
     "AQSystemController_HeadphoneJackHasInputAttribute"; // bool: what is plugged in has a microphone
+inline constexpr const char* AQSystemController_SystemHasAudioInputDeviceAttribute =
+    "AQSystemController_SystemHasAudioInputDeviceAttribute"; // bool: a microphone; true while absent
 inline constexpr const char* AQSystemController_IsSomeoneRecordingAttribute =
     "AQSystemController_IsSomeoneRecordingAttribute"; // integer: the process id recording audio, 0 for none
 inline constexpr const char* AQSystemController_FullMuteAttribute =
@@ -38,6 +40,22 @@ inline constexpr const char* AQSystemController_CurrentExternalScreenAttribute =
     "AQSystemController_CurrentExternalScreenAttribute"; // string, one of the external screen types
 inline constexpr const char* AQSystemController_ExternalScreenType_Skycast = "Skycast";
 inline constexpr const char* AQSystemController_ExternalScreenType_None = "None";
+
+// The routes audio can be sent to now (an array of route descriptions, in the order they are
+// offered) and the one picked (a description; setting it picks the route of that identifier).
+inline constexpr const char* AQController_PickableRoutesAttribute = "AQController_PickableRoutesAttribute";
+inline constexpr const char* AQController_PickedRouteAttribute = "AQController_PickedRouteAttribute";
+inline constexpr const char* AQController_RouteDescriptionKey_RouteUID = "AQController_RouteDescriptionKey_RouteUID";
+inline constexpr const char* AQController_RouteDescriptionKey_AQAudioRouteName =
+    "AQController_RouteDescriptionKey_AQAudioRouteName";
+inline constexpr const char* AQController_RouteDescriptionKey_RouteCurrentlyPicked =
+    "AQController_RouteDescriptionKey_RouteCurrentlyPicked";
+inline constexpr const char* AQController_RouteDescriptionKey_RouteType = "AQController_RouteDescriptionKey_RouteType";
+inline constexpr const char* AQController_PickableRouteType_Wireless = "Wireless";
+inline constexpr const char* AQController_PickableRouteType_Wired = "Wired";
+inline constexpr const char* AQController_PickableRouteType_Default = "Default";
+// Posted when a route comes or goes (a headset plugged in or out, a wireless device connecting).
+inline constexpr const char* AQController_PickableRoutesDidChangeNotification = "AQController_PickableRoutesDidChangeNotification";
 
 // Notifications on the default in-process centre, the shared controller as object.
 inline constexpr const char* AQSystemController_EffectiveVolumeDidChangeNotification =
@@ -133,6 +151,15 @@ public:
     // The simulated device: something is plugged into the headphone jack (with or without a
     // microphone) or pulled out; announced.
     void setHeadphoneJackConnectedWithInput(bool connected, bool hasInput);
+    // The routes offered for an audio category: the receiver and the speaker, the wired headset
+    // while plugged in, then the wireless routes of the simulated device. Categories with
+    // "Bluetooth" in their name offer the wireless routes too; the others only the built-in ones
+    // and the wired headset.
+    FNValue pickableRoutesForCategory(const std::string& category) const;
+    // A route description of the given name, type and identifier.
+    static FNValue routeDescription(const std::string& name, const std::string& type, const std::string& uid);
+    // The simulated device: the wireless routes it offers (route descriptions); announced.
+    void setWirelessRoutes(std::vector<FNValue> routes);
     // The volume category an audio category's volume is kept under.
     std::string volumeCategoryForAudioCategory(const std::string& audioCategory) const;
     // The user passes the EU limit: it is no longer enforced until the device sets it again.
@@ -155,5 +182,6 @@ private:
     std::map<std::string, FNValue, std::less<>> attributes_;
     std::map<std::string, float, std::less<>> volumes_;
     std::map<std::string, FNValue, std::less<>> categoryRoutes_;
+    std::vector<FNValue> wirelessRoutes_;
     mutable FNCallRecorder recorder_;
 };

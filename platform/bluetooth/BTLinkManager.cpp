@@ -98,3 +98,18 @@ void BTLinkManager::setBatteryLevelOfDevice(int level, const std::shared_ptr<BTD
     device->batteryLevel_ = std::clamp(level, 0, 100);
     post(BluetoothDeviceBatteryChangedNotification, device);
 }
+
+void BTLinkManager::endVoiceCommand(const std::shared_ptr<BTDevice>& device)
+{
+    endedVoiceCommands_.push_back(device);
+}
+
+void BTLinkManager::simulateVoiceCommandRequest(const std::shared_ptr<BTDevice>& device)
+{
+    post(BluetoothHandsfreeInitiatedVoiceCommand, device);
+}
+
+void BTLinkManager::simulateVoiceCommandEnd(const std::shared_ptr<BTDevice>& device)
+{
+    post(BluetoothHandsfreeEndedVoiceCommand, device);
+}

@@ -13,6 +13,10 @@ inline constexpr const char* BluetoothConnectionStatusChangedNotification = "Blu
 inline constexpr const char* BluetoothDeviceConnectSuccessNotification = "BluetoothDeviceConnectSuccessNotification";
 inline constexpr const char* BluetoothDeviceDisconnectSuccessNotification = "BluetoothDeviceDisconnectSuccessNotification";
 inline constexpr const char* BluetoothDeviceBatteryChangedNotification = "BluetoothDeviceBatteryChangedNotification";
+// Posted with the device as object when a hands-free device asks for voice commands and when it
+// ends them.
+inline constexpr const char* BluetoothHandsfreeInitiatedVoiceCommand = "BluetoothHandsfreeInitiatedVoiceCommand";
+inline constexpr const char* BluetoothHandsfreeEndedVoiceCommand = "BluetoothHandsfreeEndedVoiceCommand";
 // Posted by the manager as its power changes.
 inline constexpr const char* BluetoothPowerChangedNotification = "BluetoothPowerChangedNotification";
 
@@ -71,6 +75,12 @@ public:
     void pairDevice(const std::shared_ptr<BTDevice>& device);
     void connectDeviceWithServices(const std::shared_ptr<BTDevice>& device, std::uint32_t services);
     void disconnectDevice(const std::shared_ptr<BTDevice>& device);
+    // Tells a hands-free device to leave its voice-command mode; recorded.
+    void endVoiceCommand(const std::shared_ptr<BTDevice>& device);
+    const std::vector<std::shared_ptr<BTDevice>>& endedVoiceCommands() const { return endedVoiceCommands_; }
+    // The simulated device: a hands-free device's voice button (pressed, or its mode ending).
+    void simulateVoiceCommandRequest(const std::shared_ptr<BTDevice>& device);
+    void simulateVoiceCommandEnd(const std::shared_ptr<BTDevice>& device);
     // A level below 0 is a device that cannot report one.
     void setBatteryLevelOfDevice(int level, const std::shared_ptr<BTDevice>& device);
 
@@ -78,6 +88,7 @@ private:
     void post(const char* name, const std::shared_ptr<BTDevice>& device = nullptr);
 
     std::vector<std::shared_ptr<BTDevice>> paired_;
+    std::vector<std::shared_ptr<BTDevice>> endedVoiceCommands_;
     bool enabled_ = false;
     bool available_ = true;
     bool refusesPowerChanges_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AQSystemController.h"
 #include "foundation/FNCallRecorder.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
@@ -22,10 +23,6 @@ inline constexpr const char* TWCallCenterRestartNotification = "TWCallCenterRest
 inline constexpr const char* TWCallCenterModelStateChangedNotification = "TWCallCenterModelStateChangedNotification";
 inline constexpr const char* TWAudioSystemAudioPickableRoutesChanged = "TWAudioSystemAudioPickableRoutesChanged";
 
-// Route descriptions of the audio system controller.
-inline constexpr const char* AQController_RouteDescriptionKey_AQAudioRouteName = "AQController_RouteDescriptionKey_AQAudioRouteName";
-inline constexpr const char* AQController_RouteDescriptionKey_RouteCurrentlyPicked =
-    "AQController_RouteDescriptionKey_RouteCurrentlyPicked";
 
 // Call states and services.
 enum : int { TWCallStatusActive = 1, TWCallStatusHeld = 2, TWCallStatusSending = 3, TWCallStatusRinging = 4,

@@ -666,6 +666,27 @@ private:
     GWDefaultProperty endApplication_{*this, "autocastEndApplicationIdentifier", "HTAutocastEndApplicationIdentifier", FNValue()};
 };
 
+// Voice control: whether a hands-free device's voice request may start it, whether its sessions
+// log what they hear, and whether recognized commands are carried out.
+class HTVoiceControlDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTVoiceControlDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool disableVoiceControlForBluetoothRequests() const { return disableForBluetooth_.boolValue(); }
+    void setDisableVoiceControlForBluetoothRequests(bool flag) { disableForBluetooth_.set(flag); }
+    bool isVoiceControlLoggingEnabled() const { return logging_.boolValue(); }
+    bool disableHandlerActions() const { return disableHandlerActions_.boolValue(); }
+
+private:
+    GWDefaultProperty disableForBluetooth_{*this, "disableVoiceControlForBluetoothRequests",
+                                           "HTDisableVoiceControlForBluetoothRequests", false};
+    GWDefaultProperty logging_{*this, "isVoiceControlLoggingEnabled", "HTVoiceControlLoggingEnabled", false};
+    GWDefaultProperty disableHandlerActions_{*this, "disableHandlerActions", "HTVoiceControlDisableHandlerActions", false};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -695,6 +716,7 @@ public:
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
+    std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -728,4 +750,5 @@ private:
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
+    std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults_;
 };

@@ -17,6 +17,7 @@
 
 // The auto-lock interval a profile imposes, in seconds.
 inline const std::string MNFeatureAutoLockTime = "maxInactivity";
+inline const std::string MNFeatureAllowVoiceDialing = "allowVoiceDialing";
 // Posted in-process when the effective settings change.
 inline const std::string MNFeatureScreenShotAllowed = "allowScreenShot";
 inline const std::string MNFeatureAppRemovalAllowed = "allowAppRemoval";

@@ -56,6 +56,8 @@ void addBackdropBlurOverSiblings(GXRenderNode& parent, const _PWBackdropView& ba
         const double v = settings->darkeningTintBrightness();
         tint(GXColor{v, v, v, settings->darkeningTintAlpha()});
     }
+    if (settings->colorTint())
+        tint(*settings->colorTint());
 }
 
 } // namespace

@@ -59,6 +59,9 @@ public:
     bool darkenWithSourceOver() const { return darkenWithSourceOver_; }
     void setDarkenWithSourceOver(bool flag) { darkenWithSourceOver_ = flag; }
     // The colour statistics of what lies below, once a capture has been taken; none before.
+    // A colour laid over the blur, at the colour's own alpha; none by default.
+    const std::optional<GXColor>& colorTint() const { return colorTint_; }
+    void setColorTint(std::optional<GXColor> tint) { colorTint_ = tint; }
     const std::optional<_PWBackdropColorSettings>& colorSettings() const { return colorSettings_; }
     void setColorSettings(std::optional<_PWBackdropColorSettings> settings) { colorSettings_ = settings; }
 
@@ -77,6 +80,7 @@ private:
     double darkeningTintAlpha_ = 0;
     bool darkenWithSourceOver_ = false;
     std::optional<_PWBackdropColorSettings> colorSettings_;
+    std::optional<GXColor> colorTint_;
 };
 
 class _PWBackdropView;
@@ -99,6 +103,15 @@ public:
     }
 
     const std::shared_ptr<_PWBackdropViewSettings>& inputSettings() const { return settings_; }
+    // Moves to other settings (inside an animation block, as the animation's end state); the
+    // transition is told complete once the animation ends.
+    void transitionIncrementallyToSettings(std::shared_ptr<_PWBackdropViewSettings> settings)
+    {
+        settings_ = std::move(settings);
+        transitioning_ = true;
+    }
+    void transitionComplete() { transitioning_ = false; }
+    bool isTransitioning() const { return transitioning_; }
     // Backdrops of one group share one capture of what lies below them, taken whenever a member
     // comes on screen while one on screen computes colour settings (adapts its look to the
     // capture) or is observed; every member on screen gets the capture's statistics in its input
@@ -130,6 +143,7 @@ private:
 
     std::shared_ptr<_PWBackdropViewSettings> settings_;
     bool computesColorSettings_ = true;
+    bool transitioning_ = false;
     double inputBlurRadius_ = 0;
     std::string groupName_;
     double appliesOutputSettingsAnimationDuration_ = 0;

@@ -6,11 +6,14 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
+#include "audio/AQSystemController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "speech/VRRecognitionSession.h"
 
 #include <algorithm>
 
@@ -104,17 +107,34 @@ TEST_F(HTVoiceControlRoutingTest, SecondClickOrCallStopsTheHold)
     EXPECT_FALSE(HTAssistantController::isAssistantVisible());
 }
 
-// Assistant off: voice control's entry checks decide and the first failing one is logged; the
-// home hold then reaches voice control, which takes nothing.
+// Voice control's entry checks: the first failing one is logged. The assistant being on refuses
+// it; with the assistant off it may start, unless the spoken language is not one the speech
+// service has, which refuses it however the other checks went. The cache listener follows.
 TEST_F(HTVoiceControlRoutingTest, VoiceEntryLogsTheFirstFailingCheck)
 {
-    plugin()->script().supportedAndEnabled = false;
     FNLogCapture log;
     EXPECT_FALSE(HTVoiceControlAlert::shouldEnterVoiceControl());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().rfind("Not entering VC because: ", 0), 0u) << log.lines().back();
+    EXPECT_FALSE(VRCacheUpdateListener::sharedListener()->isListening());
+
+    plugin()->script().supportedAndEnabled = false;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTUIPluginActivationSettingsDidChangeNotification, plugin());
+    EXPECT_TRUE(VRCacheUpdateListener::sharedListener()->isListening());
+    EXPECT_EQ(log.lines().back(), "Registering voice control alert");
+    EXPECT_TRUE(HTVoiceControlAlert::shouldEnterVoiceControl());
+
+    VRPreferencesSetSpokenLanguageIdentifier("fr-FR");
+    EXPECT_FALSE(HTVoiceControlAlert::shouldEnterVoiceControl());
+    EXPECT_EQ(log.lines().back(), "Language fr-FR is not valid for VoiceControl");
+    AQSystemController::sharedInstance()->setAttributeForKey(false, AQSystemController_SystemHasAudioInputDeviceAttribute);
+    EXPECT_FALSE(HTVoiceControlAlert::shouldEnterVoiceControl());
     const auto& lines = log.lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("Not entering VC because", 0), 0u) << lines.back();
-    EXPECT_FALSE(HTVoiceControlController::sharedInstance()->handleHomeButtonHeld());
+    EXPECT_EQ(lines[lines.size() - 2], "Not entering VC because we don't have an audio input device");
+    EXPECT_EQ(lines.back(), "Language fr-FR is not valid for VoiceControl");
+    VRPreferencesSetSpokenLanguageIdentifier("en-GB");
+    AQSystemController::sharedInstance()->setAttributeForKey(FNValue(), AQSystemController_SystemHasAudioInputDeviceAttribute);
+    EXPECT_TRUE(HTVoiceControlAlert::shouldEnterVoiceControl());
 }
 
 // Applications that disabled voice control: one that runs refuses it; an empty identifier changes
