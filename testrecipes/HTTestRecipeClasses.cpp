@@ -1,12 +1,15 @@
 #include "testrecipes/HTTestRecipe.h"
 
 #include "testrecipes/HTActivateApplicationTestRecipe.h"
+#include "testrecipes/HTAdvanceDateOverrideTestRecipe.h"
 #include "testrecipes/HTAurigaAlertRecipe.h"
 #include "testrecipes/HTBadgeCountRecipe.h"
+#include "testrecipes/HTBiometricEventsTestRecipe.h"
 #include "testrecipes/HTBlockWorkspaceQueueTestRecipe.h"
 #include "testrecipes/HTBulletinRecipe.h"
 #include "testrecipes/HTBulletinTourRecipe.h"
 #include "testrecipes/HTClientAlertItemTestRecipe.h"
+#include "testrecipes/HTComposedWallpaperTestRecipe.h"
 #include "testrecipes/HTDataProviderRecipe.h"
 #include "testrecipes/HTFullScreenOcclusionTestRecipe.h"
 #include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
@@ -18,12 +21,22 @@
 #include "testrecipes/HTOmnibusAlertItemTestRecipe.h"
 #include "testrecipes/HTPasscodeAlertRecipe.h"
 #include "testrecipes/HTRaiseToListenTestRecipe.h"
+#include "testrecipes/HTReachabilityTestRecipe.h"
+#include "testrecipes/HTRebootRecipe.h"
+#include "testrecipes/HTRenderOverlayRecipe.h"
 #include "testrecipes/HTSIMLockPasscodeRecipe.h"
 #include "testrecipes/HTSMSClass0AlertTestRecipe.h"
+#include "testrecipes/HTSideSwitcherRecipe.h"
+#include "testrecipes/HTSnapshotTestRecipe.h"
 #include "testrecipes/HTSoftwareUpdateAuthenticationAlertRecipe.h"
+#include "testrecipes/HTStatusBarStyleOverridesAssertionTestRecipe.h"
+#include "testrecipes/HTWallpaperStyleRecipe.h"
 #include "testrecipes/HTWidgetDebuggingTestRecipe.h"
 #include "testrecipes/HTWidgetHandlingBulletinViewControllerTestRecipe.h"
+#include "testrecipes/HTWidgetLaunchStatsTestRecipe.h"
 #include "testrecipes/HTWindowManagerTestRecipe.h"
+#include "testrecipes/HTWindowManagerWithActionTestRecipe.h"
+#include "testrecipes/HTWipeSnapshotManifestTestRecipe.h"
 
 #include <memory>
 
@@ -62,4 +75,17 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTWindowManagerTestRecipe>("HTWindowManagerTestRecipe");
     htRegisterTestRecipe<HTOmnibusAlertItemTestRecipe>("HTOmnibusAlertItemTestRecipe");
     htRegisterTestRecipe<HTClientAlertItemTestRecipe>("HTClientAlertItemTestRecipe");
+    htRegisterTestRecipe<HTSideSwitcherRecipe>("HTSideSwitcherRecipe");
+    htRegisterTestRecipe<HTSnapshotTestRecipe>("HTSnapshotTestRecipe");
+    htRegisterTestRecipe<HTWipeSnapshotManifestTestRecipe>("HTWipeSnapshotManifestTestRecipe");
+    htRegisterTestRecipe<HTWidgetLaunchStatsTestRecipe>("HTWidgetLaunchStatsTestRecipe");
+    htRegisterTestRecipe<HTAdvanceDateOverrideTestRecipe>("HTAdvanceDateOverrideTestRecipe");
+    htRegisterTestRecipe<HTBiometricEventsTestRecipe>("HTBiometricEventsTestRecipe");
+    htRegisterTestRecipe<HTRebootRecipe>("HTRebootRecipe");
+    htRegisterTestRecipe<HTRenderOverlayRecipe>("HTRenderOverlayRecipe");
+    htRegisterTestRecipe<HTReachabilityTestRecipe>("HTReachabilityTestRecipe");
+    htRegisterTestRecipe<HTStatusBarStyleOverridesAssertionTestRecipe>("HTStatusBarStyleOverridesAssertionTestRecipe");
+    htRegisterTestRecipe<HTWallpaperStyleRecipe>("HTWallpaperStyleRecipe");
+    htRegisterTestRecipe<HTComposedWallpaperTestRecipe>("HTComposedWallpaperTestRecipe");
+    htRegisterTestRecipe<HTWindowManagerWithActionTestRecipe>("HTWindowManagerWithActionTestRecipe");
 }
