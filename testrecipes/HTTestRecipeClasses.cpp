@@ -4,6 +4,7 @@
 #include "testrecipes/HTAdvanceDateOverrideTestRecipe.h"
 #include "testrecipes/HTAurigaAlertRecipe.h"
 #include "testrecipes/HTBadgeCountRecipe.h"
+#include "testrecipes/HTBatteryDeviceControllerTestRecipe.h"
 #include "testrecipes/HTBiometricEventsTestRecipe.h"
 #include "testrecipes/HTBlockWorkspaceQueueTestRecipe.h"
 #include "testrecipes/HTBulletinRecipe.h"
@@ -11,8 +12,13 @@
 #include "testrecipes/HTClientAlertItemTestRecipe.h"
 #include "testrecipes/HTComposedWallpaperTestRecipe.h"
 #include "testrecipes/HTDataProviderRecipe.h"
+#include "testrecipes/HTDismissEmergencyCallRecipe.h"
+#include "testrecipes/HTFakeMelodeonRestoreTestRecipe.h"
 #include "testrecipes/HTFullScreenOcclusionTestRecipe.h"
+#include "testrecipes/HTIconListScrollingRecipe.h"
+#include "testrecipes/HTIconRelayoutRecipe.h"
 #include "testrecipes/HTInsecureDrawingAlertItemTestRecipe.h"
+#include "testrecipes/HTLockScreenContentShiftRecipe.h"
 #include "testrecipes/HTLogoutProgressTestRecipe.h"
 #include "testrecipes/HTMiniAlertItemTestRecipe.h"
 #include "testrecipes/HTModalAlertRecipe.h"
@@ -30,6 +36,7 @@
 #include "testrecipes/HTSnapshotTestRecipe.h"
 #include "testrecipes/HTSoftwareUpdateAuthenticationAlertRecipe.h"
 #include "testrecipes/HTStatusBarStyleOverridesAssertionTestRecipe.h"
+#include "testrecipes/HTThermalTrapRecipe.h"
 #include "testrecipes/HTWallpaperStyleRecipe.h"
 #include "testrecipes/HTWidgetDebuggingTestRecipe.h"
 #include "testrecipes/HTWidgetHandlingBulletinViewControllerTestRecipe.h"
@@ -87,5 +94,12 @@ void HTRegisterTestRecipeClasses()
     htRegisterTestRecipe<HTStatusBarStyleOverridesAssertionTestRecipe>("HTStatusBarStyleOverridesAssertionTestRecipe");
     htRegisterTestRecipe<HTWallpaperStyleRecipe>("HTWallpaperStyleRecipe");
     htRegisterTestRecipe<HTComposedWallpaperTestRecipe>("HTComposedWallpaperTestRecipe");
+    htRegisterTestRecipe<HTThermalTrapRecipe>("HTThermalTrapRecipe");
+    htRegisterTestRecipe<HTFakeMelodeonRestoreTestRecipe>("HTFakeMelodeonRestoreTestRecipe");
+    htRegisterTestRecipe<HTBatteryDeviceControllerTestRecipe>("HTBatteryDeviceControllerTestRecipe");
+    htRegisterTestRecipe<HTIconRelayoutRecipe>("HTIconRelayoutRecipe");
+    htRegisterTestRecipe<HTIconListScrollingRecipe>("HTIconListScrollingRecipe");
+    htRegisterTestRecipe<HTLockScreenContentShiftRecipe>("HTLockScreenContentShiftRecipe");
+    htRegisterTestRecipe<HTDismissEmergencyCallRecipe>("HTDismissEmergencyCallRecipe");
     htRegisterTestRecipe<HTWindowManagerWithActionTestRecipe>("HTWindowManagerWithActionTestRecipe");
 }

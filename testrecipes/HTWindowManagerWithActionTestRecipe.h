@@ -4,6 +4,7 @@
 #include "testrecipes/HTTestRecipe.h"
 #include "testrecipes/HTTestRecipeSceneUpdates.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -1,6 +1,16 @@
 #include "testrecipes/HTTestRecipeTestCase.h"
 
 #include "device/HTDateTimeController.h"
+#include "device/HTSyncController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
+#include "homescreen/HTIconController.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "power/BYBatteryDeviceController.h"
 #include "foundation/FNTimeZone.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
@@ -128,4 +138,99 @@ TEST_F(HTDeviceStateRecipesTest, DownRebootsPlainly)
     choose("HTRebootRecipe");
     volumeDown();
     expectRebootRequested(1);
+}
+
+// Up twice blocks the device for heat and tells of the change once; down lifts the block.
+TEST_F(HTDeviceStateRecipesTest, ThermalTrapBlocksOnceAndLifts)
+{
+    int changes = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFDeviceBlockStateDidChangeNotification, nullptr, nullptr, [&changes](const auto&) { ++changes; });
+    choose("HTThermalTrapRecipe");
+    auto deviceLock = HTDeviceLockController::sharedController();
+    volumeUp();
+    volumeUp();
+    EXPECT_TRUE(deviceLock->isBlockedForThermalCondition());
+    EXPECT_EQ(changes, 1);
+    volumeDown();
+    EXPECT_FALSE(deviceLock->isBlockedForThermalCondition());
+    EXPECT_EQ(changes, 2);
+}
+
+// Up enters the fake restore state and down leaves it.
+TEST_F(HTDeviceStateRecipesTest, FakeRestoreEntersAndLeaves)
+{
+    choose("HTFakeMelodeonRestoreTestRecipe");
+    volumeUp();
+    EXPECT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    volumeDown();
+    EXPECT_FALSE(HTSyncController::sharedInstance()->isRestoring());
+}
+
+// Up raises a connected accessory's charge by 10 (never past 100) and posts the increase; down
+// lowers it and posts the decrease; the internal battery is left as the device reports it.
+TEST_F(HTDeviceStateRecipesTest, BatteryAccessoryChargeUpAndDown)
+{
+    auto batteries = BYBatteryDeviceController::sharedInstance();
+    BYBatteryDevice::Readings case_;
+    case_.name = "Case";
+    case_.percentCharge = 95;
+    batteries->publishAccessoryReadings(case_);
+    runUntilIdle();
+    auto chargeOf = [&](const std::string& name) {
+        for (const auto& device : batteries->connectedDevices())
+            if (!device->isInternal() && device->name() == name)
+                return device->percentCharge();
+        return -1;
+    };
+    const int internal = batteries->connectedDevices().front()->percentCharge();
+    choose("HTBatteryDeviceControllerTestRecipe");
+    volumeUp();
+    EXPECT_EQ(chargeOf("Case"), 100);
+    volumeDown();
+    volumeDown();
+    EXPECT_EQ(chargeOf("Case"), 80);
+    EXPECT_EQ(batteries->connectedDevices().front()->percentCharge(), internal);
+    std::vector<std::string> posted;
+    for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+        if (post.name.rfind("HTBatteryDeviceControllerTestRecipe", 0) == 0)
+            posted.push_back(post.name);
+    EXPECT_EQ(posted, (std::vector<std::string>{"HTBatteryDeviceControllerTestRecipeIncreaseNotification",
+                                                "HTBatteryDeviceControllerTestRecipeDecreaseNotification",
+                                                "HTBatteryDeviceControllerTestRecipeDecreaseNotification"}));
+}
+
+// On the lock screen down moves the notification list 50 points down and up moves it back.
+TEST_F(HTDeviceStateRecipesTest, LockScreenContentShift)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    auto view = HTLockScreenManager::sharedInstance()->lockScreenViewController()->lockScreenView();
+    ASSERT_TRUE(view && view->notificationView());
+    const double top = view->notificationView()->frame().origin.y;
+    choose("HTLockScreenContentShiftRecipe");
+    volumeDown();
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, top + 50);
+    volumeUp();
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, top);
+}
+
+// Both buttons bring the home screen back to its first page, up animated.
+TEST_F(HTDeviceStateRecipesTest, IconListScrollsToTheFirstPage)
+{
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    runUntilIdle();
+    ASSERT_EQ(icons->currentIconListIndex(), 1);
+    choose("HTIconListScrollingRecipe");
+    volumeDown();
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+    icons->scrollToIconListAtIndexAnimate(1, false);
+    runUntilIdle();
+    volumeUp();
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
 }
