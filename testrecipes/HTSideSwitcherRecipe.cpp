@@ -3,24 +3,14 @@
 #include "applications/HTActivationSettings.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTMainDisplayLayoutState.h"
-#include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSideAppState.h"
-#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
-#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
-
-std::shared_ptr<HTLayoutState> htSideSwitcherRecipeLayoutState()
-{
-    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
-    auto layout = manager ? manager->layoutController() : nullptr;
-    return layout ? layout->layoutState() : nullptr;
-}
 
 std::shared_ptr<HTWorkspaceEntity> htSideSwitcherRecipeEntityAtRole(const std::shared_ptr<HTLayoutState>& state, HTLayoutRole role)
 {
@@ -34,7 +24,7 @@ void HTSideSwitcherRecipe::handleVolumeIncrease()
 {
     if (HTWorkspaceForegroundApplications().empty())
         return;
-    auto state = htSideSwitcherRecipeLayoutState();
+    auto state = HTMainWorkspace::sharedInstance()->layoutState();
     auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
     auto mainState = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
     const bool pinned = (side && side->identifier() == kHTSideSwitcherIdentifier) ||
@@ -52,7 +42,7 @@ void HTSideSwitcherRecipe::handleVolumeIncrease()
         [](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             // What stands beside the application now moves to the externally managed side, where
             // it can stand there.
-            auto current = htSideSwitcherRecipeLayoutState();
+            auto current = HTMainWorkspace::sharedInstance()->layoutState();
             auto covered = htSideSwitcherRecipeEntityAtRole(current, HTLayoutRoleExternallyManagedSide);
             if (!covered || covered->isSideSwitcherEntity())
                 covered = htSideSwitcherRecipeEntityAtRole(current, HTLayoutRoleSide);

@@ -288,11 +288,14 @@ TEST_F(HTBulletinRecipesTest, TandemPostsAndRecommends)
     runTransitions();
     ASSERT_TRUE(centre->isVisible());
     volumeDown();
+    EXPECT_TRUE(centre->isVisible());
     EXPECT_FALSE(log_.contains("Updated widgets: "));
 
     centre->dismissAnimated(false);
     runTransitions();
-    ASSERT_FALSE(centre->isVisible());
+    advance(HTNotificationCenterController::kHideGrabberDelay + 0.5);
+    runTransitions();
+    ASSERT_FALSE(centre->isVisible()) << centre->presentedState() << " " << centre->transitionState();
     volumeDown();
     EXPECT_TRUE(log_.contains("Updated widgets: ("));
 }

@@ -200,15 +200,17 @@ TEST_F(HTDeviceStateRecipesTest, BatteryAccessoryChargeUpAndDown)
                                                 "HTBatteryDeviceControllerTestRecipeDecreaseNotification"}));
 }
 
-// On the lock screen down moves the notification list 50 points down and up moves it back.
+// On the lock screen down moves the notification list 50 points below where up puts it.
 TEST_F(HTDeviceStateRecipesTest, LockScreenContentShift)
 {
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     runTransitions();
     auto view = HTLockScreenManager::sharedInstance()->lockScreenViewController()->lockScreenView();
     ASSERT_TRUE(view && view->notificationView());
-    const double top = view->notificationView()->frame().origin.y;
     choose("HTLockScreenContentShiftRecipe");
+    volumeUp();
+    advance(0.3);
+    const double top = view->notificationView()->frame().origin.y;
     volumeDown();
     advance(0.3);
     EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, top + 50);

@@ -1,10 +1,11 @@
 #include "testrecipes/HTTestRecipeTestCase.h"
 
-#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
 #include "hearthwallpaper/HTFFileCache.h"
+#include "hearthwallpaper/HTFWallpaperView.h"
+#include "support/HTTestImages.h"
 #include "testrecipes/HTComposedWallpaperTestRecipe.h"
 #include "testrecipes/HTStatusBarStyleOverridesAssertionTestRecipe.h"
 #include "wallpaper/HTComposedWallpaperSpecification.h"
@@ -15,20 +16,10 @@
 
 namespace {
 
-// The device carries the composed-wallpaper recipe's six test images.
+// The demo phone, told that it supports reachability; it ships the composed-wallpaper images.
 class HTShellFeatureRecipesTest : public HTTestRecipeTestCase {
 protected:
-    void prepareDevice() override
-    {
-        DQSetAnswerForTesting("PWReachability", true);
-        for (char letter : std::string("ABCDEF")) {
-            GXContext context({8, 8}, 1, true);
-            context.fill({0, 0, 1, 1});
-            const FNData data = letter == 'C' ? context.image()->pngData() : context.image()->jpegData();
-            const std::string url = HTComposedWallpaperTestRecipe::imageURL(letter);
-            device_.write(url.substr(std::string("file://").size()), std::string(data.begin(), data.end()));
-        }
-    }
+    void prepareDevice() override { DQSetAnswerForTesting("PWReachability", true); }
     static std::shared_ptr<HTWallpaperController> wallpaper() { return HTWallpaperController::sharedInstance(); }
 };
 
@@ -52,6 +43,11 @@ TEST_F(HTShellFeatureRecipesTest, ComposedWallpapersInTurn)
             FNValue::dictionary({{"version", 1}, {"layers", (*specifications)[press % 9]}}));
         ASSERT_TRUE(expected);
         EXPECT_EQ(shown->propertyListRepresentation(), expected->propertyListRepresentation()) << press;
+        if (press == 1 || press == 4) {
+            ASSERT_TRUE(wallpaper()->sharedWallpaperView());
+            HTWriteTestImage(wallpaper()->sharedWallpaperView()->displayedImage(),
+                             press == 1 ? "composed-recipe-centre" : "composed-recipe-two-fit");
+        }
     }
     EXPECT_FALSE(log_.contains("Cannot load file://"));
     auto cache = wallpaper()->downloadedWallpaperCache();
