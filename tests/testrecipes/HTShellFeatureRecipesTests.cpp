@@ -76,7 +76,7 @@ TEST_F(HTShellFeatureRecipesTest, WallpaperStyleAtPriority13)
 }
 
 // Two ups with the notes application in front hold two assertions; each down drops the newest
-// first; with no application in front nothing is taken.
+// first; with no application in front nothing is taken; the server may end them.
 TEST_F(HTShellFeatureRecipesTest, StatusBarAssertionsDroppedNewestFirst)
 {
     choose("HTStatusBarStyleOverridesAssertionTestRecipe");
@@ -98,6 +98,14 @@ TEST_F(HTShellFeatureRecipesTest, StatusBarAssertionsDroppedNewestFirst)
     ASSERT_EQ(recipe->assertionsByApp().begin()->second.size(), 1u);
     volumeDown();
     EXPECT_FALSE(held[0]->isValid());
+    EXPECT_TRUE(recipe->assertionsByApp().empty());
+
+    // The server ending them takes them off the recipe's list too.
+    volumeUp();
+    volumeUp();
+    ASSERT_EQ(recipe->assertionsByApp().size(), 1u);
+    HTSStatusBarStyleOverridesAssertion::invalidateAllFromServer();
+    runUntilIdle();
     EXPECT_TRUE(recipe->assertionsByApp().empty());
 }
 
