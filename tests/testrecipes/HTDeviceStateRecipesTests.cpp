@@ -6,6 +6,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFDeviceLockController.h"
 #include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModel.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -235,4 +236,19 @@ TEST_F(HTDeviceStateRecipesTest, IconListScrollsToTheFirstPage)
     advance(1.0);
     runUntilIdle();
     EXPECT_EQ(icons->currentIconListIndex(), 0);
+}
+
+// Up lays the home screen out again without reloading; down reloads every icon (the model tells
+// of it once) and the installed applications' icons are back.
+TEST_F(HTDeviceStateRecipesTest, IconRelayoutAndReload)
+{
+    int reloads = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTIconModelWillReloadIconsNotification, nullptr, nullptr, [&reloads](const auto&) { ++reloads; });
+    choose("HTIconRelayoutRecipe");
+    volumeUp();
+    EXPECT_EQ(reloads, 0);
+    volumeDown();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.varnel.notes"));
 }
