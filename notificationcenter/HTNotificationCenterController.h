@@ -88,6 +88,12 @@ public:
     int transitionState() const { return transitionState_; }
     int presentedState() const { return presentedState_; }
 
+    // A recommendation to refresh those widgets (by bundle identifier) before the centre opens:
+    // while it is not visible every widget column updates them, each calling the completion with
+    // the widgets it updated; while it is visible it is ignored and the completion not called.
+    void _handleWidgetLaunchRecommendationCompletion(const std::vector<std::string>& widgetIdentifiers,
+                                                     std::function<void(const std::vector<std::string>&)> completion);
+
     // Screens presented from the sheet keep the notification window as long as they show; a
     // registration while the centre is not up is ignored.
     void registerPresentedViewController(const std::shared_ptr<FNObject>& viewController);

@@ -7,6 +7,7 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 
 void HTTestRecipeSceneUpdates::bringSceneToForeground(const std::string& bundleIdentifier, const FNRect& frame, double level,
                                                       int orientation, std::shared_ptr<FNObject> transitionContext)
@@ -17,14 +18,19 @@ void HTTestRecipeSceneUpdates::bringSceneToForeground(const std::string& bundleI
     settings->setInterfaceOrientation(orientation);
     settings->setBackgrounded(false);
     auto transaction = std::make_shared<SHApplicationUpdateScenesTransaction>(bundleIdentifier);
+    // The context's actions reach the scene's client once the update is committed.
+    auto actions = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
     transaction->updateSceneWithIdentifierDisplaySettingsTransitionContext(
         bundleIdentifier, SHDisplayManager::mainDisplay(), settings, std::move(transitionContext),
         [] { return std::make_shared<SHSceneClientSettings>(); });
     std::weak_ptr<HTTestRecipeSceneUpdates> weakSelf = std::static_pointer_cast<HTTestRecipeSceneUpdates>(shared_from_this());
     std::weak_ptr<SHApplicationUpdateScenesTransaction> weakTransaction = transaction;
-    transaction->setCompletionBlock([weakSelf, weakTransaction] {
+    transaction->setCompletionBlock([weakSelf, weakTransaction, actions, bundleIdentifier] {
         auto self = weakSelf.lock();
         auto done = weakTransaction.lock();
+        if (done && !done->isFailed() && actions && !actions->actions().empty())
+            if (auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier))
+                scene->sendActions(actions->actions());
         if (!self)
             return;
         if (self->currentTransaction_ == done)

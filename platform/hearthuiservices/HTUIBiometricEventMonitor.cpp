@@ -41,10 +41,10 @@ void HTUIBiometricEventMonitor::injectBiometricEvent(unsigned event)
 {
     if (event <= HTUIBiometricEventFingerOn && !isFingerDetectEnabled())
         return;
-    deliverBiometricEvent(event);
+    _updateHandlersForEvent(event);
 }
 
-void HTUIBiometricEventMonitor::deliverBiometricEvent(unsigned event)
+void HTUIBiometricEventMonitor::_updateHandlersForEvent(unsigned event)
 {
     auto self = std::static_pointer_cast<HTUIBiometricEventMonitor>(shared_from_this());
     for (const auto& observer : observers_.allObjects())
@@ -54,10 +54,10 @@ void HTUIBiometricEventMonitor::deliverBiometricEvent(unsigned event)
 void HTUIBiometricEventMonitor::injectMatchingFinger()
 {
     // A finger placed to be matched is detected whoever asked for detection.
-    deliverBiometricEvent(HTUIBiometricEventFingerOn);
+    _updateHandlersForEvent(HTUIBiometricEventFingerOn);
     if (isMatchingDisabled() || !hasEnrolledIdentities())
         return;
-    deliverBiometricEvent(HTUIBiometricEventIdentityMatch);
+    _updateHandlersForEvent(HTUIBiometricEventIdentityMatch);
     if (matchMode_ != 1)
         return;
     // A consumed match opens the keys as the passcode would, where the user allows the finger to.

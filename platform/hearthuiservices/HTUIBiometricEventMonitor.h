@@ -59,14 +59,15 @@ public:
     // and, in match mode 1, opens the device lock (where fingerprint unlock is on) and
     // authenticates; otherwise only the finger-on is heard.
     void injectMatchingFinger();
+    // Hands the event to every observer as if the sensor had reported it, whatever asked for
+    // detection.
+    void _updateHandlersForEvent(unsigned event);
     // The fingers enrolled on the sensor; the simulated device's owner enrols and removes them.
     bool hasEnrolledIdentities() const { return enrolledIdentities_ > 0; }
     void enrollIdentity() { ++enrolledIdentities_; }
     void removeAllIdentities() { enrolledIdentities_ = 0; }
 
 private:
-    void deliverBiometricEvent(unsigned event);
-
     FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
     std::set<std::string> fingerDetectRequesters_;
     std::set<std::string> matchingDisabledRequesters_;

@@ -73,6 +73,14 @@ void HTFFileCache::loadFileWithIdentifierCompletionHandler(const std::string& id
     });
 }
 
+void HTFFileCache::removeAllFiles()
+{
+    auto files = FNFileManager::defaultManager();
+    for (const Entry& entry : entries_)
+        files->removeItemAtPath(store_->pathForIdentifier(entry.identifier));
+    entries_.clear();
+}
+
 void HTFFileCache::trim(double now)
 {
     auto files = FNFileManager::defaultManager();

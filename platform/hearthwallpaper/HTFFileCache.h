@@ -56,6 +56,8 @@ public:
 
     void loadFileWithIdentifierCompletionHandler(const std::string& identifier,
                                                  std::function<void(std::shared_ptr<FNFileWrapper>)> completion);
+    // Forgets and deletes every file kept; the next load of each fetches it again.
+    void removeAllFiles();
 
     const std::shared_ptr<HTFFileCacheFileStore>& store() const { return store_; }
     const std::shared_ptr<HTFFileCacheURLFaultHandler>& faultHandler() const { return faultHandler_; }

@@ -81,3 +81,17 @@ void BYBatteryDeviceController::publishAccessoryReadings(BYBatteryDevice::Readin
     if (connectionChanged)
         FNNotificationCenter::defaultCenter()->postNotificationName(BYBatteryDeviceControllerConnectedDevicesDidChangeNotification);
 }
+
+void BYBatteryDeviceController::_incrementPercentChargeForConnectedDevices(bool increment)
+{
+    std::vector<BYBatteryDevice::Readings> changed;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& accessory : accessories_)
+            changed.push_back(accessory->readings());
+    }
+    for (BYBatteryDevice::Readings& readings : changed) {
+        readings.percentCharge = std::clamp(readings.percentCharge + (increment ? 10 : -10), 0, 100);
+        publishAccessoryReadings(readings);
+    }
+}

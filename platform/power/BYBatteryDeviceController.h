@@ -74,6 +74,9 @@ public:
     // An accessory's readings, by name: a new one connects; a change reaches every handler. One
     // published as not connected reaches the handlers and then goes.
     void publishAccessoryReadings(BYBatteryDevice::Readings readings);
+    // Moves the charge of every connected accessory 10 points up or down (within 0 to 100), as
+    // if each had published it; the internal battery stays the device's.
+    void _incrementPercentChargeForConnectedDevices(bool increment);
 
 private:
     static BYBatteryDevice::Readings internalDefaultReadings()

@@ -10,6 +10,7 @@
 #include "car/HTAurigaNotificationWindow.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "foundation/FNDistributedNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -269,4 +270,32 @@ TEST_F(HTBulletinRecipesTest, TodayReloadsOnceUpTwiceDown)
     volumeDown();
     EXPECT_EQ(counter->reloads, 3);
     table->setDataSource(today);
+}
+
+// Volume up tells usage prediction that the widget launch statistics changed; volume down hands
+// the hidden notification centre an empty recommendation, which updates the widgets that have
+// rows and logs them; while the centre is visible the recommendation is ignored.
+TEST_F(HTBulletinRecipesTest, TandemPostsAndRecommends)
+{
+    choose("HTWidgetLaunchStatsTestRecipe");
+    volumeUp();
+    const auto posts = FNDistributedNotificationCenter::defaultCenter()->postedNotificationsForTesting();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back().name, "TandemWidgetLaunchStatsUpdate");
+
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    runTransitions();
+    ASSERT_TRUE(centre->isVisible());
+    volumeDown();
+    EXPECT_TRUE(centre->isVisible());
+    EXPECT_FALSE(log_.contains("Updated widgets: "));
+
+    centre->dismissAnimated(false);
+    runTransitions();
+    advance(HTNotificationCenterController::kHideGrabberDelay + 0.5);
+    runTransitions();
+    ASSERT_FALSE(centre->isVisible()) << centre->presentedState() << " " << centre->transitionState();
+    volumeDown();
+    EXPECT_TRUE(log_.contains("Updated widgets: ("));
 }

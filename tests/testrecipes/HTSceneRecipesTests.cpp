@@ -1,6 +1,12 @@
 #include "testrecipes/HTTestRecipeTestCase.h"
 
 #include "core/HTWindow.h"
+#include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
+#include "keelson/KLSProcessAssertion.h"
+#include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "testrecipes/HTWindowManagerWithActionTestRecipe.h"
+#include "toolkit/PWAction.h"
 #include "foundation/FNUserDefaults.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -185,4 +191,164 @@ TEST_F(HTWindowManagerRecipeTest, SceneUpFullScreenAndBack)
     volumeDown();
     runUntilIdle();
     EXPECT_TRUE(settingsOf("com.varnel.hearth.WindowManagerTestApp")->isBackgrounded());
+}
+
+// Volume up brings the settings application's scene up over the screen at level 1 in portrait
+// and its client gets the open-URL action for the notifications page; volume down destroys the
+// scene, and does nothing once it is gone.
+TEST_F(HTSceneRecipesTest, WindowManagerWithActionOpensTheNotificationsPage)
+{
+    choose("HTWindowManagerWithActionTestRecipe");
+    ASSERT_TRUE(activeRecipe<HTWindowManagerWithActionTestRecipe>());
+    volumeUp();
+    waitForScene("com.varnel.Preferences");
+    auto settings = settingsOf("com.varnel.Preferences");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->frame(), bounds());
+    EXPECT_EQ(settings->level(), 1.0);
+    EXPECT_EQ(settings->interfaceOrientation(), 1);
+    EXPECT_FALSE(settings->isBackgrounded());
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.Preferences");
+    waitFor([&] { return !scene->receivedActions().empty(); });
+    ASSERT_EQ(scene->receivedActions().size(), 1u);
+    auto open = std::dynamic_pointer_cast<PWOpenURLAction>(scene->receivedActions().front());
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->url(), "prefs:root=NOTIFICATIONS_ID");
+
+    volumeDown();
+    EXPECT_EQ(SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.Preferences"), nullptr);
+    volumeDown();
+    EXPECT_EQ(SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.Preferences"), nullptr);
+}
+
+// The recipe's process assertion is held with its flags, reason and numbered name and logs the
+// server's answer; invalidating gives it back; a refused one logs NO.
+TEST_F(HTSceneRecipesTest, WindowManagerWithActionHoldsAProcessAssertion)
+{
+    choose("HTWindowManagerWithActionTestRecipe");
+    auto recipe = activeRecipe<HTWindowManagerWithActionTestRecipe>();
+    ASSERT_TRUE(recipe);
+    recipe->takeProcessAssertionWithSequenceNumber(3);
+    KLSProcessAssertionSimulation::waitUntilAnswered();
+    runUntilIdle();
+    auto held = KLSProcessAssertion::heldAssertions("com.varnel.Preferences");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held.front()->name(), "Background Content Fetching (3)");
+    EXPECT_EQ(held.front()->flags(), 33u);
+    EXPECT_EQ(held.front()->reason(), 10006);
+    EXPECT_TRUE(log_.contains("-[HTWindowManagerWithActionTestRecipe takeProcessAssertionWithSequenceNumber:] - acquired process assertion: YES"));
+    recipe->invalidateProcessAssertion();
+    EXPECT_TRUE(KLSProcessAssertion::heldAssertions("com.varnel.Preferences").empty());
+
+    KLSProcessAssertionSimulation::refuseNextAssertionsForBundleIdentifier("com.varnel.Preferences", 1);
+    recipe->takeProcessAssertionWithSequenceNumber(4);
+    KLSProcessAssertionSimulation::waitUntilAnswered();
+    runUntilIdle();
+    EXPECT_TRUE(KLSProcessAssertion::heldAssertions("com.varnel.Preferences").empty());
+    EXPECT_TRUE(log_.contains("-[HTWindowManagerWithActionTestRecipe takeProcessAssertionWithSequenceNumber:] - acquired process assertion: NO"));
+}
+
+namespace {
+
+std::vector<std::shared_ptr<FKApplicationSnapshot>> htSceneRecipesSnapshotsNamed(const std::string& bundleIdentifier,
+                                                                                 const std::string& name)
+{
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> named;
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    for (const auto& snapshot : application->_snapshotManifest()->allSnapshots())
+        if (snapshot->name() == name)
+            named.push_back(snapshot);
+    return named;
+}
+
+} // namespace
+
+// On the home screen the snapshot recipe logs and does nothing; with the notes application in
+// front volume up saves a picture of its main scene under the recipe's name and volume down
+// deletes it.
+TEST_F(HTSceneRecipesTest, SnapshotSavedAndDeletedForTheFrontApp)
+{
+    choose("HTSnapshotTestRecipe");
+    volumeUp();
+    EXPECT_TRUE(log_.contains("[HTSnapshotTestRecipe] No active app main scene. Ignoring."));
+
+    launch("com.varnel.notes");
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.notes"));
+    volumeUp();
+    waitFor([&] { return !htSceneRecipesSnapshotsNamed("com.varnel.notes", "HTSnapshotTestRecipe").empty(); });
+    auto saved = htSceneRecipesSnapshotsNamed("com.varnel.notes", "HTSnapshotTestRecipe");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front()->groupID(), app("com.varnel.notes")->mainScene()->identifier());
+    EXPECT_TRUE(log_.contains("[HTSnapshotTestRecipe] Sending perform request with"));
+
+    volumeDown();
+    waitFor([&] { return htSceneRecipesSnapshotsNamed("com.varnel.notes", "HTSnapshotTestRecipe").empty(); });
+    EXPECT_TRUE(htSceneRecipesSnapshotsNamed("com.varnel.notes", "HTSnapshotTestRecipe").empty());
+    EXPECT_TRUE(log_.contains("[HTSnapshotTestRecipe] Sending invalidate request with"));
+}
+
+// The wipe takes every picture of the application in front; on the home screen it takes those of
+// the switcher's most recent application.
+TEST_F(HTSceneRecipesTest, WipeSnapshotManifestOfTheFrontOrMostRecentApp)
+{
+    launch("com.varnel.notes");
+    choose("HTSnapshotTestRecipe");
+    volumeUp();
+    waitFor([&] { return !htSceneRecipesSnapshotsNamed("com.varnel.notes", "HTSnapshotTestRecipe").empty(); });
+    ASSERT_FALSE(app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty());
+    choose("HTWipeSnapshotManifestTestRecipe");
+    volumeUp();
+    waitFor([&] { return app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty(); });
+    EXPECT_TRUE(app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty());
+
+    // Going home leaves a suspend snapshot; the notes application is the most recent one.
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    waitFor([&] { return !app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty(); });
+    ASSERT_FALSE(app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty());
+    ASSERT_TRUE(HTWorkspaceForegroundApplications().empty());
+    volumeUp();
+    waitFor([&] { return app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty(); });
+    EXPECT_TRUE(app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty());
+}
+
+namespace {
+
+// The demo tablet, where an application can have a side application beside it.
+class HTSideSwitcherRecipeTest : public HTTestRecipeTestCase {
+protected:
+    HTSideSwitcherRecipeTest() : HTTestRecipeTestCase("demo-tablet") {}
+    static std::string identifierInSide()
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+        return element ? element->identifier() : "";
+    }
+    void settle()
+    {
+        runUntilIdle();
+        advance(1.0);
+        runTransitions();
+    }
+};
+
+} // namespace
+
+// On the home screen volume up does nothing; beside an application it brings the side switcher
+// into the side role, unpinned, and volume down takes it away.
+TEST_F(HTSideSwitcherRecipeTest, SideSwitcherBesideTheFrontApp)
+{
+    choose("HTSideSwitcherRecipe");
+    volumeUp();
+    settle();
+    EXPECT_EQ(identifierInSide(), "");
+
+    launch("com.varnel.notes");
+    volumeUp();
+    settle();
+    EXPECT_EQ(identifierInSide(), kHTSideSwitcherIdentifier);
+    EXPECT_TRUE(log_.contains("ActiveSideSwitcherPinned = NO"));
+    volumeDown();
+    settle();
+    EXPECT_EQ(identifierInSide(), "");
 }

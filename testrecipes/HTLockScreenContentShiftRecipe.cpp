@@ -1,0 +1,16 @@
+#include "testrecipes/HTLockScreenContentShiftRecipe.h"
+
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+
+void HTLockScreenContentShiftRecipe::handleVolumeIncrease()
+{
+    if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController())
+        lockScreen->adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(0.0, kAnimationDuration);
+}
+
+void HTLockScreenContentShiftRecipe::handleVolumeDecrease()
+{
+    if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController())
+        lockScreen->adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(kShiftedOffset, kAnimationDuration);
+}

@@ -1,0 +1,254 @@
+#include "testrecipes/HTTestRecipeTestCase.h"
+
+#include "device/HTDateTimeController.h"
+#include "device/HTSyncController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModel.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "power/BYBatteryDeviceController.h"
+#include "foundation/FNTimeZone.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
+#include "stagehand/SHSystemService.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class HTDeviceStateRecipesTest : public HTTestRecipeTestCase {
+protected:
+    // The calendar day of the date in the device's zone, counted from the reference date.
+    static long localDay(FNDate date)
+    {
+        const double local = date.timeIntervalSinceReferenceDate + FNTimeZone::systemTimeZone()->secondsFromGMTForDate(date);
+        return static_cast<long>(std::floor(local / 86400.0));
+    }
+    void expectRebootRequested(int options)
+    {
+        EXPECT_TRUE(systemRequests().empty() || systemRequests().back().kind != SHSystemService::Request::Shutdown);
+        advance(5.0);
+        runUntilIdle();
+        const auto requests = systemRequests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().kind, SHSystemService::Request::Shutdown);
+        EXPECT_EQ(requests.back().value, options);
+    }
+    static std::vector<SHSystemService::Request> systemRequests()
+    {
+        return SHSystemService::sharedInstance()->requestsForTesting();
+    }
+};
+
+// Hears every event the fingerprint monitor hands its observers.
+class HTBiometricEventRecorder : public HTUIBiometricEventMonitorDelegate {
+public:
+    void biometricEventMonitorHandleBiometricEvent(const std::shared_ptr<HTUIBiometricEventMonitor>&, unsigned event) override
+    {
+        events.push_back(event);
+    }
+    std::vector<unsigned> events;
+};
+
+} // namespace
+
+// Three ups move the shell's today three calendar days on, at the same time of day; down gives
+// the real date back.
+TEST_F(HTDeviceStateRecipesTest, AdvanceDateOneDayPerUp)
+{
+    auto dates = HTDateTimeController::sharedInstance();
+    const FNDate today = dates->currentDate();
+    choose("HTAdvanceDateOverrideTestRecipe");
+    volumeUp();
+    ASSERT_TRUE(dates->overrideDate());
+    EXPECT_EQ(localDay(*dates->overrideDate()), localDay(today) + 1);
+    volumeUp();
+    volumeUp();
+    ASSERT_TRUE(dates->overrideDate());
+    EXPECT_EQ(localDay(*dates->overrideDate()), localDay(today) + 3);
+    volumeDown();
+    EXPECT_FALSE(dates->overrideDate());
+}
+
+// Twelve ups post events 1 to 11 and then 0; a fresh recipe's first down posts 11. The events
+// reach the observers whether or not anyone asked for finger detection.
+TEST_F(HTDeviceStateRecipesTest, BiometricEventsStepAndWrap)
+{
+    auto recorder = std::make_shared<HTBiometricEventRecorder>();
+    HTUIBiometricEventMonitor::sharedInstance()->addObserver(recorder);
+    choose("HTBiometricEventsTestRecipe");
+    for (int press = 0; press < 12; ++press)
+        volumeUp();
+    EXPECT_EQ(recorder->events, (std::vector<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}));
+    volumeDown();
+    EXPECT_EQ(recorder->events.back(), 11u);
+
+    recorder->events.clear();
+    choose("none");
+    choose("HTBiometricEventsTestRecipe");
+    volumeDown();
+    volumeDown();
+    EXPECT_EQ(recorder->events, (std::vector<unsigned>{11, 10}));
+    HTUIBiometricEventMonitor::sharedInstance()->removeObserver(recorder.get());
+}
+
+// Up freezes a "login" overlay over the main display in the shell's orientation and asks to be
+// relaunched under it; down does the same with "logout".
+TEST_F(HTDeviceStateRecipesTest, RenderOverlaysFrozenAndRelaunched)
+{
+    choose("HTRenderOverlayRecipe");
+    for (const char* name : {"login", "logout"}) {
+        const auto before = systemRequests().size();
+        if (std::string(name) == "login")
+            volumeUp();
+        else
+            volumeDown();
+        auto overlay = KLSDisplayRenderOverlay::existingOverlayForDisplay("main");
+        ASSERT_TRUE(overlay) << name;
+        EXPECT_EQ(overlay->name(), name);
+        EXPECT_TRUE(overlay->isFrozen());
+        ASSERT_TRUE(overlay->descriptor());
+        EXPECT_EQ(overlay->descriptor()->interfaceOrientation(), hearth()->activeInterfaceOrientation());
+        const auto requests = systemRequests();
+        ASSERT_EQ(requests.size(), before + 1) << name;
+        EXPECT_EQ(requests.back().kind, SHSystemService::Request::PrepareForExitAndRelaunch);
+        EXPECT_EQ(requests.back().value, 1);
+    }
+    KLSDisplayRenderOverlay::dismissAllOverlays();
+}
+
+// Up reboots dark (shut-down option 2) once the applications were told to end.
+TEST_F(HTDeviceStateRecipesTest, UpRebootsDark)
+{
+    choose("HTRebootRecipe");
+    volumeUp();
+    expectRebootRequested(2);
+}
+
+// Down reboots plainly (shut-down option 1).
+TEST_F(HTDeviceStateRecipesTest, DownRebootsPlainly)
+{
+    choose("HTRebootRecipe");
+    volumeDown();
+    expectRebootRequested(1);
+}
+
+// Up twice blocks the device for heat and tells of the change once; down lifts the block.
+TEST_F(HTDeviceStateRecipesTest, ThermalTrapBlocksOnceAndLifts)
+{
+    int changes = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFDeviceBlockStateDidChangeNotification, nullptr, nullptr, [&changes](const auto&) { ++changes; });
+    choose("HTThermalTrapRecipe");
+    auto deviceLock = HTDeviceLockController::sharedController();
+    volumeUp();
+    volumeUp();
+    EXPECT_TRUE(deviceLock->isBlockedForThermalCondition());
+    EXPECT_EQ(changes, 1);
+    volumeDown();
+    EXPECT_FALSE(deviceLock->isBlockedForThermalCondition());
+    EXPECT_EQ(changes, 2);
+}
+
+// Up enters the fake restore state and down leaves it.
+TEST_F(HTDeviceStateRecipesTest, FakeRestoreEntersAndLeaves)
+{
+    choose("HTFakeMelodeonRestoreTestRecipe");
+    volumeUp();
+    EXPECT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    volumeDown();
+    EXPECT_FALSE(HTSyncController::sharedInstance()->isRestoring());
+}
+
+// Up raises a connected accessory's charge by 10 (never past 100) and posts the increase; down
+// lowers it and posts the decrease; the internal battery is left as the device reports it.
+TEST_F(HTDeviceStateRecipesTest, BatteryAccessoryChargeUpAndDown)
+{
+    auto batteries = BYBatteryDeviceController::sharedInstance();
+    BYBatteryDevice::Readings case_;
+    case_.name = "Case";
+    case_.percentCharge = 95;
+    batteries->publishAccessoryReadings(case_);
+    runUntilIdle();
+    auto chargeOf = [&](const std::string& name) {
+        for (const auto& device : batteries->connectedDevices())
+            if (!device->isInternal() && device->name() == name)
+                return device->percentCharge();
+        return -1;
+    };
+    const int internal = batteries->connectedDevices().front()->percentCharge();
+    choose("HTBatteryDeviceControllerTestRecipe");
+    volumeUp();
+    EXPECT_EQ(chargeOf("Case"), 100);
+    volumeDown();
+    volumeDown();
+    EXPECT_EQ(chargeOf("Case"), 80);
+    EXPECT_EQ(batteries->connectedDevices().front()->percentCharge(), internal);
+    std::vector<std::string> posted;
+    for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+        if (post.name.rfind("HTBatteryDeviceControllerTestRecipe", 0) == 0)
+            posted.push_back(post.name);
+    EXPECT_EQ(posted, (std::vector<std::string>{"HTBatteryDeviceControllerTestRecipeIncreaseNotification",
+                                                "HTBatteryDeviceControllerTestRecipeDecreaseNotification",
+                                                "HTBatteryDeviceControllerTestRecipeDecreaseNotification"}));
+}
+
+// On the lock screen down moves the notification list 50 points below where up puts it.
+TEST_F(HTDeviceStateRecipesTest, LockScreenContentShift)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    auto view = HTLockScreenManager::sharedInstance()->lockScreenViewController()->lockScreenView();
+    ASSERT_TRUE(view && view->notificationView());
+    choose("HTLockScreenContentShiftRecipe");
+    volumeUp();
+    advance(0.3);
+    const double top = view->notificationView()->frame().origin.y;
+    volumeDown();
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, top + 50);
+    volumeUp();
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, top);
+}
+
+// Both buttons bring the home screen back to its first page, up animated.
+TEST_F(HTDeviceStateRecipesTest, IconListScrollsToTheFirstPage)
+{
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    runUntilIdle();
+    ASSERT_EQ(icons->currentIconListIndex(), 1);
+    choose("HTIconListScrollingRecipe");
+    volumeDown();
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+    icons->scrollToIconListAtIndexAnimate(1, false);
+    runUntilIdle();
+    volumeUp();
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+}
+
+// Up lays the home screen out again without reloading; down reloads every icon (the model tells
+// of it once) and the installed applications' icons are back.
+TEST_F(HTDeviceStateRecipesTest, IconRelayoutAndReload)
+{
+    int reloads = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTIconModelWillReloadIconsNotification, nullptr, nullptr, [&reloads](const auto&) { ++reloads; });
+    choose("HTIconRelayoutRecipe");
+    volumeUp();
+    EXPECT_EQ(reloads, 0);
+    volumeDown();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.varnel.notes"));
+}
