@@ -1,5 +1,8 @@
 #include "switcher/HTAppSwitcherController.h"
 
+#include "switcher/HTAppSwitcherHomePageCellView.h"
+#include "toolkit/PWAccessibility.h"
+
 #include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDisplayItem.h"
@@ -95,6 +98,11 @@ bool HTAppSwitcherController::shouldProvideSnapshotIfPossible()
     return HTGraphicsQuality() == kHTUIGraphicsQualityLowest;
 }
 
+bool HTAppSwitcherController::shouldProvideHomeSnapshotIfPossible()
+{
+    return shouldProvideSnapshotIfPossible() && !PWMotionEffectsAreSupported();
+}
+
 double HTAppSwitcherController::pageScale()
 {
     static double scale = 0;
@@ -138,6 +146,7 @@ HTAppSwitcherController::HTAppSwitcherController()
 // queue goes on running for the snapshot views that may outlive the controller.
 HTAppSwitcherController::~HTAppSwitcherController()
 {
+    _dropHomePageCell();
     _setSnapshotQueueSuspended(false);
 }
 
@@ -330,8 +339,8 @@ void HTAppSwitcherController::_layoutInOrientation(int orientation)
         snapshot->setOrientationOrientationBehaviorPreferringDownscaledSnapshot(orientation, 0, true);
     for (const auto& [item, hosted] : hostedApps_)
         hosted->setOrientation(orientation);
-    if (auto home = std::dynamic_pointer_cast<HTMainAppSwitcherPageContentView>(homePageCell_))
-        home->setOrientation(orientation);
+    if (homePageCell_)
+        homePageCell_->setOrientation(orientation);
     if (iconController_)
         iconController_->reloadInOrientation(orientation);
     pageController_->reloadInOrientation(orientation);
@@ -661,7 +670,7 @@ void HTAppSwitcherController::_invalidate(bool animated)
     mode_ = Idle;
     _setInteractionEnabled(true);
     hostedApps_.clear();
-    homePageCell_ = nullptr;
+    _dropHomePageCell();
     _endWallpaper();
     for (const auto& [item, snapshot] : appSnapshots_)
         snapshot->invalidate();

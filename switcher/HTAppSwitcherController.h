@@ -17,9 +17,11 @@
 class FNQueue;
 class GWUIAnimationFactory;
 class HTAppSwitcherContextHostWrapperView;
+class HTAppSwitcherHomePageCellView;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
+class HTWindowSelfHostWrapper;
 class HTZoomableCrossfadeView;
 class PWSwipeGestureRecognizer;
 class PWTapGestureRecognizer;
@@ -50,6 +52,7 @@ public:
     enum Mode { Idle = 0, Presenting = 1, Presented = 2, Dismissing = 3 };
     static constexpr const char* kSnapshotQueueLabel = "HTAppSwitcherSnapshotView queue";
     static constexpr const char* kRequesterIdentifier = "LegacySwitcherRequester";
+    static constexpr const char* kHomePageCellRequiringContentReason = "AppSwitcherHomePageCell";
 
     HTAppSwitcherController();
     ~HTAppSwitcherController() override;
@@ -60,6 +63,9 @@ public:
     static bool performTamarindMigrationTasksWhenLoaded();
     // At the lowest graphics quality live cards are swapped for still pictures once shown.
     static bool shouldProvideSnapshotIfPossible();
+    // ...and where nothing moves with the device either, the home card shows a picture of the
+    // home screen once the switcher is up.
+    static bool shouldProvideHomeSnapshotIfPossible();
     // A card's scale relative to the screen, fixed for the process: a half on tablets and the
     // larger phones, a little less on the small phones so their cards land on whole points.
     static double pageScale();
@@ -217,7 +223,9 @@ private:
     std::shared_ptr<HTAppSwitcherContextHostWrapperView> _contextHostViewForDisplayItemWithSideItem(const std::shared_ptr<HTDisplayItem>& item,
                                                                                                   const std::shared_ptr<HTDisplayItem>& side);
     std::shared_ptr<HTAppSwitcherSnapshotView> _snapshotViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
-    std::shared_ptr<PWView> _homePageCell();
+    std::shared_ptr<HTAppSwitcherHomePageCellView> _homePageCell();
+    // Gives the home screen back to its own window.
+    void _dropHomePageCell();
 
     std::weak_ptr<HTMainAppSwitcherContentViewControllerDelegate> delegate_;
     Items displayItems_;
@@ -227,7 +235,11 @@ private:
     std::shared_ptr<PWView> iconView_;
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherSnapshotView>> appSnapshots_;
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherContextHostWrapperView>> hostedApps_;
-    std::shared_ptr<PWView> homePageCell_;
+    std::shared_ptr<HTAppSwitcherHomePageCellView> homePageCell_;
+    // The home window, shown in the home card: it leaves its own place meanwhile.
+    std::shared_ptr<HTWindowSelfHostWrapper> homeScreenHost_;
+    bool homeWindowWasHidden_ = false;
+    bool requiringHomeContent_ = false;
     std::shared_ptr<HTDisplayItem> returnToDisplayItem_;
     std::shared_ptr<HTDisplayItem> initialDisplayItem_;
     std::shared_ptr<HTDisplayItem> returnToSideDisplayItem_;
