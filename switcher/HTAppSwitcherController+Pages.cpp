@@ -13,6 +13,7 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutWindow.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSwitcherContextHostWrapperView.h"
 #include "switcher/HTAppSwitcherHomePageCellView.h"
@@ -188,6 +189,46 @@ void HTAppSwitcherController::_dropHomePageCell()
     homePageCell_ = nullptr;
 }
 
+void HTAppSwitcherController::_installServiceViewControllerInCell(const std::shared_ptr<HTSUIRemoteViewController>& controller,
+                                                                  const std::shared_ptr<HTAppSwitcherServiceCellView>& cell)
+{
+    const auto& content = controller->contentView();
+    if (!content)
+        return;
+    content->removeFromSuperview();
+    content->setFrame(cell->bounds());
+    cell->addSubview(content);
+}
+
+std::shared_ptr<HTAppSwitcherServiceCellView> HTAppSwitcherController::_viewForService(const std::shared_ptr<HTAppSwitcherService>& service)
+{
+    auto cell = std::make_shared<HTAppSwitcherServiceCellView>(classicPagesScreenBounds());
+    const std::string identifier = service->bundleIdentifier();
+    if (auto found = switcherServiceViewControllers_.find(identifier); found != switcherServiceViewControllers_.end()) {
+        _installServiceViewControllerInCell(found->second, cell);
+        return cell;
+    }
+    // The card comes at once; the remote content joins it when the service answers.
+    std::weak_ptr<HTAppSwitcherController> weakSelf = self();
+    std::weak_ptr<HTAppSwitcherServiceCellView> weakCell = cell;
+    const std::string className = service->viewServiceClassName();
+    HTSUIRemoteViewService::sharedInstance()->requestViewControllerWithServiceClass(
+        identifier, className, [weakSelf, weakCell, identifier, className](const std::shared_ptr<HTSUIRemoteViewController>& controller) {
+            auto me = weakSelf.lock();
+            if (!me || me->invalidated_)
+                return;
+            if (!controller) {
+                FNLog("Failed to load remote view service: %@. %@", identifier,
+                      FNFormat("the service offers no view controller of class %@", className));
+                return;
+            }
+            me->switcherServiceViewControllers_[identifier] = controller;
+            if (auto cell = weakCell.lock())
+                me->_installServiceViewControllerInCell(controller, cell);
+        });
+    return cell;
+}
+
 std::shared_ptr<HTMainAppSwitcherPageView> HTAppSwitcherController::_generateCellViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
 {
     std::shared_ptr<PWView> content;
@@ -209,10 +250,8 @@ std::shared_ptr<HTMainAppSwitcherPageView> HTAppSwitcherController::_generateCel
     } else if (item->type() == HTDisplayItemTypeSwitcherService) {
         auto services = HTAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
         if (auto service = services ? services->serviceForBundleIdentifier(item->displayIdentifier()) : nullptr) {
-            auto cell = std::make_shared<HTAppSwitcherServiceCellView>(classicPagesScreenBounds());
+            auto cell = _viewForService(service);
             cell->setOrientation(orientation);
-            // No remote view service answers here, so the cell stays empty.
-            FNLog("Failed to load remote view service: %@. %@", service->bundleIdentifier(), "remote view services are not available");
             content = cell;
         }
     } else if (item->type() == HTDisplayItemTypeRemoteAlert) {

@@ -1,6 +1,7 @@
 #include "switcher/HTAppSwitcherController.h"
 
 #include "switcher/HTAppSwitcherHomePageCellView.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "toolkit/PWAccessibility.h"
 
 #include "animations/HTZoomableCrossfadeView.h"
@@ -675,6 +676,10 @@ void HTAppSwitcherController::_invalidate(bool animated)
     for (const auto& [item, snapshot] : appSnapshots_)
         snapshot->invalidate();
     appSnapshots_.clear();
+    for (const auto& [identifier, controller] : switcherServiceViewControllers_)
+        if (controller->contentView())
+            controller->contentView()->removeFromSuperview();
+    switcherServiceViewControllers_.clear();
 }
 
 // List edits

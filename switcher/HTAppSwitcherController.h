@@ -18,6 +18,9 @@ class FNQueue;
 class GWUIAnimationFactory;
 class HTAppSwitcherContextHostWrapperView;
 class HTAppSwitcherHomePageCellView;
+class HTAppSwitcherService;
+class HTAppSwitcherServiceCellView;
+class HTSUIRemoteViewController;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
@@ -224,6 +227,10 @@ private:
                                                                                                   const std::shared_ptr<HTDisplayItem>& side);
     std::shared_ptr<HTAppSwitcherSnapshotView> _snapshotViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
     std::shared_ptr<HTAppSwitcherHomePageCellView> _homePageCell();
+    // A service's card: its remote content once its view service has answered.
+    std::shared_ptr<HTAppSwitcherServiceCellView> _viewForService(const std::shared_ptr<HTAppSwitcherService>& service);
+    void _installServiceViewControllerInCell(const std::shared_ptr<HTSUIRemoteViewController>& controller,
+                                             const std::shared_ptr<HTAppSwitcherServiceCellView>& cell);
     // Gives the home screen back to its own window.
     void _dropHomePageCell();
 
@@ -236,6 +243,7 @@ private:
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherSnapshotView>> appSnapshots_;
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherContextHostWrapperView>> hostedApps_;
     std::shared_ptr<HTAppSwitcherHomePageCellView> homePageCell_;
+    std::map<std::string, std::shared_ptr<HTSUIRemoteViewController>> switcherServiceViewControllers_;
     // The home window, shown in the home card: it leaves its own place meanwhile.
     std::shared_ptr<HTWindowSelfHostWrapper> homeScreenHost_;
     bool homeWindowWasHidden_ = false;

@@ -11,6 +11,8 @@
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "toolkit/PWColor.h"
 #include "wallpaper/HTWallpaperEffectSnapshotCache.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "foundation/FNLog.h"
@@ -937,4 +939,40 @@ TEST_F(HTClassicSwitcherHomePictureTest, ALandscapeCardTurnsAHomeScreenThatNever
     const auto keys = HTWallpaperEffectSnapshotCache::sharedInstance()->mappedImageKeys();
     EXPECT_TRUE(keys.contains("wallpaperEffectSnapshotCache-appSwitcherHomePageCell-1.000000-Portrait"));
     EXPECT_FALSE(keys.contains("wallpaperEffectSnapshotCache-appSwitcherHomePageCell-1.000000-Landscape"));
+}
+
+// A switcher service's card shows what its view service draws once the service answers; a
+// service that offers no such view leaves its card empty and says why.
+TEST_F(HTClassicSwitcherShellTest, AServiceCardShowsItsRemoteContent)
+{
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    auto drawn = std::make_shared<PWView>();
+    drawn->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.2, 0.6, 0.3, 1));
+    views->offerViewControllerClassServing("com.example.radio", "RadioPage",
+                                           [drawn](const auto& controller) { controller->setContentView(drawn); });
+    launch(kClassicNotes);
+    auto services = HTAppSwitcherServiceManager::sharedInstance();
+    services->registerService(HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.radio", "RadioPage"));
+    services->registerService(HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.silent", "Nothing"));
+    runUntilIdle();
+    FNLogCapture log;
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    std::shared_ptr<PWView> radio;
+    std::shared_ptr<PWView> silent;
+    for (const auto& item : classic()->displayItems()) {
+        if (item->type() != HTDisplayItemTypeSwitcherService)
+            continue;
+        auto card = classic()->pageForDisplayItem(item);
+        (item->displayIdentifier() == "com.example.radio" ? radio : silent) = card ? card->view() : nullptr;
+    }
+    ASSERT_TRUE(radio && silent);
+    EXPECT_EQ(drawn->superview(), radio);
+    EXPECT_EQ(drawn->frame(), radio->bounds());
+    EXPECT_TRUE(silent->subviews().empty());
+    EXPECT_TRUE(log.contains("Failed to load remote view service: com.example.silent. the service offers no view controller of class Nothing"));
+    EXPECT_EQ(std::ranges::count(views->requests(), std::pair<std::string, std::string>{"com.example.radio", "RadioPage"}), 1);
+
+    doublePressHome();
+    EXPECT_FALSE(drawn->superview()) << "the switcher's teardown lets the remote content go";
 }
