@@ -436,8 +436,6 @@ std::set<std::string> HTIconController::firstPageLeafIdentifiers()
 {
     if (hasRestrictedEnforcedLayout_)
         return {};
-    static const std::set<std::string> identifiers = {"com.varnel.phone",    "com.varnel.Messages", "com.varnel.Mailer",
-                                                      "com.varnel.calendar", "com.varnel.pictorium", "com.varnel.camera",
-                                                      "com.varnel.Preferences"};
-    return identifiers;
+    return {"com.varnel.phone",    "com.varnel.Messages", "com.varnel.Mailer",     "com.varnel.calendar",
+            "com.varnel.pictorium", "com.varnel.camera",  "com.varnel.Preferences"};
 }

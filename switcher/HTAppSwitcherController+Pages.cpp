@@ -6,11 +6,17 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTDisplayItem.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTUIController.h"
+#include "core/HTWindowSelfHostWrapper.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutWindow.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSwitcherContextHostWrapperView.h"
+#include "switcher/HTAppSwitcherHomePageCellView.h"
 #include "switcher/HTAppSwitcherRemoteAlertCellView.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
@@ -21,8 +27,11 @@
 #include "switcher/HTAppSwitcherSnapshotView.h"
 #include "switcher/HTMainAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
-#include "switcher/HTSwitcherMetahostingHomePageContentView.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWWindow.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
@@ -131,14 +140,93 @@ std::shared_ptr<HTAppSwitcherSnapshotView> HTAppSwitcherController::_snapshotVie
     return snapshot;
 }
 
-std::shared_ptr<PWView> HTAppSwitcherController::_homePageCell()
+std::shared_ptr<HTAppSwitcherHomePageCellView> HTAppSwitcherController::_homePageCell()
 {
-    if (!homePageCell_) {
-        auto home = HTSwitcherMetahostingHomePageContentView::withFrame(classicPagesScreenBounds());
-        home->setOrientation(layoutOrientation_ ? layoutOrientation_ : 1);
-        homePageCell_ = home;
+    if (homePageCell_)
+        return homePageCell_;
+    homePageCell_ = HTAppSwitcherHomePageCellView::withFrameStatusBarCache({}, nullptr);
+    homePageCell_->sizeToFit();
+    auto ui = HTUIController::sharedInstanceIfExists();
+    auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto homeWindow = ui ? ui->window() : nullptr;
+    // The card shows the home screen as it stands: its icons are loaded first.
+    if (ui && !requiringHomeContent_) {
+        ui->beginRequiringContentForReason(kHomePageCellRequiringContentReason);
+        requiringHomeContent_ = true;
+    }
+    if (homeWindow && scenes)
+        homeScreenHost_ = HTWindowSelfHostWrapperShowingWindowLayers(homeWindow, scenes->window(),
+                                                                     FNFormat("AppSwitcherHomePageCell-%p", static_cast<const void*>(this)));
+    auto hostView = homeScreenHost_ ? homeScreenHost_->contextHostView() : nullptr;
+    if (hostView && scenes && scenes->foregroundApplicationScenes().empty() && shouldProvideHomeSnapshotIfPossible())
+        if (auto picture = PWViewRenderImage(hostView, PWScreen::mainScreen()->scale()))
+            homePageCell_->setHomeSnapshotInOrientation(std::make_shared<PWImageView>(PWImage::imageWithBitmap(picture)),
+                                                        layoutOrientation_ ? layoutOrientation_ : 1);
+    homePageCell_->setHomeScreenView(hostView);
+    homePageCell_->setLegibilitySettings(legibilitySettings_);
+    // Shown in the card, the home screen leaves its own place: the switcher's cards lie over the
+    // wallpaper alone.
+    if (hostView) {
+        homeWindowWasHidden_ = homeWindow->isHidden();
+        homeWindow->setHidden(true);
     }
     return homePageCell_;
+}
+
+void HTAppSwitcherController::_dropHomePageCell()
+{
+    if (homeScreenHost_) {
+        homeScreenHost_->stopHosting();
+        // Unless someone else has shown it meanwhile.
+        if (homeScreenHost_->window()->isHidden())
+            homeScreenHost_->window()->setHidden(homeWindowWasHidden_);
+        homeScreenHost_ = nullptr;
+    }
+    if (requiringHomeContent_)
+        if (auto ui = HTUIController::sharedInstanceIfExists())
+            ui->endRequiringContentForReason(kHomePageCellRequiringContentReason);
+    requiringHomeContent_ = false;
+    homePageCell_ = nullptr;
+}
+
+void HTAppSwitcherController::_installServiceViewControllerInCell(const std::shared_ptr<HTSUIRemoteViewController>& controller,
+                                                                  const std::shared_ptr<HTAppSwitcherServiceCellView>& cell)
+{
+    const auto& content = controller->contentView();
+    if (!content)
+        return;
+    content->removeFromSuperview();
+    content->setFrame(cell->bounds());
+    cell->addSubview(content);
+}
+
+std::shared_ptr<HTAppSwitcherServiceCellView> HTAppSwitcherController::_viewForService(const std::shared_ptr<HTAppSwitcherService>& service)
+{
+    auto cell = std::make_shared<HTAppSwitcherServiceCellView>(classicPagesScreenBounds());
+    const std::string identifier = service->bundleIdentifier();
+    if (auto found = switcherServiceViewControllers_.find(identifier); found != switcherServiceViewControllers_.end()) {
+        _installServiceViewControllerInCell(found->second, cell);
+        return cell;
+    }
+    // The card comes at once; the remote content joins it when the service answers.
+    std::weak_ptr<HTAppSwitcherController> weakSelf = self();
+    std::weak_ptr<HTAppSwitcherServiceCellView> weakCell = cell;
+    const std::string className = service->viewServiceClassName();
+    HTSUIRemoteViewService::sharedInstance()->requestViewControllerWithServiceClass(
+        identifier, className, [weakSelf, weakCell, identifier, className](const std::shared_ptr<HTSUIRemoteViewController>& controller) {
+            auto me = weakSelf.lock();
+            if (!me || me->invalidated_)
+                return;
+            if (!controller) {
+                FNLog("Failed to load remote view service: %@. %@", identifier,
+                      FNFormat("the service offers no view controller of class %@", className));
+                return;
+            }
+            me->switcherServiceViewControllers_[identifier] = controller;
+            if (auto cell = weakCell.lock())
+                me->_installServiceViewControllerInCell(controller, cell);
+        });
+    return cell;
 }
 
 std::shared_ptr<HTMainAppSwitcherPageView> HTAppSwitcherController::_generateCellViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
@@ -153,17 +241,17 @@ std::shared_ptr<HTMainAppSwitcherPageView> HTAppSwitcherController::_generateCel
         hosted->second->setOrientation(orientation);
         content = hosted->second;
     } else if (item->isHomeScreenDisplayItem()) {
-        content = _homePageCell();
+        auto home = _homePageCell();
+        home->setOrientation(orientation);
+        content = home;
         shadowStyle = HTAppSwitcherPageShadowStyleNone;
     } else if (shouldHostAppDisplayItem(item)) {
         content = _contextHostViewForDisplayItemWithSideItem(item, initialDisplayItem_);
     } else if (item->type() == HTDisplayItemTypeSwitcherService) {
         auto services = HTAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
         if (auto service = services ? services->serviceForBundleIdentifier(item->displayIdentifier()) : nullptr) {
-            auto cell = std::make_shared<HTAppSwitcherServiceCellView>(classicPagesScreenBounds());
+            auto cell = _viewForService(service);
             cell->setOrientation(orientation);
-            // No remote view service answers here, so the cell stays empty.
-            FNLog("Failed to load remote view service: %@. %@", service->bundleIdentifier(), "remote view services are not available");
             content = cell;
         }
     } else if (item->type() == HTDisplayItemTypeRemoteAlert) {

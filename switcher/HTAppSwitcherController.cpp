@@ -1,5 +1,9 @@
 #include "switcher/HTAppSwitcherController.h"
 
+#include "switcher/HTAppSwitcherHomePageCellView.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "toolkit/PWAccessibility.h"
+
 #include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDisplayItem.h"
@@ -95,6 +99,11 @@ bool HTAppSwitcherController::shouldProvideSnapshotIfPossible()
     return HTGraphicsQuality() == kHTUIGraphicsQualityLowest;
 }
 
+bool HTAppSwitcherController::shouldProvideHomeSnapshotIfPossible()
+{
+    return shouldProvideSnapshotIfPossible() && !PWMotionEffectsAreSupported();
+}
+
 double HTAppSwitcherController::pageScale()
 {
     static double scale = 0;
@@ -138,6 +147,7 @@ HTAppSwitcherController::HTAppSwitcherController()
 // queue goes on running for the snapshot views that may outlive the controller.
 HTAppSwitcherController::~HTAppSwitcherController()
 {
+    _dropHomePageCell();
     _setSnapshotQueueSuspended(false);
 }
 
@@ -330,8 +340,8 @@ void HTAppSwitcherController::_layoutInOrientation(int orientation)
         snapshot->setOrientationOrientationBehaviorPreferringDownscaledSnapshot(orientation, 0, true);
     for (const auto& [item, hosted] : hostedApps_)
         hosted->setOrientation(orientation);
-    if (auto home = std::dynamic_pointer_cast<HTMainAppSwitcherPageContentView>(homePageCell_))
-        home->setOrientation(orientation);
+    if (homePageCell_)
+        homePageCell_->setOrientation(orientation);
     if (iconController_)
         iconController_->reloadInOrientation(orientation);
     pageController_->reloadInOrientation(orientation);
@@ -661,11 +671,15 @@ void HTAppSwitcherController::_invalidate(bool animated)
     mode_ = Idle;
     _setInteractionEnabled(true);
     hostedApps_.clear();
-    homePageCell_ = nullptr;
+    _dropHomePageCell();
     _endWallpaper();
     for (const auto& [item, snapshot] : appSnapshots_)
         snapshot->invalidate();
     appSnapshots_.clear();
+    for (const auto& [identifier, controller] : switcherServiceViewControllers_)
+        if (controller->contentView())
+            controller->contentView()->removeFromSuperview();
+    switcherServiceViewControllers_.clear();
 }
 
 // List edits

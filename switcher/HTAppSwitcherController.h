@@ -17,9 +17,14 @@
 class FNQueue;
 class GWUIAnimationFactory;
 class HTAppSwitcherContextHostWrapperView;
+class HTAppSwitcherHomePageCellView;
+class HTAppSwitcherService;
+class HTAppSwitcherServiceCellView;
+class HTSUIRemoteViewController;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
+class HTWindowSelfHostWrapper;
 class HTZoomableCrossfadeView;
 class PWSwipeGestureRecognizer;
 class PWTapGestureRecognizer;
@@ -50,6 +55,7 @@ public:
     enum Mode { Idle = 0, Presenting = 1, Presented = 2, Dismissing = 3 };
     static constexpr const char* kSnapshotQueueLabel = "HTAppSwitcherSnapshotView queue";
     static constexpr const char* kRequesterIdentifier = "LegacySwitcherRequester";
+    static constexpr const char* kHomePageCellRequiringContentReason = "AppSwitcherHomePageCell";
 
     HTAppSwitcherController();
     ~HTAppSwitcherController() override;
@@ -60,6 +66,9 @@ public:
     static bool performTamarindMigrationTasksWhenLoaded();
     // At the lowest graphics quality live cards are swapped for still pictures once shown.
     static bool shouldProvideSnapshotIfPossible();
+    // ...and where nothing moves with the device either, the home card shows a picture of the
+    // home screen once the switcher is up.
+    static bool shouldProvideHomeSnapshotIfPossible();
     // A card's scale relative to the screen, fixed for the process: a half on tablets and the
     // larger phones, a little less on the small phones so their cards land on whole points.
     static double pageScale();
@@ -217,7 +226,13 @@ private:
     std::shared_ptr<HTAppSwitcherContextHostWrapperView> _contextHostViewForDisplayItemWithSideItem(const std::shared_ptr<HTDisplayItem>& item,
                                                                                                   const std::shared_ptr<HTDisplayItem>& side);
     std::shared_ptr<HTAppSwitcherSnapshotView> _snapshotViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
-    std::shared_ptr<PWView> _homePageCell();
+    std::shared_ptr<HTAppSwitcherHomePageCellView> _homePageCell();
+    // A service's card: its remote content once its view service has answered.
+    std::shared_ptr<HTAppSwitcherServiceCellView> _viewForService(const std::shared_ptr<HTAppSwitcherService>& service);
+    void _installServiceViewControllerInCell(const std::shared_ptr<HTSUIRemoteViewController>& controller,
+                                             const std::shared_ptr<HTAppSwitcherServiceCellView>& cell);
+    // Gives the home screen back to its own window.
+    void _dropHomePageCell();
 
     std::weak_ptr<HTMainAppSwitcherContentViewControllerDelegate> delegate_;
     Items displayItems_;
@@ -227,7 +242,12 @@ private:
     std::shared_ptr<PWView> iconView_;
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherSnapshotView>> appSnapshots_;
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherContextHostWrapperView>> hostedApps_;
-    std::shared_ptr<PWView> homePageCell_;
+    std::shared_ptr<HTAppSwitcherHomePageCellView> homePageCell_;
+    std::map<std::string, std::shared_ptr<HTSUIRemoteViewController>> switcherServiceViewControllers_;
+    // The home window, shown in the home card: it leaves its own place meanwhile.
+    std::shared_ptr<HTWindowSelfHostWrapper> homeScreenHost_;
+    bool homeWindowWasHidden_ = false;
+    bool requiringHomeContent_ = false;
     std::shared_ptr<HTDisplayItem> returnToDisplayItem_;
     std::shared_ptr<HTDisplayItem> initialDisplayItem_;
     std::shared_ptr<HTDisplayItem> returnToSideDisplayItem_;

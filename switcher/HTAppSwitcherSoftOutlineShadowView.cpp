@@ -3,6 +3,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 
@@ -12,14 +13,14 @@ namespace {
 // over any card while the 22-point margin and the corners keep their size.
 std::shared_ptr<PWImage> multitaskingShadowImage()
 {
-    static const std::shared_ptr<PWImage> image = [] {
+    static FNProcessFact<std::shared_ptr<PWImage>> image([] {
         constexpr double side = 96;
         constexpr double inset = 22;
         GXContext context(FNSize{side, side}, 1);
         context.fillRoundedRect(FNRect::make(inset, inset, side - 2 * inset, side - 2 * inset), 12, GXColor{0, 0, 0, 0.5});
         return PWImage::imageWithBitmap(context.image()->blurredImage(8))->resizableImageWithCapInsets({44, 44, 44, 44});
-    }();
-    return image;
+    });
+    return image.get();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
@@ -401,7 +402,10 @@ void HTSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion()
         auto settings = scene->settings()->copy();
         settings->setBackgrounded(true);
         settings->setUnderLock(underLock);
-        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+        // The update carries a context of its own, so the snapshot request the scene manager
+        // attaches as the scene leaves the screen reaches the application.
+        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings,
+                                                                   std::make_shared<PWApplicationSceneTransitionContext>());
         scene->contextHostManager()->setDefaultHostedLayerTypes(-1);
     }
     HTKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSceneLayoutTransition);

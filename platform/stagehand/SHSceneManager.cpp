@@ -6,6 +6,7 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHApplicationProcessObserver.h"
 #include "stagehand/SHProcessState.h"
+#include "stagehand/SHSSceneSnapshotRequestAction.h"
 #include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
@@ -13,9 +14,12 @@
 #include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneManagerDelegate.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSceneSnapshotAction.h"
 #include "stagehand/SHSimulatedClientPicture.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "stagehand/SHWorkspace.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 
@@ -174,7 +178,7 @@ std::uint32_t SHSceneManager::updateSceneWithSettingsTransitionContextCompletion
         observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, applied, transitionContext);
     });
     scene->settings_ = applied;
-    return enqueueCommit(scene, std::move(completion));
+    return enqueueCommit(scene, std::move(completion), std::move(transitionContext));
 }
 
 void SHSceneManager::destroySceneWithTransitionContext(const std::shared_ptr<SHScene>& scene, std::shared_ptr<FNObject>)
@@ -204,11 +208,12 @@ void SHSceneManager::_setInitialClientSettingsForScene(const std::shared_ptr<SHS
         scene->clientSettings_ = clientSettings->copy();
 }
 
-std::uint32_t SHSceneManager::enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion)
+std::uint32_t SHSceneManager::enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion,
+                                            std::shared_ptr<FNObject> transitionContext)
 {
     const std::uint32_t transactionID = ++lastTransactionID_;
     ++scene->uncommittedUpdates_;
-    pendingCommits_.push_back({scene, transactionID, scene->settings(), std::move(completion)});
+    pendingCommits_.push_back({scene, transactionID, scene->settings(), std::move(completion), std::move(transitionContext)});
     scheduleCommits();
     return transactionID;
 }
@@ -284,8 +289,34 @@ void SHSceneManager::commitReadyUpdates()
         if (commit.completion)
             commit.completion(success);
         orderInFirstContextIfNeeded(*commit.scene, success);
-        if (success)
+        if (success) {
             drawClientContentIfNeeded(*commit.scene);
+            answerSnapshotActionsIfNeeded(commit.scene, commit.transitionContext);
+        }
+    }
+}
+
+void SHSceneManager::answerSnapshotActionsIfNeeded(const std::shared_ptr<SHScene>& scene,
+                                                   const std::shared_ptr<FNObject>& transitionContext)
+{
+    auto context = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    if (!clientsAnswerSnapshotActions_ || !context || !scene->isValid() || !scene->clientProcess() ||
+        !scene->clientProcess()->isApplicationProcess())
+        return;
+    auto screen = PWScreen::mainScreen();
+    for (const auto& action : context->actions()) {
+        auto snapshots = std::dynamic_pointer_cast<SHSceneSnapshotAction>(action);
+        if (!snapshots || !snapshots->isValid() || snapshots->sceneIdentifier() != scene->identifier())
+            continue;
+        std::vector<std::shared_ptr<PWAction>> requests;
+        for (const auto& wanted : snapshots->requests()) {
+            auto keep = std::make_shared<SHSSceneSnapshotContext>(scene->identifier(), "");
+            keep->setFrame(wanted.frame);
+            keep->setScale(screen ? screen->scale() : 1);
+            requests.push_back(std::make_shared<SHSSceneSnapshotRequestAction>(SHSSceneSnapshotRequestAction::kTypePerform, keep));
+        }
+        simulateClientActionsForScene(scene, requests);
+        snapshots->_respondWithErrorCode(0);
     }
 }
 

@@ -116,6 +116,13 @@ public:
     const std::vector<std::uint32_t>& lastSynchronizedTransactionIDs() const { return lastSynchronizedTransactionIDs_; }
     std::size_t synchronizedChangeCount() const { return synchronizedChangeCount_; }
 
+    // Whether the simulated applications answer the snapshot actions their host attaches to an
+    // update, as an application does when its scene leaves the screen: on committing the update it
+    // asks for each requested picture to be kept, then reports the action done. YES at creation;
+    // a test that plays the application itself turns it off.
+    bool clientsAnswerSnapshotActions() const { return clientsAnswerSnapshotActions_; }
+    void setClientsAnswerSnapshotActions(bool flag) { clientsAnswerSnapshotActions_ = flag; }
+
     // The transaction id of the latest update or creation; 0 before any.
     std::uint32_t lastTransactionID() const { return lastTransactionID_; }
 
@@ -129,6 +136,7 @@ private:
         std::uint32_t transactionID;
         std::shared_ptr<SHSceneSettings> settings;
         CommitCompletion completion;
+        std::shared_ptr<FNObject> transitionContext;
     };
     struct Deactivation {
         const SHUIApplicationSceneDeactivationAssertion* assertion;
@@ -140,7 +148,9 @@ private:
     // The settings as they will apply to the scene: deactivation reasons set, a daemon's level clamped.
     std::shared_ptr<SHSceneSettings> settingsToApply(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings) const;
     void updateDeactivatedScenes(const std::shared_ptr<FNObject>& transitionContext);
-    std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion);
+    std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion,
+                                std::shared_ptr<FNObject> transitionContext = nullptr);
+    void answerSnapshotActionsIfNeeded(const std::shared_ptr<SHScene>& scene, const std::shared_ptr<FNObject>& transitionContext);
     void scheduleCommits();
     // Commits, in order, every pending update whose client is ready or gone.
     void commitReadyUpdates();
@@ -155,6 +165,7 @@ private:
     std::uint32_t lastTransactionID_ = 0;
     std::uint32_t lastContextID_ = 0;
     bool commitsScheduled_ = false;
+    bool clientsAnswerSnapshotActions_ = true;
     int synchronizingDepth_ = 0;
     std::vector<std::uint32_t> lastSynchronizedTransactionIDs_;
     std::size_t synchronizedChangeCount_ = 0;

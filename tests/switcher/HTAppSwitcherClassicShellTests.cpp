@@ -8,6 +8,13 @@
 #include "compositing/GXImage.h"
 #include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
+#include "core/Hearth.h"
+#include "hearthuiservices/HTUICommon.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "toolkit/PWColor.h"
+#include "wallpaper/HTWallpaperEffectSnapshotCache.h"
+#include "wallpaper/HTWallpaperEffectView.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNUserDefaults.h"
 #include "gestures/HTReachabilityManager.h"
@@ -21,6 +28,9 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "switcher/HTAppSwitcherContextHostWrapperView.h"
+#include "switcher/HTAppSwitcherHomePageCellView.h"
+#include "switcher/HTAppSwitcherSnapshotView.h"
+#include "framekeep/FKApplicationSnapshot.h"
 #include "switcher/HTAppSwitcherController.h"
 #include "switcher/HTAppSwitcherIconController.h"
 #include "switcher/HTAppSwitcherModel.h"
@@ -30,6 +40,7 @@
 #include "switcher/HTMainAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -801,4 +812,167 @@ TEST_F(HTClassicSwitcherShellTest, TheCardsHoldStillDuringSignificantAnimations)
     EXPECT_TRUE(maps->isScrollEnabled());
     dragCards(-500);
     EXPECT_EQ(pages()->currentPage(), 3u);
+}
+
+// From an application on the tablet the home card is the classic home cell: the live home screen
+// lent from its window, upright as the tablet's home screen turns by itself, over the live
+// wallpaper the zoom fades in. Meanwhile the home window leaves its own place, so only the
+// wallpaper lies behind the cards; it is back once the switcher has gone. Maps, sent away before,
+// saved its picture as it left the screen, and its card shows that picture.
+TEST_F(HTClassicSwitcherShellTest, TheHomeCardHoldsTheHomeScreenWhileTheSwitcherIsUp)
+{
+    launch(kClassicMaps);
+    launch(kClassicNotes);
+    auto homeWindow = HTUIController::sharedInstance()->window();
+    ASSERT_FALSE(homeWindow->isHidden());
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    auto card = pages()->pageViewForDisplayItem(classic()->displayItems().front());
+    ASSERT_TRUE(card);
+    auto home = std::dynamic_pointer_cast<HTAppSwitcherHomePageCellView>(card->view());
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->usesSnapshots());
+    EXPECT_FALSE(home->homeSnapshot());
+    ASSERT_TRUE(home->homeScreenView());
+    EXPECT_EQ(home->homeScreenView()->superview(), home->nonRotatedContainer());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTWallpaperEffectView>(home->wallpaperView()));
+    EXPECT_DOUBLE_EQ(home->wallpaperView()->alpha(), 1);
+    EXPECT_EQ(card->shadowStyle(), HTAppSwitcherPageShadowStyleNone);
+    EXPECT_TRUE(homeWindow->isHidden());
+
+    auto maps = std::dynamic_pointer_cast<HTAppSwitcherSnapshotView>(cardContent(kClassicMaps));
+    ASSERT_TRUE(maps);
+    ASSERT_TRUE(maps->snapshotContext());
+    EXPECT_TRUE(maps->snapshotContext()->snapshot);
+    EXPECT_FALSE(maps->solidColorBackstopView());
+    dragCards(pages()->scrollView()->frame().width());
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-home-card-tablet", 0.5));
+
+    doublePressHome();
+    EXPECT_FALSE(mainSwitcher()->isVisible());
+    EXPECT_FALSE(homeWindow->isHidden());
+}
+
+// The demo phone at the lowest graphics quality and without motion effects: its home card shows a
+// picture of the home screen over a picture of the wallpaper, and its home screen never turns.
+class HTClassicSwitcherHomePictureTest : public HTClassicSwitcherShellTest {
+protected:
+    HTClassicSwitcherHomePictureTest() : HTClassicSwitcherShellTest("demo-phone") {}
+    void SetUp() override
+    {
+        HTClassicSwitcherShellTest::SetUp();
+        HTUIServicesDefaults()->setObjectForKey(kHTUIGraphicsQualityLowest, kHTUIGraphicsQualityKey);
+        FNUserDefaults::globalDomain()->setBoolForKey(false, kPWMotionEffectsSupportedKey);
+    }
+    void TearDown() override
+    {
+        HTUIServicesDefaults()->removeObjectForKey(kHTUIGraphicsQualityKey);
+        FNUserDefaults::globalDomain()->removeObjectForKey(kPWMotionEffectsSupportedKey);
+        HTClassicSwitcherShellTest::TearDown();
+    }
+    static std::shared_ptr<HTAppSwitcherHomePageCellView> homeCell()
+    {
+        auto card = pages()->pageViewForDisplayItem(classic()->displayItems().front());
+        return card ? std::dynamic_pointer_cast<HTAppSwitcherHomePageCellView>(card->view()) : nullptr;
+    }
+};
+
+// Opened over the home screen the card takes its picture at once and keeps it: the presentation's
+// end takes no second one, and the live home screen stays out of the card until the dismissal
+// starts, when the picture fades for it.
+TEST_F(HTClassicSwitcherHomePictureTest, OpenedOverTheHomeScreenTheCardShowsItsPicture)
+{
+    ASSERT_TRUE(HTAppSwitcherController::shouldProvideHomeSnapshotIfPossible());
+    launch(kClassicNotes);
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runTransitions();
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    auto home = homeCell();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->usesSnapshots());
+    auto wallpaper = std::dynamic_pointer_cast<PWImageView>(home->wallpaperView());
+    ASSERT_TRUE(wallpaper);
+    EXPECT_TRUE(wallpaper->image());
+    auto picture = std::dynamic_pointer_cast<PWImageView>(home->homeSnapshot());
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->image());
+    EXPECT_EQ(picture->image()->size(), PWScreen::mainScreen()->_referenceBounds().size);
+    EXPECT_EQ(picture->superview(), home->possiblyRotatedContainer());
+    EXPECT_EQ(home->snapshotOrientation(), 1);
+    ASSERT_TRUE(home->homeScreenView());
+    EXPECT_TRUE(!home->homeScreenView()->superview() || home->homeScreenView()->alpha() == 0) << "the picture stands in for it";
+    const auto keys = HTWallpaperEffectSnapshotCache::sharedInstance()->mappedImageKeys();
+    EXPECT_EQ(std::ranges::count_if(keys, [](const std::string& key) { return key.find("-appSwitcherHomePageCell-") != std::string::npos; }),
+              1);
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-home-picture-phone", 0.5));
+
+    const FNRect card = classicOnScreen(home);
+    ASSERT_GT(card.maxX(), 0);
+    PWTouchInjector().tapAtPoint({(std::max(card.minX(), 0.0) + card.maxX()) / 2, card.midY()});
+    runTransitions();
+    EXPECT_FALSE(mainSwitcher()->isVisible());
+    EXPECT_FALSE(HTUIController::sharedInstance()->window()->isHidden());
+}
+
+// A home screen that never turns shows upright in a landscape card only by turning the card's
+// contents a quarter back, and the card's wallpaper stays the portrait picture. A frame wider than
+// high starts the card in landscape.
+TEST_F(HTClassicSwitcherHomePictureTest, ALandscapeCardTurnsAHomeScreenThatNeverTurns)
+{
+    ASSERT_EQ(Hearth::sharedApplicationIfExists()->homeScreenRotationStyle(), 0);
+    const FNSize portrait = PWScreen::mainScreen()->_referenceBounds().size;
+    auto cell = HTAppSwitcherHomePageCellView::withFrameStatusBarCache(FNRect::make(0, 0, portrait.height, portrait.width), nullptr);
+    EXPECT_EQ(cell->snapshotOrientation(), 4);
+    cell->setOrientation(3);
+    cell->sizeToFit();
+    EXPECT_EQ(cell->bounds().size, (FNSize{portrait.height, portrait.width}));
+    cell->layoutIfNeeded();
+    const auto& turned = cell->possiblyRotatedContainer();
+    EXPECT_EQ(turned->bounds().size, portrait);
+    EXPECT_NEAR(turned->transform().b, -1, 1e-9) << "turned by minus a quarter";
+    EXPECT_NEAR(turned->center().x, portrait.height / 2, 1e-9);
+    EXPECT_EQ(cell->wallpaperView()->bounds().size, portrait);
+    auto wallpaper = HTAppSwitcherHomePageCellView::wallpaperSnapshotForZoomFactorOrientation(1, 3);
+    ASSERT_TRUE(wallpaper);
+    EXPECT_EQ(wallpaper->size(), portrait);
+    const auto keys = HTWallpaperEffectSnapshotCache::sharedInstance()->mappedImageKeys();
+    EXPECT_TRUE(keys.contains("wallpaperEffectSnapshotCache-appSwitcherHomePageCell-1.000000-Portrait"));
+    EXPECT_FALSE(keys.contains("wallpaperEffectSnapshotCache-appSwitcherHomePageCell-1.000000-Landscape"));
+}
+
+// A switcher service's card shows what its view service draws once the service answers; a
+// service that offers no such view leaves its card empty and says why.
+TEST_F(HTClassicSwitcherShellTest, AServiceCardShowsItsRemoteContent)
+{
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    auto drawn = std::make_shared<PWView>();
+    drawn->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.2, 0.6, 0.3, 1));
+    views->offerViewControllerClassServing("com.example.radio", "RadioPage",
+                                           [drawn](const auto& controller) { controller->setContentView(drawn); });
+    launch(kClassicNotes);
+    auto services = HTAppSwitcherServiceManager::sharedInstance();
+    services->registerService(HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.radio", "RadioPage"));
+    services->registerService(HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.silent", "Nothing"));
+    runUntilIdle();
+    FNLogCapture log;
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    std::shared_ptr<PWView> radio;
+    std::shared_ptr<PWView> silent;
+    for (const auto& item : classic()->displayItems()) {
+        if (item->type() != HTDisplayItemTypeSwitcherService)
+            continue;
+        auto card = classic()->pageForDisplayItem(item);
+        (item->displayIdentifier() == "com.example.radio" ? radio : silent) = card ? card->view() : nullptr;
+    }
+    ASSERT_TRUE(radio && silent);
+    EXPECT_EQ(drawn->superview(), radio);
+    EXPECT_EQ(drawn->frame(), radio->bounds());
+    EXPECT_TRUE(silent->subviews().empty());
+    EXPECT_TRUE(log.contains("Failed to load remote view service: com.example.silent. the service offers no view controller of class Nothing"));
+    EXPECT_EQ(std::ranges::count(views->requests(), std::pair<std::string, std::string>{"com.example.radio", "RadioPage"}), 1);
+
+    doublePressHome();
+    EXPECT_FALSE(drawn->superview()) << "the switcher's teardown lets the remote content go";
 }

@@ -31,6 +31,8 @@ protected:
         HTUnlockedShellTestCase::SetUp();
         // The snapshot lines are written at level 3.
         SHWorkspaceLogger::sharedInstance()->_setLevel(3);
+        // The test plays the application: it answers the host's snapshot actions itself.
+        SHSceneManager::sharedInstance()->setClientsAnswerSnapshotActions(false);
         launch(kNotes);
         scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
         ASSERT_TRUE(scene);
