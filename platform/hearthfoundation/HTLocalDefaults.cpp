@@ -161,6 +161,11 @@ std::shared_ptr<HTAutocastDefaults> HTLocalDefaults::autocastDefaults()
     return domain(autocastDefaults_, store_);
 }
 
+std::shared_ptr<HTMultiUserDefaults> HTLocalDefaults::multiUserDefaults()
+{
+    return domain(multiUserDefaults_, store_);
+}
+
 std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()
 {
     return domain(applicationDefaults_, store_);

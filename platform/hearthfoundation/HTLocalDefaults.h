@@ -666,6 +666,22 @@ private:
     GWDefaultProperty endApplication_{*this, "autocastEndApplicationIdentifier", "HTAutocastEndApplicationIdentifier", FNValue()};
 };
 
+// Shared-device settings.
+class HTMultiUserDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTMultiUserDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The lock screen is the login window even outside the login session.
+    bool forceLoginWindow() const { return forceLoginWindow_.boolValue(); }
+    void setForceLoginWindow(bool flag) { forceLoginWindow_.set(flag); }
+
+private:
+    GWDefaultProperty forceLoginWindow_{*this, "forceLoginWindow", "HTForceLoginWindow", false};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -695,6 +711,7 @@ public:
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
+    std::shared_ptr<HTMultiUserDefaults> multiUserDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -728,4 +745,5 @@ private:
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
+    std::shared_ptr<HTMultiUserDefaults> multiUserDefaults_;
 };
