@@ -2,6 +2,8 @@
 
 #include "alerts/HTAlertView.h"
 #include "alerts/HTAlertWallpaperTunnelManager.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "groundwork/GWDescriptionBuilder.h"
@@ -317,7 +319,12 @@ void HTAlert::_setOccluding(bool occluding)
 
 void HTAlert::_removeFromImpersonatedAppIfNecessary()
 {
-    // Applications keep no alert impersonators yet, so a dismissed impersonator has nothing to leave.
+    const auto bundleIdentifier = _impersonatesApplicationWithBundleID();
+    auto applications = HTApplicationController::sharedInstanceIfExists();
+    if (!bundleIdentifier || !applications)
+        return;
+    if (auto application = applications->applicationWithBundleIdentifier(*bundleIdentifier))
+        application->_removeAlertImpersonator(std::static_pointer_cast<HTAlert>(shared_from_this()));
 }
 
 std::string HTAlert::descriptionWithMultilinePrefix(const std::string& prefix) const

@@ -5,12 +5,14 @@
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTApplicationPlaceholderController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNTimer.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "keelson/KLSApplicationDataStore.h"
@@ -18,6 +20,7 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHSystemApp.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "workspace/HTWorkspaceCallInterruption.h"
 
 namespace {
 
@@ -130,6 +133,53 @@ bool HTApplication::requiresRLNDataProvider() const
 bool HTApplication::shouldSuppressUserNotificationPermissionAlert() const
 {
     return info_ && info_->type() == SHApplicationTypeSystem;
+}
+
+void HTApplication::prepareForUninstallation()
+{
+    uninstalled_ = true;
+    if (applicationWakeTimer_) {
+        applicationWakeTimer_->invalidate();
+        applicationWakeTimer_ = nullptr;
+    }
+    auto self = std::static_pointer_cast<HTApplication>(shared_from_this());
+    if (HTWorkspaceApplicationInterruptedByCall() == self)
+        HTWorkspaceSetApplicationInterruptedByCall(nullptr, true);
+    snapshotManifest_ = nullptr;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLeafIconDataSourceDidInvalidateNotification, self);
+}
+
+double HTApplication::watchdogExtension() const
+{
+    auto applications = HTApplicationController::sharedInstanceIfExists();
+    auto setup = applications ? applications->setupApplication() : nullptr;
+    double extension = setup.get() == this ? 20.0 : 0;
+    auto placeholders = HTApplicationPlaceholderController::sharedInstanceIfExists();
+    if (placeholders && !placeholders->placeholdersByDisplayID().empty())
+        extension += 10.0;
+    return extension;
+}
+
+void HTApplication::_setAlertImpersonatorForWorkspaceType(const std::shared_ptr<HTAlert>& alert, int workspaceType)
+{
+    if (workspaceType == 0 || workspaceType == 3)
+        return;
+    FN_ASSERT(workspaceType == 2, "Alerts impersonating apps at this time is only supported on Auriga.");
+    if (alert)
+        alertImpersonatorsByWorkspaceType_[workspaceType] = alert;
+    else
+        alertImpersonatorsByWorkspaceType_.erase(workspaceType);
+}
+
+std::shared_ptr<HTAlert> HTApplication::_alertImpersonatorForWorkspaceType(int workspaceType) const
+{
+    auto found = alertImpersonatorsByWorkspaceType_.find(workspaceType);
+    return found == alertImpersonatorsByWorkspaceType_.end() ? nullptr : found->second;
+}
+
+void HTApplication::_removeAlertImpersonator(const std::shared_ptr<HTAlert>& alert)
+{
+    std::erase_if(alertImpersonatorsByWorkspaceType_, [&alert](const auto& entry) { return entry.second == alert; });
 }
 
 void HTApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category)

@@ -25,6 +25,7 @@ class FNTimer;
 class KLSProcessAssertion;
 class FKApplicationSnapshotManifest;
 class FKApplicationSnapshotSortDescriptor;
+class HTAlert;
 class HTApplicationInfo;
 class HTAurigaSessionConfiguring;
 class PWScreen;
@@ -242,8 +243,9 @@ public:
     }
     void _terminationAssertionRemoved(bool cacheDeletion = false);
     bool isUninstalled() const { return uninstalled_; }
-    // Marks the application as going away; it is not launched again.
-    void prepareForUninstallation() { uninstalled_ = true; }
+    // Marks the application as going away: it is not launched again, keeps no wake timer, is no
+    // longer the call-interrupted application and its icons stop using it as their data source.
+    void prepareForUninstallation();
     bool isBeingDebugged() const { return isBeingDebugged_; }
     // A change resets the idle timer and undims the display.
     void setBeingDebugged(bool debugged);
@@ -257,6 +259,15 @@ public:
     // Marks the start of a user launch for a running performance test; none runs without the
     // test runner, so this marks nothing yet.
     void markUserLaunchInitiationTime() {}
+    // Seconds added to the launch watchdog: the setup application's 20, and 10 more while any
+    // download placeholder exists.
+    double watchdogExtension() const;
+    // The full-screen alert standing in for the application on a workspace type: only the car
+    // display's (2); types 0 and 3 are ignored.
+    void _setAlertImpersonatorForWorkspaceType(const std::shared_ptr<HTAlert>& alert, int workspaceType);
+    std::shared_ptr<HTAlert> _alertImpersonatorForWorkspaceType(int workspaceType) const;
+    bool _hasAnyAlertImpersonator() const { return !alertImpersonatorsByWorkspaceType_.empty(); }
+    void _removeAlertImpersonator(const std::shared_ptr<HTAlert>& alert);
     // Wakes the cellular data link before a launch by looking up the domains the information names
     // (HTApplication+Background.cpp); the answers are thrown away.
     void preHeatDataLinkIfNecessary();
@@ -701,6 +712,7 @@ private:
     std::uint8_t failedLaunchCountForVoIPBehaviors_ = 0;
     std::int32_t cacheCleaningTerminationAssertionCount_ = 0;
     bool uninstalled_ = false;
+    std::map<int, std::shared_ptr<HTAlert>> alertImpersonatorsByWorkspaceType_;
     // 0 not read yet, 1 yes (present), 2 no (absent).
     mutable int hasBadgeValue_ = 0;
     double lastBadgeClearTime_ = 0;

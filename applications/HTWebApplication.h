@@ -18,6 +18,8 @@ public:
     static constexpr const char* kWebApplicationIdentifierPrefix = "com.varnel.webapp";
     // The web clip identifier after "com.varnel.webapp-"; nothing for any other identifier.
     static std::optional<std::string> _webClipIdentifierFromWebAppIdentifier(const std::string& identifier);
+    // "com.varnel.webapp-" and the web clip identifier.
+    static std::string _webAppIdentifierFromWebClipIdentifier(const std::string& webClipIdentifier);
 
     const std::shared_ptr<HTBookmarkIcon>& bookmarkIcon() const { return bookmarkIcon_; }
     void setBookmarkIcon(std::shared_ptr<HTBookmarkIcon> icon) { bookmarkIcon_ = std::move(icon); }

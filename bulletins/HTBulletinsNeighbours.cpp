@@ -1,6 +1,7 @@
 #include "bulletins/HTBulletinsNeighbours.h"
 
 #include "assistant/HTUIPluginManager.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 
 bool HTNeighbourNotificationCenterIsAvailableWhileLocked()
@@ -26,7 +27,9 @@ bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HT
 
 bool HTNeighbourLockScreenPermitsNotificationCenterGesture()
 {
-    return true;
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager ? manager->lockScreenAlertIfExists() : nullptr;
+    return lockScreen && lockScreen->isSystemGesturePermittedForPresentingController(HTNotificationCenterController::sharedInstanceIfExists().get());
 }
 
 void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion)

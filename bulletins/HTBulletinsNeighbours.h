@@ -17,7 +17,7 @@ bool HTNeighbourNotificationCenterGrabberIsVisible();
 bool HTNeighbourUIPluginSuppressesNotifications();
 // Applications carry no notification-centre entitlement yet: none suppresses it.
 bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>& application);
-// The lock-screen controller's system-gesture rules are not built yet: it permits the gesture.
+// The lock screen in use (or the login window) permits the notification centre's edge gesture.
 bool HTNeighbourLockScreenPermitsNotificationCenterGesture();
 // The lock screen cannot yet ask for the passcode on an application's behalf and tell how it
 // ended: the request is refused at once.

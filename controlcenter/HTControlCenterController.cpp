@@ -265,8 +265,8 @@ bool HTControlCenterController::_allowShowTransitionSystemGesture() const
     if (!allowShowTransition())
         return false;
     if (uiLocked_) {
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
-        if (!lockScreen) {
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenAlertIfExists();
+        if (!lockScreen || !lockScreen->isSystemGesturePermittedForPresentingController(this)) {
             controlCenterRefusal("Not allowing show gesture because we are UI-locked and the lock screen view controller "
                                  "doesn't permit it.");
             return false;

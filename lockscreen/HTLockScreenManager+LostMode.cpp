@@ -34,8 +34,7 @@ void HTLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     if (isInLostMode_)
         return;
     isInLostMode_ = true;
-    auto controller = lockScreenViewController();
-    controller->prepareToEnterLostMode();
+    lockScreenAlert()->prepareToEnterLostMode();
     HTMediaController::sharedInstance()->stop();
     if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
         telephony->disconnectAllCalls();
@@ -62,7 +61,7 @@ void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
         LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(false);
     HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kLostModePendReason);
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, kLostModeBusyReason);
-    if (auto controller = lockScreenViewControllerIfExists())
+    if (auto controller = lockScreenAlertIfExists())
         controller->noteExitingLostMode();
 }
 
@@ -73,6 +72,5 @@ void HTLockScreenManager::enableLostModePlugin()
         return;
     }
     FNLog("Enabling lost mode plugin since we are in lost mode.");
-    lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
-        HTLockScreenLostModePluginName, FNValue(), nullptr);
+    lockScreenAlert()->enableLockScreenBundleWithNameActivationContext(HTLockScreenLostModePluginName, FNValue());
 }

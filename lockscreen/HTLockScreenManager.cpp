@@ -32,6 +32,8 @@
 #include "lockscreen/HTLockScreenDisableAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "login/HTLoginAppContainerViewController.h"
 #include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
@@ -185,6 +187,8 @@ std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewC
 
 bool HTLockScreenManager::usesLoginWindow()
 {
+    if (HTDefaults::localDefaults()->multiUserDefaults()->forceLoginWindow())
+        return true;
     auto shell = Hearth::sharedApplicationIfExists();
     auto sessions = shell ? shell->userSessionController() : nullptr;
     return sessions && sessions->isLoginSession();
@@ -199,6 +203,13 @@ std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenA
     if (loginWindow_)
         return loginWindow_;
     return lockScreenViewController();
+}
+
+std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenAlertIfExists() const
+{
+    if (loginWindow_)
+        return loginWindow_;
+    return lockScreenViewController_;
 }
 
 void HTLockScreenManager::_noteStartupTransitionDidBegin()

@@ -90,6 +90,8 @@ public:
     // lock screen.
     std::shared_ptr<HTLockScreenViewControllerBase> lockScreenAlert();
     std::shared_ptr<HTLoginAppContainerViewController> loginWindowIfExists() const { return loginWindow_; }
+    // The login window or the lock screen, whichever is made; nullptr before either is.
+    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenAlertIfExists() const;
     static bool usesLoginWindow();
     // The status bar's time comes back as the lock screen goes, in one coalesced post.
     static void updateHearthStatusBarForLockScreenTeardown();

@@ -438,3 +438,10 @@ bool HTLockScreenViewController::suppressesControlCenter() const
     const auto plugin = activeLockScreenPluginController();
     return plugin && !plugin->allowsControlCenter();
 }
+
+bool HTLockScreenViewController::isSystemGesturePermittedForPresentingController(const FNObject*) const
+{
+    // The lock screen's hint gestures do not bring the centres up themselves yet, so their own
+    // edge gestures stay allowed over it.
+    return true;
+}

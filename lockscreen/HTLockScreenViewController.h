@@ -113,8 +113,8 @@ public:
     void _callInfoChanged();
     void _callCountChanged();
     // Lost mode hides the list, the fingerprint and the hints.
-    void prepareToEnterLostMode();
-    void noteExitingLostMode();
+    void prepareToEnterLostMode() override;
+    void noteExitingLostMode() override;
     // A matched finger over the passcode page unlocks after the page's usual pause.
     void prepareForPlinthUnlockWithCompletion(const std::function<void()>& completion) override;
     void passcodeLockViewCancelButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
@@ -248,6 +248,7 @@ public:
     bool suppressesNotificationCenter() const override;
     // Likewise the control centre.
     bool suppressesControlCenter() const override;
+    bool isSystemGesturePermittedForPresentingController(const FNObject* controller) const override;
 
     // Charging (HTLockScreenViewController+Charging.cpp): going on external power while the lock
     // screen is on shows the charge for a while, the lock screen's other content faded out for it.
@@ -441,6 +442,14 @@ public:
     void disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(const std::string& name,
                                                                                           const FNValue& context,
                                                                                           HTLockScreenPluginAnimationBlock block);
+    void enableLockScreenBundleWithNameActivationContext(const std::string& name, const FNValue& context) override
+    {
+        enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, context, nullptr);
+    }
+    void disableLockScreenBundleWithNameDeactivationContext(const std::string& name, const FNValue& context) override
+    {
+        disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, context, nullptr);
+    }
     void adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(double offset, double duration);
     void updateCustomSubtitleTextForAwayViewPlugin() { _updateDateTimerStatusBarAndLockSlider(); }
     void _resetActivePlugin();

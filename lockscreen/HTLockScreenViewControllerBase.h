@@ -51,6 +51,9 @@ public:
 
     // Answers of a plain lock screen; the real ones override what they know better.
     virtual bool allowSystemGestureAtLocation(FNPoint) const { return true; }
+    // Whether the notification or control centre (the presenting controller) may come up over
+    // the locked interface by its own edge gesture.
+    virtual bool isSystemGesturePermittedForPresentingController(const FNObject*) const { return false; }
     virtual bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int, const FNValue&) const { return true; }
     virtual bool canBeUIUnlocked() const { return true; }
     virtual bool canBeDeactivatedForUIUnlockFromSource(int) const { return true; }
@@ -95,6 +98,11 @@ public:
     virtual void startLockScreenFadeInAnimationForSource(int) {}
     virtual void setShowingMediaControls(bool) {}
     virtual void noteDeviceBlockedStatusUpdated() {}
+    virtual void prepareToEnterLostMode() {}
+    virtual void noteExitingLostMode() {}
+    // A lock-screen plug-in by its bundle name; a plain lock screen shows none.
+    virtual void enableLockScreenBundleWithNameActivationContext(const std::string&, const FNValue&) {}
+    virtual void disableLockScreenBundleWithNameDeactivationContext(const std::string&, const FNValue&) {}
     virtual void noteResetRestoreStateUpdated() {}
     virtual void updateLegibility() {}
     // The completion runs at once.

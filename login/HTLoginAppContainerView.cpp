@@ -49,6 +49,32 @@ void HTLoginAppContainerOverlayWrapperView::layoutSubviews()
         overlayView_->setFrame(fill);
 }
 
+HTLoginAppContainerPluginWrapperView::HTLoginAppContainerPluginWrapperView(const FNRect& frame,
+                                                                           std::shared_ptr<PWView> overlayWrapperView,
+                                                                           std::shared_ptr<PWView> pluginView)
+    : PWView(frame), overlayWrapperView_(std::move(overlayWrapperView)), pluginView_(std::move(pluginView))
+{
+}
+
+std::shared_ptr<HTLoginAppContainerPluginWrapperView> HTLoginAppContainerPluginWrapperView::withFrameOverlayWrapperViewPluginView(
+    const FNRect& frame, std::shared_ptr<PWView> overlayWrapperView, std::shared_ptr<PWView> pluginView)
+{
+    auto wrapper = std::make_shared<HTLoginAppContainerPluginWrapperView>(frame, std::move(overlayWrapperView), std::move(pluginView));
+    for (const auto& view : {wrapper->overlayWrapperView_, wrapper->pluginView_})
+        if (view)
+            wrapper->addSubview(view);
+    wrapper->layoutSubviews();
+    return wrapper;
+}
+
+void HTLoginAppContainerPluginWrapperView::layoutSubviews()
+{
+    const FNRect fill{0, 0, bounds().size.width, bounds().size.height};
+    for (const auto& view : {overlayWrapperView_, pluginView_})
+        if (view)
+            view->setFrame(fill);
+}
+
 HTLoginAppContainerView::HTLoginAppContainerView(const FNRect& frame) : HTAlertView(frame)
 {
     setBackgroundColor(PWColor::clearColor());

@@ -31,6 +31,22 @@ private:
     std::shared_ptr<HTLockOverlayView> overlayView_;
 };
 
+// A lock-screen plug-in's own view over its overlay wrapper, both filling the bounds.
+class HTLoginAppContainerPluginWrapperView : public PWView {
+public:
+    HTLoginAppContainerPluginWrapperView(const FNRect& frame, std::shared_ptr<PWView> overlayWrapperView,
+                                         std::shared_ptr<PWView> pluginView);
+    static std::shared_ptr<HTLoginAppContainerPluginWrapperView>
+    withFrameOverlayWrapperViewPluginView(const FNRect& frame, std::shared_ptr<PWView> overlayWrapperView, std::shared_ptr<PWView> pluginView);
+    const std::shared_ptr<PWView>& overlayWrapperView() const { return overlayWrapperView_; }
+    const std::shared_ptr<PWView>& pluginView() const { return pluginView_; }
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<PWView> overlayWrapperView_;
+    std::shared_ptr<PWView> pluginView_;
+};
+
 // The login window's view: the login application's hosted content, and over it the charging
 // battery, the too-hot warning and a lock-screen plug-in. The content is transparent while any
 // requester hides it; the warning makes the plug-in transparent while it shows.

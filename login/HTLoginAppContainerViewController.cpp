@@ -1,6 +1,7 @@
 #include "login/HTLoginAppContainerViewController.h"
 
 #include "applications/HTActivationSettings.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
@@ -13,13 +14,21 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockOverlayView.h"
 #include "lockscreen/HTLockScreenBatteryChargingView.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginLoader.h"
+#include "lockscreen/HTLockScreenPluginOverlayViewController.h"
 #include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "login/HTLoginAppContainerView.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "stagehand/SHSceneSettings.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
+#include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 
 #include <algorithm>
@@ -32,6 +41,28 @@ constexpr const char* kLoginContainerAccessoryStatusChangedName = "HTUIExternalC
 
 
 } // namespace
+
+// MARK: - Plug-in wrapper
+
+HTLoginAppContainerPluginWrapperViewController::HTLoginAppContainerPluginWrapperViewController(std::string pluginName)
+    : pluginName_(std::move(pluginName)), pluginLoader_(std::make_shared<HTLockScreenPluginLoader>())
+{
+    pluginController_ = pluginLoader_->pluginControllerForNameActivationContext(pluginName_, FNValue());
+    if (!pluginController_)
+        return;
+    overlayController_ = HTLockScreenPluginOverlayViewController::withPluginController(pluginController_);
+    if (overlayController_)
+        overlayWrapperView_ = HTLoginAppContainerOverlayWrapperView::withFrameOverlayView(PWScreen::mainScreen()->bounds(),
+                                                                                         overlayController_->overlayView());
+}
+
+void HTLoginAppContainerPluginWrapperViewController::loadView()
+{
+    setView(HTLoginAppContainerPluginWrapperView::withFrameOverlayWrapperViewPluginView(
+        PWScreen::mainScreen()->bounds(), overlayWrapperView_, pluginController_ ? pluginController_->view() : nullptr));
+}
+
+// MARK: - Creation
 
 std::shared_ptr<HTLoginAppContainerViewController> HTLoginAppContainerViewController::make()
 {
@@ -66,6 +97,11 @@ void HTLoginAppContainerViewController::_finishCreation()
             auto backlight = HTBacklightController::sharedInstanceIfExists();
             if (controller && controller->viewIfLoaded() && backlight && backlight->screenIsOn())
                 controller->_updateBatteryChargingViewAnimated(true);
+        }));
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAwayViewPluginWantsToDisableNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>& notification) {
+            if (auto controller = weak.lock())
+                controller->_handlePluginDisabled(notification ? notification->object() : nullptr);
         }));
     sceneHoster_->setDelegate(self());
     // Held weakly by the wallpaper controller: the observation ends with the login window.
@@ -105,11 +141,43 @@ void HTLoginAppContainerViewController::viewWillAppear(bool animated)
 {
     HTLockScreenViewControllerBase::viewWillAppear(animated);
     _showOrHideThermalTrapUIAnimated(false);
+    // The lost-mode plug-in comes back here through enableLockScreenBundleWithNameActivationContext.
+    if (auto manager = HTLockScreenManager::sharedInstanceIfExists(); manager && manager->isInLostMode())
+        manager->enableLostModePlugin();
+}
+
+void HTLoginAppContainerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    HTLockScreenViewControllerBase::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    auto window = coordinator ? std::dynamic_pointer_cast<PWWindow>(coordinator->containerView()) : nullptr;
+    if (!window)
+        return;
+    const double duration = coordinator->transitionDuration();
+    const int orientation = window->_toWindowOrientation();
+    sceneHoster_->updateSettingsWithTransitionBlockCompletion(
+        [duration, orientation](SHSceneSettings& settings) -> std::shared_ptr<FNObject> {
+            settings.setInterfaceOrientation(orientation);
+            auto context = std::make_shared<PWApplicationSceneTransitionContext>();
+            context->setAnimationSettings(GWAnimationSettings::settingsWithDuration(duration));
+            context->setAnimationFence(PWWindow::_synchronizedDrawingFence());
+            return context;
+        },
+        nullptr);
 }
 
 bool HTLoginAppContainerViewController::suppressesControlCenter() const
 {
     return !HTDefaults::localDefaults()->controlCenterDefaults()->shouldAlwaysBeEnabled();
+}
+
+bool HTLoginAppContainerViewController::isSystemGesturePermittedForPresentingController(const FNObject* controller) const
+{
+    // Only the control centre, and only where it is forced on.
+    if (suppressesControlCenter())
+        return false;
+    auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    return controlCenter && controller == controlCenter.get();
 }
 
 // MARK: - Activation
@@ -306,6 +374,72 @@ void HTLoginAppContainerViewController::_handleBacklightFadeEnded()
         _cleanupBatteryChargingViewWithDuration(0);
 }
 
+// MARK: - Lost-mode plug-in
+
+void HTLoginAppContainerViewController::enableLockScreenBundleWithNameActivationContext(const std::string& name, const FNValue&)
+{
+    if (pluginWrapperViewController_ || name != HTLockScreenLostModePluginName)
+        return;
+    auto wrapper = std::make_shared<HTLoginAppContainerPluginWrapperViewController>(name);
+    if (!wrapper->plugin()) {
+        FNLog("Login window: no lock screen plugin named %@ to show", name);
+        return;
+    }
+    pluginWrapperViewController_ = wrapper;
+    auto container = loginContainerView();
+    addChildViewController(wrapper);
+    container->setPluginView(wrapper->view());
+    wrapper->didMoveToParentViewController(self());
+    auto pluginView = wrapper->view();
+    pluginView->setAlpha(0);
+    // The warning keeps the plug-in transparent while it shows.
+    const bool warningShown = thermalWarningViewController_ != nullptr;
+    std::weak_ptr<HTLoginAppContainerView> weakContainer = container;
+    std::weak_ptr<PWView> weakPlugin = pluginView;
+    PWView::animateWithDurationAnimations(kPluginFadeDuration, [weakContainer, weakPlugin, warningShown] {
+        if (auto plugin = weakPlugin.lock(); plugin && !warningShown)
+            plugin->setAlpha(1);
+        if (auto view = weakContainer.lock())
+            view->setContentHiddenForRequester(true, kHTLoginContainerPluginRequester);
+    });
+}
+
+void HTLoginAppContainerViewController::disableLockScreenBundleWithNameDeactivationContext(const std::string& name, const FNValue&)
+{
+    if (!pluginWrapperViewController_ || name != HTLockScreenLostModePluginName)
+        return;
+    auto wrapper = std::exchange(pluginWrapperViewController_, nullptr);
+    _fadeOutLayer(wrapper, wrapper->view(), kPluginFadeDuration, kHTLoginContainerPluginRequester, &HTLoginAppContainerView::pluginView,
+                  &HTLoginAppContainerView::setPluginView);
+}
+
+void HTLoginAppContainerViewController::_fadeOutLayer(std::shared_ptr<PWViewController> child, std::shared_ptr<PWView> layer,
+                                                      double duration, const char* requester, LayerGetter shown, LayerSetter clear)
+{
+    std::weak_ptr<HTLoginAppContainerView> weakContainer = loginContainerView();
+    PWView::animateWithDurationAnimationsCompletion(
+        duration,
+        [weakContainer, layer, requester] {
+            layer->setAlpha(0);
+            if (auto view = weakContainer.lock())
+                view->setContentHiddenForRequester(false, requester);
+        },
+        [weakContainer, child, layer, shown, clear](bool) {
+            child->willMoveToParentViewController(nullptr);
+            child->removeFromParentViewController();
+            // Only if no new layer took its place meanwhile.
+            auto view = weakContainer.lock();
+            if (view && ((*view).*shown)() == layer)
+                ((*view).*clear)(nullptr);
+        });
+}
+
+void HTLoginAppContainerViewController::_handlePluginDisabled(const std::shared_ptr<FNObject>& object)
+{
+    if (pluginWrapperViewController_ && object && object == pluginWrapperViewController_->plugin())
+        disableLockScreenBundleWithNameDeactivationContext(pluginWrapperViewController_->pluginName(), FNValue());
+}
+
 // MARK: - Too hot
 
 void HTLoginAppContainerViewController::noteDeviceBlockedStatusUpdated()
@@ -341,18 +475,6 @@ void HTLoginAppContainerViewController::_showOrHideThermalTrapUIAnimated(bool an
         return;
     auto controller = std::exchange(thermalWarningViewController_, nullptr);
     auto warning = std::exchange(thermalWarningView_, nullptr);
-    PWView::animateWithDurationAnimationsCompletion(
-        duration,
-        [weakContainer, warning] {
-            warning->setAlpha(0);
-            if (auto view = weakContainer.lock())
-                view->setContentHiddenForRequester(false, kHTLoginContainerThermalRequester);
-        },
-        [weakContainer, controller, warning](bool) {
-            controller->willMoveToParentViewController(nullptr);
-            controller->removeFromParentViewController();
-            auto view = weakContainer.lock();
-            if (view && view->thermalWarningView() == warning)
-                view->setThermalWarningView(nullptr);
-        });
+    _fadeOutLayer(controller, warning, duration, kHTLoginContainerThermalRequester, &HTLoginAppContainerView::thermalWarningView,
+                  &HTLoginAppContainerView::setThermalWarningView);
 }

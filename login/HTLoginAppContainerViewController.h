@@ -11,15 +11,39 @@
 #include <vector>
 
 class FNCancellable;
+class HTAwayViewPluginController;
+class HTLockScreenPluginLoader;
+class HTLockScreenPluginOverlayViewController;
 class FNNotificationObservation;
 class HTAppStatusBarSettingsAssertion;
 class HTLockScreenTemperatureWarningViewController;
 class HTLoginAppContainerOverlayWrapperView;
 class HTLoginAppContainerView;
 
+// Shows one lock-screen plug-in, loaded by name, over its lock overlay on a blurred backdrop, as
+// the login window's plug-in layer. Without such a plug-in installed it has no plug-in and no view
+// content. Main thread.
+class HTLoginAppContainerPluginWrapperViewController : public PWViewController {
+public:
+    explicit HTLoginAppContainerPluginWrapperViewController(std::string pluginName);
+    const std::string& pluginName() const { return pluginName_; }
+    const std::shared_ptr<HTAwayViewPluginController>& plugin() const { return pluginController_; }
+    const std::shared_ptr<HTLoginAppContainerOverlayWrapperView>& overlayWrapperView() const { return overlayWrapperView_; }
+
+    // PWViewController
+    void loadView() override;
+
+private:
+    const std::string pluginName_;
+    std::shared_ptr<HTLockScreenPluginLoader> pluginLoader_;
+    std::shared_ptr<HTAwayViewPluginController> pluginController_;
+    std::shared_ptr<HTLockScreenPluginOverlayViewController> overlayController_;
+    std::shared_ptr<HTLoginAppContainerOverlayWrapperView> overlayWrapperView_;
+};
+
 // The login session's lock screen: a full-screen alert that can never be unlocked, whose content
 // is the login application's hosted scene, relaunched whenever it fails or ends. Around it stay
-// the charging battery and the too-hot warning; what the login application publishes becomes the
+// the charging battery, the too-hot warning and the lost-mode plug-in; what the login application publishes becomes the
 // idle timer, the status bar's user name and the rotation lock. Main thread only.
 class HTLoginAppContainerViewController : public HTLockScreenViewControllerBase,
                                           public HTLockScreenBatteryChargingViewControllerDelegate,
@@ -31,6 +55,7 @@ public:
     static constexpr const char* kRotationLockReason = "LoginAppDisablingRotation";
     static constexpr double kChargingFadeDuration = 0.25;
     static constexpr double kThermalFadeDuration = 0.5;
+    static constexpr double kPluginFadeDuration = 0.5;
     // A failed activation is tried again after this long, doubling each time up to the maximum.
     static constexpr double kFirstRetryDelay = 1;
     static constexpr double kMaximumRetryDelay = 30;
@@ -56,6 +81,10 @@ public:
     {
         return thermalWarningViewController_;
     }
+    const std::shared_ptr<HTLoginAppContainerPluginWrapperViewController>& pluginWrapperViewController() const
+    {
+        return pluginWrapperViewController_;
+    }
     const std::shared_ptr<HTAppStatusBarSettingsAssertion>& hideStatusBarAssertion() const { return hideStatusBarAssertion_; }
     // The wait before the next try after a failed activation; 0 while none is planned.
     double pendingRetryDelay() const { return retry_ ? lastRetryDelay_ : 0; }
@@ -69,12 +98,16 @@ public:
     bool isLockScreenVisible() const override { return true; }
     void noteDeviceBlockedStatusUpdated() override;
     void startLockScreenFadeInAnimationForSource(int source) override;
+    // Only the lost-device plug-in, one at a time; any other name is ignored.
+    void enableLockScreenBundleWithNameActivationContext(const std::string& name, const FNValue& context) override;
+    void disableLockScreenBundleWithNameDeactivationContext(const std::string& name, const FNValue& context) override;
 
     // HTAlert
     bool allowsStackingOfAlert(const std::shared_ptr<HTAlert>&) const override { return true; }
     bool hasTranslucentBackground() const override { return true; }
     bool showsHearthStatusBar() const override { return false; }
     bool suppressesControlCenter() const override;
+    bool isSystemGesturePermittedForPresentingController(const FNObject* controller) const override;
     std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
     void activate() override;
     void deactivate() override;
@@ -82,6 +115,9 @@ public:
     // PWViewController
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    // The login scene turns with the window, in the same animation.
+    void viewWillTransitionToSizeWithTransitionCoordinator(FNSize size,
+                                                           const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
 
     // HTLockScreenBatteryChargingViewControllerDelegate
     void chargingViewControllerFadedOutContent(HTLockScreenBatteryChargingViewController& controller) override;
@@ -109,11 +145,19 @@ private:
     void _cleanupBatteryChargingViewWithDuration(double duration);
     void _showOrHideThermalTrapUIAnimated(bool animated);
     void _handleBacklightFadeEnded();
+    void _handlePluginDisabled(const std::shared_ptr<FNObject>& object);
+    // Fades a layer of the container out while the content comes back for the layer's requester,
+    // then lets its controller go and takes the layer out unless another has replaced it.
+    using LayerGetter = const std::shared_ptr<PWView>& (HTLoginAppContainerView::*)() const;
+    using LayerSetter = void (HTLoginAppContainerView::*)(std::shared_ptr<PWView>);
+    void _fadeOutLayer(std::shared_ptr<PWViewController> child, std::shared_ptr<PWView> layer, double duration,
+                       const char* requester, LayerGetter shown, LayerSetter clear);
 
     std::shared_ptr<HTLoginAppSceneHosting> sceneHoster_;
     std::shared_ptr<HTLockScreenBatteryChargingViewController> batteryChargingViewController_;
     std::shared_ptr<HTLockScreenTemperatureWarningViewController> thermalWarningViewController_;
     std::shared_ptr<HTLoginAppContainerOverlayWrapperView> thermalWarningView_;
+    std::shared_ptr<HTLoginAppContainerPluginWrapperViewController> pluginWrapperViewController_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
     int idleTimerMode_ = 0;
     std::shared_ptr<FNCancellable> retry_;

@@ -27,6 +27,8 @@ namespace {
 constexpr int kLoginHosterWallpaperPriority = 1;
 constexpr int kLoginHosterHomeVariant = 1;
 constexpr int kLoginHosterLockVariant = 0;
+// Above the car screen's deferral of the same source (priority 0).
+constexpr int kLoginHosterDeferralPriority = 10;
 
 // Whose keyboard focus the hoster defers: the shell's, on every display.
 std::shared_ptr<KLSEventFocusDeferralProperties> loginHosterShellSource()
@@ -98,7 +100,8 @@ void HTLoginAppSceneHoster::_removeHIDEventDeferralOfEndedScene()
     // its keys back until the next scene is up.
     if (!hidEventDeferralsInstalled_)
         return;
-    KLSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithProperties(loginHosterShellSource(), nullptr);
+    KLSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
+        loginHosterShellSource(), nullptr, kLoginHosterDeferralPriority);
     hidEventDeferralsInstalled_ = false;
 }
 
@@ -153,13 +156,14 @@ void HTLoginAppSceneHoster::_updateHIDEventDeferralsIfNecessary()
     }
     auto focus = KLSEventFocusManager::sharedInstance();
     if (deferHIDEvents_ && pid >= 0 && loginScene_ && loginScene_->isActive()) {
-        focus->deferEventsForClientWithPropertiesToClientWithProperties(
-            source, KLSEventFocusDeferralProperties::propertiesWithClientIDPidDisplayUUIDContextID(*hostedAppBundleID(), pid,
-                                                                                                  std::string(), 0));
+        focus->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
+            source,
+            KLSEventFocusDeferralProperties::propertiesWithClientIDPidDisplayUUIDContextID(*hostedAppBundleID(), pid, std::string(), 0),
+            kLoginHosterDeferralPriority);
         hidEventDeferralsInstalled_ = true;
         return;
     }
-    focus->deferEventsForClientWithPropertiesToClientWithProperties(source, nullptr);
+    focus->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(source, nullptr, kLoginHosterDeferralPriority);
     hidEventDeferralsInstalled_ = false;
 }
 

@@ -132,7 +132,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     EventList frontEvents, laterEvents;
     const bool wasForeground = removedOnScreen || isForeground(bundleIdentifier);
     bool needsExitTransaction = false;
-    if (HTNeighbourHasAnyAlertImpersonator(application)) {
+    if (application->_hasAnyAlertImpersonator()) {
         FN_ASSERT(!application->isSetup(),
                   "App impersonating with alert should never be steward because we don't support that scenario.");
         autoRelaunch = relaunch = false;

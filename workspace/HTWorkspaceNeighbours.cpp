@@ -32,11 +32,6 @@ bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>&)
     return false;
 }
 
-bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>&)
-{
-    return false;
-}
-
 bool HTNeighbourIsSyncRestoring()
 {
     auto sync = HTSyncController::sharedInstanceIfExists();

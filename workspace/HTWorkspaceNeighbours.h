@@ -24,8 +24,6 @@ void HTNeighbourCountReachabilityDismissalByHome();
 
 // No application of the device is a watch application yet.
 bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>& application);
-// No application impersonates an alert yet.
-bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>& application);
 // No restore from backup or reset runs on the simulated device.
 bool HTNeighbourIsSyncRestoring();
 bool HTNeighbourIsSyncResetting();

@@ -166,6 +166,11 @@ std::shared_ptr<HTVoiceControlDefaults> HTLocalDefaults::voiceControlDefaults()
     return domain(voiceControlDefaults_, store_);
 }
 
+std::shared_ptr<HTMultiUserDefaults> HTLocalDefaults::multiUserDefaults()
+{
+    return domain(multiUserDefaults_, store_);
+}
+
 std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()
 {
     return domain(applicationDefaults_, store_);

@@ -687,6 +687,22 @@ private:
     GWDefaultProperty disableHandlerActions_{*this, "disableHandlerActions", "HTVoiceControlDisableHandlerActions", false};
 };
 
+// Shared-device settings.
+class HTMultiUserDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTMultiUserDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The lock screen is the login window even outside the login session.
+    bool forceLoginWindow() const { return forceLoginWindow_.boolValue(); }
+    void setForceLoginWindow(bool flag) { forceLoginWindow_.set(flag); }
+
+private:
+    GWDefaultProperty forceLoginWindow_{*this, "forceLoginWindow", "HTForceLoginWindow", false};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -717,6 +733,7 @@ public:
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
     std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults();
+    std::shared_ptr<HTMultiUserDefaults> multiUserDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -751,4 +768,5 @@ private:
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
     std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults_;
+    std::shared_ptr<HTMultiUserDefaults> multiUserDefaults_;
 };

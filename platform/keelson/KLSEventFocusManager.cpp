@@ -28,22 +28,37 @@ std::string KLSEventFocusDeferralProperties::description() const
     return FNFormat("%@:%d:%@:%u", clientID_, static_cast<int>(pid_), displayUUID_, static_cast<unsigned>(contextID_));
 }
 
-void KLSEventFocusManager::deferEventsForClientWithPropertiesToClientWithProperties(
+void KLSEventFocusManager::deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
     const std::shared_ptr<KLSEventFocusDeferralProperties>& source,
-    const std::shared_ptr<KLSEventFocusDeferralProperties>& target)
+    const std::shared_ptr<KLSEventFocusDeferralProperties>& target, int priority)
 {
     if (!source)
         return;
     KLSServerSimulation::recordingCall("KLSEventFocusDeferEvents",
-                                       {source->description(), target ? target->description() : std::string()});
+                                       {source->description(), target ? target->description() : std::string(), priority});
     std::lock_guard lock(mutex_);
+    const std::string key = source->description();
     if (target) {
-        deferrals_[source->description()] = target;
-        deferralDisplays_[source->description()] = source->displayUUID();
-    } else {
-        deferrals_.erase(source->description());
-        deferralDisplays_.erase(source->description());
+        deferrals_[key][priority] = target;
+        deferralDisplays_[key] = source->displayUUID();
+        return;
     }
+    auto found = deferrals_.find(key);
+    if (found == deferrals_.end())
+        return;
+    found->second.erase(priority);
+    if (found->second.empty()) {
+        deferrals_.erase(found);
+        deferralDisplays_.erase(key);
+    }
+}
+
+std::shared_ptr<KLSEventFocusDeferralProperties> KLSEventFocusManager::_topTargetLocked(const std::string& source) const
+{
+    auto found = deferrals_.find(source);
+    if (found == deferrals_.end() || found->second.empty())
+        return nullptr;
+    return found->second.rbegin()->second;
 }
 
 std::shared_ptr<KLSEventFocusDeferralProperties> KLSEventFocusManager::keyboardFocusTargetForDisplay(const std::string& displayUUID) const
@@ -51,7 +66,7 @@ std::shared_ptr<KLSEventFocusDeferralProperties> KLSEventFocusManager::keyboardF
     std::lock_guard lock(mutex_);
     for (const auto& [source, display] : deferralDisplays_)
         if (display.empty() || display == displayUUID || (displayUUID.empty() && display == "main"))
-            return deferrals_.at(source);
+            return _topTargetLocked(source);
     return nullptr;
 }
 
@@ -72,6 +87,5 @@ std::shared_ptr<KLSEventFocusDeferralProperties>
 KLSEventFocusManager::deferralTargetForSource(const KLSEventFocusDeferralProperties& source) const
 {
     std::lock_guard lock(mutex_);
-    auto found = deferrals_.find(source.description());
-    return found == deferrals_.end() ? nullptr : found->second;
+    return _topTargetLocked(source.description());
 }

@@ -47,12 +47,20 @@ public:
     void setSystemAppControlsFocusOnMainDisplay(bool controls);
     bool systemAppControlsFocusOnMainDisplay() const;
     // From now on the events the source would get go to the target; no target ends the
-    // source's deferral on that display. Recorded as "KLSEventFocusDeferEvents" with both
-    // descriptions (an empty text for no target).
+    // source's deferral at that priority. Of one source's deferrals the highest priority wins, so
+    // one that ends gives the events back to a lower one still held. Recorded as
+    // "KLSEventFocusDeferEvents" with both descriptions (an empty text for no target) and the priority.
+    void deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
+        const std::shared_ptr<KLSEventFocusDeferralProperties>& source,
+        const std::shared_ptr<KLSEventFocusDeferralProperties>& target, int priority);
+    // At priority 0.
     void deferEventsForClientWithPropertiesToClientWithProperties(
         const std::shared_ptr<KLSEventFocusDeferralProperties>& source,
-        const std::shared_ptr<KLSEventFocusDeferralProperties>& target);
-    // The target the source's events on its display go to, or nullptr.
+        const std::shared_ptr<KLSEventFocusDeferralProperties>& target)
+    {
+        deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(source, target, 0);
+    }
+    // The target the source's events on its display go to (its highest-priority deferral), or nullptr.
     std::shared_ptr<KLSEventFocusDeferralProperties>
     deferralTargetForSource(const KLSEventFocusDeferralProperties& source) const;
     // The target of the keyboard events on the display (an empty identifier stands for any
@@ -64,9 +72,12 @@ public:
     std::vector<std::string> deliveredKeyboardEvents() const;
 
 private:
+    std::shared_ptr<KLSEventFocusDeferralProperties> _topTargetLocked(const std::string& source) const;
+
     mutable std::mutex mutex_;
     bool systemAppControlsFocus_ = false;
-    std::map<std::string, std::shared_ptr<KLSEventFocusDeferralProperties>> deferrals_;
+    // By source description, then priority.
+    std::map<std::string, std::map<int, std::shared_ptr<KLSEventFocusDeferralProperties>>> deferrals_;
     std::map<std::string, std::string> deferralDisplays_;
     std::vector<std::string> deliveredKeyboardEvents_;
 };

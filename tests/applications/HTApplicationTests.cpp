@@ -1,4 +1,5 @@
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationActivationAssertion.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -183,6 +184,41 @@ TEST_F(HTApplicationTest, StateClassesAndCounts)
     app_->clearStateSettings();
     EXPECT_EQ(app_->flagForStateSetting(HTStateSettingReachabilitySupported), GWSettingFlagNotSet);
     EXPECT_EQ(app_->copyStateSettings(), nullptr);
+}
+
+namespace {
+
+// Counts the activations and deactivations the activation count causes.
+class HTCountingActivationApplication : public HTApplication {
+public:
+    HTCountingActivationApplication() : HTApplication("com.example.counting", "") {}
+    void activate() override { ++activations; }
+    void deactivate() override { ++deactivations; }
+    int activations = 0;
+    int deactivations = 0;
+};
+
+} // namespace
+
+// Two assertions raise the count to 2 with one activation; the first to go leaves the
+// application active, the last one deactivates it; the count is back at 0.
+TEST(HTApplicationActivationAssertionTest, TheLastAssertionDeactivates)
+{
+    auto app = std::make_shared<HTCountingActivationApplication>();
+    auto first = std::make_unique<HTApplicationActivationAssertion>(app, "first");
+    auto second = std::make_unique<HTApplicationActivationAssertion>(app, "second");
+    EXPECT_EQ(first->application(), app);
+    EXPECT_EQ(second->name(), "second");
+    EXPECT_EQ(app->activations, 1);
+    first.reset();
+    EXPECT_EQ(app->activations, 1);
+    EXPECT_EQ(app->deactivations, 0);
+    second.reset();
+    EXPECT_EQ(app->deactivations, 1);
+    EXPECT_THROW(app->_bumpActivationCountBy(-1), FNInternalInconsistencyException);
+    // A new assertion starts over from 0.
+    HTApplicationActivationAssertion again(app, "again");
+    EXPECT_EQ(app->activations, 2);
 }
 
 // The application's bags are copied in and out: changing a bag that was handed in or read out

@@ -2,6 +2,7 @@
 
 #include "support/HTTestImages.h"
 
+#include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationPlaceholderController.h"
@@ -16,6 +17,9 @@
 #include "stagehand/SHApplicationLibrary.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNNotificationCenter.h"
+#include "iconmodel/HTLeafIconDataSource.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +161,76 @@ TEST_F(HTDownloadShellTest, RestrictedByRatingTheRunningApplicationIsKilled)
     EXPECT_TRUE(updated->_isRecentlyUpdated());
     EXPECT_FALSE(updated->_isNewlyInstalled());
     EXPECT_FALSE(icons->model()->downloadingIconForBundleIdentifier(identifier));
+}
+
+// The seconds the launch watchdog adds: 20 for the setup application, 0 for any other, and 10
+// more for either while a download placeholder exists.
+TEST_F(HTDownloadShellTest, WatchdogExtensionForSetupAndWhileDownloading)
+{
+    auto applications = HTApplicationController::sharedInstance();
+    auto setup = applications->setupApplication();
+    ASSERT_NE(setup, nullptr);
+    auto puzzler = applications->applicationWithBundleIdentifier("com.example.puzzler");
+    ASSERT_NE(puzzler, nullptr);
+    EXPECT_DOUBLE_EQ(setup->watchdogExtension(), 20);
+    EXPECT_DOUBLE_EQ(puzzler->watchdogExtension(), 0);
+    download("com.example.fetched", "Fetched", SHApplicationPlaceholderInstallTypeStoreNew);
+    runUntilIdle();
+    ASSERT_TRUE(HTApplicationPlaceholderController::sharedInstance()->placeholderForDisplayID("com.example.fetched"));
+    EXPECT_DOUBLE_EQ(setup->watchdogExtension(), 30);
+    EXPECT_DOUBLE_EQ(puzzler->watchdogExtension(), 10);
+}
+
+// Preparing for the uninstall marks the application, stops its wake timer and tells its icons
+// to stop using it; the alerts standing in for it are kept for the car display (type 2) only.
+TEST_F(HTDownloadShellTest, UninstallPreparationAndAlertImpersonators)
+{
+    auto puzzler = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.puzzler");
+    ASSERT_NE(puzzler, nullptr);
+    auto alert = std::make_shared<HTAlert>();
+    for (int ignored : {0, 3})
+        puzzler->_setAlertImpersonatorForWorkspaceType(alert, ignored);
+    EXPECT_FALSE(puzzler->_hasAnyAlertImpersonator());
+    puzzler->_setAlertImpersonatorForWorkspaceType(alert, 2);
+    EXPECT_EQ(puzzler->_alertImpersonatorForWorkspaceType(2), alert);
+    EXPECT_THROW(puzzler->_setAlertImpersonatorForWorkspaceType(alert, 1), FNInternalInconsistencyException);
+    puzzler->_removeAlertImpersonator(alert);
+    EXPECT_FALSE(puzzler->_hasAnyAlertImpersonator());
+
+    puzzler->setApplicationNextWakeDate(FNDate::now().dateByAddingTimeInterval(600));
+    ASSERT_TRUE(puzzler->hasApplicationWakeTimer());
+    int invalidations = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTLeafIconDataSourceDidInvalidateNotification, puzzler, nullptr, [&invalidations](const auto&) { ++invalidations; });
+    puzzler->prepareForUninstallation();
+    EXPECT_TRUE(puzzler->isUninstalled());
+    EXPECT_FALSE(puzzler->hasApplicationWakeTimer());
+    EXPECT_EQ(invalidations, 1);
+    // No wake timer comes back for an application on its way out.
+    puzzler->setApplicationNextWakeDate(FNDate::now().dateByAddingTimeInterval(600));
+    EXPECT_FALSE(puzzler->hasApplicationWakeTimer());
+}
+
+// The volume display per category: none disabled shows all; all disabled shows none, and
+// enabling any one then shows every category again; a category disabled alone hides only itself.
+TEST(HTApplicationVolumeHUDTest, CategorySetTable)
+{
+    auto app = std::make_shared<HTApplication>("com.example.volume", "");
+    struct Step {
+        bool enabled;
+        const char* category;
+        bool audioShows;
+        bool ringerShows;
+    };
+    const Step steps[] = {
+        {true, "Audio", true, true},  {false, "", false, false}, {true, "Ringer", true, true},
+        {false, "Audio", false, true}, {true, "Ringer", false, true}, {true, "Audio", true, true},
+    };
+    EXPECT_TRUE(app->showSystemVolumeHUDForCategory("Audio"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.enabled ? "enable " : "disable ") + step.category);
+        app->setSystemVolumeHUDEnabledForCategory(step.enabled, step.category);
+        EXPECT_EQ(app->showSystemVolumeHUDForCategory("Audio"), step.audioShows);
+        EXPECT_EQ(app->showSystemVolumeHUDForCategory("Ringer"), step.ringerShows);
+    }
 }

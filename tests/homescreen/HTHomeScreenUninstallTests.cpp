@@ -218,6 +218,29 @@ TEST_F(HTHomeScreenGameDataUninstallTest, GameDataAsksAboutIt)
     EXPECT_FALSE(isGone(kUninstallTrails));
 }
 
+// An application with game data but nobody signed in to the game service: the data is not asked
+// about, the application just goes.
+class HTHomeScreenGameDataWithoutPlayerUninstallTest : public HTHomeScreenUninstallTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/Applications/MelodeonMetadata.plist", FNValue::dictionary({{"playhallEverEnabled", true}}));
+        HTHomeScreenUninstallTest::SetUp();
+    }
+};
+
+TEST_F(HTHomeScreenGameDataWithoutPlayerUninstallTest, NoPlayerNoQuestion)
+{
+    EXPECT_FALSE(HTPlayhall::hasAuthenticatedAccount());
+    askToDelete(kUninstallTrails);
+    answer(HTDeleteIconAlertItem::kConfirmButtonIndex);
+    runUntilIdle();
+    EXPECT_EQ(std::dynamic_pointer_cast<HTRelatedDataDeletionAlertItem>(alerts()->visibleAlertItem()), nullptr);
+    advance(1);
+    settle();
+    EXPECT_TRUE(isGone(kUninstallTrails));
+}
+
 // The health answer: one that says the application provided data leads to the related-data
 // question; none within 30 s counts as no data, logs and deletes; an error counts as none.
 TEST_F(HTHomeScreenUninstallTest, HealthAnswerIsWaitedForAtMostThirtySeconds)

@@ -52,6 +52,19 @@ protected:
 
 } // namespace
 
+// A web clip's identifier and its web application's go both ways; the bare prefix, another prefix
+// and a plain bundle identifier carry no web clip.
+TEST(HTWebApplicationIdentifierTest, WebClipAndWebApplicationIdentifiers)
+{
+    EXPECT_EQ(HTWebApplication::_webAppIdentifierFromWebClipIdentifier("ABC"), "com.varnel.webapp-ABC");
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"com.varnel.webapp-ABC", "ABC"}, {"com.varnel.webapp-", std::nullopt},     {"com.varnel.webapp", std::nullopt},
+        {"com.varnel.webappABC", std::nullopt}, {"com.example.notes", std::nullopt}, {"com.varnel.webapp--x", "-x"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(HTWebApplication::_webClipIdentifierFromWebAppIdentifier(entry.first), entry.second) << entry.first;
+}
+
 // A clip takes an idle host; once that host runs for it, another clip takes the next idle host.
 TEST_F(HTBookmarkIconTest, MatchingWebApplicationHosts)
 {

@@ -153,6 +153,29 @@ TEST_F(HTLoginAppSceneHosterTest, DefersKeyboardEventsToTheLoginProcess)
     EXPECT_EQ(deferralTarget(), nullptr);
 }
 
+// The login deferral sits above another deferral of the shell's keys (priority 0, as the car
+// screen's): it wins while held, and letting go hands the keys back to the other, not to the shell.
+TEST_F(HTLoginAppSceneHosterTest, TheDeferralOutranksALowerOneAndLeavesItInPlace)
+{
+    auto other = KLSEventFocusDeferralProperties::propertiesWithClientIDPidDisplayUUIDContextID("com.varnel.other", 4242,
+                                                                                               std::string(), 0);
+    auto focus = KLSEventFocusManager::sharedInstance();
+    focus->deferEventsForClientWithPropertiesToClientWithProperties(shellSource(), other);
+    hoster_->setDeferHIDEvents(true);
+    launch();
+    ASSERT_NE(deferralTarget(), nullptr);
+    EXPECT_EQ(deferralTarget()->clientID(), "com.varnel.LoginUI");
+    auto calls = KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSEventFocusDeferEvents");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().arguments.at(2).integerValue(), 10);
+
+    hoster_->setDeferHIDEvents(false);
+    ASSERT_NE(deferralTarget(), nullptr);
+    EXPECT_EQ(deferralTarget()->description(), other->description());
+    focus->deferEventsForClientWithPropertiesToClientWithProperties(shellSource(), nullptr);
+    EXPECT_EQ(deferralTarget(), nullptr);
+}
+
 // What the login application publishes reaches the delegate, key by key; a background that maps
 // to the wallpaper style it already has asks for no new style, another one does.
 TEST_F(HTLoginAppSceneHosterTest, FollowsThePublishedSettings)

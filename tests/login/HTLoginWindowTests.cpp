@@ -1,5 +1,14 @@
+#include "bulletins/HTBulletinWindowController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTDefaults.h"
+#include "core/Hearth.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSOrientationSimulation.h"
 #include "device/HTOrientationLockManager.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSEventFocusManager.h"
@@ -9,12 +18,17 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTLoginAppContainerView.h"
 #include "login/HTLoginAppContainerViewController.h"
+#include "login/HTUserSessionController.h"
+#include "lostdevice/LFDLFTXManager.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "power/PMSPowerSimulation.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "stagehand/SHSceneSettings.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLoginApplication.h"
+#include "support/HTTestPlugins.h"
 #include "thermal/THThermal.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -149,6 +163,87 @@ TEST_F(HTLoginWindowTest, FollowsTheLoginApplication)
     EXPECT_FALSE(window->wantsLockScreenIdleTimer());
 }
 
+// Turning the tablet turns the login scene with the login window, so the login application
+// lays itself out for the new orientation.
+TEST_F(HTLoginWindowTest, ARotationReachesTheLoginScene)
+{
+    boot();
+    waitForContent();
+    auto scene = HTTestLoginApplication::scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->settings()->interfaceOrientation(), 1);
+    for (int orientation : {3, 4, 1}) {
+        SCOPED_TRACE(orientation);
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        runTransitions();
+        EXPECT_EQ(scene->settings()->interfaceOrientation(), orientation);
+    }
+}
+
+// The centres' own edge gestures never come up over the login window, unless the control
+// centre is forced on: then the control centre alone may.
+TEST_F(HTLoginWindowTest, NoSystemGesturePresentsOverIt)
+{
+    boot();
+    waitForContent();
+    auto window = loginWindow();
+    auto controlCenter = HTControlCenterController::sharedInstance();
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    EXPECT_FALSE(window->isSystemGesturePermittedForPresentingController(controlCenter.get()));
+    EXPECT_FALSE(window->isSystemGesturePermittedForPresentingController(notificationCenter.get()));
+    EXPECT_FALSE(controlCenter->allowShowTransitionSystemGesture());
+    EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->allowsShowNotificationsSystemGesture());
+
+    HTDefaults::localDefaults()->controlCenterDefaults()->setShouldAlwaysBeEnabled(true);
+    EXPECT_TRUE(window->isSystemGesturePermittedForPresentingController(controlCenter.get()));
+    EXPECT_FALSE(window->isSystemGesturePermittedForPresentingController(notificationCenter.get()));
+    EXPECT_TRUE(controlCenter->allowShowTransitionSystemGesture());
+    EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->allowsShowNotificationsSystemGesture());
+}
+
+// A device put into lost mode while at the login window shows the lost-device plug-in there over
+// the login application, whose content hides until the plug-in asks to go; no other plug-in name
+// is shown.
+TEST_F(HTLoginWindowTest, LostModeShowsItsPluginOverTheLoginApplication)
+{
+    boot();
+    waitForContent();
+    auto plugin = std::make_shared<HTAwayViewPluginController>();
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = HTLockScreenLostModePluginName;
+    principal->rootViewController = [plugin] { return plugin; };
+    HTInstallCompiledInPlugin(std::string(HTLockScreenLostModePluginName) + ".lockbundle", principal);
+    auto window = loginWindow();
+    window->enableLockScreenBundleWithNameActivationContext("SomeOtherLockScreen", FNValue());
+    EXPECT_EQ(window->pluginWrapperViewController(), nullptr);
+
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);
+    FCNotifyCenter::sharedInstance()->post(kLostModeChangedNotification);
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isInLostMode());
+    auto wrapper = window->pluginWrapperViewController();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->plugin(), plugin);
+    EXPECT_EQ(containerView()->pluginView(), wrapper->view());
+    EXPECT_EQ(plugin->view()->superview(), wrapper->view());
+    EXPECT_DOUBLE_EQ(wrapper->view()->alpha(), 1);
+    EXPECT_DOUBLE_EQ(containerView()->contentView()->alpha(), 0);
+    EXPECT_EQ(HTWorkspaceActiveAlert(), window);
+
+    // Asked again while it shows, nothing changes.
+    window->enableLockScreenBundleWithNameActivationContext(HTLockScreenLostModePluginName, FNValue());
+    EXPECT_EQ(window->pluginWrapperViewController(), wrapper);
+
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTAwayViewPluginWantsToDisableNotification, plugin);
+    advance(0.6);
+    runUntilIdle();
+    EXPECT_EQ(window->pluginWrapperViewController(), nullptr);
+    EXPECT_EQ(containerView()->pluginView(), nullptr);
+    EXPECT_EQ(wrapper->parentViewController(), nullptr);
+    EXPECT_DOUBLE_EQ(containerView()->contentView()->alpha(), 1);
+    EXPECT_TRUE(containerView()->contentHiddenRequesters().empty());
+}
+
 // A login application that ends is launched again and its new content shown.
 TEST_F(HTLoginWindowTest, AnEndedSceneRelaunches)
 {
@@ -279,4 +374,31 @@ TEST(HTLoginAppContainerViewTest, RequestersAndTheWarningOverThePlugin)
     view->layoutIfNeeded();
     EXPECT_EQ(plugin->frame(), view->bounds());
     EXPECT_EQ(content->frame(), view->bounds());
+}
+
+namespace {
+
+// A shared demo tablet in an ordinary user session whose local defaults force the login window.
+class HTForcedLoginWindowTest : public HTLoginWindowTest {
+protected:
+    HTForcedLoginWindowTest()
+    {
+        auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        plist->set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"User", "ava"}, {"UserType", 0}}));
+        writePlist("/device.plist", *plist);
+        writePlist("/home/Library/Preferences/com.varnel.hearth.plist", FNValue::dictionary({{"HTForceLoginWindow", true}}));
+    }
+};
+
+} // namespace
+
+// With "HTForceLoginWindow" set the lock screen of a user session is the login window too.
+TEST_F(HTForcedLoginWindowTest, TheLockScreenIsTheLoginWindow)
+{
+    boot();
+    EXPECT_FALSE(Hearth::sharedApplicationIfExists()->userSessionController()->isLoginSession());
+    waitForContent();
+    EXPECT_EQ(HTWorkspaceActiveAlert(), loginWindow());
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenAlert(), loginWindow());
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenAlertIfExists(), loginWindow());
 }

@@ -130,6 +130,9 @@ TEST_F(HTUserSessionShellTest, LogoutWaitsForTheLastApplicationAndFreezesTheScre
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->user()->username(), "ava");
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    // Source 7 is none of the ordinary lock sources: the lock only happens because it is forced.
+    EXPECT_TRUE(log_.contains("-[HTLockScreenManager lockUIFromSource:withOptions:] UNKNOWN (7)"));
+    EXPECT_FALSE(log_.contains("unknown lock source 7"));
     EXPECT_FALSE(sessions()->canLogout());
     EXPECT_EQ(kills(), (std::vector<std::string>{"reason 9 report 0 logout", "reason 9 report 0 logout"}));
     // The applications take their time to exit: the switch waits for them.
