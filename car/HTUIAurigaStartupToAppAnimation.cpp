@@ -1,6 +1,7 @@
 #include "car/HTUIAurigaStartupToAppAnimation.h"
 
 #include "applications/HTApplication.h"
+#include "applications/HTStateSettings.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "foundation/FNLog.h"
@@ -9,6 +10,7 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 #include "workspace/HTWaitForSceneCreationTransaction.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -23,6 +25,8 @@ void HTUIAurigaStartupToAppAnimation::_setupStartDependencies()
     auto wait = std::make_shared<HTWaitForSceneCreationTransaction>(*sceneID, true, kSceneContextsTimeout);
     auto weak = _weakSelfAs<HTUIAurigaStartupToAppAnimation>();
     std::weak_ptr<HTWaitForSceneCreationTransaction> weakWait = wait;
+    // Outstanding before the wait begins, so that the listener waits for the scene.
+    wait->addMilestone(HTWaitForSceneCreationMilestone);
     wait->listenForSatisfiedMilestoneWithBlock(HTWaitForSceneCreationMilestone, [weak, weakWait] {
         auto self = weak.lock();
         auto created = weakWait.lock();
@@ -72,6 +76,19 @@ void HTUIAurigaStartupToAppAnimation::_reallyPrepareAnimation()
     if (viewToAnimate_ && container) {
         viewToAnimate_->setFrame(container->bounds());
         container->addSubview(viewToAnimate_);
+    }
+    // A stand-in bar that moves with the application while the real one is hidden.
+    if (auto statusBar = aurigaScreenController()->statusBarController(); statusBar && container) {
+        auto entity = activatingApp();
+        auto settings = std::dynamic_pointer_cast<HTDisplaySettings>(entity ? entity->application() : nullptr);
+        const std::int64_t style = settings ? settings->objectForStateSetting(HTStateSettingAurigaStatusBarStyle).asInteger().value_or(
+                                                  HTAurigaStatusBarViewController::kDefaultStyle)
+                                            : HTAurigaStatusBarViewController::kDefaultStyle;
+        fakeStatusBar_ = statusBar->newFakeStatusBarWithStyle(style);
+        if (const auto& real = statusBar->statusBarView(); fakeStatusBar_ && real)
+            fakeStatusBar_->setFrame(real->convertRectToView(real->bounds(), container.get()));
+        if (fakeStatusBar_)
+            container->addSubview(fakeStatusBar_);
     }
     if (container) {
         // Comes down from four times its size.
@@ -134,5 +151,7 @@ void HTUIAurigaStartupToAppAnimation::_cleanupAnimation()
     _disableHosting();
     if (auto view = std::exchange(viewToAnimate_, nullptr))
         view->removeFromSuperview();
+    if (auto bar = std::exchange(fakeStatusBar_, nullptr))
+        bar->removeFromSuperview();
     HTUIAurigaStartupAnimation::_cleanupAnimation();
 }

@@ -4,11 +4,12 @@
 
 #include <memory>
 
+class PWStatusBar;
 class SHSceneContextHostManager;
 
 // Brings a car application in from the lock-out screen: once the application's car scene exists
 // (and has shown its first contexts, 3.0 s at most) its live picture grows down to full size and
-// fades in on a spring; a scene destroyed instead, or an application that stops running, ends it
+// fades in on a spring with a stand-in status bar; a scene destroyed instead, or an application that stops running, ends it
 // as failed at once.
 class HTUIAurigaStartupToAppAnimation : public HTUIAurigaStartupAnimation {
 public:
@@ -18,6 +19,7 @@ public:
     using HTUIAurigaStartupAnimation::HTUIAurigaStartupAnimation;
 
     const std::shared_ptr<PWView>& viewToAnimate() const { return viewToAnimate_; }
+    const std::shared_ptr<PWStatusBar>& fakeStatusBar() const { return fakeStatusBar_; }
 
 protected:
     // HTUIAnimationController
@@ -38,6 +40,7 @@ protected:
 private:
     std::shared_ptr<SHSceneContextHostManager> contextHostManager_;
     std::shared_ptr<PWView> viewToAnimate_;
+    std::shared_ptr<PWStatusBar> fakeStatusBar_;
     bool prepared_ = false;
     bool finished_ = false;
 };

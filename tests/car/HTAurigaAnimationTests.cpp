@@ -5,6 +5,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTAurigaStatusBarViewController.h"
 #include "car/HTUIAurigaNullAnimationController.h"
 #include "car/HTUIAurigaScreenAnimationController.h"
 #include "car/HTUIAurigaStartupAnimation.h"
@@ -334,11 +335,17 @@ TEST_F(HTAurigaAnimationTest, StartupToAppFailsEarlyWhenTheSceneIsDestroyed)
     auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier(*sceneID, nullptr);
     runUntilIdle();
     EXPECT_EQ(animation->_animationState(), HTUIAnimationStateWaiting);
+    ASSERT_TRUE(animation->viewToAnimate());
+    EXPECT_EQ(animation->viewToAnimate()->superview(), animation->containerView());
+    EXPECT_EQ(animation->containerView()->alpha(), 0);
+    EXPECT_TRUE(scene->contextHostManager()->isHostingForRequester(animation->_animationIdentifier()));
+    auto hosting = scene->contextHostManager();
     SHSceneManager::sharedInstance()->destroyScene(scene);
     runUntilIdle();
     EXPECT_TRUE(log.contains("Scene was destroyed instead of created - finishing animation early"));
     EXPECT_TRUE(animation->isFinishedAnimating());
     EXPECT_FALSE(animation->viewToAnimate());
+    EXPECT_FALSE(hosting->isHostingForRequester(animation->_animationIdentifier()));
     EXPECT_FALSE(list()->isSuspended());
 }
 
@@ -365,6 +372,8 @@ TEST_F(HTAurigaAnimationTest, CarDosidoDipsInDepth)
     EXPECT_EQ(from->superview()->frame().origin, (FNPoint{825, 0}));
     EXPECT_EQ(to->superview()->frame().origin, (FNPoint{0, 0}));
     EXPECT_EQ(content->transform(), FNAffineTransform::translation(825, 0));
+    // Shifted, the pair ends with the incoming picture filling the container.
+    EXPECT_EQ(content->frame(), FNRect::make(0, 0, 1625, 0));
     auto dip = std::dynamic_pointer_cast<LYKeyframeAnimation>(content->layer()->animationForKey(HTCarDosidoAnimator::kZPositionAnimationKey));
     ASSERT_TRUE(dip);
     EXPECT_DOUBLE_EQ(dip->duration(), HTDosidoAnimator::defaultDuration());
@@ -382,4 +391,55 @@ TEST_F(HTAurigaAnimationTest, CarDosidoDipsInDepth)
     dosido->cancelDosido();
     EXPECT_TRUE(content->layer()->animationKeys().empty());
     parent->removeFromSuperview();
+}
+
+// From a lock-out view into a car application whose car scene is up: the lock-out view fades over
+// 0.3 s, then the application's live picture, with a stand-in status bar where the real one is,
+// comes down from four times its size and fades in on a spring; the commit reports the spring's
+// time and the fade. The car status bar is hidden meanwhile; the clean-up gives the scene's
+// hosting back, shows the bar again and drops the stand-in.
+TEST_F(HTAurigaAnimationTest, StartupToAppZoomsTheLiveSceneIn)
+{
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kHTAurigaAnimationTestMaps)));
+    runTransitions();
+    plugIn();
+    auto scene = app(kHTAurigaAnimationTestMaps)->carScene();
+    ASSERT_TRUE(scene);
+    auto from = HTAurigaLockOutView::make(FNRect::make(0, 0, 800, 480), car()->sessionConfiguration(), "Title", nullptr, "Message",
+                                          FNValue::Array{40});
+    car()->lockoutWindow()->addSubview(from);
+    auto animation = std::make_shared<HTUIAurigaStartupToAppAnimation>(
+        HTWorkspaceApplication::entityForApplication(app(kHTAurigaAnimationTestMaps)), from, car());
+    double reported = -1;
+    animation->setCommitBlock([&](bool, const std::shared_ptr<const GWAnimationSettings>& settings) {
+        reported = settings ? settings->duration() : -1;
+    });
+    animation->begin();
+    runUntilIdle();
+    ASSERT_EQ(animation->_animationState(), HTUIAnimationStateRunning);
+    auto container = animation->containerView();
+    ASSERT_TRUE(animation->viewToAnimate());
+    EXPECT_EQ(animation->viewToAnimate()->superview(), container);
+    EXPECT_TRUE(scene->contextHostManager()->isHostingForRequester(animation->_animationIdentifier()));
+    auto bar = animation->fakeStatusBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->superview(), container);
+    EXPECT_TRUE(car()->statusBarController()->_isStatusBarHidden());
+    EXPECT_GT(reported, HTUIAurigaStartupToAppAnimation::kFromViewFadeDuration);
+    EXPECT_EQ(from->alpha(), 0);
+    // The spring waits for the fade.
+    EXPECT_EQ(container->alpha(), 0);
+    EXPECT_EQ(container->transform(), FNAffineTransform::scale(4, 4));
+    advance(HTUIAurigaStartupToAppAnimation::kFromViewFadeDuration + 0.01);
+    runUntilIdle();
+    EXPECT_EQ(container->alpha(), 1);
+    EXPECT_TRUE(container->transform().isIdentity());
+    advance(reported);
+    runUntilIdle();
+    EXPECT_TRUE(animation->isFinishedAnimating());
+    EXPECT_FALSE(scene->contextHostManager()->isHostingForRequester(animation->_animationIdentifier()));
+    EXPECT_FALSE(bar->superview());
+    EXPECT_FALSE(car()->statusBarController()->_isStatusBarHidden());
+    EXPECT_FALSE(list()->isSuspended());
+    from->removeFromSuperview();
 }
