@@ -172,7 +172,7 @@ void HTUIAnimationController::_setHidden(bool hidden)
         transitionContainer_->setHidden(hidden);
 }
 
-std::shared_ptr<HTWaitForAppActivationTransaction>
+std::shared_ptr<GWTransaction>
 HTUIAnimationController::__waitForAppActivationTransactionForApplication(const std::shared_ptr<HTApplication>& application)
 {
     return std::make_shared<HTWaitForAppActivationTransaction>(application, true);
@@ -530,7 +530,8 @@ void HTUIAnimationController::_applicationActivationStateDidChange()
     if (!progressDependencies_.empty())
         _applicationDependencyStateChanged();
     for (const auto& wait : waits)
-        wait->noteActivationStateChanged(wait->application()->activationState());
+        if (auto manual = std::dynamic_pointer_cast<HTWaitForAppActivationTransaction>(wait); manual && manual->isManualListener())
+            manual->noteActivationStateChanged(manual->application()->activationState());
 }
 
 // Stepping

@@ -142,7 +142,9 @@ protected:
     virtual void _willSetupStartDependencies() {}
     virtual Apps _animationProgressDependencies() { return {}; }
     virtual bool _waitsForApplicationActivationIfNecessary() { return false; }
-    virtual std::shared_ptr<HTWaitForAppActivationTransaction>
+    // A manual-listener activation wait by default, told each state by this controller; a
+    // subclass may wait for more (a group holding its own activation wait).
+    virtual std::shared_ptr<GWTransaction>
     __waitForAppActivationTransactionForApplication(const std::shared_ptr<HTApplication>& application);
     virtual bool __wantsInitialProgressStateChange() { return true; }
     virtual void _applicationDependencyStateChanged() {}
@@ -226,7 +228,7 @@ private:
     std::vector<std::shared_ptr<GWTransaction>> startDependencies_;
     bool settingUpInitialStartDependencies_ = false;
     std::vector<std::shared_ptr<HTApplication>> progressDependencies_;
-    std::vector<std::shared_ptr<HTWaitForAppActivationTransaction>> waitForActivationDependencies_;
+    std::vector<std::shared_ptr<GWTransaction>> waitForActivationDependencies_;
     std::shared_ptr<HTAnimationStepper> stepper_;
     bool observingActivation_ = false;
     // The dynamic class name, kept once known so the destructor can still say it.

@@ -1,6 +1,7 @@
 #include "car/HTAurigaBannerViewButton.h"
 
 #include "compositing/LYLayer.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
@@ -93,8 +94,12 @@ void HTAurigaBannerViewButton::layoutSubviews()
             imageView_ = std::make_shared<PWImageView>(unselectedImage_);
         imageView_->setImage(isSelected() ? selectedImage_ : unselectedImage_);
         const FNSize size = imageView_->image()->size();
+        imageView_->setTransform(FNAffineTransform::identity());
         imageView_->setFrame(FNRect::make(std::round((bounds.size.width - size.width) / 2), std::round((bounds.size.height - size.height) / 2),
                                           size.width, size.height));
+        // The image (the chevron) points the way the text reads.
+        if (PWApplication::userInterfaceLayoutDirectionIsRightToLeft())
+            imageView_->setTransform(FNAffineTransform::scale(-1, 1));
         addSubview(imageView_);
         return;
     }

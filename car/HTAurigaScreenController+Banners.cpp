@@ -1,5 +1,6 @@
 #include "car/HTAurigaScreenController.h"
 
+#include "alerts/HTAlert.h"
 #include "car/HTAurigaNotificationViewController.h"
 #include "car/HTAurigaNotificationWindow.h"
 #include "car/HTAurigaScreenFocusController.h"
@@ -39,4 +40,17 @@ void HTAurigaScreenController::_tearDownNotificationWindow()
 std::shared_ptr<HTAurigaNotificationViewController> HTAurigaScreenController::notificationController() const
 {
     return notificationWindow_ ? notificationWindow_->notificationViewController() : nullptr;
+}
+
+void HTAurigaScreenController::_setNotificationsSuspendedForReason(bool suspended, const char* reason)
+{
+    if (auto banners = notificationController())
+        banners->setSuspendedForReason(suspended, reason);
+}
+
+void HTAurigaScreenController::_toggleNotificationSuspendedState()
+{
+    // Only an alert says whether it suppresses banners; applications and the launcher do not.
+    auto alert = std::dynamic_pointer_cast<HTAlert>(effectiveTopDisplay_);
+    _setNotificationsSuspendedForReason(alert && alert->suppressesBanners(), kHTAurigaScreenTopDisplaySuppressesNotificationsReason);
 }

@@ -1,5 +1,6 @@
 #include "car/HTAurigaScreenController.h"
 
+#include "car/HTAurigaAnimationWindow.h"
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -84,6 +85,11 @@ HTAurigaScreenController::HTAurigaScreenController(std::shared_ptr<HTAurigaSessi
         "AurigaLockOut");
     lockOutWindow_->setWindowLevel(PWWindowLevelNormal - 2);
     lockOutWindow_->setHidden(false);
+    animationWindow_ = std::make_shared<HTAurigaAnimationWindow>(
+        screen, HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutFullScreen),
+        "AurigaAnimationWindow");
+    animationWindow_->setWindowLevel(PWWindowLevelNormal + 1);
+    animationWindow_->setHidden(false);
 }
 
 HTAurigaScreenController::~HTAurigaScreenController()
@@ -216,6 +222,7 @@ void HTAurigaScreenController::_updateLockOutMode()
         _buildSession();
         screenState_ = 1;
         _hideWindowsForSetup(true);
+        _setNotificationsSuspendedForReason(true, kHTAurigaScreenLockOutReason);
         if (delegate)
             delegate->aurigaScreenControllerWantsRelockUI(*this);
         if (invalidated_)
@@ -231,6 +238,8 @@ void HTAurigaScreenController::_updateLockOutMode()
         });
         screenState_ = 0;
         _tearDownAndInvalidate(false);
+        // The banner window outlives the session: no banner shows over the lock-out screen.
+        _setNotificationsSuspendedForReason(true, kHTAurigaScreenLockOutReason);
         if (focusController_)
             focusController_->takeWithPriorityReasonForWindowBundleIdentifierPid(9, kHTAurigaScreenLockOutFocus, lockOutWindow_,
                                                                                 kSHSystemApplicationBundleIdentifier,
@@ -270,6 +279,9 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
         if (lockOutWindow_)
             lockOutWindow_->setHidden(true);
         lockOutWindow_ = nullptr;
+        if (animationWindow_)
+            animationWindow_->setHidden(true);
+        animationWindow_ = nullptr;
         lockOutElement_->deactivate();
         if (settings_ && settingsObserver_) {
             std::static_pointer_cast<_PWSettingsKeyObserverForwarder>(settingsObserver_)->detach();
@@ -287,6 +299,7 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     actualTopDisplay_ = nullptr;
     effectiveTopDisplay_ = nullptr;
     showingNowPlaying_ = false;
+    _toggleNotificationSuspendedState();
     if (iconWindow_)
         iconWindow_->setHidden(true);
     iconWindow_ = nullptr;
@@ -303,6 +316,7 @@ void HTAurigaScreenController::_noteConnectSetupCompleted()
     if (screenState_ != 1)
         return;
     screenState_ = 2;
+    _setNotificationsSuspendedForReason(false, kHTAurigaScreenLockOutReason);
     _hideWindowsForSetup(false);
     if (focusController_) {
         focusController_->takeWithPriorityReasonForWindowBundleIdentifierPid(1, kHTAurigaScreenTopDisplayFocus, iconWindow_,
@@ -381,6 +395,7 @@ void HTAurigaScreenController::setEffectiveTopDisplayActualTopDisplayForAurigaTr
     actualTopDisplay_ = actual;
     topDisplayFromAuriga_ = fromAuriga;
     showingNowPlaying_ = nowPlaying;
+    _toggleNotificationSuspendedState();
     if (fromAuriga)
         _takeScreenIfNecessaryForTopDisplayActivation();
     updateStatusBarStateForDisplayWithAnimationFactory(display, factory);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class HTAurigaAnimationWindow;
 class HTAurigaNotificationViewController;
 class HTAurigaNotificationWindow;
 class FNCancellable;
@@ -33,6 +34,12 @@ class HTAurigaIconWindow : public HTWindow {
 public:
     using HTWindow::HTWindow;
 };
+
+// Why the car screen holds its banners back: locked out or not yet connected, a top display that
+// suppresses them, the assistant on the car screen.
+inline constexpr const char* kHTAurigaScreenLockOutReason = "aurigaLockOut";
+inline constexpr const char* kHTAurigaScreenTopDisplaySuppressesNotificationsReason = "TopDisplaySuppressesNotifications";
+inline constexpr const char* kHTAurigaNotificationSuspensionReasonAssistant = "HTAurigaNotificationSuspensionReasonAssistant";
 
 // The car screen controller's states.
 enum HTAurigaScreenControllerState : int {
@@ -76,6 +83,8 @@ public:
     const std::shared_ptr<HTAurigaScreenFocusController>& focusController() const { return focusController_; }
     std::shared_ptr<PWWindow> focusWindow() const;
     const std::shared_ptr<HTAurigaLockOutWindow>& lockoutWindow() const { return lockOutWindow_; }
+    // Where the car screen's transitions animate, from creation to invalidation.
+    const std::shared_ptr<HTAurigaAnimationWindow>& animationWindow() const { return animationWindow_; }
     // Published while locked out.
     const std::shared_ptr<SHDisplayLayoutElement>& lockOutLayoutElement() const { return lockOutElement_; }
     // The session's windows, there from the unlock to the next lock-out.
@@ -161,6 +170,9 @@ private:
     void _start();
     void setState(HTAurigaScreenControllerState state);
     void _setUpNotificationWindow();
+    // Banners held back while the top display suppresses them.
+    void _toggleNotificationSuspendedState();
+    void _setNotificationsSuspendedForReason(bool suspended, const char* reason);
     void _tearDownNotificationWindow();
     HTAurigaScreenControllerState publicState() const;
     HTAurigaLockOutMode _computedLockOutMode() const;
@@ -186,6 +198,7 @@ private:
     std::shared_ptr<SHDisplayLayoutElement> oemScreenElement_;
     std::shared_ptr<SHDisplayLayoutElement> lockOutElement_;
     std::shared_ptr<HTAurigaLockOutWindow> lockOutWindow_;
+    std::shared_ptr<HTAurigaAnimationWindow> animationWindow_;
     std::shared_ptr<HTAurigaIconWindow> iconWindow_;
     std::shared_ptr<HTAurigaStatusBarViewController> statusBarViewController_;
     std::shared_ptr<HTAurigaStatusBarWindow> statusBarWindow_;

@@ -1,10 +1,19 @@
 #include "car/HTUIAurigaScreenAnimationController.h"
 
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "animations/HTZoomView.h"
+#include "applications/HTApplication.h"
+#include "car/HTAurigaAnimationWindow.h"
 #include "car/HTAurigaNotificationViewController.h"
 #include "car/HTAurigaScreenController.h"
+#include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWTransaction.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "workspace/HTWaitForAppActivationTransaction.h"
+#include "workspace/HTWaitForSceneCreationTransaction.h"
 #include "workspace/HTWorkspaceApplication.h"
 
 static std::shared_ptr<HTAurigaScreenController> HTUIAurigaScreenAnimationCheckedController(std::shared_ptr<HTAurigaScreenController> controller)
@@ -18,6 +27,21 @@ HTUIAurigaScreenAnimationController::HTUIAurigaScreenAnimationController(
     : HTUIAnimationController(std::move(provider)),
       aurigaScreenController_(HTUIAurigaScreenAnimationCheckedController(std::move(aurigaScreenController)))
 {
+}
+
+std::shared_ptr<PWWindow> HTUIAurigaScreenAnimationController::_getTransitionWindow()
+{
+    return aurigaScreenController_->animationWindow();
+}
+
+std::shared_ptr<GWTransaction>
+HTUIAurigaScreenAnimationController::__waitForAppActivationTransactionForApplication(const std::shared_ptr<HTApplication>& application)
+{
+    auto group = std::make_shared<GWTransaction>();
+    if (auto sceneID = application ? application->carSceneID() : std::nullopt)
+        group->addChildTransaction(std::make_shared<HTWaitForSceneCreationTransaction>(*sceneID, true, kCarSceneContextsTimeout));
+    group->addChildTransaction(std::make_shared<HTWaitForAppActivationTransaction>(application));
+    return group;
 }
 
 void HTUIAurigaScreenAnimationController::_setBannersSuspended(bool suspended, bool cancellingCurrent)
@@ -62,4 +86,62 @@ void HTUIAurigaStaticAnimationController::_setupStartDependencies()
     _addStartTransactionDependency(never);
 }
 
+void HTUIAurigaStaticAnimationController::_willBeginWaitingForStartDependencies()
+{
+    auto application = app_->application();
+    if (!aurigaScreenController()->screen() || !application)
+        return;
+    auto container = containerView();
+    if (auto sceneID = application->carSceneID()) {
+        staticAppView_ = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+            application, *sceneID, 1, HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(true), true);
+        if (staticAppView_ && container) {
+            staticAppView_->setFrame(container->bounds());
+            container->addSubview(staticAppView_);
+        }
+    }
+    if (application->carScene())
+        _hideAppHostView();
+}
+
+void HTUIAurigaStaticAnimationController::_applicationDependencyStateChanged()
+{
+    auto application = app_->application();
+    if (!application)
+        return;
+    // The relaunched process's scene is taken the same way.
+    const auto state = application->activationState();
+    if (state == HTActivationStateActivatingEventsOnly || state == HTActivationStateActivating)
+        _hideAppHostView();
+}
+
+void HTUIAurigaStaticAnimationController::_hideAppHostView()
+{
+    if (auto old = std::exchange(hostView_, nullptr))
+        old->removeFromSuperview();
+    auto application = app_->application();
+    auto scene = application ? application->carScene() : nullptr;
+    if (!scene)
+        return;
+    // Hosted here, so drawn nowhere else, and hidden behind the still picture.
+    hostView_ = scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true);
+    if (!hostView_)
+        return;
+    hostView_->setHidden(true);
+    if (auto container = containerView())
+        container->addSubview(hostView_);
+}
+
 void HTUIAurigaStaticAnimationController::_startAnimation() { FNRaiseInternalInconsistency("DON'T DO IT, MAN"); }
+
+void HTUIAurigaStaticAnimationController::_cleanupAnimation()
+{
+    auto application = app_->application();
+    if (auto scene = application ? application->carScene() : nullptr)
+        scene->contextHostManager()->disableHostingForRequester(_animationIdentifier());
+    if (auto host = std::exchange(hostView_, nullptr))
+        host->removeFromSuperview();
+    if (auto still = std::exchange(staticAppView_, nullptr))
+        still->removeFromSuperview();
+    HTUIAurigaScreenAnimationController::_cleanupAnimation();
+}

@@ -591,4 +591,12 @@ TEST_F(HTAurigaBannerViewTest, ChevronNightAndRightToLeft)
     EXPECT_EQ(mirrored->titleLabel()->frame().maxX(), mirrored->categoryImageView()->frame().minX() - 10);
     EXPECT_EQ(mirrored->relevanceDateLabel()->frame().maxX(), mirrored->titleLabel()->frame().minX() - 6);
     look(mirrored, "CarBannerRightToLeft", false);
+
+    // Right to left the chevron points left.
+    auto mirroredChevron = view(maps);
+    ASSERT_TRUE(mirroredChevron->actionButton()->imageView());
+    EXPECT_EQ(mirroredChevron->actionButton()->imageView()->transform(), FNAffineTransform::scale(-1, 1));
+    EXPECT_EQ(mirroredChevron->actionButton()->frame().origin.x, 10);
+    look(mirroredChevron, "CarBannerChevronRightToLeft", false);
+    EXPECT_TRUE(banner->actionButton()->imageView()->transform().isIdentity());
 }
