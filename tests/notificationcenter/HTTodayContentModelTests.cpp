@@ -1,11 +1,19 @@
+#include "calendarui/EVMiniMonthView.h"
 #include "foundation/FNDate.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTModalLayoutMode.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
 #include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
+#include "notificationcenter/HTTodayTableFooterView.h"
 #include "notificationcenter/HTTodayTableHeaderView.h"
+#include "notificationcenter/HTTodayViewArchive.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "notificationcenter/HTTodayViewController.h"
 #include "notificationui/NZDataSourceManager.h"
 #include "postwall/POBulletin.h"
@@ -13,6 +21,9 @@
 #include "support/HTTestImages.h"
 #include "support/HTTestNotificationCenter.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +151,38 @@ TEST_F(HTTodayContentModelTest, ChildWaitsForTodayAndLeavingSourcesTakeTheirSnip
     EXPECT_FALSE(manager_->publishSnippetDatum(HTSNotificationCenterTomorrowSectionIdentifier, snippet("u", "com.varnel.mobilecal", "Later.")));
 }
 
+// The page's Edit button opens the edit screen over the centre with the model behind it: the
+// day's and tomorrow's summaries listed; Done stores their order in the Today archive.
+TEST_F(HTTodayContentModelTest, EditScreenEditsTheArchive)
+{
+    publishTheDay();
+    auto column = pullDownToToday();
+    ASSERT_TRUE(column);
+    auto layout = HTNotificationCenterController::sharedInstance()->viewController()->layoutViewController();
+    const auto& footer = column->todayTableFooterView();
+    ASSERT_TRUE(footer);
+    const FNRect edit = footer->button()->convertRectToView(footer->button()->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({edit.midX(), edit.midY()});
+    advance(0.5);
+    runUntilIdle();
+    auto screen = std::dynamic_pointer_cast<HTTodayViewSettingsViewController>(layout->presentedViewController());
+    ASSERT_TRUE(screen) << "the layout controller answers the edit screen";
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2u) << "Today and Tomorrow summaries";
+    screen->view()->layoutIfNeeded();
+    const FNRect bar = screen->navigationBar()->convertRectToView(screen->navigationBar()->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({bar.maxX() - 20, bar.midY()});
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(layout->presentedViewController()) << "Done takes the screen away";
+    const auto order = HTTodayViewArchiveGroup(layout->archive(), kHTTodayViewArchiveTodayGroupKey);
+    const auto today = std::find(order.begin(), order.end(), HTSNotificationCenterTodaySectionIdentifier);
+    const auto tomorrow = std::find(order.begin(), order.end(), HTSNotificationCenterTomorrowSectionIdentifier);
+    ASSERT_NE(today, order.end());
+    ASSERT_NE(tomorrow, order.end());
+    EXPECT_LT(today, tomorrow);
+    EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 3u) << "the page keeps its snippets";
+}
+
 // The Today page as a person sees it: the date with its raised ordinal, the day's snippets, the
 // traffic line, tomorrow's summary and the footer's Edit button.
 TEST_F(HTTodayContentModelTest, TodayPagePNG)
@@ -154,4 +197,28 @@ TEST_F(HTTodayContentModelTabletTest, TodayPagePNG)
     publishTheDay();
     ASSERT_TRUE(pullDownToToday());
     EXPECT_TRUE(HTRenderScreenToTestImage("today-page-tablet", 1));
+}
+
+// Turned wide, the large tablet's Today column shows the month beside the date, right-aligned 16
+// points from the header's top, today marked; the date keeps clear of it.
+TEST_F(HTTodayContentModelTabletTest, WideTabletShowsTheMiniMonthBesideTheDate)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    publishTheDay();
+    auto column = pullDownToToday();
+    ASSERT_TRUE(column);
+    ASSERT_EQ(column->layoutMode(), HTModalLayoutModePadWide);
+    const auto& header = column->todayTableHeaderView();
+    auto month = std::dynamic_pointer_cast<EVMiniMonthView>(header->miniMonthView());
+    ASSERT_TRUE(month);
+    EXPECT_FALSE(month->isHidden());
+    EXPECT_EQ(month->dateComponents(), (EVDateComponents{1, 2015, 6, 15}));
+    EXPECT_EQ(month->frame().minY(), 16);
+    EXPECT_EQ(month->frame().maxX(), header->bounds().size.width);
+    EXPECT_LE(header->dateLabel()->frame().maxX(), month->frame().minX());
+    EXPECT_GE(header->frame().size.height, month->frame().size.height + 32);
+    EXPECT_TRUE(HTRenderScreenToTestImage("today-page-tablet-wide", 1));
 }
