@@ -1,6 +1,10 @@
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
 
+#include "core/HTSetupManager.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTTodayViewArchive.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTModalLayoutMode.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -18,7 +22,6 @@ HTNotificationCenterLayoutViewController::HTNotificationCenterLayoutViewControll
 {
 }
 
-HTNotificationCenterLayoutViewController::~HTNotificationCenterLayoutViewController() = default;
 
 std::shared_ptr<HTNotificationCenterLayoutViewController> HTNotificationCenterLayoutViewController::initForNotificationCenterLayoutMode(
     int supportedLayoutModes)
@@ -30,6 +33,14 @@ std::shared_ptr<HTNotificationCenterLayoutViewController> HTNotificationCenterLa
     controller->modeViewController_->setModeViewControllerDelegate(controller);
     controller->modeViewController_->setBulletinActionHandler(controller);
     controller->_loadContentViewControllers();
+    // The Today model waits for the end of setup.
+    std::weak_ptr<HTNotificationCenterLayoutViewController> weak = controller;
+    FNNotificationCenter::defaultCenter()->addObserverForName(weak, HTInStewardModeDidChangeNotification, nullptr, nullptr,
+                                                             [weak](const auto&) {
+                                                                 if (auto layout = weak.lock())
+                                                                     layout->_beginObservingDataSourcesIfNecessary();
+                                                             });
+    controller->_beginObservingDataSourcesIfNecessary();
     return controller;
 }
 
@@ -163,9 +174,21 @@ const std::shared_ptr<HTNotificationsViewController>& HTNotificationCenterLayout
     return notificationsViewController_;
 }
 
-void HTNotificationCenterLayoutViewController::_repopulateWidgetHandlingViewController(const std::shared_ptr<HTWidgetHandlingNCColumnViewController>&)
+void HTNotificationCenterLayoutViewController::_repopulateWidgetHandlingViewController(
+    const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& column)
 {
-    // No snippet or widget data source delivers anything to put back yet.
+    if (!column || column != todayViewController_)
+        return;
+    for (const auto& entry : identifiersToSnippetDataSources_) {
+        if (!_isParentElementEnabledForElementWithID(entry.first))
+            continue;
+        const auto record = dataSourceIdentifiersToDatumIdentifiers_.find(entry.first);
+        if (record == dataSourceIdentifiersToDatumIdentifiers_.end())
+            continue;
+        for (const auto& identifier : record->second)
+            if (const auto datum = identifiersToDatums_.find(identifier); datum != identifiersToDatums_.end())
+                todayViewController_->snippetDataSourceReplaceWithDatum(entry.second, datum->second);
+    }
 }
 
 bool HTNotificationCenterLayoutViewController::_needsLayoutAfterLoadingContentViewControllers()
@@ -334,10 +357,24 @@ FNEdgeInsets HTNotificationCenterLayoutViewController::contentInsetsForModeViewC
 }
 
 std::vector<std::string> HTNotificationCenterLayoutViewController::orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
-    const HTWidgetHandlingNCColumnViewController&)
+    const HTWidgetHandlingNCColumnViewController& column)
 {
-    // The archive's group orders come with the Today model.
-    return {};
+    if (!archive_)
+        return {};
+    const std::string group = column._representedGroup();
+    std::vector<std::string> order = HTTodayViewArchiveGroup(archive_, group);
+    if (&column == todayViewController_.get() && _managesTwoColumns() && !_isTwoColumnLayout()) {
+        // One column shows both groups; Tomorrow stays at its bottom.
+        const auto tomorrow = std::find(order.begin(), order.end(), HTSNotificationCenterTomorrowSectionIdentifier);
+        const bool hadTomorrow = tomorrow != order.end();
+        if (hadTomorrow)
+            order.erase(tomorrow);
+        for (const auto& identifier : HTTodayViewArchiveGroup(archive_, kHTTodayViewArchiveWidgetGroupKey))
+            order.push_back(identifier);
+        if (hadTomorrow)
+            order.push_back(HTSNotificationCenterTomorrowSectionIdentifier);
+    }
+    return order;
 }
 
 void HTNotificationCenterLayoutViewController::todayViewControllerVisibleContentIsClipping(const HTTodayViewController&, bool clipping)

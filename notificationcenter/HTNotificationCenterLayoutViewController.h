@@ -4,11 +4,18 @@
 #include "notificationcenter/HTNCColumnViewController.h"
 #include "notificationcenter/HTNotificationCenterWidgetHost.h"
 #include "notificationcenter/HTTodayViewController.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
+#include "notificationui/NZDataSourceManager.h"
 #include "toolkit/PWViewController.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+class FNQueue;
+class HTTodayViewArchive;
 
 class HTNotificationSeparatorView;
 class HTNotificationsViewController;
@@ -22,7 +29,9 @@ class HTWidgetViewController;
 class HTNotificationCenterLayoutViewController : public PWViewController,
                                                  public HTBulletinActionHandler,
                                                  public HTModeViewControllerDelegate,
-                                                 public HTTodayViewControllerDelegate {
+                                                 public HTTodayViewControllerDelegate,
+                                                 public HTTodayViewSettingsViewControllerDelegate,
+                                                 public NZSnippetDataSourceObserver {
 public:
     // Bits of the two-column mask: two columns in the tall, and in the wide, layout modes.
     static constexpr int kTwoColumnsWhenTall = 1 << 0;
@@ -76,12 +85,53 @@ public:
     // HTWidgetHandlingNCColumnViewControllerDelegate
     std::vector<std::string> orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
         const HTWidgetHandlingNCColumnViewController& column) override;
+    bool isInterfaceItemWithIdentifierEnabled(const std::string& identifier) override { return _isElementWithIdentifierEnabled(identifier); }
+    void widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController& column) override;
     // HTTodayViewControllerDelegate
     void todayViewControllerVisibleContentIsClipping(const HTTodayViewController& column, bool clipping) override;
     std::shared_ptr<PWViewController> presentationContextDefininingViewControllerForTodayViewController(const HTTodayViewController&) override
     {
         return shared_from_this_as<PWViewController>();
     }
+    std::shared_ptr<HTSnippetSectionInfo> todaySectionInfoForTodayViewController(const HTTodayViewController&) override
+    {
+        return todaySectionInfo_;
+    }
+    std::shared_ptr<HTSnippetSectionInfo> tomorrowSectionInfoForTodayViewController(const HTTodayViewController&) override
+    {
+        return tomorrowSectionInfo_;
+    }
+    // NZSnippetDataSourceObserver: datums of observed sources are kept and, while their parent
+    // section is enabled, handed to the Today column.
+    void snippetDataSourceReplaceWithDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                           const std::shared_ptr<NZSnippetDatum>& datum) override;
+    void snippetDataSourceRemoveDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                      const std::shared_ptr<NZSnippetDatum>& datum) override;
+    // HTTodayViewSettingsViewControllerDelegate: the edit screen edits the Today archive.
+    int layoutModeForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&) override { return layoutMode(); }
+    std::optional<Items> todayViewSettingsViewControllerInterfaceItemsForGroup(const HTTodayViewSettingsViewController&,
+                                                                              const std::string& group) override;
+    void todayViewSettingsViewControllerDidReorderInterfaceItemsInGroup(const HTTodayViewSettingsViewController&, const Items& items,
+                                                                       const std::string& group) override;
+    void todayViewSettingsViewControllerWillPresent(const HTTodayViewSettingsViewController&) override { presentingEditView_ = true; }
+    void todayViewSettingsViewControllerWillDismiss(const HTTodayViewSettingsViewController&) override { presentingEditView_ = false; }
+    Items disabledInterfaceItemsForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&) override;
+    bool todayViewSettingsViewControllerCanReorderInterfaceItem(const HTTodayViewSettingsViewController&, const HTInterfaceItemInfo& item) override;
+    bool todayViewSettingsViewControllerIsInterfaceItemWithIdentifierEnabled(const HTTodayViewSettingsViewController&,
+                                                                             const std::string& identifier) override
+    {
+        return _isElementWithIdentifierEnabled(identifier);
+    }
+    bool todayViewSettingsViewControllerIsInterfaceItemWithIdentifierNew(const HTTodayViewSettingsViewController&,
+                                                                         const std::string& identifier) override;
+    bool todayViewSettingsViewControllerSetEnabledForInterfaceItems(const HTTodayViewSettingsViewController&, bool enabled,
+                                                                   const Items& items) override;
+    void todayViewSettingsViewControllerAcknowledgeInterfaceItems(const HTTodayViewSettingsViewController&, const Items& items) override;
+
+    // The Today model: the archive once observation began, the sections of the snippet sources.
+    const std::shared_ptr<HTTodayViewArchive>& archive() const { return archive_; }
+    bool _isElementWithIdentifierEnabled(const std::string& identifier) const;
+    bool _setEnabledForElementWithIdentifier(bool enabled, const std::string& identifier);
 
 private:
     template <typename T> std::shared_ptr<T> shared_from_this_as() { return std::static_pointer_cast<T>(shared_from_this()); }
@@ -97,6 +147,14 @@ private:
     void _repopulateWidgetHandlingViewController(const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& column);
     void _layoutTodayViewControllerIfNecessary();
     void _layoutModeViewController();
+    // The Today model.
+    void _beginObservingDataSourcesIfNecessary();
+    void _snippetDataSourcesDidChange(const NZDataSourceManager::SnippetDataSources& dataSources);
+    void _startObservingSnippetDataSource(const std::shared_ptr<NZSnippetDataSource>& dataSource);
+    void _stopObservingSnippetDataSource(const std::shared_ptr<NZSnippetDataSource>& dataSource);
+    bool _isParentElementEnabledForElementWithID(const std::string& identifier) const;
+    std::shared_ptr<HTSnippetSectionInfo> _snippetSectionInfoForElementWithIdentifier(const std::string& identifier) const;
+    std::shared_ptr<HTWidgetHandlingNCColumnViewController> _widgetHandlingViewControllerForGroup(const std::string& group) const;
     struct Geometry {
         double margin, pagerWidth, todayWidth;
     };
@@ -110,6 +168,16 @@ private:
     bool archiveLoaded_ = false;
     std::shared_ptr<HTNotificationSeparatorView> topSeparatorView_;
     bool presentingEditView_ = false;
+    std::shared_ptr<HTTodayViewArchive> archive_;
+    std::shared_ptr<FNQueue> archiveWriteQueue_;
+    std::vector<std::string> defaultEnabledIDs_;
+    std::map<std::string, std::shared_ptr<NZSnippetDataSource>> identifiersToSnippetDataSources_;
+    std::map<std::string, std::shared_ptr<NZSnippetDatum>> identifiersToDatums_;
+    std::map<std::string, std::vector<std::string>> dataSourceIdentifiersToDatumIdentifiers_;
+    std::map<std::string, std::shared_ptr<HTInterfaceItemInfo>> identifiersToDisabledInterfaceItems_;
+    std::map<std::string, std::shared_ptr<HTSnippetSectionInfo>> identifiersToChildSections_;
+    std::shared_ptr<HTSnippetSectionInfo> todaySectionInfo_;
+    std::shared_ptr<HTSnippetSectionInfo> tomorrowSectionInfo_;
     std::weak_ptr<HTWidgetViewControllerDelegate> widgetDelegate_;
     std::weak_ptr<HTBulletinActionHandler> bulletinActionHandler_;
     std::shared_ptr<HTNotificationsViewController> notificationsViewController_;

@@ -1,5 +1,6 @@
 #include "notificationcenter/HTTodayViewController.h"
 
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -12,10 +13,16 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "notificationcenter/HTSnippetSectionInfo.h"
+#include "calendarui/EVMiniMonthView.h"
+#include "core/HTNotifications.h"
 #include "notificationcenter/HTTodayTableFooterView.h"
+#include "notificationcenter/HTTodayTableHeaderView.h"
 #include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "notificationui/NZSnippetDatum.h"
 #include "postwall/POBulletin.h"
+#include "notificationcenter/HTModalLayoutMode.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWView.h"
 
@@ -230,6 +237,25 @@ void HTTodayViewController::init()
                     column->updateTableFooter();
             });
         });
+    // A new day or another overlay calendar changes the date shown.
+    FNNotificationCenter::defaultCenter()->addObserverForName(weak, HTSignificantTimeChangedNotification, nullptr, nullptr,
+                                                             [weak](const auto&) {
+                                                                 if (auto column = weak.lock())
+                                                                     column->forceUpdateTableHeader();
+                                                             });
+    overlayCalendarToken_ = FCNotifyCenter::sharedInstance()
+                                ->registerDispatch(HTTodayTableHeaderView::kOverlayCalendarChangedNotification, FNQueue::main(),
+                                                   [weak](int) {
+                                                       if (auto column = weak.lock())
+                                                           column->forceUpdateTableHeader();
+                                                   })
+                                .value_or(0);
+}
+
+HTTodayViewController::~HTTodayViewController()
+{
+    if (overlayCalendarToken_ != 0)
+        FCNotifyCenter::sharedInstance()->cancel(overlayCalendarToken_);
 }
 
 void HTTodayViewController::viewWillAppear(bool animated)
@@ -241,6 +267,8 @@ void HTTodayViewController::viewWillAppear(bool animated)
 void HTTodayViewController::viewDidLoad()
 {
     HTWidgetHandlingNCColumnViewController::viewDidLoad();
+    header_ = HTTodayTableHeaderView::make();
+    ncTableViewController()->tableView()->setTableHeaderView(header_);
     footer_ = HTTodayTableFooterView::make({0, 0, 0, 0});
     std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
     footer_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWControl>& sender) {
@@ -257,7 +285,46 @@ void HTTodayViewController::viewDidLoad()
 void HTTodayViewController::viewWillLayoutSubviews()
 {
     HTWidgetHandlingNCColumnViewController::viewWillLayoutSubviews();
+    _updateTableHeader(false);
     updateTableFooter();
+}
+
+void HTTodayViewController::_updateTableHeader(bool force)
+{
+    if (!header_)
+        return;
+    if (force)
+        header_->invalidateContent();
+    const double before = header_->frame().size.height;
+    auto place = [this] {
+        header_->setLayoutMode(layoutMode());
+        const FNSize size = header_->sizeThatFits(viewIfLoaded()->bounds().size);
+        header_->setFrame(FNRect::make(0, 0, size.width, size.height));
+    };
+    place();
+    auto screen = PWScreen::mainScreen();
+    const bool largePad = screen && screen->_userInterfaceIdiom() == 1 && screen->_referenceBounds().size.height > 1024;
+    auto miniMonth = std::dynamic_pointer_cast<EVMiniMonthView>(header_->miniMonthView());
+    if (largePad && layoutMode() == HTModalLayoutModePadWide) {
+        if (!miniMonth) {
+            miniMonth = EVMiniMonthView::make(EVDateComponents::componentsOfDate(FNDate::now()));
+            header_->addSubview(miniMonth);
+            header_->setMiniMonthView(miniMonth);
+            const FNSize size = miniMonth->sizeThatFits({});
+            const double x = PWApplication::userInterfaceLayoutDirectionIsRightToLeft() ? header_->frame().minX()
+                                                                                         : header_->frame().size.width - size.width;
+            miniMonth->setFrame(FNRect::make(x, 16, size.width, size.height));
+            header_->invalidateContent();
+            place();
+        }
+        miniMonth->setHidden(false);
+        miniMonth->setDateComponents(EVDateComponents::componentsOfDate(FNDate::now()));
+    } else if (miniMonth) {
+        miniMonth->setHidden(true);
+    }
+    const double height = header_->frame().size.height;
+    if (height != before)
+        ncTableViewController()->tableView()->tableHeaderHeightDidChangeToHeight(height);
 }
 
 void HTTodayViewController::updateTableFooter()

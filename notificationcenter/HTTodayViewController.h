@@ -11,6 +11,7 @@
 class HTSnippetRowInfo;
 class HTSnippetSectionInfo;
 class HTTodayTableFooterView;
+class HTTodayTableHeaderView;
 class PWControl;
 class HTTodayViewController;
 class HTTodayViewSettingsViewController;
@@ -46,6 +47,7 @@ public:
     static constexpr const char* kWillAppearNotification = "HTNotificationCenterTodayWillAppear";
 
     HTTodayViewController();
+    ~HTTodayViewController() override;
 
     std::string _representedGroup() const override { return kTodayGroup; }
     std::shared_ptr<HTTodayViewControllerDelegate> _todayViewControllerDelegate() const
@@ -77,6 +79,10 @@ public:
     static void _sortSnippetsUsingGuide(std::vector<std::shared_ptr<HTSnippetRowInfo>>& snippets, const std::vector<std::string>& guide);
     std::shared_ptr<HTSnippetSectionInfo> _sectionInfoForSnippetCategory(int category) const;
 
+    // The date over the table; none before the view loads.
+    const std::shared_ptr<HTTodayTableHeaderView>& todayTableHeaderView() const { return header_; }
+    // Builds the date anew (a new day, another overlay calendar) and resizes the header.
+    void forceUpdateTableHeader() { _updateTableHeader(true); }
     // The footer under the table, with the edit button; none before the view loads.
     const std::shared_ptr<HTTodayTableFooterView>& todayTableFooterView() const { return footer_; }
     void updateTableFooter();
@@ -103,6 +109,7 @@ public:
     void viewWillAppear(bool animated) override;
 
 private:
+    void _updateTableHeader(bool force);
     bool _isElementWithIdentifierEnabled(const std::string& identifier) const;
     void _insertSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section);
     void _removeSnippetSectionIfPossible(const std::shared_ptr<HTSnippetSectionInfo>& section);
@@ -112,6 +119,8 @@ private:
                                            const std::vector<std::string>& guide);
     void _replaceWithSnippetDatumInSection(const std::shared_ptr<NZSnippetDatum>& datum, const std::shared_ptr<HTSnippetSectionInfo>& section);
 
+    std::shared_ptr<HTTodayTableHeaderView> header_;
+    int overlayCalendarToken_ = 0;
     std::shared_ptr<HTTodayTableFooterView> footer_;
     std::vector<std::string> todaySnippetIdentifierOrder_;
     std::vector<std::string> tomorrowSnippetIdentifierOrder_;

@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 struct GXTextLayout::Layout {
@@ -51,6 +52,36 @@ void addKerning(PangoAttrList* list, const std::string& text, double kerning, do
     add(run, end, kerning);
 }
 
+guint16 gxTextLayoutColourChannel(double value)
+{
+    return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535));
+}
+
+// A run's attributes over its bytes, clipped to the text; the base colour stays the context's.
+void addTextRun(PangoAttrList* list, const std::string& text, const GXTextRun& run)
+{
+    if (run.start >= text.size() || run.length == 0)
+        return;
+    const auto start = static_cast<guint>(run.start);
+    const auto end = static_cast<guint>(std::min(text.size(), run.start + run.length));
+    auto insert = [&](PangoAttribute* attribute) {
+        attribute->start_index = start;
+        attribute->end_index = end;
+        pango_attr_list_insert(list, attribute);
+    };
+    if (run.font) {
+        insert(pango_attr_size_new_absolute(pangoUnits(run.font->pointSize)));
+        insert(pango_attr_weight_new(run.font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
+    }
+    if (run.color) {
+        insert(pango_attr_foreground_new(gxTextLayoutColourChannel(run.color->red), gxTextLayoutColourChannel(run.color->green),
+                                         gxTextLayoutColourChannel(run.color->blue)));
+        insert(pango_attr_foreground_alpha_new(gxTextLayoutColourChannel(run.color->alpha)));
+    }
+    if (run.baselineOffset != 0)
+        insert(pango_attr_rise_new(pangoUnits(run.baselineOffset)));
+}
+
 } // namespace
 
 GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attributes)
@@ -79,6 +110,12 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
         pango_attr_list_insert(list, pango_attr_font_features_new(
                                          attributes.font.numberSpacing == GXNumberSpacing::Monospaced ? "tnum" : "pnum"));
     addKerning(list, text_, attributes.kerning, attributes.whitespaceKerning);
+    for (const GXTextRun& run : attributes.runs)
+        addTextRun(list, text_, run);
+    if (attributes.maximumLineHeight > 0)
+        pango_attr_list_insert(list, pango_attr_line_height_new_absolute(pangoUnits(attributes.maximumLineHeight)));
+    if (attributes.lineSpacing > 0)
+        pango_layout_set_spacing(layout, pangoUnits(attributes.lineSpacing));
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
     switch (attributes.lineBreak) {
@@ -171,6 +208,23 @@ void GXTextLayout::drawInRect(GXContext& context, const FNRect& rect) const
 double GXTextLayout::baseline() const
 {
     return static_cast<double>(pango_layout_get_baseline(layout_->layout)) / PANGO_SCALE;
+}
+
+double GXTextLayout::firstBaselineForWidth(double width) const
+{
+    prepareForWidth(width);
+    return baseline();
+}
+
+double GXTextLayout::lastBaselineForWidth(double width) const
+{
+    prepareForWidth(width);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_->layout);
+    int baseline = pango_layout_iter_get_baseline(iter);
+    while (pango_layout_iter_next_line(iter))
+        baseline = pango_layout_iter_get_baseline(iter);
+    pango_layout_iter_free(iter);
+    return static_cast<double>(baseline) / PANGO_SCALE;
 }
 
 double GXFont::ascender() const

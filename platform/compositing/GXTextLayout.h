@@ -3,7 +3,9 @@
 #include "compositing/GXFont.h"
 #include "compositing/GXImage.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,16 @@ enum class GXLineBreak {
     Clip,           // drawn whole, cut at the box's edge
     TruncateTail,   // ends in an ellipsis
     TruncateMiddle, // loses its middle to an ellipsis
+};
+
+// A stretch of the text (UTF-8 bytes from start) set otherwise than the rest: its own font or
+// colour, raised (positive) or lowered by a baseline offset in points.
+struct GXTextRun {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::optional<GXFont> font{};
+    std::optional<GXColor> color{};
+    double baselineOffset = 0;
 };
 
 // How text is drawn: font, colour, extra room after each character (negative kerning tightens;
@@ -27,6 +39,11 @@ struct GXTextAttributes {
     double whitespaceKerning = 0;
     GXLineBreak lineBreak = GXLineBreak::Clip;
     int maximumNumberOfLines = 1;
+    // Styled stretches over the font and colour above, and the room between lines: extra spacing
+    // after each line, and a cap on a line's height (0: none).
+    std::vector<GXTextRun> runs{};
+    double lineSpacing = 0;
+    double maximumLineHeight = 0;
 };
 
 // Text laid out by the text engine (Pango over the fixed face), one line or wrapped: measured and
@@ -53,6 +70,9 @@ public:
     void drawInRect(GXContext& context, const FNRect& rect) const;
     // The distance from the line's top to its baseline, in points.
     double baseline() const;
+    // From the top of the text laid out in the width to its first and to its last baseline.
+    double firstBaselineForWidth(double width) const;
+    double lastBaselineForWidth(double width) const;
 
     const std::string& text() const { return text_; }
 

@@ -46,7 +46,25 @@ FNSize ceiled(FNSize size)
 void PWLabel::setText(std::optional<std::string> text)
 {
     text_ = std::move(text);
+    attributedText_.reset();
     setNeedsDisplay();
+}
+
+void PWLabel::setAttributedText(std::optional<PWAttributedString> text)
+{
+    text_ = text ? std::optional<std::string>(text->string()) : std::nullopt;
+    attributedText_ = std::move(text);
+    setNeedsDisplay();
+}
+
+GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) const
+{
+    if (attributedText_)
+        return attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
+                                               lineBreakFor(lineBreakMode_));
+    GXTextAttributes attributes = attributesFor(font, lines, lineBreakMode_);
+    attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    return attributes;
 }
 
 std::shared_ptr<PWFont> PWLabel::font() const
@@ -132,7 +150,7 @@ FNRect PWLabel::textRectForBoundsLimitedToNumberOfLines(const FNRect& bounds, in
     if (!text_ || text_->empty())
         return FNRect::make(bounds.origin.x, bounds.origin.y, 0, 0);
     const double width = bounds.size.width >= std::numeric_limits<float>::max() ? 0 : bounds.size.width;
-    GXTextLayout layout(*text_, attributesFor(*font(), lines, lineBreakMode_));
+    GXTextLayout layout(*text_, textAttributesForFont(*font(), lines));
     FNSize size = ceiled(layout.sizeForWidth(width));
     if (width > 0)
         size.width = std::min(size.width, width);
@@ -156,7 +174,7 @@ int PWLabel::numberOfDrawnLines() const
 {
     if (!text_ || text_->empty())
         return 0;
-    return GXTextLayout(*text_, attributesFor(*fontForDrawing(), numberOfLines_, lineBreakMode_)).lineCountForWidth(bounds().size.width);
+    return GXTextLayout(*text_, textAttributesForFont(*fontForDrawing(), numberOfLines_)).lineCountForWidth(bounds().size.width);
 }
 
 void PWLabel::setNeedsDisplay()
@@ -167,8 +185,7 @@ void PWLabel::setNeedsDisplay()
         return;
     }
     // Drawn from what holds now: every change sets a new maker.
-    GXTextAttributes attributes = attributesFor(*fontForDrawing(), numberOfLines_, lineBreakMode_);
-    attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    GXTextAttributes attributes = textAttributesForFont(*fontForDrawing(), numberOfLines_);
     layer()->setContentsMaker([text = *text_, attributes, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
         auto screen = PWScreen::mainScreen();
         GXContext context(size, screen ? screen->scale() : 1);

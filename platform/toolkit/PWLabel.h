@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PWAttributedString.h"
 #include "toolkit/PWView.h"
 
 #include <optional>
@@ -22,7 +23,8 @@ enum PWLineBreakMode : int {
 // (0 as many as it needs), what a text too long does, whether a one-line text shrinks to fit its
 // width (down to a smallest scale), and whether a text too long for the line scrolls through it
 // (the marquee) and does so now. It draws its text, top aligned, into its layer at the main
-// screen's scale whenever it is shown after a change.
+// screen's scale whenever it is shown after a change. Styled text sets its runs over the label's
+// font and colour.
 class PWLabel : public PWView {
 public:
     enum class Alignment { Left, Center, Right };
@@ -30,7 +32,11 @@ public:
     using PWView::PWView;
 
     const std::optional<std::string>& text() const { return text_; }
+    // Plain text drops any styled text.
     void setText(std::optional<std::string> text);
+    const std::optional<PWAttributedString>& attributedText() const { return attributedText_; }
+    // Styled text; its string becomes the text.
+    void setAttributedText(std::optional<PWAttributedString> text);
     // The system font of 17 points until set.
     std::shared_ptr<PWFont> font() const;
     void setFont(std::shared_ptr<PWFont> font);
@@ -70,8 +76,10 @@ public:
 
 private:
     void setNeedsDisplay();
+    GXTextAttributes textAttributesForFont(const PWFont& font, int lines) const;
 
     std::optional<std::string> text_;
+    std::optional<PWAttributedString> attributedText_;
     std::shared_ptr<PWFont> font_;
     std::shared_ptr<PWColor> textColor_;
     Alignment alignment_ = Alignment::Left;

@@ -162,6 +162,13 @@ void PWTableView::placeViews()
 {
     const double width = bounds().size.width;
     double y = 0;
+    if (tableHeaderView_) {
+        if (tableHeaderView_->superview().get() != this)
+            addSubview(tableHeaderView_);
+        const double height = tableHeaderView_->frame().size.height;
+        tableHeaderView_->setFrame(FNRect::make(0, 0, width, height));
+        y = height;
+    }
     for (auto& section : sections_) {
         section.headerY = y;
         if (section.header) {
@@ -185,6 +192,26 @@ void PWTableView::placeViews()
     }
     setContentSize({width, y});
     updateVisibleCells();
+}
+
+void PWTableView::setTableHeaderView(const std::shared_ptr<PWView>& view)
+{
+    if (tableHeaderView_ == view)
+        return;
+    if (tableHeaderView_ && tableHeaderView_->superview().get() == this)
+        tableHeaderView_->removeFromSuperview();
+    tableHeaderView_ = view;
+    placeViews();
+}
+
+void PWTableView::tableHeaderHeightDidChangeToHeight(double height)
+{
+    if (!tableHeaderView_)
+        return;
+    FNRect frame = tableHeaderView_->frame();
+    frame.size.height = std::max(0.0, height);
+    tableHeaderView_->setFrame(frame);
+    placeViews();
 }
 
 void PWTableView::setTableFooterView(const std::shared_ptr<PWView>& view)

@@ -123,6 +123,10 @@ public:
     void tapDeleteConfirmationButton();
     // A view under the last section, as wide as the table and as high as its own frame says when
     // set; the owner tells the table when that height changes.
+    // Above the first section, as wide as the table, as high as its frame.
+    const std::shared_ptr<PWView>& tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(const std::shared_ptr<PWView>& view);
+    void tableHeaderHeightDidChangeToHeight(double height);
     const std::shared_ptr<PWView>& tableFooterView() const { return tableFooterView_; }
     void setTableFooterView(const std::shared_ptr<PWView>& view);
     void tableFooterHeightDidChangeToHeight(double height);
@@ -210,5 +214,6 @@ private:
     PendingUpdates pending_;
     unsigned inconsistentBatches_ = 0;
     bool editing_ = false;
+    std::shared_ptr<PWView> tableHeaderView_;
     std::shared_ptr<PWView> tableFooterView_;
 };

@@ -103,3 +103,26 @@ TEST(PWTableViewTest, BatchUpdatesKeepWhatStays)
     EXPECT_EQ(table->numberOfRowsInSection(0), 4u);
     EXPECT_EQ(table->contentSize().height, 3 * 20 + 7 * 50.0);
 }
+
+// A table header stands above the first section, as wide as the table; its growth moves every
+// section down and lengthens the content.
+TEST(PWTableViewTest, TableHeaderPushesTheSectionsDown)
+{
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 300));
+    auto source = std::make_shared<RowsSource>();
+    source->rows = {2};
+    table->setDataSource(source);
+    table->reloadData();
+    auto header = std::make_shared<PWView>(FNRect::make(0, 0, 100, 80));
+    table->setTableHeaderView(header);
+    EXPECT_EQ(header->superview().get(), table.get());
+    EXPECT_EQ(header->frame(), FNRect::make(0, 0, 320, 80));
+    EXPECT_EQ(table->rectForHeaderInSection(0), FNRect::make(0, 80, 320, 20));
+    EXPECT_EQ(table->contentSize(), (FNSize{320, 80 + 20 + 100.0}));
+    table->tableHeaderHeightDidChangeToHeight(120);
+    EXPECT_EQ(table->rectForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0)), FNRect::make(0, 140, 320, 50));
+    EXPECT_EQ(table->contentSize().height, 240);
+    table->setTableHeaderView(nullptr);
+    EXPECT_EQ(header->superview(), nullptr);
+    EXPECT_EQ(table->rectForHeaderInSection(0), FNRect::make(0, 0, 320, 20));
+}

@@ -1,0 +1,339 @@
+// The layout controller as the Today model: it observes the snippet data sources, keeps their
+// datums, decides which sections are enabled from the Today archive and feeds the Today column.
+
+#include "core/HTSetupManager.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFLog.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTTodayViewArchive.h"
+#include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kHTTodayModelChangeHandlerIdentifier = "com.varnel.notificationcenter.todayviewcontroller.datasourcemanagerchangehandler";
+constexpr const char* kHTTodayModelArchiveQueueLabel = "com.varnel.notificationcenter.todayviewarchive.diskwritequeue";
+constexpr const char* kHTTodayModelTrafficIdentifier = "com.varnel.Waymark";
+
+} // namespace
+
+// Teardown stops hearing the data-source manager.
+HTNotificationCenterLayoutViewController::~HTNotificationCenterLayoutViewController()
+{
+    if (archive_)
+        NZDataSourceManager::sharedManager()->removeSnippetDataSourceChangeHandlerForIdentifier(kHTTodayModelChangeHandlerIdentifier);
+    FNNotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void HTNotificationCenterLayoutViewController::_beginObservingDataSourcesIfNecessary()
+{
+    if (archive_)
+        return;
+    if (auto setup = HTSetupManager::sharedInstance(); setup && setup->isInSetupMode())
+        return;
+    archiveWriteQueue_ = FNQueue::serial(kHTTodayModelArchiveQueueLabel);
+    archive_ = HTTodayViewArchiveLoad(defaultEnabledIDs_, archiveWriteQueue_);
+    archiveLoaded_ = true;
+    for (const auto& column : widgetHandlingViewControllers())
+        column->setDelegate(self());
+    std::weak_ptr<HTNotificationCenterLayoutViewController> weak = self();
+    NZDataSourceManager::requestSharedDataSourceManager([weak](const std::shared_ptr<NZDataSourceManager>& manager) {
+        manager->addSnippetDataSourceChangeHandlerForIdentifier(
+            [weak](const NZDataSourceManager::SnippetDataSources& dataSources) {
+                if (auto controller = weak.lock())
+                    controller->_snippetDataSourcesDidChange(dataSources);
+            },
+            kHTTodayModelChangeHandlerIdentifier);
+    });
+}
+
+void HTNotificationCenterLayoutViewController::_snippetDataSourcesDidChange(const NZDataSourceManager::SnippetDataSources& dataSources)
+{
+    std::vector<std::shared_ptr<NZSnippetDataSource>> added, removed;
+    for (const auto& dataSource : dataSources) {
+        const auto known = identifiersToSnippetDataSources_.find(dataSource->dataSourceIdentifier());
+        if (known == identifiersToSnippetDataSources_.end()) {
+            added.push_back(dataSource);
+        } else if (!known->second->isEqual(dataSource.get())) {
+            added.push_back(dataSource);
+            removed.push_back(known->second);
+        }
+    }
+    for (const auto& entry : identifiersToSnippetDataSources_) {
+        const bool listed = std::any_of(dataSources.begin(), dataSources.end(),
+                                        [&](const auto& dataSource) { return dataSource->dataSourceIdentifier() == entry.first; });
+        if (!listed)
+            removed.push_back(entry.second);
+    }
+    for (const auto& dataSource : removed) {
+        identifiersToSnippetDataSources_.erase(dataSource->dataSourceIdentifier());
+        dataSourceIdentifiersToDatumIdentifiers_.erase(dataSource->dataSourceIdentifier());
+        _stopObservingSnippetDataSource(dataSource);
+    }
+    for (const auto& dataSource : added) {
+        identifiersToSnippetDataSources_[dataSource->dataSourceIdentifier()] = dataSource;
+        dataSourceIdentifiersToDatumIdentifiers_[dataSource->dataSourceIdentifier()] = {};
+        _startObservingSnippetDataSource(dataSource);
+    }
+}
+
+void HTNotificationCenterLayoutViewController::_startObservingSnippetDataSource(const std::shared_ptr<NZSnippetDataSource>& dataSource)
+{
+    auto manager = NZDataSourceManager::sharedManager();
+    auto section = HTSnippetSectionInfo::sectionInfoWithDataSource(dataSource);
+    const std::string identifier = section->identifier();
+    if (!_isElementWithIdentifierEnabled(identifier))
+        identifiersToDisabledInterfaceItems_[identifier] = section;
+    auto observer = std::static_pointer_cast<NZSnippetDataSourceObserver>(self());
+    if (dataSource->parentDataSourceIdentifier() && !dataSource->parentDataSourceIdentifier()->empty()) {
+        identifiersToChildSections_[identifier] = section;
+        // Children show inside the Today section, so they wait for it.
+        if (todaySectionInfo_)
+            manager->addSnippetObserver(dataSource, observer);
+        return;
+    }
+    switch (dataSource->snippetDataSourceCategory()) {
+    case 1:
+        if (todaySectionInfo_)
+            HTFLog("Handed new data source, but already have a corresponding section info");
+        todaySectionInfo_ = section;
+        manager->addSnippetObserver(dataSource, observer);
+        for (const auto& child : identifiersToChildSections_) {
+            const auto found = identifiersToSnippetDataSources_.find(child.first);
+            if (found != identifiersToSnippetDataSources_.end())
+                manager->addSnippetObserver(found->second, observer);
+        }
+        break;
+    case 2:
+        if (tomorrowSectionInfo_)
+            HTFLog("Handed new data source, but already have a corresponding section info");
+        tomorrowSectionInfo_ = section;
+        manager->addSnippetObserver(dataSource, observer);
+        break;
+    default:
+        break;
+    }
+}
+
+void HTNotificationCenterLayoutViewController::_stopObservingSnippetDataSource(const std::shared_ptr<NZSnippetDataSource>& dataSource)
+{
+    NZDataSourceManager::sharedManager()->removeSnippetObserver(dataSource, this);
+    const std::string identifier = dataSource->dataSourceIdentifier();
+    if (dataSource->parentDataSourceIdentifier() && !dataSource->parentDataSourceIdentifier()->empty()) {
+        const auto child = identifiersToChildSections_.find(identifier);
+        if (child != identifiersToChildSections_.end()) {
+            identifiersToDisabledInterfaceItems_.erase(child->second->identifier());
+            identifiersToChildSections_.erase(child);
+        }
+        return;
+    }
+    auto& section = dataSource->snippetDataSourceCategory() == 1 ? todaySectionInfo_ : tomorrowSectionInfo_;
+    if (dataSource->snippetDataSourceCategory() != 1 && dataSource->snippetDataSourceCategory() != 2)
+        return;
+    if (section)
+        identifiersToDisabledInterfaceItems_.erase(section->identifier());
+    section = nullptr;
+}
+
+void HTNotificationCenterLayoutViewController::snippetDataSourceReplaceWithDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                                                                const std::shared_ptr<NZSnippetDatum>& datum)
+{
+    if (!dataSource || !datum)
+        return;
+    const std::string source = dataSource->dataSourceIdentifier();
+    if (!identifiersToSnippetDataSources_.contains(source)) {
+        HTFLog("Unknown data source (%@) called observer", source);
+        return;
+    }
+    identifiersToDatums_[datum->datumIdentifier()] = datum;
+    auto& record = dataSourceIdentifiersToDatumIdentifiers_[source];
+    if (std::find(record.begin(), record.end(), datum->datumIdentifier()) == record.end())
+        record.push_back(datum->datumIdentifier());
+    if (_isParentElementEnabledForElementWithID(source) && todayViewController_)
+        todayViewController_->snippetDataSourceReplaceWithDatum(dataSource, datum);
+}
+
+void HTNotificationCenterLayoutViewController::snippetDataSourceRemoveDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
+                                                                           const std::shared_ptr<NZSnippetDatum>& datum)
+{
+    if (!dataSource || !datum)
+        return;
+    const std::string source = dataSource->dataSourceIdentifier();
+    if (!identifiersToSnippetDataSources_.contains(source))
+        HTFLog("Unknown data source (%@) called observer", source);
+    const int category = dataSource->snippetDataSourceCategory();
+    const auto parent = category == 1 ? todaySectionInfo_ : category == 2 ? tomorrowSectionInfo_ : nullptr;
+    if (!parent)
+        HTFLog("Asked to remove snippet from section (%@) we don't have", source);
+    if (todayViewController_)
+        todayViewController_->snippetDataSourceRemoveDatum(dataSource, datum);
+    identifiersToDatums_.erase(datum->datumIdentifier());
+    const auto record = dataSourceIdentifiersToDatumIdentifiers_.find(source);
+    if (record != dataSourceIdentifiersToDatumIdentifiers_.end())
+        std::erase(record->second, datum->datumIdentifier());
+}
+
+bool HTNotificationCenterLayoutViewController::_isElementWithIdentifierEnabled(const std::string& identifier) const
+{
+    if (identifier.empty() || !archive_)
+        return false;
+    if (identifiersToChildSections_.contains(identifier) || identifier == HTSNotificationCenterTodaySectionIdentifier ||
+        identifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        return HTTodayViewArchiveIsEnabled(archive_, identifier);
+    // Widgets are enabled by their extension's opt-in, which the extension registry does not keep yet.
+    return false;
+}
+
+bool HTNotificationCenterLayoutViewController::_isParentElementEnabledForElementWithID(const std::string& identifier) const
+{
+    if (identifier.empty())
+        return false;
+    const auto found = identifiersToSnippetDataSources_.find(identifier);
+    if (found != identifiersToSnippetDataSources_.end()) {
+        const auto& parent = found->second->parentDataSourceIdentifier();
+        // A parent naming itself would never end.
+        if (parent && !parent->empty() && *parent != identifier)
+            return _isParentElementEnabledForElementWithID(*parent);
+    }
+    return _isElementWithIdentifierEnabled(identifier);
+}
+
+std::shared_ptr<HTSnippetSectionInfo> HTNotificationCenterLayoutViewController::_snippetSectionInfoForElementWithIdentifier(
+    const std::string& identifier) const
+{
+    if (identifier == HTSNotificationCenterTodaySectionIdentifier)
+        return todaySectionInfo_;
+    if (identifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        return tomorrowSectionInfo_;
+    const auto child = identifiersToChildSections_.find(identifier);
+    return child == identifiersToChildSections_.end() ? nullptr : child->second;
+}
+
+bool HTNotificationCenterLayoutViewController::_setEnabledForElementWithIdentifier(bool enabled, const std::string& identifier)
+{
+    if (identifier.empty() || !archive_)
+        return false;
+    const bool before = _isElementWithIdentifierEnabled(identifier);
+    auto section = _snippetSectionInfoForElementWithIdentifier(identifier);
+    if (!section)
+        return false;
+    HTTodayViewArchiveSetEnabled(archive_, identifier, enabled, archiveWriteQueue_);
+    if (before != enabled) {
+        if (auto dataSource = section->representedDataSource()) {
+            auto manager = NZDataSourceManager::sharedManager();
+            if (enabled)
+                manager->addSnippetObserver(dataSource, std::static_pointer_cast<NZSnippetDataSourceObserver>(self()));
+            else
+                manager->removeSnippetObserver(dataSource, this);
+        }
+    }
+    return _isElementWithIdentifierEnabled(identifier) != before;
+}
+
+void HTNotificationCenterLayoutViewController::widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController&)
+{
+    if (todayViewController_)
+        todayViewController_->updateTableFooter();
+}
+
+std::shared_ptr<HTWidgetHandlingNCColumnViewController>
+HTNotificationCenterLayoutViewController::_widgetHandlingViewControllerForGroup(const std::string& group) const
+{
+    if (group == kHTTodayViewArchiveWidgetGroupKey && _isTwoColumnLayout() && widgetsViewController_)
+        return widgetsViewController_;
+    return todayViewController_;
+}
+
+std::optional<HTNotificationCenterLayoutViewController::Items>
+HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerInterfaceItemsForGroup(const HTTodayViewSettingsViewController&,
+                                                                                               const std::string& group)
+{
+    auto column = _widgetHandlingViewControllerForGroup(group);
+    Items items;
+    if (!column)
+        return items;
+    for (const auto& section : column->ncTableViewController()->orderedSections())
+        items.push_back(section);
+    if (_managesTwoColumns() && !_isTwoColumnLayout()) {
+        // One column holds both groups: each takes its own by the Widgets group's order.
+        const auto widgets = HTTodayViewArchiveGroup(archive_, kHTTodayViewArchiveWidgetGroupKey);
+        const bool wantWidgets = group == kHTTodayViewArchiveWidgetGroupKey;
+        std::erase_if(items, [&](const auto& item) {
+            const bool listed = std::find(widgets.begin(), widgets.end(), item->identifier()) != widgets.end();
+            return listed != wantWidgets;
+        });
+    }
+    return items;
+}
+
+void HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerDidReorderInterfaceItemsInGroup(
+    const HTTodayViewSettingsViewController&, const Items& items, const std::string& group)
+{
+    if (!archive_)
+        return;
+    std::vector<std::string> identifiers;
+    for (const auto& item : items)
+        if (item)
+            identifiers.push_back(item->identifier());
+    HTTodayViewArchiveSetGroup(archive_, identifiers, group, archiveWriteQueue_);
+    if (auto column = _widgetHandlingViewControllerForGroup(group))
+        column->reloadSortOrder();
+}
+
+HTNotificationCenterLayoutViewController::Items
+HTNotificationCenterLayoutViewController::disabledInterfaceItemsForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&)
+{
+    Items items;
+    for (const auto& entry : identifiersToDisabledInterfaceItems_)
+        items.push_back(entry.second);
+    return items;
+}
+
+bool HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerCanReorderInterfaceItem(const HTTodayViewSettingsViewController&,
+                                                                                                     const HTInterfaceItemInfo& item)
+{
+    const std::string identifier = item.identifier();
+    return identifier != HTSNotificationCenterTodaySectionIdentifier && identifier != HTSNotificationCenterTomorrowSectionIdentifier &&
+           identifier != kHTTodayModelTrafficIdentifier;
+}
+
+bool HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerIsInterfaceItemWithIdentifierNew(
+    const HTTodayViewSettingsViewController&, const std::string& identifier)
+{
+    return archive_ && !HTTodayViewArchiveIsKnown(archive_, identifier);
+}
+
+bool HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerSetEnabledForInterfaceItems(const HTTodayViewSettingsViewController&,
+                                                                                                         bool enabled, const Items& items)
+{
+    bool changed = false;
+    for (const auto& item : items) {
+        if (!item)
+            continue;
+        const std::string identifier = item->identifier();
+        changed |= _setEnabledForElementWithIdentifier(enabled, identifier);
+        if (_isElementWithIdentifierEnabled(identifier))
+            identifiersToDisabledInterfaceItems_.erase(identifier);
+        else
+            identifiersToDisabledInterfaceItems_[identifier] = item;
+    }
+    if (changed && todayViewController_)
+        todayViewController_->updateTableFooter();
+    return changed;
+}
+
+void HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerAcknowledgeInterfaceItems(const HTTodayViewSettingsViewController&,
+                                                                                                       const Items& items)
+{
+    if (!archive_)
+        return;
+    for (const auto& item : items)
+        if (item)
+            HTTodayViewArchiveMarkKnown(archive_, item->identifier(), nullptr);
+    HTTodayViewArchiveSave(archive_, archiveWriteQueue_);
+}

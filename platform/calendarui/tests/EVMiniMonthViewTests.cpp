@@ -1,0 +1,32 @@
+#include "calendarui/EVMiniMonthView.h"
+#include "toolkit/PWLabel.h"
+
+#include <gtest/gtest.h>
+
+// June 2015 began on a Monday and has 30 days over five weeks; February 2016 had 29 and 2015 28;
+// today's day is marked under its weekday column.
+TEST(EVMiniMonthView, LaysTheMonthOutUnderItsWeekdays)
+{
+    EXPECT_EQ(EVMiniMonthView::numberOfDaysInMonth(2015, 6), 30);
+    EXPECT_EQ(EVMiniMonthView::numberOfDaysInMonth(2016, 2), 29);
+    EXPECT_EQ(EVMiniMonthView::numberOfDaysInMonth(2015, 2), 28);
+    EXPECT_EQ(EVMiniMonthView::numberOfDaysInMonth(2015, 12), 31);
+    EXPECT_EQ(EVMiniMonthView::weekdayOfFirstDay(2015, 6), 1);
+    EXPECT_EQ(EVMiniMonthView::weekdayOfFirstDay(2027, 1), 5);
+
+    auto month = EVMiniMonthView::make({1, 2015, 6, 15});
+    EXPECT_EQ(month->numberOfWeeks(), 5);
+    const FNSize size = month->sizeThatFits({});
+    EXPECT_EQ(size, (FNSize{7 * EVMiniMonthView::kCellWidth, EVMiniMonthView::kTitleHeight + 6 * EVMiniMonthView::kCellHeight}));
+    month->setFrame(FNRect::make(0, 0, size.width, size.height));
+    month->layoutIfNeeded();
+    ASSERT_TRUE(month->labelForDay(15));
+    EXPECT_EQ(month->labelForDay(15)->text(), "15");
+    EXPECT_EQ(month->labelForDay(15)->frame().minX(), 1 * EVMiniMonthView::kCellWidth) << "a Monday";
+    EXPECT_EQ(month->todayMarker()->frame().midX(), month->labelForDay(15)->frame().midX());
+    EXPECT_EQ(month->labelForDay(31), nullptr);
+
+    // A day that does not exist keeps the month shown.
+    month->setDateComponents({1, 2015, 2, 30});
+    EXPECT_EQ(month->dateComponents(), (EVDateComponents{1, 2015, 6, 15}));
+}

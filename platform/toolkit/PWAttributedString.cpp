@@ -1,0 +1,155 @@
+#include "toolkit/PWAttributedString.h"
+
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The UTF-16 length of each character, walking the UTF-8 text; a broken byte counts as one unit.
+template <typename Visit> void pwAttributedStringWalk(const std::string& text, Visit visit)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        bytes = std::min(bytes, text.size() - i);
+        if (!visit(i, units))
+            return;
+        units += bytes == 4 ? 2 : 1;
+        i += bytes;
+    }
+    visit(text.size(), units);
+}
+
+} // namespace
+
+PWAttributedString::PWAttributedString(std::string string, PWTextAttributes attributes) : string_(std::move(string))
+{
+    pwAttributedStringWalk(string_, [&](std::size_t, std::size_t units) {
+        length_ = units;
+        return true;
+    });
+    runs_.push_back({0, length_, std::move(attributes)});
+}
+
+const PWTextAttributes& PWAttributedString::attributesAtIndex(std::size_t index) const
+{
+    for (const Run& run : runs_)
+        if (index < run.location + run.length)
+            return run.attributes;
+    return runs_.back().attributes;
+}
+
+std::size_t PWAttributedString::byteOffset(std::size_t utf16Index) const
+{
+    std::size_t offset = string_.size();
+    pwAttributedStringWalk(string_, [&](std::size_t byte, std::size_t units) {
+        if (units < utf16Index)
+            return true;
+        offset = byte;
+        return false;
+    });
+    return offset;
+}
+
+std::size_t PWAttributedString::splitAt(std::size_t index)
+{
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        Run& run = runs_[i];
+        if (run.location == index)
+            return i;
+        if (index < run.location + run.length) {
+            Run tail{index, run.location + run.length - index, run.attributes};
+            run.length = index - run.location;
+            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+            return i + 1;
+        }
+    }
+    return runs_.size();
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> PWAttributedString::splitRange(std::size_t location, std::size_t length)
+{
+    location = std::min(location, length_);
+    length = std::min(length, length_ - location);
+    if (length == 0)
+        return std::nullopt;
+    const std::size_t first = splitAt(location);
+    return std::pair{first, splitAt(location + length)};
+}
+
+void PWAttributedString::setAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length)
+{
+    const auto split = splitRange(location, length);
+    if (!split)
+        return;
+    const auto [first, last] = *split;
+    location = runs_[first].location;
+    length = runs_[last - 1].location + runs_[last - 1].length - location;
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.begin() + static_cast<std::ptrdiff_t>(last));
+    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(first), Run{location, length, attributes});
+}
+
+void PWAttributedString::addAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length)
+{
+    const auto split = splitRange(location, length);
+    if (!split)
+        return;
+    for (std::size_t i = split->first; i < split->second; ++i) {
+        PWTextAttributes& into = runs_[i].attributes;
+        if (attributes.font)
+            into.font = attributes.font;
+        if (attributes.color)
+            into.color = attributes.color;
+        if (attributes.baselineOffset)
+            into.baselineOffset = attributes.baselineOffset;
+        if (attributes.paragraphStyle)
+            into.paragraphStyle = attributes.paragraphStyle;
+    }
+}
+
+GXTextAttributes PWAttributedString::textAttributes(const PWFont& font, GXColor color, int lines, GXLineBreak lineBreak) const
+{
+    GXTextAttributes attributes{font.gxFont()};
+    attributes.color = color;
+    attributes.maximumNumberOfLines = lines;
+    attributes.lineBreak = lineBreak;
+    bool styled = false;
+    for (const Run& run : runs_) {
+        const PWTextAttributes& source = run.attributes;
+        if (source.paragraphStyle && !styled) {
+            attributes.lineSpacing = source.paragraphStyle->lineSpacing;
+            attributes.maximumLineHeight = source.paragraphStyle->maximumLineHeight;
+            styled = true;
+        }
+        if (!source.font && !source.color && !source.baselineOffset)
+            continue;
+        const std::size_t start = byteOffset(run.location);
+        GXTextRun gxRun{start, byteOffset(run.location + run.length) - start};
+        if (source.font)
+            gxRun.font = source.font->gxFont();
+        gxRun.color = PWColorToGXColor(source.color);
+        gxRun.baselineOffset = source.baselineOffset.value_or(0);
+        attributes.runs.push_back(gxRun);
+    }
+    return attributes;
+}
+
+FNRect PWAttributedString::boundingRectWithSize(FNSize size, const PWFont& font, PWStringDrawingContext* context) const
+{
+    const double width = size.width > 0 && size.width < std::numeric_limits<float>::max() ? size.width : 0;
+    GXTextLayout layout(string_, textAttributes(font, {0, 0, 0, 1}, 0, GXLineBreak::Clip));
+    FNSize box = layout.sizeForWidth(width);
+    box.height = std::min(box.height, size.height);
+    if (context) {
+        context->firstBaselineOffset = layout.firstBaselineForWidth(width);
+        context->lastBaselineOffset = layout.lastBaselineForWidth(width);
+        context->numberOfLineFragments = layout.lineCountForWidth(width);
+    }
+    return FNRect::make(0, 0, std::ceil(box.width), std::ceil(box.height));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "compositing/GXTextLayout.h"
+#include "foundation/FNGeometry.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class PWColor;
+class PWFont;
+
+// How lines of a text sit: extra room after each line, and a cap on a line's height (0: none).
+struct PWParagraphStyle {
+    double lineSpacing = 0;
+    double maximumLineHeight = 0;
+    bool operator==(const PWParagraphStyle&) const = default;
+};
+
+// What a stretch of styled text is set in; anything unset falls back to the drawer's own.
+struct PWTextAttributes {
+    std::shared_ptr<PWFont> font{};
+    std::shared_ptr<PWColor> color{};
+    std::optional<double> baselineOffset{};
+    std::optional<PWParagraphStyle> paragraphStyle{};
+};
+
+// What measuring styled text reports beside its box: where its first and last baselines lie
+// below its top, and how many lines it took.
+struct PWStringDrawingContext {
+    double firstBaselineOffset = 0;
+    double lastBaselineOffset = 0;
+    int numberOfLineFragments = 0;
+};
+
+// Text with attributes over stretches of it. Ranges count UTF-16 code units, as date and number
+// formatting report them; the runs always cover the whole text, one after another.
+class PWAttributedString {
+public:
+    struct Run {
+        std::size_t location = 0;
+        std::size_t length = 0;
+        PWTextAttributes attributes{};
+    };
+
+    explicit PWAttributedString(std::string string, PWTextAttributes attributes = {});
+
+    const std::string& string() const { return string_; }
+    // In UTF-16 code units.
+    std::size_t length() const { return length_; }
+    const std::vector<Run>& runs() const { return runs_; }
+    // The attributes at a code unit (the last run's past the end).
+    const PWTextAttributes& attributesAtIndex(std::size_t index) const;
+
+    // Replaces the attributes over the range, clipped to the text.
+    void setAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length);
+    // Sets the given attributes over the range, clipped to the text, keeping the others there.
+    void addAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length);
+
+    // What the text engine draws: the runs over the font, colour and line count given; the first
+    // paragraph style set holds for the whole text.
+    GXTextAttributes textAttributes(const PWFont& font, GXColor color, int lines, GXLineBreak lineBreak) const;
+    // The box the text fills from its top left (as lines are laid from their origin) within the
+    // size, set in the font wherever no run names one; the context, if given, gets the baselines.
+    FNRect boundingRectWithSize(FNSize size, const PWFont& font, PWStringDrawingContext* context) const;
+
+private:
+    // Splits the runs so that one begins at the index, and answers that run's position.
+    std::size_t splitAt(std::size_t index);
+    // Splits the runs at both ends of the range clipped to the text, and answers the first run
+    // inside it and the one after; nothing for an empty range.
+    std::optional<std::pair<std::size_t, std::size_t>> splitRange(std::size_t location, std::size_t length);
+    std::size_t byteOffset(std::size_t utf16Index) const;
+
+    std::string string_;
+    std::size_t length_ = 0;
+    std::vector<Run> runs_;
+};
