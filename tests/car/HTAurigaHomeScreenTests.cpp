@@ -26,6 +26,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWPressInjector.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <string>
@@ -182,8 +183,10 @@ TEST_F(HTAurigaHomeScreenTest, TapLaunchesTheApplication)
     plugIn();
     ASSERT_TRUE(home());
     car()->iconWindow()->layoutIfNeeded();
-    auto image = HTRenderViewToTestImage(car()->iconWindow(), "car-home-screen", 1);
+    // The whole car screen: the status bar strip beside the first page of icons.
+    auto image = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-home-screen");
     ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), int(800 * PWScreen::_carScreen()->scale()));
 
     tapIcon(kHTAurigaHomeMaps);
     runTransitions();
