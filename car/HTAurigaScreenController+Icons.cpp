@@ -76,6 +76,8 @@ void HTAurigaScreenController::_setUpIconController()
 
 void HTAurigaScreenController::_tearDownIconController()
 {
+    // A long back press still being timed has no screen left to act on.
+    _noteBackKeyUp();
     if (!iconController_)
         return;
     iconController_->invalidate();

@@ -18,6 +18,9 @@
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTRootFolder.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -149,6 +152,29 @@ TEST_F(HTAurigaHomeScreenTest, CustomOrderEightAPage)
     runUntilIdle();
     EXPECT_EQ(pages()[0][0], kHTAurigaHomeMaps);
     EXPECT_EQ(pages()[0][1], kHTAurigaHomeTrails);
+
+    // No order: the file goes and the default car layout (by name here) comes back.
+    ASSERT_TRUE(HTAurigaIconModelApplicationDataSource::setCustomIconOrder(std::nullopt));
+    runUntilIdle();
+    EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath("/home/Library/Hearth/CarDisplayIconState.plist"));
+    EXPECT_EQ(pages()[0][0], "com.varnel.calculator");
+}
+
+// A damaged order file is logged and left alone; the car home screen shows the default layout.
+TEST_F(HTAurigaHomeScreenTest, DamagedOrderFileIsLeftAlone)
+{
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+    const std::string path = "/home/Library/Hearth/CarDisplayIconState.plist";
+    ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath("/home/Library/Hearth", true));
+    const std::string garbage = "<plist><dict><key>iconOrder";
+    ASSERT_TRUE(FNDataWriteToFile(FNData(garbage.begin(), garbage.end()), path));
+    FNLogCapture log;
+    bootPhone();
+    plugIn();
+    ASSERT_TRUE(home());
+    EXPECT_TRUE(log.contains("cannot be read"));
+    EXPECT_EQ(pages()[0][0], "com.varnel.calculator");
+    EXPECT_TRUE(FNFileManager::defaultManager()->fileExistsAtPath(path));
 }
 
 // Without a stored order every car application is still there, and the now-playing icon opens
