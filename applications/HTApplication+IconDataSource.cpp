@@ -353,9 +353,7 @@ bool HTApplication::iconAllowsLaunch(const std::shared_ptr<HTLeafIcon>&) const
 
 bool HTApplication::iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIcon>& icon, int location, const FNValue&)
 {
-    // No car display is ever connected here, so nothing launches from its location.
-    if (HTIconLocationIsCarDisplay(location))
-        return false;
+    // From the car's home screen the activation is marked as coming from the car.
     HTUIController::sharedInstance()->activateApplicationFromIconLocation(std::static_pointer_cast<HTApplication>(shared_from_this()), icon, location);
     return true;
 }

@@ -1,36 +1,183 @@
 #pragma once
 
+#include "applications/HTApplicationRestrictionController.h"
+#include "foundation/FNIndexPath.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNGeometry.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconViewMapDelegate.h"
+#include "homescreen/icons/HTIconViewDelegate.h"
+#include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIconDataSource.h"
+#include "toolkit/PWViewController.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
-class HTLeafIcon;
+class FNCancellable;
+class FNNotificationObservation;
+class GWUIAnimationFactory;
+class HTAurigaFolderView;
+class HTAurigaIconController;
+class HTAurigaSessionConfiguring;
+class HTIconContentView;
+class HTIconViewMap;
+class PWPress;
+class PWEvent;
+class PWWindow;
 
-// The car display's icon controller. So far the data source of the car display's own icons (each
-// named from the car string table and running an operation of its own when tapped) and the
-// capacities the car screen's icon model asks: five pages, no dock.
-class HTAurigaIconController : public FNObject, public HTLeafIconDataSource {
+// The two launcher icons of the car home screen: leaf identifier and bundle identifier alike.
+inline constexpr const char* kHTAurigaNowPlayingIconIdentifier = "com.varnel.cardisplay.nowplaying";
+inline constexpr const char* kHTAurigaOEMIconIdentifier = "com.varnel.cardisplay.OEM";
+// The car's back button, as a press.
+inline constexpr long kHTAurigaBackPressType = 7;
+
+// What the car home screen asks of the car screen controller.
+class HTAurigaIconControllerDelegate {
 public:
-    // The string table the car icons are named from.
+    virtual ~HTAurigaIconControllerDelegate() = default;
+    virtual std::shared_ptr<PWWindow> animationWindowForIconController(HTAurigaIconController& controller) = 0;
+    // The car's back press reached the home screen.
+    virtual void handleBackPress() = 0;
+};
+
+// The launches of the car home screen's own icons, by their bundle identifier.
+class HTAurigaFakeIconOperationController : public FNObject {
+public:
+    // Replaces an earlier operation of the identifier.
+    void addLaunchOperationWithDisplayID(std::function<void()> operation, const std::string& displayID);
+    // False when none is registered.
+    bool performOperationForFakeIconWithDisplayID(const std::string& displayID);
+
+private:
+    std::map<std::string, std::function<void()>> launchOperationForDisplayIDMap_;
+};
+
+// One image a car offers for its own icon.
+struct HTAurigaOEMIconCandidate {
+    bool prerendered = false;
+    FNSize pixelSize{};
+};
+
+// The home screen of one connected car screen: a private icon model of the applications that may
+// run in the car (in the custom order when one is stored, 8 a page), its icon views in pages, and
+// the two launcher icons; a tap launches on the car screen as a workspace event. Made once the
+// car's lock-out is lifted; invalidated when the car screen is torn down. Main thread.
+class HTAurigaIconController : public PWViewController,
+                               public HTIconModelDelegate,
+                               public HTApplicationRestrictionObserver,
+                               public HTFolderViewDelegate,
+                               public HTIconViewMapDelegate,
+                               public HTIconViewDelegate,
+                               public HTLeafIconDataSource {
+public:
     static constexpr const char* kStringTable = "CarDisplay";
+    static constexpr const char* kLaunchIconEventName = "launchIcon";
+    // A tapped application still being terminated launches this much later.
+    static constexpr double kTerminationLaunchDelay = 1.0;
+    static constexpr double kHighlightClearDelay = 1.5;
+    static constexpr std::uint32_t kIconsPerPage = 8;
 
-    // A car icon under the leaf identifier, named by the key, that runs the operation when tapped.
-    std::shared_ptr<HTLeafIcon> iconWithLeafIdentifierNameKeyOperation(const std::string& leafIdentifier,
-                                                                      const std::string& nameKey,
-                                                                      std::function<void()> operation);
+    // Call setUp once owned (it observes and builds the icons).
+    HTAurigaIconController(std::shared_ptr<HTAurigaSessionConfiguring> configuration,
+                           std::shared_ptr<HTAurigaIconControllerDelegate> delegate);
+    static std::shared_ptr<HTAurigaIconController> withConfigurationDelegate(
+        std::shared_ptr<HTAurigaSessionConfiguring> configuration, std::shared_ptr<HTAurigaIconControllerDelegate> delegate);
+    ~HTAurigaIconController() override;
 
-    static std::uint32_t maxIconCountForDock() { return 0; }
-    static std::uint32_t maxListCountForFolders() { return 5; }
-    static bool supportsDock() { return false; }
+    const std::shared_ptr<HTAurigaSessionConfiguring>& configuration() const { return configuration_; }
+    std::shared_ptr<HTIconContentView> iconsView();
+    // The accessors below assert that the first restriction update has built the icons.
+    std::shared_ptr<HTRootFolder> rootFolder() const;
+    std::shared_ptr<HTAurigaFolderView> rootFolderView() const;
+    std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const std::string& identifier) const;
+    bool isLoaded() const { return loaded_; }
+    const std::shared_ptr<HTIconModel>& iconModel() const { return iconModel_; }
+    const std::shared_ptr<HTIconViewMap>& iconViewMap() const { return iconViewMap_; }
 
-    // HTLeafIconDataSource
-    unsigned iconPriority(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    void relayout();
+    // After the custom order changed: a new model that reads it again.
+    void rebuildIconsAndLayout();
+    void invalidate();
+    bool isInvalidated() const { return invalidated_; }
+    bool isHidden() const { return hidden_; }
+    void setHiddenWithAnimationFactory(bool hidden, const std::shared_ptr<GWUIAnimationFactory>& factory);
+    const std::shared_ptr<HTAurigaFakeIconOperationController>& fakeIconOperationController() const { return fakeIconOperations_; }
+    void setFakeIconOperationController(std::shared_ptr<HTAurigaFakeIconOperationController> controller)
+    {
+        fakeIconOperations_ = std::move(controller);
+    }
+    const std::shared_ptr<HTIcon>& highlightedIcon() const { return highlightedIcon_; }
+    const std::shared_ptr<HTIcon>& launchingIcon() const { return launchingIcon_; }
+    FNIndexPathRef lastFocusedIndex() const { return lastFocusedIndex_; }
+
+    // The car's buttons, as the icon window hands them on: the back press (type 7) goes to the
+    // delegate and no further; answers the presses left for the default handling.
+    std::vector<std::shared_ptr<PWPress>> pressesEnded(const std::vector<std::shared_ptr<PWPress>>& presses);
+
+    // Which of a car's icon images comes closest to the expected pixel size: prerendered images
+    // first, growing toward the expected size or shrinking toward it from above. Nothing for none.
+    static std::optional<std::size_t> bestOEMIconIndex(const std::vector<HTAurigaOEMIconCandidate>& candidates,
+                                                       FNSize expected);
+
+    // PWViewController
+    void loadView() override;
+
+    // HTIconModelDelegate
+    std::uint32_t maxListCountForFolders() override { return 5; }
+    std::uint32_t maxIconCountForListInFolderClass(bool) override { return kIconsPerPage; }
+    std::uint32_t maxIconCountForDock() override { return 0; }
+    std::uint32_t maxRowCountForListInRootFolderWithInterfaceOrientation(long) override { return 2; }
+    std::uint32_t maxColCountForListInRootFolderWithInterfaceOrientation(long) override { return 4; }
+    bool supportsDock() override { return false; }
+    bool canAddWebClip(const std::shared_ptr<PWWebClip>&) override { return false; }
+    bool canAddDownloadingIconForApplication(const std::shared_ptr<HTApplication>&) override { return false; }
+    std::shared_ptr<HTApplication> iconModelApplicationWithBundleIdentifier(HTIconModel& model,
+                                                                            const std::string& bundleIdentifier) override;
+    HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel& model) override;
+    FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel&, const std::shared_ptr<HTIcon>&,
+                                                                        const std::shared_ptr<HTRootFolder>&) override
+    {
+        return nullptr;
+    }
+    bool canSaveIconState(HTIconModel& model) override;
+
+    // HTApplicationRestrictionObserver
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(HTApplicationRestrictionController& controller,
+                                                                      const std::set<std::string>& visibleTags,
+                                                                      const std::set<std::string>& hiddenTags) override;
+
+    // HTFolderViewDelegate
+    HTIconListViewClass iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>& folderView) override;
+    void folderViewCurrentPageIndexDidChange(const std::shared_ptr<HTFolderView>&, long) override {}
+    void folderViewWillBeginScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>& folderView) override;
+    void folderViewShouldClose(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewShouldBeginEditing(const std::shared_ptr<HTFolderView>&) override {}
+
+    // HTIconViewMapDelegate
+    unsigned viewMapMaxRecycledViewsOfClass(HTReusableViewMap&, std::type_index) override { return kIconsPerPage; }
+    std::shared_ptr<HTWindow> windowForRecycledViewsInViewMap(HTReusableViewMap&) override { return nullptr; }
+    HTViewClass iconViewClassForIconLocation(HTIconViewMap& map, const std::shared_ptr<HTIcon>& icon, int location) override;
+    int viewMapLocationForIcon(HTIconViewMap&, const std::shared_ptr<HTIcon>&) override { return 2; }
+
+    // HTIconViewDelegate
+    void iconTouchBegan(HTIconView& view) override;
+    bool iconTouchMoved(HTIconView& view, const std::shared_ptr<PWTouch>& touch) override;
+    bool iconShouldAllowTap(HTIconView&) override { return true; }
+    void iconTapped(HTIconView& view) override;
+    std::optional<bool> iconViewDisplaysBadges(HTIconView& view) override;
+    std::optional<double> scale() const override;
+
+    // HTLeafIconDataSource: the two launcher icons.
+    unsigned iconPriority(const std::shared_ptr<HTLeafIcon>&) const override { return 1; }
     std::shared_ptr<PWImage> iconImageWithFormat(const std::shared_ptr<HTLeafIcon>& icon, int format) override;
-    std::shared_ptr<PWImage> iconDefaultImageWithFormat(const std::shared_ptr<HTLeafIcon>& icon, int format) override;
+    std::shared_ptr<PWImage> iconDefaultImageWithFormat(const std::shared_ptr<HTLeafIcon>&, int) override { return nullptr; }
     std::optional<std::string> iconDisplayNameForLocation(const std::shared_ptr<HTLeafIcon>& icon, int location) const override;
     bool iconCanEllipsizeLabel(const std::shared_ptr<HTLeafIcon>&) const override { return true; }
     bool iconCanTightenLabel(const std::shared_ptr<HTLeafIcon>&) const override { return true; }
@@ -51,9 +198,35 @@ public:
     bool iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIcon>& icon, int location, const FNValue& context) override;
 
 private:
-    struct CarIcon {
-        std::string nameKey;
-        std::function<void()> operation;
-    };
-    std::map<std::string, CarIcon> icons_;
+    void setUp();
+    std::shared_ptr<HTAurigaIconController> sharedSelf();
+    void _rebuildIconStore();
+    void _addLauncherIcons();
+    void _prepareToResetRootIconLists();
+    void _resetRootIconLists();
+    void _launchIcon(const std::shared_ptr<HTIcon>& icon);
+    void _runLaunchEvent(const std::shared_ptr<HTIcon>& icon);
+    void _clearHighlightedIcon();
+    void _installedAppsDidChange();
+    FNIndexPathRef rootIndexPathOfIcon(const std::shared_ptr<HTIcon>& icon) const;
+
+    std::shared_ptr<HTAurigaSessionConfiguring> configuration_;
+    std::shared_ptr<HTAurigaIconControllerDelegate> delegate_;
+    std::shared_ptr<HTIconModel> iconModel_;
+    std::shared_ptr<HTIconViewMap> iconViewMap_;
+    std::shared_ptr<HTAurigaFolderView> rootFolderView_;
+    std::shared_ptr<HTIcon> highlightedIcon_;
+    std::shared_ptr<HTIcon> launchingIcon_;
+    long pageToResetTo_ = -1;
+    std::shared_ptr<HTAurigaFakeIconOperationController> fakeIconOperations_;
+    std::optional<std::set<std::string>> visibleTags_;
+    std::optional<std::set<std::string>> hiddenTags_;
+    bool loaded_ = false;
+    bool invalidated_ = false;
+    bool hidden_ = false;
+    FNIndexPathRef lastFocusedIndex_;
+    std::shared_ptr<FNCancellable> pendingLaunch_;
+    std::shared_ptr<FNCancellable> pendingHighlightClear_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> modelObservations_;
+    std::shared_ptr<FNNotificationObservation> installedObservation_;
 };

@@ -1,6 +1,7 @@
 #include "car/HTAurigaScreenController.h"
 
 #include "car/HTAurigaAnimationWindow.h"
+#include "car/HTAurigaIconController.h"
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -254,6 +255,7 @@ void HTAurigaScreenController::_buildSession()
     auto strategy = [this](std::uint32_t kind) { return HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, kind); };
     iconWindow_ = std::make_shared<HTAurigaIconWindow>(screen, strategy(HTCarWindowLayoutStrategy::kLayoutBesideStatusBar), "AurigaIcons");
     iconWindow_->setWindowLevel(PWWindowLevelNormal - 1);
+    _setUpIconController();
     statusBarViewController_ = std::make_shared<HTAurigaStatusBarViewController>(configuration_);
     statusBarWindow_ =
         std::make_shared<HTAurigaStatusBarWindow>(screen, strategy(HTCarWindowLayoutStrategy::kLayoutFullScreen), "AurigaStatusBar");
@@ -300,6 +302,7 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     effectiveTopDisplay_ = nullptr;
     showingNowPlaying_ = false;
     _toggleNotificationSuspendedState();
+    _tearDownIconController();
     if (iconWindow_)
         iconWindow_->setHidden(true);
     iconWindow_ = nullptr;
@@ -440,6 +443,8 @@ void HTAurigaScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFacto
     const bool impersonating = alert && alert->_impersonatesApplicationWithBundleID().has_value() &&
                                !alert->_impersonatesApplicationWithBundleID()->empty();
     auto statusBar = statusBarViewController_;
+    if (iconController_)
+        iconController_->setHiddenWithAnimationFactory(iconsHidden_, std::dynamic_pointer_cast<GWUIAnimationFactory>(factory));
     if (!statusBar)
         return;
     const bool separatorHidden = iconsHidden_ || impersonating;
@@ -596,14 +601,17 @@ void HTAurigaScreenController::_launchNowPlaying()
         FNLog("aurigaScreen: no now-playing answer from the media service; launching music");
         HTAurigaScreenActivateNowPlaying(nullptr, true);
     });
-    MQMediaLinkGetNowPlayingApplicationPID(FNQueue::main(), [pending](int pid) {
+    MQMediaLinkGetNowPlayingApplicationDisplayID(FNQueue::main(), [pending](const std::optional<std::string>& displayID) {
         if (pending->done)
             return;
         pending->done = true;
         if (pending->timeout)
             pending->timeout->cancel();
         auto applications = HTApplicationController::sharedInstanceIfExists();
-        HTAurigaScreenActivateNowPlaying(applications && pid > 0 ? applications->applicationWithPid(pid) : nullptr, true);
+        auto target = applications && displayID && !displayID->empty() ? applications->applicationWithBundleIdentifier(*displayID) : nullptr;
+        if (displayID && !target)
+            FNLog("aurigaScreen: the media service names %@, which is not installed; launching music", *displayID);
+        HTAurigaScreenActivateNowPlaying(target, true);
     });
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 class HTAurigaAnimationWindow;
+class HTAurigaFakeIconOperationController;
+class HTAurigaIconController;
 class HTAurigaNotificationViewController;
 class HTAurigaNotificationWindow;
 class FNCancellable;
@@ -29,10 +31,11 @@ class PWScreen;
 class SHDisplayLayoutElement;
 class SHSDisplay;
 
-// The window of the car home screen.
+// The window of the car home screen: the car's presses go to its home screen first.
 class HTAurigaIconWindow : public HTWindow {
 public:
     using HTWindow::HTWindow;
+    void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
 };
 
 // Why the car screen holds its banners back: locked out or not yet connected, a top display that
@@ -89,6 +92,12 @@ public:
     const std::shared_ptr<SHDisplayLayoutElement>& lockOutLayoutElement() const { return lockOutElement_; }
     // The session's windows, there from the unlock to the next lock-out.
     const std::shared_ptr<HTAurigaIconWindow>& iconWindow() const { return iconWindow_; }
+    // The car home screen, the icon window's root.
+    const std::shared_ptr<HTAurigaIconController>& iconController() const { return iconController_; }
+    const std::shared_ptr<HTAurigaFakeIconOperationController>& fakeIconOperationController() const
+    {
+        return fakeIconOperationController_;
+    }
     const std::shared_ptr<HTAurigaStatusBarViewController>& statusBarController() const { return statusBarViewController_; }
     const std::shared_ptr<HTAurigaStatusBarWindow>& statusBarWindow() const { return statusBarWindow_; }
     void _hideWindowsForSetup(bool hide);
@@ -142,6 +151,11 @@ public:
     void handleUnhandledBack() { _handleMenuEventAndTakeScreen(false); }
     void handleLongBackPress() { _handleSuspendTopMost(); }
     void handleBackPress();
+    // The car's Back key from the hardware events: held this long, it is a long back press, and
+    // its release then reaches no one.
+    static constexpr double kLongBackPressInterval = 0.5;
+    void _noteBackKeyDownOnDisplay(const std::string& displayIdentifier);
+    void _noteBackKeyUp();
     void handleUncompletedAppLaunchWithAurigaTrigger(bool fromAuriga);
     // Holds that keep the car's back press from the car while a top display settles.
     void _setACBackEnabledForRequester(bool enabled, const std::string& requester);
@@ -177,6 +191,10 @@ private:
     HTAurigaScreenControllerState publicState() const;
     HTAurigaLockOutMode _computedLockOutMode() const;
     void _buildSession();
+    // The car home screen and its launcher icons' operations (HTAurigaScreenController+Icons.cpp).
+    void _createFakeIconOperationController();
+    void _setUpIconController();
+    void _tearDownIconController();
     void _tearDownAndInvalidate(bool invalidate);
     void _handleMenuEventAndTakeScreen(bool take);
     void _handleSuspendTopMost();
@@ -200,6 +218,9 @@ private:
     std::shared_ptr<HTAurigaLockOutWindow> lockOutWindow_;
     std::shared_ptr<HTAurigaAnimationWindow> animationWindow_;
     std::shared_ptr<HTAurigaIconWindow> iconWindow_;
+    std::shared_ptr<HTAurigaIconController> iconController_;
+    std::shared_ptr<HTAurigaFakeIconOperationController> fakeIconOperationController_;
+    std::shared_ptr<FNCancellable> longBackPressTimer_;
     std::shared_ptr<HTAurigaStatusBarViewController> statusBarViewController_;
     std::shared_ptr<HTAurigaStatusBarWindow> statusBarWindow_;
     std::set<std::string> acBackDisabledReasons_;

@@ -78,4 +78,6 @@ public:
     // PWWindow: only a car status bar's controller may be the root.
     void setRootViewController(const std::shared_ptr<PWViewController>& controller) override;
     std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
+    // The bar takes no presses: the car's buttons go on to the window that has the car's focus.
+    void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
 };

@@ -1,4 +1,6 @@
 #include "core/Hearth.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 
 #include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
@@ -158,17 +160,39 @@ bool voiceCommandKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
     return true;
 }
 
+std::shared_ptr<HTAurigaScreenController> hidEventsCurrentCarScreen()
+{
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    return manager ? manager->currentScreenController() : nullptr;
+}
+
 bool consumerHomeKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key)
 {
     if (key.display) {
         FNLog("Autocast home button %@", key.down ? "DOWN" : "UP");
         if (!key.down)
-            HTNeighbourTell("aurigaScreen.handleACHomeUp");
+            if (auto car = hidEventsCurrentCarScreen())
+                car->handleACHomeUp();
         return true;
     }
     if (isKeyboardSource(key.source))
         return menuKey(hearth, event, key);
     return true;
+}
+
+// The car's Back key: held long, it suspends what the car screen shows. The press itself still
+// goes on to whoever handles it.
+bool consumerBackKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
+{
+    if (!key.display)
+        return false;
+    if (auto car = hidEventsCurrentCarScreen()) {
+        if (key.down)
+            car->_noteBackKeyDownOnDisplay(*key.display);
+        else
+            car->_noteBackKeyUp();
+    }
+    return false;
 }
 
 const std::vector<KeyRow>& keyTable()
@@ -195,6 +219,7 @@ const std::vector<KeyRow>& keyTable()
         {kConsumerPage, 0x1B1, 0x1B1, true, &tellButtonOwner<kSlideshow>},
         {kConsumerPage, 0x221, 0x221, true, &tellButtonOwner<kSearch>},
         {kConsumerPage, 0x223, 0x223, false, &consumerHomeKey},
+        {kConsumerPage, 0x224, 0x224, false, &consumerBackKey},
         {kConsumerPage, 0x25B, 0x25C, true, &tellButtonOwner<kMedia>},
         {kConsumerPage, 0x262, 0x262, true, &tellButtonOwner<kMedia>},
     };

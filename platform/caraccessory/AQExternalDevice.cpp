@@ -60,6 +60,34 @@ void AQScreenBorrowToken::releaseToken()
         device->tokenReleased();
 }
 
+// The car's icon images; an entry that is not a dictionary with a positive pixel size is left out.
+static std::vector<AQExternalDeviceOEMIcon> AQExternalDeviceOEMIcons(const FNValue& list)
+{
+    std::vector<AQExternalDeviceOEMIcon> icons;
+    if (list.isNull())
+        return icons;
+    const FNValue::Array* entries = list.asArray();
+    if (!entries) {
+        FNLogError("AQExternalDevice: the car accessory's OEMIcons is not a list");
+        return icons;
+    }
+    for (const FNValue& entry : *entries) {
+        const auto width = entry["PixelWidth"].asInteger();
+        const auto height = entry["PixelHeight"].asInteger();
+        if (!entry.isDictionary() || !width || !height || *width <= 0 || *height <= 0) {
+            FNLogError("AQExternalDevice: an entry of the car accessory's OEMIcons has no pixel size; left out");
+            continue;
+        }
+        AQExternalDeviceOEMIcon icon;
+        icon.isPrerendered = entry["Prerendered"].asBoolean().value_or(false);
+        icon.pixelSize = FNSize{double(*width), double(*height)};
+        if (const FNData* data = entry["ImageData"].asData())
+            icon.imageData = *data;
+        icons.push_back(std::move(icon));
+    }
+    return icons;
+}
+
 std::shared_ptr<AQExternalDevice> AQExternalDevice::deviceWithDescription(const FNValue& description)
 {
     auto device = std::make_shared<AQExternalDevice>();
@@ -77,6 +105,8 @@ std::shared_ptr<AQExternalDevice> AQExternalDevice::deviceWithDescription(const 
     device->OEMIconVisible_ = flag("OEMIconVisible");
     device->features_ = AQExternalDeviceTexts(description["Features"], "Features");
     device->certificateSerialNumber_ = description["CertificateSerialNumber"].stringValue();
+    device->OEMIconLabel_ = description["OEMIconLabel"].stringValue();
+    device->OEMIcons_ = AQExternalDeviceOEMIcons(description["OEMIcons"]);
     return device;
 }
 

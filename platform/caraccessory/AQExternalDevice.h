@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNCallRecorder.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -56,8 +57,16 @@ private:
 // shows and supports, its certificate serial; and the car's screen handed between the phone and
 // the car's own interface. The simulated car is described by device.plist's "CarAccessory"
 // dictionary: "TransportType" (3: wireless), "RightHandDrive", "OEMIconVisible", "Features" (a
-// list of feature names), "CertificateSerialNumber". Every request is recorded. Screen changes and
+// list of feature names), "CertificateSerialNumber", "OEMIconLabel", "OEMIcons" (a list of
+// {"Prerendered", "PixelWidth", "PixelHeight", "ImageData"}). Every request is recorded. Screen changes and
 // delegate calls arrive on the main queue.
+// One image the car offers for its own icon on the phone's car screen.
+struct AQExternalDeviceOEMIcon {
+    bool isPrerendered = false;
+    FNSize pixelSize{};
+    FNData imageData;
+};
+
 class AQExternalDevice : public FNObject {
 public:
     static constexpr std::int64_t kTransportWireless = 3;
@@ -73,6 +82,9 @@ public:
     const std::vector<std::string>& supportedFeatures() const { return features_; }
     bool supportsFeature(const std::string& feature) const;
     const std::string& XfaCertificateSerialNumber() const { return certificateSerialNumber_; }
+    // The name and images of the car's own icon; empty when the car gives none.
+    const std::string& OEMIconLabel() const { return OEMIconLabel_; }
+    const std::vector<AQExternalDeviceOEMIcon>& OEMIcons() const { return OEMIcons_; }
 
     // Screen ownership: the first three move the screen to the phone, the requests to the car's
     // own interface. A borrowed screen stays with the phone until its last token goes.
@@ -110,6 +122,8 @@ private:
     bool rightHandDrive_ = false;
     std::vector<std::string> features_;
     std::string certificateSerialNumber_;
+    std::string OEMIconLabel_;
+    std::vector<AQExternalDeviceOEMIcon> OEMIcons_;
     mutable std::mutex mutex_;
     bool phoneOwnsScreen_ = false;
     unsigned borrowCount_ = 0;

@@ -14,6 +14,13 @@ std::shared_ptr<MQMediaLinkSimulation> service()
 template <typename Answer, typename Value> void answerOn(const std::shared_ptr<FNQueue>& queue, Answer answer, Value value)
 {
     auto target = queue ? queue : FNQueue::main();
+    const double delay = service()->answerDelay();
+    if (delay < 0)
+        return;
+    if (delay > 0) {
+        target->asyncAfter(delay, [answer = std::move(answer), value] { answer(value); });
+        return;
+    }
     target->async([answer = std::move(answer), value] { answer(value); });
 }
 
@@ -52,6 +59,33 @@ void MQMediaLinkSimulation::setNowPlayingApplicationPID(int pid)
         pid_ = pid;
     }
     announce(kMQMediaLinkNowPlayingApplicationDidChangeNotification);
+}
+
+void MQMediaLinkSimulation::setNowPlayingApplicationDisplayID(const std::optional<std::string>& displayID)
+{
+    {
+        std::lock_guard lock(mutex_);
+        displayID_ = displayID;
+    }
+    announce(kMQMediaLinkNowPlayingApplicationDidChangeNotification);
+}
+
+std::optional<std::string> MQMediaLinkSimulation::nowPlayingApplicationDisplayID() const
+{
+    std::lock_guard lock(mutex_);
+    return displayID_;
+}
+
+void MQMediaLinkSimulation::setAnswerDelay(double seconds)
+{
+    std::lock_guard lock(mutex_);
+    answerDelay_ = seconds;
+}
+
+double MQMediaLinkSimulation::answerDelay() const
+{
+    std::lock_guard lock(mutex_);
+    return answerDelay_;
 }
 
 void MQMediaLinkSimulation::setNowPlayingApplicationIsPlaying(bool playing)
@@ -132,6 +166,12 @@ void MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(int, int, bool, const std::
 void MQMediaLinkGetNowPlayingApplicationPID(const std::shared_ptr<FNQueue>& queue, std::function<void(int pid)> answer)
 {
     answerOn(queue, std::move(answer), service()->nowPlayingApplicationPID());
+}
+
+void MQMediaLinkGetNowPlayingApplicationDisplayID(const std::shared_ptr<FNQueue>& queue,
+                                                  std::function<void(const std::optional<std::string>& displayID)> answer)
+{
+    answerOn(queue, std::move(answer), service()->nowPlayingApplicationDisplayID());
 }
 
 void MQMediaLinkGetNowPlayingApplicationIsPlaying(const std::shared_ptr<FNQueue>& queue,

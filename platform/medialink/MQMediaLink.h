@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,9 @@ void MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(int width, int height, bool
                                                      const std::shared_ptr<FNQueue>& queue,
                                                      std::function<void(const FNValue& info)> answer);
 void MQMediaLinkGetNowPlayingApplicationPID(const std::shared_ptr<FNQueue>& queue, std::function<void(int pid)> answer);
+// The display (bundle) identifier of the application playing now; nothing when none plays.
+void MQMediaLinkGetNowPlayingApplicationDisplayID(const std::shared_ptr<FNQueue>& queue,
+                                                  std::function<void(const std::optional<std::string>& displayID)> answer);
 void MQMediaLinkGetNowPlayingApplicationIsPlaying(const std::shared_ptr<FNQueue>& queue,
                                                   std::function<void(bool playing)> answer);
 // False when the now-playing application does not take the command.
@@ -64,6 +69,12 @@ public:
     // Each change is announced to registered clients.
     void setNowPlayingInfo(const FNValue& info);
     void setNowPlayingApplicationPID(int pid);
+    // What the display-identifier query answers (the service tracks it beside the process).
+    void setNowPlayingApplicationDisplayID(const std::optional<std::string>& displayID);
+    // The service answers every query this much later on the virtual clock; a negative delay: it
+    // never answers (a service that hangs). 0 at first.
+    void setAnswerDelay(double seconds);
+    double answerDelay() const;
     void setNowPlayingApplicationIsPlaying(bool playing);
     void setApplicationActivity(const std::shared_ptr<MQApplicationActivity>& activity);
     // While set, every command is refused.
@@ -71,6 +82,7 @@ public:
 
     FNValue nowPlayingInfo() const;
     int nowPlayingApplicationPID() const;
+    std::optional<std::string> nowPlayingApplicationDisplayID() const;
     bool nowPlayingApplicationIsPlaying() const;
     bool refusesCommands() const;
     bool isRegistered() const;
@@ -87,6 +99,8 @@ private:
     mutable std::mutex mutex_;
     FNValue info_;
     int pid_ = 0;
+    std::optional<std::string> displayID_;
+    double answerDelay_ = 0;
     bool playing_ = false;
     bool refuses_ = false;
     bool registered_ = false;

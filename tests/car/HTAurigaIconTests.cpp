@@ -50,20 +50,18 @@ TEST(HTAurigaIconListModel, FolderAddsNothingThroughTheHoleOfARefusingPage)
     EXPECT_TRUE(folder->addIcon(HTLeafIcon::withLeafIdentifierApplicationBundleID("c", std::nullopt)));
 }
 
-// A car icon is named from the car table, has no badge and runs its own operation when tapped.
-TEST(HTAurigaIconController, CarIconsRunTheirOperation)
+// The launcher icons' operations: a registered one runs (a later one replacing it), an unknown
+// identifier reports that nothing ran.
+TEST(HTAurigaIconController, FakeIconOperationsRunByIdentifier)
 {
-    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
-    auto controller = std::make_shared<HTAurigaIconController>();
-    int runs = 0;
-    auto icon = controller->iconWithLeafIdentifierNameKeyOperation("com.varnel.car.maker", "MAKER_ICON_LABEL", [&] { ++runs; });
-    EXPECT_EQ(icon->activeDataSource(), controller);
-    EXPECT_EQ(icon->displayName(), "MAKER_ICON_LABEL") << "the key stands in while the table lacks it";
-    EXPECT_TRUE(icon->badgeNumberOrString().isNull());
-    EXPECT_FALSE(icon->isUninstallSupported());
-    EXPECT_TRUE(icon->launchEnabled());
-    icon->launchFromLocationContext(2, FNValue());
-    EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(HTAurigaIconController::supportsDock());
-    EXPECT_EQ(HTAurigaIconController::maxListCountForFolders(), 5u);
+    HTAurigaFakeIconOperationController operations;
+    int first = 0;
+    int second = 0;
+    operations.addLaunchOperationWithDisplayID([&] { ++first; }, kHTAurigaNowPlayingIconIdentifier);
+    EXPECT_TRUE(operations.performOperationForFakeIconWithDisplayID(kHTAurigaNowPlayingIconIdentifier));
+    operations.addLaunchOperationWithDisplayID([&] { ++second; }, kHTAurigaNowPlayingIconIdentifier);
+    EXPECT_TRUE(operations.performOperationForFakeIconWithDisplayID(kHTAurigaNowPlayingIconIdentifier));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(operations.performOperationForFakeIconWithDisplayID(kHTAurigaOEMIconIdentifier));
 }

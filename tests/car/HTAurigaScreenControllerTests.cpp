@@ -9,6 +9,7 @@
 #include "applications/HTStateSettings.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
+#include "foundation/FNLog.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr const char* kHTAurigaScreenTestMusic = "com.varnel.Music";
 constexpr const char* kHTAurigaScreenTestMaps = "com.varnel.Maps";
+constexpr int kHTAurigaScreenTestHomeButton = 0x223;
+constexpr int kHTAurigaScreenTestBackButton = 0x224;
 
 // Hears every state change of a car screen controller.
 class HTAurigaScreenStateRecorder : public HTAurigaScreenControllerObserver {
@@ -287,6 +290,8 @@ TEST_F(HTAurigaTopDisplayTest, NowPlayingURLLaunchesNowPlaying)
         runTransitions();
         ASSERT_FALSE(HTWorkspaceFrontmostApplication());
         MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationPID(pid);
+        MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationDisplayID(
+            *player ? std::optional<std::string>(player) : std::nullopt);
         runTransitions();
         const auto takes = callsNamed("takeScreenForClientReason");
         AQExternalDevice::connectedCarDevice()->simulateDriverRequestedPhoneUIForURL("nowplaying:");
@@ -300,6 +305,55 @@ TEST_F(HTAurigaTopDisplayTest, NowPlayingURLLaunchesNowPlaying)
     }
 }
 
+// With no player known to the shell, the car's now playing asks the media service which
+// application plays: the one it names, music for a name not installed, and music after 1 s when
+// the service does not answer (a late answer then changes nothing).
+TEST_F(HTAurigaTopDisplayTest, NowPlayingQueryIsBounded)
+{
+    constexpr const char* notes = "com.varnel.notes";
+    struct Case {
+        const char* name;
+        std::optional<std::string> displayID;
+        double answerDelay;
+        const char* launchedBeforeTimeout;
+        const char* launched;
+    };
+    for (const Case& c : {Case{"named player", std::string(notes), 0, notes, notes},
+                          Case{"not installed", std::string("com.example.gone"), 0, kHTAurigaScreenTestMusic,
+                               kHTAurigaScreenTestMusic},
+                          Case{"no player", std::nullopt, 0, kHTAurigaScreenTestMusic, kHTAurigaScreenTestMusic},
+                          Case{"hung service", std::string(notes), -1, nullptr, kHTAurigaScreenTestMusic},
+                          Case{"late answer", std::string(notes), 2, nullptr, kHTAurigaScreenTestMusic}}) {
+        SCOPED_TRACE(c.name);
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        ASSERT_FALSE(HTWorkspaceFrontmostApplication());
+        auto media = MQMediaLinkSimulation::sharedInstance();
+        media->setNowPlayingApplicationPID(0);
+        media->setNowPlayingApplicationDisplayID(c.displayID);
+        media->setAnswerDelay(c.answerDelay);
+        runUntilIdle();
+        AQExternalDevice::connectedCarDevice()->simulateDriverRequestedPhoneUIForURL("nowplaying:");
+        runUntilIdle();
+        advance(HTAurigaScreenController::kNowPlayingQueryTimeout - 0.1);
+        runUntilIdle();
+        auto before = c.launchedBeforeTimeout ? app(c.launchedBeforeTimeout) : nullptr;
+        if (before) {
+            runTransitions();
+            EXPECT_EQ(HTWorkspaceFrontmostApplication(), before);
+        } else {
+            EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+        }
+        advance(0.2);
+        runTransitions();
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(c.launched));
+        advance(2);
+        runTransitions();
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(c.launched)) << "a late answer changes nothing";
+        media->setAnswerDelay(0);
+    }
+}
+
 // The car's home button with an application in front on the car: the phone takes the screen and
 // the application goes, for the car home screen.
 TEST_F(HTAurigaTopDisplayTest, HomeTakesTheScreenAndLeavesTheApplication)
@@ -309,7 +363,7 @@ TEST_F(HTAurigaTopDisplayTest, HomeTakesTheScreenAndLeavesTheApplication)
     car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(app(kHTAurigaScreenTestMaps), false, nullptr);
     auto device = AQExternalDevice::connectedCarDevice();
     device->recorder().clear();
-    car()->handleACHomeUp();
+    HTPressCarButton(kHTAurigaScreenTestHomeButton);
     runTransitions();
     ASSERT_EQ(callsNamed("takeScreenForClientReason"), 1u);
     EXPECT_EQ(callsNamed("requestCarUI"), 0u);
@@ -321,6 +375,24 @@ TEST_F(HTAurigaTopDisplayTest, HomeTakesTheScreenAndLeavesTheApplication)
     ASSERT_TRUE(top);
     EXPECT_EQ(top->priority(), 1);
     EXPECT_EQ(top->window(), car()->iconWindow());
+}
+
+// The car's Back key held half a second suspends the application in front on the car; its
+// release then reaches no one. A shorter press leaves it.
+TEST_F(HTAurigaTopDisplayTest, LongBackPressLeavesTheApplication)
+{
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kHTAurigaScreenTestMaps)));
+    runTransitions();
+    car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(app(kHTAurigaScreenTestMaps), false, nullptr);
+    HTPressCarButton(kHTAurigaScreenTestBackButton, 0.4);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kHTAurigaScreenTestMaps));
+
+    FNLogCapture log;
+    HTPressCarButton(kHTAurigaScreenTestBackButton, 0.6);
+    runTransitions();
+    EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+    EXPECT_FALSE(log.contains("Ignoring the release of button")) << "the release was cancelled, not lost";
 }
 
 // The car's home button while locked out: with the phone on the screen it goes to the car's own
@@ -336,14 +408,14 @@ TEST_F(HTAurigaScreenControllerTest, HomeWhileLockedOutHandsTheScreenOver)
     EXPECT_TRUE(car()->externalDeviceScreenAvailable());
 
     device->recorder().clear();
-    car()->handleACHomeUp();
+    HTPressCarButton(kHTAurigaScreenTestHomeButton);
     EXPECT_EQ(callsNamed("requestCarUI"), 1u);
     EXPECT_EQ(callsNamed("takeScreenForClientReason"), 0u);
     runTransitions();
     EXPECT_FALSE(car()->externalDeviceScreenAvailable());
 
     device->recorder().clear();
-    car()->handleACHomeUp();
+    HTPressCarButton(kHTAurigaScreenTestHomeButton);
     EXPECT_EQ(callsNamed("requestCarUI"), 0u);
     ASSERT_EQ(callsNamed("takeScreenForClientReason"), 1u);
     EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason")[0].arguments[1], FNValue("auriga home button pressed"));

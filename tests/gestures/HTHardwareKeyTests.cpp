@@ -171,17 +171,16 @@ TEST_F(HTHardwareKeyTest, DispatchAnswers)
 TEST_F(HTHardwareKeyTest, ConsumerHomeKeyFromACarDisplay)
 {
     key(0x0C, 0x223, true, 1, "car");
-    EXPECT_EQ(count("aurigaScreen.handleACHomeUp"), 0u);
+    EXPECT_TRUE(contains(log_.lines(), "Autocast home button DOWN"));
     EXPECT_FALSE(hearth()->isMenuButtonDown());
     key(0x0C, 0x223, false, 1, "car");
-    EXPECT_EQ(count("aurigaScreen.handleACHomeUp"), 1u);
+    EXPECT_TRUE(contains(log_.lines(), "Autocast home button UP"));
     EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 0u);
 
     key(0x0C, 0x223, true, 1);
     EXPECT_TRUE(hearth()->isMenuButtonDown());
     key(0x0C, 0x223, false, 1);
     EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 1u);
-    EXPECT_EQ(count("aurigaScreen.handleACHomeUp"), 1u);
 }
 
 } // namespace

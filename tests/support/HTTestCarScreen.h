@@ -5,6 +5,8 @@
 #include "foundation/FNValue.h"
 
 #include "foundation/FNRunLoopTesting.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "stagehand/SHDisplayManager.h"
 #include "toolkit/PWScreen.h"
 
@@ -101,4 +103,16 @@ inline void HTDescribeDevice(const FNValue& description)
                                                                      FNPropertyListFormat::Binary));
     DQReloadAnswersForTesting();
     PWScreen::_reloadScreensForTesting();
+}
+
+// A button of the car's own controls (consumer page: 0x223 home, 0x224 back) pressed on the car's
+// display and released after the hold, on the virtual clock.
+inline void HTPressCarButton(int usage, double hold = 0.05)
+{
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(0x0C, usage, "car");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    FNRunLoopTesting::advanceTimeForTesting(hold);
+    input.injectButtonUp(0x0C, usage, "car");
+    FNRunLoopTesting::runUntilIdleForTesting();
 }

@@ -1,0 +1,333 @@
+#include "car/HTAurigaIconController.h"
+#include "car/HTAurigaIconModelApplicationDataSource.h"
+#include "car/HTAurigaIconViews.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "caraccessory/AQExternalDevice.h"
+#include "compositing/GXImage.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/icons/HTIconImageFormats.h"
+#include "iconmodel/HTIconSupport.h"
+#include "toolkit/PWImage.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWPressInjector.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWTouchInjector.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHTAurigaHomeMusic = "com.varnel.Music";
+constexpr const char* kHTAurigaHomeMaps = "com.varnel.Maps";
+constexpr const char* kHTAurigaHomeTrails = "com.example.trailmap";
+
+// The demo phone, unlocked, with nine applications that play audio in the car (Maps also runs
+// full screen there) and the demo car's accessory; the car's display is plugged in by the test.
+class HTAurigaHomeScreenTest : public HTShellTestCase {
+protected:
+    void bootPhone(const std::optional<std::vector<std::string>>& customOrder = std::nullopt, FNValue carIcon = FNValue())
+    {
+        FNValue description = HTDeviceDescriptionWithDemoCarAccessory();
+        if (!carIcon.isNull()) {
+            FNValue accessory = description["CarAccessory"];
+            for (const auto& [key, value] : *carIcon.asDictionary())
+                accessory.set(key, value);
+            description.set("CarAccessory", accessory);
+        }
+        HTDescribeDevice(description);
+        for (const char* name : {"Calculator", "Calendar", "Clock", "Headlines", "Music", "Notes", "Puzzler", "Trails"})
+            writePlist(std::string("/Applications/") + name + ".app/Entitlements.plist",
+                       FNValue::dictionary({{"com.varnel.developer.playable-content", true}}));
+        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+        if (customOrder) {
+            FNValue::Array order;
+            for (const auto& identifier : *customOrder)
+                order.push_back(FNValue(identifier));
+            writePlist("/home/Library/Hearth/CarDisplayIconState.plist",
+                       FNValue::dictionary({{"iconOrder", FNValue(order)}}));
+        }
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    void plugIn()
+    {
+        HTPlugInCarDisplay();
+        runTransitions();
+    }
+    static std::shared_ptr<HTAurigaScreenController> car()
+    {
+        auto manager = HTAurigaScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
+    }
+    static std::shared_ptr<HTAurigaIconController> home() { return car() ? car()->iconController() : nullptr; }
+    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    // The leaf identifiers of each page of the car home screen.
+    static std::vector<std::vector<std::string>> pages()
+    {
+        std::vector<std::vector<std::string>> result;
+        for (const auto& list : home()->rootFolder()->lists()) {
+            std::vector<std::string> page;
+            for (const auto& icon : list->icons())
+                page.push_back(icon->leafIdentifier().value_or("?"));
+            result.push_back(page);
+        }
+        return result;
+    }
+    // A finger taps the icon where the car screen shows it.
+    void tapIcon(const std::string& identifier)
+    {
+        auto icon = home()->leafIconForIdentifier(identifier);
+        ASSERT_TRUE(icon) << identifier;
+        auto path = home()->rootFolder()->indexPathForIcon(icon);
+        ASSERT_TRUE(path);
+        home()->rootFolderView()->setCurrentPageIndexAnimated(long(path->indexAtPosition(0)), false);
+        car()->iconWindow()->layoutIfNeeded();
+        auto view = home()->iconViewMap()->mappedIconViewForIcon(icon);
+        ASSERT_TRUE(view) << identifier << " has no view on the car screen";
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
+    }
+};
+
+} // namespace
+
+// The car home screen lists the car's applications in the custom order, 8 a page, and the two
+// launcher icons; the order file is read again when the order changes.
+TEST_F(HTAurigaHomeScreenTest, CustomOrderEightAPage)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeTrails, kHTAurigaHomeMusic, "com.varnel.Phone", kHTAurigaHomeMaps});
+    plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    ASSERT_TRUE(home());
+    ASSERT_TRUE(home()->isLoaded());
+    EXPECT_EQ(car()->iconWindow()->rootViewController(), home());
+
+    const auto shown = pages();
+    ASSERT_EQ(shown.size(), 2u) << "nine applications and two launcher icons";
+    std::size_t total = 0;
+    for (const auto& page : shown) {
+        EXPECT_LE(page.size(), 8u);
+        total += page.size();
+    }
+    EXPECT_EQ(shown[0].size(), 8u);
+    EXPECT_EQ(total, 11u);
+    // The stored order first; the phone application, which cannot run in the car, is not there.
+    ASSERT_GE(shown[0].size(), 3u);
+    EXPECT_EQ(shown[0][0], kHTAurigaHomeTrails);
+    EXPECT_EQ(shown[0][1], kHTAurigaHomeMusic);
+    EXPECT_EQ(shown[0][2], kHTAurigaHomeMaps);
+    EXPECT_FALSE(home()->leafIconForIdentifier("com.varnel.Phone"));
+    EXPECT_FALSE(home()->leafIconForIdentifier("com.varnel.Messages"));
+    EXPECT_TRUE(home()->leafIconForIdentifier(kHTAurigaNowPlayingIconIdentifier));
+    EXPECT_TRUE(home()->leafIconForIdentifier(kHTAurigaOEMIconIdentifier)) << "the demo car shows its own icon";
+    EXPECT_EQ(home()->rootFolderView()->iconListViewCount(), 2u);
+
+    ASSERT_TRUE(HTAurigaIconModelApplicationDataSource::setCustomIconOrder(
+        std::vector<std::string>{kHTAurigaHomeMaps, kHTAurigaHomeTrails}));
+    runUntilIdle();
+    EXPECT_EQ(pages()[0][0], kHTAurigaHomeMaps);
+    EXPECT_EQ(pages()[0][1], kHTAurigaHomeTrails);
+
+    // No order: the file goes and the default car layout (by name here) comes back.
+    ASSERT_TRUE(HTAurigaIconModelApplicationDataSource::setCustomIconOrder(std::nullopt));
+    runUntilIdle();
+    EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath("/home/Library/Hearth/CarDisplayIconState.plist"));
+    EXPECT_EQ(pages()[0][0], "com.varnel.calculator");
+}
+
+// A damaged order file is logged and left alone; the car home screen shows the default layout.
+TEST_F(HTAurigaHomeScreenTest, DamagedOrderFileIsLeftAlone)
+{
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+    const std::string path = "/home/Library/Hearth/CarDisplayIconState.plist";
+    ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath("/home/Library/Hearth", true));
+    const std::string garbage = "<plist><dict><key>iconOrder";
+    ASSERT_TRUE(FNDataWriteToFile(FNData(garbage.begin(), garbage.end()), path));
+    FNLogCapture log;
+    bootPhone();
+    plugIn();
+    ASSERT_TRUE(home());
+    EXPECT_TRUE(log.contains("cannot be read"));
+    EXPECT_EQ(pages()[0][0], "com.varnel.calculator");
+    EXPECT_TRUE(FNFileManager::defaultManager()->fileExistsAtPath(path));
+}
+
+// Without a stored order every car application is still there, and the now-playing icon opens
+// the music application from its car icon; the car's own icon hands the screen to the car.
+TEST_F(HTAurigaHomeScreenTest, LauncherIcons)
+{
+    bootPhone();
+    plugIn();
+    ASSERT_TRUE(home());
+    std::size_t total = 0;
+    for (const auto& page : pages())
+        total += page.size();
+    EXPECT_EQ(total, 11u);
+    auto nowPlaying = home()->leafIconForIdentifier(kHTAurigaNowPlayingIconIdentifier);
+    ASSERT_TRUE(nowPlaying);
+    EXPECT_EQ(nowPlaying->displayName(), "Now Playing");
+    // Without a label from the car, its own icon is named from the car table.
+    EXPECT_EQ(home()->leafIconForIdentifier(kHTAurigaOEMIconIdentifier)->displayName(), "Car");
+    EXPECT_TRUE(nowPlaying->badgeNumberOrString().isNull());
+    EXPECT_FALSE(nowPlaying->isUninstallSupported());
+
+    const std::size_t carUIRequests = AQExternalDevice::connectedCarDevice()->recorder().callsNamed("requestCarUI").size();
+    tapIcon(kHTAurigaOEMIconIdentifier);
+    runTransitions();
+    EXPECT_EQ(AQExternalDevice::connectedCarDevice()->recorder().callsNamed("requestCarUI").size(), carUIRequests + 1);
+}
+
+// A finger on a car icon launches its application from the car; the car home screen, drawn.
+TEST_F(HTAurigaHomeScreenTest, TapLaunchesTheApplication)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeMaps, kHTAurigaHomeMusic});
+    plugIn();
+    ASSERT_TRUE(home());
+    car()->iconWindow()->layoutIfNeeded();
+    // The whole car screen: the status bar strip beside the first page of icons.
+    auto image = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-home-screen");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), int(800 * PWScreen::_carScreen()->scale()));
+
+    tapIcon(kHTAurigaHomeMaps);
+    runTransitions();
+    EXPECT_TRUE(app(kHTAurigaHomeMaps)->isRunning());
+    EXPECT_FALSE(app(kHTAurigaHomeMusic)->isRunning());
+}
+
+// An application still being terminated launches 1.0 s after the tap; a tap on another icon
+// meanwhile replaces that launch.
+TEST_F(HTAurigaHomeScreenTest, TerminatingApplicationLaunchesOneSecondLater)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeMaps, kHTAurigaHomeMusic, kHTAurigaHomeTrails});
+    plugIn();
+    ASSERT_TRUE(home());
+    app(kHTAurigaHomeMaps)->_terminationAssertionAdded();
+    tapIcon(kHTAurigaHomeMaps);
+    EXPECT_EQ(home()->launchingIcon(), home()->leafIconForIdentifier(kHTAurigaHomeMaps));
+    advance(0.9);
+    runUntilIdle();
+    EXPECT_FALSE(app(kHTAurigaHomeMaps)->isRunning());
+    app(kHTAurigaHomeMaps)->_terminationAssertionRemoved();
+    advance(0.1);
+    runTransitions();
+    EXPECT_TRUE(app(kHTAurigaHomeMaps)->isRunning());
+
+    app(kHTAurigaHomeTrails)->_terminationAssertionAdded();
+    tapIcon(kHTAurigaHomeTrails);
+    advance(0.5);
+    tapIcon(kHTAurigaHomeMusic);
+    EXPECT_FALSE(home()->launchingIcon());
+    app(kHTAurigaHomeTrails)->_terminationAssertionRemoved();
+    advance(1.0);
+    runTransitions();
+    EXPECT_FALSE(app(kHTAurigaHomeTrails)->isRunning());
+    EXPECT_TRUE(app(kHTAurigaHomeMusic)->isRunning());
+}
+
+// Two quick taps while the workspace is busy leave only the second launch queued.
+TEST_F(HTAurigaHomeScreenTest, SecondTapReplacesTheQueuedLaunch)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeMaps, kHTAurigaHomeTrails});
+    plugIn();
+    ASSERT_TRUE(home());
+    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
+    tapIcon(kHTAurigaHomeTrails);
+    tapIcon(kHTAurigaHomeMaps);
+    lock->relinquish();
+    runTransitions();
+    EXPECT_TRUE(app(kHTAurigaHomeMaps)->isRunning());
+    EXPECT_FALSE(app(kHTAurigaHomeTrails)->isRunning());
+}
+
+// The car's back button on its home screen goes to the car's own interface.
+TEST_F(HTAurigaHomeScreenTest, BackPressGoesToTheCar)
+{
+    bootPhone();
+    plugIn();
+    ASSERT_TRUE(home());
+    auto device = AQExternalDevice::connectedCarDevice();
+    const std::size_t before = device->recorder().callsNamed("requestCarUIForURL").size();
+    // The car status bar is in front; the press goes on to the window with the car's focus.
+    ASSERT_TRUE(PWPressInjector(PWScreen::_carScreen()).pressButton(kHTAurigaBackPressType));
+    runUntilIdle();
+    const auto calls = device->recorder().callsNamed("requestCarUIForURL");
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().arguments[0], FNValue("oem:back"));
+}
+
+// The car's own icon takes the car's label and, of the images it offers, the one closest to the
+// car format's size, growing toward it.
+TEST_F(HTAurigaHomeScreenTest, VehicleIconFromTheCar)
+{
+    const double scale = PWScreen::_carScreen() ? PWScreen::_carScreen()->scale() : 1;
+    const int expected = int(HTIconImageVisibleBoundsForFormat(kHTIconImageFormatCarDisplay).size.width * scale);
+    ASSERT_GT(expected, 40);
+    auto offer = [](int side) {
+        auto bitmap = GXImage::imageWithPixelSize(side, side);
+        return FNValue::dictionary({{"Prerendered", false}, {"PixelWidth", side}, {"PixelHeight", side},
+                                    {"ImageData", FNValue(bitmap->pngData())}});
+    };
+    bootPhone(std::nullopt, FNValue::dictionary({{"OEMIconLabel", "Roadster"},
+                                                 {"OEMIcons", FNValue(FNValue::Array{offer(expected - 40), offer(expected - 20),
+                                                                                     FNValue("not an image"),
+                                                                                     offer(expected + 60)})}}));
+    plugIn();
+    ASSERT_TRUE(home());
+    auto vehicle = home()->leafIconForIdentifier(kHTAurigaOEMIconIdentifier);
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(vehicle->displayName(), "Roadster");
+    ASSERT_EQ(AQExternalDevice::connectedCarDevice()->OEMIcons().size(), 3u) << "the entry that is no image is left out";
+    auto image = home()->iconImageWithFormat(vehicle, kHTIconImageFormatCarDisplay);
+    ASSERT_TRUE(image && image->bitmap());
+    EXPECT_EQ(image->bitmap()->pixelWidth(), expected + 60) << "grown past the smaller ones toward the format";
+}
+
+// Which of the car's own icon images is used for the expected size.
+TEST(HTAurigaIconControllerOEMImage, BestCandidateTable)
+{
+    auto plain = [](double side) { return HTAurigaOEMIconCandidate{false, FNSize{side, side}}; };
+    auto prerendered = [](double side) { return HTAurigaOEMIconCandidate{true, FNSize{side, side}}; };
+    struct Case {
+        const char* name;
+        std::vector<HTAurigaOEMIconCandidate> candidates;
+        std::optional<std::size_t> expected;
+    };
+    const FNSize expected{120, 120};
+    for (const Case& c : {
+             Case{"80, 120, 180 for 120 pick 120", {plain(80), plain(120), plain(180)}, 1},
+             Case{"180, 120, 80 for 120 pick 120", {plain(180), plain(120), plain(80)}, 1},
+             Case{"80 and 100 grow to 100", {plain(80), plain(100)}, 1},
+             Case{"only larger ones shrink toward 120", {plain(300), plain(180)}, 1},
+             Case{"a prerendered one wins over any other", {plain(120), prerendered(80), plain(120)}, 1},
+             Case{"none", {}, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HTAurigaIconController::bestOEMIconIndex(c.candidates, expected), c.expected);
+    }
+}
