@@ -3,6 +3,7 @@
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "core/Hearth.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
