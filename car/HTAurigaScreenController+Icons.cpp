@@ -5,6 +5,7 @@
 #include "car/HTAurigaStatusBarViewController.h"
 
 #include "caraccessory/AQExternalDevice.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSHIDServices.h"
