@@ -11,6 +11,7 @@
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include "audio/AQSystemController.h"
+#include "bluetooth/BTLinkManager.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
