@@ -564,3 +564,32 @@ TEST_F(HTAurigaScreenControllerTest, LockOutScreenThenHomeScreenPictures)
     EXPECT_EQ(unlocked->pixelWidth(), 800 * scale);
     unplug(display);
 }
+
+// A now-playing wait still running when the car locks out ends then, failed, without waiting out
+// its timeout.
+TEST_F(HTAurigaScreenControllerTest, NowPlayingWaitEndsWithTheSession)
+{
+    bootPhone(false);
+    tunables()->setLockOutMode(HTAurigaLockOutModeNone);
+    auto display = plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    auto wait = std::make_shared<HTWaitForCarNowPlayingActiveTransaction>(car(), 30);
+    wait->begin();
+    runUntilIdle();
+    ASSERT_TRUE(wait->isRunning());
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_FALSE(car()->nowPlayingController());
+    EXPECT_TRUE(wait->isFailed());
+    EXPECT_EQ(wait->endReason(), "Timed out");
+    // The lock-out screen now tells of the temperature.
+    auto lockOut = car()->lockOutViewController()->lockoutView();
+    ASSERT_TRUE(lockOut);
+    EXPECT_EQ(lockOut->titleLabel()->text(), "Temperature");
+    ASSERT_TRUE(lockOut->messageLabel());
+    EXPECT_EQ(lockOut->messageLabel()->text(), "Your phone needs to cool down before you can use it in the car.");
+    tunables()->setLockOutMode(0);
+    unplug(display);
+}
