@@ -3,6 +3,8 @@
 #include "car/HTAurigaAnimationWindow.h"
 #include "car/HTAurigaIconController.h"
 #include "car/HTAurigaLockOutView.h"
+#include "car/HTAurigaLockOutViewController.h"
+#include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTAurigaStatusBarViewController.h"
@@ -85,6 +87,8 @@ HTAurigaScreenController::HTAurigaScreenController(std::shared_ptr<HTAurigaSessi
         screen, HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutFullScreen),
         "AurigaLockOut");
     lockOutWindow_->setWindowLevel(PWWindowLevelNormal - 2);
+    lockOutViewController_ = std::make_shared<HTAurigaLockOutViewController>(configuration_);
+    lockOutWindow_->setRootViewController(lockOutViewController_);
     lockOutWindow_->setHidden(false);
     animationWindow_ = std::make_shared<HTAurigaAnimationWindow>(
         screen, HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutFullScreen),
@@ -246,6 +250,8 @@ void HTAurigaScreenController::_updateLockOutMode()
                                                                                 kSHSystemApplicationBundleIdentifier,
                                                                                 HTAurigaScreenOwnPid());
     }
+    if (screenState_ != 1 && lockOutViewController_)
+        lockOutViewController_->setLockOutMode(mode);
     setState(publicState());
 }
 
@@ -262,6 +268,8 @@ void HTAurigaScreenController::_buildSession()
     statusBarWindow_->setWindowLevel(PWWindowLevelNormal + 6);
     statusBarWindow_->setRootViewController(statusBarViewController_);
     updateStatusBarStateForDisplayWithAnimationFactory(effectiveTopDisplay_, nullptr);
+    nowPlayingController_ = HTAurigaNowPlayingController::make();
+    nowPlayingController_->view()->setFrame(screen->bounds());
 }
 
 void HTAurigaScreenController::_hideWindowsForSetup(bool hide)
@@ -281,6 +289,7 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
         if (lockOutWindow_)
             lockOutWindow_->setHidden(true);
         lockOutWindow_ = nullptr;
+        lockOutViewController_ = nullptr;
         if (animationWindow_)
             animationWindow_->setHidden(true);
         animationWindow_ = nullptr;
@@ -310,6 +319,7 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     if (statusBarWindow_)
         statusBarWindow_->setHidden(true);
     statusBarWindow_ = nullptr;
+    nowPlayingController_ = nullptr;
 }
 
 void HTAurigaScreenController::_noteConnectSetupCompleted()
@@ -326,6 +336,8 @@ void HTAurigaScreenController::_noteConnectSetupCompleted()
                                                                             kSHSystemApplicationBundleIdentifier, HTAurigaScreenOwnPid());
         focusController_->dropReason(kHTAurigaScreenLockOutFocus);
     }
+    if (lockOutViewController_)
+        lockOutViewController_->setLockOutMode(lockOutMode_);
     setState(publicState());
 }
 
@@ -434,6 +446,15 @@ void HTAurigaScreenController::updateStatusBarStateForDisplayWithAnimationFactor
 void HTAurigaScreenController::setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application)
 {
     nowPlayingApplication_ = application ? std::static_pointer_cast<HTWorkspaceApplication>(application->copy()) : nullptr;
+}
+
+void HTAurigaScreenController::notifyWhenNowPlayingIsActiveWithTimeout(std::function<void(bool)> block, double timeout)
+{
+    if (!nowPlayingController_) {
+        block(false);
+        return;
+    }
+    nowPlayingController_->notifyWhenActiveWithTimeout(std::move(block), timeout);
 }
 
 void HTAurigaScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& factory)

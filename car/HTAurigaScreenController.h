@@ -7,6 +7,7 @@
 #include "foundation/FNWeakCollection.h"
 #include "toolkit/_PWSettings.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@ class HTAurigaAnimationWindow;
 class HTAurigaFakeIconOperationController;
 class HTAurigaIconController;
 class HTAurigaNotificationViewController;
+class HTAurigaNowPlayingController;
 class HTAurigaNotificationWindow;
 class FNCancellable;
 class HTAurigaScreenController;
@@ -23,6 +25,7 @@ class HTAurigaScreenFocusController;
 class HTAurigaSessionConfiguration;
 class HTAurigaStatusBarViewController;
 class HTAurigaStatusBarWindow;
+class HTAurigaLockOutViewController;
 class HTAurigaLockOutWindow;
 class HTCarDisplaySettings;
 class HTWorkspaceApplication;
@@ -86,6 +89,8 @@ public:
     const std::shared_ptr<HTAurigaScreenFocusController>& focusController() const { return focusController_; }
     std::shared_ptr<PWWindow> focusWindow() const;
     const std::shared_ptr<HTAurigaLockOutWindow>& lockoutWindow() const { return lockOutWindow_; }
+    // The lock-out window's root: the message of the lock-out mode.
+    const std::shared_ptr<HTAurigaLockOutViewController>& lockOutViewController() const { return lockOutViewController_; }
     // Where the car screen's transitions animate, from creation to invalidation.
     const std::shared_ptr<HTAurigaAnimationWindow>& animationWindow() const { return animationWindow_; }
     // Published while locked out.
@@ -133,6 +138,10 @@ public:
     // The application whose now-playing screen the car shows; nil for none.
     void setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application);
     const std::shared_ptr<HTWorkspaceApplication>& nowPlayingApplication() const { return nowPlayingApplication_; }
+    // The media service's now-playing view of the session; nil while locked out.
+    const std::shared_ptr<HTAurigaNowPlayingController>& nowPlayingController() const { return nowPlayingController_; }
+    // Told whether the now-playing view went live within the timeout; false at once while locked out.
+    void notifyWhenNowPlayingIsActiveWithTimeout(std::function<void(bool)> block, double timeout);
     // The car status bar as the top display asks (hidden, style); the car's own style and shown
     // for the car home screen. Only for the current top display.
     void updateStatusBarStateForDisplayWithAnimationFactory(const std::shared_ptr<FNObject>& display,
@@ -216,6 +225,7 @@ private:
     std::shared_ptr<SHDisplayLayoutElement> oemScreenElement_;
     std::shared_ptr<SHDisplayLayoutElement> lockOutElement_;
     std::shared_ptr<HTAurigaLockOutWindow> lockOutWindow_;
+    std::shared_ptr<HTAurigaLockOutViewController> lockOutViewController_;
     std::shared_ptr<HTAurigaAnimationWindow> animationWindow_;
     std::shared_ptr<HTAurigaIconWindow> iconWindow_;
     std::shared_ptr<HTAurigaIconController> iconController_;
@@ -239,4 +249,5 @@ private:
     bool showingNowPlaying_ = false;
     bool iconsHidden_ = false;
     std::shared_ptr<HTWorkspaceApplication> nowPlayingApplication_;
+    std::shared_ptr<HTAurigaNowPlayingController> nowPlayingController_;
 };

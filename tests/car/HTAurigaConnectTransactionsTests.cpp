@@ -1,3 +1,4 @@
+#include "car/HTAurigaAlertToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaConnectWorkspaceTransaction.h"
 #include "car/HTAurigaDisconnectWorkspaceTransaction.h"
@@ -6,6 +7,7 @@
 #include "car/HTAurigaWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 
+#include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "core/HTDefaults.h"
@@ -21,6 +23,9 @@
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestLockState.h"
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
@@ -523,4 +528,99 @@ TEST_F(HTAurigaConnectShellTest, PrimaryEntityRule)
         }
         }
     }
+}
+
+namespace {
+
+// An alert a peer put up on the car that may stand for an application.
+class HTAurigaConnectTestImpersonatingAlert : public HTAlert {
+public:
+    explicit HTAurigaConnectTestImpersonatingAlert(std::optional<std::string> bundleIdentifier)
+        : bundleIdentifier_(std::move(bundleIdentifier))
+    {
+    }
+    std::optional<std::string> _impersonatesApplicationWithBundleID() const override { return bundleIdentifier_; }
+
+private:
+    std::optional<std::string> bundleIdentifier_;
+};
+
+} // namespace
+
+// The main display activates an application while the car shows an alert: an alert that already
+// stands for that application stays (no car request); otherwise the car request takes the alert
+// down, fills the primary role by the car's rule and brings up the application's own car alert.
+TEST_F(HTAurigaConnectShellTest, AlertToAppRequests)
+{
+    plugIn();
+    ASSERT_TRUE(controller());
+    auto waymarkOnTheCar = std::make_shared<HTAurigaConnectTestImpersonatingAlert>(std::nullopt);
+    app(kHTAurigaConnectWaymark)->_setAlertImpersonatorForWorkspaceType(waymarkOnTheCar, 2);
+    auto mainRequest = [this](const char* bundleIdentifier) {
+        auto request = workspace->createRequestForApplicationActivationOptions(
+            HTWorkspaceApplication::entityForApplication(app(bundleIdentifier)), 0);
+        request->finalize();
+        return request;
+    };
+    enum class Expected { Launcher, Application };
+    struct Case {
+        std::optional<std::string> impersonates;
+        const char* activating;
+        bool nilRequest;
+        Expected primary;
+        bool activatesCarAlert;
+    };
+    for (const Case& c : {Case{kHTAurigaConnectMaps, kHTAurigaConnectMaps, true, Expected::Launcher, false},
+                          Case{std::nullopt, kHTAurigaConnectMaps, false, Expected::Application, false},
+                          Case{kHTAurigaConnectMaps, kHTAurigaConnectNotes, false, Expected::Launcher, false},
+                          Case{std::nullopt, kHTAurigaConnectWaymark, false, Expected::Application, true},
+                          Case{kHTAurigaConnectWaymark, kHTAurigaConnectWaymark, true, Expected::Launcher, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.impersonates.value_or("plain alert") << " -> " << c.activating);
+        auto alert = std::make_shared<HTAurigaConnectTestImpersonatingAlert>(c.impersonates);
+        auto request = HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(
+            mainRequest(c.activating), controller(), HTWorkspaceAlert::entityForAlert(alert));
+        if (c.nilRequest) {
+            EXPECT_FALSE(request);
+            continue;
+        }
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->screenController(), controller());
+        EXPECT_EQ(request->display(), controller()->shsDisplay());
+        auto primary = request->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+        if (c.primary == Expected::Launcher) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<HTWorkspaceHomeScreenEntity>(primary));
+        } else {
+            auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(primary);
+            ASSERT_TRUE(application);
+            EXPECT_EQ(application->application(), app(c.activating));
+        }
+        const auto& alerts = request->alertContext();
+        ASSERT_TRUE(alerts && alerts->alertToDeactivate());
+        EXPECT_EQ(alerts->alertToDeactivate()->alert(), alert);
+        EXPECT_EQ(alerts->transitionIsAlertActivation(), c.activatesCarAlert);
+        if (c.activatesCarAlert) {
+            ASSERT_TRUE(alerts->alertToActivate());
+            EXPECT_EQ(alerts->alertToActivate()->alert(), waymarkOnTheCar);
+        } else {
+            EXPECT_FALSE(alerts->alertToActivate());
+        }
+    }
+
+    // Programming errors: an alert for one application while another's car alert is to come up,
+    // an unfinished main request, no controller, no alert.
+    auto mapsAlert = HTWorkspaceAlert::entityForAlert(std::make_shared<HTAurigaConnectTestImpersonatingAlert>(kHTAurigaConnectMaps));
+    EXPECT_THROW(HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(
+                     mainRequest(kHTAurigaConnectWaymark), controller(), mapsAlert),
+                 FNInternalInconsistencyException);
+    auto unfinished = workspace->createRequestForApplicationActivationOptions(
+        HTWorkspaceApplication::entityForApplication(app(kHTAurigaConnectMaps)), 0);
+    EXPECT_THROW(HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(unfinished, controller(), mapsAlert),
+                 FNInternalInconsistencyException);
+    EXPECT_THROW(HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(
+                     mainRequest(kHTAurigaConnectMaps), nullptr, mapsAlert),
+                 FNInternalInconsistencyException);
+    EXPECT_THROW(HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(
+                     mainRequest(kHTAurigaConnectMaps), controller(), nullptr),
+                 FNInternalInconsistencyException);
+    app(kHTAurigaConnectWaymark)->_removeAlertImpersonator(waymarkOnTheCar);
 }

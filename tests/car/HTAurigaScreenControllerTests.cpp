@@ -2,7 +2,11 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaLockOutView.h"
+#include "car/HTAurigaLockOutViewController.h"
+#include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaStatusBarViewController.h"
+#include "car/HTWaitForCarNowPlayingActiveTransaction.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -11,6 +15,7 @@
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "foundation/FNLog.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -23,6 +28,10 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 #include "support/HTTestLockState.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -460,4 +469,128 @@ TEST_F(HTAurigaTopDisplayTest, StatusBarFollowsTheTopDisplay)
         EXPECT_EQ(statusBar->requestedStyle(), HTAurigaStatusBarViewController::kDefaultStyle);
         EXPECT_FALSE(statusBar->isSeparatorHidden());
     }
+}
+
+// The car transactions' wait for the now-playing view: locked out there is none, so the wait fails
+// at once; unlocked, a wait of 0 s waits 10 s for a media service that never answers, then fails
+// "Timed out"; once the service's view is up, a wait succeeds at once.
+TEST_F(HTAurigaScreenControllerTest, NowPlayingWaitTimesOut)
+{
+    bootPhone(true);
+    auto display = plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    auto lockedOut = std::make_shared<HTWaitForCarNowPlayingActiveTransaction>(car(), 5);
+    lockedOut->begin();
+    runUntilIdle();
+    EXPECT_TRUE(lockedOut->isFailed());
+    EXPECT_EQ(lockedOut->endReason(), "Timed out");
+
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->attemptUnlockWithPasscode("1234"));
+    runTransitions();
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    ASSERT_TRUE(car()->nowPlayingController());
+    auto wait = std::make_shared<HTWaitForCarNowPlayingActiveTransaction>(car(), 0);
+    EXPECT_DOUBLE_EQ(wait->timeout(), 10.0);
+    wait->begin();
+    runUntilIdle();
+    EXPECT_TRUE(wait->isWaitingForMilestone("GWNowPlayingActivationMilestone"));
+    advance(9.9);
+    runUntilIdle();
+    EXPECT_TRUE(wait->isRunning());
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_TRUE(wait->isFailed());
+    EXPECT_EQ(wait->endReason(), "Timed out");
+
+    // The media service comes up; the controller's next reconnect finds it.
+    HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass(HTAurigaNowPlayingService::kServiceBundleIdentifier,
+                                                                       HTAurigaNowPlayingService::kViewControllerClassName);
+    advance(HTAurigaNowPlayingController::kThrottledReconnectDelay);
+    runUntilIdle();
+    ASSERT_TRUE(car()->nowPlayingController()->isActive());
+    auto live = std::make_shared<HTWaitForCarNowPlayingActiveTransaction>(car(), 0);
+    live->begin();
+    runUntilIdle();
+    EXPECT_TRUE(live->isComplete());
+    EXPECT_FALSE(live->isFailed());
+    unplug(display);
+}
+
+namespace {
+
+// Whether any pixel of the row band is brighter than dark grey (text drawn in white on black).
+bool HTAurigaScreenTestHasLightPixels(const std::shared_ptr<GXImage>& image, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            if (image->pixelAt(x, y).red > 0.5)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The car plugged into the passcode-locked phone shows its lock-out screen: the generic title on
+// black, nothing else. The passcode unlocks it into the car home screen, which covers it.
+TEST_F(HTAurigaScreenControllerTest, LockOutScreenThenHomeScreenPictures)
+{
+    bootPhone(true);
+    auto display = plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    ASSERT_TRUE(car()->lockOutViewController());
+    auto lockOut = car()->lockOutViewController()->lockoutView();
+    ASSERT_TRUE(lockOut);
+    EXPECT_EQ(lockOut->titleLabel()->text(), "Unlock Your Phone to Use It in the Car");
+    EXPECT_FALSE(lockOut->messageLabel());
+    car()->lockoutWindow()->layoutIfNeeded();
+    auto locked = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-screen");
+    ASSERT_TRUE(locked);
+    const int scale = int(PWScreen::_carScreen()->scale());
+    EXPECT_EQ(locked->pixelWidth(), 800 * scale);
+    EXPECT_EQ(locked->pixelHeight(), 480 * scale);
+    EXPECT_TRUE(HTAurigaScreenTestHasLightPixels(locked, 200 * scale, 280 * scale));
+    EXPECT_FALSE(HTAurigaScreenTestHasLightPixels(locked, 0, 120 * scale));
+
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->attemptUnlockWithPasscode("1234"));
+    runTransitions();
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    EXPECT_EQ(car()->lockOutViewController()->lockOutMode(), HTAurigaLockOutModeNone);
+    EXPECT_FALSE(car()->lockOutViewController()->lockoutView());
+    ASSERT_TRUE(car()->iconWindow());
+    car()->iconWindow()->layoutIfNeeded();
+    auto unlocked = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-unlocked-home-screen");
+    ASSERT_TRUE(unlocked);
+    EXPECT_EQ(unlocked->pixelWidth(), 800 * scale);
+    unplug(display);
+}
+
+// A now-playing wait still running when the car locks out ends then, failed, without waiting out
+// its timeout.
+TEST_F(HTAurigaScreenControllerTest, NowPlayingWaitEndsWithTheSession)
+{
+    bootPhone(false);
+    tunables()->setLockOutMode(HTAurigaLockOutModeNone);
+    auto display = plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    auto wait = std::make_shared<HTWaitForCarNowPlayingActiveTransaction>(car(), 30);
+    wait->begin();
+    runUntilIdle();
+    ASSERT_TRUE(wait->isRunning());
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_FALSE(car()->nowPlayingController());
+    EXPECT_TRUE(wait->isFailed());
+    EXPECT_EQ(wait->endReason(), "Timed out");
+    // The lock-out screen now tells of the temperature.
+    auto lockOut = car()->lockOutViewController()->lockoutView();
+    ASSERT_TRUE(lockOut);
+    EXPECT_EQ(lockOut->titleLabel()->text(), "Temperature");
+    ASSERT_TRUE(lockOut->messageLabel());
+    EXPECT_EQ(lockOut->messageLabel()->text(), "Your phone needs to cool down before you can use it in the car.");
+    tunables()->setLockOutMode(0);
+    unplug(display);
 }
