@@ -1,4 +1,5 @@
 #include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaStatusBarViewController.h"
@@ -23,6 +24,7 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestLockState.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <string>
