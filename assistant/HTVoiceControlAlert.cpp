@@ -20,6 +20,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNTimer.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "managedconfig/MNProfileConnection.h"
@@ -289,6 +290,7 @@ std::shared_ptr<VRRecognitionSession> HTVoiceControlAlert::_session()
         return session;
     auto session = std::make_shared<VRRecognitionSession>();
     _configureSession(*session, *this);
+    session->setDelegate(std::static_pointer_cast<HTVoiceControlAlert>(shared_from_this()));
     setObjectForKey(std::static_pointer_cast<FNObject>(session), kHTVoiceControlSessionKey);
     return session;
 }
@@ -318,6 +320,8 @@ void HTVoiceControlAlert::deactivate()
 void HTVoiceControlAlert::cancel()
 {
     auto self = std::static_pointer_cast<HTVoiceControlAlert>(shared_from_this());
+    if (auto timer = std::exchange(workspaceActivateTimer_, nullptr))
+        timer->invalidate();
     if (std::exchange(hasBeenActivated_, false))
         HTWorkspaceDeactivateAlert(self);
     if (auto session = objectForKey(kHTVoiceControlSessionKey).asObjectOf<VRRecognitionSession>()) {
@@ -330,8 +334,38 @@ void HTVoiceControlAlert::cancel()
 
 void HTVoiceControlAlert::cancelIfNotActivated()
 {
-    if (!hasBeenActivated_)
+    if (!shouldBeActivated_ && !hasBeenActivated_)
         cancel();
+}
+
+void HTVoiceControlAlert::activateWhenReady()
+{
+    shouldBeActivated_ = true;
+    if (isReadyToBeActivated_ && !hasBeenActivated_) {
+        hasBeenActivated_ = true;
+        HTWorkspaceActivateAlert(std::static_pointer_cast<HTAlert>(shared_from_this()));
+    }
+}
+
+bool HTVoiceControlAlert::recognitionSessionWillBeginAction(VRRecognitionSession& session)
+{
+    if (session.isRecognizing())
+        isReadyToBeActivated_ = true;
+    if (shouldBeActivated_ && !hasBeenActivated_) {
+        hasBeenActivated_ = true;
+        std::weak_ptr<HTVoiceControlAlert> weak = std::static_pointer_cast<HTVoiceControlAlert>(shared_from_this());
+        workspaceActivateTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(0, false, [weak](FNTimer&) {
+            if (auto self = weak.lock())
+                self->_workspaceActivate();
+        });
+    }
+    return false;
+}
+
+void HTVoiceControlAlert::_workspaceActivate()
+{
+    workspaceActivateTimer_ = nullptr;
+    HTWorkspaceActivateAlert(std::static_pointer_cast<HTAlert>(shared_from_this()));
 }
 
 void HTVoiceControlAlert::setExpectsFaceContactInLandscape(bool expects, bool inLandscape)

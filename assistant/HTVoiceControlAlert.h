@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/HTAlert.h"
+#include "speech/VRRecognitionSession.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,6 @@ class BTDevice;
 class FNNotificationObservation;
 class FNTimer;
 class HTVoiceControlAlertDisplay;
-class VRRecognitionSession;
 
 // Keys of the alert's object store: how voice control was started and which audio route it wants.
 inline constexpr const char* kHTVoiceControlSessionKey = "HTSession";
@@ -24,8 +24,9 @@ inline constexpr const char* kHTVoiceControlTriggeringBluetoothDeviceKey = "HTTr
 // The full-screen alert voice control runs in. It decides whether voice control may start,
 // remembers how it was started and which route it wants, and owns the recognition session; its
 // display runs the conversation. At most one is pending or active: a new one cancels the old.
-// Main thread.
-class HTVoiceControlAlert : public HTAlert {
+// Until a display takes the session over, the alert is its delegate, so an alert asked to come
+// when ready shows once it starts listening. Main thread.
+class HTVoiceControlAlert : public HTAlert, public VRRecognitionSessionDelegate {
 public:
     // The constructors register the new alert as the current one; use the factories.
     HTVoiceControlAlert() = default;
@@ -73,8 +74,15 @@ public:
     std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
 
     void cancel();
-    // Drops an alert that was made but never shown.
+    // Drops an alert that was made but neither shown nor asked to show when ready.
     void cancelIfNotActivated();
+    // Shows the alert through the workspace once its session listens (at once if it already does).
+    void activateWhenReady();
+    bool shouldBeActivated() const { return shouldBeActivated_; }
+    bool isReadyToBeActivated() const { return isReadyToBeActivated_; }
+
+    // VRRecognitionSessionDelegate: the session waits for the display to begin listening.
+    bool recognitionSessionWillBeginAction(VRRecognitionSession& session) override;
     void handleHeadsetButtonUpFromActivation(bool performed);
     bool hasBeenActivated() const { return hasBeenActivated_; }
 
@@ -83,8 +91,12 @@ private:
     void _resign();
     void _setRoutingAttributesForWiredHeadset(bool headphonesWithoutMicrophone);
     void _proximityChanged(bool objectNear);
+    void _workspaceActivate();
 
+    bool shouldBeActivated_ = false;
+    bool isReadyToBeActivated_ = false;
     bool hasBeenActivated_ = false;
+    std::shared_ptr<FNTimer> workspaceActivateTimer_;
     bool expectsFaceContact_ = false;
     bool expectsFaceContactInLandscape_ = false;
     std::shared_ptr<FNNotificationObservation> proximityObservation_;

@@ -1,4 +1,5 @@
 #include "core/Hearth.h"
+#include "assistant/HTVoiceControlController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 
@@ -71,11 +72,18 @@ template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<
 }
 
 constexpr char kBrightness[] = "brightnessEvent";
-constexpr char kHeadsetAvailability[] = "headsetAvailabilityChanged";
 constexpr char kMedia[] = "mediaKey";
 constexpr char kMute[] = "toggleMute";
 constexpr char kSlideshow[] = "handleSlideshowHardwareButton";
 constexpr char kSearch[] = "revealLumen";
+
+// A headset plugged in or out: a hold of its button in progress no longer means anything.
+bool headsetAvailabilityKey(Hearth& hearth, const std::shared_ptr<HSEvent>&, const Key&)
+{
+    HTVoiceControlController::sharedInstance()->headsetAvailabilityChanged();
+    hearth._setDeferredHeadsetButtonDownEvent(nullptr);
+    return true;
+}
 
 bool flashKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key)
 {
@@ -202,7 +210,7 @@ const std::vector<KeyRow>& keyTable()
         {kTelephonyPage, 0x2E, 0x2E, false, &ringerKey},
         {0xFF09, 0x01, 0x04, false, &smartCoverKey},
         {0xFF01, 0x20, 0x21, false, &tellButtonOwner<kBrightness>},
-        {0xFF07, 0x01, 0x01, false, &tellButtonOwner<kHeadsetAvailability>},
+        {0xFF07, 0x01, 0x01, false, &headsetAvailabilityKey},
         {kConsumerPage, 0x30, 0x30, false, &lockKey},
         {kConsumerPage, 0x40, 0x40, false, &menuKey},
         {kConsumerPage, 0x6F, 0x70, false, &tellButtonOwner<kBrightness>},

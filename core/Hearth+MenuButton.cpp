@@ -172,6 +172,9 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
         return;
     if (systemGestureRunning())
         return;
+    // A voice-control alert made for this press but not shown yet goes with the release.
+    if (auto voiceControl = HTVoiceControlAlert::pendingOrActiveAlert())
+        voiceControl->cancelIfNotActivated();
     if (HTNeighbourIsRestoringOrResetting())
         clearMenuButtonTimer();
     auto lockScreenController = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();

@@ -1,5 +1,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "assistant/HTAssistantController.h"
+#include "assistant/HTVoiceControlController.h"
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
@@ -125,6 +127,14 @@ void HTLockScreenManager::_bioAuthenticated()
         if (!self)
             return;
         self->bioAuthenticatedWhileMenuButtonDown_ = false;
+        // What voice control or the assistant shows over the lock screen is not an unlock: while
+        // voice control listens the passcode lock takes effect at once.
+        if (HTVoiceControlController::isVoiceControlVisible()) {
+            HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
+            return;
+        }
+        if (HTAssistantController::isAssistantVisible())
+            return;
         FNNotificationCenter::defaultCenter()->postNotificationName(HTBiometricEventTimestampNotificationKeybagUnlock);
         auto unlock = [weakSelf] {
             auto manager = weakSelf.lock();

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
 #include "assistant/HTAssistantController.h"
+#include "assistant/HTVoiceControlAlert.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTPolicyAggregator.h"
@@ -91,6 +92,8 @@ void HTCommandTabController::activateWithKeyCommand(const std::shared_ptr<PWKeyC
     }
     if (auto assistant = HTAssistantController::sharedInstanceIfExists())
         assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 1);
+    if (auto voiceControl = HTVoiceControlAlert::pendingOrActiveAlert())
+        voiceControl->cancelIfNotActivated();
     if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
         centre->dismissAnimated(true);
     if (auto centre = HTControlCenterController::sharedInstanceIfExists())

@@ -5,9 +5,12 @@
 
 #include "applications/HTApplication.h"
 #include "core/HTDefaults.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -19,6 +22,8 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "hearthuiservices/HTUINotifications.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSProximitySimulation.h"
@@ -97,6 +102,33 @@ protected:
     {
         SoundServicesFinishSystemSound(sound);
         runUntilIdle();
+    }
+    // Headphones going in or out of the jack: the audio system's route and the jack's key event.
+    void plugHeadphones(bool in, bool withMicrophone)
+    {
+        AQSystemController::sharedInstance()->setHeadphoneJackConnectedWithInput(in, withMicrophone);
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        if (in)
+            input.injectButtonDown(0xFF07, 0x01, "main");
+        else
+            input.injectButtonUp(0xFF07, 0x01, "main");
+        runUntilIdle();
+    }
+};
+
+// The same phone with a passcode and fingerprint unlocking, locked by its lock button.
+class HTVoiceControlLockedTest : public HTVoiceControlTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234", {{"FingerprintUnlock", true}}));
+        HTVoiceControlTest::SetUp();
+        runTransitions();
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+            1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+        runTransitions();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
     }
 };
 
@@ -334,4 +366,94 @@ TEST_F(HTVoiceControlTest, NewAlertCancelsTheOldAndTestInputsRunLastFirst)
         if (call.name == "heard")
             heard.push_back(call.arguments.at(0).stringValue());
     EXPECT_EQ(heard, (std::vector<std::string>{"phrase three", "phrase two", "phrase one", "from the microphone"}));
+}
+
+// Headphones pulled out while their button is held: the hold no longer starts voice control.
+// Plugged in again, a full hold does.
+TEST_F(HTVoiceControlTest, HeadphonesPluggedOutDuringTheHoldStartNothing)
+{
+    plugHeadphones(true, true);
+    headset(true);
+    advance(0.5);
+    runUntilIdle();
+    plugHeadphones(false, false);
+    advance(1.0);
+    runUntilIdle();
+    runTransitions();
+    EXPECT_FALSE(HTVoiceControlAlert::pendingOrActiveAlert());
+    EXPECT_FALSE(shownAlert());
+    headset(false);
+    settle(1.0);
+
+    plugHeadphones(true, true);
+    headset(true);
+    advance(1.31);
+    runUntilIdle();
+    runTransitions();
+    EXPECT_TRUE(display());
+    headset(false);
+}
+
+// An alert made but not shown goes with a home press: here headphones without a microphone,
+// whose held button makes an alert that cannot show. One asked to show once it listens stays,
+// and shows when its session begins listening (the display then plays the listening earcon for
+// the turn that waited); once shown, nothing drops it that way.
+TEST_F(HTVoiceControlTest, HomePressDropsAnAlertNotShownUnlessItWaitsToListen)
+{
+    plugHeadphones(true, false);
+    headset(true);
+    advance(1.31);
+    runUntilIdle();
+    runTransitions();
+    ASSERT_TRUE(HTVoiceControlAlert::pendingOrActiveAlert());
+    EXPECT_FALSE(shownAlert());
+    HTClickHomeButton();
+    EXPECT_FALSE(HTVoiceControlAlert::pendingOrActiveAlert());
+    headset(false);
+    plugHeadphones(false, false);
+    settle(1.0);
+    runTransitions();
+
+    auto alert = HTVoiceControlAlert::alertFromMenuButton();
+    alert->activateWhenReady();
+    runTransitions();
+    EXPECT_FALSE(shownAlert());
+    HTClickHomeButton();
+    settle(1.0);
+    runTransitions();
+    ASSERT_EQ(HTVoiceControlAlert::pendingOrActiveAlert(), alert);
+    EXPECT_FALSE(shownAlert());
+
+    auto session = alert->_session();
+    EXPECT_FALSE(session->beginNextAction());
+    EXPECT_TRUE(alert->isReadyToBeActivated());
+    EXPECT_TRUE(session->hasDeferredAction());
+    runUntilIdle();
+    runTransitions();
+    settle();
+    ASSERT_EQ(shownAlert(), alert);
+    ASSERT_TRUE(display());
+    EXPECT_EQ(earcons(), std::vector<SystemSoundID>{1110});
+    finishSound(1110);
+    EXPECT_TRUE(display()->session()->isActivelyRecognizing());
+    alert->cancelIfNotActivated();
+    EXPECT_EQ(shownAlert(), alert);
+    EXPECT_EQ(HTVoiceControlAlert::pendingOrActiveAlert(), alert);
+}
+
+// A matched finger while voice control shows over the lock screen unlocks nothing: the keys the
+// finger opened are locked again at once, and the lock screen stays.
+TEST_F(HTVoiceControlLockedTest, FingerWhileVoiceControlShowsKeepsThePasscodeLock)
+{
+    auto lock = HTDeviceLockController::sharedController();
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(lock->isPasscodeLocked());
+    holdHomeButton();
+    ASSERT_TRUE(HTVoiceControlController::isVoiceControlVisible());
+    HTUIBiometricEventMonitor::sharedInstance()->injectMatchingFinger();
+    runUntilIdle();
+    runTransitions();
+    EXPECT_TRUE(lock->isPasscodeLocked());
+    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_TRUE(HTVoiceControlController::isVoiceControlVisible());
 }

@@ -1,5 +1,6 @@
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaLockOutView.h"

@@ -4,6 +4,7 @@
 #include "support/HTTestImages.h"
 
 #include "applications/HTDisplayItem.h"
+#include "assistant/HTVoiceControlAlert.h"
 #include "compositing/LYLayer.h"
 #include "core/HTWindow.h"
 #include "keelson/KLSOrientationSimulation.h"
@@ -116,6 +117,26 @@ TEST_F(HTCommandTabShellTest, FirstPressSelectsByWhereItStartsAndAQuickReleaseSw
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabMaps));
     EXPECT_EQ(commandTabRecentIdentifiers(), (std::vector<std::string>{kCommandTabMaps, kCommandTabMusic, kCommandTabNotes}));
     EXPECT_TRUE(log_.contains("ActivateAppCommandTab"));
+}
+
+// The switcher clears the way of a voice-control alert made but not shown, unless it was asked
+// to show once it listens.
+TEST_F(HTCommandTabShellTest, ClearsAVoiceControlAlertNotShownYet)
+{
+    launchThreeAndGoHome();
+    auto waiting = HTVoiceControlAlert::alertFromMenuButton();
+    waiting->activateWhenReady();
+    EXPECT_TRUE(commandTabPress());
+    releaseAll();
+    EXPECT_EQ(HTVoiceControlAlert::pendingOrActiveAlert(), waiting);
+
+    // A new alert replaces the waiting one.
+    auto pending = HTVoiceControlAlert::alertFromMenuButton();
+    auto session = pending->_session();
+    EXPECT_TRUE(commandTabPress());
+    releaseAll();
+    EXPECT_FALSE(HTVoiceControlAlert::pendingOrActiveAlert());
+    EXPECT_FALSE(session->isValid());
 }
 
 // Shift-Tab on a fresh bar takes the last icon, Tab on the last wraps to the first; the bar fades
