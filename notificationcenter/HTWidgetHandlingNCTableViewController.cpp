@@ -188,7 +188,9 @@ void HTWidgetHandlingNCTableViewController::tableViewWillDisplayCellForRowAtInde
         return;
     widget->validateSnapshotViewForActiveLayoutMode();
     widgetViewControllerBeginAppearanceTransitionIfNecessaryAnimatedCompletion(widget, true, true);
-    if (!table.isDragging() && !table.isDecelerating() && shouldRequestRemoteViews())
+    // A row laid out while the page is hidden (a widget handed over, a height change) shows its
+    // snapshot; only a shown page connects.
+    if (!table.isDragging() && !table.isDecelerating() && _appearanceState() == PWAppearanceState::Appeared && shouldRequestRemoteViews())
         _insertRemoteViewForWidgetEndingTransition(widget);
 }
 
@@ -234,7 +236,7 @@ void HTWidgetHandlingNCTableViewController::scrollViewDidEndDecelerating(const s
 void HTWidgetHandlingNCTableViewController::_updateWidgetViewState()
 {
     const auto visible = visibleWidgetIDs();
-    if (shouldRequestRemoteViews()) {
+    if (_appearanceState() == PWAppearanceState::Appeared && shouldRequestRemoteViews()) {
         for (const auto& identifier : visible) {
             auto widget = widgetWithIdentifier(identifier);
             widgetViewControllerBeginAppearanceTransitionIfNecessaryAnimatedCompletion(widget, true, true);

@@ -1,5 +1,10 @@
 #include "foundation/FNExtension.h"
 #include "hearthfoundation/HTFLog.h"
+#include "notificationcenter/HTModeViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTTodayViewController.h"
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "notificationcenter/HTWidgetHandlingNCTableViewController.h"
 #include "notificationcenter/HTWidgetSectionInfo.h"
@@ -214,4 +219,53 @@ TEST_F(HTWidgetTableTest, DisconnectionWaitsForAnOutstandingUpdate)
     advance(1.5);
     runUntilIdle();
     EXPECT_FALSE(connected(0)) << "disconnected once the update answered";
+}
+
+class HTWidgetTableHiddenCentreTest : public HTShellTestCase {
+protected:
+    void frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+            HTNotificationCenterController::sharedInstance()->window()->layoutBelowIfNeeded();
+        }
+    }
+};
+
+// Widgets handed to the Today page of a dismissed centre stay disconnected while its hidden window
+// is laid out again; the next presentation connects those on screen.
+TEST_F(HTWidgetTableHiddenCentreTest, WidgetsOfTheHiddenTodayPageConnectOnlyOncePresented)
+{
+    boot();
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    frames(30);
+    auto today = centre->viewController()->layoutViewController()->todayViewController();
+    ASSERT_TRUE(today);
+    auto order = std::make_shared<HTWidgetTableTestOrder>();
+    order->order = {"com.example.hidden0", "com.example.hidden1"};
+    today->setDelegate(order);
+    centre->dismissAnimated(false);
+    frames(30);
+    ASSERT_FALSE(centre->isVisible());
+
+    std::vector<std::shared_ptr<FNExtension>> extensions;
+    for (const auto& identifier : order->order) {
+        FNExtensionScript script;
+        script.heightOnConnect = 110;
+        extensions.push_back(std::make_shared<FNExtension>(identifier, script));
+        today->widgetDataSourceReplaceWithDatum(std::make_shared<NZWidgetDatum>(identifier, extensions.back()));
+    }
+    frames(60);
+    for (const auto& extension : extensions)
+        EXPECT_TRUE(extension->connections().empty()) << extension->identifier() << " connected while the centre is hidden";
+
+    centre->presentAnimated(false);
+    frames(60);
+    ASSERT_EQ(centre->viewController()->layoutViewController()->modeViewController()->selectedViewController(), today);
+    for (const auto& extension : extensions) {
+        auto connection = extension->currentConnection();
+        EXPECT_TRUE(connection && connection->isRunning()) << extension->identifier() << " on the shown page is live";
+    }
 }
