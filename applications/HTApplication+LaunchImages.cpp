@@ -155,15 +155,15 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
         const auto& manifest = _snapshotManifest();
         std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
         manifest->beginSnapshotAccessTransactionCompletion(
-            [weak, manifest] {
+            [weak, manifest, screen = _launchImageScreen(), baseName = _defaultLaunchImageBaseName()] {
                 auto application = weak.lock();
                 if (!application)
                     return;
-                application->_purgeLaunchImagesInManifest(manifest);
+                application->_purgeLaunchImagesInManifestForScreen(manifest, screen);
                 if (application->info_->launchImageInfo().count() > 0)
-                    application->_ingestInfoPlistImagesInManifest(manifest);
+                    application->_ingestInfoPlistImagesInManifestForScreen(manifest, screen);
                 else
-                    application->_ingestDefaultPNGsInManifest(manifest);
+                    application->_ingestDefaultPNGsInManifestWithLaunchImageBaseNameForScreen(manifest, baseName, screen);
             },
             [manifest] { manifest->archive(); });
     }
@@ -213,11 +213,32 @@ void HTApplication::_reingestLaunchImagesForAllApps()
             application->reingestLaunchImagesInSnapshotManifest();
 }
 
+HTApplication::LaunchImageScreen HTApplication::_launchImageScreen() const
+{
+    LaunchImageScreen facts;
+    facts.mainSceneID = mainSceneID();
+    if (const auto screen = PWScreen::mainScreen()) {
+        facts.scale = screen->scale();
+        facts.size = screen->_referenceBounds().size;
+    } else {
+        facts.size = kBaseTalyxSize;
+    }
+    facts.tablet = HTApplicationInfo::currentEnvironment().isTablet;
+    facts.forMainScene = !classicAppScaled();
+    return facts;
+}
+
 void HTApplication::_purgeLaunchImagesInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const
+{
+    _purgeLaunchImagesInManifestForScreen(manifest, _launchImageScreen());
+}
+
+void HTApplication::_purgeLaunchImagesInManifestForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                          const LaunchImageScreen& screen) const
 {
     FKApplicationSnapshotPredicate ingested;
     ingested.contentTypeMask = kLaunchImageStaticContentMask;
-    manifest->deleteSnapshotsForGroupIDMatchingPredicate(mainSceneID(), ingested);
+    manifest->deleteSnapshotsForGroupIDMatchingPredicate(screen.mainSceneID, ingested);
 }
 
 void HTApplication::_ingestDefaultPNGsInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const
@@ -227,6 +248,13 @@ void HTApplication::_ingestDefaultPNGsInManifest(const std::shared_ptr<FKApplica
 
 void HTApplication::_ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
                                                                         const std::string& launchImageBaseName) const
+{
+    _ingestDefaultPNGsInManifestWithLaunchImageBaseNameForScreen(manifest, launchImageBaseName, _launchImageScreen());
+}
+
+void HTApplication::_ingestDefaultPNGsInManifestWithLaunchImageBaseNameForScreen(
+    const std::shared_ptr<FKApplicationSnapshotManifest>& manifest, const std::string& launchImageBaseName,
+    const LaunchImageScreen& screen) const
 {
     FN_PARAMETER_ASSERT(!launchImageBaseName.empty());
     if (!info_ || launchImageBaseName.empty())
@@ -310,7 +338,7 @@ void HTApplication::_ingestDefaultPNGsInManifestWithLaunchImageBaseName(const st
         }
         FNRect contentFrame{};
         const FNSize referenceSize = snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(size, orientation, &contentFrame);
-        auto snapshot = manifest->createSnapshotWithGroupID(mainSceneID());
+        auto snapshot = manifest->createSnapshotWithGroupID(screen.mainSceneID);
         launchImageLog(FNFormat("[legacy ingest] [%@] going to save %@", bundleIdentifier_, candidate));
         snapshot->setName(_normalizeSnapshotName(launchImageBaseName));
         snapshot->setScheme(scheme);
@@ -328,6 +356,12 @@ void HTApplication::_ingestDefaultPNGsInManifestWithLaunchImageBaseName(const st
 
 void HTApplication::_ingestInfoPlistImagesInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const
 {
+    _ingestInfoPlistImagesInManifestForScreen(manifest, _launchImageScreen());
+}
+
+void HTApplication::_ingestInfoPlistImagesInManifestForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                              const LaunchImageScreen& screen) const
+{
     if (!info_)
         return;
     const FNValue& entries = info_->launchImageInfo();
@@ -341,8 +375,6 @@ void HTApplication::_ingestInfoPlistImagesInManifest(const std::shared_ptr<FKApp
     const auto statusBar = launchImageStatusBarSettings(info_.get());
     const int backgroundStyle = launchImageBackgroundStyle(info_.get());
     const auto valid = _validInfoPlistOrientationKeys();
-    const auto screen = PWScreen::mainScreen();
-    const double screenScale = screen ? screen->scale() : 1;
     const auto badType = [this](const char* key, const FNValue& value, const FNValue& entry) {
         launchImageLog(FNFormat("[.plist ingest] [%@] Incorrect %@ type (requires FNString) in ('%@'), skipping...\n%@", bundleIdentifier_,
                                 key, value, entry));
@@ -385,14 +417,13 @@ void HTApplication::_ingestInfoPlistImagesInManifest(const std::shared_ptr<FKApp
         std::string extension;
         const std::string name = _sanitizedImageNameFromNameWithExtensionActualExtension(std::string(*nameValue.asString()), "png", &extension);
         double foundScale = 1;
-        const auto path = _preferredImagePathInBundleBaseResourceNameOfTypeForMainSceneSizeScaleOutScale(
-            *bundle, name, extension, !classicAppScaled(), size, screenScale, &foundScale);
+        const auto path = _preferredImagePathInBundleForScreen(*bundle, name, extension, size, screen, &foundScale);
         if (!path) {
             badType("image path", FNValue(), entry);
             continue;
         }
         launchImageLog(FNFormat("[.plist ingest] [%@] going to save %@", bundleIdentifier_, name));
-        auto snapshot = manifest->createSnapshotWithGroupID(mainSceneID());
+        auto snapshot = manifest->createSnapshotWithGroupID(screen.mainSceneID);
         snapshot->setContentType(kLaunchImageStaticContentType);
         snapshot->setFullScreen(true);
         snapshot->setReferenceSize(size);
@@ -418,16 +449,22 @@ std::optional<std::string> HTApplication::_preferredImagePathInBundleBaseResourc
     const FNBundle& bundle, const std::string& baseResourceName, const std::string& type, bool forMainScene, FNSize size, double scale,
     double* outScale) const
 {
-    (void)forMainScene;
-    const auto screen = PWScreen::mainScreen();
-    const FNSize screenSize = screen ? screen->_referenceBounds().size : kBaseTalyxSize;
-    const bool tablet = HTApplicationInfo::currentEnvironment().isTablet;
-    const bool tallScreen = tablet ? screenSize.height > 1024 : screenSize.height > 480;
-    if (tallScreen || !launchImageIsSize(size, screenSize))
+    LaunchImageScreen screen = _launchImageScreen();
+    screen.forMainScene = forMainScene;
+    screen.scale = scale;
+    return _preferredImagePathInBundleForScreen(bundle, baseResourceName, type, size, screen, outScale);
+}
+
+std::optional<std::string> HTApplication::_preferredImagePathInBundleForScreen(const FNBundle& bundle, const std::string& baseResourceName,
+                                                                              const std::string& type, FNSize size,
+                                                                              const LaunchImageScreen& screen, double* outScale)
+{
+    const bool tallScreen = screen.tablet ? screen.size.height > 1024 : screen.size.height > 480;
+    if (tallScreen || !launchImageIsSize(size, screen.size))
         if (auto path = _preferredImagePathByScaleInBundleResourceNameOfTypeScaleOutScale(
-                bundle, launchImageModifiedNameForSize(baseResourceName, size), type, scale, outScale))
+                bundle, launchImageModifiedNameForSize(baseResourceName, size), type, screen.scale, outScale))
             return path;
-    return _preferredImagePathByScaleInBundleResourceNameOfTypeScaleOutScale(bundle, baseResourceName, type, scale, outScale);
+    return _preferredImagePathByScaleInBundleResourceNameOfTypeScaleOutScale(bundle, baseResourceName, type, screen.scale, outScale);
 }
 
 std::optional<std::string> HTApplication::_preferredImagePathByScaleInBundleResourceNameOfTypeScaleOutScale(

@@ -460,6 +460,23 @@ public:
     void _ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
                                                              const std::string& launchImageBaseName) const;
     void _ingestInfoPlistImagesInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const;
+    // What ingestion needs of the screen and the scenes, read on the main thread before the work
+    // moves to the snapshot service's queue.
+    struct LaunchImageScreen {
+        std::string mainSceneID;
+        double scale = 1;
+        FNSize size;
+        bool tablet = false;
+        bool forMainScene = true;
+    };
+    LaunchImageScreen _launchImageScreen() const;
+    void _purgeLaunchImagesInManifestForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                               const LaunchImageScreen& screen) const;
+    void _ingestDefaultPNGsInManifestWithLaunchImageBaseNameForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                                      const std::string& launchImageBaseName,
+                                                                      const LaunchImageScreen& screen) const;
+    void _ingestInfoPlistImagesInManifestForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                   const LaunchImageScreen& screen) const;
     static std::vector<std::string> _validInfoPlistOrientationKeys();
     bool _allowIngestionOfLandscapeImagesOfSize(FNSize size) const;
     // The bundle's file for an image resource at the wanted size and scale (the scale of the file
@@ -467,6 +484,9 @@ public:
     std::optional<std::string> _preferredImagePathInBundleBaseResourceNameOfTypeForMainSceneSizeScaleOutScale(
         const FNBundle& bundle, const std::string& baseResourceName, const std::string& type, bool forMainScene, FNSize size,
         double scale, double* outScale) const;
+    static std::optional<std::string> _preferredImagePathInBundleForScreen(const FNBundle& bundle, const std::string& baseResourceName,
+                                                                           const std::string& type, FNSize size,
+                                                                           const LaunchImageScreen& screen, double* outScale);
     static std::optional<std::string> _preferredImagePathByScaleInBundleResourceNameOfTypeScaleOutScale(
         const FNBundle& bundle, const std::string& resourceName, const std::string& type, double scale, double* outScale);
     static std::string _sanitizedImageNameFromNameWithExtensionActualExtension(const std::string& name, const std::string& extension,
