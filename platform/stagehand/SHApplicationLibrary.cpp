@@ -12,6 +12,7 @@
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -317,7 +318,8 @@ void SHApplicationLibrary::noteBundleWrittenForIdentifier(const std::string& bun
     // One counter for every bundle, so a number is never handed out twice.
     std::int64_t next = 1;
     for (const auto& entry : *numbers.asDictionary())
-        next = std::max(next, entry.second.integerValue(0) + 1);
+        if (const std::int64_t number = entry.second.integerValue(0); number < std::numeric_limits<std::int64_t>::max())
+            next = std::max(next, number + 1);
     numbers.set(bundleIdentifier, FNValue(next));
     FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(path), true);
     if (!FNPropertyListSerialization::writePropertyListToFile(numbers, path, FNPropertyListFormat::Binary))
