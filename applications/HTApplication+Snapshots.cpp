@@ -53,6 +53,7 @@ namespace {
 constexpr std::uint32_t kSnapshotSceneContentMask = 1u << 0;
 constexpr std::uint32_t kSnapshotLaunchImagesMask = (1u << 1) | (1u << 2);
 constexpr std::uint32_t kSnapshotGeneratedLaunchImageMask = 1u << 1;
+constexpr std::uint32_t kSnapshotStaticLaunchImageMask = 1u << 2;
 constexpr const char* kSnapshotDefaultLaunchImageBaseName = "Default";
 // The switcher's smaller copy of a full-screen picture.
 constexpr const char* kDownscaledVariantID = "downscaled";
@@ -188,8 +189,16 @@ std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptor(int 
 
 const std::shared_ptr<FKApplicationSnapshotManifest>& HTApplication::_snapshotManifest() const
 {
-    if (!snapshotManifest_)
+    if (!snapshotManifest_) {
         snapshotManifest_ = std::make_shared<FKApplicationSnapshotManifest>(bundleIdentifier_);
+        // Launch images lost from the caches are ingested again at the next refresh.
+        if (info_ && !info_->usesFramekeep()) {
+            FKApplicationSnapshotPredicate ingested;
+            ingested.contentTypeMask = kSnapshotStaticLaunchImageMask;
+            if (snapshotManifest_->snapshotsForGroupIDMatchingPredicate(mainSceneID(), ingested).empty())
+                resetLaunchImageIngestionStatus();
+        }
+    }
     return snapshotManifest_;
 }
 
@@ -231,6 +240,14 @@ HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
     if (auto name = _normalizeSnapshotName(imageName); name && std::find(preferred.begin(), preferred.end(), *name) == preferred.end())
         preferred.push_back(*name);
     const std::string version = DQCopyAnswer("ProductVersion").stringValue();
+    // A named default image never asked for before is taken from the bundle's files of that name.
+    if (defaultName && (contentTypeMask & kSnapshotStaticLaunchImageMask) && info_ && !info_->usesFramekeep()) {
+        FKApplicationSnapshotPredicate named;
+        named.name = std::optional<std::string>(*defaultName);
+        const auto& manifest = _snapshotManifest();
+        if (manifest->snapshotsForGroupIDMatchingPredicate(sceneID, named).empty())
+            _ingestDefaultPNGsInManifestWithLaunchImageBaseName(manifest, *defaultName);
+    }
 
     FKApplicationSnapshotFetchRequest request;
     request.predicate.referenceSize = size;
@@ -448,6 +465,9 @@ std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsW
 
 std::string HTApplication::_defaultLaunchImageBaseName() const
 {
+    if (info_)
+        if (auto file = FKApplicationSnapshotManifest::normalizeSnapshotName(info_->defaults().launchImageFile))
+            return *file;
     return kSnapshotDefaultLaunchImageBaseName;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 class FKApplicationSnapshot;
+class FNBundle;
 class FNTimer;
 class KLSProcessAssertion;
 class FKApplicationSnapshotManifest;
@@ -444,6 +445,55 @@ public:
         return std::nullopt;
     }
     std::string _defaultLaunchImageBaseName() const;
+
+    // Launch images of an application without launch storyboards, copied from its bundle into its
+    // snapshot manifest as static launch images; again whenever the bundle or the rules change.
+    static constexpr std::int64_t kLaunchImageIngestorVersion = 4;
+    void refreshLaunchImagesInSnapshotManifestIfNeeded();
+    void resetLaunchImageIngestionStatus() const;
+    void purgeLaunchImagesInSnapshotManifest();
+    void reingestLaunchImagesInSnapshotManifest();
+    static void _markAllManifestsForReingestion();
+    static void _reingestLaunchImagesForAllApps();
+    void _purgeLaunchImagesInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const;
+    void _ingestDefaultPNGsInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const;
+    void _ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                             const std::string& launchImageBaseName) const;
+    void _ingestInfoPlistImagesInManifest(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest) const;
+    // What ingestion needs of the screen and the scenes, read on the main thread before the work
+    // moves to the snapshot service's queue.
+    struct LaunchImageScreen {
+        std::string mainSceneID;
+        double scale = 1;
+        FNSize size;
+        bool tablet = false;
+        bool forMainScene = true;
+    };
+    LaunchImageScreen _launchImageScreen() const;
+    void _purgeLaunchImagesInManifestForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                               const LaunchImageScreen& screen) const;
+    void _ingestDefaultPNGsInManifestWithLaunchImageBaseNameForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                                      const std::string& launchImageBaseName,
+                                                                      const LaunchImageScreen& screen) const;
+    void _ingestInfoPlistImagesInManifestForScreen(const std::shared_ptr<FKApplicationSnapshotManifest>& manifest,
+                                                   const LaunchImageScreen& screen) const;
+    static std::vector<std::string> _validInfoPlistOrientationKeys();
+    bool _allowIngestionOfLandscapeImagesOfSize(FNSize size) const;
+    // The bundle's file for an image resource at the wanted size and scale (the scale of the file
+    // found through outScale); none when the bundle has none.
+    std::optional<std::string> _preferredImagePathInBundleBaseResourceNameOfTypeForMainSceneSizeScaleOutScale(
+        const FNBundle& bundle, const std::string& baseResourceName, const std::string& type, bool forMainScene, FNSize size,
+        double scale, double* outScale) const;
+    static std::optional<std::string> _preferredImagePathInBundleForScreen(const FNBundle& bundle, const std::string& baseResourceName,
+                                                                           const std::string& type, FNSize size,
+                                                                           const LaunchImageScreen& screen, double* outScale);
+    static std::optional<std::string> _preferredImagePathByScaleInBundleResourceNameOfTypeScaleOutScale(
+        const FNBundle& bundle, const std::string& resourceName, const std::string& type, double scale, double* outScale);
+    static std::string _sanitizedImageNameFromNameWithExtensionActualExtension(const std::string& name, const std::string& extension,
+                                                                               std::string* actualExtension);
+    // The full-screen size of an image drawn without the legacy status bar, and where it sits in it.
+    FNSize snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(FNSize size, int orientation,
+                                                                                          FNRect* contentFrame) const;
     // The default launch image is addressed by the absence of a name.
     std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
     // Saves a picture of the scene as the context asks, off the main thread, and answers 0 once its

@@ -347,6 +347,7 @@ void HTApplicationController::_loadApplicationFromApplicationInfo(const std::sha
         return;
     if (registered)
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
+    application->refreshLaunchImagesInSnapshotManifestIfNeeded();
     std::lock_guard lock(applicationsLock_);
     applicationsByBundleIdentifer_[info->bundleIdentifier()] = application;
 }

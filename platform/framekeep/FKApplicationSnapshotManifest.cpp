@@ -18,6 +18,7 @@
 #include "framekeep/FKSnapshotDataProvider.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "tessera/TZBitmap.h"
+#include "tessera/TZIconRendering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,6 +302,51 @@ bool FKApplicationSnapshotManifest::generateImageForSnapshotDataProviderWriteToF
     if (saved && didSaveImage)
         didSaveImage(snapshot);
     return true;
+}
+
+bool FKApplicationSnapshotManifest::saveSnapshotAtPathWithContext(const std::shared_ptr<FKApplicationSnapshot>& snapshot,
+                                                                  const std::string& path,
+                                                                  const std::shared_ptr<FKSnapshotDataProviderContext>& context)
+{
+    if (!snapshot || path.empty())
+        return false;
+    // Launch images are screen-sized; anything past this is no launch image.
+    constexpr std::size_t maximumBytes = 16 * 1024 * 1024;
+    std::string error;
+    auto data = FNDataWithContentsOfFile(path, &error, maximumBytes);
+    // Decoded once so that no damaged or oversized picture joins the manifest.
+    if (data && !TZCreateBitmapFromPNGData(*data, &error))
+        data.reset();
+    if (!data) {
+        FNLog("Snapshot of %@ not saved from %@: %@", FNLogQuoted(bundleIdentifier_), FNLogQuoted(path), error);
+        return false;
+    }
+    if (context) {
+        snapshot->setImageScale(context->scale());
+        snapshot->setImageOpaque(context->isOpaque());
+    }
+    std::lock_guard lock(mutex_);
+    if (unreadable_) {
+        FNLog("Snapshot of %@ not saved from %@: its manifest could not be read", FNLogQuoted(bundleIdentifier_), FNLogQuoted(path));
+        return false;
+    }
+    FNFileManager::defaultManager()->createDirectoryAtPath(containerPath(), true);
+    const std::string copy = FNPathByAppendingComponent(containerPath(), nextFileName());
+    if (!FNDataWriteToFile(*data, copy, &error)) {
+        FNLog("Snapshot image %@ could not be written: %@", FNLogQuoted(copy), error);
+        return false;
+    }
+    snapshot->setPath(copy);
+    addSnapshot(snapshot);
+    noteChanged();
+    return true;
+}
+
+void FKApplicationSnapshotManifest::archive()
+{
+    std::lock_guard lock(mutex_);
+    changed_ = true;
+    writeManifestIfNeeded();
 }
 
 const std::shared_ptr<FNQueue>& FKApplicationSnapshotManifest::accessQueue()

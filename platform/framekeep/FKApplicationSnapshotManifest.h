@@ -15,6 +15,7 @@ class FKApplicationSnapshot;
 struct FKApplicationSnapshotFetchRequest;
 class FKApplicationSnapshotGenerationContext;
 class FKSnapshotDataProvider;
+class FKSnapshotDataProviderContext;
 class FNQueue;
 class SHSceneSnapshot;
 
@@ -94,6 +95,13 @@ public:
         const std::shared_ptr<FKApplicationSnapshot>& snapshot, FKSnapshotDataProvider& provider, bool writeToFile,
         const std::function<void(const std::shared_ptr<FKApplicationSnapshot>&)>& didGenerateImage,
         const std::function<void(const std::shared_ptr<FKApplicationSnapshot>&)>& didSaveImage);
+    // Records the snapshot with the picture of the file at the device path (a PNG, copied beside the
+    // manifest), at the context's scale and opacity. NO, with a log line and nothing recorded, for a
+    // file that is missing, too large or no picture.
+    bool saveSnapshotAtPathWithContext(const std::shared_ptr<FKApplicationSnapshot>& snapshot, const std::string& path,
+                                       const std::shared_ptr<FKSnapshotDataProviderContext>& context);
+    // Writes the manifest's records to its storage now.
+    void archive();
     // Runs the body on the service's queue, alone among this manifest's transactions, then writes
     // the manifest if it changed and calls the completion there.
     void beginSnapshotAccessTransactionCompletion(std::function<void()> body, std::function<void()> completion);

@@ -180,6 +180,8 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
         sdkVersion_ = *sdk;
     defaults_.statusBarStyle = statusBarStyleForValue(plain[kSHStatusBarStyleKey]);
     defaults_.statusBarHidden = plain["PWStatusBarHidden"].asBoolean().value_or(false);
+    if (std::optional<std::string_view> file = plain["PWLaunchImageFile"].asString(); file && file->size() <= kMaximumInfoStringLength)
+        defaults_.launchImageFile = *file;
     supportsAllInterfaceOrientations_ = supportsAllOrientations(plain[kSHSupportedInterfaceOrientationsKey]);
 
     currentLoad_ = load;
@@ -198,7 +200,8 @@ bool SHApplicationInfo::builtOnOrAfterSDKVersion(const std::string& version) con
 bool SHApplicationInfo::isSameInstallationAs(const SHApplicationInfo& other) const
 {
     return bundleIdentifier_ == other.bundleIdentifier_ && bundleURL_ == other.bundleURL_ &&
-           infoDictionary_ == other.infoDictionary_ && entitlements_ == other.entitlements_;
+           infoDictionary_ == other.infoDictionary_ && entitlements_ == other.entitlements_ &&
+           sequenceNumber_ == other.sequenceNumber_;
 }
 
 std::string SHApplicationInfo::description() const

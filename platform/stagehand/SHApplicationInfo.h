@@ -47,6 +47,8 @@ public:
         // -1 when the information names none.
         std::int32_t statusBarStyle = -1;
         bool statusBarHidden = false;
+        // The launch images' file name ("PWLaunchImageFile"); empty when it names none.
+        std::string launchImageFile;
     };
 
     SHApplicationInfo() = default;
@@ -72,6 +74,9 @@ public:
     // When the information file last changed.
     FNDate modificationDate() const { return modificationDate_; }
     const Defaults& defaults() const { return defaults_; }
+    // Grows each time the installer writes the bundle again; 0 for a bundle it never wrote.
+    std::uint64_t sequenceNumber() const { return sequenceNumber_; }
+    void _setSequenceNumber(std::uint64_t number) { sequenceNumber_ = number; }
     bool supportsAllInterfaceOrientations() const { return supportsAllInterfaceOrientations_; }
     bool isGazette() const { return bundleIdentifier_ == kSHGazetteBundleIdentifier; }
     // Whether the development kit named by the information is the version or a later one; an
@@ -113,6 +118,7 @@ private:
     std::optional<std::string> sdkVersion_;
     FNDate modificationDate_;
     Defaults defaults_;
+    std::uint64_t sequenceNumber_ = 0;
     bool supportsAllInterfaceOrientations_ = false;
     std::shared_ptr<SHApplicationLoad> currentLoad_;
 };

@@ -12,6 +12,7 @@
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -108,6 +109,7 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     }
     // What every bundle shares is read once per load.
     auto shared = std::make_shared<SHApplicationLoad>();
+    const FNValue sequenceNumbers = FNPropertyListSerialization::propertyListWithContentsOfFile(sequenceNumbersPath()).value_or(FNValue());
     const auto load = [&](const std::shared_ptr<FNBundle>& bundle) -> std::shared_ptr<SHApplicationInfo> {
         if (!bundle)
             return nullptr;
@@ -115,7 +117,10 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
         std::shared_ptr<SHApplicationInfo> info = factory ? factory() : nullptr;
         if (!info)
             info = std::make_shared<SHApplicationInfo>();
-        return info->loadFromBundle(bundle, shared) ? info : nullptr;
+        if (!info->loadFromBundle(bundle, shared))
+            return nullptr;
+        info->_setSequenceNumber(std::uint64_t(std::max<std::int64_t>(0, sequenceNumbers[info->bundleIdentifier()].integerValue(0))));
+        return info;
     };
 
     // The shell's own bundle comes first, so no other bundle can take its identifier.
@@ -294,7 +299,31 @@ void SHApplicationLibrary::installApplicationBundle(const std::string& folderNam
     FNFileManager::defaultManager()->createDirectoryAtPath(bundle, true);
     FNPropertyListSerialization::writePropertyListToFile(infoDictionary, FNPathByAppendingComponent(bundle, "Info.plist"),
                                                          FNPropertyListFormat::XML);
+    if (auto identifier = infoDictionary[kFCBundleIdentifierKey].asString(); identifier && SHIsValidBundleIdentifier(*identifier))
+        noteBundleWrittenForIdentifier(std::string(*identifier));
     rescan();
+}
+
+std::string SHApplicationLibrary::sequenceNumbersPath()
+{
+    return FNPathByAppendingComponent(FNDevice::libraryDirectory(), "ApplicationLibrary/SequenceNumbers.plist");
+}
+
+void SHApplicationLibrary::noteBundleWrittenForIdentifier(const std::string& bundleIdentifier)
+{
+    const std::string path = sequenceNumbersPath();
+    FNValue numbers = FNPropertyListSerialization::propertyListWithContentsOfFile(path).value_or(FNValue());
+    if (!numbers.isDictionary())
+        numbers = FNValue::dictionary();
+    // One counter for every bundle, so a number is never handed out twice.
+    std::int64_t next = 1;
+    for (const auto& entry : *numbers.asDictionary())
+        if (const std::int64_t number = entry.second.integerValue(0); number < std::numeric_limits<std::int64_t>::max())
+            next = std::max(next, number + 1);
+    numbers.set(bundleIdentifier, FNValue(next));
+    FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(path), true);
+    if (!FNPropertyListSerialization::writePropertyListToFile(numbers, path, FNPropertyListFormat::Binary))
+        FNLog("Application library: the sequence number of %@ could not be written", bundleIdentifier);
 }
 
 void SHApplicationLibrary::removeApplicationForTesting(const std::string& bundleIdentifier)

@@ -91,7 +91,7 @@ public:
     bool isUsingNetwork() const;
 
     // An installer on the device: writes a bundle with the information into
-    // "/Applications/<name>.app" and rescans.
+    // "/Applications/<name>.app", gives it the next bundle sequence number and rescans.
     void installApplicationBundle(const std::string& folderName, const FNValue& infoDictionary);
     // Removes the application's bundle and rescans.
     void removeApplicationForTesting(const std::string& bundleIdentifier);
@@ -101,6 +101,9 @@ private:
     using Placeholders = SHApplicationLibraryObserver::Placeholders;
     struct Download;
     Infos readInstalledApplications() const;
+    // The installer's record of bundle sequence numbers ("SequenceNumbers.plist"), by identifier.
+    static std::string sequenceNumbersPath();
+    static void noteBundleWrittenForIdentifier(const std::string& bundleIdentifier);
     // Replaces the information class and reads every application again with it.
     void _setInfoFactory(SHApplicationInfoFactory factory);
     // Replaced: the information each modified one had before.

@@ -18,13 +18,12 @@ namespace {
 
 // The demo phone part-way through a launch, a return home and a swap, written as pictures for a
 // person to look at ("mid-launch", "mid-return-home", "mid-swap" in the test images). The puzzle
-// game has a launch picture saved with the snapshot service.
+// game's bundle brings a launch picture, which the boot ingests.
 class HTMidTransitionPicturesTest : public HTUnlockedShellTestCase {
 protected:
     void SetUp() override
     {
-        HTWriteSnapshotManifest(kPuzzler, FNValue::array({FNValue::dictionary(
-                                              {{"File", "Default.png"}, {"Group", kPuzzler}, {"Width", 375}, {"Height", 667}, {"Scale", 2.0}})}));
+        HTWriteBundleLaunchImage("Puzzler", "Default-667h-375w@2x.png");
         HTUnlockedShellTestCase::SetUp();
     }
     std::shared_ptr<GXImage> partWay(double seconds, const std::string& name)

@@ -1,6 +1,7 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTSnapshotManifest.h"
+#include "foundation/FNFormat.h"
 #include "support/HTTestImages.h"
 
 #include "animations/HTZoomableCrossfadeView.h"
@@ -43,11 +44,8 @@ class HTAppViewTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        HTWriteSnapshotManifest(kPuzzler, FNValue::array({FNValue::dictionary({{"File", "Default.png"},
-                                                                               {"Group", kPuzzler},
-                                                                               {"Width", int(screen().width)},
-                                                                               {"Height", int(screen().height)},
-                                                                               {"Scale", 2.0}})}));
+        // The puzzle game's bundle brings a launch image of the screen's size, which the boot ingests.
+        HTWriteBundleLaunchImage("Puzzler", FNFormat("Default-%dh-%dw@2x.png", int(screen().height), int(screen().width)));
         FKLaunchImageProvider::sharedInstance()->setGenerationTime(3.0);
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());

@@ -20,3 +20,10 @@ void HTWriteSnapshotManifest(const std::string& bundleIdentifier, const FNValue&
     ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
         entries, FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier), FNPropertyListFormat::XML));
 }
+
+void HTWriteBundleLaunchImage(const std::string& bundleFolder, const std::string& fileName)
+{
+    auto png = FNDataWithContentsOfFileAtHostPath(TSSourceDirectory() + "/devices/demo-phone/Applications/Pacewell.app/Icon-60@2x.png");
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(FNDataWriteToFile(*png, "/Applications/" + bundleFolder + ".app/" + fileName));
+}

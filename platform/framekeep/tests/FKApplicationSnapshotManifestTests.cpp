@@ -1,4 +1,5 @@
 #include "foundation/FNTemporaryDevice.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -6,6 +7,7 @@
 #include "foundation/FNValue.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "framekeep/FKSnapshotDataProvider.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "tessera/TZBitmap.h"
 
@@ -113,4 +115,43 @@ TEST(FKApplicationSnapshot, TransparencyFollowsTheImageHeld)
 
     FKApplicationSnapshot empty(FNSize{17, 17}, 1, 1);
     EXPECT_FALSE(empty.imageHasTransparentPixelsForInterfaceOrientation(1));
+}
+
+// A snapshot saved from a picture file keeps a copy beside the manifest; a file that is missing or
+// no picture records nothing, and a manifest that could not be read is never written over.
+TEST(FKApplicationSnapshotManifest, SavingFromAFileCopiesOnlyPictures)
+{
+    FNTemporaryDevice device;
+    const std::string id = "com.example.app";
+    device.write("/Applications/App.app/Default-Broken.png", "not a png");
+    auto picture = TZBitmap::create(4, 6);
+    picture->fillRect(FNRect::make(0, 0, 4, 6), 0x336699ffu);
+    ASSERT_TRUE(picture->sharedImage(2)->writePNGToFile("/Applications/App.app/Default@2x.png"));
+    auto manifest = std::make_shared<FKApplicationSnapshotManifest>(id);
+    auto context = std::make_shared<FKSnapshotDataProviderContext>();
+    context->setScale(2);
+    context->setOpaque(false);
+    FNLogCapture log;
+    for (const char* path : {"/Applications/App.app/Default-Broken.png", "/Applications/App.app/Missing.png"})
+        EXPECT_FALSE(manifest->saveSnapshotAtPathWithContext(manifest->createSnapshotWithGroupID(id), path, context)) << path;
+    EXPECT_TRUE(manifest->allSnapshots().empty());
+    EXPECT_EQ(log.countContaining("not saved from"), 2u);
+
+    auto snapshot = manifest->createSnapshotWithGroupID(id);
+    snapshot->setReferenceSize({2, 3});
+    ASSERT_TRUE(manifest->saveSnapshotAtPathWithContext(snapshot, "/Applications/App.app/Default@2x.png", context));
+    EXPECT_EQ(snapshot->imageScale(), 2);
+    EXPECT_FALSE(snapshot->isImageOpaque());
+    EXPECT_NE(snapshot->path(), "/Applications/App.app/Default@2x.png");
+    manifest->archive();
+    FKApplicationSnapshotManifest reread(id);
+    ASSERT_EQ(reread.allSnapshots().size(), 1u);
+    EXPECT_EQ(reread.allSnapshots()[0]->imageForInterfaceOrientation(1)->pixelAt(1, 1), 0x336699ffu);
+
+    device.write(FKApplicationSnapshotManifest::manifestPathForBundleIdentifier("com.example.damaged"), "damaged");
+    auto damaged = std::make_shared<FKApplicationSnapshotManifest>("com.example.damaged");
+    EXPECT_FALSE(damaged->saveSnapshotAtPathWithContext(damaged->createSnapshotWithGroupID("com.example.damaged"),
+                                                        "/Applications/App.app/Default@2x.png", context));
+    damaged->archive();
+    EXPECT_EQ(device.read(FKApplicationSnapshotManifest::manifestPathForBundleIdentifier("com.example.damaged")), "damaged");
 }
