@@ -228,14 +228,17 @@ bool keepsTheLayout(const std::string& before, const std::string& after, const s
 }
 
 // Every file there was is still there as it was, or set aside whole; the shell's own records
-// (its defaults, the layout it shows) may have grown over what they held.
+// (its defaults, the layout it shows, what it keeps for each application) may have grown over what
+// they held.
 void expectNothingLost(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
                        const fs::path& device)
 {
     for (const auto& [path, contents] : before) {
         auto found = after.find(path);
         bool kept = found != after.end() && found->second == contents;
-        if (!kept && found != after.end() && path == "home/Library/Preferences/com.varnel.hearth.plist")
+        if (!kept && found != after.end() &&
+            (path == "home/Library/Preferences/com.varnel.hearth.plist" ||
+             path.starts_with("home/Library/Keelson/ApplicationDataStore/")))
             kept = keepsEveryValue(contents, found->second);
         if (!kept && found != after.end() && path == "home/Library/Hearth/IconState.plist")
             kept = keepsTheLayout(contents, found->second, installedIdentifiers(device));
