@@ -164,12 +164,12 @@ TEST_F(HTVoiceControlTest, ScriptedCommandOpensAnApplication)
     EXPECT_EQ(display()->flamesView()->level(), -28.0f);
     // Five keywords, three at a time: 0-2 shown, then 3 4 0, then 1-3.
     auto& suggestions = *display()->suggestionsView();
-    EXPECT_EQ(suggestions.shownSuggestions(), (std::vector<std::string>{"Call", "FaceTime", "Open"}));
+    EXPECT_EQ(suggestions.shownSuggestions(), (std::vector<std::string>{"Call", "Vistel", "Open"}));
     ASSERT_TRUE(HTRenderScreenToTestImage("voice-control-display", 1));
     EXPECT_EQ(display()->nextSuggestionsForSuggestionsView(suggestions, 3),
               (std::vector<std::string>{"Play", "What time is it", "Call"}));
     EXPECT_EQ(display()->nextSuggestionsForSuggestionsView(suggestions, 3),
-              (std::vector<std::string>{"FaceTime", "Open", "Play"}));
+              (std::vector<std::string>{"Vistel", "Open", "Play"}));
 
     settle(1.4);
     EXPECT_EQ(title(), "Open Clock");
