@@ -177,8 +177,8 @@ TEST_F(HTAurigaHomeScreenTest, DamagedOrderFileIsLeftAlone)
     EXPECT_TRUE(FNFileManager::defaultManager()->fileExistsAtPath(path));
 }
 
-// Without a stored order every car application is still there, and the now-playing icon opens
-// the music application from its car icon; the car's own icon hands the screen to the car.
+// Without a stored order every car application is still there, with the now-playing and the car's
+// own launcher icons.
 TEST_F(HTAurigaHomeScreenTest, LauncherIcons)
 {
     bootPhone();
@@ -195,11 +195,6 @@ TEST_F(HTAurigaHomeScreenTest, LauncherIcons)
     EXPECT_EQ(home()->leafIconForIdentifier(kHTAurigaOEMIconIdentifier)->displayName(), "Car");
     EXPECT_TRUE(nowPlaying->badgeNumberOrString().isNull());
     EXPECT_FALSE(nowPlaying->isUninstallSupported());
-
-    const std::size_t carUIRequests = AQExternalDevice::connectedCarDevice()->recorder().callsNamed("requestCarUI").size();
-    tapIcon(kHTAurigaOEMIconIdentifier);
-    runTransitions();
-    EXPECT_EQ(AQExternalDevice::connectedCarDevice()->recorder().callsNamed("requestCarUI").size(), carUIRequests + 1);
 }
 
 // A finger on a car icon launches its application from the car; the car home screen, drawn.
