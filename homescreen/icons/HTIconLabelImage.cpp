@@ -17,8 +17,10 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWViewRendering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,58 @@ struct LabelFit {
     FNRect bounds;
 };
 
+struct HTIconLabelKerning {
+    std::unique_ptr<GXTextLayout> layout;
+    FNSize size;
+    bool fits = false;
+};
+
+// The loosest kerning step (0.1 apart, from -0.1 to the limit) at which the text fits on one line, or
+// the tightest step when none does. A layout costs a full shaping pass, so instead of laying out every
+// step the search starts where the extra spacing says the line should fit and walks from there: width
+// only shrinks as kerning tightens, so the answer is the same.
+HTIconLabelKerning tightestNeededKerning(const std::string& text, const GXTextAttributes& attributes, double limit,
+                                         double availableWidth)
+{
+    std::vector<float> steps;
+    for (float kerning = -0.1f; kerning >= limit; kerning = static_cast<float>(double(kerning) - 0.1))
+        steps.push_back(kerning);
+    if (steps.empty())
+        return {};
+    std::vector<HTIconLabelKerning> tried(steps.size());
+    auto at = [&](std::size_t index) -> HTIconLabelKerning& {
+        HTIconLabelKerning& entry = tried[index];
+        if (!entry.layout) {
+            GXTextAttributes kerned = attributes;
+            kerned.kerning = steps[index];
+            kerned.whitespaceKerning = 3 * steps[index];
+            kerned.lineBreak = GXLineBreak::Clip;
+            entry.layout = std::make_unique<GXTextLayout>(text, kerned);
+            entry.size = roundedOut(entry.layout->sizeForWidth(0));
+            entry.fits = entry.size.width <= availableWidth;
+        }
+        return entry;
+    };
+    if (at(0).fits)
+        return std::move(at(0));
+    // Each step takes 0.1 from every character and 0.3 from every space.
+    double perStep = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80)
+            perStep += byte == ' ' ? 0.3 : 0.1;
+    }
+    const std::size_t last = steps.size() - 1;
+    const double excess = at(0).size.width - availableWidth;
+    std::size_t index = perStep > 0 ? static_cast<std::size_t>(std::clamp(std::ceil(excess / perStep), 1.0, double(last)))
+                                    : last;
+    while (index < last && !at(index).fits)
+        ++index;
+    while (index > 1 && at(index).fits && at(index - 1).fits)
+        --index;
+    return std::move(at(index));
+}
+
 LabelFit fitLabel(const FNRect& rect, const HTIconLabelImageParameters* parameters)
 {
     LabelFit fit;
@@ -82,22 +136,13 @@ LabelFit fitLabel(const FNRect& rect, const HTIconLabelImageParameters* paramete
     std::unique_ptr<GXTextLayout> kerned;
     bool kernedFits = false;
     if ((parameters->canTighten() || parameters->canEllipsize()) && measured.width > available.width()) {
-        const double limit = parameters->canEllipsize() ? -0.8 : -1.5;
-        for (float kerning = -0.1f; kerning >= limit; kerning = static_cast<float>(double(kerning) - 0.1)) {
-            GXTextAttributes tried = attributes;
-            tried.kerning = kerning;
-            tried.whitespaceKerning = 3 * kerning;
-            tried.lineBreak = GXLineBreak::Clip;
-            kerned = std::make_unique<GXTextLayout>(text, tried);
-            const FNSize size = roundedOut(kerned->sizeForWidth(0));
-            if (size.width <= available.width()) {
-                measured = size;
-                kernedFits = true;
-                break;
-            }
-        }
-        if (!kernedFits && parameters->canEllipsize())
-            kerned.reset();
+        auto tightest = tightestNeededKerning(text, attributes, parameters->canEllipsize() ? -0.8 : -1.5,
+                                              available.width());
+        kernedFits = tightest.fits;
+        if (kernedFits)
+            measured = tightest.size;
+        if (kernedFits || !parameters->canEllipsize())
+            kerned = std::move(tightest.layout);
     }
     fit.layout = kerned ? std::move(kerned) : std::move(plain);
     if (!kernedFits) {

@@ -218,6 +218,35 @@ TEST_F(HTIconLabelImageTest, LongNamesEllipsizeOrTighten)
     HTIconLabelImage::checkinLabelImage(clipped);
 }
 
+// A name that may only tighten takes the loosest kerning step at which it fits, whatever the width
+// (each step laid out here one by one as the measure), and the tightest when none fits.
+TEST_F(HTIconLabelImageTest, TighteningTakesTheLoosestKerningThatFits)
+{
+    for (const std::string name : {"Extraordinarily Long Name", "Photographs", "A B C D E F G H"}) {
+        auto parameters = build(name, HTIconLocationHomeScreen, false, true);
+        GXTextAttributes attributes;
+        attributes.font = parameters->font()->gxFont().withNumberSpacing(GXNumberSpacing::Proportional);
+        std::vector<double> stepWidths;
+        for (float kerning = -0.1f; kerning >= -1.5; kerning = static_cast<float>(double(kerning) - 0.1)) {
+            attributes.kerning = kerning;
+            attributes.whitespaceKerning = 3 * kerning;
+            stepWidths.push_back(std::ceil(GXTextLayout(name, attributes).sizeForWidth(0).width));
+        }
+        const FNEdgeInsets insets = parameters->textInsets(), language = parameters->fontLanguageInsets();
+        for (double available = stepWidths.back() - 3; available < stepWidths.front() + 1; available += 1) {
+            double expected = available;
+            for (double width : stepWidths)
+                if (width <= available) {
+                    expected = width;
+                    break;
+                }
+            const FNRect box = FNRect::make(0, 0, available + insets.left + insets.right, 40);
+            const FNRect bounds = HTIconLabelImage::rectFromParametersConstrainedToRect(parameters, box);
+            EXPECT_EQ(bounds.width() + language.left + language.right, expected) << name << " in " << available;
+        }
+    }
+}
+
 // Measuring an empty text gives a zero rectangle at the top middle; a car label with a focus
 // highlight covers the highlight, not only the text, and draws the teal behind it.
 TEST_F(HTIconLabelImageTest, MeasuringAndFocusHighlight)
