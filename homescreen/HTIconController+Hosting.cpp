@@ -2,7 +2,6 @@
 // event queue.
 #include "homescreen/HTIconController.h"
 
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "homescreen/HTFolderController.h"
@@ -166,7 +165,7 @@ bool HTIconController::dismissLumenAnimated(bool)
     const bool wasShowing = showingSearch_ || onSearchPage;
     // Reachability goes back to whoever shows next.
     if (showingSearch_)
-        HTNeighbourTell("search.handleReachabilityModeDeactivated");
+        HTSearchViewController::sharedInstance()->handleReachabilityModeDeactivated();
     else if (onSearchPage)
         handleReachabilityModeDeactivated();
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());

@@ -100,6 +100,8 @@ void HTRootFolderView::_layoutSubviewsForPulldownSearch()
     if (view->superview() != searchPulldownView_)
         searchPulldownView_->addSubview(view);
     searchPulldownView_->setHidden(false);
+    // Search shows over the pages it was pulled down from.
+    bringSubviewToFront(searchPulldownView_);
     searchViewController_->setPresentsFromEdge(1);
     searchPulldownView_->setFrame(bounds());
 }

@@ -1,6 +1,7 @@
 #include "homescreen/root/HTSearchBlurEffectView.h"
 
 #include "compositing/LYLayer.h"
+#include "homescreen/root/HTSearchBackdropView.h"
 #include "toolkit/PWColor.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr int kSearchBlurHomeScreenVariant = 1;
 constexpr int kSearchBlurStyle = 12;
-constexpr const char* kSearchBlurTintFilter = "plusD";
 
 } // namespace
 
@@ -21,9 +21,7 @@ std::shared_ptr<HTSearchBlurEffectView> HTSearchBlurEffectView::make()
     view->effectView_->setStyle(kSearchBlurStyle);
     view->addSubview(view->effectView_);
     view->tintView_ = std::make_shared<PWView>(FNRect{});
-    view->tintView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.35));
-    if (const auto& layer = view->tintView_->layer())
-        layer->setCompositingFilter(kSearchBlurTintFilter);
+    HTSearchStyleTintView(*view->tintView_);
     view->addSubview(view->tintView_);
     return view;
 }

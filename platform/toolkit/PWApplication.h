@@ -106,6 +106,9 @@ public:
         _turnWindowsWithStatusBar();
     }
     int statusBarOrientation() const { return statusBarOrientation_; }
+    // How long assistive technology wants an activation's animation held back, in seconds; none
+    // runs here, so activations start at once.
+    double _accessibilityActivationAnimationStartDelay() const { return 0; }
     void _turnWindowsWithStatusBar() const;
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }

@@ -31,6 +31,62 @@ constexpr double kBackdropCaptureScale = 0.125;
 
 } // namespace
 
+std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForStyle(long style)
+{
+    auto settings = settingsForPrivateStyle(style);
+    if (style == 2020) {
+        settings->setBlurRadius(20);
+        settings->setSaturationDeltaFactor(1.8);
+        settings->setGrayscaleTintLevel(0.9);
+        settings->setGrayscaleTintAlpha(0.5);
+    }
+    return settings;
+}
+
+std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::copy() const
+{
+    auto copy = std::make_shared<_PWBackdropViewSettings>(style_);
+    copy->scale_ = scale_;
+    copy->backdropVisible_ = backdropVisible_;
+    copy->saturationDeltaFactor_ = saturationDeltaFactor_;
+    copy->blurRadius_ = blurRadius_;
+    copy->blurHardEdges_ = blurHardEdges_;
+    copy->grayscaleTintLevel_ = grayscaleTintLevel_;
+    copy->grayscaleTintAlpha_ = grayscaleTintAlpha_;
+    copy->lightenGrayscaleWithSourceOver_ = lightenGrayscaleWithSourceOver_;
+    copy->darkeningTintHue_ = darkeningTintHue_;
+    copy->darkeningTintSaturation_ = darkeningTintSaturation_;
+    copy->darkeningTintBrightness_ = darkeningTintBrightness_;
+    copy->darkeningTintAlpha_ = darkeningTintAlpha_;
+    copy->darkenWithSourceOver_ = darkenWithSourceOver_;
+    copy->colorSettings_ = colorSettings_;
+    copy->colorTint_ = colorTint_;
+    return copy;
+}
+
+void _PWBackdropView::transitionIncrementallyToPrivateStyleWeighting(long style, double weighting)
+{
+    const double w = std::clamp(weighting, 0.0, 1.0);
+    const auto target = _PWBackdropViewSettings::settingsForStyle(style);
+    auto step = target->copy();
+    step->setBlurRadius(target->blurRadius() * w);
+    step->setSaturationDeltaFactor(1 + (target->saturationDeltaFactor() - 1) * w);
+    step->setGrayscaleTintAlpha(target->grayscaleTintAlpha() * w);
+    step->setDarkeningTintAlpha(target->darkeningTintAlpha() * w);
+    step->setColorSettings(settings_ ? settings_->colorSettings() : std::nullopt);
+    const bool wasApplying = applyingTransition_;
+    applyingTransition_ = true;
+    applySettings(step);
+    applyingTransition_ = wasApplying;
+}
+
+void _PWBackdropView::applySettings(std::shared_ptr<_PWBackdropViewSettings> settings)
+{
+    settings_ = std::move(settings);
+    if (applyingTransition_)
+        transitioning_ = true;
+}
+
 void _PWBackdropView::setComputesColorSettings(bool flag)
 {
     computesColorSettings_ = flag;

@@ -25,8 +25,14 @@ public:
     {
         return std::make_shared<_PWBackdropViewSettings>(style);
     }
+    // The style with the look the platform gives it: 2020 a light blur; any other style none.
+    static std::shared_ptr<_PWBackdropViewSettings> settingsForStyle(long style);
+    std::shared_ptr<_PWBackdropViewSettings> copy() const;
 
     long style() const { return style_; }
+    // The resolution the blur works at, as a share of the screen's.
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
     bool isBackdropVisible() const { return backdropVisible_; }
     void setBackdropVisible(bool visible) { backdropVisible_ = visible; }
     double saturationDeltaFactor() const { return saturationDeltaFactor_; }
@@ -67,6 +73,7 @@ public:
 
 private:
     const long style_;
+    double scale_ = 0.25;
     bool backdropVisible_ = true;
     double saturationDeltaFactor_ = 1;
     double blurRadius_ = 0;
@@ -110,7 +117,13 @@ public:
         settings_ = std::move(settings);
         transitioning_ = true;
     }
-    void transitionComplete() { transitioning_ = false; }
+    // Moves part of the way to a style's look: at weighting 0 nothing of it, at 1 all of it.
+    virtual void transitionIncrementallyToPrivateStyleWeighting(long style, double weighting);
+    // Takes the settings as they stand; while a transition applies them they count as a step of it.
+    virtual void applySettings(std::shared_ptr<_PWBackdropViewSettings> settings);
+    bool isApplyingTransition() const { return applyingTransition_; }
+    void setApplyingTransition(bool flag) { applyingTransition_ = flag; }
+    virtual void transitionComplete() { transitioning_ = false; }
     bool isTransitioning() const { return transitioning_; }
     // Backdrops of one group share one capture of what lies below them, taken whenever a member
     // comes on screen while one on screen computes colour settings (adapts its look to the
@@ -144,6 +157,7 @@ private:
     std::shared_ptr<_PWBackdropViewSettings> settings_;
     bool computesColorSettings_ = true;
     bool transitioning_ = false;
+    bool applyingTransition_ = false;
     double inputBlurRadius_ = 0;
     std::string groupName_;
     double appliesOutputSettingsAnimationDuration_ = 0;

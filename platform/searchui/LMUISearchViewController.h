@@ -1,0 +1,119 @@
+#pragma once
+
+#include "toolkit/PWViewController.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PWLabel;
+class PWView;
+class SHSSystemService;
+
+// The search framework's header: the height the pull-down reveals before search shows whole.
+inline constexpr double kLMUISearchHeaderHeight = 56;
+
+// What the search interface asks of the process that hosts it.
+class LMUISearchPluginWrapperInterface {
+public:
+    virtual ~LMUISearchPluginWrapperInterface() = default;
+    virtual double _accessibilityActivationAnimationStartDelay() const = 0;
+    // Put search away as the gesture that showed it would.
+    virtual void requestGestureResetAnimated(bool animated) = 0;
+    virtual std::optional<std::string> displayNameForApplicationWithBundleIdentifier(const std::string& identifier) const = 0;
+    virtual void searchViewControllerWillTriggerLaunch() = 0;
+    virtual bool needsStatusBarLayoutLayer() const = 0;
+    virtual void setNeedsStatusBarLayoutLayer(bool needs) = 0;
+    virtual bool needsFakeStatusBarForModalPresentation() const = 0;
+    virtual void setNeedsFakeStatusBarForModalPresentation(bool needs) = 0;
+    virtual bool isDisplayLayoutElementActive() const = 0;
+    virtual void setDisplayLayoutElementActive(bool active) = 0;
+};
+
+// How the host moves search on and off screen.
+class LMUISearchViewControllerPresentation {
+public:
+    virtual ~LMUISearchViewControllerPresentation() = default;
+    virtual void willBeginPresentingAnimatedFromSource(bool animated, long source) = 0;
+    virtual void updatePresentationProgress(float progress) = 0;
+    virtual void didFinishPresenting(bool presented) = 0;
+    virtual void willBeginDismissing(bool animated) = 0;
+};
+
+// The system search interface: a search field over the installed applications whose names match
+// what is typed. One per process. It shows from the start of a presentation until a presentation
+// finishes unpresented or it is dismissed; while it is presented it holds the host's display-layout
+// element and status-bar layout layer. Main thread.
+class LMUISearchViewController : public PWViewController, public LMUISearchViewControllerPresentation {
+public:
+    static std::shared_ptr<LMUISearchViewController> sharedInstance();
+
+    void setHost(const std::shared_ptr<LMUISearchPluginWrapperInterface>& host) { host_ = host; }
+    std::shared_ptr<LMUISearchPluginWrapperInterface> host() const { return host_.lock(); }
+
+    // 1 top (the pull-down), 2 or 8 for a page beside the first home page.
+    std::uint32_t presentsFromEdge() const { return presentsFromEdge_; }
+    void setPresentsFromEdge(std::uint32_t edge) { presentsFromEdge_ = edge; }
+    bool isVisible() const { return visible_; }
+    bool isFadingOut() const { return fadingOut_; }
+    bool _hasResults() const { return !results_.empty(); }
+    float presentationProgress() const { return presentationProgress_; }
+
+    void dismiss() { dismissAnimatedCompletionBlock(false, nullptr); }
+    void dismissAnimatedCompletionBlock(bool animated, std::function<void()> completion);
+
+    void willBeginPresentingAnimatedFromSource(bool animated, long source) override;
+    void updatePresentationProgress(float progress) override;
+    void didFinishPresenting(bool presented) override;
+    void willBeginDismissing(bool animated) override;
+
+    // What the user typed; the results are the installed applications whose names hold it,
+    // ignoring case, in name order.
+    const std::string& queryText() const { return query_; }
+    void setQueryText(const std::string& text);
+    const std::vector<std::string>& resultIdentifiers() const { return results_; }
+    // The rows that show the results, in order, and the button that puts search away.
+    const std::vector<std::shared_ptr<PWView>>& resultRowViews() const { return rows_; }
+    const std::shared_ptr<PWView>& cancelButton() const { return cancelButton_; }
+    // The user chose a result: the host hears of the launch, and the application opens.
+    void launchResultAtIndex(std::size_t index);
+
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void _setPresented(bool presented);
+    void _reloadResultViews();
+
+    std::weak_ptr<LMUISearchPluginWrapperInterface> host_;
+    std::uint32_t presentsFromEdge_ = 1;
+    float presentationProgress_ = 0;
+    bool visible_ = false;
+    bool fadingOut_ = false;
+    bool presented_ = false;
+    std::string query_;
+    std::vector<std::string> results_;
+    std::shared_ptr<PWView> field_;
+    std::shared_ptr<PWLabel> fieldLabel_;
+    std::shared_ptr<PWView> cancelButton_;
+    std::vector<std::shared_ptr<PWView>> rows_;
+    std::shared_ptr<SHSSystemService> systemService_;
+};
+
+// The search framework's navigation controller: hosts its root controller's view, filling it.
+class LMUINavigationController : public PWViewController {
+public:
+    static std::shared_ptr<LMUINavigationController> initWithRootViewController(
+        const std::shared_ptr<PWViewController>& root);
+    const std::shared_ptr<PWViewController>& rootViewController() const { return root_; }
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+    // The status bar's layout changed: lay the root out again.
+    void _updateLayoutForStatusBarAndInterfaceOrientation();
+
+private:
+    std::shared_ptr<PWViewController> root_;
+};
