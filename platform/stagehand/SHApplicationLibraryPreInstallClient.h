@@ -6,7 +6,8 @@
 
 // An observer the library tells of added, updated, removed and demoted applications before its
 // other observers, so that what it prepares for them (launch images) is under way before anyone
-// shows them. Each notice comes with a completion the client calls once it is done with it.
+// shows them; it hears of them only through these operations. Each notice comes with a completion
+// the client calls once it is done with it.
 class SHApplicationLibraryPreInstallClient : public SHApplicationLibraryObserver {
 public:
     using Completion = std::function<void()>;
