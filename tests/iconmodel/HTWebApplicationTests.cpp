@@ -5,6 +5,13 @@
 #include "applications/HTWebApplication.h"
 #include "compositing/GXImage.h"
 #include "core/HTUIController.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "toolkit/PWTouchInjector.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "iconmodel/HTBookmark.h"
@@ -60,6 +67,24 @@ protected:
     static std::shared_ptr<HTBookmarkIcon> iconFor(const std::string& identifier)
     {
         return HTBookmarkIcon::withBookmark(HTBookmark::bookmarkWithWebClip(PWWebClip::webClipWithIdentifier(identifier)));
+    }
+    // A finger on the clip's icon on the home screen, its page shown first.
+    void tapClipIcon(const std::string& identifier)
+    {
+        auto icons = HTIconController::sharedInstance();
+        auto icon = icons->model()->bookmarkIconForWebClipIdentifier(identifier);
+        ASSERT_TRUE(icon);
+        const auto lists = icons->model()->rootFolder()->lists();
+        for (std::size_t page = 0; page < lists.size(); ++page)
+            if (lists[page]->containsIcon(icon))
+                ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(long(page), false));
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        ASSERT_TRUE(view);
+        const FNPoint inWindow = view->convertPointToView(view->iconImageCenter(), nullptr);
+        const FNRect window = view->window()->frame();
+        PWTouchInjector().tapAtPoint({window.minX() + inWindow.x, window.minY() + inWindow.y});
+        runUntilIdle();
     }
     static std::shared_ptr<HTWebApplication> host(const std::string& identifier)
     {
@@ -132,16 +157,18 @@ TEST_F(HTWebApplicationTest, ClassicModeAndStartupPicturesComeFromTheClip)
     EXPECT_FALSE(a->_customStartupImageForLaunchingOrientation(1)) << "the clip has no picture";
 }
 
-// Two clips run full screen one after the other, each sent home with its picture saved: both
+// Two clips tapped on the home screen run full screen one after the other, each sent home with
+// its picture saved: both
 // pictures are in the container's one manifest, under each clip's scene identifier.
 TEST_F(HTWebApplicationTest, TwoClipsSaveIntoOneManifest)
 {
     const auto runAndSendHome = [&](const std::string& clip) -> std::shared_ptr<HTWebApplication> {
-        auto icon = iconFor(clip);
-        icon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
-        advance(1);
-        runUntilIdle();
-        auto served = icon->matchedWebApplication();
+        tapClipIcon(clip);
+        for (int step = 0; step < 20; ++step) {
+            advance(0.25);
+            runUntilIdle();
+        }
+        auto served = HTIconController::sharedInstance()->model()->bookmarkIconForWebClipIdentifier(clip)->matchedWebApplication();
         if (!served || !served->isRunning())
             return nullptr;
         const std::string sceneID = served->mainSceneID();
