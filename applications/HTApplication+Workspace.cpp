@@ -4,10 +4,14 @@
 #include "applications/HTStateSettings.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNString.h"
+#include "kernel/KNKernel.h"
+#include "testrecipes/HTApplicationTestingManager.h"
 #include "managedconfig/MNProfileConnection.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include "applications/HTActivationSettings.h"
 #include "applications/HTStateSettings.h"
 #include "stagehand/SHDisplayManager.h"
@@ -82,6 +86,21 @@ std::string HTApplication::sceneIdentifierForDisplay(const std::shared_ptr<SHSDi
     if (!display || display->isMainDisplay())
         return bundleIdentifier_;
     return FNFormat("%@ - %@", bundleIdentifier_, SHSDisplay::_nameForDisplayType(display->type()));
+}
+
+void HTApplication::markUserLaunchInitiationTime() const
+{
+    const std::optional<std::string> test = HTApplicationTestingManager::sharedInstance()->currentTestName();
+    if (!test)
+        return;
+    // The first bytes of the name as two little-endian words, so a trace reader can tell tests apart.
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, test->data(), std::min(test->size(), sizeof bytes));
+    const auto word = [&bytes](int index) {
+        return std::uint64_t(bytes[4 * index]) | std::uint64_t(bytes[4 * index + 1]) << 8 |
+               std::uint64_t(bytes[4 * index + 2]) << 16 | std::uint64_t(bytes[4 * index + 3]) << 24;
+    };
+    KNEmitTracePoint(kHTUserLaunchInitiationTraceCode, FNStringHash(*test), test->size(), word(0), word(1));
 }
 
 std::string HTApplication::mainSceneID() const

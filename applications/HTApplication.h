@@ -118,9 +118,11 @@ public:
     // cannot have one.
     const std::shared_ptr<KLSApplicationDataStore>& _dataStore() const { return dataStore_; }
     // The application's data container; empty for one that has none.
-    std::string sandboxPath() const;
+    virtual std::string sandboxPath() const;
     std::string path() const;
-    std::string displayName() const;
+    virtual std::string displayName() const;
+    // A web clip run full screen (HTWebApplication).
+    virtual bool isWebApplication() const { return false; }
     bool isSystemApplication() const;
     bool isInternalApplication() const;
     bool isLaunchableDuringSetup() const;
@@ -251,15 +253,17 @@ public:
     // A change resets the idle timer and undims the display.
     void setBeingDebugged(bool debugged);
     // The bundle identifier on the main display, "<id> - <display type name>" elsewhere.
-    std::string sceneIdentifierForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
+    virtual std::string sceneIdentifierForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
     std::string mainSceneID() const;
     // The client settings the main scene starts with for the host's settings: the status bar's
     // styles and visibility, the stored launch-image name and its expiry, the compatibility mode
     // (0 none, 1 scaled, 2 zoomed in), the orientation and the background style.
     std::shared_ptr<SHSceneClientSettings> mainSceneInitialClientSettingsWithSettings(const SHSceneSettings& settings) const;
-    // Marks the start of a user launch for a running performance test; none runs without the
-    // test runner, so this marks nothing yet.
-    void markUserLaunchInitiationTime() {}
+    // The trace code of a user launch's start.
+    static constexpr std::uint32_t kHTUserLaunchInitiationTraceCode = 0x24000005;
+    // While a performance test runs, marks the start of a user launch with a kernel trace point
+    // that carries the test's name; nothing otherwise.
+    void markUserLaunchInitiationTime() const;
     // Seconds added to the launch watchdog: the setup application's 20, and 10 more while any
     // download placeholder exists.
     double watchdogExtension() const;
@@ -392,7 +396,7 @@ public:
 
     // Snapshots (HTApplication+Snapshots.cpp): pictures of the application's scenes kept by the
     // snapshot service.
-    const std::shared_ptr<FKApplicationSnapshotManifest>& _snapshotManifest() const;
+    virtual const std::shared_ptr<FKApplicationSnapshotManifest>& _snapshotManifest() const;
     // The launch image or saved snapshot to show for the scene at that size, scale and
     // orientation (0 counts as portrait); none when nothing fits. A saved picture only when
     // _shouldUseSnapshotForAppLaunchIfPossible.
@@ -545,7 +549,7 @@ public:
 
     // Icons (HTApplication+IconDataSource.cpp). The identifier the icon model files the
     // application's icon under, its restriction tags, and the folder names its information proposes.
-    std::string iconIdentifier() const { return bundleIdentifier_; }
+    virtual std::string iconIdentifier() const { return bundleIdentifier_; }
     std::set<std::string> tags() const;
     std::vector<std::string> folderNames() const;
     // The class of icon to make: the one a system application's information names, else the plain

@@ -8,6 +8,7 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTFramekeepApplicationController.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTApplicationRestrictionController.h"
@@ -365,6 +366,8 @@ void Hearth::_launchCreateApplicationRegistry()
     HTApplicationShortcutStoreManager::sharedManager();
     // Made before the boot destination, which may open a relaunch URL's application.
     HTApplicationController::sharedInstance();
+    // Installs and updates from here on get their launch images made before they are shown.
+    HTFramekeepApplicationController::sharedInstance();
     // Pushes and recommendations may launch applications in the background from here on.
     HTBackgroundMultitaskingManager::sharedInstance();
 }

@@ -24,5 +24,7 @@ void HTWipeSnapshotManifestTestRecipe::handleVolumeIncrease()
         HTFLog("[%@] Wiping snapshot manifest...", application->bundleIdentifier());
         const auto& manifest = application->_snapshotManifest();
         manifest->deleteSnapshots(manifest->allSnapshots());
+        // A bundle's own launch images come back at once; generated ones when next asked for.
+        application->reingestLaunchImagesInSnapshotManifest();
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // The text with its ASCII letters lower-cased (URL schemes, device classes); other bytes stay.
 // "YES" or "NO", as descriptions and logs spell a flag.
@@ -16,4 +18,16 @@ inline std::string FNLowercasedASCIIString(std::string text)
         return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
     return text;
+}
+
+// A hash of the text's bytes that is the same in every process and on every run (64-bit FNV-1a),
+// for identifiers that leave the process, such as trace points.
+inline std::uint64_t FNStringHash(std::string_view text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
 }

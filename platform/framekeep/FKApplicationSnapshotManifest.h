@@ -68,6 +68,12 @@ public:
     explicit FKApplicationSnapshotManifest(std::string bundleIdentifier);
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+    // NO when a manifest was there but could not be read (it is kept as it is).
+    bool isReadable() const
+    {
+        std::lock_guard lock(mutex_);
+        return !unreadable_;
+    }
     // The folder of the application's pictures and manifest.
     std::string containerPath() const { return snapshotsPathForBundleIdentifier(bundleIdentifier_); }
     // In the manifest's order, snapshots added later after them; expired ones are left out.

@@ -67,9 +67,24 @@ std::shared_ptr<TZBitmap> FKLaunchImageProvider::launchImageForApplicationWithCo
     }
     if (auto stored = storedLaunchImage(*info, *request))
         return stored;
+    return launchScreenOfSize(request->referenceSize);
+}
+
+std::shared_ptr<TZBitmap> FKLaunchImageProvider::generateLaunchImageForRequest(const std::shared_ptr<FKLaunchStateRequest>& request)
+{
+    if (!request)
+        return nullptr;
+    FNSize size = request->referenceSize;
+    if (request->naturalSize.width > 0 && request->naturalSize.height > 0)
+        size = {std::min(size.width, request->naturalSize.width), std::min(size.height, request->naturalSize.height)};
+    return launchScreenOfSize(size);
+}
+
+std::shared_ptr<TZBitmap> FKLaunchImageProvider::launchScreenOfSize(FNSize size)
+{
     auto screen = PWScreen::mainScreen();
     const double scale = screen ? screen->scale() : 1.0;
-    const double width = std::round(request->referenceSize.width * scale), height = std::round(request->referenceSize.height * scale);
+    const double width = std::round(size.width * scale), height = std::round(size.height * scale);
     if (!(width >= 1 && height >= 1 && width <= kLargestGeneratedSide && height <= kLargestGeneratedSide))
         return nullptr;
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <atomic>
@@ -34,6 +35,10 @@ public:
         const std::shared_ptr<FKApplicationLaunchCompatibilityInfo>& info, const std::shared_ptr<FKLaunchStateRequest>& request,
         double timeout);
 
+    // Draws the launch screen of the request anew, fitting both its reference and its natural
+    // size, at the main screen's scale; nothing for a size out of bounds.
+    std::shared_ptr<TZBitmap> generateLaunchImageForRequest(const std::shared_ptr<FKLaunchStateRequest>& request);
+
     // Whether the image is one this provider generated: a plain opaque fill, nothing to read for
     // transparency.
     bool isGeneratedOpaqueImage(const std::shared_ptr<TZBitmap>& image);
@@ -42,6 +47,8 @@ public:
     void setGenerationTime(double seconds) { generationTime_.store(seconds); }
 
 private:
+    std::shared_ptr<TZBitmap> launchScreenOfSize(FNSize size);
+
     std::atomic<double> generationTime_{0};
     std::mutex mutex_;
     std::shared_ptr<TZBitmap> latestGenerated_;

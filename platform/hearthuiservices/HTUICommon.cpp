@@ -1,5 +1,6 @@
 #include "hearthuiservices/HTUICommon.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 #include "toolkit/PWScreen.h"
@@ -39,6 +40,16 @@ bool HTFloatEqualsFloat(double a, double b)
 double HTLayoutDefaultSideLayoutElementWidth()
 {
     return 320.0;
+}
+
+bool HTLayoutSupportsSideLayoutRole()
+{
+    return DQGetBoolAnswer("split-screen-multitasking");
+}
+
+FNSize HTPhoneOnPadFallbackLaunchSize()
+{
+    return {320, 480};
 }
 
 namespace {

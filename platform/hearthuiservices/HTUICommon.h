@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
+
 #include <memory>
 
 class FNUserDefaults;
@@ -31,6 +33,10 @@ bool HTFloatEqualsFloat(double a, double b);
 // The width of a narrow side application in the split screen: one width for the whole device
 // family.
 double HTLayoutDefaultSideLayoutElementWidth();
+// Whether the device lays an application out beside another (split screen).
+bool HTLayoutSupportsSideLayoutRole();
+// The size a phone-only application's launch images are made at on a tablet.
+FNSize HTPhoneOnPadFallbackLaunchSize();
 // The value rounded (floored, ceiled) to the main screen's pixel grid.
 double HTFloatRoundForMainScreenScale(double value);
 double HTFloatFloorForMainScreenScale(double value);

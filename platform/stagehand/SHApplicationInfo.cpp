@@ -190,6 +190,23 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
     return true;
 }
 
+bool SHApplicationInfo::supportsDeviceFamily(int family) const
+{
+    const FNValue& declared = infoDictionary_["PWDeviceFamily"];
+    // A family is a whole number, written as a number or as its text.
+    const auto names = [family](const FNValue& value) {
+        if (std::optional<std::string_view> text = value.asString())
+            return *text == std::to_string(family);
+        const std::optional<double> number = value.asReal();
+        return number && *number == double(family);
+    };
+    if (const FNValue::Array* items = declared.asArray())
+        return std::any_of(items->begin(), items->end(), names);
+    if (declared.isString() || declared.isNumber())
+        return names(declared);
+    return family == 1;
+}
+
 bool SHApplicationInfo::builtOnOrAfterSDKVersion(const std::string& version) const
 {
     if (!sdkVersion_)

@@ -82,6 +82,9 @@ public:
     // Whether the development kit named by the information is the version or a later one; an
     // application that names none counts as built with the current kit.
     bool builtOnOrAfterSDKVersion(const std::string& version) const;
+    // Whether the information names the device family (1 phone, 2 tablet) under
+    // "PWDeviceFamily", one number or a list of them; one that names none is a phone application.
+    bool supportsDeviceFamily(int family) const;
 
     // The same identity, information and entitlements: the installed application did not change.
     bool isSameInstallationAs(const SHApplicationInfo& other) const;

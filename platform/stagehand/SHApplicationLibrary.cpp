@@ -1,4 +1,5 @@
 #include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHApplicationLibraryPreInstallClient.h"
 
 #include "foundation/FNBundle.h"
 #include "foundation/FNCancellable.h"
@@ -245,7 +246,22 @@ void SHApplicationLibrary::notify(const Infos& removed, const Infos& replaced, c
 {
     if (removed.empty() && modified.empty() && added.empty())
         return;
+    // Those preparing for the applications hear first; nothing waits for their completions.
     tellObservers([removed, replaced, modified, added](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+        auto* client = dynamic_cast<SHApplicationLibraryPreInstallClient*>(&observer);
+        if (!client)
+            return;
+        if (!removed.empty())
+            client->applicationLibraryDidRemoveApplicationsCompletion(library, removed, [] {});
+        if (!modified.empty())
+            client->applicationLibrary_willNotify_didReplaceApplicationsWithApplicationsCompletion(library, replaced, modified,
+                                                                                                   [] {});
+        if (!added.empty())
+            client->applicationLibrary_willNotify_didAddApplicationsCompletion(library, added, [] {});
+    });
+    tellObservers([removed, replaced, modified, added](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+        if (dynamic_cast<SHApplicationLibraryPreInstallClient*>(&observer))
+            return;
         if (!removed.empty())
             observer.applicationLibraryDidRemoveApplications(library, removed);
         if (!modified.empty())
@@ -289,7 +305,10 @@ void SHApplicationLibrary::demoteApplication(const std::string& bundleIdentifier
         applications_.erase(found);
     }
     tellObservers([demoted](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
-        observer.applicationLibraryDidDemoteApplications(library, demoted);
+        if (auto* client = dynamic_cast<SHApplicationLibraryPreInstallClient*>(&observer))
+            client->applicationLibraryDidDemoteApplicationsCompletion(library, demoted, [] {});
+        else
+            observer.applicationLibraryDidDemoteApplications(library, demoted);
     });
 }
 

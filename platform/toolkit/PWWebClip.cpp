@@ -9,6 +9,7 @@
 #include "tessera/TZIconRendering.h"
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWIconImages.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kWebClipExtension = ".webclip";
 constexpr std::size_t kMaximumArtworkBytes = 4 * 1024 * 1024;
+// A screen-sized picture; anything larger is no startup image.
+constexpr std::size_t kMaximumStartupImageBytes = 16 * 1024 * 1024;
 
 std::shared_ptr<PWWebClip> readClip(const std::string& directory, const std::string& identifier)
 {
@@ -26,8 +29,14 @@ std::shared_ptr<PWWebClip> readClip(const std::string& directory, const std::str
         return nullptr;
     }
     const FNValue& removable = (*info)["IsRemovable"];
-    return std::make_shared<PWWebClip>(identifier, (*info)["Title"].stringValue(), (*info)["URL"].stringValue(),
-                                       (*info)["FullScreen"].boolValue(), removable.isBoolean() && !removable.boolValue());
+    auto clip = std::make_shared<PWWebClip>(identifier, (*info)["Title"].stringValue(), (*info)["URL"].stringValue(),
+                                            (*info)["FullScreen"].boolValue(), removable.isBoolean() && !removable.boolValue());
+    const std::optional<double> mode = (*info)["ClassicMode"].asReal();
+    if (mode && *mode >= 0 && *mode <= 4 && *mode == double(int(*mode)))
+        clip->setClassicMode(int(*mode));
+    else if (!(*info)["ClassicMode"].isNull())
+        FNLog("Web clip %@ names no classic mode it can run in: %@", identifier, (*info)["ClassicMode"]);
+    return clip;
 }
 
 } // namespace
@@ -81,6 +90,23 @@ std::shared_ptr<PWImage> PWWebClip::iconImageForFormatScale(int format, double s
     if (!data || variant.pixelSize() == 0)
         return nullptr;
     return PWBitmapImage::imageWithBitmap(TZCreateIconFromImageForVariant(TZCreateBitmapFromPNGData(*data), variant, 0), scale);
+}
+
+std::shared_ptr<PWImage> PWWebClip::getStartupImage(int orientation) const
+{
+    if (orientation < 1 || orientation > 4)
+        return nullptr;
+    const std::string file = orientation <= 2 ? "/startup.png" : "/startup-landscape.png";
+    std::string error;
+    const std::optional<FNData> data = FNDataWithContentsOfFile(bundlePath() + file, &error, kMaximumStartupImageBytes);
+    auto bitmap = data ? TZCreateBitmapFromPNGData(*data, &error) : nullptr;
+    if (!bitmap) {
+        if (data)
+            FNLog("Web clip %@ has an unreadable startup image: %@", identifier_, error);
+        return nullptr;
+    }
+    auto screen = PWScreen::mainScreen();
+    return PWBitmapImage::imageWithBitmap(std::move(bitmap), screen ? screen->scale() : 1.0);
 }
 
 bool PWWebClip::removeFromDisk() const

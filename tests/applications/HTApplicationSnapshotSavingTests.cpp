@@ -249,31 +249,32 @@ TEST_F(HTApplicationSnapshotSavingTest, DeletionsRemovePicturesAndFiles)
 // Downscaling waits for protected data with one observer, and makes the missing variants once.
 TEST_F(HTApplicationSnapshotSavingTest, DownscalingWaitsForProtectedData)
 {
-    // A full-screen picture saved before the switcher kept copies.
-    const std::string folder = FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(kPuzzler);
+    // A full-screen picture saved before the switcher kept copies, by an application whose
+    // manifest the boot left unread.
+    const std::string folder = FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(kMaps);
     auto pixels = TZBitmap::create(750, 1334);
     FNFileManager::defaultManager()->createDirectoryAtPath(folder, true);
     ASSERT_TRUE(pixels->sharedImage(2)->writePNGToFile(folder + "/Scene.png"));
-    writePlist(FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(kPuzzler),
-               FNValue::array({FNValue::dictionary({{"File", "Scene.png"}, {"Group", kPuzzler}, {"Width", 375}, {"Height", 667},
+    writePlist(FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(kMaps),
+               FNValue::array({FNValue::dictionary({{"File", "Scene.png"}, {"Group", kMaps}, {"Width", 375}, {"Height", 667},
                                                     {"ContentType", 0}, {"Scale", 2}, {"FullScreen", true}})}));
-    auto puzzler = app(kPuzzler);
-    auto picture = puzzler->_snapshotManifest()->allSnapshots().front();
+    auto maps = app(kMaps);
+    auto picture = maps->_snapshotManifest()->allSnapshots().front();
     ASSERT_FALSE(picture->variantWithIdentifier("downscaled"));
     std::size_t announced = 0;
     auto counting = FNNotificationCenter::defaultCenter()->addObserverForName(
-        HTApplicationSnapshotChangedNotification, puzzler, nullptr, [&announced](const auto&) { ++announced; });
+        HTApplicationSnapshotChangedNotification, maps, nullptr, [&announced](const auto&) { ++announced; });
 
     PWApplication::_setProtectedDataAvailable(false);
-    puzzler->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
-    puzzler->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    maps->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    maps->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
     runUntilIdle();
-    EXPECT_TRUE(puzzler->needsMainScreenSnapshotsDownscaled());
+    EXPECT_TRUE(maps->needsMainScreenSnapshotsDownscaled());
     EXPECT_FALSE(picture->variantWithIdentifier("downscaled"));
     EXPECT_EQ(announced, 0u);
     PWApplication::_setProtectedDataAvailable(true);
     runUntilIdle();
-    EXPECT_FALSE(puzzler->needsMainScreenSnapshotsDownscaled());
+    EXPECT_FALSE(maps->needsMainScreenSnapshotsDownscaled());
     auto variant = picture->variantWithIdentifier("downscaled");
     ASSERT_TRUE(variant);
     EXPECT_TRUE(exists(variant->path()));

@@ -310,6 +310,17 @@ TEST_F(HTSceneRecipesTest, WipeSnapshotManifestOfTheFrontOrMostRecentApp)
     volumeUp();
     waitFor([&] { return app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty(); });
     EXPECT_TRUE(app("com.varnel.notes")->_snapshotManifest()->allSnapshots().empty());
+
+    // The puzzle game's bundle brings its launch image: wiped, it is taken in again.
+    launch("com.example.puzzler");
+    const auto puzzlerManifest = app("com.example.puzzler")->_snapshotManifest();
+    ASSERT_EQ(puzzlerManifest->allSnapshots().size(), 1u);
+    const auto before = puzzlerManifest->allSnapshots().front();
+    volumeUp();
+    waitFor([&] { return puzzlerManifest->allSnapshots().size() == 1 && puzzlerManifest->allSnapshots().front() != before; });
+    ASSERT_EQ(puzzlerManifest->allSnapshots().size(), 1u);
+    EXPECT_NE(puzzlerManifest->allSnapshots().front(), before);
+    EXPECT_EQ(puzzlerManifest->allSnapshots().front()->contentType(), 2);
 }
 
 namespace {
