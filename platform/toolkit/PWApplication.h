@@ -106,6 +106,9 @@ public:
         _turnWindowsWithStatusBar();
     }
     int statusBarOrientation() const { return statusBarOrientation_; }
+    // The orientation the interface is shown in now, which a snapshot of a screen is framed for;
+    // the status bar's unless the application object knows better.
+    virtual int activeInterfaceOrientation() const { return statusBarOrientation_; }
     void _turnWindowsWithStatusBar() const;
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }

@@ -137,3 +137,17 @@ void _PWBackdropView::_captureColorSettingsForGroup(const std::string& groupName
             observer->backdropViewDidChange(member);
     }
 }
+
+std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPrivateStyle(long style, int graphicsQuality)
+{
+    auto settings = std::make_shared<_PWBackdropViewSettings>(style);
+    if (style != 2030)
+        return settings;
+    const bool lowest = graphicsQuality <= 10;
+    settings->setBlurRadius(lowest ? 4 : 20);
+    settings->setSaturationDeltaFactor(lowest ? 1 : 1.8);
+    settings->setDarkeningTintBrightness(0);
+    settings->setDarkeningTintAlpha(lowest ? 0.7 : 0.35);
+    settings->setDarkenWithSourceOver(true);
+    return settings;
+}

@@ -25,6 +25,10 @@ public:
     {
         return std::make_shared<_PWBackdropViewSettings>(style);
     }
+    // A style's settings as drawn at a graphics quality (10 the lowest, 100 full): the dark style
+    // 2030 blurs 20 points, saturated, under a light darkening at full quality; at the lowest a
+    // cheap 4-point blur under a heavy one. Other styles have no values of their own.
+    static std::shared_ptr<_PWBackdropViewSettings> settingsForPrivateStyle(long style, int graphicsQuality);
 
     long style() const { return style_; }
     bool isBackdropVisible() const { return backdropVisible_; }
