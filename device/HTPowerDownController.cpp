@@ -121,6 +121,11 @@ void HTPowerDownController::powerDownViewAnimateOutCompleted(const std::shared_p
 
 void HTPowerDownController::_restoreIconListIfNecessary()
 {
+    // Over the lock screen there are no icons to bring back: restoring them locks the interface
+    // again, and that lock takes this alert down (_lockedOnTop).
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (lockScreen && lockScreen->isUILocked())
+        return;
     if (HTWorkspaceActiveAlert() == shared_from_this() && !HTWorkspaceHasStackedAlerts() && !HTWorkspaceTopApplication())
         HTUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
 }
