@@ -133,6 +133,11 @@ void HTPowerDownController::_restoreIconListIfNecessary()
 void HTPowerDownController::_lockedOnTop()
 {
     auto me = self();
-    if (HTWorkspaceIsAlertActiveOrPending(me))
-        HTWorkspaceDeactivateAlert(me);
+    if (!HTWorkspaceIsAlertActiveOrPending(me))
+        return;
+    HTWorkspaceDeactivateAlert(me);
+    // Taken down without being ordered out: the view goes with the alert's display, and with it
+    // what it holds (the status bar hidden, the lock screen's foreground, its timer).
+    if (auto view = std::exchange(powerDownView_, nullptr))
+        view->setDelegate({});
 }

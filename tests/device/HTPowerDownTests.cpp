@@ -3,6 +3,7 @@
 
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNHoldRegistry.h"
 #include "device/HTPowerDownController.h"
 #include "device/HTPowerDownView.h"
 #include "core/HTShapeView.h"
@@ -205,6 +206,7 @@ TEST_F(HTPowerDownTest, LockingTakesTheSliderAway)
     EXPECT_FALSE(hearth()->isPowerDownAlertFrontmost());
     EXPECT_FALSE(HTWorkspaceIsAlertActiveOrPending(hearth()->powerDownController()));
     EXPECT_FALSE(hearth()->isPoweringDown());
+    EXPECT_FALSE(FNHoldRegistry::isHeld("status bar hidden", "showing power down")) << FNHoldRegistry::description();
     advance(35);
     runTransitions();
     EXPECT_EQ(shutdowns(), 0u);
