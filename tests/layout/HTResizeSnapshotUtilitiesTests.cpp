@@ -99,5 +99,9 @@ TEST_F(HTResizeSnapshotUtilitiesTest, SnapshotFramedForPortrait)
     EXPECT_EQ(framed->layer()->contents()->pngData(), PWScreenRenderImageOfScreen(screen)->pngData())
         << "the screen's own picture";
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
-    HTRenderViewToTestImage(landscape, "screen-snapshot-landscape", 0.25);
+    // Shown in a landscape frame, the turned picture stands upright (PNG).
+    auto frame = std::make_shared<PWView>(FNRect{{0, 0}, landscape->frame().size});
+    landscape->setCenter({frame->bounds().midX(), frame->bounds().midY()});
+    frame->addSubview(landscape);
+    HTRenderViewToTestImage(frame, "screen-snapshot-landscape", 0.25);
 }
