@@ -3,7 +3,6 @@
 #include "animations/HTAlertTransitionSteps.h"
 #include "applications/HTApplication.h"
 #include "core/HTCommon.h"
-#include "core/HTImageHelpers.h"
 #include "core/HTSecureWindow.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
@@ -17,8 +16,8 @@
 #include "layout/HTSceneLayoutAnimationWrapperView.h"
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 #include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -69,9 +68,7 @@ void HTUIBootToUserSetupAppZoomInAnimationController::_prepareAnimation()
         if (const auto& appView = element->appView())
             appView->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, 0, nullptr, nullptr);
     // The boot screen as it is now stands in for the boot picture, which goes at once.
-    auto snapshot = std::make_shared<PWImageView>(HTScreenSnapshotImage());
-    snapshot->setFrame(PWScreen::mainScreen()->_referenceBounds());
-    snapshotView_ = snapshot;
+    snapshotView_ = PWScreenSnapshotView(PWScreen::mainScreen(), false);
     if (auto overlay = KLSDisplayRenderOverlay::existingOverlayForDisplay(PWScreen::mainScreen()->identifier()))
         overlay->dismiss();
     containerView()->addSubview(snapshotView_);

@@ -5,31 +5,25 @@
 
 #include <string>
 
-// A view for a shape drawn from a distance field: how it is rendered, whether the outside shows
-// instead, its colour, how far its edge moves, how sharp the edge is and an outline's width.
-// This device's compositor keeps the inputs but draws no distance fields.
+// A view for a shape drawn from a distance field (its layer's contents): how it is rendered,
+// whether the outside shows instead, its colour, how far its edge moves, how sharp the edge is
+// and an outline's width. Its layer is a distance-field layer; colour, sharpness and offset
+// animate.
 class HTDistanceFieldView : public PWView {
 public:
-    using PWView::PWView;
+    HTDistanceFieldView() : HTDistanceFieldView(FNRect{}) {}
+    explicit HTDistanceFieldView(const FNRect& frame);
 
-    const std::string& renderMode() const { return renderMode_; }
-    void setRenderMode(const std::string& mode) { renderMode_ = mode; }
-    bool invertsShape() const { return invertsShape_; }
-    void setInvertsShape(bool inverts) { invertsShape_ = inverts; }
-    const GXColor& foregroundColor() const { return foregroundColor_; }
-    void setForegroundColor(const GXColor& color) { foregroundColor_ = color; }
-    double offset() const { return offset_; }
-    void setOffset(double offset) { offset_ = offset; }
-    double sharpness() const { return sharpness_; }
-    void setSharpness(double sharpness) { sharpness_ = sharpness; }
-    double lineWidth() const { return lineWidth_; }
-    void setLineWidth(double width) { lineWidth_ = width; }
-
-private:
-    std::string renderMode_;
-    bool invertsShape_ = false;
-    GXColor foregroundColor_{0, 0, 0, 1};
-    double offset_ = 0;
-    double sharpness_ = 0;
-    double lineWidth_ = 0;
+    const std::string& renderMode() const;
+    void setRenderMode(const std::string& mode);
+    bool invertsShape() const;
+    void setInvertsShape(bool inverts);
+    const GXColor& foregroundColor() const;
+    void setForegroundColor(const GXColor& color);
+    double offset() const;
+    void setOffset(double offset);
+    double sharpness() const;
+    void setSharpness(double sharpness);
+    double lineWidth() const;
+    void setLineWidth(double width);
 };

@@ -1,6 +1,5 @@
 #include "core/HTShapeView.h"
 
-#include "compositing/GXContext.h"
 #include "compositing/LYLayer.h"
 #include "toolkit/PWBezierPath.h"
 #include "toolkit/PWScreen.h"
@@ -9,52 +8,30 @@
 HTShapeView::HTShapeView(const FNRect& frame) : PWView(frame)
 {
     setOpaque(false);
+    layer()->setContentsScale(PWScreen::mainScreen()->scale());
 }
 
 void HTShapeView::setPath(const std::shared_ptr<PWBezierPath>& path)
 {
-    path_ = path ? path->gxPath() : GXPath();
-    setNeedsDisplay();
+    layer()->setPath(path ? std::make_shared<const GXPath>(path->gxPath()) : nullptr);
 }
 
 void HTShapeView::setFillColor(const std::shared_ptr<PWColor>& color)
 {
-    fillColor_ = PWColorToGXColor(color);
-    setNeedsDisplay();
+    layer()->setFillColor(PWColorToGXColor(color));
 }
 
 void HTShapeView::setFillRule(int rule)
 {
-    evenOdd_ = rule == 1;
-    setNeedsDisplay();
+    layer()->setFillRule(rule == 1 ? kLYFillRuleEvenOdd : kLYFillRuleNonZero);
 }
 
-void HTShapeView::setNeedsDisplay()
+GXPath HTShapeView::path() const
 {
-    if (weak_from_this().expired())
-        return;
-    std::weak_ptr<HTShapeView> weakSelf = std::static_pointer_cast<HTShapeView>(shared_from_this());
-    layer()->setContentsMaker([weakSelf]() -> std::shared_ptr<GXImage> {
-        auto self = weakSelf.lock();
-        if (!self || !self->fillColor_ || self->path_.isEmpty() || self->bounds().isEmpty())
-            return nullptr;
-        const FNRect box = self->bounds();
-        GXContext context(box.size, PWScreen::mainScreen()->scale());
-        GXPath path = self->path_;
-        path.translate(-box.origin.x, -box.origin.y);
-        path.fillInContext(context, *self->fillColor_, self->evenOdd_);
-        return context.image();
-    });
+    return layer()->path() ? *layer()->path() : GXPath();
 }
 
-void HTShapeView::setFrame(const FNRect& frame)
+bool HTShapeView::usesEvenOddFillRule() const
 {
-    PWView::setFrame(frame);
-    setNeedsDisplay();
-}
-
-void HTShapeView::setBounds(const FNRect& bounds)
-{
-    PWView::setBounds(bounds);
-    setNeedsDisplay();
+    return layer()->fillRule() == kLYFillRuleEvenOdd;
 }

@@ -176,7 +176,7 @@ public:
     // Interface orientation (Hearth+Orientation.cpp).
     void _handleDeviceOrientationChangedEvent(int orientation);
     // The top transient override, else the active alert's window orientation, else the stored one.
-    int activeInterfaceOrientation() const;
+    int activeInterfaceOrientation() const override;
     int activeInterfaceOrientationWithoutConsideringAlerts() const { return activeInterfaceOrientation_; }
     void noteInterfaceOrientationChanged(int orientation) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, 0, true, false); }
     void noteInterfaceOrientationChangedForce(int orientation, bool force) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, 0, true, force); }

@@ -121,6 +121,11 @@ void HTPowerDownController::powerDownViewAnimateOutCompleted(const std::shared_p
 
 void HTPowerDownController::_restoreIconListIfNecessary()
 {
+    // Over the lock screen there are no icons to bring back: restoring them locks the interface
+    // again, and that lock takes this alert down (_lockedOnTop).
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (lockScreen && lockScreen->isUILocked())
+        return;
     if (HTWorkspaceActiveAlert() == shared_from_this() && !HTWorkspaceHasStackedAlerts() && !HTWorkspaceTopApplication())
         HTUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
 }
@@ -128,6 +133,11 @@ void HTPowerDownController::_restoreIconListIfNecessary()
 void HTPowerDownController::_lockedOnTop()
 {
     auto me = self();
-    if (HTWorkspaceIsAlertActiveOrPending(me))
-        HTWorkspaceDeactivateAlert(me);
+    if (!HTWorkspaceIsAlertActiveOrPending(me))
+        return;
+    HTWorkspaceDeactivateAlert(me);
+    // Taken down without being ordered out: the view goes with the alert's display, and with it
+    // what it holds (the status bar hidden, the lock screen's foreground, its timer).
+    if (auto view = std::exchange(powerDownView_, nullptr))
+        view->setDelegate({});
 }

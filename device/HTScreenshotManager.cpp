@@ -1,6 +1,8 @@
 #include "device/HTScreenshotManager.h"
 
 #include "audio/SoundServices.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "core/HTPolicyAggregator.h"
 #include "device/HTScreenFlash.h"
 #include "device/_HTScreenshotPersistenceCoordinator.h"
@@ -108,7 +110,9 @@ std::vector<std::shared_ptr<PWScreen>>
 HTScreenshotManagerDataSource::screenshotManagerDefaultScreensToScreenshot(const std::shared_ptr<HTScreenshotManager>&)
 {
     std::vector<std::shared_ptr<PWScreen>> screens{PWScreen::mainScreen()};
-    if (auto car = PWScreen::_carScreen(); car && SHDisplayManager::displayForScreen(car))
-        screens.push_back(car);
+    auto carScreens = HTAurigaScreenManager::sharedInstanceIfExists();
+    if (auto controller = carScreens ? carScreens->activeScreenController() : nullptr)
+        if (auto screen = controller->screen())
+            screens.push_back(screen);
     return screens;
 }

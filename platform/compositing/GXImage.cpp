@@ -590,6 +590,31 @@ std::shared_ptr<GXImage> GXImage::flatImageWithColor(const GXColor& color) const
     return result;
 }
 
+std::shared_ptr<GXImage> GXImage::distanceFieldImage(const DistanceFieldStyle& style) const
+{
+    cairo_surface_flush(surface_);
+    auto result = imageWithPixelSize(width_, height_, scale_);
+    const double fade = style.sharpness > 0 ? 1 / style.sharpness : 1 / scale_;
+    const double halfLine = std::max(0.0, style.lineWidth) / 2;
+    const double alpha = std::clamp(style.color.alpha, 0.0, 1.0);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* in = rowOf(surface_, y);
+        std::uint8_t* out = rowOf(result->surface_, y);
+        for (int x = 0; x < width_; ++x) {
+            // Points from the moved edge, positive inside.
+            const double distance = (readWord(in + 4 * x).a / 255.0 - 0.5) * 2 * kDistanceFieldRange + style.offset;
+            const double reach = style.stroke ? halfLine - std::fabs(distance) : distance;
+            double coverage = std::clamp(0.5 + reach / fade, 0.0, 1.0);
+            if (style.inverted)
+                coverage = 1 - coverage;
+            const double a = 255 * alpha * coverage;
+            writeWord(out + 4 * x, style.color.red * a, style.color.green * a, style.color.blue * a, a);
+        }
+    }
+    cairo_surface_mark_dirty(result->surface_);
+    return result;
+}
+
 FNData GXImage::pngData() const
 {
     FNData out;

@@ -91,6 +91,22 @@ public:
     std::shared_ptr<GXImage> imageWithScale(double scale) const;
     // The image's alpha filled with the colour (a mask painted in one colour).
     std::shared_ptr<GXImage> flatImageWithColor(const GXColor& color) const;
+    // The image read as a distance field: each pixel's alpha is the signed distance from a shape's
+    // edge, 0.5 on it, 1 and 0 kDistanceFieldRange points inside and outside. The shape (its edge
+    // moved out by the offset, in points) is painted in the colour: filled, or with stroke only a
+    // band of the line width along the edge; inverted, what lies outside instead. The edge fades
+    // over 1 / sharpness points (one pixel when the sharpness is 0 or less).
+    struct DistanceFieldStyle {
+        GXColor color{0, 0, 0, 1};
+        double offset = 0;
+        double sharpness = 0;
+        bool stroke = false;
+        double lineWidth = 0;
+        bool inverted = false;
+        bool operator==(const DistanceFieldStyle&) const = default;
+    };
+    static constexpr double kDistanceFieldRange = 16;
+    std::shared_ptr<GXImage> distanceFieldImage(const DistanceFieldStyle& style) const;
 
     // PNG coding; writing goes through the foundation's atomic file API.
     FNData pngData() const;

@@ -35,6 +35,7 @@ public:
         elements_.push_back(arc);
     }
     void close() { elements_.push_back(element(Element::Kind::Close, {})); }
+    void appendElement(const Element& element) { elements_.push_back(element); }
     void addRect(const FNRect& rect);
     void addEllipseInRect(const FNRect& rect);
     void append(const GXPath& other) { elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end()); }

@@ -30,6 +30,36 @@ LYMeshTransformValue mixMeshes(const LYMeshTransformValue& from, const LYMeshTra
     return mixed;
 }
 
+bool samePathElements(const GXPath& from, const GXPath& to)
+{
+    const auto& a = from.elements();
+    const auto& b = to.elements();
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].clockwise != b[i].clockwise)
+            return false;
+    return true;
+}
+
+LYPathValue mixPaths(const LYPathValue& from, const LYPathValue& to, double fraction)
+{
+    if (!from || !to || !samePathElements(*from, *to))
+        return fraction < 1 ? from : to;
+    GXPath mixed;
+    const auto& a = from->elements();
+    const auto& b = to->elements();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        GXPath::Element element = a[i];
+        element.point = mixPoints(a[i].point, b[i].point, fraction);
+        element.radius = mixNumbers(a[i].radius, b[i].radius, fraction);
+        element.startAngle = mixNumbers(a[i].startAngle, b[i].startAngle, fraction);
+        element.endAngle = mixNumbers(a[i].endAngle, b[i].endAngle, fraction);
+        mixed.appendElement(element);
+    }
+    return std::make_shared<const GXPath>(std::move(mixed));
+}
+
 } // namespace
 
 LYAnimationValue LYAnimationValueMix(const LYAnimationValue& from, const LYAnimationValue& to, double fraction)
@@ -47,6 +77,13 @@ LYAnimationValue LYAnimationValueMix(const LYAnimationValue& from, const LYAnima
     }
     if (const auto* a = std::get_if<LYMeshTransformValue>(&from))
         return mixMeshes(*a, std::get<LYMeshTransformValue>(to), fraction);
+    if (const auto* a = std::get_if<LYPathValue>(&from))
+        return mixPaths(*a, std::get<LYPathValue>(to), fraction);
+    if (const auto* a = std::get_if<GXColor>(&from)) {
+        const GXColor& b = std::get<GXColor>(to);
+        return GXColor{mixNumbers(a->red, b.red, fraction), mixNumbers(a->green, b.green, fraction),
+                       mixNumbers(a->blue, b.blue, fraction), mixNumbers(a->alpha, b.alpha, fraction)};
+    }
     return std::get<LYTransform3D>(from).interpolating(std::get<LYTransform3D>(to), fraction);
 }
 
@@ -65,7 +102,8 @@ double LYAnimationValueDistance(const LYAnimationValue& from, const LYAnimationV
 
 LYAnimationValue LYAnimationValueAdding(const LYAnimationValue& under, const LYAnimationValue& value)
 {
-    if (under.index() != value.index() || std::holds_alternative<LYMeshTransformValue>(under))
+    if (under.index() != value.index() || std::holds_alternative<LYMeshTransformValue>(under) ||
+        std::holds_alternative<LYPathValue>(under))
         return under;
     if (const auto* a = std::get_if<double>(&under))
         return *a + std::get<double>(value);
@@ -75,6 +113,10 @@ LYAnimationValue LYAnimationValueAdding(const LYAnimationValue& under, const LYA
         const FNRect& b = std::get<FNRect>(value);
         return FNRect::make(a->origin.x + b.origin.x, a->origin.y + b.origin.y, a->size.width + b.size.width,
                             a->size.height + b.size.height);
+    }
+    if (const auto* a = std::get_if<GXColor>(&under)) {
+        const GXColor& b = std::get<GXColor>(value);
+        return GXColor{a->red + b.red, a->green + b.green, a->blue + b.blue, a->alpha + b.alpha};
     }
     return std::get<LYTransform3D>(value).concatenating(std::get<LYTransform3D>(under));
 }

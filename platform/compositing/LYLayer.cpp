@@ -4,6 +4,7 @@
 #include "compositing/LYAnimation.h"
 #include "compositing/LYAnimationClock.h"
 #include "compositing/LYBasicAnimation.h"
+#include "compositing/GXContext.h"
 #include "compositing/LYAnimationDelegate.h"
 #include "compositing/LYMediaTime.h"
 #include "foundation/FNFormat.h"
@@ -277,6 +278,10 @@ LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
         return bounds_;
     if (keyPath == kLYLayerMeshTransformKeyPath)
         return meshTransform_;
+    if (keyPath == kLYLayerPathKeyPath)
+        return path_;
+    if (keyPath == kLYLayerForegroundColorKeyPath)
+        return foregroundColor_;
     return valueForKeyPath(keyPath);
 }
 
@@ -352,6 +357,71 @@ std::shared_ptr<const LYMutableMeshTransform> LYLayer::presentationMeshTransform
     const LYAnimationValue shown = presentationOver(kLYLayerMeshTransformKeyPath, meshTransform_, mediaTime);
     const auto* mesh = std::get_if<LYMeshTransformValue>(&shown);
     return mesh ? *mesh : meshTransform_;
+}
+
+void LYLayer::setPath(LYPathValue path)
+{
+    if (path == path_ || (path && path_ && *path == *path_))
+        return;
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(kLYLayerPathKeyPath, path);
+    path_ = std::move(path);
+}
+
+LYPathValue LYLayer::presentationPath(std::optional<double> mediaTime) const
+{
+    if (animations_.empty())
+        return path_;
+    const LYAnimationValue shown = presentationOver(kLYLayerPathKeyPath, path_, mediaTime);
+    const auto* path = std::get_if<LYPathValue>(&shown);
+    return path ? *path : path_;
+}
+
+void LYLayer::setForegroundColor(const GXColor& color)
+{
+    if (color == foregroundColor_)
+        return;
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(kLYLayerForegroundColorKeyPath, color);
+    foregroundColor_ = color;
+}
+
+std::shared_ptr<GXImage> LYLayer::presentationContents(std::optional<double> mediaTime) const
+{
+    if (!renderMode_.empty() && !path_) {
+        auto field = contents();
+        if (!field)
+            return nullptr;
+        GXImage::DistanceFieldStyle style;
+        const LYAnimationValue color = animations_.empty()
+                                           ? LYAnimationValue(foregroundColor_)
+                                           : presentationOver(kLYLayerForegroundColorKeyPath, foregroundColor_, mediaTime);
+        style.color = std::holds_alternative<GXColor>(color) ? std::get<GXColor>(color) : foregroundColor_;
+        style.offset = presentationValueForKeyPath(kLYLayerOffsetKeyPath, mediaTime);
+        style.sharpness = presentationValueForKeyPath(kLYLayerSharpnessKeyPath, mediaTime);
+        style.stroke = renderMode_ == kLYDistanceFieldRenderModeStroke;
+        style.lineWidth = lineWidth_;
+        style.inverted = invertsShape_;
+        if (!shadedField_ || shadedField_->field != field || shadedField_->style != style)
+            shadedField_ = ShadedField{field, style, field->distanceFieldImage(style)};
+        return shadedField_->image;
+    }
+    if (!path_)
+        return contents();
+    const LYPathValue path = presentationPath(mediaTime);
+    const FNRect box = presentationBounds(mediaTime);
+    if (!path || path->isEmpty() || !fillColor_ || box.isEmpty())
+        return nullptr;
+    const bool evenOdd = fillRule_ == kLYFillRuleEvenOdd;
+    if (filledPath_ && filledPath_->path == *path && filledPath_->size == box.size && filledPath_->color == *fillColor_ &&
+        filledPath_->evenOdd == evenOdd && filledPath_->scale == contentsScale_)
+        return filledPath_->image;
+    GXContext context(box.size, contentsScale_);
+    GXPath placed = *path;
+    placed.translate(-box.origin.x, -box.origin.y);
+    placed.fillInContext(context, *fillColor_, evenOdd);
+    filledPath_ = FilledPath{*path, box.size, *fillColor_, evenOdd, contentsScale_, context.image()};
+    return filledPath_->image;
 }
 
 FNRect LYLayer::presentationBounds(std::optional<double> mediaTime) const

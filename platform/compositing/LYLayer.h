@@ -32,6 +32,16 @@ inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
 inline constexpr const char* kLYLayerShadowOpacityKeyPath = "shadowOpacity";
 // The key path of the mesh transform (keyframe animations move it through meshes).
 inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
+// The key path of the outline a shape layer fills, and the rules it fills by.
+inline constexpr const char* kLYLayerPathKeyPath = "path";
+inline constexpr const char* kLYFillRuleNonZero = "non-zero";
+inline constexpr const char* kLYFillRuleEvenOdd = "even-odd";
+// The key paths of a distance-field layer's animatable inputs, and its render modes.
+inline constexpr const char* kLYLayerForegroundColorKeyPath = "foregroundColor";
+inline constexpr const char* kLYLayerSharpnessKeyPath = "sharpness";
+inline constexpr const char* kLYLayerOffsetKeyPath = "offset";
+inline constexpr const char* kLYDistanceFieldRenderModeFill = "fill";
+inline constexpr const char* kLYDistanceFieldRenderModeStroke = "stroke";
 // Compositing filters the renderer blends with.
 inline constexpr const char* kLYFilterOverlayBlendMode = "overlayBlendMode";
 inline constexpr const char* kLYFilterColorDodgeBlendMode = "colorDodgeBlendMode";
@@ -188,6 +198,39 @@ public:
     void setMeshTransform(std::shared_ptr<const LYMutableMeshTransform> mesh) { meshTransform_ = std::move(mesh); }
     // The mesh shown now (or at another media time): the model's, moved by its animations.
     std::shared_ptr<const LYMutableMeshTransform> presentationMeshTransform(std::optional<double> mediaTime = {}) const;
+    // A shape layer's outline, in the layer's own space, filled over its background with the fill
+    // colour (none fills nothing) by the fill rule, at the contents scale (pixels per point). The
+    // outline animates: a change inside an animating LYActionScope moves it element by element.
+    const LYPathValue& path() const { return path_; }
+    void setPath(LYPathValue path);
+    LYPathValue presentationPath(std::optional<double> mediaTime = {}) const;
+    const std::optional<GXColor>& fillColor() const { return fillColor_; }
+    void setFillColor(std::optional<GXColor> color) { fillColor_ = color; }
+    const std::string& fillRule() const { return fillRule_; }
+    void setFillRule(std::string rule) { fillRule_ = std::move(rule); }
+    double contentsScale() const { return contentsScale_; }
+    void setContentsScale(double scale) { contentsScale_ = scale > 0 ? scale : 1; }
+    // A distance-field layer's inputs: with a render mode set, the layer's contents are read as a
+    // distance field (GXImage::distanceFieldImage) and the shape is shown in the foreground colour,
+    // filled (any mode but kLYDistanceFieldRenderModeStroke) or stroked a line width wide, its
+    // edge moved out by the offset and as sharp as told; inverted, the outside shows. The colour,
+    // sharpness and offset animate.
+    const std::string& renderMode() const { return renderMode_; }
+    void setRenderMode(std::string mode) { renderMode_ = std::move(mode); }
+    bool invertsShape() const { return invertsShape_; }
+    void setInvertsShape(bool inverts) { invertsShape_ = inverts; }
+    const GXColor& foregroundColor() const { return foregroundColor_; }
+    void setForegroundColor(const GXColor& color);
+    double offset() const { return valueForKeyPath(kLYLayerOffsetKeyPath); }
+    void setOffset(double offset) { setValueForKeyPath(offset, kLYLayerOffsetKeyPath); }
+    double sharpness() const { return valueForKeyPath(kLYLayerSharpnessKeyPath); }
+    void setSharpness(double sharpness) { setValueForKeyPath(sharpness, kLYLayerSharpnessKeyPath); }
+    double lineWidth() const { return lineWidth_; }
+    void setLineWidth(double width) { lineWidth_ = width; }
+    // What the layer shows now (or at another media time): its outline filled as it stands then,
+    // when it has one; its distance field shaded, when it is a distance-field layer; else its
+    // contents. The last picture made is kept while its inputs stay the same.
+    std::shared_ptr<GXImage> presentationContents(std::optional<double> mediaTime = {}) const;
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool flag) { masksToBounds_ = flag; }
     bool allowsGroupOpacity() const { return allowsGroupOpacity_; }
@@ -269,6 +312,29 @@ private:
     double opacity_ = 1;
     double sublayerTransformM34_ = 0;
     std::shared_ptr<const LYMutableMeshTransform> meshTransform_;
+    LYPathValue path_;
+    std::optional<GXColor> fillColor_{GXColor{0, 0, 0, 1}};
+    std::string fillRule_ = kLYFillRuleNonZero;
+    double contentsScale_ = 1;
+    struct FilledPath {
+        GXPath path;
+        FNSize size;
+        GXColor color;
+        bool evenOdd = false;
+        double scale = 1;
+        std::shared_ptr<GXImage> image;
+    };
+    mutable std::optional<FilledPath> filledPath_;
+    std::string renderMode_;
+    bool invertsShape_ = false;
+    GXColor foregroundColor_{0, 0, 0, 1};
+    double lineWidth_ = 0;
+    struct ShadedField {
+        std::shared_ptr<GXImage> field;
+        GXImage::DistanceFieldStyle style;
+        std::shared_ptr<GXImage> image;
+    };
+    mutable std::optional<ShadedField> shadedField_;
     bool masksToBounds_ = false;
     bool allowsGroupOpacity_ = true;
     bool allowsHitTesting_ = true;

@@ -109,6 +109,9 @@ public:
     // How long assistive technology wants an activation's animation held back, in seconds; none
     // runs here, so activations start at once.
     double _accessibilityActivationAnimationStartDelay() const { return 0; }
+    // The orientation the interface is shown in now, which a snapshot of a screen is framed for;
+    // the status bar's unless the application object knows better.
+    virtual int activeInterfaceOrientation() const { return statusBarOrientation_; }
     void _turnWindowsWithStatusBar() const;
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }

@@ -2,6 +2,8 @@
 
 #include "compositing/LYLayer.h"
 #include "toolkit/_PWBackdropView.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWVisualEffectView.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
@@ -21,11 +23,10 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 
 namespace {
 
-// A backdrop blurs what its parent drew before it, where it stands, and tints it.
-void addBackdropBlurOverSiblings(GXRenderNode& parent, const _PWBackdropView& backdrop)
+// A backdrop blurs what its parent drew before it, where it stands (its frame), and tints it.
+void addBackdropBlurOverSiblings(GXRenderNode& parent, const PWView& backdrop,
+                                 const std::shared_ptr<_PWBackdropViewSettings>& settings, double radius)
 {
-    const auto& settings = backdrop.inputSettings();
-    const double radius = backdrop.effectiveBlurRadius();
     if (backdrop.isHidden() || !settings || !settings->isBackdropVisible() || radius <= 0)
         return;
     // With nothing drawn before it (a backdrop first in its own window) there is nothing to blur,
@@ -76,7 +77,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.backgroundColor = PWColorToGXColor(view->backgroundColor());
     node.clipsToBounds = view->clipsToBounds() || layer->masksToBounds();
     node.cornerRadius = layer->presentationValueForKeyPath(kLYLayerCornerRadiusKeyPath);
-    node.contents = layer->contents();
+    node.contents = layer->presentationContents();
     node.contentsRect = layer->contentsRect();
     node.contentsCenter = layer->contentsCenter();
     node.meshTransform = layer->presentationMeshTransform();
@@ -118,7 +119,10 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     }
     for (const std::shared_ptr<PWView>& subview : view->subviews()) {
         if (auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(subview))
-            addBackdropBlurOverSiblings(node, *backdrop);
+            addBackdropBlurOverSiblings(node, *backdrop, backdrop->inputSettings(), backdrop->effectiveBlurRadius());
+        else if (auto effectView = std::dynamic_pointer_cast<PWVisualEffectView>(subview); effectView && effectView->backdropSettings())
+            addBackdropBlurOverSiblings(node, *effectView, effectView->backdropSettings(),
+                                        effectView->backdropSettings()->blurRadius());
         node.children.push_back(PWViewRenderNode(subview));
     }
     return node;
@@ -152,4 +156,23 @@ std::shared_ptr<GXImage> PWScreenRenderImageOfScreen(const std::shared_ptr<PWScr
         if (window->screen() == screen)
             root.children.push_back(PWViewRenderNode(window));
     return GXLayerRenderer::renderImage(root, screen->scale());
+}
+
+std::shared_ptr<PWView> PWScreenSnapshotView(const std::shared_ptr<PWScreen>& screen, bool afterScreenUpdates)
+{
+    if (!screen)
+        return nullptr;
+    if (afterScreenUpdates)
+        for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true))
+            if (window->screen() == screen)
+                window->layoutIfNeeded();
+    auto view = std::make_shared<PWView>(screen->bounds());
+    view->layer()->setContents(PWScreenRenderImageOfScreen(screen));
+    auto application = PWApplication::sharedApplication();
+    const int orientation = application && screen->_isRotatable() ? application->activeInterfaceOrientation() : 1;
+    // The picture holds the interface as the screen shows it, turned with the windows: turning it
+    // back shows it upright.
+    const FNAffineTransform turn = PWWindowTransformForInterfaceOrientation(orientation);
+    view->setTransform({turn.a, -turn.b, -turn.c, turn.d, 0, 0});
+    return view;
 }

@@ -24,3 +24,8 @@ std::shared_ptr<GXImage> PWScreenRenderImage(double scale);
 // One screen as it shows now: its visible windows back to front over black, at the screen's scale,
 // its bounds' size; nullptr for no screen.
 std::shared_ptr<GXImage> PWScreenRenderImageOfScreen(const std::shared_ptr<PWScreen>& screen);
+// A view of the screen's bounds showing what the screen shows, framed for the application's active
+// interface orientation: in landscape the picture is turned back to stand upright in a view that
+// lies landscape. After screen updates, the screen's windows lay out first; else it shows what is
+// there this moment. nullptr for no screen.
+std::shared_ptr<PWView> PWScreenSnapshotView(const std::shared_ptr<PWScreen>& screen, bool afterScreenUpdates);

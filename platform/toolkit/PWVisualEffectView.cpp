@@ -1,6 +1,7 @@
 #include "toolkit/PWVisualEffectView.h"
 
 #include "foundation/FNFormat.h"
+#include "toolkit/_PWBackdropView.h"
 
 void PWVisualEffect::_applyContentConfigurationToView(PWView& contentView) const
 {
@@ -13,12 +14,34 @@ std::string PWVisualEffect::description() const
     return FNFormat("<%@: blend mode %d, alpha %g>", className(), blendMode_, alpha_);
 }
 
+std::shared_ptr<_PWBackdropViewSettings> PWBlurEffect::effectSettings() const
+{
+    // The public styles (0 extra light, 1 light, 2 dark) stand for private ones; any other number is
+    // taken as a private style itself.
+    const long privateStyle = style_ >= 0 && style_ <= 2 ? 2010 + 10 * style_ : style_;
+    return _PWBackdropViewSettings::settingsForPrivateStyle(privateStyle, 100);
+}
+
+std::string PWBlurEffect::description() const
+{
+    return FNFormat("<%@: style %ld>", className(), style_);
+}
+
 PWVisualEffectView::PWVisualEffectView(std::shared_ptr<PWVisualEffect> effect)
     : effect_(std::move(effect)), contentView_(std::make_shared<PWView>())
 {
     setOpaque(false);
+    applyEffect();
+}
+
+void PWVisualEffectView::applyEffect()
+{
     if (effect_)
         effect_->_applyContentConfigurationToView(*contentView_);
+    else
+        PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
+    auto blur = std::dynamic_pointer_cast<PWBlurEffect>(effect_);
+    backdropSettings_ = blur ? blur->effectSettings() : nullptr;
 }
 
 std::shared_ptr<PWVisualEffectView> PWVisualEffectView::make(std::shared_ptr<PWVisualEffect> effect)
@@ -31,10 +54,7 @@ std::shared_ptr<PWVisualEffectView> PWVisualEffectView::make(std::shared_ptr<PWV
 void PWVisualEffectView::setEffect(std::shared_ptr<PWVisualEffect> effect)
 {
     effect_ = std::move(effect);
-    if (effect_)
-        effect_->_applyContentConfigurationToView(*contentView_);
-    else
-        PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
+    applyEffect();
 }
 
 void PWVisualEffectView::layoutSubviews()

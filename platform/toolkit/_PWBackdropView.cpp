@@ -31,18 +31,6 @@ constexpr double kBackdropCaptureScale = 0.125;
 
 } // namespace
 
-std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForStyle(long style)
-{
-    auto settings = settingsForPrivateStyle(style);
-    if (style == 2020) {
-        settings->setBlurRadius(20);
-        settings->setSaturationDeltaFactor(1.8);
-        settings->setGrayscaleTintLevel(0.9);
-        settings->setGrayscaleTintAlpha(0.5);
-    }
-    return settings;
-}
-
 std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::copy() const
 {
     auto copy = std::make_shared<_PWBackdropViewSettings>(style_);
@@ -192,4 +180,25 @@ void _PWBackdropView::_captureColorSettingsForGroup(const std::string& groupName
         for (const auto& observer : member->observers_.allObjects())
             observer->backdropViewDidChange(member);
     }
+}
+
+std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPrivateStyle(long style, int graphicsQuality)
+{
+    auto settings = std::make_shared<_PWBackdropViewSettings>(style);
+    if (style == 2020) {
+        settings->setBlurRadius(20);
+        settings->setSaturationDeltaFactor(1.8);
+        settings->setGrayscaleTintLevel(0.9);
+        settings->setGrayscaleTintAlpha(0.5);
+        return settings;
+    }
+    if (style != 2030)
+        return settings;
+    const bool lowest = graphicsQuality <= 10;
+    settings->setBlurRadius(lowest ? 4 : 20);
+    settings->setSaturationDeltaFactor(lowest ? 1 : 1.8);
+    settings->setDarkeningTintBrightness(0);
+    settings->setDarkeningTintAlpha(lowest ? 0.7 : 0.35);
+    settings->setDarkenWithSourceOver(true);
+    return settings;
 }

@@ -25,8 +25,13 @@ public:
     {
         return std::make_shared<_PWBackdropViewSettings>(style);
     }
-    // The style with the look the platform gives it: 2020 a light blur; any other style none.
-    static std::shared_ptr<_PWBackdropViewSettings> settingsForStyle(long style);
+    // A style's settings as drawn at a graphics quality (10 the lowest, 100 full): the light style
+    // 2020 blurs 20 points under a light grey; the dark style 2030 blurs 20 points, saturated, under
+    // a light darkening at full quality, and at the lowest a cheap 4-point blur under a heavy one.
+    // Other styles have no values of their own.
+    static std::shared_ptr<_PWBackdropViewSettings> settingsForPrivateStyle(long style, int graphicsQuality);
+    // The same at full quality.
+    static std::shared_ptr<_PWBackdropViewSettings> settingsForStyle(long style) { return settingsForPrivateStyle(style, 100); }
     std::shared_ptr<_PWBackdropViewSettings> copy() const;
 
     long style() const { return style_; }

@@ -7,6 +7,7 @@
 #include "core/HTAutoPurgingImageView.h"
 #include "core/HTBackdropContainerView.h"
 #include "core/HTCancelableBlockOperation.h"
+#include "core/HTDistanceFieldView.h"
 #include "core/HTImageHelpers.h"
 #include "core/HTPieChartView.h"
 #include "core/HTShapeView.h"
@@ -27,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -392,4 +396,127 @@ TEST_F(HTViewUtilitiesTest, RemovingAnimations)
     EXPECT_FALSE(child->layer()->animationKeys().empty());
     PWView_ht_removeAnimationsIncludingSubviewsPredicate(parent, true, [](const auto&) { return true; });
     EXPECT_TRUE(child->layer()->animationKeys().empty());
+}
+
+// Changed inside an animation block, a shape's outline moves element by element on the clock: a
+// bar widening from 20 to 100 points is 60 wide half-way; an outline of other elements shows the
+// old one until the end.
+TEST_F(HTViewUtilitiesTest, ShapeViewPathAnimates)
+{
+    auto shape = std::make_shared<HTShapeView>(FNRect::make(0, 0, 100, 100));
+    shape->setFillColor(PWColor::blackColor());
+    shape->setPath(PWBezierPath::bezierPathWithRect(FNRect::make(0, 0, 20, 100)));
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, PWViewAnimationOptionCurveLinear, [&] {
+        shape->setPath(PWBezierPath::bezierPathWithRect(FNRect::make(0, 0, 100, 100)));
+    }, nullptr);
+    EXPECT_EQ(shape->path().bounds(), FNRect::make(0, 0, 100, 100)) << "the model takes the new outline at once";
+    EXPECT_TRUE(shape->layer()->hasActionAnimationForKeyPath("path"));
+    const auto black = GXColor{0, 0, 0, 1};
+    auto image = PWViewRenderImage(shape, 2);
+    EXPECT_TRUE(near(pixel(image, 10, 50), black));
+    EXPECT_TRUE(near(pixel(image, 30, 50), kClear));
+    advance(0.5);
+    image = HTRenderViewToTestImage(shape, "shape-path-half-way", 2);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(near(pixel(image, 55, 50), black));
+    EXPECT_TRUE(near(pixel(image, 65, 50), kClear));
+    advance(0.6);
+    runUntilIdle();
+    EXPECT_FALSE(shape->layer()->hasActionAnimationForKeyPath("path"));
+    EXPECT_TRUE(near(pixel(PWViewRenderImage(shape, 2), 95, 50), black));
+
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, PWViewAnimationOptionCurveLinear, [&] {
+        shape->setPath(PWBezierPath::bezierPathWithOvalInRect(FNRect::make(40, 40, 20, 20)));
+    }, nullptr);
+    advance(0.5);
+    EXPECT_TRUE(near(pixel(PWViewRenderImage(shape, 2), 5, 5), black)) << "no blend between unlike outlines";
+    advance(0.6);
+    runUntilIdle();
+    image = PWViewRenderImage(shape, 2);
+    EXPECT_TRUE(near(pixel(image, 5, 5), kClear));
+    EXPECT_TRUE(near(pixel(image, 50, 50), black));
+}
+
+namespace {
+
+// A round field 120 points across: its edge 30 points from the centre, alpha 0.5 there.
+std::shared_ptr<GXImage> roundDistanceField()
+{
+    GXContext context({120, 120}, 1);
+    for (int radius = 60; radius > 0; --radius) {
+        const double alpha = std::clamp(0.5 + (30.0 - radius) / (2 * GXImage::kDistanceFieldRange), 0.0, 1.0);
+        context.fillCircle({60, 60}, radius, GXColor{0, 0, 0, alpha}, GXBlendMode::Copy);
+    }
+    return context.image();
+}
+
+std::shared_ptr<HTDistanceFieldView> distanceFieldView(const std::shared_ptr<GXImage>& field, FNPoint origin)
+{
+    auto view = std::make_shared<HTDistanceFieldView>(FNRect{origin, {120, 120}});
+    view->layer()->setContents(field);
+    view->setForegroundColor(GXColor{1, 0, 0, 1});
+    return view;
+}
+
+} // namespace
+
+// The layer's contents read as a distance field: filled, its edge moved out, inverted, stroked
+// and softened, as a table of views side by side (PNG); sharpness, offset and colour animate.
+TEST_F(HTViewUtilitiesTest, DistanceFieldViewShadesItsField)
+{
+    const auto field = roundDistanceField();
+    struct Case {
+        const char* name;
+        std::function<void(HTDistanceFieldView&)> configure;
+        // Distances from the centre and whether each shows the colour.
+        std::vector<std::pair<double, bool>> shown;
+    };
+    const std::vector<Case> cases = {
+        {"filled", [](HTDistanceFieldView&) {}, {{0, true}, {27, true}, {33, false}}},
+        {"grown", [](HTDistanceFieldView& view) { view.setOffset(8); }, {{0, true}, {36, true}, {41, false}}},
+        {"inverted", [](HTDistanceFieldView& view) { view.setInvertsShape(true); }, {{0, false}, {27, false}, {40, true}}},
+        {"stroked",
+         [](HTDistanceFieldView& view) {
+             view.setRenderMode("stroke");
+             view.setLineWidth(6);
+         },
+         {{0, false}, {25, false}, {30, true}, {35, false}}},
+    };
+    auto row = std::make_shared<PWView>(FNRect::make(0, 0, 120 * double(cases.size() + 1), 120));
+    row->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto view = distanceFieldView(field, {120.0 * double(i), 0});
+        cases[i].configure(*view);
+        row->addSubview(view);
+        const auto image = PWViewRenderImage(view, 1);
+        ASSERT_TRUE(image) << cases[i].name;
+        for (const auto& [distance, coloured] : cases[i].shown)
+            EXPECT_EQ(near(pixel(image, 60 + distance, 60), {1, 0, 0, 1}), coloured) << cases[i].name << " at " << distance;
+    }
+    // Soft: the edge fades over 4 points about the edge, part strength on it.
+    auto soft = distanceFieldView(field, {120.0 * double(cases.size()), 0});
+    soft->setSharpness(0.25);
+    row->addSubview(soft);
+    const auto softImage = PWViewRenderImage(soft, 1);
+    EXPECT_GT(pixel(softImage, 85, 60).alpha, 0.95);
+    EXPECT_GT(pixel(softImage, 90, 60).alpha, 0.15);
+    EXPECT_LT(pixel(softImage, 90, 60).alpha, 0.85);
+    EXPECT_LT(pixel(softImage, 95, 60).alpha, 0.05);
+    HTRenderViewToTestImage(row, "distance-field-views", 2);
+
+    auto moving = distanceFieldView(field, {0, 0});
+    EXPECT_EQ(moving->renderMode(), "fill");
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, PWViewAnimationOptionCurveLinear, [&] {
+        moving->setOffset(10);
+        moving->setForegroundColor(GXColor{0, 0, 1, 1});
+    }, nullptr);
+    EXPECT_EQ(moving->offset(), 10);
+    advance(0.5);
+    const auto halfWay = PWViewRenderImage(moving, 1);
+    EXPECT_TRUE(near(pixel(halfWay, 0 + 60, 60), {0.5, 0, 0.5, 1}));
+    EXPECT_TRUE(near(pixel(halfWay, 60 + 33, 60), {0.5, 0, 0.5, 1})) << "the edge half-way out";
+    EXPECT_TRUE(near(pixel(halfWay, 60 + 38, 60), kClear));
+    advance(0.6);
+    runUntilIdle();
+    EXPECT_TRUE(near(pixel(PWViewRenderImage(moving, 1), 60 + 38, 60), {0, 0, 1, 1}));
 }

@@ -3,10 +3,15 @@
 
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNHoldRegistry.h"
 #include "device/HTPowerDownController.h"
 #include "device/HTPowerDownView.h"
 #include "core/HTShapeView.h"
 #include "keelson/KLSInputSimulation.h"
+#include "ports/MPClient.h"
+#include "services/HTMachServices.h"
+#include "services/HTServicePeers.h"
+#include "support/HTTestCarScreen.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemService.h"
@@ -17,19 +22,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// The unlocked demo phone with the power-down slider brought up by holding its lock button, and
-// a finger for the slider.
+// The unlocked demo phone (or another device) with the power-down slider brought up by holding its
+// lock button, and a finger for the slider.
 class HTPowerDownTest : public HTUnlockedShellTestCase {
 protected:
     static constexpr int kConsumerPage = 0x0C;
     static constexpr int kLockUsage = 0x30;
 
+    explicit HTPowerDownTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
     void SetUp() override
     {
         HTUnlockedShellTestCase::SetUp();
+        holdLockButton();
+    }
+    void holdLockButton()
+    {
         auto& input = *KLSServerSimulation::sharedInstance()->input();
         input.injectButtonDown(kConsumerPage, kLockUsage, "main");
         runUntilIdle();
@@ -63,6 +74,18 @@ protected:
             requests, [](const auto& request) { return request.kind == SHSystemService::Request::Shutdown; }));
     }
     bool gone() const { return !hearth()->isPowerDownAlertFrontmost() && !HTWorkspaceActiveAlert(); }
+    // The six metrics for the orientation.
+    static void expectMetrics(int orientation, const HTPowerDownViewMetrics& expected)
+    {
+        HTPowerDownViewMetrics metrics;
+        HTGetPowerDownViewMetrics(&metrics, orientation);
+        EXPECT_EQ(metrics.sliderOriginX, expected.sliderOriginX) << orientation;
+        EXPECT_EQ(metrics.sliderOriginY, expected.sliderOriginY) << orientation;
+        EXPECT_EQ(metrics.cancelButtonSize, expected.cancelButtonSize) << orientation;
+        EXPECT_EQ(metrics.cancelButtonBottomMargin, expected.cancelButtonBottomMargin) << orientation;
+        EXPECT_EQ(metrics.cancelLabelFontSize, expected.cancelLabelFontSize) << orientation;
+        EXPECT_EQ(metrics.cancelLabelBaselineBottomMargin, expected.cancelLabelBaselineBottomMargin) << orientation;
+    }
 
     PWTouchInjector finger_;
 };
@@ -155,13 +178,106 @@ TEST_F(HTPowerDownTest, CancelButton)
 // The metrics of the demo phone, a taller phone than 480 points.
 TEST_F(HTPowerDownTest, PhoneMetrics)
 {
-    HTPowerDownViewMetrics metrics;
-    HTGetPowerDownViewMetrics(&metrics, 1);
-    EXPECT_EQ(metrics.sliderOriginX, 0);
-    EXPECT_EQ(metrics.sliderOriginY, 48);
-    EXPECT_EQ(metrics.cancelButtonSize, 72);
-    EXPECT_EQ(metrics.cancelButtonBottomMargin, 60);
-    EXPECT_EQ(metrics.cancelLabelFontSize, 13);
-    EXPECT_EQ(metrics.cancelLabelBaselineBottomMargin, 40);
+    expectMetrics(1, {0, 48, 72, 60, 13, 40});
     EXPECT_THROW(HTGetPowerDownViewMetrics(nullptr, 1), FNInternalInconsistencyException);
+}
+
+// Locked by another process while the slider is up (the lock button belongs to the slider then):
+// the alert goes without powering down and the device locks. Held again on the locked phone, the
+// lock button brings a new slider over the lock screen, which stays: it once restored the home
+// screen's icons there, which locks the interface again and so took the slider straight down.
+TEST_F(HTPowerDownTest, LockingTakesTheSliderAway)
+{
+    ASSERT_TRUE(hearth()->isPowerDownAlertFrontmost());
+    auto peer = HTStartEntitledDaemon("com.varnel.remote-lock")->auditToken();
+    auto pending = MPClient(peer).send(kHTMainServiceName, MPRequestBuilder(2000036).int32(0).build());
+    ASSERT_EQ(pending.sendResult, kMPSuccess);
+    std::optional<MPReply> reply;
+    for (int turn = 0; turn < 200 && !reply; ++turn) {
+        runUntilIdle();
+        reply = pending.wait(turn ? 0.005 : 0);
+    }
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(hearth()->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(HTWorkspaceIsAlertActiveOrPending(hearth()->powerDownController()));
+    EXPECT_FALSE(hearth()->isPoweringDown());
+    EXPECT_FALSE(FNHoldRegistry::isHeld("status bar hidden", "showing power down")) << FNHoldRegistry::description();
+    advance(35);
+    runTransitions();
+    EXPECT_EQ(shutdowns(), 0u);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    HTRenderScreenToTestImage("power-down-locked-away", 1);
+
+    // Held on the locked phone, the slider comes up over the lock screen and stays (PNG).
+    holdLockButton();
+    EXPECT_TRUE(hearth()->isPowerDownAlertFrontmost());
+    advance(5);
+    runTransitions();
+    EXPECT_TRUE(hearth()->isPowerDownAlertFrontmost());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(view());
+    EXPECT_EQ(view()->alpha(), 1);
+    HTRenderScreenToTestImage("power-down-over-lock-screen", 1);
+}
+
+namespace {
+
+// A phone whose main screen is 480 points high (320 x 480).
+class HTPowerDownShortPhoneTest : public HTPowerDownTest {
+protected:
+    void SetUp() override
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(description);
+        FNValue::Array screens = *(*description)["Screens"].asArray();
+        for (auto& screen : screens)
+            if (screen["Identifier"].stringValue() == "main") {
+                screen.set("Width", 320);
+                screen.set("Height", 480);
+            }
+        description->set("Screens", FNValue(screens));
+        HTDescribeDevice(*description);
+        HTPowerDownTest::SetUp();
+    }
+};
+
+// The demo tablet, whose main screen is 1366 points high.
+class HTPowerDownTabletTest : public HTPowerDownTest {
+protected:
+    HTPowerDownTabletTest() : HTPowerDownTest("demo-tablet") {}
+};
+
+} // namespace
+
+// At 480 points: the 62-point cancel button (the small image), 50 points above the bottom, the
+// slider 45 from the top (PNG).
+TEST_F(HTPowerDownShortPhoneTest, SmallMetrics)
+{
+    ASSERT_EQ(PWScreen::mainScreen()->bounds().size, (FNSize{320, 480}));
+    ASSERT_TRUE(view());
+    expectMetrics(1, {0, 45, 62, 50, 13, 30});
+    EXPECT_EQ(view()->cancelButton()->bounds().size, (FNSize{62, 62}));
+    EXPECT_EQ(view()->cancelButton()->frame().maxY(), 480 - 50);
+    EXPECT_EQ(view()->actionSlider()->frame().origin.y, 45);
+    HTRenderScreenToTestImage("power-down-480", 2);
+}
+
+// On the large tablet: the slider 90 points down in portrait, 82 in either landscape, the
+// 72-point button 54 above the bottom (PNG).
+TEST_F(HTPowerDownTabletTest, TabletMetrics)
+{
+    ASSERT_TRUE(hearth()->isPowerDownAlertFrontmost());
+    ASSERT_TRUE(view());
+    expectMetrics(1, {0, 90, 72, 54, 13, 34});
+    for (int orientation : {3, 4})
+        expectMetrics(orientation, {0, 82, 72, 54, 13, 34});
+    EXPECT_EQ(view()->cancelButton()->bounds().size, (FNSize{72, 72}));
+    EXPECT_EQ(view()->actionSlider()->frame().origin.y, 90);
+    EXPECT_EQ(view()->cancelButton()->frame().maxY(), view()->bounds().maxY() - 54);
+    HTRenderScreenToTestImage("power-down-tablet", 1);
 }

@@ -1,10 +1,14 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "audio/SoundServices.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "compositing/GXImage.h"
+#include "core/HTSecureWindow.h"
 #include "device/HTScreenFlash.h"
 #include "device/HTScreenshotManager.h"
 #include "device/_HTScreenshotPersistenceCoordinator.h"
+#include "device/_HTScreenshotProvider.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -13,6 +17,7 @@
 #include "photolibrary/PQPhotoLibrary.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHScene.h"
+#include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "toolkit/PWAction.h"
@@ -185,4 +190,58 @@ TEST_F(HTScreenshotTest, TwoFlashesShareOneWindow)
     runUntilIdle();
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(flash->isWindowVisible());
+}
+
+namespace {
+
+// The same phone with the demo car plugged in: its car screen is up.
+class HTCarScreenshotTest : public HTScreenshotTest {
+protected:
+    void SetUp() override
+    {
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+        HTScreenshotTest::SetUp();
+        HTPlugInCarDisplay();
+        runTransitions();
+        auto controller = HTAurigaScreenManager::sharedInstance()->activeScreenController();
+        ASSERT_TRUE(controller);
+        carScreen_ = controller->screen();
+        ASSERT_TRUE(carScreen_);
+    }
+    std::shared_ptr<PWScreen> carScreen_;
+};
+
+} // namespace
+
+// With the car screen up and allowed: one batch, two images keyed by their displays, each of the
+// car's pixels, a flash on each screen and one shutter sound; both pictures are saved.
+TEST_F(HTCarScreenshotTest, BothScreensInOneBatch)
+{
+    const auto mainDisplay = SHDisplayManager::displayForScreen(PWScreen::mainScreen());
+    const auto carDisplay = SHDisplayManager::displayForScreen(carScreen_);
+    ASSERT_TRUE(carDisplay);
+    const auto expectedCar = PWScreenRenderImageOfScreen(carScreen_);
+    const auto images = take();
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_TRUE(images.contains(mainDisplay));
+    ASSERT_TRUE(images.contains(carDisplay));
+    EXPECT_EQ(images.at(carDisplay)->pngData(), expectedCar->pngData());
+    EXPECT_EQ(images.at(carDisplay)->size(), carScreen_->bounds().size);
+    HTWriteTestImage(images.at(carDisplay), "screenshot-car-screen");
+    EXPECT_EQ(shutterSounds(), 1u);
+    EXPECT_TRUE(HTScreenFlash::mainScreenFlasher()->isWindowVisible());
+    auto carFlash = manager()->_providerForScreen(carScreen_)->flasher();
+    EXPECT_TRUE(carFlash->isWindowVisible());
+    ASSERT_TRUE(carFlash->flashWindow());
+    EXPECT_EQ(carFlash->flashWindow()->screen(), carScreen_);
+    waitForTheWrites();
+    EXPECT_EQ(savedFiles().size(), 2u);
+
+    // Unplugged, the car screen is no longer taken.
+    SHDisplayManager::sharedInstance()->disconnectDisplay(carDisplay);
+    runTransitions();
+    advance(1.2);
+    runTransitions();
+    EXPECT_EQ(take().size(), 1u);
+    EXPECT_EQ(shutterSounds(), 2u);
 }
