@@ -5,3 +5,4 @@
 inline constexpr const char* HTSDisplayLayoutElementClassName = "HTSDisplayLayoutElement";
 inline constexpr const char* HTSDisplayLayoutElementHomeScreenIdentifier = "com.varnel.hearth.homescreen";
 inline constexpr const char* HTSDisplayLayoutElementSideSwitcherIdentifier = "com.varnel.hearth.sideswitcher";
+inline constexpr const char* HTSDisplayLayoutElementNowPlayingIdentifier = "com.varnel.hearth.nowplaying";
