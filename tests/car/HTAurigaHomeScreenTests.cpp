@@ -13,6 +13,9 @@
 #include "homescreen/icons/HTIconImageFormats.h"
 #include "homescreen/icons/HTIconImageView.h"
 #include "car/HTAurigaStatusBarViewController.h"
+#include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaIconContentView.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "homescreen/icons/HTIconLabelView.h"
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWStatusBar.h"
@@ -374,4 +377,57 @@ TEST_F(HTAurigaHomeScreenTest, CarMetricsCalendarAndStatusBar)
     EXPECT_GE(time.minX(), 0);
     EXPECT_LE(time.maxX(), bar->bounds().width()) << "the time stays inside the strip";
     EXPECT_LT(time.maxY(), 60) << "at the top, above the battery";
+}
+
+// The car home screen's root folder controller shows car pages and hands the car's controls on
+// to its pages (arrows for touch buttons) and to a folder opened inside it; a
+// full-screen override strategy spreads the folder view over the status-bar strip while the
+// pages stay where they are, and taking it away puts the view back.
+TEST_F(HTAurigaHomeScreenTest, RootFolderControllerAndOverrideStrategy)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeMaps, kHTAurigaHomeMusic});
+    plugIn();
+    ASSERT_TRUE(home());
+    auto root = home()->rootFolderController();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->aurigaContentView(), home()->rootFolderView());
+    EXPECT_EQ(root->interactionAffordances(), car()->sessionConfiguration()->interactionAffordances());
+    struct Case {
+        std::uint32_t affordances;
+        bool knob, touch, arrows;
+    };
+    for (const Case& c : {Case{1, true, false, false}, Case{2, false, true, true}, Case{4, false, true, false}, Case{5, true, true, false}}) {
+        SCOPED_TRACE(c.affordances);
+        root->setInteractionAffordances(c.affordances);
+        EXPECT_EQ(root->supportsKnobEvents(), c.knob);
+        EXPECT_EQ(root->supportsTouchEvents(), c.touch);
+        EXPECT_EQ(home()->rootFolderView()->isButtonUXEnabled(), c.arrows);
+    }
+    for (std::size_t page = 0; page < home()->rootFolderView()->iconListViewCount(); ++page)
+        EXPECT_TRUE(std::dynamic_pointer_cast<HTAurigaRootIconListView>(home()->rootFolderView()->iconListViewAtIndex(long(page))));
+
+    auto inner = HTAurigaFolderController::makeWithContext(home()->rootFolder(), 1, home()->iconViewMap(),
+                                                           std::dynamic_pointer_cast<FNObject>(car()->sessionConfiguration()));
+    root->setInnerFolderController(inner);
+    EXPECT_EQ(inner->interactionAffordances(), root->interactionAffordances());
+    root->setInnerFolderController(nullptr);
+
+    car()->iconWindow()->layoutIfNeeded();
+    auto content = home()->iconsView();
+    const FNRect atRest = home()->rootFolderView()->frame();
+    EXPECT_EQ(atRest, content->bounds());
+    auto page = home()->rootFolderView()->iconListViewAtIndex(0);
+    ASSERT_TRUE(page);
+    const FNRect pageOnScreen = page->convertRectToView(page->bounds(), content.get());
+    auto strategy = std::make_shared<HTAurigaIconLayoutOverrideStrategy>(*car()->sessionConfiguration());
+    content->setIconLayoutOverrideStrategy(strategy);
+    EXPECT_EQ(home()->rootFolderView()->iconLayoutOverrideStrategy(), strategy);
+    EXPECT_EQ(home()->rootFolderView()->frame(),
+              FNRect::make(atRest.minX() - 44, atRest.minY(), atRest.width() + 44, atRest.height()))
+        << "the strip is on the left";
+    home()->rootFolderView()->layoutIfNeeded();
+    EXPECT_EQ(page->convertRectToView(page->bounds(), content.get()), pageOnScreen) << "the page stays where it was";
+    content->setIconLayoutOverrideStrategy(nullptr);
+    EXPECT_EQ(home()->rootFolderView()->frame(), atRest);
+    EXPECT_FALSE(home()->rootFolderView()->iconLayoutOverrideStrategy());
 }
