@@ -18,6 +18,8 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/icons/HTIconImageFormats.h"
+#include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaIconContentView.h"
 #include "homescreen/root/HTIconContentView.h"
 #include "iconmodel/HTIconModelMemoryStore.h"
 #include "iconmodel/HTLeafIcon.h"
@@ -98,7 +100,7 @@ void HTAurigaIconController::setUp()
 
 void HTAurigaIconController::loadView()
 {
-    auto content = std::make_shared<HTIconContentView>(1, 0);
+    auto content = std::make_shared<HTAurigaIconContentView>(1, 0);
     content->setClipsToBounds(false);
     content->setAlpha(hidden_ ? 0 : 1);
     if (auto screen = configuration_->screen())
@@ -106,9 +108,9 @@ void HTAurigaIconController::loadView()
     setView(content);
 }
 
-std::shared_ptr<HTIconContentView> HTAurigaIconController::iconsView()
+std::shared_ptr<HTAurigaIconContentView> HTAurigaIconController::iconsView()
 {
-    return std::static_pointer_cast<HTIconContentView>(view());
+    return std::static_pointer_cast<HTAurigaIconContentView>(view());
 }
 
 std::shared_ptr<HTRootFolder> HTAurigaIconController::rootFolder() const
@@ -117,10 +119,16 @@ std::shared_ptr<HTRootFolder> HTAurigaIconController::rootFolder() const
     return iconModel_ ? iconModel_->rootFolder() : nullptr;
 }
 
-std::shared_ptr<HTAurigaFolderView> HTAurigaIconController::rootFolderView() const
+std::shared_ptr<HTAurigaRootFolderController> HTAurigaIconController::rootFolderController() const
 {
     FN_ASSERT(loaded_, "called %s before we've been fully setup", "-[HTAurigaIconController rootFolderController]");
-    return rootFolderView_;
+    return rootFolderController_;
+}
+
+std::shared_ptr<HTAurigaFolderView> HTAurigaIconController::rootFolderView() const
+{
+    auto controller = rootFolderController();
+    return controller ? controller->aurigaContentView() : nullptr;
 }
 
 std::shared_ptr<HTLeafIcon> HTAurigaIconController::leafIconForIdentifier(const std::string& identifier) const
@@ -235,10 +243,11 @@ void HTAurigaIconController::_addLauncherIcons()
 
 void HTAurigaIconController::_prepareToResetRootIconLists()
 {
-    if (rootFolderView_) {
-        pageToResetTo_ = rootFolderView_->currentPageIndex();
-        rootFolderView_->setDelegate(nullptr);
-        rootFolderView_ = nullptr;
+    if (rootFolderController_) {
+        if (auto folderView = rootFolderController_->contentView())
+            pageToResetTo_ = folderView->currentPageIndex();
+        rootFolderController_->setDelegate(nullptr);
+        rootFolderController_ = nullptr;
     }
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(viewIfLoaded()))
         content->clearAllFolderContentViews();
@@ -247,24 +256,25 @@ void HTAurigaIconController::_prepareToResetRootIconLists()
 void HTAurigaIconController::_resetRootIconLists()
 {
     FN_ASSERT(!invalidated_, "can't reset if already invalidated");
-    FN_PARAMETER_ASSERT(rootFolderView_ == nullptr);
+    FN_PARAMETER_ASSERT(rootFolderController_ == nullptr);
     auto root = iconModel_ ? iconModel_->rootFolder() : nullptr;
     if (!root)
         return;
     root->setOpen(true);
     auto context = std::dynamic_pointer_cast<FNObject>(configuration_);
-    rootFolderView_ = std::make_shared<HTAurigaFolderView>(root, 1, iconViewMap_, context);
-    rootFolderView_->setDelegate(sharedSelf());
-    rootFolderView_->build();
+    rootFolderController_ = HTAurigaFolderController::makeWithContext<HTAurigaRootFolderController>(root, 1, iconViewMap_, context);
+    rootFolderController_->setDelegate(sharedSelf());
+    auto folderView = rootFolderController_->aurigaContentView();
     auto content = iconsView();
-    rootFolderView_->setFrame(content->bounds());
-    rootFolderView_->resetIconListViews();
-    rootFolderView_->setInteractionAffordances(configuration_->interactionAffordances());
-    content->pushFolderContentView(rootFolderView_);
-    const long page = pageToResetTo_ >= 0 ? std::min<long>(pageToResetTo_, long(rootFolderView_->iconListViewCount()) - 1) : 0;
+    folderView->setFrame(content->bounds());
+    folderView->resetIconListViews();
+    rootFolderController_->setInteractionAffordances(configuration_->interactionAffordances());
+    content->pushFolderContentView(rootFolderController_);
+    folderView->setIconLayoutOverrideStrategy(content->iconLayoutOverrideStrategy());
+    const long page = pageToResetTo_ >= 0 ? std::min<long>(pageToResetTo_, long(folderView->iconListViewCount()) - 1) : 0;
     pageToResetTo_ = -1;
-    rootFolderView_->setCurrentPageIndexAnimated(std::max<long>(page, 0), false);
-    rootFolderView_->setNeedsLayout();
+    folderView->setCurrentPageIndexAnimated(std::max<long>(page, 0), false);
+    folderView->setNeedsLayout();
 }
 
 void HTAurigaIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -314,13 +324,18 @@ bool HTAurigaIconController::canSaveIconState(HTIconModel&)
     return true;
 }
 
-HTIconListViewClass HTAurigaIconController::iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>&)
+HTFolderControllerClass HTAurigaIconController::controllerClassForFolder(const std::shared_ptr<HTFolder>&)
 {
-    return HTIconListViewClass::of<HTAurigaRootIconListView>();
+    const std::weak_ptr<HTAurigaSessionConfiguring> weakConfiguration = configuration_;
+    return {[weakConfiguration](std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap) {
+        return std::static_pointer_cast<HTFolderController>(HTAurigaFolderController::makeWithContext(
+            std::move(folder), orientation, std::move(viewMap), std::dynamic_pointer_cast<FNObject>(weakConfiguration.lock())));
+    }};
 }
 
-void HTAurigaIconController::folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>& folderView)
+void HTAurigaIconController::folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>& controller)
 {
+    auto folderView = controller ? controller->contentView() : nullptr;
     if (!folderView)
         return;
     // The focus follows the page: the first icon of the page now shown.

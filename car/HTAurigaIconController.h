@@ -4,6 +4,7 @@
 #include "foundation/FNIndexPath.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNGeometry.h"
+#include "homescreen/HTFolderControllerDelegate.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconViewMapDelegate.h"
 #include "homescreen/icons/HTIconViewDelegate.h"
@@ -23,6 +24,8 @@ class FNCancellable;
 class FNNotificationObservation;
 class GWUIAnimationFactory;
 class HTAurigaFolderView;
+class HTAurigaIconContentView;
+class HTAurigaRootFolderController;
 class HTAurigaIconController;
 class HTAurigaSessionConfiguring;
 class HTIconContentView;
@@ -71,7 +74,7 @@ struct HTAurigaOEMIconCandidate {
 class HTAurigaIconController : public PWViewController,
                                public HTIconModelDelegate,
                                public HTApplicationRestrictionObserver,
-                               public HTFolderViewDelegate,
+                               public HTFolderControllerDelegate,
                                public HTIconViewMapDelegate,
                                public HTIconViewDelegate,
                                public HTLeafIconDataSource {
@@ -91,9 +94,10 @@ public:
     ~HTAurigaIconController() override;
 
     const std::shared_ptr<HTAurigaSessionConfiguring>& configuration() const { return configuration_; }
-    std::shared_ptr<HTIconContentView> iconsView();
+    std::shared_ptr<HTAurigaIconContentView> iconsView();
     // The accessors below assert that the first restriction update has built the icons.
     std::shared_ptr<HTRootFolder> rootFolder() const;
+    std::shared_ptr<HTAurigaRootFolderController> rootFolderController() const;
     std::shared_ptr<HTAurigaFolderView> rootFolderView() const;
     std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const std::string& identifier) const;
     bool isLoaded() const { return loaded_; }
@@ -152,13 +156,31 @@ public:
                                                                       const std::set<std::string>& visibleTags,
                                                                       const std::set<std::string>& hiddenTags) override;
 
-    // HTFolderViewDelegate
-    HTIconListViewClass iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>& folderView) override;
-    void folderViewCurrentPageIndexDidChange(const std::shared_ptr<HTFolderView>&, long) override {}
-    void folderViewWillBeginScrolling(const std::shared_ptr<HTFolderView>&) override {}
-    void folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>& folderView) override;
-    void folderViewShouldClose(const std::shared_ptr<HTFolderView>&) override {}
-    void folderViewShouldBeginEditing(const std::shared_ptr<HTFolderView>&) override {}
+    // HTFolderControllerDelegate: the car home screen is never edited, so no icon is dragged.
+    HTFolderControllerClass controllerClassForFolder(const std::shared_ptr<HTFolder>& folder) override;
+    bool folderControllerDraggedIconDidPauseAtLocationInListView(const std::shared_ptr<HTFolderController>&, FNPoint,
+                                                                 const std::shared_ptr<HTIconListView>&) override
+    {
+        return false;
+    }
+    bool folderControllerDraggedIconDidMoveFromListViewToListView(const std::shared_ptr<HTFolderController>&,
+                                                                  const std::shared_ptr<HTIconListView>&,
+                                                                  const std::shared_ptr<HTIconListView>&) override
+    {
+        return false;
+    }
+    bool folderControllerDraggedIconMightDropFromListView(const std::shared_ptr<HTFolderController>&,
+                                                          const std::shared_ptr<HTIconListView>&) override
+    {
+        return false;
+    }
+    void folderControllerDraggedIconShouldDropFromListView(const std::shared_ptr<HTFolderController>&,
+                                                           const std::shared_ptr<HTIconListView>&) override
+    {
+    }
+    void folderControllerShouldClose(const std::shared_ptr<HTFolderController>&) override {}
+    void folderControllerShouldBeginEditing(const std::shared_ptr<HTFolderController>&) override {}
+    void folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>& controller) override;
 
     // HTIconViewMapDelegate
     unsigned viewMapMaxRecycledViewsOfClass(HTReusableViewMap&, std::type_index) override { return kIconsPerPage; }
@@ -214,7 +236,7 @@ private:
     std::shared_ptr<HTAurigaIconControllerDelegate> delegate_;
     std::shared_ptr<HTIconModel> iconModel_;
     std::shared_ptr<HTIconViewMap> iconViewMap_;
-    std::shared_ptr<HTAurigaFolderView> rootFolderView_;
+    std::shared_ptr<HTAurigaRootFolderController> rootFolderController_;
     std::shared_ptr<HTIcon> highlightedIcon_;
     std::shared_ptr<HTIcon> launchingIcon_;
     long pageToResetTo_ = -1;

@@ -8,6 +8,10 @@
 #include "foundation/FNBundle.h"
 #include "hearthfoundation/HTFBitmapContext.h"
 #include "homescreen/icons/HTDarkeningImageView.h"
+#include "homescreen/icons/HTIconLabelImageParameters.h"
+#include "homescreen/icons/HTIconLabelImageParametersBuilder.h"
+#include "homescreen/icons/HTMutableIconLabelImageParameters.h"
+#include "toolkit/PWAccessibility.h"
 #include "homescreen/icons/HTIconAccessoryImage.h"
 #include "homescreen/icons/HTIconImageFormats.h"
 #include "homescreen/lists/HTCountedMap.h"
@@ -55,6 +59,23 @@ FNSize HTAurigaIconView::defaultIconSize()
 FNSize HTAurigaIconView::maxLabelSize()
 {
     return {defaultIconSize().width + 10, 22};
+}
+
+std::shared_ptr<HTIconLabelImageParameters> HTAurigaIconView::_labelImageParameters()
+{
+    HTIconLabelImageParametersBuilder builder;
+    builder.setIconForLocation(icon(), location());
+    builder.setIconView(std::static_pointer_cast<HTIconView>(shared_from_this()));
+    builder.setSettings(legibilitySettings());
+    builder.setAccessibilityIncreaseContrastEnabled(PWAccessibilityIsEnhanceBackgroundContrastEnabled());
+    builder.setWantsFocusHighlight(focused_);
+    return builder.buildParameters();
+}
+
+void HTAurigaIconView::prepareForReuse()
+{
+    HTIconView::prepareForReuse();
+    invalidateLabelLayoutGeometry();
 }
 
 void HTAurigaIconView::ht_setIsFocused(bool focused)

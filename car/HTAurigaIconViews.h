@@ -17,7 +17,7 @@ class PWFont;
 // can show the focus highlight.
 class HTAurigaIconView : public HTIconView {
 public:
-    using HTIconView::HTIconView;
+    HTAurigaIconView() : HTIconView(HTIconViewContentTypeFull, HTIconViewClassMetrics::of<HTAurigaIconView>()) {}
 
     static int _defaultIconFormat() { return kHTIconImageFormatCarDisplay; }
     static bool canShowLabelAccessoryView() { return false; }
@@ -31,6 +31,11 @@ public:
     bool ht_focused() const { return focused_; }
     void ht_setIsFocused(bool focused);
     bool canBecomeFocused() const { return true; }
+
+    // HTIconView: the label shows the focus highlight and sits 4 points under the padded image.
+    std::shared_ptr<HTIconLabelImageParameters> _labelImageParameters() override;
+    double _labelVerticalOffset() const override { return 4; }
+    void prepareForReuse() override;
 
 private:
     bool focused_ = false;
@@ -55,6 +60,11 @@ public:
     double bottomIconInset() const override { return insets_.bottom; }
     double sideIconInset() const override { return insets_.left; }
     FNSize defaultIconSize() const override { return HTAurigaIconView::defaultIconSize(); }
+    FNPoint defaultIconImageCenter() const override
+    {
+        const FNRect image = HTAurigaIconView::_rectForLayoutMetric(1);
+        return {image.midX(), image.midY()};
+    }
     int iconLocation() const override { return 2; }
 
 private:

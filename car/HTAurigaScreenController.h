@@ -166,6 +166,9 @@ public:
     void _noteBackKeyDownOnDisplay(const std::string& displayIdentifier);
     void _noteBackKeyUp();
     void handleUncompletedAppLaunchWithAurigaTrigger(bool fromAuriga);
+    // Takes pictures of the main and car screens and hands them to the car accessory services for
+    // their diagnostics (HTAurigaScreenController+Diagnostics.cpp).
+    void _collectAutocastDiagnostics();
     // Holds that keep the car's back press from the car while a top display settles.
     void _setACBackEnabledForRequester(bool enabled, const std::string& requester);
     bool _isACBackEnabled() const { return acBackDisabledReasons_.empty(); }

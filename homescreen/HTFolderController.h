@@ -132,7 +132,7 @@ public:
 
     // The chain.
     const std::shared_ptr<HTFolderController>& innerFolderController() const { return innerFolderController_; }
-    void setInnerFolderController(std::shared_ptr<HTFolderController> controller);
+    virtual void setInnerFolderController(std::shared_ptr<HTFolderController> controller);
     // The innermost controller, or none without an inner one.
     std::shared_ptr<HTFolderController> deepestFolderController() const;
     std::shared_ptr<HTFolderController> folderControllerForFolder(const std::shared_ptr<HTFolder>& folder);

@@ -118,18 +118,20 @@ double HTIconView::_labelVerticalOffset() const
 
 // Life.
 
-HTIconView::HTIconView(int contentType)
-    : PWView(contentType == HTIconViewContentTypeFull        ? FNRect{{0, 0}, defaultIconSize()}
-             : contentType == HTIconViewContentTypeImageOnly ? FNRect{{0, 0}, _rectForLayoutMetric(1).size}
+HTIconView::HTIconView(int contentType) : HTIconView(contentType, HTIconViewClassMetrics::of<HTIconView>()) {}
+
+HTIconView::HTIconView(int contentType, const HTIconViewClassMetrics& metrics)
+    : PWView(contentType == HTIconViewContentTypeFull        ? FNRect{{0, 0}, metrics.defaultIconSize()}
+             : contentType == HTIconViewContentTypeImageOnly ? FNRect{{0, 0}, metrics.rectForLayoutMetric(1).size}
                                                              : FNRect{}),
-      legibilitySettings_(_PWLegibilitySettings::sharedInstanceForStyle(1))
+      classMetrics_(metrics), legibilitySettings_(_PWLegibilitySettings::sharedInstanceForStyle(1))
 {
     setOpaque(false);
     if (contentType == HTIconViewContentTypeImageOnly) {
         hideLabel_ = true;
         hideLabelAccessoryView_ = 1;
     } else if (contentType == HTIconViewContentTypeFull) {
-        visibleImageRect_ = _rectForLayoutMetric(1);
+        visibleImageRect_ = classMetrics_.rectForLayoutMetric(1);
         const FNSize size = bounds().size;
         layer()->setAnchorPoint({visibleImageRect_.midX() / size.width, visibleImageRect_.midY() / size.height});
     }
@@ -389,7 +391,7 @@ void HTIconView::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettin
 
 bool HTIconView::shouldShowLabelAccessoryView() const
 {
-    if (hideLabelAccessoryView_ || !canShowLabelAccessoryView() || !icon_)
+    if (hideLabelAccessoryView_ || !classMetrics_.canShowLabelAccessoryView() || !icon_)
         return false;
     return icon_->isBeta() || icon_->isRecentlyUpdated();
 }
@@ -571,7 +573,7 @@ FNRect HTIconView::_frameForLabel() const
 FNRect HTIconView::_frameForLabelAccessoryViewWithLabelFrame(const FNRect& labelFrame) const
 {
     const FNSize size = HTIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(labelAccessoryType_);
-    return {{labelFrame.minX() - (size.width + labelAccessoryViewRightMargin()),
+    return {{labelFrame.minX() - (size.width + classMetrics_.labelAccessoryViewRightMargin()),
              labelFrame.minY() + std::floor((labelFrame.height() - size.height) * 0.5)},
             size};
 }
@@ -608,9 +610,9 @@ void HTIconView::layoutSubviews()
 {
     PWView::layoutSubviews();
     if (imageView_ && currentImageView_ == imageView_)
-        imageView_->setFrame(_rectForLayoutMetric(0));
+        imageView_->setFrame(classMetrics_.rectForLayoutMetric(0));
     if (crossfadeView_) {
-        crossfadeView_->setFrame(_rectForLayoutMetric(0));
+        crossfadeView_->setFrame(classMetrics_.rectForLayoutMetric(0));
         crossfadeView_->layoutIfNeeded();
     }
     if (labelView_) {
@@ -781,7 +783,7 @@ void HTIconView::prepareForReuse()
     removeDropGlow();
     setTransform(FNAffineTransform::identity());
     setAlpha(1);
-    setFrame(FNRect{{0, 0}, defaultIconSize()});
+    setFrame(FNRect{{0, 0}, classMetrics_.defaultIconSize()});
     removeAllIconAnimations();
     setIcon(nullptr);
     setLocation(1);

@@ -26,6 +26,22 @@ class LYAnimation;
 class PWImage;
 class _PWLegibilitySettings;
 
+// The class operations an icon view lays itself out with: each view keeps those of its own class,
+// so a subclass's metrics reach the base's layout without any state shared between views.
+struct HTIconViewClassMetrics {
+    FNRect (*rectForLayoutMetric)(int metric);
+    FNSize (*defaultIconSize)();
+    FNSize (*maxLabelSize)();
+    bool (*canShowLabelAccessoryView)();
+    double (*labelAccessoryViewRightMargin)();
+
+    template <typename T> static HTIconViewClassMetrics of()
+    {
+        return {&T::_rectForLayoutMetric, &T::defaultIconSize, &T::maxLabelSize, &T::canShowLabelAccessoryView,
+                &T::labelAccessoryViewRightMargin};
+    }
+};
+
 // Content types: the full icon (image, label and label dot), or the image alone.
 enum HTIconViewContentType : int { HTIconViewContentTypeFull = 0, HTIconViewContentTypeImageOnly = 1 };
 
@@ -41,6 +57,9 @@ public:
     explicit HTIconView(int contentType);
     ~HTIconView() override;
 
+    // The metrics of the view's own class.
+    const HTIconViewClassMetrics& classMetrics() const { return classMetrics_; }
+
     // Class metrics (subclasses change them).
     static int _defaultIconFormat() { return kHTIconImageFormatHomeScreen; }
     // Metric 0 the image view's frame, 1 the visible image's rect; any other the zero rect.
@@ -55,7 +74,8 @@ public:
     static FNSize defaultVisibleIconImageSize();
     static bool canShowLabelAccessoryView() { return true; }
     static double labelAccessoryViewRightMargin();
-    double _labelVerticalOffset() const;
+    // How far under the visible image the label starts.
+    virtual double _labelVerticalOffset() const;
 
     // Icon and location.
     const std::shared_ptr<HTIcon>& icon() const { return icon_; }
@@ -99,7 +119,7 @@ public:
     void setLabelAccessoryViewHidden(bool hidden);
     void invalidateLabelLayoutGeometry() { _updateLabel(); }
     std::shared_ptr<HTIconLabelImage> _labelImage() const;
-    std::shared_ptr<HTIconLabelImageParameters> _labelImageParameters();
+    virtual std::shared_ptr<HTIconLabelImageParameters> _labelImageParameters();
     const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
     void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
     virtual bool shouldShowLabelAccessoryView() const;
@@ -194,6 +214,8 @@ public:
     void didMoveToWindow() override;
 
 protected:
+    // A subclass hands its class's metrics to the base.
+    HTIconView(int contentType, const HTIconViewClassMetrics& metrics);
     virtual void _setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);
     // What entering or leaving editing changes on the view.
     virtual void _applyEditingStateAnimated(bool animated);
@@ -266,6 +288,7 @@ private:
     FNRect visibleImageRect_;
     std::weak_ptr<HTIconViewDelegate> delegate_;
     std::weak_ptr<HTIconViewObserver> observer_;
+    const HTIconViewClassMetrics classMetrics_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     double imageAlpha_ = 1;
     double accessoryAlpha_ = 1;

@@ -10,6 +10,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFBitmapContext.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/icons/HTIconImageFormats.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWColor.h"
@@ -168,12 +169,26 @@ std::shared_ptr<PWImage> HTCalendarApplicationIcon::_compositedIconImageForForma
     int format, const std::function<std::shared_ptr<PWImage>()>& baseImageProvider)
 {
     const std::shared_ptr<PWImage> base = baseImageProvider();
-    if (format != kHTIconImageFormatHomeScreen)
+    if (format != kHTIconImageFormatHomeScreen && format != kHTIconImageFormatCarDisplay)
         return base;
-    const FNSize size = base ? base->size() : HTIconView::defaultIconImageSize();
+    const FNSize size = base ? base->size() : HTIconImageSizeForFormat(format);
     const double scale = base ? base->scale() : calendarScreenScale();
+    if (format == kHTIconImageFormatHomeScreen)
+        return memoryMappedIconImageOfSizeScaleWithDrawing(size, scale, [&](HTFBitmapContext& context) {
+            _drawIconIntoCurrentContextWithImageSizeIconBase(context, size, base);
+        });
+    // The car's icon shows the home screen's face scaled to its size, over its own base image.
+    const FNSize face = HTIconView::defaultIconImageSize();
     return memoryMappedIconImageOfSizeScaleWithDrawing(size, scale, [&](HTFBitmapContext& context) {
-        _drawIconIntoCurrentContextWithImageSizeIconBase(context, size, base);
+        GXContext& graphics = context.graphics();
+        if (const std::shared_ptr<GXImage> baseBitmap = PWImageDisplayBitmap(base))
+            graphics.drawImage(*baseBitmap, FNRect{{0, 0}, size}, GXBlendMode::Copy);
+        if (face.width < 1 || face.height < 1)
+            return;
+        graphics.save();
+        graphics.concatTransform(FNAffineTransform::scale(size.width / face.width, size.height / face.height));
+        _drawIconIntoCurrentContextWithImageSizeIconBase(context, face, nullptr);
+        graphics.restore();
     });
 }
 

@@ -1,6 +1,8 @@
 #include "services/HTMachAssistantRequests.h"
 
+#include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -77,7 +79,8 @@ int _HTXXActivateAssistantWithContext(MPServerCall& call)
         event = kAssistantExternalActivationEvent;
         break;
     case 1: {
-        if (!HTAurigaScreenManager::aurigaScreenIsAttached()) {
+        auto carScreens = HTAurigaScreenManager::aurigaScreenIsAttached() ? HTAurigaScreenManager::sharedInstance() : nullptr;
+        if (!carScreens || !carScreens->isAurigaActive()) {
             FNLog("Attempt to activate assistant for car, but no car context was active.");
             return kHTMachResultFailure;
         }
@@ -91,8 +94,9 @@ int _HTXXActivateAssistantWithContext(MPServerCall& call)
             return kHTMachResultFailure;
         }
         context.set(HTUIPluginContextOptionBundleId, application->bundleIdentifier());
-        // No car screen configuration lets an application fill the car screen yet.
-        context.set(HTUIPluginContextOptionSupportsCarFullScreen, false);
+        auto carScreen = carScreens->currentScreenController();
+        context.set(HTUIPluginContextOptionSupportsCarFullScreen,
+                    carScreen && application->supportsAurigaFullScreenForConfiguration(carScreen->sessionConfiguration().get()));
         event = kAssistantCarApplicationActivationEvent;
         break;
     }

@@ -4,6 +4,7 @@
 #include "services/HTMachAlertRequests.h"
 #include "services/HTMachApplicationRequests.h"
 #include "services/HTMachAssistantRequests.h"
+#include "services/HTMachCarRequests.h"
 #include "services/HTMachIconRequests.h"
 #include "services/HTMachLockRequests.h"
 #include "services/HTMachRemoteRequests.h"
@@ -73,8 +74,8 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000005, "_HTXXSuspend", {{UInt8}, {}, true}, {}},
         {2000006, "_HTXXSuspendFrontmostApp", {{}, {}, true}, _HTXXSuspendFrontmostApp},
         {2000007, "_HTXXInterruptKeybagRefetch", {{}, {}, true}, {}},
-        {2000008, "_HTXXWorkspaceCarStatusBarChange", {{UInt8, Int32, Double, SendRight}, {}, true}, {}},
-        {2000009, "_HTXXCarHandleUnhandledBack", {{}, {}, true}, {}},
+        {2000008, "_HTXXWorkspaceCarStatusBarChange", {{UInt8, Int32, Double, SendRight}, {}, true}, _HTXXWorkspaceCarStatusBarChange},
+        {2000009, "_HTXXCarHandleUnhandledBack", {{}, {}, true}, _HTXXCarHandleUnhandledBack},
         {2000010, "_HTXXSetDeactivationAnimationDelay", {{Double}, {}, true}, {}},
         {2000011, "_HTXXShowsSystemVolumeHUDForCategory", {{String}, {UInt8}, true}, {}},
         {2000012, "_HTXXSetSystemVolumeHUDEnabled", {{String, Int32}, {}, true}, {}},
@@ -179,8 +180,8 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, {}},
         {2000107, "_HTXXGetReachabilityEnabled", {{}, {UInt8}, true}, {}},
         {2000108, "_HTXXSetReachabilityEnabled", {{UInt8}, {}, true}, {}},
-        {2000109, "_HTXXGetAurigaDisplayedAppInfo", {{}, {PropertyList}, true}, {}},
-        {2000110, "_HTXXSetAurigaDisplayedAppIdentifierOrder", {{PropertyList}, {}, true}, {}},
+        {2000109, "_HTXXGetAurigaDisplayedAppInfo", {{}, {PropertyList}, true}, _HTXXGetAurigaDisplayedAppInfo},
+        {2000110, "_HTXXSetAurigaDisplayedAppIdentifierOrder", {{PropertyList}, {}, true}, _HTXXSetAurigaDisplayedAppIdentifierOrder},
         {2000111, "_HTXXOverrideDisplayedDate", {{String}, {}, true}, _HTXXOverrideDisplayedDate},
     });
     return table;

@@ -103,7 +103,8 @@ std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()
 {
     FN_ASSERT(screen_ != nullptr, "asked for the window without a screen");
     if (!window_)
-        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_, _sceneWindowLayoutStrategy());
+        if (auto controller = layoutController())
+            window_ = HTSceneLayoutWindow::windowWithLayoutController(controller, screen_, _sceneWindowLayoutStrategy());
     return window_;
 }
 
@@ -536,9 +537,10 @@ std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
 {
     if (!layoutController_ && !invalidated_) {
         registerElementViewControllers();
+        // A display may have none yet (a car screen before its controller); it is asked again later.
         layoutController_ = _newLayoutControllerForDisplay(display_);
-        FN_ASSERT(layoutController_ != nullptr, "subclass must provide a valid layoutController");
-        layoutController_->setDelegate(std::static_pointer_cast<HTSceneManager>(shared_from_this()));
+        if (layoutController_)
+            layoutController_->setDelegate(std::static_pointer_cast<HTSceneManager>(shared_from_this()));
     }
     return layoutController_;
 }

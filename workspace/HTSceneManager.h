@@ -58,13 +58,15 @@ public:
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     // The toolkit screen of the display, none once it disconnected (or for a display without one).
     const std::shared_ptr<PWScreen>& screen() const { return screen_; }
-    // The display's layout window, made on first use; a display without a screen has none to ask for.
+    // The display's layout window, made on first use; a display without a screen has none to ask for,
+    // and one without a layout controller yet gets none.
     std::shared_ptr<HTSceneLayoutWindow> window();
     // The screen went away: the window is dropped with it, for good.
     void _screenDidDisconnect();
     // HTSceneLayoutViewControllerDelegate: the window shows only while the layout shows something.
     void sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController& controller, bool hasVisibleElements) override;
-    // The view controller that lays out the display's elements, made on first use.
+    // The view controller that lays out the display's elements, made on first use; none while the
+    // subclass has none to give.
     std::shared_ptr<HTSceneLayoutViewController> layoutController();
     // The display's capability policy, made on first use.
     std::shared_ptr<HTPolicyAggregator> policyAggregator();

@@ -1,5 +1,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 
+#include "car/HTCarDisplaySceneManager.h"
+
 #include "foundation/FNAssert.h"
 #include "foundation/FNDigest.h"
 #include "foundation/FNFormat.h"
@@ -30,6 +32,8 @@ std::shared_ptr<HTSceneManager> newSceneManagerForDisplay(const std::shared_ptr<
     std::shared_ptr<HTSceneManager> manager;
     if (display->isMainDisplay())
         manager = std::make_shared<HTMainDisplaySceneManager>(display);
+    else if (display->type() == SHSDisplayTypeCar)
+        manager = std::make_shared<HTCarDisplaySceneManager>(display);
     else
         manager = std::make_shared<HTSceneManager>(display);
     manager->_start();

@@ -97,7 +97,7 @@ void HTIconLabelImageParametersBuilder::setIconView(const std::shared_ptr<HTIcon
         return;
     iconView_ = view;
     if (view) {
-        iconViewClass_ = HTIconViewClassLabelMetrics::of<HTIconView>();
+        iconViewClass_ = HTIconViewClassLabelMetrics{view->classMetrics().maxLabelSize, view->classMetrics().labelAccessoryViewRightMargin};
         iconViewDelegate_ = view->delegate();
     }
 }

@@ -6,3 +6,4 @@ inline constexpr const char* HTSDisplayLayoutElementClassName = "HTSDisplayLayou
 inline constexpr const char* HTSDisplayLayoutElementHomeScreenIdentifier = "com.varnel.hearth.homescreen";
 inline constexpr const char* HTSDisplayLayoutElementSideSwitcherIdentifier = "com.varnel.hearth.sideswitcher";
 inline constexpr const char* HTSDisplayLayoutElementLumenIdentifier = "com.varnel.hearth.lumen";
+inline constexpr const char* HTSDisplayLayoutElementNowPlayingIdentifier = "com.varnel.hearth.nowplaying";

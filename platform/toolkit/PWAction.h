@@ -11,6 +11,7 @@ enum PWActionType : int {
     PWActionTypeOpenURL = 5,
     PWActionTypeActivityContinuation = 8,
     PWActionTypeSystemNavigation = 14,
+    PWActionTypeBack = 15,
     PWActionTypeDidTakeScreenshot = 16,
     PWActionTypeHandleApplicationShortcut = 20,
 };
@@ -24,6 +25,13 @@ public:
 
 private:
     const FNValue settings_;
+};
+
+// A scene's back that it did not handle itself, for the system to go back.
+class PWBackAction : public PWAction {
+public:
+    using PWAction::PWAction;
+    int actionType() const override { return PWActionTypeBack; }
 };
 
 // Opens a URL in the scene's application.

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 bool PWStatusBarStyleRequest::isDoubleHeight() const { return PWStatusBar::isDoubleHeightStyle(style_); }
 
@@ -114,6 +117,83 @@ GXColor withAlpha(GXColor color, double alpha)
 {
     color.alpha *= alpha;
     return color;
+}
+
+// A bar standing on its side (a strip down the edge of a wide screen) reads top to bottom, each
+// item centred across the strip: the time (its words one under the other), the battery, the
+// signal dots, the data network. Answers the time's picture and frame, none for no time.
+std::pair<std::shared_ptr<GXImage>, FNRect> PWStatusBarDrawStandingLook(GXContext& context, const FNSize& size, double scale,
+                                                                        const PWStatusBarData& data, const GXColor& color,
+                                                                        const GXColor& dim)
+{
+    const double width = size.width;
+    double y = 8;
+    std::shared_ptr<GXImage> timeImage;
+    FNRect timeFrame;
+    const std::string_view time = PWStatusBarReadText(data.timeString);
+    if (data.itemIsEnabled[0] && !time.empty()) {
+        // Formatted times part their words with no-break spaces too.
+        std::string spaced(time);
+        for (const char* noBreak : {"\u00A0", "\u202F"})
+            for (std::size_t at = spaced.find(noBreak); at != std::string::npos; at = spaced.find(noBreak, at))
+                spaced.replace(at, std::string_view(noBreak).size(), " ");
+        std::vector<std::string> words;
+        for (std::size_t start = 0; start < spaced.size();) {
+            const std::size_t end = std::min(spaced.find(' ', start), spaced.size());
+            if (end > start)
+                words.emplace_back(spaced.substr(start, end - start));
+            start = end + 1;
+        }
+        FNSize timeSize{0, 0};
+        for (const std::string& word : words) {
+            const FNSize lineSize = GXTextLayout(word, GXTextAttributes{kTimeFont, color}).sizeForWidth(0);
+            timeSize.width = std::max(timeSize.width, std::min(lineSize.width, width));
+            timeSize.height += lineSize.height;
+        }
+        GXContext timeContext(timeSize, scale);
+        double lineTop = 0;
+        for (const std::string& word : words) {
+            const GXTextLayout line(word, GXTextAttributes{kTimeFont, color});
+            const FNSize lineSize = line.sizeForWidth(0);
+            line.drawInRect(timeContext, FNRect::make((timeSize.width - lineSize.width) / 2, lineTop, lineSize.width, lineSize.height));
+            lineTop += lineSize.height;
+        }
+        timeImage = timeContext.image();
+        timeFrame = FNRect::make((width - timeSize.width) / 2, y, timeSize.width, timeSize.height);
+        y += timeSize.height + 8;
+    }
+    if (data.itemIsEnabled[8]) {
+        const double bodyWidth = 22;
+        const FNRect body = FNRect::make((width - bodyWidth - 2) / 2, y, bodyWidth, 9);
+        context.fillRect(FNRect::make(body.maxX(), body.origin.y + 2.5, 1.5, 4), color);
+        context.fillRect(body, color);
+        context.fillRect(FNRect::make(body.origin.x + 1, body.origin.y + 1, bodyWidth - 2, 7), GXColor{0, 0, 0, 1},
+                         GXBlendMode::Copy);
+        const double level = std::clamp(data.batteryCapacity, 0, 100) / 100.0;
+        const bool low = data.batteryState == 0 && data.batteryCapacity <= PWStatusBar::lowBatteryLevel();
+        context.fillRect(FNRect::make(body.origin.x + 2, body.origin.y + 2, (bodyWidth - 4) * level, 5),
+                         low ? GXColor{1, 0.23, 0.19, 1} : color);
+        y += 9 + 8;
+    }
+    if (data.itemIsEnabled[3]) {
+        const double dotsWidth = 4 * 6.5 + 5.5;
+        for (int bar = 0; bar < 5; ++bar)
+            context.fillEllipse(FNRect::make((width - dotsWidth) / 2 + bar * 6.5, y, 5.5, 5.5),
+                                bar < data.gsmSignalStrengthBars ? color : dim);
+        y += 5.5 + 8;
+    }
+    if (data.itemIsEnabled[6]) {
+        if (data.dataNetworkType == 5 || data.dataNetworkType == 6) {
+            const FNPoint tip{width / 2, y + 10};
+            for (int arc = 3; arc >= 1; --arc)
+                context.fillWedge(tip, 3.5 * arc, -2.36, -0.79, arc <= data.wifiSignalStrengthBars ? color : dim);
+        } else if (const char* text = dataNetworkText(data.dataNetworkType)) {
+            GXTextLayout layout(text, {kTextFont, color});
+            const FNSize textSize = layout.sizeForWidth(0);
+            layout.drawInRect(context, FNRect::make((width - textSize.width) / 2, y, textSize.width, textSize.height));
+        }
+    }
+    return {timeImage, timeFrame};
 }
 
 } // namespace
@@ -288,6 +368,13 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
     GXContext context(size, scale);
     if (style == 1)
         context.fill(GXColor{0, 0, 0, 1});
+    if (size.height > 2 * size.width) {
+        auto [timeImage, timeFrame] = PWStatusBarDrawStandingLook(context, size, scale, data, color, dim);
+        layer()->setContents(context.image());
+        timeView()->layer()->setContents(timeImage);
+        timeView()->setFrame(timeFrame);
+        return;
+    }
 
     double x = kMargin;
     const std::string_view breadcrumb = PWStatusBarReadText(data.breadcrumbTitle);

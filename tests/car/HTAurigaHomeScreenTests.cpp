@@ -11,6 +11,14 @@
 #include "compositing/GXImage.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/icons/HTIconImageFormats.h"
+#include "homescreen/icons/HTIconImageView.h"
+#include "car/HTAurigaStatusBarViewController.h"
+#include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaIconContentView.h"
+#include "car/HTAurigaSessionConfiguration.h"
+#include "homescreen/icons/HTIconLabelView.h"
+#include "toolkit/PWBitmapImage.h"
+#include "toolkit/PWStatusBar.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWImage.h"
 #include "homescreen/HTIconViewMap.h"
@@ -325,4 +333,101 @@ TEST(HTAurigaIconControllerOEMImage, BestCandidateTable)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HTAurigaIconController::bestOEMIconIndex(c.candidates, expected), c.expected);
     }
+}
+
+// Car icon views lay out with the car's metrics while the phone's keep the home screen's: 24
+// points wider and 21 taller, the image inside the padding and the label 4 points under it. The
+// Calendar's car image shows its day, and the car status bar's time stands above its battery
+// inside the strip.
+TEST_F(HTAurigaHomeScreenTest, CarMetricsCalendarAndStatusBar)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeMaps, "com.varnel.calendar"});
+    plugIn();
+    ASSERT_TRUE(home());
+    car()->iconWindow()->layoutIfNeeded();
+    auto maps = home()->iconViewMap()->mappedIconViewForIcon(home()->leafIconForIdentifier(kHTAurigaHomeMaps));
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTAurigaIconView>(maps));
+    const FNSize plain = HTIconView::defaultIconSize();
+    EXPECT_EQ(maps->bounds().size, HTAurigaIconView::defaultIconSize());
+    EXPECT_EQ(HTAurigaIconView::defaultIconSize().width,
+              HTIconImageVisibleSizeForFormat(kHTIconImageFormatCarDisplay).width + 24);
+    EXPECT_EQ(maps->iconImageView()->frame().origin, HTAurigaIconView::_rectForLayoutMetric(0).origin);
+    ASSERT_TRUE(maps->labelView());
+    EXPECT_GE(maps->labelView()->frame().minY(), HTAurigaIconView::_rectForLayoutMetric(1).maxY() + 4 - 1);
+    EXPECT_EQ(std::make_shared<HTIconView>()->bounds().size, plain) << "a phone icon view keeps the home screen's metrics";
+    EXPECT_NE(plain, HTAurigaIconView::defaultIconSize());
+
+    // The day is drawn on the Calendar's car image: dark pixels in its middle.
+    auto calendar = home()->leafIconForIdentifier("com.varnel.calendar");
+    ASSERT_TRUE(calendar);
+    auto bitmap = PWImageDisplayBitmap(calendar->getIconImage(kHTIconImageFormatCarDisplay));
+    ASSERT_TRUE(bitmap);
+    int dark = 0;
+    for (int y = bitmap->pixelHeight() / 3; y < bitmap->pixelHeight() * 2 / 3; ++y)
+        for (int x = bitmap->pixelWidth() / 3; x < bitmap->pixelWidth() * 2 / 3; ++x)
+            if (bitmap->pixelAt(x, y).red < 0.5)
+                ++dark;
+    EXPECT_GT(dark, 0) << "not a blank face";
+
+    auto bar = car()->statusBarController()->statusBarView();
+    ASSERT_TRUE(bar);
+    bar->layoutIfNeeded();
+    const FNRect time = bar->timeView()->frame();
+    EXPECT_GT(time.height(), 0);
+    EXPECT_GE(time.minX(), 0);
+    EXPECT_LE(time.maxX(), bar->bounds().width()) << "the time stays inside the strip";
+    EXPECT_LT(time.maxY(), 60) << "at the top, above the battery";
+}
+
+// The car home screen's root folder controller shows car pages and hands the car's controls on
+// to its pages (arrows for touch buttons) and to a folder opened inside it; a
+// full-screen override strategy spreads the folder view over the status-bar strip while the
+// pages stay where they are, and taking it away puts the view back.
+TEST_F(HTAurigaHomeScreenTest, RootFolderControllerAndOverrideStrategy)
+{
+    bootPhone(std::vector<std::string>{kHTAurigaHomeMaps, kHTAurigaHomeMusic});
+    plugIn();
+    ASSERT_TRUE(home());
+    auto root = home()->rootFolderController();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->aurigaContentView(), home()->rootFolderView());
+    EXPECT_EQ(root->interactionAffordances(), car()->sessionConfiguration()->interactionAffordances());
+    struct Case {
+        std::uint32_t affordances;
+        bool knob, touch, arrows;
+    };
+    for (const Case& c : {Case{1, true, false, false}, Case{2, false, true, true}, Case{4, false, true, false}, Case{5, true, true, false}}) {
+        SCOPED_TRACE(c.affordances);
+        root->setInteractionAffordances(c.affordances);
+        EXPECT_EQ(root->supportsKnobEvents(), c.knob);
+        EXPECT_EQ(root->supportsTouchEvents(), c.touch);
+        EXPECT_EQ(home()->rootFolderView()->isButtonUXEnabled(), c.arrows);
+    }
+    for (std::size_t page = 0; page < home()->rootFolderView()->iconListViewCount(); ++page)
+        EXPECT_TRUE(std::dynamic_pointer_cast<HTAurigaRootIconListView>(home()->rootFolderView()->iconListViewAtIndex(long(page))));
+
+    auto inner = HTAurigaFolderController::makeWithContext(home()->rootFolder(), 1, home()->iconViewMap(),
+                                                           std::dynamic_pointer_cast<FNObject>(car()->sessionConfiguration()));
+    root->setInnerFolderController(inner);
+    EXPECT_EQ(inner->interactionAffordances(), root->interactionAffordances());
+    root->setInnerFolderController(nullptr);
+
+    car()->iconWindow()->layoutIfNeeded();
+    auto content = home()->iconsView();
+    const FNRect atRest = home()->rootFolderView()->frame();
+    EXPECT_EQ(atRest, content->bounds());
+    auto page = home()->rootFolderView()->iconListViewAtIndex(0);
+    ASSERT_TRUE(page);
+    const FNRect pageOnScreen = page->convertRectToView(page->bounds(), content.get());
+    auto strategy = std::make_shared<HTAurigaIconLayoutOverrideStrategy>(*car()->sessionConfiguration());
+    content->setIconLayoutOverrideStrategy(strategy);
+    EXPECT_EQ(home()->rootFolderView()->iconLayoutOverrideStrategy(), strategy);
+    EXPECT_EQ(home()->rootFolderView()->frame(),
+              FNRect::make(atRest.minX() - 44, atRest.minY(), atRest.width() + 44, atRest.height()))
+        << "the strip is on the left";
+    home()->rootFolderView()->layoutIfNeeded();
+    EXPECT_EQ(page->convertRectToView(page->bounds(), content.get()), pageOnScreen) << "the page stays where it was";
+    content->setIconLayoutOverrideStrategy(nullptr);
+    EXPECT_EQ(home()->rootFolderView()->frame(), atRest);
+    EXPECT_FALSE(home()->rootFolderView()->iconLayoutOverrideStrategy());
 }
