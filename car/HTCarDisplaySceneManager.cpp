@@ -4,6 +4,7 @@
 #include "car/HTAurigaSceneLayoutViewController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTCarWindowLayoutStrategy.h"
 
 #include "layout/HTLayoutElementViewController.h"
