@@ -58,8 +58,10 @@ void HTSearchGesture::_setUpIfNeeded()
     scrollView_->setScrollsToTop(false);
     scrollView_->setContentOffset({0, searchGestureHeader()});
     panGestureRecognizer_ = scrollView_->panGestureRecognizer();
-    if (panGestureRecognizer_)
+    if (panGestureRecognizer_) {
         panGestureRecognizer_->setHysteresis(kSearchGestureHysteresis);
+        panGestureRecognizer_->setDelegate(scrollView_);
+    }
     const std::weak_ptr<HTSearchGesture> weak = self();
     auto centre = FNNotificationCenter::defaultCenter();
     for (const char* name : {HTIconEditingStateChangedNotification, HTIconOpenFolderChangedNotification})
@@ -72,6 +74,13 @@ void HTSearchGesture::_setUpIfNeeded()
             if (auto gesture = weak.lock())
                 gesture->_displayLaunched(notification->object());
         }));
+}
+
+bool HTSearchScrollView::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    // An upward drag is someone else's: the pull-down only ever comes down.
+    auto pan = std::dynamic_pointer_cast<PWPanGestureRecognizer>(recognizer);
+    return !(pan && pan == panGestureRecognizer() && pan->translationInView(this).y < 0);
 }
 
 const std::shared_ptr<HTSearchScrollView>& HTSearchGesture::scrollView()

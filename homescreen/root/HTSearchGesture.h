@@ -3,6 +3,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWScrollView.h"
 
 #include <memory>
@@ -28,9 +29,10 @@ public:
 
 // The hidden scroll view whose vertical offset is the pull-down's state; an upward drag never
 // begins on it.
-class HTSearchScrollView : public PWScrollView {
+class HTSearchScrollView : public PWScrollView, public PWGestureRecognizerDelegate {
 public:
     using PWScrollView::PWScrollView;
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
 };
 
 // The process-wide pull-down of system search over the home screen. A downward drag on the

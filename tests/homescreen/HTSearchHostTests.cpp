@@ -13,6 +13,7 @@
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/root/HTSearchBackdropView.h"
+#include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "searchui/LMUISearchViewController.h"
@@ -23,6 +24,7 @@
 #include "statusbar/HTAppStatusBarManager.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
@@ -214,6 +216,31 @@ TEST_F(HTSearchHostTest, ReducedTransparencyFadesTheWallpaperBlur)
     fingers_.liftTouch(finger);
     settle();
     FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceTransparencyKey);
+}
+
+// A drag that starts upward never begins the pull-down; one that starts downward does.
+TEST_F(HTSearchHostTest, AnUpwardDragNeverBeginsThePullDown)
+{
+    auto gesture = HTSearchGesture::sharedInstance();
+    auto pan = gesture->panGestureRecognizer();
+    ASSERT_TRUE(pan);
+    const int finger = fingers_.touchDownAtPoint({187, 400});
+    bool began = false;
+    for (int step = 1; step <= 10; ++step) {
+        advance(0.02);
+        fingers_.moveTouchToPoint(finger, {187, 400 - 8.0 * step});
+        runUntilIdle();
+        began = began || pan->state() == PWGestureRecognizerState::Began || pan->state() == PWGestureRecognizerState::Changed;
+    }
+    EXPECT_FALSE(began);
+    EXPECT_FALSE(gesture->isActivated());
+    fingers_.liftTouch(finger);
+    settle();
+    const int second = pullDown(30);
+    EXPECT_GT(gesture->progress(), 0) << "a downward drag still pulls";
+    EXPECT_TRUE(gesture->isActivated());
+    fingers_.liftTouch(second);
+    settle();
 }
 
 // Locking puts search away; the view's frame never leaves the left edge; the fake status bar of a
