@@ -1,6 +1,7 @@
 #include "toolkit/PWVisualEffectView.h"
 
 #include "foundation/FNFormat.h"
+#include "toolkit/_PWBackdropView.h"
 
 void PWVisualEffect::_applyContentConfigurationToView(PWView& contentView) const
 {
@@ -11,6 +12,21 @@ void PWVisualEffect::_applyContentConfigurationToView(PWView& contentView) const
 std::string PWVisualEffect::description() const
 {
     return FNFormat("<%@: blend mode %d, alpha %g>", className(), blendMode_, alpha_);
+}
+
+std::shared_ptr<_PWBackdropViewSettings> PWBlurEffect::_backdropSettings() const
+{
+    auto settings = _PWBackdropViewSettings::settingsForPrivateStyle(style_);
+    settings->setBlurRadius(style_ == 2 ? 20 : 30);
+    settings->setSaturationDeltaFactor(1.8);
+    if (style_ == 2) {
+        settings->setGrayscaleTintLevel(0.11);
+        settings->setGrayscaleTintAlpha(0.73);
+    } else {
+        settings->setGrayscaleTintLevel(style_ == 0 ? 0.97 : 0.75);
+        settings->setGrayscaleTintAlpha(style_ == 0 ? 0.8 : 0.5);
+    }
+    return settings;
 }
 
 PWVisualEffectView::PWVisualEffectView(std::shared_ptr<PWVisualEffect> effect)
@@ -25,6 +41,7 @@ std::shared_ptr<PWVisualEffectView> PWVisualEffectView::make(std::shared_ptr<PWV
 {
     auto view = std::make_shared<PWVisualEffectView>(std::move(effect));
     view->addSubview(view->contentView_);
+    view->updateBackdrop();
     return view;
 }
 
@@ -35,9 +52,30 @@ void PWVisualEffectView::setEffect(std::shared_ptr<PWVisualEffect> effect)
         effect_->_applyContentConfigurationToView(*contentView_);
     else
         PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
+    updateBackdrop();
+}
+
+void PWVisualEffectView::updateBackdrop()
+{
+    auto settings = effect_ ? effect_->_backdropSettings() : nullptr;
+    if (!settings) {
+        if (backdrop_)
+            backdrop_->removeFromSuperview();
+        backdrop_ = nullptr;
+        return;
+    }
+    if (!backdrop_) {
+        backdrop_ = std::make_shared<_PWBackdropView>(bounds(), settings);
+        insertSubviewAtIndex(backdrop_, 0);
+    } else {
+        backdrop_->transitionIncrementallyToSettings(settings);
+        backdrop_->transitionComplete();
+    }
 }
 
 void PWVisualEffectView::layoutSubviews()
 {
     contentView_->setFrame(bounds());
+    if (backdrop_)
+        backdrop_->setFrame(bounds());
 }

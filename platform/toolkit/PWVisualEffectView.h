@@ -6,6 +6,8 @@
 #include <string>
 
 class PWColor;
+class _PWBackdropView;
+class _PWBackdropViewSettings;
 
 // How a visual-effect view draws its content over what lies behind it: blended onto the backdrop
 // with a blend mode (0 plain, as PWView::setDrawsAsBackdropOverlayWithBlendMode takes them) at an
@@ -17,11 +19,39 @@ public:
     double alpha() const { return alpha_; }
     // Gives the content view this effect's drawing.
     void _applyContentConfigurationToView(PWView& contentView) const;
+    // What an effect that blurs shows behind the content; none for one that does not.
+    virtual std::shared_ptr<_PWBackdropViewSettings> _backdropSettings() const { return nullptr; }
     std::string description() const override;
 
 private:
     const int blendMode_;
     const double alpha_;
+};
+
+// What lies behind, blurred and tinted: style 1 light, 2 dark (0 extra light).
+class PWBlurEffect : public PWVisualEffect {
+public:
+    explicit PWBlurEffect(long style) : PWVisualEffect(0, 1), style_(style) {}
+    static std::shared_ptr<PWBlurEffect> effectWithStyle(long style) { return std::make_shared<PWBlurEffect>(style); }
+    long style() const { return style_; }
+    std::shared_ptr<_PWBackdropViewSettings> _backdropSettings() const override;
+
+private:
+    const long style_;
+};
+
+// Content drawn to stand out from a blur: lightened over what lies behind it.
+class PWVibrancyEffect : public PWVisualEffect {
+public:
+    explicit PWVibrancyEffect(std::shared_ptr<PWBlurEffect> blur) : PWVisualEffect(0, 1), blur_(std::move(blur)) {}
+    static std::shared_ptr<PWVibrancyEffect> effectForBlurEffect(std::shared_ptr<PWBlurEffect> blur)
+    {
+        return std::make_shared<PWVibrancyEffect>(std::move(blur));
+    }
+    const std::shared_ptr<PWBlurEffect>& blurEffect() const { return blur_; }
+
+private:
+    const std::shared_ptr<PWBlurEffect> blur_;
 };
 
 // A view whose content view's subviews draw through its effect; the content view fills it and
@@ -34,11 +64,16 @@ public:
     const std::shared_ptr<PWVisualEffect>& effect() const { return effect_; }
     void setEffect(std::shared_ptr<PWVisualEffect> effect);
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    // The blurred backdrop under the content, for an effect that blurs.
+    const std::shared_ptr<_PWBackdropView>& backdropView() const { return backdrop_; }
 
     // PWView
     void layoutSubviews() override;
 
 private:
+    void updateBackdrop();
+
     std::shared_ptr<PWVisualEffect> effect_;
     const std::shared_ptr<PWView> contentView_;
+    std::shared_ptr<_PWBackdropView> backdrop_;
 };
