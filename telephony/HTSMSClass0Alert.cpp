@@ -157,7 +157,7 @@ void HTSMSClass0Alert::_SMSClass0Handler(const std::string& name, const FNValue&
     std::string text = message;
     if (HTDefaults::externalDefaults()->carrierDefaults()->showClass0SMSFromField() && !address.empty()) {
         const std::string fromLine =
-            FNFormat(FNBundle::mainBundle()->localizedStringForKeyValueTable("CLASS_0_ALERT_MESSAGE_FROM", "", "Hearth"), address);
+            FNFormat(FNBundle::mainBundle()->localizedStringForKeyValueTable("CLASS_0_ALERT_MESSAGE_FROM", std::nullopt, "Hearth"), address);
         text = FNFormat("%@\n%@", fromLine, message);
     }
     state->pending.push_back([text] {

@@ -241,7 +241,7 @@ void HTSMSClass0AboutViewController::viewDidLoad()
     auto item = std::make_shared<PWNavigationItem>(TYHelpers::USSDString("CLASS0SMS_ABOUT_TITLE"));
     std::weak_ptr<HTSMSClass0AboutViewController> weak = std::static_pointer_cast<HTSMSClass0AboutViewController>(shared_from_this());
     item->setRightBarButtonItem(std::make_shared<PWBarButtonItem>(
-        FNBundle::mainBundle()->localizedStringForKeyValueTable("DONE", "", "Hearth"), PWBarButtonItemStyle::Done, [weak] {
+        FNBundle::mainBundle()->localizedStringForKeyValueTable("DONE", std::nullopt, "Hearth"), PWBarButtonItemStyle::Done, [weak] {
             if (auto self = weak.lock())
                 self->doneButtonTapped();
         }));

@@ -30,7 +30,7 @@ constexpr double kUSSDCounterHeight = 28;
 
 std::string htUSSDHearthString(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 // The number of characters (not bytes) of a text.
