@@ -2,11 +2,13 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTBackgroundMultitaskingManager.h"
 #include "core/HTCommon.h"
 #include "core/Hearth.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "gestures/HTReachabilityManager.h"
 #include "keelson/KLSHIDServices.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
@@ -167,6 +169,35 @@ int _HTXXAppSwitcherServiceRegister(MPServerCall& call)
     auto& watches = switcherServiceWatches();
     std::lock_guard lock(watches.mutex);
     watches.watches[service.get()] = std::move(watch);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetReachabilityEnabled(MPServerCall& call)
+{
+    call.setUInt8(0, HTReachabilityManager::sharedInstance()->reachabilityEnabled() ? 1 : 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetReachabilityEnabled(MPServerCall& call)
+{
+    HTReachabilityManager::sharedInstance()->setReachabilityEnabled(call.uint8(0) != 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXDeactivateReachability(MPServerCall&)
+{
+    FNQueue::main()->async([] { HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr); });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call)
+{
+    const double seconds = call.float64(0);
+    FNQueue::main()->async([token = call.token(), seconds] {
+        // Only an application has a fetch interval of its own.
+        if (auto caller = HTApplicationForAuditToken(token))
+            HTBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(caller->bundleIdentifier(), seconds);
+    });
     return kHTMachResultSuccess;
 }
 

@@ -13,6 +13,12 @@ int _HTXXGetRingerSwitchState(MPServerCall& call);
 int _HTXXSetWantsVolumeButtonEvents(MPServerCall& call);
 int _HTXXSetWantsLockButtonEvents(MPServerCall& call);
 int _HTXXAppSwitcherServiceRegister(MPServerCall& call);
+// The reachability setting, read and changed on the main thread; leaving reachability mode and
+// the caller's background fetch interval are handed to the main queue and answered at once.
+int _HTXXGetReachabilityEnabled(MPServerCall& call);
+int _HTXXSetReachabilityEnabled(MPServerCall& call);
+int _HTXXDeactivateReachability(MPServerCall& call);
+int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call);
 // Accepted and without effect: the first two answer 0, the other three 5.
 int _HTXXIgnoredStringAndInteger(MPServerCall& call);
 int _HTXXIgnoredPropertyList(MPServerCall& call);

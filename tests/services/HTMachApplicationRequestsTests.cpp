@@ -5,6 +5,7 @@
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
+#include "gestures/HTReachabilityManager.h"
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,45 @@ TEST_F(HTMachApplicationRequestsTest, InertMessages)
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->result(), c.result);
     }
+}
+
+// The reachability setting read and changed by another process; leaving reachability mode is
+// answered at once and leaves it off.
+TEST_F(HTMachApplicationRequestsTest, ReachabilitySettingAndDeactivation)
+{
+    auto peer = daemon("com.varnel.peer");
+    for (bool enabled : {false, true}) {
+        auto set = call(kHTMainServiceName, MPRequestBuilder(2000108).uint8(enabled ? 1 : 0).build(), peer);
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->result(), 0);
+        EXPECT_EQ(HTReachabilityManager::sharedInstance()->reachabilityEnabled(), enabled);
+        auto get = call(kHTMainServiceName, MPRequestBuilder(2000107).build(), peer);
+        ASSERT_TRUE(get);
+        EXPECT_EQ(get->result(), 0);
+        EXPECT_EQ(get->word(0), enabled ? 1u : 0u);
+    }
+    auto leave = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000006).build(), peer);
+    ASSERT_TRUE(leave);
+    EXPECT_EQ(leave->result(), 0);
+    runUntilIdle();
+    EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+}
+
+// A running application's minimum fetch interval reaches the background multitasking manager
+// under its own identifier; a caller that is no application changes nothing and still gets 0.
+TEST_F(HTMachApplicationRequestsTest, FetchIntervalOfTheCallingApplication)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000007).float64(900).build(), notes->auditToken());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("com.varnel.notes wants minFetchInterval: 900.000000"));
+    auto stranger = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000007).float64(60).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->result(), 0);
+    runUntilIdle();
+    EXPECT_FALSE(log_.contains("wants minFetchInterval: 60.000000"));
 }
