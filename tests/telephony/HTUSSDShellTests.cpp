@@ -2,6 +2,7 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 
+#include "applications/HTApplicationController.h"
 #include "audio/SoundServices.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "telephony/HTUSSDAlert.h"
@@ -15,6 +16,7 @@
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWTextView.h"
 #include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +154,8 @@ TEST_F(HTUSSDShellTest, LeavingAnOpenSessionCancelsItOnce)
     EXPECT_EQ(radio()->USSDCancels(), 2);
 }
 
-// A session that ends with no text closes its alert at once.
+// A session that ends with no text closes its alert at once when the alert is up, and 1.5 s after
+// it becomes active when the session ended before that.
 TEST_F(HTUSSDShellTest, EndWithNoStringClosesTheAlert)
 {
     bootWithFilters();
@@ -163,6 +166,31 @@ TEST_F(HTUSSDShellTest, EndWithNoStringClosesTheAlert)
     runTransitions();
     EXPECT_FALSE(activeAlert());
     EXPECT_TRUE(HTUSSDAlert::sessionAlerts().empty());
+
+    // A session that begins and ends while an application is opening ends before its alert could
+    // show: the alert goes 1.5 s after it becomes active.
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
+    radio()->reportUSSDSessionBegin();
+    radio()->reportUSSDSessionEnd();
+    runUntilIdle();
+    ASSERT_TRUE(HTUSSDAlert::sessionAlerts().empty());
+    // Steps of 50 ms until the session's alert is up.
+    std::shared_ptr<HTUSSDAlert> alert;
+    for (int step = 0; step < 100 && !alert; ++step) {
+        advance(0.05);
+        runUntilIdle();
+        alert = activeAlert();
+    }
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->dismissOnActivate());
+    advance(1.3);
+    runUntilIdle();
+    EXPECT_EQ(activeAlert(), alert) << "it stays up for 1.5 s";
+    advance(0.3);
+    runTransitions();
+    EXPECT_FALSE(activeAlert());
     EXPECT_EQ(radio()->USSDCancels(), 0);
 }
 
