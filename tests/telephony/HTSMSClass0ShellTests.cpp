@@ -134,6 +134,7 @@ TEST_F(HTSMSClass0ShellTest, LearnMorePageAndLongTexts)
     HTRenderScreenToTestImage("class0-alert-long", 1);
 
     tap(view()->learnMoreButton());
+    advance(0.5);
     runTransitions();
     auto about = std::dynamic_pointer_cast<HTSMSClass0AboutViewController>(activeAlert()->presentedViewController());
     ASSERT_TRUE(about);
