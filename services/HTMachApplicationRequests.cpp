@@ -120,6 +120,50 @@ int _HTXXSuspendFrontmostApp(MPServerCall& call)
     });
 }
 
+int _HTXXSuspend(MPServerCall& call)
+{
+    return HTMachAuthenticateApplicationClient(call.token(), "_HTXXSuspend", [&] {
+        auto caller = HTApplicationForAuditToken(call.token());
+        if (caller && HTWorkspaceForegroundApplications().contains(caller))
+            HTWorkspaceSuspendApplicationIfForeground(caller);
+        return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXSetUsesBackgroundNetwork(MPServerCall& call)
+{
+    const bool uses = call.uint8(0) != 0;
+    // A clear from an application that is not networking in the background is dropped.
+    if (auto caller = HTApplicationForAuditToken(call.token()); caller && (uses || (caller->dataUsage() & 8)))
+        caller->setUsesBackgroundNetwork(uses);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetUsesBackgroundNetwork(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    call.setUInt8(0, caller ? static_cast<std::uint8_t>(caller->dataUsage() & 8) : 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetApplicationNetworkFlags(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token())) {
+        caller->setUsesEdgeNetwork(call.uint8(0) != 0);
+        caller->setUsesWiFiNetwork(call.uint8(1) != 0);
+    }
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetApplicationNetworkFlags(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    const std::int64_t flags = caller ? caller->dataUsage() : 0;
+    call.setUInt8(0, static_cast<std::uint8_t>(flags & 1));
+    call.setUInt8(1, static_cast<std::uint8_t>(flags & 2));
+    return kHTMachResultSuccess;
+}
+
 int _HTXXReboot(MPServerCall& call)
 {
     return requestShutDown(call, "_HTXXReboot", [](Hearth& shell) { shell.reboot(); });

@@ -7,6 +7,14 @@ int _HTXXDisplayIdentifierForPID(MPServerCall& call);
 int _HTXXFrontmostApplicationDisplayIdentifier(MPServerCall& call);
 int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call);
 int _HTXXSuspendFrontmostApp(MPServerCall& call);
+// The calling application goes home when it is in front.
+int _HTXXSuspend(MPServerCall& call);
+// The calling application's network-usage flags; a caller that is no application changes nothing,
+// reads 0 and gets 0.
+int _HTXXSetUsesBackgroundNetwork(MPServerCall& call);
+int _HTXXGetUsesBackgroundNetwork(MPServerCall& call);
+int _HTXXSetApplicationNetworkFlags(MPServerCall& call);
+int _HTXXGetApplicationNetworkFlags(MPServerCall& call);
 int _HTXXReboot(MPServerCall& call);
 int _HTXXShutDown(MPServerCall& call);
 int _HTXXGetRingerSwitchState(MPServerCall& call);

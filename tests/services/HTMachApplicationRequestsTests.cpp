@@ -141,3 +141,57 @@ TEST_F(HTMachApplicationRequestsTest, FetchIntervalOfTheCallingApplication)
     runUntilIdle();
     EXPECT_FALSE(log_.contains("wants minFetchInterval: 60.000000"));
 }
+
+// The calling application's network flags: cellular and Wi-Fi set and read back as bits 1 and
+// 2, background networking counted and read as 8; a clear with nothing counted changes nothing;
+// a caller that is no application reads zeros.
+TEST_F(HTMachApplicationRequestsTest, NetworkFlagsOfTheCallingApplication)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto flags = [&](const std::shared_ptr<GWAuditToken>& from) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000057).build(), from);
+        EXPECT_TRUE(reply && reply->result() == 0);
+        return reply ? std::pair(reply->word(0), reply->word(1)) : std::pair(99u, 99u);
+    };
+    auto send = [&](MPMessage request) {
+        auto reply = call(kHTMainServiceName, std::move(request), notes->auditToken());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+    };
+    send(MPRequestBuilder(2000056).uint8(1).uint8(0).build());
+    EXPECT_EQ(flags(notes->auditToken()), std::pair(1u, 0u));
+    send(MPRequestBuilder(2000056).uint8(0).uint8(1).build());
+    EXPECT_EQ(flags(notes->auditToken()), std::pair(0u, 2u));
+
+    auto background = [&] {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000039).build(), notes->auditToken());
+        EXPECT_TRUE(reply && reply->result() == 0);
+        return reply ? reply->word(0) : 99u;
+    };
+    send(MPRequestBuilder(2000038).uint8(1).build());
+    EXPECT_EQ(background(), 8u);
+    send(MPRequestBuilder(2000038).uint8(0).build());
+    EXPECT_EQ(background(), 0u);
+    send(MPRequestBuilder(2000038).uint8(0).build());
+    send(MPRequestBuilder(2000038).uint8(1).build());
+    EXPECT_EQ(background(), 8u) << "the stray clear was dropped, not counted";
+    EXPECT_EQ(flags(daemon("com.varnel.peer")), std::pair(0u, 0u));
+}
+
+// An application asks to be sent away: in front it goes home; a caller that is no application is
+// refused.
+TEST_F(HTMachApplicationRequestsTest, CallingApplicationSuspendsItself)
+{
+    auto refused = call(kHTMainServiceName, MPRequestBuilder(2000005).uint8(0).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    launch("com.varnel.notes");
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.notes"));
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000005).uint8(0).build(), process("com.varnel.notes")->auditToken());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+}
