@@ -216,6 +216,13 @@ int _HTXXAppSwitcherServiceRegister(MPServerCall& call)
     return kHTMachResultSuccess;
 }
 
+int _HTXXSetReachabilitySupported(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token()))
+        caller->setReachabilitySupported(call.uint8(0) != 0);
+    return kHTMachResultSuccess;
+}
+
 int _HTXXGetReachabilityEnabled(MPServerCall& call)
 {
     call.setUInt8(0, HTReachabilityManager::sharedInstance()->reachabilityEnabled() ? 1 : 0);

@@ -23,6 +23,7 @@ int _HTXXSetWantsLockButtonEvents(MPServerCall& call);
 int _HTXXAppSwitcherServiceRegister(MPServerCall& call);
 // The reachability setting, read and changed on the main thread; leaving reachability mode and
 // the caller's background fetch interval are handed to the main queue and answered at once.
+int _HTXXSetReachabilitySupported(MPServerCall& call);
 int _HTXXGetReachabilityEnabled(MPServerCall& call);
 int _HTXXSetReachabilityEnabled(MPServerCall& call);
 int _HTXXDeactivateReachability(MPServerCall& call);

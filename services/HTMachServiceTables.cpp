@@ -176,7 +176,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, _HTXXGetWallpaperLegibilitySettings},
         {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, _HTXXAddAlertItemsSuppressionAssertion},
         {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, _HTXXAddBiometricAssertion},
-        {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, {}},
+        {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, _HTXXSetReachabilitySupported},
         {2000107, "_HTXXGetReachabilityEnabled", {{}, {UInt8}, true}, _HTXXGetReachabilityEnabled},
         {2000108, "_HTXXSetReachabilityEnabled", {{UInt8}, {}, true}, _HTXXSetReachabilityEnabled},
         {2000109, "_HTXXGetAurigaDisplayedAppInfo", {{}, {PropertyList}, true}, {}},

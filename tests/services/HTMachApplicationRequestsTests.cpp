@@ -6,6 +6,7 @@
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
 #include "gestures/HTReachabilityManager.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -194,4 +195,42 @@ TEST_F(HTMachApplicationRequestsTest, CallingApplicationSuspendsItself)
     EXPECT_EQ(reply->result(), 0);
     runTransitions();
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+}
+
+// The application in front withdraws its reachability support while the screen is slid down:
+// reachability ends and a light double touch no longer brings it; given back, it works again. A
+// caller that is no application changes nothing.
+TEST_F(HTMachApplicationRequestsTest, FrontmostApplicationWithdrawsReachabilitySupport)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto manager = HTReachabilityManager::sharedInstance();
+    auto lightDoubleTouch = [this] {
+        for (int touch = 0; touch < 2; ++touch) {
+            HTUIBiometricEventMonitor::sharedInstance()->injectBiometricEvent(HTUIBiometricEventFingerOff);
+            runUntilIdle();
+            advance(0.2);
+        }
+        runTransitions();
+    };
+    auto setSupported = [&](const std::shared_ptr<GWAuditToken>& from, bool supported) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000106).uint8(supported ? 1 : 0).build(), from);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runTransitions();
+    };
+    lightDoubleTouch();
+    ASSERT_TRUE(manager->reachabilityModeActive());
+    setSupported(daemon("com.varnel.peer"), false);
+    EXPECT_TRUE(manager->reachabilityModeActive());
+    setSupported(notes->auditToken(), false);
+    EXPECT_FALSE(app("com.varnel.notes")->isReachabilitySupported());
+    EXPECT_FALSE(manager->reachabilityModeActive());
+    lightDoubleTouch();
+    EXPECT_FALSE(manager->reachabilityModeActive());
+    setSupported(notes->auditToken(), true);
+    advance(1);
+    lightDoubleTouch();
+    EXPECT_TRUE(manager->reachabilityModeActive());
 }
