@@ -24,6 +24,7 @@ namespace {
 
 constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
 constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
+constexpr char kTypingActiveEntitlement[] = "com.varnel.hearth.setTypingActive";
 
 std::shared_ptr<HTApplication> requestApplicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier)
 {
@@ -248,6 +249,22 @@ int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call)
         // Only an application has a fetch interval of its own.
         if (auto caller = HTApplicationForAuditToken(token))
             HTBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(caller->bundleIdentifier(), seconds);
+    });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetTypingActive(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kTypingActiveEntitlement, "_HTXXSetTypingActive"))
+        return kHTMachResultFailure;
+    const bool active = call.uint8(0) != 0;
+    FNQueue::main()->async([token = call.token(), active] {
+        if (auto caller = HTApplicationForAuditToken(token)) {
+            FNLog("Ignoring change to typing-active state from application \"%@\"", caller->bundleIdentifier());
+            return;
+        }
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->setTypingActive(active);
     });
     return kHTMachResultSuccess;
 }

@@ -28,6 +28,8 @@ int _HTXXGetReachabilityEnabled(MPServerCall& call);
 int _HTXXSetReachabilityEnabled(MPServerCall& call);
 int _HTXXDeactivateReachability(MPServerCall& call);
 int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call);
+// The typing-active state, for an entitled caller that is no application.
+int _HTXXSetTypingActive(MPServerCall& call);
 // Accepted and without effect: the first two answer 0, the other three 5.
 int _HTXXIgnoredStringAndInteger(MPServerCall& call);
 int _HTXXIgnoredPropertyList(MPServerCall& call);

@@ -200,7 +200,7 @@ std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
         {4000000, "_HTXXDisplayIdentifiersForPID", {{Int32}, {PropertyList}, true}, {}},
         {4000001, "_HTXXGetDisplayIdentifiers", {{}, {PropertyList}, true}, _HTXXGetDisplayIdentifiers},
         {4000004, "_HTXXLocalizedApplicationNameForDisplayIdentifier", {{String}, {String}, true}, {}},
-        {4000005, "_HTXXSetTypingActive", {{UInt8}, {}, true}, {}},
+        {4000005, "_HTXXSetTypingActive", {{UInt8}, {}, true}, _HTXXSetTypingActive},
         {4000006, "_HTXXDeactivateReachability", {{}, {}, true}, _HTXXDeactivateReachability},
         {4000007, "_HTXXSetMinimumBackgroundFetchInterval", {{Double}, {}, true}, _HTXXSetMinimumBackgroundFetchInterval},
         {4000008, "_HTXXSetControlCenterAmbiguousActivationMargin", {{Float}, {}, true}, {}},

@@ -5,10 +5,13 @@
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -198,8 +201,8 @@ TEST_F(HTMachApplicationRequestsTest, CallingApplicationSuspendsItself)
 }
 
 // The application in front withdraws its reachability support while the screen is slid down:
-// reachability ends and a light double touch no longer brings it; given back, it works again. A
-// caller that is no application changes nothing.
+// reachability ends, and a light double touch no longer slides the application down; given back,
+// it slides again. A caller that is no application changes nothing.
 TEST_F(HTMachApplicationRequestsTest, FrontmostApplicationWithdrawsReachabilitySupport)
 {
     launch("com.varnel.notes");
@@ -214,6 +217,10 @@ TEST_F(HTMachApplicationRequestsTest, FrontmostApplicationWithdrawsReachabilityS
         }
         runTransitions();
     };
+    auto slides = [] {
+        return std::ranges::count(HTNeighbourCallsForTesting(),
+                                  std::string("analytics com.varnel.hearth.reachability.activated.app.com.varnel.notes"));
+    };
     auto setSupported = [&](const std::shared_ptr<GWAuditToken>& from, bool supported) {
         auto reply = call(kHTMainServiceName, MPRequestBuilder(2000106).uint8(supported ? 1 : 0).build(), from);
         ASSERT_TRUE(reply);
@@ -222,15 +229,39 @@ TEST_F(HTMachApplicationRequestsTest, FrontmostApplicationWithdrawsReachabilityS
     };
     lightDoubleTouch();
     ASSERT_TRUE(manager->reachabilityModeActive());
+    EXPECT_EQ(slides(), 1);
     setSupported(daemon("com.varnel.peer"), false);
     EXPECT_TRUE(manager->reachabilityModeActive());
     setSupported(notes->auditToken(), false);
     EXPECT_FALSE(app("com.varnel.notes")->isReachabilitySupported());
     EXPECT_FALSE(manager->reachabilityModeActive());
     lightDoubleTouch();
-    EXPECT_FALSE(manager->reachabilityModeActive());
+    EXPECT_EQ(slides(), 1) << "an application that does not support it stays in place";
+    advance(10);
+    runTransitions();
+    ASSERT_FALSE(manager->reachabilityModeActive());
     setSupported(notes->auditToken(), true);
-    advance(1);
     lightDoubleTouch();
     EXPECT_TRUE(manager->reachabilityModeActive());
+    EXPECT_EQ(slides(), 2);
+}
+
+// The typing-active state: an entitled process that is no application sets and clears it; a
+// caller without the entitlement is refused and changes nothing.
+TEST_F(HTMachApplicationRequestsTest, TypingActiveNeedsItsEntitlement)
+{
+    auto entitled = daemon("com.varnel.keyboardd", {"com.varnel.hearth.setTypingActive"});
+    for (bool active : {true, false}) {
+        auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000005).uint8(active ? 1 : 0).build(), entitled);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runUntilIdle();
+        EXPECT_EQ(hearth()->isTypingActive(), active);
+    }
+    auto refused = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000005).uint8(1).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    runUntilIdle();
+    EXPECT_FALSE(hearth()->isTypingActive());
+    EXPECT_TRUE(log_.contains("Entitlement com.varnel.hearth.setTypingActive required to use"));
 }
