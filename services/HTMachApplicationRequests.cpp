@@ -4,9 +4,13 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
 #include "core/HTCommon.h"
+#include "core/HTPlatformController.h"
 #include "core/Hearth.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIconModel.h"
 #include "foundation/FNQueue.h"
 #include "gestures/HTReachabilityManager.h"
 #include "keelson/KLSHIDServices.h"
@@ -36,6 +40,15 @@ std::shared_ptr<HTApplication> requestApplicationWithBundleIdentifier(const std:
 int requestAnswerText(MPServerCall& call, const std::optional<std::string>& text)
 {
     return text && call.setString(0, *text) ? kHTMachResultSuccess : kHTMachResultInvalidArgument;
+}
+
+int requestAnswerPropertyList(MPServerCall& call, const FNValue& value)
+{
+    FNData bytes;
+    const int result = HTSerializePropertyListForReply(value, bytes);
+    if (result == kHTMachResultSuccess)
+        call.setBytes(0, std::move(bytes));
+    return result;
 }
 
 // The switcher services registered by other processes, each kept while its client's port lives.
@@ -91,6 +104,44 @@ int _HTXXDisplayIdentifierForPID(MPServerCall& call)
         if (!application || !call.setString(0, application->bundleIdentifier()))
             call.setString(0, "");
         return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXDisplayIdentifiersForPID(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXDisplayIdentifiersForPID", [&] {
+        FNValue identifiers = FNValue::array();
+        const std::int32_t pid = call.int32(0);
+        // The registry belongs to the main thread.
+        FNQueue::main()->sync([&] {
+            auto registry = HTApplicationController::sharedInstanceIfExists();
+            if (auto application = registry ? registry->applicationWithPid(pid) : nullptr)
+                identifiers.append(application->bundleIdentifier());
+        });
+        return requestAnswerPropertyList(call, identifiers);
+    });
+}
+
+int _HTXXApplicationDisplayIdentifiers(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXApplicationDisplayIdentifiers", [&] {
+        const bool onlyRunning = call.uint8(0) != 0;
+        const bool internalOnly = call.uint8(1) != 0;
+        FNValue identifiers = FNValue::array();
+        auto registry = HTApplicationController::sharedInstanceIfExists();
+        auto platform = HTPlatformController::sharedInstance();
+        if (registry && !(internalOnly && !platform->isInternalInstall())) {
+            auto model = HTIconController::sharedInstance()->model();
+            for (const auto& application : onlyRunning ? registry->runningApplications() : registry->allApplications()) {
+                if (!onlyRunning) {
+                    auto icon = model ? model->applicationIconForBundleIdentifier(application->bundleIdentifier()) : nullptr;
+                    if (!icon || !model->isIconVisible(icon))
+                        continue;
+                }
+                identifiers.append(application->bundleIdentifier());
+            }
+        }
+        return requestAnswerPropertyList(call, identifiers);
     });
 }
 

@@ -5,6 +5,10 @@ class MPServerCall;
 // Handlers of the application queries and process-control requests of other processes.
 int _HTXXDisplayIdentifierForPID(MPServerCall& call);
 int _HTXXFrontmostApplicationDisplayIdentifier(MPServerCall& call);
+// Bundle identifiers as a property-list array: of the application with the process id (none: an
+// empty array), and of all or of the running applications.
+int _HTXXDisplayIdentifiersForPID(MPServerCall& call);
+int _HTXXApplicationDisplayIdentifiers(MPServerCall& call);
 int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call);
 int _HTXXSuspendFrontmostApp(MPServerCall& call);
 // The calling application goes home when it is in front.

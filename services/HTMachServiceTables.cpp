@@ -66,7 +66,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
 {
     static const auto table = makeTable("com.varnel.hearth.services", 2000000, 2000112, {
         {2000000, "_HTXXDisplayIdentifierForPID", {{Int32}, {String}, true}, _HTXXDisplayIdentifierForPID},
-        {2000001, "_HTXXApplicationDisplayIdentifiers", {{UInt8, UInt8}, {PropertyList}, true}, {}},
+        {2000001, "_HTXXApplicationDisplayIdentifiers", {{UInt8, UInt8}, {PropertyList}, true}, _HTXXApplicationDisplayIdentifiers},
         {2000002, "_HTXXFrontmostApplicationDisplayIdentifier", {{}, {String}, true}, _HTXXFrontmostApplicationDisplayIdentifier},
         {2000003, "_HTXXBundlePathForDisplayIdentifier", {{String}, {String}, true}, _HTXXBundlePathForDisplayIdentifier},
         {2000004, "_HTXXDataReset", {{Int32}, {}, true}, {}},
@@ -197,7 +197,7 @@ std::shared_ptr<const MPServerTable> HTWatchdogMachServiceTable()
 std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
 {
     static const auto table = makeTable("com.varnel.hearth.backgroundappservices", 4000000, 4000010, {
-        {4000000, "_HTXXDisplayIdentifiersForPID", {{Int32}, {PropertyList}, true}, {}},
+        {4000000, "_HTXXDisplayIdentifiersForPID", {{Int32}, {PropertyList}, true}, _HTXXDisplayIdentifiersForPID},
         {4000001, "_HTXXGetDisplayIdentifiers", {{}, {PropertyList}, true}, _HTXXGetDisplayIdentifiers},
         {4000004, "_HTXXLocalizedApplicationNameForDisplayIdentifier", {{String}, {String}, true}, {}},
         {4000005, "_HTXXSetTypingActive", {{UInt8}, {}, true}, _HTXXSetTypingActive},

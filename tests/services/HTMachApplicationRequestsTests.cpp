@@ -1,5 +1,7 @@
 #include "services/HTMachServicesTestCase.h"
 
+#include "applications/HTApplicationController.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 #include "stagehand/SHSystemService.h"
@@ -264,4 +266,39 @@ TEST_F(HTMachApplicationRequestsTest, TypingActiveNeedsItsEntitlement)
     runUntilIdle();
     EXPECT_FALSE(hearth()->isTypingActive());
     EXPECT_TRUE(log_.contains("Entitlement com.varnel.hearth.setTypingActive required to use"));
+}
+
+// Identifier lists: the application of a process id (an empty list for none); all applications
+// whose home-screen icon shows, or the running ones; nothing when internal ones are asked for on a
+// device that is no internal install.
+TEST_F(HTMachApplicationRequestsTest, ApplicationIdentifierLists)
+{
+    auto peer = daemon("com.varnel.peer");
+    auto list = [&](const char* service, MPMessage request) {
+        auto reply = call(service, std::move(request), peer);
+        EXPECT_TRUE(reply && reply->result() == 0);
+        auto value = reply ? FNPropertyListSerialization::propertyListWithData(reply->data()) : std::nullopt;
+        std::vector<std::string> identifiers;
+        for (std::size_t i = 0; value && value->isArray() && i < value->count(); ++i)
+            identifiers.push_back((*value)[i].stringValue());
+        return identifiers;
+    };
+    auto contains = [](const std::vector<std::string>& identifiers, const std::string& identifier) {
+        return std::ranges::find(identifiers, identifier) != identifiers.end();
+    };
+    EXPECT_TRUE(list(kHTBackgroundAppServiceName, MPRequestBuilder(4000000).int32(99999).build()).empty());
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(list(kHTBackgroundAppServiceName, MPRequestBuilder(4000000).int32(notes->pid()).build()),
+              std::vector<std::string>{"com.varnel.notes"});
+
+    const auto running = list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(1).uint8(0).build());
+    EXPECT_TRUE(contains(running, "com.varnel.notes"));
+    EXPECT_FALSE(contains(running, "com.varnel.calculator"));
+    const auto shown = list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(0).uint8(0).build());
+    EXPECT_TRUE(contains(shown, "com.varnel.calculator"));
+    EXPECT_FALSE(contains(shown, "com.varnel.mauvelsteward")) << "the setup assistant has no icon to show";
+    EXPECT_LT(shown.size(), HTApplicationController::sharedInstance()->allApplications().size());
+    EXPECT_TRUE(list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(0).uint8(1).build()).empty());
 }
