@@ -42,15 +42,6 @@ int requestAnswerText(MPServerCall& call, const std::optional<std::string>& text
     return text && call.setString(0, *text) ? kHTMachResultSuccess : kHTMachResultInvalidArgument;
 }
 
-int requestAnswerPropertyList(MPServerCall& call, const FNValue& value)
-{
-    FNData bytes;
-    const int result = HTSerializePropertyListForReply(value, bytes);
-    if (result == kHTMachResultSuccess)
-        call.setBytes(0, std::move(bytes));
-    return result;
-}
-
 // The switcher services registered by other processes, each kept while its client's port lives.
 struct SwitcherServiceWatches {
     std::mutex mutex;
@@ -118,7 +109,7 @@ int _HTXXDisplayIdentifiersForPID(MPServerCall& call)
             if (auto application = registry ? registry->applicationWithPid(pid) : nullptr)
                 identifiers.append(application->bundleIdentifier());
         });
-        return requestAnswerPropertyList(call, identifiers);
+        return HTMachReplyWithPropertyList(call, identifiers);
     });
 }
 
@@ -141,7 +132,7 @@ int _HTXXApplicationDisplayIdentifiers(MPServerCall& call)
                 identifiers.append(application->bundleIdentifier());
             }
         }
-        return requestAnswerPropertyList(call, identifiers);
+        return HTMachReplyWithPropertyList(call, identifiers);
     });
 }
 
