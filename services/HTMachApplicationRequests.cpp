@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTCommon.h"
 #include "core/HTPlatformController.h"
 #include "core/Hearth.h"
@@ -291,6 +292,18 @@ int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call)
         // Only an application has a fetch interval of its own.
         if (auto caller = HTApplicationForAuditToken(token))
             HTBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(caller->bundleIdentifier(), seconds);
+    });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetControlCenterAmbiguousActivationMargin(MPServerCall& call)
+{
+    const float margin = call.float32(0);
+    FNQueue::main()->async([token = call.token(), margin] {
+        auto caller = HTApplicationForAuditToken(token);
+        auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+        if (caller && controlCenter)
+            controlCenter->setAmbiguousActivationMarginForApp(margin, caller);
     });
     return kHTMachResultSuccess;
 }

@@ -32,6 +32,9 @@ int _HTXXGetReachabilityEnabled(MPServerCall& call);
 int _HTXXSetReachabilityEnabled(MPServerCall& call);
 int _HTXXDeactivateReachability(MPServerCall& call);
 int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call);
+// The margin within which the calling application's touches near the bottom edge are ambiguous
+// for the control centre, handed to the main queue and answered at once.
+int _HTXXSetControlCenterAmbiguousActivationMargin(MPServerCall& call);
 // The typing-active state, for an entitled caller that is no application.
 int _HTXXSetTypingActive(MPServerCall& call);
 // Accepted and without effect: the first two answer 0, the other three 5.

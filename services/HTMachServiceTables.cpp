@@ -203,7 +203,7 @@ std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
         {4000005, "_HTXXSetTypingActive", {{UInt8}, {}, true}, _HTXXSetTypingActive},
         {4000006, "_HTXXDeactivateReachability", {{}, {}, true}, _HTXXDeactivateReachability},
         {4000007, "_HTXXSetMinimumBackgroundFetchInterval", {{Double}, {}, true}, _HTXXSetMinimumBackgroundFetchInterval},
-        {4000008, "_HTXXSetControlCenterAmbiguousActivationMargin", {{Float}, {}, true}, {}},
+        {4000008, "_HTXXSetControlCenterAmbiguousActivationMargin", {{Float}, {}, true}, _HTXXSetControlCenterAmbiguousActivationMargin},
         {4000009, "_HTXXAddWallpaperAnimationSuspensionAssertion", {{String, SendRight}, {}, true}, _HTXXAddWallpaperAnimationSuspensionAssertion},
     });
     return table;

@@ -1,6 +1,8 @@
 #include "services/HTMachServicesTestCase.h"
 
 #include "applications/HTApplicationController.h"
+#include "applications/HTStateSettings.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
@@ -301,4 +303,24 @@ TEST_F(HTMachApplicationRequestsTest, ApplicationIdentifierLists)
     EXPECT_FALSE(contains(shown, "com.varnel.mauvelsteward")) << "the setup assistant has no icon to show";
     EXPECT_LT(shown.size(), HTApplicationController::sharedInstance()->allApplications().size());
     EXPECT_TRUE(list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(0).uint8(1).build()).empty());
+}
+
+// A running application sets its own control-centre activation margin; a caller that is no
+// application sets nobody's.
+TEST_F(HTMachApplicationRequestsTest, ControlCenterMarginOfTheCallingApplication)
+{
+    HTControlCenterController::sharedInstance();
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000008).float32(24).build(), notes->auditToken());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runUntilIdle();
+    EXPECT_EQ(app("com.varnel.notes")->objectForStateSetting(HTStateSettingCcAmbiguousActivationMargin), FNValue(24.0));
+    auto stranger = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000008).float32(60).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->result(), 0);
+    runUntilIdle();
+    EXPECT_EQ(app("com.varnel.notes")->objectForStateSetting(HTStateSettingCcAmbiguousActivationMargin), FNValue(24.0));
 }
