@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
+#include "applications/HTWebApplication.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTCommon.h"
 #include "core/HTPlatformController.h"
@@ -11,6 +12,7 @@
 #include "foundation/FNProcessState.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "foundation/FNQueue.h"
 #include "gestures/HTReachabilityManager.h"
@@ -150,6 +152,28 @@ int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call)
     return HTMachAuthenticateSystemClient(call.token(), "_HTXXBundlePathForDisplayIdentifier", [&] {
         auto application = requestApplicationWithBundleIdentifier(call.string(0));
         return requestAnswerText(call, application ? std::optional(application->path()) : std::nullopt);
+    });
+}
+
+int _HTXXLocalizedApplicationNameForDisplayIdentifier(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXLocalizedApplicationNameForDisplayIdentifier", [&] {
+        const std::optional<std::string> identifier = call.string(0);
+        std::optional<std::string> name;
+        // The registry and the icon model belong to the main thread.
+        FNQueue::main()->sync([&] {
+            if (!identifier)
+                return;
+            if (auto application = requestApplicationWithBundleIdentifier(identifier)) {
+                name = application->displayName();
+                return;
+            }
+            auto clip = HTWebApplication::_webClipIdentifierFromWebAppIdentifier(*identifier);
+            auto model = clip ? HTIconController::sharedInstance()->model() : nullptr;
+            if (auto icon = model ? model->bookmarkIconForWebClipIdentifier(*clip) : nullptr)
+                name = icon->displayNameForLocation(0);
+        });
+        return requestAnswerText(call, name);
     });
 }
 

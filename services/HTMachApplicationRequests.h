@@ -10,6 +10,8 @@ int _HTXXFrontmostApplicationDisplayIdentifier(MPServerCall& call);
 int _HTXXDisplayIdentifiersForPID(MPServerCall& call);
 int _HTXXApplicationDisplayIdentifiers(MPServerCall& call);
 int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call);
+// The name an application or web clip shows under; 4 for an identifier of neither.
+int _HTXXLocalizedApplicationNameForDisplayIdentifier(MPServerCall& call);
 int _HTXXSuspendFrontmostApp(MPServerCall& call);
 // The calling application goes home when it is in front.
 int _HTXXSuspend(MPServerCall& call);

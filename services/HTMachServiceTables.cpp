@@ -199,7 +199,7 @@ std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
     static const auto table = makeTable("com.varnel.hearth.backgroundappservices", 4000000, 4000010, {
         {4000000, "_HTXXDisplayIdentifiersForPID", {{Int32}, {PropertyList}, true}, _HTXXDisplayIdentifiersForPID},
         {4000001, "_HTXXGetDisplayIdentifiers", {{}, {PropertyList}, true}, _HTXXGetDisplayIdentifiers},
-        {4000004, "_HTXXLocalizedApplicationNameForDisplayIdentifier", {{String}, {String}, true}, {}},
+        {4000004, "_HTXXLocalizedApplicationNameForDisplayIdentifier", {{String}, {String}, true}, _HTXXLocalizedApplicationNameForDisplayIdentifier},
         {4000005, "_HTXXSetTypingActive", {{UInt8}, {}, true}, _HTXXSetTypingActive},
         {4000006, "_HTXXDeactivateReachability", {{}, {}, true}, _HTXXDeactivateReachability},
         {4000007, "_HTXXSetMinimumBackgroundFetchInterval", {{Double}, {}, true}, _HTXXSetMinimumBackgroundFetchInterval},
