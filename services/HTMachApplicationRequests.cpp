@@ -20,6 +20,8 @@
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
 constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
 constexpr char kTypingActiveEntitlement[] = "com.varnel.hearth.setTypingActive";
+constexpr char kExternalAccessoryEntitlement[] = "com.varnel.hearth.appusingexternalaccessory";
 
 std::shared_ptr<HTApplication> requestApplicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier)
 {
@@ -229,6 +232,15 @@ int _HTXXGetApplicationNetworkFlags(MPServerCall& call)
     const std::int64_t flags = caller ? caller->dataUsage() : 0;
     call.setUInt8(0, static_cast<std::uint8_t>(flags & 1));
     call.setUInt8(1, static_cast<std::uint8_t>(flags & 2));
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetAppIsConnectedToEA(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kExternalAccessoryEntitlement, "_HTXXSetAppIsConnectedToEA"))
+        return kHTMachResultFailure;
+    if (auto process = SHProcessManager::sharedInstance()->processForPID(call.int32(0)))
+        process->setConnectedToWiredAccessory(call.uint8(1) != 0);
     return kHTMachResultSuccess;
 }
 

@@ -21,6 +21,8 @@ int _HTXXSetUsesBackgroundNetwork(MPServerCall& call);
 int _HTXXGetUsesBackgroundNetwork(MPServerCall& call);
 int _HTXXSetApplicationNetworkFlags(MPServerCall& call);
 int _HTXXGetApplicationNetworkFlags(MPServerCall& call);
+// An entitled accessory service marks a process (by its pid) as connected to a wired accessory.
+int _HTXXSetAppIsConnectedToEA(MPServerCall& call);
 int _HTXXReboot(MPServerCall& call);
 int _HTXXShutDown(MPServerCall& call);
 int _HTXXGetRingerSwitchState(MPServerCall& call);

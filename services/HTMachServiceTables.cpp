@@ -152,7 +152,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000083, "_HTXXSetAlertSuppressionContexts", {{PropertyList}, {}, true}, _HTXXSetAlertSuppressionContexts},
         {2000084, "_HTXXSetAlertSuppressionContextsBySectionIdentifier", {{PropertyList}, {}, true},
          _HTXXSetAlertSuppressionContextsBySectionIdentifier},
-        {2000085, "_HTXXSetAppIsConnectedToEA", {{Int32, UInt8}, {}, true}, {}},
+        {2000085, "_HTXXSetAppIsConnectedToEA", {{Int32, UInt8}, {}, true}, _HTXXSetAppIsConnectedToEA},
         {2000086, "_HTXXUnsupportedDouble", {{Double}, {}, true}, _HTXXUnsupportedDouble},
         {2000087, "_HTXXGetHomeScreenWallpaperPreview", {{Double}, {Data}, false}, _HTXXGetHomeScreenWallpaperPreview},
         {2000088, "_HTXXGetLockScreenWallpaperPreview", {{Double}, {Data}, false}, _HTXXGetLockScreenWallpaperPreview},

@@ -324,3 +324,26 @@ TEST_F(HTMachApplicationRequestsTest, ControlCenterMarginOfTheCallingApplication
     runUntilIdle();
     EXPECT_EQ(app("com.varnel.notes")->objectForStateSetting(HTStateSettingCcAmbiguousActivationMargin), FNValue(24.0));
 }
+
+// The accessory service marks a process as connected to a wired accessory and back; without its
+// entitlement a caller is refused and nothing changes; an unknown pid changes nothing.
+TEST_F(HTMachApplicationRequestsTest, WiredAccessoryConnectionNeedsItsEntitlement)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto mark = [&](const std::shared_ptr<GWAuditToken>& from, std::int32_t pid, bool connected) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000085).int32(pid).uint8(connected ? 1 : 0).build(), from);
+        EXPECT_TRUE(reply);
+        return reply ? reply->result() : -1;
+    };
+    EXPECT_EQ(mark(daemon("com.varnel.peer"), notes->pid(), true), 5);
+    EXPECT_FALSE(notes->isConnectedToWiredAccessory());
+    auto accessories = daemon("com.varnel.accessoryd", {"com.varnel.hearth.appusingexternalaccessory"});
+    EXPECT_EQ(mark(accessories, notes->pid(), true), 0);
+    EXPECT_TRUE(notes->isConnectedToWiredAccessory());
+    EXPECT_EQ(mark(accessories, 99999, false), 0);
+    EXPECT_TRUE(notes->isConnectedToWiredAccessory());
+    EXPECT_EQ(mark(accessories, notes->pid(), false), 0);
+    EXPECT_FALSE(notes->isConnectedToWiredAccessory());
+}
