@@ -145,7 +145,7 @@ FNValue HTUserNotificationAlert::localizedValue(const FNValue& value) const
         auto bundle = FNBundle::bundleWithPath(localizationPath_);
         if (!bundle)
             return value;
-        return FNValue(bundle->localizedStringForKeyValueTable(userNotificationText(value), "", ""));
+        return FNValue(bundle->localizedStringForKeyValueTable(userNotificationText(value), std::nullopt, ""));
     }
     if (const auto* items = value.asArray()) {
         FNValue localized = FNValue::array();

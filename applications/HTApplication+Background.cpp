@@ -1,14 +1,17 @@
 #include "applications/HTApplication.h"
 
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTStateSettings.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNHostLookup.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimer.h"
+#include "gestures/HTReachabilityManager.h"
 #include "keelson/KLSProcessAssertion.h"
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 
@@ -198,6 +201,21 @@ void HTApplication::_setDataUsage(std::uint8_t flags)
         FNNotificationCenter::defaultCenter()->postNotificationName(
             HTApplicationNetworkFlagsChangedNotification, shared_from_this(),
             FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, bundleIdentifier_}}));
+}
+
+bool HTApplication::isReachabilitySupported() const
+{
+    return flagForStateSetting(HTStateSettingReachabilitySupported) != GWSettingFlagNo;
+}
+
+void HTApplication::setReachabilitySupported(bool supported)
+{
+    setFlagForStateSetting(supported ? GWSettingFlagYes : GWSettingFlagNo, HTStateSettingReachabilitySupported);
+    if (supported || !isRunning() || HTWorkspaceFrontmostApplication().get() != this)
+        return;
+    auto reachability = HTReachabilityManager::sharedInstance();
+    if (reachability->reachabilityModeActive())
+        reachability->deactivateReachabilityModeForObserver(nullptr);
 }
 
 void HTApplication::setUsesEdgeNetwork(bool flag)

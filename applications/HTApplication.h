@@ -111,8 +111,10 @@ public:
     HTApplication(std::string bundleIdentifier, std::string sandboxPath);
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
-    // Every application may be slid down for reachability.
-    bool isReachabilitySupported() const { return true; }
+    // Whether the application may be slid down for reachability: yes unless it said no.
+    bool isReachabilitySupported() const;
+    // Withdrawn from the running frontmost application, reachability mode ends.
+    void setReachabilitySupported(bool supported);
     const std::shared_ptr<HTApplicationInfo>& _appInfo() const { return info_; }
     // The application's persistent store, fetched at creation; nullptr for an identifier that
     // cannot have one.

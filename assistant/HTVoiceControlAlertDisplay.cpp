@@ -469,7 +469,7 @@ std::string HTVoiceControlAlertDisplay::_localizedStringForKey(const std::string
     }
     if (locStrings_ && (*locStrings_)[key].isString())
         return (*locStrings_)[key].stringValue();
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", kHTVoiceControlStringsTable);
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, kHTVoiceControlStringsTable);
 }
 
 std::vector<std::string> HTVoiceControlAlertDisplay::nextSuggestionsForSuggestionsView(VesperUISuggestionsView&, int maxSuggestions)

@@ -74,7 +74,7 @@ void HTAurigaBannerView::_build()
     auto bundle = FNBundle::mainBundle();
     okButton_ = std::make_shared<HTAurigaBannerViewButton>();
     auto okLabel = std::make_shared<PWLabel>();
-    okLabel->setText(bundle ? bundle->localizedStringForKeyValueTable("BANNER_OKAY", "", "CarDisplay") : "BANNER_OKAY");
+    okLabel->setText(bundle ? bundle->localizedStringForKeyValueTable("BANNER_OKAY", std::nullopt, "CarDisplay") : "BANNER_OKAY");
     okLabel->setFont(PWFont::boldSystemFontOfSize(16));
     okLabel->setTextAlignment(PWLabel::Alignment::Center);
     okLabel->sizeToFit();

@@ -527,7 +527,7 @@ std::optional<std::string> HTAurigaIconController::iconDisplayNameForLocation(co
         if (auto device = configuration_->device(); device && !device->OEMIconLabel().empty())
             return device->OEMIconLabel();
     auto bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable("LAUNCHER_NAME-" + identifier, "", kStringTable) : std::string();
+    return bundle ? bundle->localizedStringForKeyValueTable("LAUNCHER_NAME-" + identifier, std::nullopt, kStringTable) : std::string();
 }
 
 bool HTAurigaIconController::iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIcon>& icon, int, const FNValue&)

@@ -96,7 +96,7 @@ void HTAurigaLockOutView::build(const std::optional<std::string>& title, const s
     backToOEMButton_ = std::make_shared<PWButton>();
     const std::shared_ptr<FNBundle> bundle = FNBundle::mainBundle();
     backToOEMButton_->setTitleForState(
-        bundle ? bundle->localizedStringForKeyValueTable("LOCKOUT_BACK_TO_OEM", "", "CarDisplay") : "LOCKOUT_BACK_TO_OEM",
+        bundle ? bundle->localizedStringForKeyValueTable("LOCKOUT_BACK_TO_OEM", std::nullopt, "CarDisplay") : "LOCKOUT_BACK_TO_OEM",
         PWControlStateNormal);
     backToOEMButton_->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
     backToOEMButton_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.22, 1));

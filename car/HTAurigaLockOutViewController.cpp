@@ -13,7 +13,7 @@ namespace {
 std::string HTAurigaLockOutControllerString(const std::string& key)
 {
     const std::shared_ptr<FNBundle> bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, "", "CarDisplay") : key;
+    return bundle ? bundle->localizedStringForKeyValueTable(key, std::nullopt, "CarDisplay") : key;
 }
 } // namespace
 

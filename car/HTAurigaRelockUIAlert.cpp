@@ -47,7 +47,7 @@ void HTAurigaRelockUIViewController::viewDidLoad()
     label_->setTextAlignment(PWLabel::Alignment::Center);
     label_->setFont(font);
     const std::shared_ptr<FNBundle> bundle = FNBundle::mainBundle();
-    label_->setText(bundle ? bundle->localizedStringForKeyValueTable("RELOCK_UI_ALERT_MESSAGE", "", "CarDisplay")
+    label_->setText(bundle ? bundle->localizedStringForKeyValueTable("RELOCK_UI_ALERT_MESSAGE", std::nullopt, "CarDisplay")
                            : std::string("RELOCK_UI_ALERT_MESSAGE"));
     label_->setNumberOfLines(0);
     view()->addSubview(label_);

@@ -147,7 +147,7 @@ void HTHUDView::_updateBackdropMask()
 
 std::string HTHUDView::localizedString(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 std::shared_ptr<PWImage> HTHUDView::imageNamed(const std::string& name)

@@ -7,6 +7,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "telephony/HTNetworkAlerts.h"
+#include "telephony/HTUSSDAlert.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTBluetoothController.h"
@@ -253,8 +254,7 @@ void Hearth::_testPhoneAlerts()
 {
     HTNetworkReselectionAlert::test();
     HTMobilityManagementAlert::test();
-    // No USSD alert exists yet to be tested.
-    HTNeighbourTell("HTUSSDAlert.test");
+    HTUSSDAlert::test();
 }
 
 void Hearth::_localeChanged()

@@ -439,10 +439,10 @@ std::vector<std::shared_ptr<PWKeyCommand>> Hearth::keyCommands() const
     const auto bundle = FNBundle::mainBundle();
     commands.push_back(std::make_shared<PWKeyCommand>(
         "h", PWKeyModifierCommand, "handleGotoHomeScreenShortcut:",
-        bundle->localizedStringForKeyValueTable("HOME_SCREEN_SHORTCUT_DISCOVERABILITY", "", "Hearth")));
+        bundle->localizedStringForKeyValueTable("HOME_SCREEN_SHORTCUT_DISCOVERABILITY", std::nullopt, "Hearth")));
     commands.push_back(std::make_shared<PWKeyCommand>(
         " ", PWKeyModifierCommand, "_revealLumen",
-        bundle->localizedStringForKeyValueTable("LUMEN_SHORTCUT_DISCOVERABILITY", "", "Hearth")));
+        bundle->localizedStringForKeyValueTable("LUMEN_SHORTCUT_DISCOVERABILITY", std::nullopt, "Hearth")));
     for (auto& command : HTCommandTabController::keyCommands())
         commands.push_back(std::move(command));
     return commands;

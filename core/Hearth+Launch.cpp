@@ -55,6 +55,8 @@
 #include "telephony/HTInCallAlertManager.h"
 #include "telephony/HTNetworkAlerts.h"
 #include "telephony/HTSIMLockManager.h"
+#include "telephony/HTSMSClass0Alert.h"
+#include "telephony/HTUSSDAlert.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "usernotifications/UEUserNotificationServer.h"
@@ -655,6 +657,8 @@ void Hearth::_initializeDeferredItems()
         HTNetworkReselectionAlert::registerForAlerts();
         HTMobilityManagementAlert::registerForAlerts();
         HTSIMLockManager::sharedInstance()->registerForAlerts();
+        HTUSSDAlert::registerForAlerts();
+        HTSMSClass0Alert::registerForAlerts();
         HTInCallAlertManager::sharedInstance()->restoreAfterStart();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
         HTStartLowDiskSpaceWatcher();

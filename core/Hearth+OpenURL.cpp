@@ -40,7 +40,7 @@ void answer(const std::function<void(int)>& result, int code)
 
 std::string localized(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 // A number a web page may dial: digits and the usual separators, nothing that reaches the

@@ -134,6 +134,7 @@ public:
     void _keyboardOrCaseLatchWantsToAttemptUnlock(int source);
     // While the on-screen keyboard is up, the user is taken to be typing.
     bool isTypingActive() const { return typingActive_; }
+    void setTypingActive(bool active) { typingActive_ = active; }
     void _caseLatchWantsToAttemptLock();
     void noteCaseHardwarePresent();
     void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(

@@ -38,7 +38,7 @@ constexpr float kLowestSlideBacklight = 0.05f;
 std::string localized(const std::string& key)
 {
     auto bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, "", "Hearth") : key;
+    return bundle ? bundle->localizedStringForKeyValueTable(key, std::nullopt, "Hearth") : key;
 }
 
 std::shared_ptr<PWImage> imageNamed(const std::string& name)

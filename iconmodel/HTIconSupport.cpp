@@ -53,5 +53,5 @@ std::string HTIconFormattedDecimalString(double number)
 std::string HTIconLocalizedShellString(const std::string& key)
 {
     const std::shared_ptr<FNBundle> bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, "", "Hearth") : key;
+    return bundle ? bundle->localizedStringForKeyValueTable(key, std::nullopt, "Hearth") : key;
 }

@@ -43,7 +43,7 @@ void HTSnoozedAlarmDateLabel::_updateText()
 {
     const double remaining = fireTime_.timeIntervalSinceDate(FNDate::now());
     const std::string duration = GWDateFormatterCache::sharedInstance()->formatAlarmSnoozeDuration(remaining);
-    const std::string format = FNBundle::mainBundle()->localizedStringForKeyValueTable("ALARM_SNOOZE_TIME_REMAINING", "", "Hearth");
+    const std::string format = FNBundle::mainBundle()->localizedStringForKeyValueTable("ALARM_SNOOZE_TIME_REMAINING", std::nullopt, "Hearth");
     setText(FNFormat(format, duration));
     if (auto delegate = delegate_.lock())
         delegate->dateLabelDidChange(std::static_pointer_cast<PWLabel>(shared_from_this()));

@@ -8,9 +8,9 @@ namespace {
 // Looked up once per process, the first time a context needs them.
 const std::string& actionContextDefaultLabel(bool shortForm)
 {
-    static const std::string full = FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", "", "Hearth");
+    static const std::string full = FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", std::nullopt, "Hearth");
     static const std::string brief =
-        FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL_SHORT", "", "Hearth");
+        FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL_SHORT", std::nullopt, "Hearth");
     return shortForm ? brief : full;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 std::string actionContextFactoryString(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 // A context that only unlocks and then runs the block: the fallback labels apply.

@@ -14,7 +14,7 @@ namespace {
 
 std::string deviceBlockLocalized(const char* key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 } // namespace

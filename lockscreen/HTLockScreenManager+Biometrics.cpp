@@ -97,7 +97,7 @@ void HTLockScreenManager::biometricEventMonitorHandleBiometricEvent(const std::s
             auto shown = weakController.lock();
             if (shown && (failures == 1 || failures == 2))
                 shown->shakeSlideToUnlockTextWithCustomText(
-                    FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_TRY_AGAIN", "", "Hearth"));
+                    FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_TRY_AGAIN", std::nullopt, "Hearth"));
         });
     } else if (event == HTUIBiometricEventIdentityMatch) {
         FNLog("HTPaycardPrearmTrigger: IDENTITY MATCH");

@@ -98,7 +98,7 @@ void HTLockScreenPreviewView::setUp()
     dateView_->setLegibilitySettings(legibilitySettings_);
     addSubview(dateView_);
 
-    const std::string caption = FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", "", "Hearth");
+    const std::string caption = FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", std::nullopt, "Hearth");
     // The shadow label's picture is hidden: it keeps the caption's place for the legibility pass.
     slideToUnlockLegibilityLabel_ = captionLabel(caption);
     slideToUnlockLegibilityLabel_->setHidden(true);

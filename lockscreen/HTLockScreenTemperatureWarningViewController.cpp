@@ -21,5 +21,5 @@ void HTLockScreenTemperatureWarningViewController::loadView()
 
 std::string HTLockScreenTemperatureWarningViewController::slideToUnlockText() const
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_EMERGENCY_LABEL", "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_EMERGENCY_LABEL", std::nullopt, "Hearth");
 }

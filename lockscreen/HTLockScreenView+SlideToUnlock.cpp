@@ -50,7 +50,7 @@ double roundToPixels(double value)
 
 std::string HTLockScreenView::_defaultSlideToUnlockText()
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", std::nullopt, "Hearth");
 }
 
 // MARK: - The glint

@@ -13,7 +13,7 @@ void HTLockScreenLogoutButtonViewController::loadView()
 {
     auto button = HTUIVibrantButton::withFrame(FNRect{0, 0, 0, 0});
     auto bundle = FNBundle::mainBundle();
-    button->setTitle(bundle ? bundle->localizedStringForKeyValueTable("LOGOUT_BUTTON_TITLE", "", "Hearth") : "LOGOUT_BUTTON_TITLE");
+    button->setTitle(bundle ? bundle->localizedStringForKeyValueTable("LOGOUT_BUTTON_TITLE", std::nullopt, "Hearth") : "LOGOUT_BUTTON_TITLE");
     if (bundle)
         button->setGlyph(PWImage::imageNamedInBundle("GroupAvatar", bundle));
     std::weak_ptr<HTLockScreenLogoutButtonViewController> weakSelf =

@@ -31,7 +31,7 @@ constexpr double kHTLogoutBlameIconSize = 29;
 std::string logoutLocalized(const std::string& key, const std::string& table = "Hearth")
 {
     auto bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, "", table) : key;
+    return bundle ? bundle->localizedStringForKeyValueTable(key, std::nullopt, table) : key;
 }
 
 std::shared_ptr<PWLabel> logoutRowLabel()

@@ -55,7 +55,7 @@ void HTNCColumnViewController::viewDidLoad()
 
 std::string HTNCColumnViewController::contentUnavailableText() const
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable("NOTIFICATION_CENTER_CONTENT_UNAVAILABLE_ALL", "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable("NOTIFICATION_CENTER_CONTENT_UNAVAILABLE_ALL", std::nullopt, "Hearth");
 }
 
 unsigned HTNCColumnViewController::_contentUnavailableVibrantOptionsForCurrentState()

@@ -89,7 +89,7 @@ void HTNotificationCenterHeaderView::_addClearButton()
 {
     if (clearButton_)
         return;
-    const std::string title = FNBundle::mainBundle()->localizedStringForKeyValueTable("BULLETIN_LIST_CLEAR", "", "Hearth");
+    const std::string title = FNBundle::mainBundle()->localizedStringForKeyValueTable("BULLETIN_LIST_CLEAR", std::nullopt, "Hearth");
     clearButton_ = HTNotificationsClearButton::withTitleGraphicsQuality(title, graphicsQuality_);
     std::weak_ptr<HTNotificationCenterHeaderView> weakSelf = std::static_pointer_cast<HTNotificationCenterHeaderView>(shared_from_this());
     clearButton_->addTargetActionForControlEvents(

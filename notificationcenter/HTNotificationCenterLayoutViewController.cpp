@@ -133,7 +133,7 @@ void HTNotificationCenterLayoutViewController::_backgroundContrastDidChange()
 void HTNotificationCenterLayoutViewController::_setUpColumnViewController(const std::shared_ptr<HTNCColumnViewController>& column,
                                                                           const char* titleKey)
 {
-    column->setTitle(FNBundle::mainBundle()->localizedStringForKeyValueTable(titleKey, "", "Hearth"));
+    column->setTitle(FNBundle::mainBundle()->localizedStringForKeyValueTable(titleKey, std::nullopt, "Hearth"));
     column->setBulletinActionHandler(self());
 }
 

@@ -137,7 +137,7 @@ std::optional<std::string> HTPOBulletinInfo::_secondaryTextToDisplay()
     if (isSuppressingMessageForPrivacy())
         return bulletin->topic();
     if (bulletin->isLoading())
-        return FNBundle::mainBundle()->localizedStringForKeyValueTable("LOADING", "", "Postwall");
+        return FNBundle::mainBundle()->localizedStringForKeyValueTable("LOADING", std::nullopt, "Postwall");
     return messageNumberOfLines() != 0 ? std::optional<std::string>(bulletin->message()) : std::nullopt;
 }
 

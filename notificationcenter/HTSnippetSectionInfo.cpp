@@ -26,7 +26,7 @@ static double htSnippetRound(double value)
     return std::round(value * scale) / scale;
 }
 
-static std::string htSnippetLocalized(const char* key) { return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth"); }
+static std::string htSnippetLocalized(const char* key) { return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth"); }
 
 // Cell
 

@@ -153,7 +153,7 @@ void HTTodayTableFooterView::build()
 {
     const int quality = HTGraphicsQuality();
     button_ = HTNotificationVibrantButton::withColorSettings(HTNotificationControlColorSettings::editButtonSettingsWithGraphicsQuality(quality));
-    button_->setTitleForState(FNBundle::mainBundle()->localizedStringForKeyValueTable("WIDGETS_EDIT_BUTTON", "", "Hearth"), 0);
+    button_->setTitleForState(FNBundle::mainBundle()->localizedStringForKeyValueTable("WIDGETS_EDIT_BUTTON", std::nullopt, "Hearth"), 0);
     newWidgetsButton_ = HTNewWidgetsButton::withColorSettings(HTNotificationControlColorSettings::editButtonSettingsWithGraphicsQuality(quality));
     newWidgetsButton_->setAlpha(0);
     separatorView_ = HTNotificationSeparatorView::separatorForCurrentState();

@@ -38,7 +38,7 @@ static constexpr double kHTTodaySettingsBarButtonWidth = 72;
 
 static std::string htTodaySettingsString(const char* key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 static bool htTodaySettingsIsPadMode(int mode) { return mode == 2 || mode == 3; }

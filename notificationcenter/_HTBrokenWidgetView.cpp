@@ -16,7 +16,7 @@ _HTBrokenWidgetView::_HTBrokenWidgetView(const FNRect& frame) : PWView(frame), l
     layer()->setAllowsGroupBlending(false);
     layer()->setAllowsGroupOpacity(false);
     label_->setFont(PWFont::systemFontOfSize(kFontSize));
-    label_->setText(FNBundle::mainBundle()->localizedStringForKeyValueTable("NOTIFICATION_CENTER_BROKEN_WIDGET", "", "Hearth"));
+    label_->setText(FNBundle::mainBundle()->localizedStringForKeyValueTable("NOTIFICATION_CENTER_BROKEN_WIDGET", std::nullopt, "Hearth"));
     _configureLabelForCurrentGraphicsQuality(label_);
 }
 

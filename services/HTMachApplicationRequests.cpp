@@ -2,15 +2,26 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTBackgroundMultitaskingManager.h"
+#include "applications/HTWebApplication.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTCommon.h"
+#include "core/HTPlatformController.h"
 #include "core/Hearth.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTBookmarkIcon.h"
+#include "iconmodel/HTIconModel.h"
 #include "foundation/FNQueue.h"
+#include "gestures/HTReachabilityManager.h"
 #include "keelson/KLSHIDServices.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -22,6 +33,8 @@ namespace {
 
 constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
 constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
+constexpr char kTypingActiveEntitlement[] = "com.varnel.hearth.setTypingActive";
+constexpr char kExternalAccessoryEntitlement[] = "com.varnel.hearth.appusingexternalaccessory";
 
 std::shared_ptr<HTApplication> requestApplicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier)
 {
@@ -91,6 +104,44 @@ int _HTXXDisplayIdentifierForPID(MPServerCall& call)
     });
 }
 
+int _HTXXDisplayIdentifiersForPID(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXDisplayIdentifiersForPID", [&] {
+        FNValue identifiers = FNValue::array();
+        const std::int32_t pid = call.int32(0);
+        // The registry belongs to the main thread.
+        FNQueue::main()->sync([&] {
+            auto registry = HTApplicationController::sharedInstanceIfExists();
+            if (auto application = registry ? registry->applicationWithPid(pid) : nullptr)
+                identifiers.append(application->bundleIdentifier());
+        });
+        return HTMachReplyWithPropertyList(call, identifiers);
+    });
+}
+
+int _HTXXApplicationDisplayIdentifiers(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXApplicationDisplayIdentifiers", [&] {
+        const bool onlyRunning = call.uint8(0) != 0;
+        const bool internalOnly = call.uint8(1) != 0;
+        FNValue identifiers = FNValue::array();
+        auto registry = HTApplicationController::sharedInstanceIfExists();
+        auto platform = HTPlatformController::sharedInstance();
+        if (registry && !(internalOnly && !platform->isInternalInstall())) {
+            auto model = HTIconController::sharedInstance()->model();
+            for (const auto& application : onlyRunning ? registry->runningApplications() : registry->allApplications()) {
+                if (!onlyRunning) {
+                    auto icon = model ? model->applicationIconForBundleIdentifier(application->bundleIdentifier()) : nullptr;
+                    if (!icon || !model->isIconVisible(icon))
+                        continue;
+                }
+                identifiers.append(application->bundleIdentifier());
+            }
+        }
+        return HTMachReplyWithPropertyList(call, identifiers);
+    });
+}
+
 int _HTXXFrontmostApplicationDisplayIdentifier(MPServerCall& call)
 {
     return HTMachAuthenticateSystemClient(call.token(), "_HTXXFrontmostApplicationDisplayIdentifier", [&] {
@@ -107,6 +158,28 @@ int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call)
     });
 }
 
+int _HTXXLocalizedApplicationNameForDisplayIdentifier(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXLocalizedApplicationNameForDisplayIdentifier", [&] {
+        const std::optional<std::string> identifier = call.string(0);
+        std::optional<std::string> name;
+        // The registry and the icon model belong to the main thread.
+        FNQueue::main()->sync([&] {
+            if (!identifier)
+                return;
+            if (auto application = requestApplicationWithBundleIdentifier(identifier)) {
+                name = application->displayName();
+                return;
+            }
+            auto clip = HTWebApplication::_webClipIdentifierFromWebAppIdentifier(*identifier);
+            auto model = clip ? HTIconController::sharedInstance()->model() : nullptr;
+            if (auto icon = model ? model->bookmarkIconForWebClipIdentifier(*clip) : nullptr)
+                name = icon->displayNameForLocation(0);
+        });
+        return requestAnswerText(call, name);
+    });
+}
+
 int _HTXXSuspendFrontmostApp(MPServerCall& call)
 {
     return HTMachAuthenticateSystemClient(call.token(), "_HTXXSuspendFrontmostApp", [&] {
@@ -116,6 +189,59 @@ int _HTXXSuspendFrontmostApp(MPServerCall& call)
         HTWorkspaceSuspendApplicationIfForeground(frontmost);
         return kHTMachResultSuccess;
     });
+}
+
+int _HTXXSuspend(MPServerCall& call)
+{
+    return HTMachAuthenticateApplicationClient(call.token(), "_HTXXSuspend", [&] {
+        auto caller = HTApplicationForAuditToken(call.token());
+        if (caller && HTWorkspaceForegroundApplications().contains(caller))
+            HTWorkspaceSuspendApplicationIfForeground(caller);
+        return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXSetUsesBackgroundNetwork(MPServerCall& call)
+{
+    const bool uses = call.uint8(0) != 0;
+    // A clear from an application that is not networking in the background is dropped.
+    if (auto caller = HTApplicationForAuditToken(call.token()); caller && (uses || (caller->dataUsage() & 8)))
+        caller->setUsesBackgroundNetwork(uses);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetUsesBackgroundNetwork(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    call.setUInt8(0, caller ? static_cast<std::uint8_t>(caller->dataUsage() & 8) : 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetApplicationNetworkFlags(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token())) {
+        caller->setUsesEdgeNetwork(call.uint8(0) != 0);
+        caller->setUsesWiFiNetwork(call.uint8(1) != 0);
+    }
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetApplicationNetworkFlags(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    const std::int64_t flags = caller ? caller->dataUsage() : 0;
+    call.setUInt8(0, static_cast<std::uint8_t>(flags & 1));
+    call.setUInt8(1, static_cast<std::uint8_t>(flags & 2));
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetAppIsConnectedToEA(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kExternalAccessoryEntitlement, "_HTXXSetAppIsConnectedToEA"))
+        return kHTMachResultFailure;
+    if (auto process = SHProcessManager::sharedInstance()->processForPID(call.int32(0)))
+        process->setConnectedToWiredAccessory(call.uint8(1) != 0);
+    return kHTMachResultSuccess;
 }
 
 int _HTXXReboot(MPServerCall& call)
@@ -167,6 +293,70 @@ int _HTXXAppSwitcherServiceRegister(MPServerCall& call)
     auto& watches = switcherServiceWatches();
     std::lock_guard lock(watches.mutex);
     watches.watches[service.get()] = std::move(watch);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetReachabilitySupported(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token()))
+        caller->setReachabilitySupported(call.uint8(0) != 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetReachabilityEnabled(MPServerCall& call)
+{
+    call.setUInt8(0, HTReachabilityManager::sharedInstance()->reachabilityEnabled() ? 1 : 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetReachabilityEnabled(MPServerCall& call)
+{
+    HTReachabilityManager::sharedInstance()->setReachabilityEnabled(call.uint8(0) != 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXDeactivateReachability(MPServerCall&)
+{
+    FNQueue::main()->async([] { HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr); });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call)
+{
+    const double seconds = call.float64(0);
+    FNQueue::main()->async([token = call.token(), seconds] {
+        // Only an application has a fetch interval of its own.
+        if (auto caller = HTApplicationForAuditToken(token))
+            HTBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(caller->bundleIdentifier(), seconds);
+    });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetControlCenterAmbiguousActivationMargin(MPServerCall& call)
+{
+    const float margin = call.float32(0);
+    FNQueue::main()->async([token = call.token(), margin] {
+        auto caller = HTApplicationForAuditToken(token);
+        auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+        if (caller && controlCenter)
+            controlCenter->setAmbiguousActivationMarginForApp(margin, caller);
+    });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetTypingActive(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kTypingActiveEntitlement, "_HTXXSetTypingActive"))
+        return kHTMachResultFailure;
+    const bool active = call.uint8(0) != 0;
+    FNQueue::main()->async([token = call.token(), active] {
+        if (auto caller = HTApplicationForAuditToken(token)) {
+            FNLog("Ignoring change to typing-active state from application \"%@\"", caller->bundleIdentifier());
+            return;
+        }
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->setTypingActive(active);
+    });
     return kHTMachResultSuccess;
 }
 

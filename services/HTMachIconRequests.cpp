@@ -45,15 +45,6 @@ bool isUsableWebClipIdentifier(const std::optional<std::string>& identifier)
            identifier->find('/') == std::string::npos && identifier->find('\0') == std::string::npos;
 }
 
-int replyWithPropertyList(MPServerCall& call, const FNValue& value)
-{
-    FNData bytes;
-    const int result = HTSerializePropertyListForReply(value, bytes);
-    if (result == kHTMachResultSuccess)
-        call.setBytes(0, std::move(bytes));
-    return result;
-}
-
 } // namespace
 
 int _HTXXSetApplicationBadgeNumber(MPServerCall& call)
@@ -155,14 +146,14 @@ int _HTXXGetHomeScreenMetrics(MPServerCall& call)
 int _HTXXGetIconState(MPServerCall& call)
 {
     return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetIconState", [&] {
-        return replyWithPropertyList(call, iconModel()->exportState(call.uint8(0)));
+        return HTMachReplyWithPropertyList(call, iconModel()->exportState(call.uint8(0)));
     });
 }
 
 int _HTXXGetPendingIconState(MPServerCall& call)
 {
     return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetPendingIconState", [&] {
-        return replyWithPropertyList(call, iconModel()->exportPendingStateIncludeMissingIcons(call.uint8(0), true));
+        return HTMachReplyWithPropertyList(call, iconModel()->exportPendingStateIncludeMissingIcons(call.uint8(0), true));
     });
 }
 
@@ -170,7 +161,7 @@ int _HTXXGetFlattenedIconState(MPServerCall& call)
 {
     return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetFlattenedIconState", [&] {
         const bool flag = call.uint8(0);
-        return replyWithPropertyList(call, iconModel()->exportFlattenedStateIncludeMissingIcons(flag, flag));
+        return HTMachReplyWithPropertyList(call, iconModel()->exportFlattenedStateIncludeMissingIcons(flag, flag));
     });
 }
 
@@ -197,7 +188,7 @@ int _HTXXGetDisplayIdentifiers(MPServerCall& call)
                      std::set<std::string>{}))
                 identifiers.append(identifier);
         });
-        return replyWithPropertyList(call, identifiers);
+        return HTMachReplyWithPropertyList(call, identifiers);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "groundwork/GWAuditToken.h"
 #include "core/HTCommon.h"
 #include "ports/MPPort.h"
+#include "ports/MPServerTable.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHServiceClientAuthenticator.h"
 
@@ -85,6 +86,15 @@ int HTSerializePropertyListForReply(const std::optional<FNValue>& object, FNData
     }
     bytes = std::move(*data);
     return kHTMachResultSuccess;
+}
+
+int HTMachReplyWithPropertyList(MPServerCall& call, const FNValue& value)
+{
+    FNData bytes;
+    const int result = HTSerializePropertyListForReply(value, bytes);
+    if (result == kHTMachResultSuccess)
+        call.setBytes(0, std::move(bytes));
+    return result;
 }
 
 std::optional<FNValue> HTMachPropertyListFromRequest(std::span<const std::uint8_t> bytes, HTMachPropertyListKind kind)

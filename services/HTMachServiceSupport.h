@@ -12,6 +12,7 @@
 
 class GWAuditToken;
 class MPDeadNameNotice;
+class MPServerCall;
 class MPSendRight;
 class SHServiceClientAuthenticator;
 
@@ -42,6 +43,8 @@ bool HTMachCheckEntitlement(const std::shared_ptr<GWAuditToken>& token, std::str
 // A property list for a reply: binary bytes (none for no object), 0; or 5 with
 // "Unable to serialize object: %@".
 int HTSerializePropertyListForReply(const std::optional<FNValue>& object, FNData& bytes);
+// The same, put in the call's first output.
+int HTMachReplyWithPropertyList(MPServerCall& call, const FNValue& value);
 // A property list from a request, accepted only as a dictionary or array when one is asked for.
 enum class HTMachPropertyListKind { Any, Dictionary, Array };
 std::optional<FNValue> HTMachPropertyListFromRequest(std::span<const std::uint8_t> bytes, HTMachPropertyListKind kind);

@@ -48,7 +48,7 @@ template <typename... Args> void logLine(std::string_view format, const Args&...
 
 std::string localized(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 std::shared_ptr<HTTelephonyManager> telephonyIfExists()

@@ -39,7 +39,7 @@ template <typename Each> void forEachStyleOverrideIn(std::uint32_t bits, Each ea
 
 std::string localizedFormat(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 // On the main queue: the application of the pid, if there is one, takes or lets go of the record.

@@ -67,7 +67,7 @@ std::vector<std::shared_ptr<PWKeyCommand>> HTCommandTabController::keyCommands()
     if (!HTDeviceIsTablet())
         return {};
     const std::string title =
-        FNBundle::mainBundle()->localizedStringForKeyValueTable("COMMAND_TAB_DISCOVERABILITY", "", "Hearth");
+        FNBundle::mainBundle()->localizedStringForKeyValueTable("COMMAND_TAB_DISCOVERABILITY", std::nullopt, "Hearth");
     return {
         std::make_shared<PWKeyCommand>("\t", PWKeyModifierCommand, "_handleCommandTab:", title),
         std::make_shared<PWKeyCommand>("\t", PWKeyModifierCommand | PWKeyModifierShift, "_handleShiftCommandTab:"),

@@ -104,7 +104,7 @@ std::optional<std::string> HTDeckSwitcherIconImageContainerView::displayName()
 {
     if (displayItem_ && displayItem_->displayIdentifier() == kDeckIconAssistantIdentifier) {
         auto bundle = FNBundle::mainBundle();
-        return bundle ? bundle->localizedStringForKeyValueTable("VESPER", "", "Hearth") : std::string();
+        return bundle ? bundle->localizedStringForKeyValueTable("VESPER", std::nullopt, "Hearth") : std::string();
     }
     if (!lookedUp_) {
         auto controller = HTIconController::sharedInstance();

@@ -42,7 +42,7 @@ constexpr double kHTBannerCaptionFontSize = 12;
 std::string HTBannerLocalized(const std::string& key)
 {
     auto bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, "", "Hearth") : std::string();
+    return bundle ? bundle->localizedStringForKeyValueTable(key, std::nullopt, "Hearth") : std::string();
 }
 
 std::string HTBannerLocalizedFormat(const std::string& key, const std::string& argument)

@@ -30,10 +30,8 @@ namespace TYHelpers {
 
 std::string USSDString(const std::string& key)
 {
-    // The bundle answers the value given when the table lacks the key; this one no text can be.
-    static const std::string kMissing("\x01");
-    std::string text = FNBundle::mainBundle()->localizedStringForKeyValueTable(key, kMissing, "USSD");
-    return text == kMissing ? std::string() : text;
+    // A key the table lacks reads as nothing, so a missing translation hides that part.
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::string(), "USSD");
 }
 
 std::string callClass(const FNValue& info)

@@ -80,7 +80,7 @@ std::string HTSIMLockEntryAlertView::localizedStringWithKey(const std::string& k
         if (!text.empty())
             return text;
     }
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 std::string HTSIMLockEntryAlertView::titleText() const

@@ -117,7 +117,7 @@ void HTTelephonyManager::updateTTYIndicator()
 std::string HTTelephonyManager::ttyTitle()
 {
     const bool noSIM = _SIMMissingOnSIMDevice();
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(noSIM ? "TTY (No SIM)" : "TTY", "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(noSIM ? "TTY (No SIM)" : "TTY", std::nullopt, "Hearth");
 }
 
 bool HTTelephonyManager::isEmergencyCallActive()

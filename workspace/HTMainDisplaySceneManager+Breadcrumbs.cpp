@@ -187,7 +187,7 @@ std::shared_ptr<PWSystemNavigationAction> HTMainDisplaySceneManager::_breadcrumb
     std::optional<std::string> title;
     if (toSearch) {
         const std::string key = "SYSTEM_SEARCH_TITLE";
-        const std::string text = FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+        const std::string text = FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
         title = text == key ? std::string() : text;
     } else if (auto installed = HTWorkspaceApplicationForIdentifier(breadcrumb))
         title = installed->displayName();

@@ -295,7 +295,7 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
     return search;
 }
 
-std::string FNBundle::localizedStringForKeyValueTable(const std::string& key, const std::string& value,
+std::string FNBundle::localizedStringForKeyValueTable(const std::string& key, const std::optional<std::string>& value,
                                                       const std::string& table) const
 {
     const std::string name = table.empty() ? std::string("Localizable") : table;
@@ -304,7 +304,7 @@ std::string FNBundle::localizedStringForKeyValueTable(const std::string& key, co
         if (std::optional<std::string_view> text = stringsTable(localization, name)[key].asString())
             return std::string(*text);
     }
-    return value.empty() ? key : value;
+    return value ? *value : key;
 }
 
 std::string FNBundle::localizedStringForKeyTableLanguage(const std::string& key, const std::string& table,

@@ -77,9 +77,13 @@ public:
         const std::vector<std::string>& localizations, const std::vector<std::string>& preferences);
 
     // The text for the key in the strings table ("Localizable" for an empty name) of the first
-    // localization that has it; else the value, or the key when the value is empty.
-    std::string localizedStringForKeyValueTable(const std::string& key, const std::string& value,
+    // localization that has it; else the value given, an empty one too, or the key itself when no
+    // value is given.
+    std::string localizedStringForKeyValueTable(const std::string& key, const std::optional<std::string>& value,
                                                 const std::string& table) const;
+    // An empty literal could mean either: pass std::nullopt for the key, std::string() for nothing.
+    std::string localizedStringForKeyValueTable(const std::string& key, const char (&value)[1],
+                                                const std::string& table) const = delete;
 
     // The text for the key in the table of the localizations matching the language ("fr",
     // "pt-BR"), best first; empty when none of them has it.

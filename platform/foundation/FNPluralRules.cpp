@@ -30,7 +30,7 @@ std::string FNLocalizedPluralStringForCount(const FNBundle& bundle, const std::s
     std::string format;
     for (const std::string& candidate : {category, std::string("other")}) {
         const std::string entry = key + "##" + candidate;
-        const std::string found = bundle.localizedStringForKeyValueTable(entry, "", table);
+        const std::string found = bundle.localizedStringForKeyValueTable(entry, std::nullopt, table);
         if (found != entry) {
             format = found;
             break;

@@ -78,5 +78,5 @@ void HTAlertItem::dismiss(HTAlertItemDeactivationReason reason)
 
 std::string HTAlertItem::localizedString(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }

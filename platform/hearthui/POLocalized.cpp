@@ -4,5 +4,5 @@
 
 std::string POLocalized(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Postwall");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Postwall");
 }

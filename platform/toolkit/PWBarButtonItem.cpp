@@ -5,6 +5,11 @@ PWBarButtonItem::PWBarButtonItem(PWBarButtonSystemItem systemItem, std::function
 {
 }
 
+PWBarButtonItem::PWBarButtonItem(std::string title, PWBarButtonItemStyle style, std::function<void()> action)
+    : systemItem_(PWBarButtonSystemItem::Done), title_(std::move(title)), style_(style), action_(std::move(action))
+{
+}
+
 std::shared_ptr<PWBarButtonItem> PWBarButtonItem::withBarButtonSystemItemAction(PWBarButtonSystemItem systemItem,
                                                                                std::function<void()> action)
 {
@@ -13,6 +18,8 @@ std::shared_ptr<PWBarButtonItem> PWBarButtonItem::withBarButtonSystemItemAction(
 
 std::string PWBarButtonItem::title() const
 {
+    if (!title_.empty())
+        return title_;
     switch (systemItem_) {
     case PWBarButtonSystemItem::Done:
         return "Done";

@@ -237,6 +237,13 @@ void PWTextField::insertText(const std::string& text)
     replaceCharacters(text_.size(), 0, text);
 }
 
+void PWTextField::paste(const std::string& text)
+{
+    if (!editing_ || text.empty())
+        return;
+    replaceCharacters(text_.size(), 0, text);
+}
+
 void PWTextField::deleteBackward()
 {
     if (!editing_ || text_.empty())

@@ -121,6 +121,9 @@ public:
     // The keyboard.
     void insertText(const std::string& text);
     void deleteBackward();
+    // The pasteboard's text put in at the end as one change (line breaks and all), asked of the
+    // delegate like any other.
+    void paste(const std::string& text);
 
     virtual FNRect textRectForBounds(const FNRect& bounds) const;
     virtual FNRect editingRectForBounds(const FNRect& bounds) const;

@@ -3,7 +3,6 @@
 #include "compositing/LYLayer.h"
 #include "toolkit/_PWBackdropView.h"
 #include "toolkit/PWApplication.h"
-#include "toolkit/PWVisualEffectView.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
@@ -120,9 +119,6 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     for (const std::shared_ptr<PWView>& subview : view->subviews()) {
         if (auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(subview))
             addBackdropBlurOverSiblings(node, *backdrop, backdrop->inputSettings(), backdrop->effectiveBlurRadius());
-        else if (auto effectView = std::dynamic_pointer_cast<PWVisualEffectView>(subview); effectView && effectView->backdropSettings())
-            addBackdropBlurOverSiblings(node, *effectView, effectView->backdropSettings(),
-                                        effectView->backdropSettings()->blurRadius());
         node.children.push_back(PWViewRenderNode(subview));
     }
     return node;

@@ -16,8 +16,6 @@ std::string PWVisualEffect::description() const
 
 std::shared_ptr<_PWBackdropViewSettings> PWBlurEffect::effectSettings() const
 {
-    // The public styles (0 extra light, 1 light, 2 dark) stand for private ones; any other number is
-    // taken as a private style itself.
     const long privateStyle = style_ >= 0 && style_ <= 2 ? 2010 + 10 * style_ : style_;
     return _PWBackdropViewSettings::settingsForPrivateStyle(privateStyle, 100);
 }
@@ -31,33 +29,54 @@ PWVisualEffectView::PWVisualEffectView(std::shared_ptr<PWVisualEffect> effect)
     : effect_(std::move(effect)), contentView_(std::make_shared<PWView>())
 {
     setOpaque(false);
-    applyEffect();
-}
-
-void PWVisualEffectView::applyEffect()
-{
     if (effect_)
         effect_->_applyContentConfigurationToView(*contentView_);
-    else
-        PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
-    auto blur = std::dynamic_pointer_cast<PWBlurEffect>(effect_);
-    backdropSettings_ = blur ? blur->effectSettings() : nullptr;
 }
 
 std::shared_ptr<PWVisualEffectView> PWVisualEffectView::make(std::shared_ptr<PWVisualEffect> effect)
 {
     auto view = std::make_shared<PWVisualEffectView>(std::move(effect));
     view->addSubview(view->contentView_);
+    view->updateBackdrop();
     return view;
 }
 
 void PWVisualEffectView::setEffect(std::shared_ptr<PWVisualEffect> effect)
 {
     effect_ = std::move(effect);
-    applyEffect();
+    if (effect_)
+        effect_->_applyContentConfigurationToView(*contentView_);
+    else
+        PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
+    updateBackdrop();
+}
+
+std::shared_ptr<_PWBackdropViewSettings> PWVisualEffectView::backdropSettings() const
+{
+    return backdrop_ ? backdrop_->inputSettings() : nullptr;
+}
+
+void PWVisualEffectView::updateBackdrop()
+{
+    auto settings = effect_ ? effect_->_backdropSettings() : nullptr;
+    if (!settings) {
+        if (backdrop_)
+            backdrop_->removeFromSuperview();
+        backdrop_ = nullptr;
+        return;
+    }
+    if (!backdrop_) {
+        backdrop_ = std::make_shared<_PWBackdropView>(bounds(), settings);
+        insertSubviewAtIndex(backdrop_, 0);
+    } else {
+        backdrop_->transitionIncrementallyToSettings(settings);
+        backdrop_->transitionComplete();
+    }
 }
 
 void PWVisualEffectView::layoutSubviews()
 {
     contentView_->setFrame(bounds());
+    if (backdrop_)
+        backdrop_->setFrame(bounds());
 }

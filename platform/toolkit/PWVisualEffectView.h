@@ -6,6 +6,7 @@
 #include <string>
 
 class PWColor;
+class _PWBackdropView;
 class _PWBackdropViewSettings;
 
 // How a visual-effect view draws its content over what lies behind it: blended onto the backdrop
@@ -18,6 +19,8 @@ public:
     double alpha() const { return alpha_; }
     // Gives the content view this effect's drawing.
     void _applyContentConfigurationToView(PWView& contentView) const;
+    // What an effect that blurs shows behind the content; none for one that does not.
+    virtual std::shared_ptr<_PWBackdropViewSettings> _backdropSettings() const { return nullptr; }
     std::string description() const override;
 
 private:
@@ -25,8 +28,10 @@ private:
     const double alpha_;
 };
 
-// An effect that blurs what lies behind its view, by the backdrop settings of a style; its
-// content draws plainly over the blur. Subclasses give settings of their own.
+// An effect that blurs what lies behind its view, by the backdrop settings of a style (the public
+// styles 0 extra light, 1 light and 2 dark stand for the private 2010, 2020 and 2030; any other
+// number is a private style itself); its content draws plainly over the blur. Subclasses give
+// settings of their own.
 class PWBlurEffect : public PWVisualEffect {
 public:
     explicit PWBlurEffect(long style) : PWVisualEffect(0, 1), style_(style) {}
@@ -34,14 +39,30 @@ public:
     long style() const { return style_; }
     // What the view's backdrop blurs and tints with; made anew at each call.
     virtual std::shared_ptr<_PWBackdropViewSettings> effectSettings() const;
+    std::shared_ptr<_PWBackdropViewSettings> _backdropSettings() const override { return effectSettings(); }
     std::string description() const override;
 
 private:
     const long style_;
 };
 
+// Content drawn to stand out from a blur: lightened over what lies behind it.
+class PWVibrancyEffect : public PWVisualEffect {
+public:
+    explicit PWVibrancyEffect(std::shared_ptr<PWBlurEffect> blur) : PWVisualEffect(0, 1), blur_(std::move(blur)) {}
+    static std::shared_ptr<PWVibrancyEffect> effectForBlurEffect(std::shared_ptr<PWBlurEffect> blur)
+    {
+        return std::make_shared<PWVibrancyEffect>(std::move(blur));
+    }
+    const std::shared_ptr<PWBlurEffect>& blurEffect() const { return blur_; }
+
+private:
+    const std::shared_ptr<PWBlurEffect> blur_;
+};
+
 // A view whose content view's subviews draw through its effect; the content view fills it and
-// grows with it. Made through make().
+// grows with it. With an effect that blurs, a backdrop under the content shows what lies behind
+// the view, blurred and tinted. Made through make().
 class PWVisualEffectView : public PWView {
 public:
     explicit PWVisualEffectView(std::shared_ptr<PWVisualEffect> effect);
@@ -50,17 +71,17 @@ public:
     const std::shared_ptr<PWVisualEffect>& effect() const { return effect_; }
     void setEffect(std::shared_ptr<PWVisualEffect> effect);
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
-    // With a blur effect, the settings its backdrop draws with (what lies behind the view, blurred
-    // and tinted, under the content); none for other effects.
-    const std::shared_ptr<_PWBackdropViewSettings>& backdropSettings() const { return backdropSettings_; }
+    // The blurred backdrop under the content, for an effect that blurs, and the settings it draws with.
+    const std::shared_ptr<_PWBackdropView>& backdropView() const { return backdrop_; }
+    std::shared_ptr<_PWBackdropViewSettings> backdropSettings() const;
 
     // PWView
     void layoutSubviews() override;
 
 private:
-    void applyEffect();
+    void updateBackdrop();
 
     std::shared_ptr<PWVisualEffect> effect_;
-    std::shared_ptr<_PWBackdropViewSettings> backdropSettings_;
     const std::shared_ptr<PWView> contentView_;
+    std::shared_ptr<_PWBackdropView> backdrop_;
 };

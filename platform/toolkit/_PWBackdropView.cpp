@@ -185,6 +185,13 @@ void _PWBackdropView::_captureColorSettingsForGroup(const std::string& groupName
 std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPrivateStyle(long style, int graphicsQuality)
 {
     auto settings = std::make_shared<_PWBackdropViewSettings>(style);
+    if (style == 2010) {
+        settings->setBlurRadius(30);
+        settings->setSaturationDeltaFactor(1.8);
+        settings->setGrayscaleTintLevel(0.97);
+        settings->setGrayscaleTintAlpha(0.8);
+        return settings;
+    }
     if (style == 2020) {
         settings->setBlurRadius(20);
         settings->setSaturationDeltaFactor(1.8);

@@ -25,8 +25,9 @@ public:
     {
         return std::make_shared<_PWBackdropViewSettings>(style);
     }
-    // A style's settings as drawn at a graphics quality (10 the lowest, 100 full): the light style
-    // 2020 blurs 20 points under a light grey; the dark style 2030 blurs 20 points, saturated, under
+    // A style's settings as drawn at a graphics quality (10 the lowest, 100 full): the extra light
+    // style 2010 blurs 30 points under a near-white grey, the light style 2020 20 points under a
+    // light grey; the dark style 2030 blurs 20 points, saturated, under
     // a light darkening at full quality, and at the lowest a cheap 4-point blur under a heavy one.
     // Other styles have no values of their own.
     static std::shared_ptr<_PWBackdropViewSettings> settingsForPrivateStyle(long style, int graphicsQuality);

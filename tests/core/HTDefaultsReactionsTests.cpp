@@ -14,6 +14,9 @@
 #include "stagehand/SHPreferences.h"
 #include "steward/STSetupAssistant.h"
 
+#include "telephony/HTUSSDAlert.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,11 +103,17 @@ TEST_F(HTDefaultsReactionsTest, IgnoreNextChangeCoversExactlyOne)
 // The phone-alert test runs three seconds after its key changes.
 TEST_F(HTDefaultsReactionsTest, PhoneAlertsRunLater)
 {
+    auto shownUSSD = [] {
+        auto alert = std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert());
+        return alert && alert->objectForKey(HTUSSDStringKey) == FNValue("Test USSD Alert");
+    };
     change("PhoneAlerts", true);
     advance(2.9);
-    EXPECT_FALSE(told("HTUSSDAlert.test"));
+    runUntilIdle();
+    EXPECT_FALSE(shownUSSD());
     advance(0.2);
-    EXPECT_TRUE(told("HTUSSDAlert.test"));
+    runUntilIdle();
+    EXPECT_TRUE(shownUSSD());
 }
 
 // Three locale changes within a second are handled once, a second after the last.

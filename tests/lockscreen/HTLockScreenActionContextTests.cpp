@@ -28,7 +28,7 @@ protected:
     void SetUp() override { boot(); }
     static std::string text(const std::string& key)
     {
-        return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+        return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
     }
     static std::shared_ptr<HTLockScreenActionContextFactory> factory() { return HTLockScreenActionContextFactory::sharedInstance(); }
     // An action whose block counts its runs.

@@ -1,12 +1,21 @@
 #include "services/HTMachServicesTestCase.h"
 
+#include "applications/HTApplicationController.h"
+#include "applications/HTStateSettings.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "gestures/HTReachabilityManager.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,4 +107,243 @@ TEST_F(HTMachApplicationRequestsTest, InertMessages)
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->result(), c.result);
     }
+}
+
+// The reachability setting read and changed by another process; leaving reachability mode is
+// answered at once and leaves it off.
+TEST_F(HTMachApplicationRequestsTest, ReachabilitySettingAndDeactivation)
+{
+    auto peer = daemon("com.varnel.peer");
+    for (bool enabled : {false, true}) {
+        auto set = call(kHTMainServiceName, MPRequestBuilder(2000108).uint8(enabled ? 1 : 0).build(), peer);
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->result(), 0);
+        EXPECT_EQ(HTReachabilityManager::sharedInstance()->reachabilityEnabled(), enabled);
+        auto get = call(kHTMainServiceName, MPRequestBuilder(2000107).build(), peer);
+        ASSERT_TRUE(get);
+        EXPECT_EQ(get->result(), 0);
+        EXPECT_EQ(get->word(0), enabled ? 1u : 0u);
+    }
+    auto leave = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000006).build(), peer);
+    ASSERT_TRUE(leave);
+    EXPECT_EQ(leave->result(), 0);
+    runUntilIdle();
+    EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+}
+
+// A running application's minimum fetch interval reaches the background multitasking manager
+// under its own identifier; a caller that is no application changes nothing and still gets 0.
+TEST_F(HTMachApplicationRequestsTest, FetchIntervalOfTheCallingApplication)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000007).float64(900).build(), notes->auditToken());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("com.varnel.notes wants minFetchInterval: 900.000000"));
+    auto stranger = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000007).float64(60).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->result(), 0);
+    runUntilIdle();
+    EXPECT_FALSE(log_.contains("wants minFetchInterval: 60.000000"));
+}
+
+// The calling application's network flags: cellular and Wi-Fi set and read back as bits 1 and
+// 2, background networking counted and read as 8; a clear with nothing counted changes nothing;
+// a caller that is no application reads zeros.
+TEST_F(HTMachApplicationRequestsTest, NetworkFlagsOfTheCallingApplication)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto flags = [&](const std::shared_ptr<GWAuditToken>& from) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000057).build(), from);
+        EXPECT_TRUE(reply && reply->result() == 0);
+        return reply ? std::pair(reply->word(0), reply->word(1)) : std::pair(99u, 99u);
+    };
+    auto send = [&](MPMessage request) {
+        auto reply = call(kHTMainServiceName, std::move(request), notes->auditToken());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+    };
+    send(MPRequestBuilder(2000056).uint8(1).uint8(0).build());
+    EXPECT_EQ(flags(notes->auditToken()), std::pair(1u, 0u));
+    send(MPRequestBuilder(2000056).uint8(0).uint8(1).build());
+    EXPECT_EQ(flags(notes->auditToken()), std::pair(0u, 2u));
+
+    auto background = [&] {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000039).build(), notes->auditToken());
+        EXPECT_TRUE(reply && reply->result() == 0);
+        return reply ? reply->word(0) : 99u;
+    };
+    send(MPRequestBuilder(2000038).uint8(1).build());
+    EXPECT_EQ(background(), 8u);
+    send(MPRequestBuilder(2000038).uint8(0).build());
+    EXPECT_EQ(background(), 0u);
+    send(MPRequestBuilder(2000038).uint8(0).build());
+    send(MPRequestBuilder(2000038).uint8(1).build());
+    EXPECT_EQ(background(), 8u) << "the stray clear was dropped, not counted";
+    EXPECT_EQ(flags(daemon("com.varnel.peer")), std::pair(0u, 0u));
+}
+
+// An application asks to be sent away: in front it goes home; a caller that is no application is
+// refused.
+TEST_F(HTMachApplicationRequestsTest, CallingApplicationSuspendsItself)
+{
+    auto refused = call(kHTMainServiceName, MPRequestBuilder(2000005).uint8(0).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    launch("com.varnel.notes");
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.notes"));
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000005).uint8(0).build(), process("com.varnel.notes")->auditToken());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+}
+
+// The application in front withdraws its reachability support while the screen is slid down:
+// reachability ends, and a light double touch no longer slides the application down; given back,
+// it slides again. A caller that is no application changes nothing.
+TEST_F(HTMachApplicationRequestsTest, FrontmostApplicationWithdrawsReachabilitySupport)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto manager = HTReachabilityManager::sharedInstance();
+    auto lightDoubleTouch = [this] {
+        for (int touch = 0; touch < 2; ++touch) {
+            HTUIBiometricEventMonitor::sharedInstance()->injectBiometricEvent(HTUIBiometricEventFingerOff);
+            runUntilIdle();
+            advance(0.2);
+        }
+        runTransitions();
+    };
+    auto slides = [] {
+        return std::ranges::count(HTNeighbourCallsForTesting(),
+                                  std::string("analytics com.varnel.hearth.reachability.activated.app.com.varnel.notes"));
+    };
+    auto setSupported = [&](const std::shared_ptr<GWAuditToken>& from, bool supported) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000106).uint8(supported ? 1 : 0).build(), from);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runTransitions();
+    };
+    lightDoubleTouch();
+    ASSERT_TRUE(manager->reachabilityModeActive());
+    EXPECT_EQ(slides(), 1);
+    setSupported(daemon("com.varnel.peer"), false);
+    EXPECT_TRUE(manager->reachabilityModeActive());
+    setSupported(notes->auditToken(), false);
+    EXPECT_FALSE(app("com.varnel.notes")->isReachabilitySupported());
+    EXPECT_FALSE(manager->reachabilityModeActive());
+    lightDoubleTouch();
+    EXPECT_EQ(slides(), 1) << "an application that does not support it stays in place";
+    advance(10);
+    runTransitions();
+    ASSERT_FALSE(manager->reachabilityModeActive());
+    setSupported(notes->auditToken(), true);
+    lightDoubleTouch();
+    EXPECT_TRUE(manager->reachabilityModeActive());
+    EXPECT_EQ(slides(), 2);
+}
+
+// The typing-active state: an entitled process that is no application sets and clears it; a
+// caller without the entitlement is refused and changes nothing.
+TEST_F(HTMachApplicationRequestsTest, TypingActiveNeedsItsEntitlement)
+{
+    auto entitled = daemon("com.varnel.keyboardd", {"com.varnel.hearth.setTypingActive"});
+    for (bool active : {true, false}) {
+        auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000005).uint8(active ? 1 : 0).build(), entitled);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runUntilIdle();
+        EXPECT_EQ(hearth()->isTypingActive(), active);
+    }
+    auto refused = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000005).uint8(1).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    runUntilIdle();
+    EXPECT_FALSE(hearth()->isTypingActive());
+    EXPECT_TRUE(log_.contains("Entitlement com.varnel.hearth.setTypingActive required to use"));
+}
+
+// Identifier lists: the application of a process id (an empty list for none); all applications
+// whose home-screen icon shows, or the running ones; nothing when internal ones are asked for on a
+// device that is no internal install.
+TEST_F(HTMachApplicationRequestsTest, ApplicationIdentifierLists)
+{
+    auto peer = daemon("com.varnel.peer");
+    auto list = [&](const char* service, MPMessage request) {
+        auto reply = call(service, std::move(request), peer);
+        EXPECT_TRUE(reply && reply->result() == 0);
+        auto value = reply ? FNPropertyListSerialization::propertyListWithData(reply->data()) : std::nullopt;
+        std::vector<std::string> identifiers;
+        for (std::size_t i = 0; value && value->isArray() && i < value->count(); ++i)
+            identifiers.push_back((*value)[i].stringValue());
+        return identifiers;
+    };
+    auto contains = [](const std::vector<std::string>& identifiers, const std::string& identifier) {
+        return std::ranges::find(identifiers, identifier) != identifiers.end();
+    };
+    EXPECT_TRUE(list(kHTBackgroundAppServiceName, MPRequestBuilder(4000000).int32(99999).build()).empty());
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(list(kHTBackgroundAppServiceName, MPRequestBuilder(4000000).int32(notes->pid()).build()),
+              std::vector<std::string>{"com.varnel.notes"});
+
+    const auto running = list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(1).uint8(0).build());
+    EXPECT_TRUE(contains(running, "com.varnel.notes"));
+    EXPECT_FALSE(contains(running, "com.varnel.calculator"));
+    const auto shown = list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(0).uint8(0).build());
+    EXPECT_TRUE(contains(shown, "com.varnel.calculator"));
+    EXPECT_FALSE(contains(shown, "com.varnel.mauvelsteward")) << "the setup assistant has no icon to show";
+    EXPECT_LT(shown.size(), HTApplicationController::sharedInstance()->allApplications().size());
+    EXPECT_TRUE(list(kHTMainServiceName, MPRequestBuilder(2000001).uint8(0).uint8(1).build()).empty());
+}
+
+// A running application sets its own control-centre activation margin; a caller that is no
+// application sets nobody's.
+TEST_F(HTMachApplicationRequestsTest, ControlCenterMarginOfTheCallingApplication)
+{
+    HTControlCenterController::sharedInstance();
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000008).float32(24).build(), notes->auditToken());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runUntilIdle();
+    EXPECT_EQ(app("com.varnel.notes")->objectForStateSetting(HTStateSettingCcAmbiguousActivationMargin), FNValue(24.0));
+    auto stranger = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000008).float32(60).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->result(), 0);
+    runUntilIdle();
+    EXPECT_EQ(app("com.varnel.notes")->objectForStateSetting(HTStateSettingCcAmbiguousActivationMargin), FNValue(24.0));
+}
+
+// The accessory service marks a process as connected to a wired accessory and back; without its
+// entitlement a caller is refused and nothing changes; an unknown pid changes nothing.
+TEST_F(HTMachApplicationRequestsTest, WiredAccessoryConnectionNeedsItsEntitlement)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    auto mark = [&](const std::shared_ptr<GWAuditToken>& from, std::int32_t pid, bool connected) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000085).int32(pid).uint8(connected ? 1 : 0).build(), from);
+        EXPECT_TRUE(reply);
+        return reply ? reply->result() : -1;
+    };
+    EXPECT_EQ(mark(daemon("com.varnel.peer"), notes->pid(), true), 5);
+    EXPECT_FALSE(notes->isConnectedToWiredAccessory());
+    auto accessories = daemon("com.varnel.accessoryd", {"com.varnel.hearth.appusingexternalaccessory"});
+    EXPECT_EQ(mark(accessories, notes->pid(), true), 0);
+    EXPECT_TRUE(notes->isConnectedToWiredAccessory());
+    EXPECT_EQ(mark(accessories, 99999, false), 0);
+    EXPECT_TRUE(notes->isConnectedToWiredAccessory());
+    EXPECT_EQ(mark(accessories, notes->pid(), false), 0);
+    EXPECT_FALSE(notes->isConnectedToWiredAccessory());
 }

@@ -3,6 +3,7 @@
 #include "support/HTTestImages.h"
 
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "homescreen/icons/HTIconBadgeView.h"
@@ -336,4 +337,26 @@ TEST_F(HTMachServicesTest, WebClipsOnlyByTheirOwnName)
     EXPECT_EQ(reply->result(), 0);
     EXPECT_EQ(icons->model()->leafIcons().size(), before + 1);
     EXPECT_TRUE(icons->model()->bookmarkIconForWebClipIdentifier("garden"));
+}
+
+// Another process asks for the name an application or a web clip shows under; an identifier of
+// neither answers 4.
+TEST_F(HTMachServicesTest, LocalizedNamesOfApplicationsAndWebClips)
+{
+    const FNValue info = FNValue::dictionary({{"Title", "Garden"}, {"URL", "https://garden.example"}, {"IsRemovable", true}});
+    writePlist(PWWebClip::webClipsDirectory() + "/garden.webclip/Info.plist", info);
+    auto install = call(kHTMainServiceName, MPRequestBuilder(2000047).string("garden").build(), stranger_);
+    ASSERT_TRUE(install);
+    auto peer = HTStartEntitledDaemon("com.varnel.peer", {})->auditToken();
+    auto name = [&](const std::string& identifier) -> std::optional<std::string> {
+        auto reply = call(kHTBackgroundAppServiceName, MPRequestBuilder(4000004).string(identifier).build(), peer);
+        EXPECT_TRUE(reply);
+        if (!reply || reply->result() != 0)
+            return std::nullopt;
+        return reply->string();
+    };
+    EXPECT_EQ(name("com.varnel.notes"), HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes")->displayName());
+    EXPECT_EQ(name("com.varnel.webapp-garden"), std::optional<std::string>("Garden"));
+    EXPECT_EQ(name("com.varnel.webapp-nowhere"), std::nullopt);
+    EXPECT_EQ(name("com.example.none"), std::nullopt);
 }

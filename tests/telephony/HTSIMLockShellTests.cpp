@@ -18,7 +18,14 @@
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTSetupManager.h"
+#include "stagehand/SHProcessManager.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -253,6 +260,36 @@ TEST_F(HTSIMLockShellTest, MissingSIMNeverSeenShowsNothing)
     bootWithSIM(kTYSIMSupportSIMStatusNotInserted, false);
     EXPECT_EQ(manager()->status(), HTSIMStatusNotInserted);
     EXPECT_FALSE(visibleItem());
+}
+
+// A device still in setup holds the SIM dialog while the setup assistant is not up (here it hangs
+// in its launch); once it is launched again and active, the dialog comes.
+TEST_F(HTSIMLockShellTest, InSetupTheDialogWaitsForTheSetupApplication)
+{
+    std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier("com.varnel.mauvelsteward", SHSimulatedLaunchBehavior::Hang);
+    bootWithSIM(kTYSIMSupportSIMStatusPINLocked);
+    ASSERT_TRUE(HTSetupManager::sharedInstance()->isInSetupMode());
+    advance(2);
+    runUntilIdle();
+    EXPECT_EQ(manager()->status(), HTSIMStatusPINLocked);
+    EXPECT_FALSE(visibleItem()) << "no dialog while the setup assistant is not up";
+    // The hung assistant ends and is launched again, normally this time.
+    auto processes = SHProcessManager::sharedInstance();
+    processes->setLaunchBehaviorForBundleIdentifier("com.varnel.mauvelsteward", SHSimulatedLaunchBehavior::Normal);
+    auto hung = processes->applicationProcessesForBundleIdentifier("com.varnel.mauvelsteward");
+    ASSERT_FALSE(hung.empty());
+    processes->simulateExitOfProcess(hung.front(), 0x1);
+    runTransitions();
+    advance(1);
+    runTransitions();
+    auto setup = HTApplicationController::sharedInstance()->setupApplication();
+    ASSERT_TRUE(setup);
+    ASSERT_EQ(setup->activationState(), HTActivationStateActivated);
+    runTransitions();
+    auto item = visibleItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->status(), HTSIMStatusPINLocked);
 }
 
 } // namespace

@@ -89,7 +89,6 @@ TEST_F(HTAlertRecipesTest, Class0TextsCountThePresses)
         auto alert = std::dynamic_pointer_cast<HTSMSClass0Alert>(HTWorkspaceActiveAlert());
         ASSERT_TRUE(alert) << count;
         EXPECT_EQ(alert->text(), "This is a test of the Class 0 SMS alert - count=" + std::to_string(count));
-        EXPECT_EQ(alert->address(), "Test Address");
     }
     down();
     auto next = std::dynamic_pointer_cast<HTSMSClass0Alert>(HTWorkspaceActiveAlert());

@@ -134,16 +134,18 @@ TEST_F(FNBundleTest, LocalizedStringsAndResources)
 
     EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"en", "fr"}));
     EXPECT_EQ(bundle->preferredLocalizations(), (std::vector<std::string>{"fr", "en"}));
-    EXPECT_EQ(bundle->localizedStringForKeyValueTable("HELLO", "", ""), "Bonjour");
-    EXPECT_EQ(bundle->localizedStringForKeyValueTable("BYE", "", "Localizable"), "Bye");
+    EXPECT_EQ(bundle->localizedStringForKeyValueTable("HELLO", std::nullopt, ""), "Bonjour");
+    EXPECT_EQ(bundle->localizedStringForKeyValueTable("BYE", std::nullopt, "Localizable"), "Bye");
     EXPECT_EQ(bundle->localizedStringForKeyValueTable("MISSING", "Default", ""), "Default");
-    EXPECT_EQ(bundle->localizedStringForKeyValueTable("MISSING", "", ""), "MISSING");
+    EXPECT_EQ(bundle->localizedStringForKeyValueTable("MISSING", std::nullopt, ""), "MISSING");
+    EXPECT_EQ(bundle->localizedStringForKeyValueTable("MISSING", std::string(), ""), "") << "an empty default is kept";
+    EXPECT_EQ(bundle->localizedStringForKeyValueTable("HELLO", std::string(), ""), "Bonjour");
     EXPECT_EQ(bundle->objectForInfoDictionaryKey("FCBundleDisplayName"), FNValue("Bloc-notes"));
     EXPECT_EQ(bundle->objectForInfoDictionaryKey("FCBundleIdentifier"), FNValue("com.example.notes"));
     {
         FNLogCapture log;
-        EXPECT_EQ(bundle->localizedStringForKeyValueTable("LOCK", "", "Hearth"), "Lock");
-        EXPECT_EQ(bundle->localizedStringForKeyValueTable("LOCK", "", "Hearth"), "Lock");
+        EXPECT_EQ(bundle->localizedStringForKeyValueTable("LOCK", std::nullopt, "Hearth"), "Lock");
+        EXPECT_EQ(bundle->localizedStringForKeyValueTable("LOCK", std::nullopt, "Hearth"), "Lock");
         EXPECT_EQ(log.countContaining("fr.lproj/Hearth.strings of bundle " + path_), 1u);
     }
 
@@ -165,7 +167,7 @@ TEST_F(FNBundleTest, LocalizedStringsAndResources)
 TEST_F(FNBundleTest, MainBundle)
 {
     EXPECT_EQ(FNBundle::mainBundle()->bundlePath(), "/System/Library/Hearth.app");
-    EXPECT_EQ(FNBundle::mainBundle()->localizedStringForKeyValueTable("KEY", "", "Hearth"), "KEY");
+    EXPECT_EQ(FNBundle::mainBundle()->localizedStringForKeyValueTable("KEY", std::nullopt, "Hearth"), "KEY");
     write("Info.plist", kInfo);
     FNBundle::setMainBundleForTesting(FNBundle::bundleWithPath(path_));
     EXPECT_EQ(FNBundle::mainBundle()->bundleIdentifier(), "com.example.notes");

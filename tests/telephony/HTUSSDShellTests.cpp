@@ -1,0 +1,312 @@
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
+
+#include "applications/HTApplicationController.h"
+#include "audio/SoundServices.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "telephony/HTUSSDAlert.h"
+#include "telephony/HTUSSDAlertDisplay.h"
+#include "telephony/TYSIMSupport.h"
+#include "telephony/TYUSSD.h"
+#include "telephonyui/TJButton.h"
+#include "toolkit/PWActivityIndicatorView.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWTextView.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The demo phone booted with the carrier's USSD filter patterns, and a finger on its screen.
+class HTUSSDShellTest : public HTShellTestCase {
+protected:
+    void bootWithFilters(const FNValue& always = FNValue::array(), const FNValue& sometimes = FNValue::array())
+    {
+        writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
+                   FNValue::dictionary({{"USSDFilterPatterns", always}, {"USSDFilterSometimesPatterns", sometimes}}));
+        boot();
+        runTransitions();
+        advance(0.25);
+        runUntilIdle();
+    }
+    static std::shared_ptr<TYSimulatedRadio> radio() { return TYSimulatedRadio::sharedInstance(); }
+    static std::shared_ptr<HTUSSDAlert> activeAlert() { return std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert()); }
+    static std::shared_ptr<HTUSSDAlertDisplay> display()
+    {
+        auto alert = activeAlert();
+        return alert ? std::dynamic_pointer_cast<HTUSSDAlertDisplay>(alert->display()) : nullptr;
+    }
+    void tap(const std::shared_ptr<PWView>& view)
+    {
+        ASSERT_TRUE(view);
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+        runUntilIdle();
+    }
+    // The network opens a session and asks a question; the alert shows it.
+    void openSessionAsking(const std::string& question)
+    {
+        radio()->reportUSSDSessionBegin();
+        runTransitions();
+        radio()->reportUSSDString(question, true, false);
+        runTransitions();
+        ASSERT_TRUE(display());
+    }
+    // The finger taps "Reply" under the message; the reply page comes with its field editing.
+    void openReplyPage()
+    {
+        tap(display()->replyButton());
+        ASSERT_TRUE(display()->replyView()->superview());
+        ASSERT_TRUE(display()->responseField()->isEditing());
+    }
+    std::size_t played(SystemSoundID sound) const
+    {
+        std::size_t count = 0;
+        for (const auto& call : SoundServicesPlayedSounds())
+            count += call.name == "play" && !call.arguments.empty() && call.arguments[0] == FNValue(static_cast<int>(sound));
+        return count;
+    }
+    // Each network text sent outside a session: whether it came up as an alert.
+    bool shownOutsideSession(const std::string& text)
+    {
+        const auto before = HTUSSDAlert::throttledAlert();
+        const auto activeBefore = HTWorkspaceActiveAlert();
+        radio()->reportUSSDString(text, false);
+        runTransitions();
+        auto active = activeAlert();
+        const bool shown = active && active != activeBefore && active->objectForKey(HTUSSDStringKey) == FNValue(text);
+        (void)before;
+        return shown;
+    }
+};
+
+// A session that asks: the waiting page, the question with its two buttons and the incoming tone;
+// a reply typed on the reply page and sent with the bar's "Reply" goes to the network once, the
+// alert goes, and nothing cancels the session.
+TEST_F(HTUSSDShellTest, TypedReplyIsSentOnceWithNoCancel)
+{
+    bootWithFilters();
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_EQ(HTUSSDAlert::sessionAlerts().size(), 1u);
+    EXPECT_EQ(display()->textView()->text(), "Please wait");
+    ASSERT_TRUE(display()->progressIndicator());
+    EXPECT_TRUE(display()->progressIndicator()->isAnimating());
+
+    radio()->reportUSSDString("Balance 4.20\n1 Top up\n2 Offers", true, false);
+    runTransitions();
+    EXPECT_FALSE(display()->progressIndicator());
+    EXPECT_EQ(display()->textView()->text(), "Balance 4.20\n1 Top up\n2 Offers");
+    ASSERT_TRUE(display()->replyButton());
+    EXPECT_EQ(display()->dismissButton()->titleForState(PWControlStateNormal), "OK");
+    EXPECT_EQ(played(1050), 1u) << "an incoming network text plays its sound";
+    HTRenderScreenToTestImage("ussd-question", 1);
+
+    openReplyPage();
+    EXPECT_EQ(display()->charsRemainingView()->text(), "182 characters remaining");
+    display()->responseField()->insertText("1");
+    EXPECT_EQ(display()->charsRemainingView()->text(), "181 characters remaining");
+    HTRenderScreenToTestImage("ussd-reply", 1);
+
+    tap(display()->replyBar()->rightButton());
+    runTransitions();
+    EXPECT_EQ(radio()->USSDResponses(), std::vector<std::string>{"1"});
+    EXPECT_EQ(radio()->USSDCancels(), 0);
+    EXPECT_FALSE(activeAlert());
+    radio()->reportUSSDSessionEnd();
+    runTransitions();
+    EXPECT_EQ(radio()->USSDCancels(), 0) << "a sent reply leaves nothing to cancel";
+    EXPECT_TRUE(HTUSSDAlert::sessionAlerts().empty());
+    EXPECT_FALSE(activeAlert());
+}
+
+// The home button on a session that waits for an answer cancels it once; the page's own
+// "Cancel" does the same, once.
+TEST_F(HTUSSDShellTest, LeavingAnOpenSessionCancelsItOnce)
+{
+    bootWithFilters();
+    openSessionAsking("Reply 1 for yes");
+    HTClickHomeButton();
+    advance(0.5);
+    runTransitions();
+    EXPECT_FALSE(activeAlert());
+    EXPECT_EQ(radio()->USSDCancels(), 1);
+    EXPECT_TRUE(radio()->USSDResponses().empty());
+    radio()->reportUSSDSessionEnd();
+    runTransitions();
+    EXPECT_EQ(radio()->USSDCancels(), 1);
+
+    openSessionAsking("Reply 2 for no");
+    openReplyPage();
+    tap(display()->replyBar()->leftButton());
+    runTransitions();
+    EXPECT_FALSE(activeAlert());
+    EXPECT_EQ(radio()->USSDCancels(), 2);
+}
+
+// A session that ends with no text closes its alert at once when the alert is up, and 1.5 s after
+// it becomes active when the session ended before that.
+TEST_F(HTUSSDShellTest, EndWithNoStringClosesTheAlert)
+{
+    bootWithFilters();
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    ASSERT_TRUE(activeAlert());
+    radio()->reportUSSDSessionEnd();
+    runTransitions();
+    EXPECT_FALSE(activeAlert());
+    EXPECT_TRUE(HTUSSDAlert::sessionAlerts().empty());
+
+    // A session that begins and ends while an application is opening ends before its alert could
+    // show: the alert goes 1.5 s after it becomes active.
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
+    radio()->reportUSSDSessionBegin();
+    radio()->reportUSSDSessionEnd();
+    runUntilIdle();
+    ASSERT_TRUE(HTUSSDAlert::sessionAlerts().empty());
+    // Steps of 50 ms until the session's alert is up.
+    std::shared_ptr<HTUSSDAlert> alert;
+    for (int step = 0; step < 100 && !alert; ++step) {
+        advance(0.05);
+        runUntilIdle();
+        alert = activeAlert();
+    }
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->dismissOnActivate());
+    advance(1.3);
+    runUntilIdle();
+    EXPECT_EQ(activeAlert(), alert) << "it stays up for 1.5 s";
+    advance(0.3);
+    runTransitions();
+    EXPECT_FALSE(activeAlert());
+    EXPECT_EQ(radio()->USSDCancels(), 0);
+}
+
+// The reply holds at most 182 characters: the counter says "1 character remaining" at one left,
+// typing and pasting past the limit are refused, deleting always works.
+TEST_F(HTUSSDShellTest, ReplyStopsAt182Characters)
+{
+    bootWithFilters();
+    openSessionAsking("Your name?");
+    openReplyPage();
+    auto field = display()->responseField();
+    field->paste(std::string(181, 'a'));
+    EXPECT_EQ(display()->charsRemainingView()->text(), "1 character remaining");
+    field->insertText("b");
+    EXPECT_EQ(field->text().size(), 182u);
+    EXPECT_EQ(display()->charsRemainingView()->text(), "0 characters remaining");
+    field->insertText("c");
+    EXPECT_EQ(field->text().size(), 182u) << "typing past the limit is refused";
+    field->deleteBackward();
+    field->deleteBackward();
+    EXPECT_EQ(display()->charsRemainingView()->text(), "2 characters remaining");
+    field->paste("xyz");
+    EXPECT_EQ(field->text().size(), 180u) << "a paste past the limit is refused whole";
+    field->paste("\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(display()->charsRemainingView()->text(), "0 characters remaining") << "characters, not bytes, count";
+}
+
+// The carrier's filter of texts outside a session: an always-pattern drops its text (shown in a
+// session); the throttled pattern's captures decide by the time since the last one let through.
+TEST_F(HTUSSDShellTest, CarrierFilterDropsAndThrottles)
+{
+    bootWithFilters(FNValue::array({"Promo.*"}), FNValue::array({"Used ([0-9.]+) of ([0-9.]+) GB", "(broken"}));
+    EXPECT_FALSE(shownOutsideSession("Promo of the day"));
+    EXPECT_TRUE(shownOutsideSession("Hello from your network")) << "a text no pattern covers is shown";
+
+    EXPECT_TRUE(shownOutsideSession("Used 3 of 4 GB")) << "the first throttled text always comes";
+    auto first = HTUSSDAlert::throttledAlert();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(shownOutsideSession("Used 3 of 4 GB")) << "dropped within 180 s";
+    advance(120);
+    runUntilIdle();
+    EXPECT_FALSE(shownOutsideSession("Used 3 of 4 GB"));
+    EXPECT_TRUE(shownOutsideSession("Used 6 of 4 GB")) << "a first capture over 4.99 always comes";
+    EXPECT_TRUE(shownOutsideSession("Used 1 of 1.5 GB")) << "a second capture under 2 always comes";
+    EXPECT_NE(HTUSSDAlert::throttledAlert(), first) << "the next throttled alert replaces the last";
+    EXPECT_FALSE(HTWorkspaceIsAlertActiveOrPending(first));
+    EXPECT_FALSE(shownOutsideSession("Used 1 of 9 GB")) << "a large second capture waits 300 s";
+    advance(181);
+    runUntilIdle();
+    EXPECT_TRUE(shownOutsideSession("Used 3 of 4 GB")) << "shown again after 180 s";
+    advance(299);
+    runUntilIdle();
+    EXPECT_FALSE(shownOutsideSession("Used 1 of 9 GB"));
+    advance(2);
+    runUntilIdle();
+    EXPECT_TRUE(shownOutsideSession("Used 1 of 9 GB"));
+
+    // A new SIM starts the throttle as at start-up.
+    EXPECT_FALSE(shownOutsideSession("Used 1 of 9 GB"));
+    radio()->reportNewSIMInserted(kTYSIMSupportSIMStatusReady);
+    runTransitions();
+    EXPECT_TRUE(shownOutsideSession("Used 1 of 9 GB"));
+
+    openSessionAsking("Menu");
+    radio()->reportUSSDString("Promo of the day", false);
+    runTransitions();
+    EXPECT_EQ(display()->textView()->text(), "Promo of the day") << "a session's texts are never filtered";
+}
+
+// Settings answers during a session come with its end; an error shows its code's text, a
+// termination its own text.
+TEST_F(HTUSSDShellTest, SessionEndsShowSettingsAnswersAndErrors)
+{
+    bootWithFilters();
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    radio()->reportSettingResult(kTYSettingSaveSuccessNotification,
+                                 FNValue::dictionary({{kTYSettingType, kTYSettingTypeCallWaiting},
+                                                      {kTYSettingCallClass, kTYSettingCallClassVoice},
+                                                      {kTYSettingEnabled, true},
+                                                      {kTYSettingMMIProcedure, kTYSettingMMIProcedureActivation}}));
+    radio()->reportUSSDSessionEnd();
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_EQ(display()->textView()->text(), "Setting Activation SucceededVoice Call Waiting\nEnabled");
+    tap(display()->dismissButton());
+    runTransitions();
+    EXPECT_FALSE(activeAlert());
+
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    radio()->reportUSSDSessionError(std::string("%@%n<bad>"));
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_EQ(display()->textView()->text().rfind("\n%@%n<bad>"), display()->textView()->text().size() - 10)
+        << "an unknown code shows as itself, as text";
+    tap(display()->dismissButton());
+    runTransitions();
+
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    radio()->reportUSSDSessionTerminated();
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_FALSE(display()->textView()->text().empty());
+    EXPECT_FALSE(display()->replyButton());
+}
+
+// A network text longer than any USSD message is cut at a character before it is kept or shown.
+TEST_F(HTUSSDShellTest, LongNetworkTextIsBounded)
+{
+    bootWithFilters();
+    radio()->reportUSSDString(std::string(HTUSSDMaximumStringLength - 1, 'x') + "\xC3\xA9" + std::string(5000, 'y'), false);
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_EQ(display()->textView()->text(), std::string(HTUSSDMaximumStringLength - 1, 'x'));
+}
+
+} // namespace
