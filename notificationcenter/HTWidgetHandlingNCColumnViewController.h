@@ -64,6 +64,12 @@ public:
     // A widget datum arrived or changed: its widget gets its row, keeping its view controller.
     void widgetDataSourceReplaceWithDatum(const std::shared_ptr<NZWidgetDatum>& datum);
     void widgetDataSourceRemoveDatum(const std::shared_ptr<NZWidgetDatum>& datum);
+    // The edit screen's item for a widget datum (its row), none for anything else.
+    static std::shared_ptr<HTInterfaceItemInfo> interfaceItemForDatumFromDataSourceWithIdentifier(const std::shared_ptr<FNObject>& datum,
+                                                                                               const std::string& dataSourceIdentifier);
+    // After an edit: the table's sections follow the new order, widgets it no longer lists
+    // leave, and the enabled items' widgets come in.
+    virtual void didReorderInterfaceItemsInGroup(const std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items, const std::string& group);
     // Asks the delegate to enable the widgets and answers, within 10 s, whether all arrived.
     void _enableWidgetsWithIdentifiersCompletion(const std::set<std::string>& identifiers, std::function<void(bool)> completion);
     void enableAllWidgets(std::function<void(bool)> completion);
