@@ -2,6 +2,7 @@
 // datums, decides which sections are enabled from the Today archive and feeds the Today column.
 
 #include "core/HTSetupManager.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
@@ -29,6 +30,8 @@ HTNotificationCenterLayoutViewController::~HTNotificationCenterLayoutViewControl
         NZDataSourceManager::sharedManager()->removeSnippetDataSourceChangeHandlerForIdentifier(kHTTodayModelChangeHandlerIdentifier);
         NZDataSourceManager::sharedManager()->removeWidgetDataSourceChangeHandlerForIdentifier(kHTTodayModelChangeHandlerIdentifier);
     }
+    if (batteryAlwaysAvailableToken_)
+        FCNotifyCenter::sharedInstance()->cancel(*batteryAlwaysAvailableToken_);
     FNNotificationCenter::defaultCenter()->removeObserver(this);
 }
 

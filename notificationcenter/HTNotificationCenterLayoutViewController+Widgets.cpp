@@ -22,13 +22,11 @@
 #include "toolkit/PWView.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
 constexpr const char* kHTTodayWidgetsBatteryIdentifier = "com.varnel.Chargewell.BatteryWidget";
 constexpr const char* kHTTodayWidgetsTrafficIdentifier = "com.varnel.Waymark";
-constexpr const char* kHTTodayWidgetsNewCountQueueLabel = "com.varnel.notificationcenter.newwidgetscountpostqueue";
 constexpr const char* kHTTodayWidgetsBatteryAlwaysAvailableNotification = "com.varnel.hearth.HTBatteryWidgetAlwaysAvailable";
 
 bool htTodayWidgetsListed(const std::vector<std::string>& identifiers, const std::string& identifier)
@@ -208,37 +206,33 @@ void HTNotificationCenterLayoutViewController::widgetHandlingNCColumnViewControl
     }
 }
 
-// The count of new widgets, off the main thread: one short question to the main queue per datum.
+// The count of new widgets: one short main-queue turn per widget datum, so a burst of deliveries
+// never holds the main queue for the whole count; the result is posted at the end.
 void HTNotificationCenterLayoutViewController::_calculateAndPostNewWidgetsCount()
 {
-    std::vector<std::shared_ptr<NZWidgetDatum>> datums;
+    auto count = std::make_shared<NewWidgetsCount>();
     for (const auto& entry : identifiersToWidgetDatums_)
-        datums.push_back(entry.second);
-    if (!newWidgetsCountPostQueue_)
-        newWidgetsCountPostQueue_ = FNQueue::serial(kHTTodayWidgetsNewCountQueueLabel);
-    if (!newWidgetsCountPostQueue_)
-        return;
+        count->datums.push_back(entry.second);
     std::weak_ptr<HTNotificationCenterLayoutViewController> weak = self();
-    newWidgetsCountPostQueue_->async([weak, datums] {
-        std::uint64_t count = 0;
-        for (const auto& datum : datums) {
-            bool isNew = false;
-            FNQueue::main()->sync([&] {
-                auto controller = weak.lock();
-                isNew = controller && controller->_shouldPublishWidgetDatum(*datum) &&
-                        !controller->_isElementWithIdentifierKnown(datum->datumIdentifier());
-            });
-            count += isNew ? 1 : 0;
-        }
-        FNQueue::main()->async([weak, count] {
-            auto controller = weak.lock();
-            if (!controller)
-                return;
-            FNNotificationCenter::defaultCenter()->postNotificationName(
-                HTNotificationCenterAvailableWidgetsUpdatedNotification, controller,
-                FNValue::dictionary({{HTNotificationCenterNewWidgetsCountKey, FNValue(static_cast<std::int64_t>(count))}}));
-        });
-    });
+    FNQueue::main()->async([weak, count] { _countNewWidgetsStep(weak, count); });
+}
+
+void HTNotificationCenterLayoutViewController::_countNewWidgetsStep(const std::weak_ptr<HTNotificationCenterLayoutViewController>& weak,
+                                                                    const std::shared_ptr<NewWidgetsCount>& count)
+{
+    auto controller = weak.lock();
+    if (!controller)
+        return;
+    if (count->next < count->datums.size()) {
+        const auto& datum = count->datums[count->next++];
+        if (controller->_shouldPublishWidgetDatum(*datum) && !controller->_isElementWithIdentifierKnown(datum->datumIdentifier()))
+            ++count->count;
+        FNQueue::main()->async([weak, count] { _countNewWidgetsStep(weak, count); });
+        return;
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTNotificationCenterAvailableWidgetsUpdatedNotification, controller,
+        FNValue::dictionary({{HTNotificationCenterNewWidgetsCountKey, FNValue(count->count)}}));
 }
 
 // The battery widget.

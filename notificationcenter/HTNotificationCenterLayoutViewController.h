@@ -88,6 +88,11 @@ public:
         const HTWidgetHandlingNCColumnViewController& column) override;
     bool isInterfaceItemWithIdentifierEnabled(const std::string& identifier) override { return _isElementWithIdentifierEnabled(identifier); }
     void widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController& column) override;
+    // No widget connects while the edit screen shows.
+    bool widgetHandlingNCColumnViewControllerShouldRequestWidgetRemoteViewControllers(HTWidgetHandlingNCColumnViewController&) override
+    {
+        return !presentingEditView_;
+    }
     void widgetHandlingNCColumnViewControllerRequestsEnablingForDebuggingWidgetsWithIdentifiers(HTWidgetHandlingNCColumnViewController& column,
                                                                                             const std::set<std::string>& identifiers) override;
     // HTTodayViewControllerDelegate
@@ -174,6 +179,13 @@ private:
     bool _shouldPublishWidgetDatum(const NZWidgetDatum& datum) const;
     std::string _defaultGroupForInterfaceItemWithIdentifier(const std::string& identifier) const;
     void _calculateAndPostNewWidgetsCount();
+    struct NewWidgetsCount {
+        std::vector<std::shared_ptr<NZWidgetDatum>> datums;
+        std::size_t next = 0;
+        std::int64_t count = 0;
+    };
+    static void _countNewWidgetsStep(const std::weak_ptr<HTNotificationCenterLayoutViewController>& weak,
+                                     const std::shared_ptr<NewWidgetsCount>& count);
     void _reorderHeldGroupsIfComplete(const Items& items, const std::string& group);
     // Opts the widget's extension in or out; false without a datum or extension.
     bool _setWidgetExtensionOptedIn(bool enabled, const std::string& identifier);
@@ -204,7 +216,6 @@ private:
     std::map<std::string, std::shared_ptr<NZWidgetDatum>> identifiersToWidgetDatums_;
     // The edit screen's reorders held while one column shows both groups, by group.
     std::optional<std::map<std::string, Items>> groupNamesToPendingOrderedInterfaceItems_;
-    std::shared_ptr<FNQueue> newWidgetsCountPostQueue_;
     std::optional<int> batteryAlwaysAvailableToken_;
     std::map<std::string, std::vector<std::string>> dataSourceIdentifiersToDatumIdentifiers_;
     std::map<std::string, std::shared_ptr<HTInterfaceItemInfo>> identifiersToDisabledInterfaceItems_;

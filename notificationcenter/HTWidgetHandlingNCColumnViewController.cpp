@@ -291,6 +291,25 @@ void HTWidgetHandlingNCColumnViewController::contentAvailabilityDidChangeForWidg
     _showTableOrContentUnavailable();
 }
 
+bool HTWidgetHandlingNCColumnViewController::shouldRequestWidgetRemoteViewControllers()
+{
+    auto asked = delegate();
+    return !asked || asked->widgetHandlingNCColumnViewControllerShouldRequestWidgetRemoteViewControllers(*this);
+}
+
+void HTWidgetHandlingNCColumnViewController::widgetRequestsLaunchOfURL(const std::shared_ptr<HTWidgetViewController>& widget,
+                                                                      const std::string& url)
+{
+    if (auto host = widgetDelegate())
+        host->widgetRequestsLaunchOfURL(widget, url);
+}
+
+void HTWidgetHandlingNCColumnViewController::remoteViewControllerDidConnectForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    if (auto host = widgetDelegate())
+        host->remoteViewControllerDidConnectForWidget(widget);
+}
+
 std::shared_ptr<FNExtension> HTWidgetHandlingNCColumnViewController::extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
 {
     auto section = _sectionForWidget(widget);

@@ -100,14 +100,26 @@ protected:
     {
         return HTNotificationCenterController::sharedInstance()->viewController()->layoutViewController();
     }
+    // Runs the clock a frame at a time while the sheet moves.
+    void settle()
+    {
+        auto centre = HTNotificationCenterController::sharedInstance();
+        for (int frame = 0; frame < 600 && centre->isTransitioning(); ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        advance(0.1);
+        runUntilIdle();
+    }
     // The centre's layout controller, made as the first pull-down makes it.
     std::shared_ptr<HTNotificationCenterLayoutViewController> presentAndDismiss()
     {
         auto centre = HTNotificationCenterController::sharedInstance();
         centre->presentAnimated(false);
-        runUntilIdle();
+        settle();
         centre->dismissAnimated(false);
-        runUntilIdle();
+        settle();
+        EXPECT_FALSE(centre->isVisible());
         return layout();
     }
     // The edit screen over the model, as the Edit button builds it.
@@ -379,4 +391,69 @@ TEST_F(HTTodayWidgetModelTest, WidgetApplicationSetsHasContentAndAStrangerIsRefu
     runUntilIdle();
     EXPECT_EQ(owner->acknowledgedRequestCount(), 1) << "another application's widget: refused";
 
+}
+
+// Widgets connect only while the centre shows a page that allows it: not while hidden, not while
+// the edit screen is up. The first widget connection of the hidden centre (a refresh the usage
+// prediction asks for) lays the sheet out once, 2 s later, and never again.
+TEST_F(HTTodayWidgetModelTest, WidgetsConnectWhileTheCentreShowsAndHiddenConnectionsAreGatheredOnce)
+{
+    auto model = presentAndDismiss();
+    install(kHTTodayWidgetTestNews, true, "Top Stories");
+    auto centre = HTNotificationCenterController::sharedInstance();
+    EXPECT_FALSE(centre->shouldRequestWidgetRemoteViewControllers()) << "hidden";
+    centre->_handleWidgetLaunchRecommendationCompletion({kHTTodayWidgetTestNews}, nullptr);
+    for (int step = 0; step < 10; ++step) {
+        advance(0.1);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(extensions_[kHTTodayWidgetTestNews]->connections().empty()) << "the refresh connected the widget";
+    EXPECT_FALSE(centre->didCoalesceWidgetsConnections());
+    advance(2.5);
+    runUntilIdle();
+    EXPECT_TRUE(centre->didCoalesceWidgetsConnections());
+
+    auto today = pullDownToToday();
+    EXPECT_TRUE(centre->shouldRequestWidgetRemoteViewControllers());
+    auto screen = editScreen(model);
+    ASSERT_TRUE(screen);
+    model->todayViewSettingsViewControllerWillPresent(*screen);
+    EXPECT_FALSE(centre->shouldRequestWidgetRemoteViewControllers()) << "the edit screen shows";
+    model->todayViewSettingsViewControllerWillDismiss(*screen);
+    EXPECT_TRUE(centre->shouldRequestWidgetRemoteViewControllers());
+}
+
+// A widget's link opens its application through the workspace; the workspace's request to launch
+// a widget for debugging presents the centre with the widget on its page, and one for a widget the
+// centre lacks answers no and presents nothing.
+TEST_F(HTTodayWidgetModelTest, WidgetLinksOpenTheirApplicationAndDebugLaunchesPresentTheWidget)
+{
+    auto model = presentAndDismiss();
+    install(kHTTodayWidgetTestNews, true, "Top Stories");
+    auto centre = HTNotificationCenterController::sharedInstance();
+    std::optional<bool> unknown;
+    centre->launchExtensionWithBundleIDOptionsCompletion("com.example.nothing", FNValue(), [&](bool shown) { unknown = shown; });
+    // Enabling a widget that never arrives gives up after 10 s.
+    advance(10.5);
+    runUntilIdle();
+    ASSERT_TRUE(unknown);
+    EXPECT_FALSE(*unknown);
+    EXPECT_FALSE(centre->isVisible());
+
+    std::optional<bool> shown;
+    centre->launchExtensionWithBundleIDOptionsCompletion(kHTTodayWidgetTestNews, FNValue(), [&](bool able) { shown = able; });
+    for (int step = 0; step < 60 && !shown; ++step) {
+        advance(0.1);
+        runUntilIdle();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(centre->presentedState(), HTNotificationCenterController::Presented);
+
+    auto widget = model->todayViewController()->widgetWithIdentifier(kHTTodayWidgetTestNews);
+    ASSERT_TRUE(widget);
+    widget->_requestLaunchOfURL("headlines://story/12");
+    runTransitions();
+    EXPECT_FALSE(SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.example.newsreader").empty())
+        << "the link opened the widget's application";
 }
