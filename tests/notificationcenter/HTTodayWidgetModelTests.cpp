@@ -136,16 +136,20 @@ protected:
         const auto rows = column.ncTableViewController()->rowsInSectionWithIdentifier(identifier);
         return rows && !rows->empty();
     }
-    // A finger from the top edge down most of the screen, let go; then the Today segment.
-    std::shared_ptr<HTTodayViewController> pullDownToToday()
+    // A finger from the interface's top edge down most of the screen, let go; then the Today
+    // segment. Turned (interface orientation 3), the interface's down is leftwards on the screen.
+    std::shared_ptr<HTTodayViewController> pullDownToToday(bool turned = false)
     {
         const FNSize screen = PWScreen::mainScreen()->bounds().size;
+        auto at = [&](double down) {
+            return turned ? FNPoint{screen.width - 2 - down, screen.height / 2} : FNPoint{screen.width / 2, 2 + down};
+        };
         PWTouchInjector panel;
-        const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
+        const int finger = panel.touchDownAtPoint(at(0));
         runUntilIdle();
-        for (double y = 20; y <= screen.height * 0.7; y += 30) {
+        for (double down = 20; down <= (turned ? screen.width : screen.height) * 0.7; down += 30) {
             advance(1.0 / 60);
-            panel.moveTouchToPoint(finger, {screen.width / 2, y});
+            panel.moveTouchToPoint(finger, at(down));
             runUntilIdle();
         }
         panel.liftTouch(finger);
@@ -305,6 +309,17 @@ TEST_F(HTTodayWidgetModelTabletTest, WidgetsFindTheirColumnsAndTheBatteryWidgetW
     EXPECT_TRUE(model->widgetsViewController()->widgetWithIdentifier(kHTTodayWidgetTestWeather));
     EXPECT_TRUE(model->todayViewController()->widgetWithIdentifier(kHTTodayViewArchiveCalendarWidgetIdentifier))
         << "the tablet's Today group lists the calendar";
+    // Pulled down: the calendar beside the date, the forecast on the Widgets page, each under its name.
+    pullDownToToday(true);
+    EXPECT_EQ(HTNotificationCenterController::sharedInstance()->presentedState(), HTNotificationCenterController::Presented);
+    EXPECT_TRUE(HTTapNotificationCenterSegment("Widgets"));
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(model->modeViewController()->selectedViewController(), model->widgetsViewController());
+    EXPECT_TRUE(shows(*model->widgetsViewController(), kHTTodayWidgetTestWeather));
+    EXPECT_TRUE(HTRenderScreenToTestImage("today-widgets-tablet-wide", 1));
+    HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+    settle();
 
     auto defaults = HTDefaults::localDefaults()->notificationCenterDefaults();
     install(kHTTodayWidgetTestBattery, false, "Batteries");
