@@ -472,3 +472,39 @@ TEST_F(HTTodayWidgetModelTest, WidgetLinksOpenTheirApplicationAndDebugLaunchesPr
     EXPECT_FALSE(SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.example.newsreader").empty())
         << "the link opened the widget's application";
 }
+
+// On the phone the battery widget, once an accessory comes, goes into the Today group right after
+// the Today summary and shows on the Today page.
+TEST_F(HTTodayWidgetModelTest, BatteryWidgetFollowsTheTodaySummary)
+{
+    auto model = presentAndDismiss();
+    install(kHTTodayWidgetTestBattery, false, "Batteries");
+    BYBatteryDevice::Readings case_;
+    case_.internal = false;
+    case_.name = "Case";
+    BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(case_);
+    runUntilIdle();
+    const auto order = HTTodayViewArchiveGroup(model->archive(), kHTTodayViewArchiveTodayGroupKey);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], HTSNotificationCenterTodaySectionIdentifier);
+    EXPECT_EQ(order[1], kHTTodayWidgetTestBattery);
+    EXPECT_TRUE(model->todayViewController()->widgetWithIdentifier(kHTTodayWidgetTestBattery));
+}
+
+// A user who once turned the battery widget off (the flag stored as no) never has it published by
+// an accessory.
+TEST_F(HTTodayWidgetModelTest, BatteryWidgetTurnedOffStaysOff)
+{
+    auto defaults = HTDefaults::localDefaults()->notificationCenterDefaults();
+    defaults->setPublishBatteryWidget(false);
+    auto model = presentAndDismiss();
+    install(kHTTodayWidgetTestBattery, false, "Batteries");
+    BYBatteryDevice::Readings case_;
+    case_.internal = false;
+    case_.name = "Case";
+    BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(case_);
+    runUntilIdle();
+    EXPECT_FALSE(defaults->publishBatteryWidget());
+    EXPECT_FALSE(extensions_[kHTTodayWidgetTestBattery]->optedIn());
+    EXPECT_FALSE(model->todayViewController()->widgetWithIdentifier(kHTTodayWidgetTestBattery));
+}
