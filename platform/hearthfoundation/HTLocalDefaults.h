@@ -333,6 +333,9 @@ public:
     void setPublishBatteryWidget(bool flag) { publishBatteryWidget_.set(flag); }
     bool publishBatteryWidgetExists() const { return !publishBatteryWidget_.value().isNull(); }
     bool isBatteryWidgetAlwaysAvailable() const { return isBatteryWidgetAlwaysAvailable_.boolValue(); }
+    // The Today edit screen lists our internal widgets too.
+    bool showInternalWidgets() const { return showInternalWidgets_.boolValue(); }
+    void setShowInternalWidgets(bool flag) { showInternalWidgets_.set(flag); }
     void setBatteryWidgetAlwaysAvailable(bool flag) { isBatteryWidgetAlwaysAvailable_.set(flag); }
 
 private:
@@ -348,6 +351,7 @@ private:
                                                      false};
     GWDefaultProperty publishBatteryWidget_{*this, "publishBatteryWidget", "HTPublishBatteryWidget", FNValue(), 0};
     GWDefaultProperty isBatteryWidgetAlwaysAvailable_{*this, "isBatteryWidgetAlwaysAvailable", "HTBatteryWidgetAlwaysAvailable", false};
+    GWDefaultProperty showInternalWidgets_{*this, "showInternalWidgets", "HTShowInternalWidgets", false};
 };
 
 // Hardware settings.

@@ -192,6 +192,29 @@ protected:
     }
 };
 
+// An internal install with one of our internal tools installed, which offers a widget.
+class HTTodayWidgetModelInternalTest : public HTTodayWidgetModelTest {
+protected:
+    static constexpr const char* kWidget = "com.varnel.diagnostics.widget";
+    void SetUp() override
+    {
+        std::string why;
+        const auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist", nullptr, &why);
+        ASSERT_TRUE(plist) << why;
+        FNValue answers = (*plist)["Answers"];
+        answers.set("InternalBuild", true);
+        FNValue changed = *plist;
+        changed.set("Answers", answers);
+        writePlist("/device.plist", changed);
+        writePlist("/Applications/VarnelInternalDiagnostics.app/Info.plist",
+                   FNValue::dictionary({{"FCBundleIdentifier", "com.varnel.diagnostics"},
+                                        {"FCBundleDisplayName", "Diagnostics"},
+                                        {"FCBundleExecutable", "Diagnostics"},
+                                        {"HTApplicationType", "User"}}));
+        HTTodayWidgetModelTest::SetUp();
+    }
+};
+
 // Observes the new-widgets counts the model posts.
 struct HTTodayWidgetCounts {
     HTTodayWidgetCounts()
@@ -507,4 +530,29 @@ TEST_F(HTTodayWidgetModelTest, BatteryWidgetTurnedOffStaysOff)
     EXPECT_FALSE(defaults->publishBatteryWidget());
     EXPECT_FALSE(extensions_[kHTTodayWidgetTestBattery]->optedIn());
     EXPECT_FALSE(model->todayViewController()->widgetWithIdentifier(kHTTodayWidgetTestBattery));
+}
+
+// An internal widget is known from the start (never counted as new) and the edit screen leaves it
+// out unless the defaults ask to show internal widgets.
+TEST_F(HTTodayWidgetModelInternalTest, InternalWidgetsAreNeverNewAndHiddenFromTheEditScreen)
+{
+    ASSERT_TRUE(HTNotificationCenterWidgetController::isInternalWidgetBundleIdentifier(kWidget));
+    EXPECT_FALSE(HTNotificationCenterWidgetController::isInternalWidgetBundleIdentifier(kHTTodayWidgetTestNews));
+    auto model = presentAndDismiss();
+    HTTodayWidgetCounts counts;
+    install(kWidget, false, "Diagnostics");
+    waitFor([&] { return !counts.counts.empty(); });
+    EXPECT_EQ(counts.counts.back(), 0);
+    EXPECT_TRUE(HTTodayViewArchiveIsKnown(model->archive(), kWidget));
+    auto listed = [](const HTTodayViewSettingsViewController& screen) {
+        const auto& items = screen.disabledItems();
+        return std::any_of(items.begin(), items.end(), [](const auto& item) { return item->identifier() == kWidget; });
+    };
+    auto screen = editScreen(model);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(listed(*screen));
+    HTDefaults::localDefaults()->notificationCenterDefaults()->setShowInternalWidgets(true);
+    screen = editScreen(model);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(listed(*screen));
 }
