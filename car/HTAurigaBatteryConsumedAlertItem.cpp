@@ -8,7 +8,7 @@ namespace {
 std::string HTAurigaBatteryConsumedString(const std::string& key)
 {
     auto bundle = FNBundle::mainBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, "", "CarDisplay") : std::string();
+    return bundle ? bundle->localizedStringForKeyValueTable(key, std::nullopt, "CarDisplay") : std::string();
 }
 
 } // namespace

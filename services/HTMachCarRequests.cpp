@@ -67,7 +67,7 @@ FNValue carRequestsDisplayedAppEntry(const std::shared_ptr<HTIcon>& icon, const 
     FNValue entry = FNValue::dictionary({{"bundleIdentifier", bundleIdentifier}});
     if (bundleIdentifier == kHTAurigaNowPlayingIconIdentifier || bundleIdentifier == kHTAurigaOEMIconIdentifier) {
         auto bundle = FNBundle::mainBundle();
-        const std::string name = bundle ? bundle->localizedStringForKeyValueTable("LAUNCHER_NAME-" + bundleIdentifier, "",
+        const std::string name = bundle ? bundle->localizedStringForKeyValueTable("LAUNCHER_NAME-" + bundleIdentifier, std::nullopt,
                                                                                    HTAurigaIconController::kStringTable)
                                         : std::string();
         if (!name.empty())
