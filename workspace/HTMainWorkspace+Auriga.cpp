@@ -1,6 +1,8 @@
 #include "workspace/HTMainWorkspace.h"
 
 #include "applications/HTApplication.h"
+#include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaConnectWorkspaceTransaction.h"
 #include "car/HTAurigaDisconnectWorkspaceTransaction.h"
 #include "car/HTAurigaScreenController.h"
@@ -17,6 +19,8 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTToAppsWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 
 namespace {
@@ -135,6 +139,23 @@ void HTMainWorkspace::aurigaScreenControllerDidChangeStateFromState(HTAurigaScre
         if (auto self = weakSelf.lock())
             self->_aurigaFixupExitAppForConfiguration(configuration);
     }));
+}
+
+void HTMainWorkspace::_addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
+                                                                      bool underLock)
+{
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->activeScreenController() : nullptr;
+    // Only a main transaction that reports its scene commits can hold the car back until they are in.
+    if (!controller || !std::dynamic_pointer_cast<HTToAppsWorkspaceTransaction>(transaction))
+        return;
+    const auto& request = transaction->transitionRequest();
+    if (!request || !request->applicationContext() || request->applicationContext()->isBackground())
+        return;
+    // The car screen keeps no alerts of its own yet, so the alert-to-app choice never arises.
+    if (auto car = HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerUnderLock(
+            request, controller, underLock))
+        transaction->addChildTransaction(car);
 }
 
 void HTMainWorkspace::_activateUnderMainScreenLock(const std::shared_ptr<HTWorkspaceEntity>& entity)

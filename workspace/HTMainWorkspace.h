@@ -296,6 +296,8 @@ public:
     void aurigaScreenManagerDidChangeCurrentController(HTAurigaScreenManager& manager) override;
     void aurigaScreenControllerDidChangeStateFromState(HTAurigaScreenController& controller,
                                                        HTAurigaScreenControllerState oldState) override;
+    // The active car screen follows the main display: its car transaction joins the main one.
+    void _addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction, bool underLock);
 
     // Reachability (HTMainWorkspace+Reachability.cpp): the foreground application slides down in a
     // window of its own, over the wallpaper in the freed area, where a tap slides it back and a

@@ -282,6 +282,9 @@ TEST_F(HTAurigaHomeScreenTest, TerminatingApplicationLaunchesOneSecondLater)
     advance(0.1);
     runTransitions();
     EXPECT_TRUE(app(kHTAurigaHomeMaps)->isRunning());
+    // Maps now fills the car screen: the car's home key brings the icons back.
+    HTPressCarButton(0x223);
+    runTransitions();
 
     app(kHTAurigaHomeTrails)->_terminationAssertionAdded();
     tapIcon(kHTAurigaHomeTrails);
