@@ -2,6 +2,7 @@
 // its 800 x 480 display plugged in, a finger on the car's Maps icon, and the clock held a third of
 // the way into the zoom; each iteration draws the car screen as it stands then (the application's
 // car scene, scaled and fading in over the car home screen).
+#include "BenchCar.h"
 #include "BenchShell.h"
 
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
@@ -9,7 +10,6 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
-#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "homescreen/HTIconView.h"
@@ -28,24 +28,12 @@ namespace {
 
 constexpr const char* kCarZoomFrameMaps = "com.varnel.Maps";
 
-// The device told it has the demo car's accessory and that Maps runs full screen in a car.
+// The demo car's accessory, and Maps running full screen in a car.
 bool CarZoomFrameDescribeDemoCar()
 {
-    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
-    if (!description)
-        return false;
-    description->set("CarAccessory", FNValue::dictionary({{"TransportType", 1},
-                                                          {"RightHandDrive", false},
-                                                          {"OEMIconVisible", true},
-                                                          {"Features", FNValue(FNValue::Array{})},
-                                                          {"CertificateSerialNumber", "DEMO-CAR-0001"}}));
-    if (!FNPropertyListSerialization::writePropertyListToFile(*description, "/device.plist", FNPropertyListFormat::Binary) ||
-        !FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{"HTAurigaCapable", true}}),
-                                                              "/Applications/Maps.app/Entitlements.plist", FNPropertyListFormat::Binary))
-        return false;
-    DQReloadAnswersForTesting();
-    PWScreen::_reloadScreensForTesting();
-    return true;
+    return BenchDescribeDemoCarAccessory() &&
+           FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{"HTAurigaCapable", true}}),
+                                                                "/Applications/Maps.app/Entitlements.plist", FNPropertyListFormat::Binary);
 }
 
 struct CarZoomFrameBenchShell {
