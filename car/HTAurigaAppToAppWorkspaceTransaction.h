@@ -37,8 +37,8 @@ protected:
     void _performTransition() override { _doCommit(); }
     virtual void _doCommit() { _beginAnimation(); }
     void _beginAnimation();
-    std::shared_ptr<HTUIAnimationController> _setupAnimationFromTo(const std::shared_ptr<HTWorkspaceEntity>& from,
-                                                                   const std::shared_ptr<HTWorkspaceEntity>& to);
+    virtual std::shared_ptr<HTUIAnimationController> _setupAnimationFromTo(const std::shared_ptr<HTWorkspaceEntity>& from,
+                                                                           const std::shared_ptr<HTWorkspaceEntity>& to);
     void _cleanUpAnimation();
     void _handleAppDidNotChange();
     bool _canBeInterrupted() const override;

@@ -46,6 +46,8 @@ protected:
     // Runs when both the car layout is ready and the main scenes have committed.
     virtual void _performTransition() {}
     void _evaluateShouldPerformTransition();
+    // For a change the main display's scenes have nothing to say about.
+    void _noteMainScenesNeedNoWait() { mainScenesDidCommit_ = true; }
     // Lets the car layout transaction finish; once only.
     void _completeTransition();
     // What the car screen shows in front: the application entity of the primary role, else nil.

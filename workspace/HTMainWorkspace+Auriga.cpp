@@ -1,6 +1,7 @@
 #include "workspace/HTMainWorkspace.h"
 
 #include "applications/HTApplication.h"
+#include "car/HTAurigaAppExitedWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaConnectWorkspaceTransaction.h"
@@ -8,6 +9,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
 #include "foundation/FNLog.h"
@@ -17,7 +19,11 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTDisplayLayoutContext.h"
+#include "workspace/HTMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -50,7 +56,39 @@ bool aurigaFixupIsCurrent(const std::shared_ptr<HTAurigaScreenController>& contr
     return false;
 }
 
+// The car display's layout as its layout controller keeps it.
+class HTMainWorkspaceAurigaDisplayLayout : public HTDisplayLayoutContext {
+public:
+    explicit HTMainWorkspaceAurigaDisplayLayout(std::shared_ptr<SHSDisplay> display) : display_(std::move(display)) {}
+    std::shared_ptr<SHSDisplay> layoutContextDisplay() const override { return display_; }
+    std::shared_ptr<HTLayoutState> layoutContextLayoutState() const override
+    {
+        auto controller = HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(display_);
+        return controller ? controller->layoutState() : nullptr;
+    }
+
+private:
+    std::shared_ptr<SHSDisplay> display_;
+};
+
 } // namespace
+
+void HTMainWorkspace::_addAurigaAppExitedTransactionForMainTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
+                                                                      const std::shared_ptr<HTWorkspaceApplication>& exitedApp)
+{
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->activeScreenController() : nullptr;
+    if (!controller || !transaction || !exitedApp)
+        return;
+    // The car's layout without the application; none when the car did not show it.
+    auto context = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+        HTMainWorkspaceAurigaDisplayLayout(controller->shsDisplay()), {exitedApp});
+    if (!context)
+        return;
+    auto request = HTAurigaWorkspaceTransitionRequest::requestWithScreenController(controller);
+    request->setApplicationContext(context);
+    transaction->addChildTransaction(std::make_shared<HTAurigaAppExitedWorkspaceTransaction>(request, exitedApp->application()));
+}
 
 void HTMainWorkspace::_startObservingAuriga()
 {

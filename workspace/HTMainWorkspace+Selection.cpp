@@ -169,7 +169,9 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
     context->setAnimationDisabled(true);
     auto request = asMain(createRequestWithOptions(0));
     request->setApplicationContext(context);
-    return std::make_shared<HTAppExitedWorkspaceTransaction>(request);
+    auto transaction = std::make_shared<HTAppExitedWorkspaceTransaction>(request);
+    _addAurigaAppExitedTransactionForMainTransaction(transaction, app);
+    return transaction;
 }
 
 std::shared_ptr<HTApplication> HTMainWorkspace::_applicationForIdentifier(const std::string& identifier) const

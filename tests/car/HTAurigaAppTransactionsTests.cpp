@@ -1,3 +1,4 @@
+#include "car/HTAurigaAppExitedWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaIconController.h"
@@ -20,6 +21,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "layout/HTLayoutRole.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
@@ -270,4 +272,24 @@ TEST(HTAurigaLayoutStateTest, PortraitOnly)
         EXPECT_THROW(initial->_stateWithElementsInterfaceOrientation({}, landscape), FNInternalInconsistencyException);
     }
     EXPECT_TRUE(std::dynamic_pointer_cast<HTAurigaLayoutState>(initial->_stateWithElementsInterfaceOrientation({}, 1)));
+}
+
+// The application in front on the phone and the car exits: the car's layout falls back to the
+// launcher with the main display, its icons come back and the car shows nothing in front.
+TEST_F(HTAurigaAppTransactionsTest, ExitedAppLeavesTheCarOnItsLauncher)
+{
+    bootWithCar();
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), maps());
+    ASSERT_TRUE(car()->areIconsHidden());
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kHTAurigaAppTransactionsMaps);
+    ASSERT_EQ(processes.size(), 1u);
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
+    runTransitions();
+    EXPECT_FALSE(maps()->isRunning());
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_FALSE(car()->areIconsHidden());
+    EXPECT_FALSE(car()->iconController()->isHidden());
+    writeCarScreen("car-app-exited");
 }
