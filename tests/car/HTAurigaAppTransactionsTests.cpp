@@ -8,11 +8,13 @@
 #include "car/HTUIAurigaZoomDownAppToHomeAnimation.h"
 #include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "compositing/GXImage.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "foundation/FNUserDefaults.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
@@ -292,4 +294,66 @@ TEST_F(HTAurigaAppTransactionsTest, ExitedAppLeavesTheCarOnItsLauncher)
     EXPECT_FALSE(car()->areIconsHidden());
     EXPECT_FALSE(car()->iconController()->isHidden());
     writeCarScreen("car-app-exited");
+}
+
+namespace {
+
+// A call's alert on the car that stands for the phone application.
+class HTAurigaAppTransactionsCallAlert : public HTRemoteAlertAdapter {
+public:
+    HTAurigaAppTransactionsCallAlert() : HTRemoteAlertAdapter(std::make_shared<HTSUIRemoteViewController>("com.example.calls", "Call")) {}
+    std::optional<std::string> _impersonatesApplicationWithBundleID() const override { return std::string("com.varnel.phone"); }
+};
+
+} // namespace
+
+// The car status bar's style for the in-call and navigation override bits: in-call first unless
+// the call's own alert is in front, navigation while the navigation application is not.
+TEST_F(HTAurigaAppTransactionsTest, StatusBarOverrideStyles)
+{
+    bootWithCar();
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    auto callAlert = std::make_shared<HTAurigaAppTransactionsCallAlert>();
+    enum class Front { Launcher, Maps, CallAlert };
+    struct Case {
+        const char* name;
+        Front front;
+        std::uint32_t overrides;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{"no bits", Front::Launcher, 0, 400}, Case{"in call", Front::Launcher, 1, 402},
+                          Case{"navigation", Front::Launcher, 64, 403}, Case{"navigation, other bit", Front::Launcher, 128, 403},
+                          Case{"in call over navigation", Front::Launcher, 1 | 64, 402},
+                          Case{"navigation with Maps in front", Front::Maps, 64, 400},
+                          Case{"in call under the call's alert", Front::CallAlert, 1, 400},
+                          Case{"in call barred, navigation allowed", Front::CallAlert, 1 | 128, 403}}) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<FNObject> front = c.front == Front::Maps ? std::shared_ptr<FNObject>(maps())
+                                          : c.front == Front::CallAlert ? std::shared_ptr<FNObject>(callAlert)
+                                                                        : nullptr;
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(front, false, nullptr);
+        EXPECT_EQ(bar->statusBarStyleForRequestedStyleOverrides(bar->statusBarView().get(), 400, c.overrides), c.expected);
+    }
+}
+
+// The car status bar's buttons: the phone button opens the phone application, the navigation
+// button Maps, and the home button takes the screen back for the car launcher.
+TEST_F(HTAurigaAppTransactionsTest, StatusBarButtons)
+{
+    bootWithCar();
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    runTransitions();
+    EXPECT_TRUE(maps()->isRunning());
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps()) << "the car follows";
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 0, 1);
+    runTransitions();
+    EXPECT_FALSE(car()->effectiveTopDisplay()) << "home goes back to the car launcher";
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 2, 0);
+    runTransitions();
+    auto phone = HTApplicationController::sharedInstance()->mobilePhone();
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->isRunning());
 }
