@@ -2,14 +2,13 @@
 // demo car's accessory, the car's 800 x 480 display plugged in and held locked out by the car
 // tunable; each iteration lifts the lock-out, lets the car's session be built and its connect run,
 // and draws the car screen once. Locking the car out again is not timed.
+#include "BenchCar.h"
 #include "BenchShell.h"
 
 #include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguring.h"
-#include "deviceproperties/DQDeviceProperties.h"
-#include "foundation/FNPropertyListSerialization.h"
 #include "settings/HTCarDisplaySettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -23,29 +22,11 @@
 
 namespace {
 
-// The device told it has the demo car's accessory, before the shell boots.
-bool CarUnlockDescribeDemoCar()
-{
-    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
-    if (!description)
-        return false;
-    description->set("CarAccessory", FNValue::dictionary({{"TransportType", 1},
-                                                          {"RightHandDrive", false},
-                                                          {"OEMIconVisible", true},
-                                                          {"Features", FNValue(FNValue::Array{})},
-                                                          {"CertificateSerialNumber", "DEMO-CAR-0001"}}));
-    if (!FNPropertyListSerialization::writePropertyListToFile(*description, "/device.plist", FNPropertyListFormat::Binary))
-        return false;
-    DQReloadAnswersForTesting();
-    PWScreen::_reloadScreensForTesting();
-    return true;
-}
-
 struct CarUnlockBenchShell {
     FNVirtualClockScope clock;
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
     FNLogCapture quiet;
-    bool described = CarUnlockDescribeDemoCar();
+    bool described = BenchDescribeDemoCarAccessory();
     std::shared_ptr<Hearth> shell = BenchBootToHomeScreen();
 };
 

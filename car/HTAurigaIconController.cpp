@@ -164,6 +164,11 @@ void HTAurigaIconController::invalidate()
     delegate_ = nullptr;
     if (pendingLaunch_)
         pendingLaunch_->cancel();
+    pendingLaunch_ = nullptr;
+    launchingIcon_ = nullptr;
+    // The highlighted icon may be one of the launcher icons, whose data source is this controller:
+    // kept, it would keep this controller and its session alive after the car screen goes.
+    _clearHighlightedIcon();
     _prepareToResetRootIconLists();
     if (iconViewMap_)
         iconViewMap_->invalidate();

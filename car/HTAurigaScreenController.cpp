@@ -267,6 +267,7 @@ void HTAurigaScreenController::_buildSession()
         std::make_shared<HTAurigaStatusBarWindow>(screen, strategy(HTCarWindowLayoutStrategy::kLayoutFullScreen), "AurigaStatusBar");
     statusBarWindow_->setWindowLevel(PWWindowLevelNormal + 6);
     statusBarWindow_->setRootViewController(statusBarViewController_);
+    _setUpStatusBarStyleDelegate();
     updateStatusBarStateForDisplayWithAnimationFactory(effectiveTopDisplay_, nullptr);
     nowPlayingController_ = HTAurigaNowPlayingController::make();
     nowPlayingController_->view()->setFrame(screen->bounds());

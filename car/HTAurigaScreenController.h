@@ -187,6 +187,13 @@ public:
 
     std::string description() const override;
 
+    // The car status bar's style delegate (HTAurigaScreenController+StatusBar.cpp): the in-call and
+    // navigation styles where they are allowed, and the bar's buttons.
+    std::int64_t statusBarStyleForRequestedStyleOverrides(std::int64_t requestedStyle, std::uint32_t overrides) const;
+    bool _allowInCallOverrideStyle() const;
+    bool _allowNavigationOverrideStyle() const;
+    void statusBarDidTriggerButtonTypeWithAction(std::int64_t buttonType, std::int64_t action);
+
     // Car banners (HTAurigaScreenController+Banners.cpp): the screen's banner window, made when the
     // controller is set up, and its banner list, which the car screen's animations suspend.
     const std::shared_ptr<HTAurigaNotificationWindow>& notificationWindow() const { return notificationWindow_; }
@@ -207,6 +214,7 @@ private:
     void _createFakeIconOperationController();
     void _setUpIconController();
     void _tearDownIconController();
+    void _setUpStatusBarStyleDelegate();
     void _tearDownAndInvalidate(bool invalidate);
     void _handleMenuEventAndTakeScreen(bool take);
     void _handleSuspendTopMost();

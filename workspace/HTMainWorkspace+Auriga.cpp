@@ -1,11 +1,15 @@
 #include "workspace/HTMainWorkspace.h"
 
 #include "applications/HTApplication.h"
+#include "car/HTAurigaAppExitedWorkspaceTransaction.h"
+#include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaConnectWorkspaceTransaction.h"
 #include "car/HTAurigaDisconnectWorkspaceTransaction.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
 #include "foundation/FNLog.h"
@@ -15,8 +19,14 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTDisplayLayoutContext.h"
+#include "workspace/HTMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTToAppsWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 
 namespace {
@@ -46,7 +56,39 @@ bool aurigaFixupIsCurrent(const std::shared_ptr<HTAurigaScreenController>& contr
     return false;
 }
 
+// The car display's layout as its layout controller keeps it.
+class HTMainWorkspaceAurigaDisplayLayout : public HTDisplayLayoutContext {
+public:
+    explicit HTMainWorkspaceAurigaDisplayLayout(std::shared_ptr<SHSDisplay> display) : display_(std::move(display)) {}
+    std::shared_ptr<SHSDisplay> layoutContextDisplay() const override { return display_; }
+    std::shared_ptr<HTLayoutState> layoutContextLayoutState() const override
+    {
+        auto controller = HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(display_);
+        return controller ? controller->layoutState() : nullptr;
+    }
+
+private:
+    std::shared_ptr<SHSDisplay> display_;
+};
+
 } // namespace
+
+void HTMainWorkspace::_addAurigaAppExitedTransactionForMainTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
+                                                                      const std::shared_ptr<HTWorkspaceApplication>& exitedApp)
+{
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->activeScreenController() : nullptr;
+    if (!controller || !transaction || !exitedApp)
+        return;
+    // The car's layout without the application; none when the car did not show it.
+    auto context = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+        HTMainWorkspaceAurigaDisplayLayout(controller->shsDisplay()), {exitedApp});
+    if (!context)
+        return;
+    auto request = HTAurigaWorkspaceTransitionRequest::requestWithScreenController(controller);
+    request->setApplicationContext(context);
+    transaction->addChildTransaction(std::make_shared<HTAurigaAppExitedWorkspaceTransaction>(request, exitedApp->application()));
+}
 
 void HTMainWorkspace::_startObservingAuriga()
 {
@@ -135,6 +177,23 @@ void HTMainWorkspace::aurigaScreenControllerDidChangeStateFromState(HTAurigaScre
         if (auto self = weakSelf.lock())
             self->_aurigaFixupExitAppForConfiguration(configuration);
     }));
+}
+
+void HTMainWorkspace::_addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
+                                                                      bool underLock)
+{
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->activeScreenController() : nullptr;
+    // Only a main transaction that reports its scene commits can hold the car back until they are in.
+    if (!controller || !std::dynamic_pointer_cast<HTToAppsWorkspaceTransaction>(transaction))
+        return;
+    const auto& request = transaction->transitionRequest();
+    if (!request || !request->applicationContext() || request->applicationContext()->isBackground())
+        return;
+    // The car screen keeps no alerts of its own yet, so the alert-to-app choice never arises.
+    if (auto car = HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerUnderLock(
+            request, controller, underLock))
+        transaction->addChildTransaction(car);
 }
 
 void HTMainWorkspace::_activateUnderMainScreenLock(const std::shared_ptr<HTWorkspaceEntity>& entity)

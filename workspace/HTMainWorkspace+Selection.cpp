@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-// No car display is connected on this device, so no car transaction ever joins the main one.
+// The active car screen's transaction joins the one chosen for the main display.
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(
     const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, bool canDeactivateAlerts)
 {
@@ -68,19 +68,25 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
         mainAlert = HTWorkspaceAlert::entityForAlert(HTWorkspaceActiveAlert());
     if (canDeactivateAlerts && mainAlert && mainAlert->alert()->matchesInCallUIService())
         mainAlert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
+    std::shared_ptr<HTWorkspaceTransaction> transaction;
     if (canDeactivateAlerts && mainAlert) {
         request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(mainAlert); });
-        return std::make_shared<HTAlertToAppsWorkspaceTransaction>(request);
+        transaction = std::make_shared<HTAlertToAppsWorkspaceTransaction>(request);
+    } else {
+        transaction = std::make_shared<HTAppToAppWorkspaceTransaction>(request);
     }
-    return std::make_shared<HTAppToAppWorkspaceTransaction>(request);
+    _addAurigaTransactionForMainTransactionUnderLock(transaction, false);
+    return transaction;
 }
 
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(
     const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
 {
     requireRequest(request);
-    return std::make_shared<HTActivateAppUnderLockScreenWorkspaceTransaction>(
+    auto transaction = std::make_shared<HTActivateAppUnderLockScreenWorkspaceTransaction>(
         request, HTLockScreenManager::sharedInstance()->lockScreenViewController());
+    _addAurigaTransactionForMainTransactionUnderLock(transaction, true);
+    return transaction;
 }
 
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockWithResult(
@@ -134,7 +140,9 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForRe
     request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) {
         context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(lockScreen));
     });
-    return std::make_shared<HTReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
+    auto transaction = std::make_shared<HTReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
+    _addAurigaTransactionForMainTransactionUnderLock(transaction, false);
+    return transaction;
 }
 
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppRelaunch(
@@ -161,7 +169,9 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
     context->setAnimationDisabled(true);
     auto request = asMain(createRequestWithOptions(0));
     request->setApplicationContext(context);
-    return std::make_shared<HTAppExitedWorkspaceTransaction>(request);
+    auto transaction = std::make_shared<HTAppExitedWorkspaceTransaction>(request);
+    _addAurigaAppExitedTransactionForMainTransaction(transaction, app);
+    return transaction;
 }
 
 std::shared_ptr<HTApplication> HTMainWorkspace::_applicationForIdentifier(const std::string& identifier) const

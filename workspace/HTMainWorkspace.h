@@ -296,6 +296,11 @@ public:
     void aurigaScreenManagerDidChangeCurrentController(HTAurigaScreenManager& manager) override;
     void aurigaScreenControllerDidChangeStateFromState(HTAurigaScreenController& controller,
                                                        HTAurigaScreenControllerState oldState) override;
+    // The active car screen follows the main display: its car transaction joins the main one.
+    void _addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction, bool underLock);
+    // An exited application leaves the active car screen's layout too.
+    void _addAurigaAppExitedTransactionForMainTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
+                                                          const std::shared_ptr<HTWorkspaceApplication>& exitedApp);
 
     // Reachability (HTMainWorkspace+Reachability.cpp): the foreground application slides down in a
     // window of its own, over the wallpaper in the freed area, where a tap slides it back and a

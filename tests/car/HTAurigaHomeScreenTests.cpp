@@ -29,6 +29,8 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -186,7 +188,7 @@ TEST_F(HTAurigaHomeScreenTest, DamagedOrderFileIsLeftAlone)
 }
 
 // Without a stored order every car application is still there, with the now-playing and the car's
-// own launcher icons.
+// own launcher icons; the car's own icon hands the screen to the car.
 TEST_F(HTAurigaHomeScreenTest, LauncherIcons)
 {
     bootPhone();
@@ -203,6 +205,54 @@ TEST_F(HTAurigaHomeScreenTest, LauncherIcons)
     EXPECT_EQ(home()->leafIconForIdentifier(kHTAurigaOEMIconIdentifier)->displayName(), "Car");
     EXPECT_TRUE(nowPlaying->badgeNumberOrString().isNull());
     EXPECT_FALSE(nowPlaying->isUninstallSupported());
+
+    const std::size_t carUIRequests = AQExternalDevice::connectedCarDevice()->recorder().callsNamed("requestCarUI").size();
+    tapIcon(kHTAurigaOEMIconIdentifier);
+    runTransitions();
+    EXPECT_EQ(AQExternalDevice::connectedCarDevice()->recorder().callsNamed("requestCarUI").size(), carUIRequests + 1);
+}
+
+namespace {
+
+struct HTAurigaHomeScreenShell : HTAurigaHomeScreenTest {
+    void TestBody() override {}
+    using HTAurigaHomeScreenTest::bootPhone;
+    using HTAurigaHomeScreenTest::car;
+    using HTAurigaHomeScreenTest::home;
+    using HTAurigaHomeScreenTest::plugIn;
+    using HTAurigaHomeScreenTest::runTransitions;
+    using HTAurigaHomeScreenTest::tapIcon;
+};
+
+} // namespace
+
+// Handing the screen to the car from its own icon leaves nothing of the car session behind once
+// the shell ends.
+TEST(HTAurigaHomeScreenTeardownTest, CarIconTapLeavesNoSessionBehind)
+{
+    std::vector<std::pair<const char*, std::weak_ptr<void>>> made;
+    {
+        HTAurigaHomeScreenShell shell;
+        shell.bootPhone();
+        shell.plugIn();
+        ASSERT_TRUE(shell.home());
+        shell.tapIcon(kHTAurigaOEMIconIdentifier);
+        shell.runTransitions();
+        ASSERT_FALSE(AQExternalDevice::connectedCarDevice()->phoneOwnsScreen());
+        auto car = shell.car();
+        ASSERT_TRUE(car);
+        made = {{"screen controller", car},
+                {"icon controller", car->iconController()},
+                {"icon window", car->iconWindow()},
+                {"session configuration", car->sessionConfiguration()},
+                {"accessory", car->sessionConfiguration()->device()},
+                {"car screen", car->sessionConfiguration()->screen()}};
+    }
+    FNTemporaryDevice scratch;
+    FNProcessState::resetForTesting();
+    FNProcessState::releaseRetired();
+    for (const auto& [name, object] : made)
+        EXPECT_TRUE(object.expired()) << "the car's " << name << " outlived the shell";
 }
 
 // A finger on a car icon launches its application from the car; the car home screen, drawn.
@@ -240,6 +290,9 @@ TEST_F(HTAurigaHomeScreenTest, TerminatingApplicationLaunchesOneSecondLater)
     advance(0.1);
     runTransitions();
     EXPECT_TRUE(app(kHTAurigaHomeMaps)->isRunning());
+    // Maps now fills the car screen: the car's home key brings the icons back.
+    HTPressCarButton(0x223);
+    runTransitions();
 
     app(kHTAurigaHomeTrails)->_terminationAssertionAdded();
     tapIcon(kHTAurigaHomeTrails);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "animations/HTUIAnimationControllerObserver.h"
+#include "car/HTAurigaToAppWorkspaceTransaction.h"
+
+#include <memory>
+
+class HTUIAnimationController;
+class HTWorkspaceApplication;
+
+// The car screen following an application change of the main display: the car animation chosen
+// by what the car shows before and after (its launcher, an application, now playing) runs when
+// the car layout is performed, and the car's top display changes at the animation's commit.
+class HTAurigaAppToAppWorkspaceTransaction : public HTAurigaToAppWorkspaceTransaction, public HTUIAnimationControllerObserver {
+public:
+    explicit HTAurigaAppToAppWorkspaceTransaction(const std::shared_ptr<HTAurigaWorkspaceTransitionRequest>& request);
+
+    // The car's previous primary entity; nil when the car showed its launcher.
+    std::shared_ptr<HTWorkspaceEntity> fromEntity() const;
+    const std::shared_ptr<HTUIAnimationController>& _animation() const { return animationController_; }
+    // A hook for the variants that wait for the main display's application.
+    virtual void _noteWillActivateApplicationOnMainScreenUnderLock(const std::shared_ptr<HTWorkspaceApplication>& application, bool underLock)
+    {
+        (void)application;
+        (void)underLock;
+    }
+
+    // HTUIAnimationControllerObserver
+    void animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>& controller, bool willAnimate) override;
+    void animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>& controller) override;
+    // HTMainScreenApplicationSceneTransactionObserver
+    void mainScreenApplicationSceneWillCommit(const std::shared_ptr<SHScene>& scene) override;
+
+    std::string debugDescription() const override;
+
+protected:
+    void _performTransition() override { _doCommit(); }
+    virtual void _doCommit() { _beginAnimation(); }
+    void _beginAnimation();
+    virtual std::shared_ptr<HTUIAnimationController> _setupAnimationFromTo(const std::shared_ptr<HTWorkspaceEntity>& from,
+                                                                           const std::shared_ptr<HTWorkspaceEntity>& to);
+    void _cleanUpAnimation();
+    void _handleAppDidNotChange();
+    bool _canBeInterrupted() const override;
+    void _didComplete() override;
+
+private:
+    std::shared_ptr<HTUIAnimationController> animationController_;
+};

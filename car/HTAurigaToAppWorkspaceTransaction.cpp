@@ -1,0 +1,139 @@
+#include "car/HTAurigaToAppWorkspaceTransaction.h"
+
+#include "alerts/HTAlert.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "assistant/HTAssistantController.h"
+#include "car/HTAurigaIconController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaWorkspaceNowPlayingEntity.h"
+#include "car/HTAurigaWorkspaceTransitionRequest.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutElementViewController.h"
+#include "layout/HTLayoutRole.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+
+HTAurigaToAppWorkspaceTransaction::HTAurigaToAppWorkspaceTransaction(const std::shared_ptr<HTAurigaWorkspaceTransitionRequest>& request)
+    : HTAurigaWorkspaceTransaction(request), layoutTransaction_(std::make_shared<HTSceneLayoutWorkspaceTransaction>(request))
+{
+}
+
+std::shared_ptr<HTWorkspaceEntity> HTAurigaToAppWorkspaceTransaction::toEntity() const
+{
+    auto context = layoutTransaction_->transitionContext() ? layoutTransaction_->transitionContext() : transitionRequest()->applicationContext();
+    auto entity = context ? context->entityForLayoutRole(HTLayoutRolePrimary) : nullptr;
+    if (std::dynamic_pointer_cast<HTWorkspaceApplication>(entity) || std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(entity))
+        return entity;
+    return nullptr;
+}
+
+bool HTAurigaToAppWorkspaceTransaction::_canLayOutToEntity() const
+{
+    auto nowPlaying = std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(toEntity());
+    return !nowPlaying || HTLayoutElementViewController::isViewControllerClassRegistered(nowPlaying->viewControllerClass());
+}
+
+void HTAurigaToAppWorkspaceTransaction::_begin()
+{
+    if (_canLayOutToEntity()) {
+        layoutTransaction_->setDelegate(std::dynamic_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(shared_from_this()));
+        addChildTransaction(layoutTransaction_);
+    } else {
+        // No view of the car's layout shows now playing yet: the car layout stays as it is, and
+        // the car's top display still follows once the main display's scenes are in.
+        const std::weak_ptr<HTAurigaToAppWorkspaceTransaction> weak =
+            std::static_pointer_cast<HTAurigaToAppWorkspaceTransaction>(shared_from_this());
+        transitionCompletion_ = [weak] {
+            if (auto self = weak.lock())
+                self->_setTopDisplaysWithAnimationFactory(nullptr);
+        };
+    }
+    HTAurigaWorkspaceTransaction::_begin();
+}
+
+void HTAurigaToAppWorkspaceTransaction::transactionWillBeginLayoutTransition(const Transaction&)
+{
+    auto entity = toEntity();
+    fromAssistant_ = entity && entity->boolForActivationSetting(HTActivationSettingFromAssistant);
+}
+
+void HTAurigaToAppWorkspaceTransaction::transactionPerformTransitionWithCompletion(const Transaction&, std::function<void()> completion)
+{
+    transitionCompletion_ = std::move(completion);
+    _evaluateShouldPerformTransition();
+}
+
+void HTAurigaToAppWorkspaceTransaction::mainScreenApplicationsDidCommitSceneUpdates(const std::vector<std::shared_ptr<HTWorkspaceApplication>>&)
+{
+    mainScenesDidCommit_ = true;
+    _evaluateShouldPerformTransition();
+}
+
+void HTAurigaToAppWorkspaceTransaction::_evaluateShouldPerformTransition()
+{
+    if (performed_ || !mainScenesDidCommit_ || !transitionCompletion_)
+        return;
+    performed_ = true;
+    _performTransition();
+    if (!isWaitingForMilestone(kAnimationFinishedMilestone)) {
+        _completeTransition();
+        return;
+    }
+    const std::weak_ptr<HTAurigaToAppWorkspaceTransaction> weak =
+        std::static_pointer_cast<HTAurigaToAppWorkspaceTransaction>(shared_from_this());
+    listenForSatisfiedMilestoneWithBlock(kAnimationFinishedMilestone, [weak] {
+        if (auto self = weak.lock())
+            self->_completeTransition();
+    });
+}
+
+void HTAurigaToAppWorkspaceTransaction::_completeTransition()
+{
+    if (auto completion = std::exchange(transitionCompletion_, nullptr))
+        completion();
+}
+
+std::shared_ptr<HTWorkspaceEntity> HTAurigaToAppWorkspaceTransaction::_effectiveTopEntity() const
+{
+    auto entity = toEntity();
+    return std::dynamic_pointer_cast<HTWorkspaceApplication>(entity) ? entity : nullptr;
+}
+
+std::shared_ptr<FNObject> HTAurigaToAppWorkspaceTransaction::_displayForDisplayEntity(const std::shared_ptr<HTWorkspaceEntity>& entity)
+{
+    if (auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(entity))
+        return application->application();
+    if (auto alert = std::dynamic_pointer_cast<HTWorkspaceAlert>(entity))
+        return alert->alert();
+    return nullptr;
+}
+
+void HTAurigaToAppWorkspaceTransaction::_setTopDisplaysWithAnimationFactory(const std::shared_ptr<GWUIAnimationFactory>& factory)
+{
+    auto effective = _effectiveTopEntity();
+    std::shared_ptr<HTWorkspaceEntity> actual = effective;
+    if (!actual)
+        if (auto nowPlaying = std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(toEntity()))
+            actual = nowPlaying->workspaceApplication();
+    // The change came from the car when the entity in front says so.
+    const bool fromAuriga = (effective && effective->boolForActivationSetting(HTActivationSettingFromAuriga)) ||
+                            (actual && actual->boolForActivationSetting(HTActivationSettingFromAuriga));
+    auto controller = aurigaScreenController();
+    if (!effective)
+        if (auto icons = controller->iconController())
+            icons->setHiddenWithAnimationFactory(false, nullptr);
+    controller->setEffectiveTopDisplayActualTopDisplayForAurigaTriggerWithAnimationFactory(
+        _displayForDisplayEntity(effective), _displayForDisplayEntity(actual), fromAuriga, factory);
+}
+
+void HTAurigaToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinuation(const Transaction&, Continuation continuation)
+{
+    if (fromAssistant_)
+        if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+            assistant->dismissAssistantViewIfNecessaryWithAnimation(2, 1);
+    _setTopDisplaysWithAnimationFactory(nullptr);
+    if (continuation)
+        continuation(nullptr, 0);
+}

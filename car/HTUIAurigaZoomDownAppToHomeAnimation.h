@@ -1,0 +1,45 @@
+#pragma once
+
+#include "car/HTUIAurigaScreenAnimationController.h"
+#include "foundation/FNGeometry.h"
+
+#include <memory>
+
+class HTAlert;
+class HTWorkspaceApplication;
+class PWView;
+
+// The way back to the car launcher: the leaving application's car scene shrinks into its icon on
+// the car home screen, shown again under it (or fades out when motion is reduced), and the car
+// status bar's separator comes back with the icons.
+class HTUIAurigaZoomDownAppToHomeAnimation : public HTUIAurigaScreenAnimationController {
+public:
+    static constexpr double kSeparatorDuration = 0.25;
+    static constexpr double kSeparatorDelay = 0.235;
+
+    HTUIAurigaZoomDownAppToHomeAnimation(std::shared_ptr<HTWorkspaceApplication> deactivatingApp, std::shared_ptr<HTAlert> alertImpersonator,
+                                         std::shared_ptr<HTAurigaScreenController> aurigaScreenController);
+    ~HTUIAurigaZoomDownAppToHomeAnimation() override;
+
+    const std::shared_ptr<HTAlert>& alertImpersonator() const { return alertImpersonator_; }
+    bool fromAssistant() const { return fromAssistant_; }
+    const std::shared_ptr<PWView>& viewToAnimate() const { return viewToAnimate_; }
+
+protected:
+    // HTUIAnimationController
+    void _prepareAnimation() override;
+    void _startAnimation() override;
+    void _cleanupAnimation() override;
+
+private:
+    void _animateZoom();
+    void _finishedAnimation(bool success);
+    void _disableHosting();
+
+    std::shared_ptr<HTWorkspaceApplication> app_;
+    std::shared_ptr<HTAlert> alertImpersonator_;
+    bool fromAssistant_ = false;
+    std::shared_ptr<PWView> viewToAnimate_;
+    FNAffineTransform endTransform_;
+    bool animationFinished_ = false;
+};

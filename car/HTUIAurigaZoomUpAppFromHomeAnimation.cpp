@@ -1,0 +1,192 @@
+#include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
+
+#include "alerts/HTAlert.h"
+#include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "assistant/HTAssistantController.h"
+#include "car/HTAurigaIconController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaStatusBarViewController.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "core/HTCommon.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTCenterAppLaunchSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootAnimationSettings.h"
+#include "settings/HTRootSettings.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "toolkit/PWView.h"
+#include "workspace/HTWorkspaceApplication.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kHTUIAurigaZoomUpSeparatorDuration = 0.1;
+
+std::shared_ptr<HTApplication> aurigaZoomUpApplication(const std::shared_ptr<HTWorkspaceApplication>& entity)
+{
+    return entity ? entity->application() : nullptr;
+}
+
+} // namespace
+
+HTUIAurigaZoomUpAppFromHomeAnimation::HTUIAurigaZoomUpAppFromHomeAnimation(std::shared_ptr<HTWorkspaceApplication> activatingApp,
+                                                                           std::shared_ptr<HTAlert> alertImpersonator,
+                                                                           std::shared_ptr<HTAurigaScreenController> aurigaScreenController)
+    : HTUIAurigaScreenAnimationController(
+          HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider::transitionContextProviderWithActivatingAppDeactivatingApp(
+              activatingApp, nullptr),
+          std::move(aurigaScreenController)),
+      alertImpersonator_(std::move(alertImpersonator))
+{
+    if (activatingApp)
+        fromAssistant_ = activatingApp->boolForActivationSetting(HTActivationSettingFromAssistant);
+    else if (alertImpersonator_)
+        fromAssistant_ = alertImpersonator_->boolForActivationSetting(HTActivationSettingFromAssistant);
+}
+
+HTUIAurigaZoomUpAppFromHomeAnimation::~HTUIAurigaZoomUpAppFromHomeAnimation()
+{
+    _disableHosting();
+}
+
+std::optional<FNRect> HTUIAurigaZoomUpAppFromHomeAnimation::iconFrameInView(const HTAurigaScreenController& controller,
+                                                                            const std::string& leafIdentifier, const PWView& view)
+{
+    auto icons = controller.iconController();
+    auto icon = icons ? icons->leafIconForIdentifier(leafIdentifier) : nullptr;
+    auto iconView = icon && icons->iconViewMap() ? icons->iconViewMap()->mappedIconViewForIcon(icon) : nullptr;
+    if (!iconView || !iconView->window())
+        return std::nullopt;
+    const FNRect onScreen = iconView->convertRectToView(iconView->bounds(), nullptr);
+    return view.convertRectFromView(onScreen, nullptr);
+}
+
+FNAffineTransform HTUIAurigaZoomUpAppFromHomeAnimation::transformOntoRect(const FNRect& bounds, const FNRect& rect)
+{
+    if (bounds.size.width <= 0 || bounds.size.height <= 0)
+        return FNAffineTransform::identity();
+    const double sx = rect.size.width / bounds.size.width;
+    const double sy = rect.size.height / bounds.size.height;
+    return FNAffineTransform::scale(sx, sy).concatenating(
+        FNAffineTransform::translation(rect.midX() - bounds.midX(), rect.midY() - bounds.midY()));
+}
+
+std::shared_ptr<const GWAnimationSettings> HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()
+{
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    auto launch = root ? root->rootAnimationSettings()->centerLaunchSettings() : nullptr;
+    auto central = launch ? launch->centralAnimationSettings() : nullptr;
+    return central ? central->GWAnimationSettings() : GWAnimationSettings::settingsWithDuration(0.4);
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_applicationDependencyStateChanged()
+{
+    auto application = aurigaZoomUpApplication(activatingApp());
+    if (application && application->activationState() == HTActivationStateNotRunning)
+        _finishedAnimation(false);
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_prepareAnimation()
+{
+    auto container = containerView();
+    auto entity = activatingApp();
+    auto application = aurigaZoomUpApplication(entity);
+    auto scene = application ? application->carScene() : nullptr;
+    viewToAnimate_ = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
+    if (!viewToAnimate_ || !container)
+        return;
+    viewToAnimate_->setFrame(container->bounds());
+    container->addSubview(viewToAnimate_);
+    viewToAnimate_->setAlpha(0);
+    if (HTReduceMotionEnabled())
+        return;
+    const FNValue leaf = entity->objectForActivationSetting(HTActivationSettingFromIconWithLeafIdentifier);
+    const std::string identifier = leaf.isString() ? leaf.stringValue() : entity->bundleIdentifier();
+    // Out of its icon; from the middle of the screen when no icon of the page shown stands for it.
+    const FNRect bounds = viewToAnimate_->bounds();
+    const FNRect start = iconFrameInView(*aurigaScreenController(), identifier, *container)
+                             .value_or(FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
+                                              bounds.size.width / 4, bounds.size.height / 4});
+    viewToAnimate_->setTransform(transformOntoRect(bounds, start));
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::runAfterAssistantDismissal(bool fromAssistant, const std::function<void()>& step)
+{
+    auto assistant = fromAssistant ? HTAssistantController::sharedInstanceIfExists() : nullptr;
+    if (!assistant) {
+        step();
+        return;
+    }
+    assistant->dismissAssistantViewIfNecessaryWithAnimationCompletion(2, 1, step);
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_startAnimation()
+{
+    auto weak = _weakSelfAs<HTUIAurigaZoomUpAppFromHomeAnimation>();
+    runAfterAssistantDismissal(fromAssistant_, [weak] {
+        if (auto self = weak.lock(); self && self->_animationState() == HTUIAnimationStateRunning)
+            self->_zoom();
+    });
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_zoom()
+{
+    auto entity = activatingApp();
+    const FNValue delayValue = entity ? entity->objectForActivationSetting(HTActivationSettingAnimationDelay) : FNValue();
+    const double delay = delayValue.isNumber() ? delayValue.doubleValue() : 0;
+    auto settings = zoomSettings();
+    auto view = viewToAnimate_;
+    auto weak = _weakSelfAs<HTUIAurigaZoomUpAppFromHomeAnimation>();
+    GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
+        GWUIAnimationFactory::factoryWithSettings(settings), delay,
+        [view] {
+            if (!view)
+                return;
+            view->setTransform(FNAffineTransform::identity());
+            view->setAlpha(1);
+        },
+        [weak](bool finished) {
+            if (auto self = weak.lock())
+                self->_finishedAnimation(finished);
+        });
+    if (auto statusBar = aurigaScreenController()->statusBarController()) {
+        const bool hidden = alertImpersonator_ == nullptr;
+        GWUIAnimationFactory::animateWithFactoryActions(
+            GWUIAnimationFactory::factoryWithDurationTimingFunction(kHTUIAurigaZoomUpSeparatorDuration,
+                                                                   LYMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0)),
+            [statusBar, hidden] { statusBar->setSeparatorHidden(hidden); });
+    }
+    _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDurationDelay(settings->duration(), delay));
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_finishedAnimation(bool success)
+{
+    if (animationFinished_ || isFinishedAnimating())
+        return;
+    animationFinished_ = true;
+    _noteAnimationDidEnd(success);
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_disableHosting()
+{
+    auto application = aurigaZoomUpApplication(activatingApp());
+    if (auto scene = application ? application->carScene() : nullptr)
+        scene->contextHostManager()->disableHostingForRequester(_animationIdentifier());
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::_cleanupAnimation()
+{
+    _disableHosting();
+    if (auto view = std::exchange(viewToAnimate_, nullptr))
+        view->removeFromSuperview();
+    HTUIAurigaScreenAnimationController::_cleanupAnimation();
+}

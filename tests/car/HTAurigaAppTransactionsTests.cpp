@@ -1,0 +1,359 @@
+#include "car/HTAurigaAppExitedWorkspaceTransaction.h"
+#include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
+#include "car/HTAurigaIconController.h"
+#include "car/HTAurigaLayoutState.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "car/HTUIAurigaZoomDownAppToHomeAnimation.h"
+#include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
+
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "compositing/GXImage.h"
+#include "core/HTUIController.h"
+#include "foundation/FNAssert.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "foundation/FNUserDefaults.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "layout/HTLayoutRole.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWViewRendering.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kHTAurigaAppTransactionsMaps = "com.varnel.Maps";
+constexpr int kHTAurigaAppTransactionsHomeButton = 0x223;
+
+// The unlocked demo phone with Maps running full screen in the car and the demo car plugged in;
+// the car shows its launcher.
+class HTAurigaAppTransactionsTest : public HTShellTestCase {
+protected:
+    void TearDown() override { FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceMotionKey); }
+
+    void bootWithCar()
+    {
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        HTPlugInCarDisplay();
+        runTransitions();
+    }
+    static std::shared_ptr<HTAurigaScreenController> car()
+    {
+        auto manager = HTAurigaScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
+    }
+    static std::shared_ptr<HTApplication> maps()
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kHTAurigaAppTransactionsMaps);
+    }
+    // The car transaction that the main display's current transaction carries.
+    static std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> carTransaction()
+    {
+        auto main = HTMainWorkspace::_instanceIfExists();
+        auto current = main ? main->currentTransaction() : nullptr;
+        if (!current)
+            return nullptr;
+        for (const auto& child : current->childTransactions())
+            if (auto found = std::dynamic_pointer_cast<HTAurigaAppToAppWorkspaceTransaction>(child))
+                return found;
+        return nullptr;
+    }
+    // Steps the clock until the car animation of the kind runs, and answers it.
+    template <typename Animation> std::shared_ptr<Animation> waitForCarAnimation()
+    {
+        std::shared_ptr<Animation> animation;
+        waitFor([&animation] {
+            auto transaction = carTransaction();
+            animation = transaction ? std::dynamic_pointer_cast<Animation>(transaction->_animation()) : nullptr;
+            return animation && animation->_animationState() == HTUIAnimationStateRunning;
+        });
+        return animation;
+    }
+    // A finger taps the application's icon on the car home screen.
+    static void tapCarIcon(const std::string& identifier)
+    {
+        auto home = car()->iconController();
+        auto icon = home->leafIconForIdentifier(identifier);
+        ASSERT_TRUE(icon) << identifier;
+        car()->iconWindow()->layoutIfNeeded();
+        auto view = home->iconViewMap()->mappedIconViewForIcon(icon);
+        ASSERT_TRUE(view) << identifier << " has no view on the car screen";
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
+    }
+    static FNRect iconFrameOnCar(const std::string& identifier)
+    {
+        auto home = car()->iconController();
+        auto view = home->iconViewMap()->mappedIconViewForIcon(home->leafIconForIdentifier(identifier));
+        return view ? view->convertRectToView(view->bounds(), nullptr) : FNRect{};
+    }
+    void writeCarScreen(const std::string& name)
+    {
+        auto image = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), name);
+        ASSERT_TRUE(image);
+    }
+};
+
+} // namespace
+
+// A finger on a car icon launches the application and the car follows: its car scene grows out of
+// the icon on the virtual clock to the whole car screen, which then shows it in front of hidden
+// icons; the car's home key zooms it back down into its icon and the car launcher.
+TEST_F(HTAurigaAppTransactionsTest, TapZoomsUpAndHomeKeyZoomsDown)
+{
+    bootWithCar();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    const FNRect icon = iconFrameOnCar(kHTAurigaAppTransactionsMaps);
+    ASSERT_GT(icon.size.width, 0);
+
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    auto zoomUp = waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>();
+    ASSERT_TRUE(zoomUp) << "the car's launch zooms up";
+    ASSERT_TRUE(zoomUp->viewToAnimate()) << "the application's car scene is hosted for the zoom";
+    auto view = zoomUp->viewToAnimate();
+    // It starts on the icon: the car scene, shrunk to the icon's size, stands over the icon (the
+    // animation window fills the car screen).
+    const FNAffineTransform first = view->presentationTransform();
+    // Its size and place move together from the icon's toward the screen's: the share of the
+    // way its scale went places its middle on the line from the icon's middle.
+    const double iconScale = icon.size.width / view->bounds().size.width;
+    ASSERT_LT(first.a, 0.5) << "still near the icon's size";
+    const double share = (first.a - iconScale) / (1 - iconScale);
+    EXPECT_GE(share, -0.01);
+    EXPECT_NEAR(view->center().x + first.tx, icon.midX() + share * (view->center().x - icon.midX()), 1);
+    EXPECT_NEAR(view->center().y + first.ty, icon.midY() + share * (view->center().y - icon.midY()), 1);
+    EXPECT_TRUE(carTransaction()->isWaitingForMilestone(HTAurigaToAppWorkspaceTransaction::kAnimationFinishedMilestone));
+
+    const double duration = HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration();
+    advance(duration / 3);
+    const double midwayScale = view->presentationTransform().a;
+    EXPECT_GT(midwayScale, first.a) << "growing";
+    EXPECT_LT(midwayScale, 1) << "not yet the whole screen";
+    writeCarScreen("car-zoom-up-midway");
+
+    runTransitions();
+    EXPECT_TRUE(maps()->isRunning());
+    ASSERT_TRUE(maps()->carScene()) << "the application's car scene is on the car screen";
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps());
+    EXPECT_TRUE(car()->areIconsHidden());
+    EXPECT_FALSE(view->superview()) << "the zoom gave its picture back";
+    writeCarScreen("car-zoom-up-end");
+
+    // The car's home key: the main display goes home and the car zooms down to its launcher.
+    HTPressCarButton(kHTAurigaAppTransactionsHomeButton);
+    auto zoomDown = waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>();
+    ASSERT_TRUE(zoomDown) << "the car's home key zooms down";
+    EXPECT_FALSE(car()->iconController()->isHidden()) << "the icons come back under the zoom";
+    advance(HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration() / 2);
+    writeCarScreen("car-zoom-down-midway");
+    runTransitions();
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_FALSE(car()->areIconsHidden());
+    writeCarScreen("car-zoom-down-end");
+}
+
+// With reduce motion on the car's launch fades the application in where it will stand, without
+// growing it out of the icon.
+TEST_F(HTAurigaAppTransactionsTest, ReduceMotionFadesTheLaunch)
+{
+    bootWithCar();
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    auto zoomUp = waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>();
+    ASSERT_TRUE(zoomUp && zoomUp->viewToAnimate());
+    auto view = zoomUp->viewToAnimate();
+    advance(HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration() / 3);
+    EXPECT_TRUE(view->presentationTransform().isIdentity());
+    EXPECT_GT(view->presentationAlpha(), 0);
+    EXPECT_LT(view->presentationAlpha(), 1);
+    runTransitions();
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps());
+}
+
+// An application the car can neither run nor play, opened on the phone, leaves the car on its
+// launcher; the car follows without animation.
+TEST_F(HTAurigaAppTransactionsTest, AppWithoutCarSupportLeavesTheLauncher)
+{
+    bootWithCar();
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    HTUIController::sharedInstance()->activateApplication(notes);
+    bool followed = false;
+    for (int step = 0; step < 200 && HTMainWorkspace::sharedInstance()->currentTransaction(); ++step) {
+        if (auto transaction = carTransaction()) {
+            followed = true;
+            EXPECT_FALSE(transaction->_animation());
+        }
+        advance(0.05);
+        runUntilIdle();
+    }
+    runTransitions();
+    EXPECT_TRUE(followed) << "the car transaction joins the main one";
+    EXPECT_TRUE(notes->isRunning());
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_FALSE(car()->areIconsHidden());
+}
+
+// The car's transaction for a main request: made for the car display with the car's rule for its
+// primary role; an unfinished main request or no car screen is a programming error.
+TEST_F(HTAurigaAppTransactionsTest, FactoryMakesTheCarTransaction)
+{
+    bootWithCar();
+    auto workspace = HTMainWorkspace::sharedInstance();
+    auto request = [&workspace](const char* bundleIdentifier) {
+        return workspace->createRequestForApplicationActivationOptions(
+            HTWorkspaceApplication::entityForApplication(
+                HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier)),
+            0);
+    };
+    for (const char* bundleIdentifier : {kHTAurigaAppTransactionsMaps, "com.varnel.notes"}) {
+        SCOPED_TRACE(bundleIdentifier);
+        auto main = request(bundleIdentifier);
+        main->finalize();
+        auto transaction = HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerUnderLock(
+            main, car(), false);
+        ASSERT_TRUE(transaction);
+        EXPECT_EQ(transaction->aurigaScreenController(), car());
+        EXPECT_EQ(transaction->display(), car()->shsDisplay());
+        auto primary = transaction->transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+        if (std::string(bundleIdentifier) == kHTAurigaAppTransactionsMaps) {
+            auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(primary);
+            ASSERT_TRUE(application) << "Maps runs full screen on the car";
+            EXPECT_EQ(application->application(), maps());
+        } else {
+            EXPECT_TRUE(std::dynamic_pointer_cast<HTWorkspaceHomeScreenEntity>(primary)) << "the car keeps its launcher";
+        }
+    }
+    EXPECT_THROW(HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerUnderLock(
+                     request(kHTAurigaAppTransactionsMaps), car(), false),
+                 FNInternalInconsistencyException);
+    auto finished = request(kHTAurigaAppTransactionsMaps);
+    finished->finalize();
+    EXPECT_THROW(HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerUnderLock(
+                     finished, nullptr, false),
+                 FNInternalInconsistencyException);
+}
+
+// The car's layout states: portrait from the start, landscape refused, and every next state of
+// the car's kind.
+TEST(HTAurigaLayoutStateTest, PortraitOnly)
+{
+    auto initial = HTAurigaLayoutState::initialLayoutState();
+    EXPECT_EQ(initial->interfaceOrientation(), 1);
+    EXPECT_TRUE(initial->elements().empty());
+    EXPECT_EQ(HTAurigaLayoutState::_withElementsInterfaceOrientation({}, 0)->interfaceOrientation(), 1) << "no orientation reads as portrait";
+    for (int landscape : {2, 3, 4}) {
+        SCOPED_TRACE(landscape);
+        EXPECT_THROW(HTAurigaLayoutState::_withElementsInterfaceOrientation({}, landscape), FNInternalInconsistencyException);
+        EXPECT_THROW(initial->_stateWithElementsInterfaceOrientation({}, landscape), FNInternalInconsistencyException);
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTAurigaLayoutState>(initial->_stateWithElementsInterfaceOrientation({}, 1)));
+}
+
+// The application in front on the phone and the car exits: the car's layout falls back to the
+// launcher with the main display, its icons come back and the car shows nothing in front.
+TEST_F(HTAurigaAppTransactionsTest, ExitedAppLeavesTheCarOnItsLauncher)
+{
+    bootWithCar();
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), maps());
+    ASSERT_TRUE(car()->areIconsHidden());
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kHTAurigaAppTransactionsMaps);
+    ASSERT_EQ(processes.size(), 1u);
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
+    runTransitions();
+    EXPECT_FALSE(maps()->isRunning());
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_FALSE(car()->areIconsHidden());
+    EXPECT_FALSE(car()->iconController()->isHidden());
+    writeCarScreen("car-app-exited");
+}
+
+namespace {
+
+// A call's alert on the car that stands for the phone application.
+class HTAurigaAppTransactionsCallAlert : public HTRemoteAlertAdapter {
+public:
+    HTAurigaAppTransactionsCallAlert() : HTRemoteAlertAdapter(std::make_shared<HTSUIRemoteViewController>("com.example.calls", "Call")) {}
+    std::optional<std::string> _impersonatesApplicationWithBundleID() const override { return std::string("com.varnel.phone"); }
+};
+
+} // namespace
+
+// The car status bar's style for the in-call and navigation override bits: in-call first unless
+// the call's own alert is in front, navigation while the navigation application is not.
+TEST_F(HTAurigaAppTransactionsTest, StatusBarOverrideStyles)
+{
+    bootWithCar();
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    auto callAlert = std::make_shared<HTAurigaAppTransactionsCallAlert>();
+    enum class Front { Launcher, Maps, CallAlert };
+    struct Case {
+        const char* name;
+        Front front;
+        std::uint32_t overrides;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{"no bits", Front::Launcher, 0, 400}, Case{"in call", Front::Launcher, 1, 402},
+                          Case{"navigation", Front::Launcher, 64, 403}, Case{"navigation, other bit", Front::Launcher, 128, 403},
+                          Case{"in call over navigation", Front::Launcher, 1 | 64, 402},
+                          Case{"navigation with Maps in front", Front::Maps, 64, 400},
+                          Case{"in call under the call's alert", Front::CallAlert, 1, 400},
+                          Case{"in call barred, navigation allowed", Front::CallAlert, 1 | 128, 403}}) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<FNObject> front = c.front == Front::Maps ? std::shared_ptr<FNObject>(maps())
+                                          : c.front == Front::CallAlert ? std::shared_ptr<FNObject>(callAlert)
+                                                                        : nullptr;
+        car()->setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(front, false, nullptr);
+        EXPECT_EQ(bar->statusBarStyleForRequestedStyleOverrides(bar->statusBarView().get(), 400, c.overrides), c.expected);
+    }
+}
+
+// The car status bar's buttons: the phone button opens the phone application, the navigation
+// button Maps, and the home button takes the screen back for the car launcher.
+TEST_F(HTAurigaAppTransactionsTest, StatusBarButtons)
+{
+    bootWithCar();
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    runTransitions();
+    EXPECT_TRUE(maps()->isRunning());
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps()) << "the car follows";
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 0, 1);
+    runTransitions();
+    EXPECT_FALSE(car()->effectiveTopDisplay()) << "home goes back to the car launcher";
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 2, 0);
+    runTransitions();
+    auto phone = HTApplicationController::sharedInstance()->mobilePhone();
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->isRunning());
+}
