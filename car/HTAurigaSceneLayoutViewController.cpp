@@ -3,11 +3,11 @@
 #include "car/HTAurigaSessionConfiguring.h"
 
 #include "foundation/FNAssert.h"
-#include "layout/HTLayoutState.h"
+#include "car/HTAurigaLayoutState.h"
 
 HTAurigaSceneLayoutViewController::HTAurigaSceneLayoutViewController(std::shared_ptr<SHSDisplay> display,
                                                                      std::shared_ptr<HTAurigaSessionConfiguring> configuration)
-    : HTSceneLayoutViewController(std::move(display), HTLayoutState::initialLayoutState(), "HTAurigaSceneLayoutViewController"),
+    : HTSceneLayoutViewController(std::move(display), HTAurigaLayoutState::initialLayoutState(), "HTAurigaSceneLayoutViewController"),
       configuration_(std::move(configuration))
 {
     FN_PARAMETER_ASSERT(configuration_ != nullptr);

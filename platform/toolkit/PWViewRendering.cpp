@@ -6,6 +6,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWVisualEffectView.h"
 #include "toolkit/PWWindow.h"
 
 std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
@@ -119,6 +120,9 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     for (const std::shared_ptr<PWView>& subview : view->subviews()) {
         if (auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(subview))
             addBackdropBlurOverSiblings(node, *backdrop, backdrop->inputSettings(), backdrop->effectiveBlurRadius());
+        else if (auto effectView = std::dynamic_pointer_cast<PWVisualEffectView>(subview); effectView && effectView->backdropSettings())
+            addBackdropBlurOverSiblings(node, *effectView, effectView->backdropSettings(),
+                                        effectView->backdropSettings()->blurRadius());
         node.children.push_back(PWViewRenderNode(subview));
     }
     return node;

@@ -29,54 +29,32 @@ PWVisualEffectView::PWVisualEffectView(std::shared_ptr<PWVisualEffect> effect)
     : effect_(std::move(effect)), contentView_(std::make_shared<PWView>())
 {
     setOpaque(false);
+    applyEffect();
+}
+
+void PWVisualEffectView::applyEffect()
+{
     if (effect_)
         effect_->_applyContentConfigurationToView(*contentView_);
+    else
+        PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
+    backdropSettings_ = effect_ ? effect_->_backdropSettings() : nullptr;
 }
 
 std::shared_ptr<PWVisualEffectView> PWVisualEffectView::make(std::shared_ptr<PWVisualEffect> effect)
 {
     auto view = std::make_shared<PWVisualEffectView>(std::move(effect));
     view->addSubview(view->contentView_);
-    view->updateBackdrop();
     return view;
 }
 
 void PWVisualEffectView::setEffect(std::shared_ptr<PWVisualEffect> effect)
 {
     effect_ = std::move(effect);
-    if (effect_)
-        effect_->_applyContentConfigurationToView(*contentView_);
-    else
-        PWVisualEffect(0, 1)._applyContentConfigurationToView(*contentView_);
-    updateBackdrop();
-}
-
-std::shared_ptr<_PWBackdropViewSettings> PWVisualEffectView::backdropSettings() const
-{
-    return backdrop_ ? backdrop_->inputSettings() : nullptr;
-}
-
-void PWVisualEffectView::updateBackdrop()
-{
-    auto settings = effect_ ? effect_->_backdropSettings() : nullptr;
-    if (!settings) {
-        if (backdrop_)
-            backdrop_->removeFromSuperview();
-        backdrop_ = nullptr;
-        return;
-    }
-    if (!backdrop_) {
-        backdrop_ = std::make_shared<_PWBackdropView>(bounds(), settings);
-        insertSubviewAtIndex(backdrop_, 0);
-    } else {
-        backdrop_->transitionIncrementallyToSettings(settings);
-        backdrop_->transitionComplete();
-    }
+    applyEffect();
 }
 
 void PWVisualEffectView::layoutSubviews()
 {
     contentView_->setFrame(bounds());
-    if (backdrop_)
-        backdrop_->setFrame(bounds());
 }

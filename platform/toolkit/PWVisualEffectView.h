@@ -6,7 +6,6 @@
 #include <string>
 
 class PWColor;
-class _PWBackdropView;
 class _PWBackdropViewSettings;
 
 // How a visual-effect view draws its content over what lies behind it: blended onto the backdrop
@@ -61,8 +60,8 @@ private:
 };
 
 // A view whose content view's subviews draw through its effect; the content view fills it and
-// grows with it. With an effect that blurs, a backdrop under the content shows what lies behind
-// the view, blurred and tinted. Made through make().
+// grows with it. With an effect that blurs, what lies behind the view shows blurred and tinted
+// under the content. Made through make().
 class PWVisualEffectView : public PWView {
 public:
     explicit PWVisualEffectView(std::shared_ptr<PWVisualEffect> effect);
@@ -71,17 +70,16 @@ public:
     const std::shared_ptr<PWVisualEffect>& effect() const { return effect_; }
     void setEffect(std::shared_ptr<PWVisualEffect> effect);
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
-    // The blurred backdrop under the content, for an effect that blurs, and the settings it draws with.
-    const std::shared_ptr<_PWBackdropView>& backdropView() const { return backdrop_; }
-    std::shared_ptr<_PWBackdropViewSettings> backdropSettings() const;
+    // With an effect that blurs, the settings what lies behind is drawn with; none for other effects.
+    const std::shared_ptr<_PWBackdropViewSettings>& backdropSettings() const { return backdropSettings_; }
 
     // PWView
     void layoutSubviews() override;
 
 private:
-    void updateBackdrop();
+    void applyEffect();
 
     std::shared_ptr<PWVisualEffect> effect_;
     const std::shared_ptr<PWView> contentView_;
-    std::shared_ptr<_PWBackdropView> backdrop_;
+    std::shared_ptr<_PWBackdropViewSettings> backdropSettings_;
 };

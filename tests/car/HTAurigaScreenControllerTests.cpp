@@ -310,7 +310,9 @@ TEST_F(HTAurigaTopDisplayTest, NowPlayingURLLaunchesNowPlaying)
         runTransitions();
         advance(HTAurigaScreenController::kNowPlayingQueryTimeout);
         runTransitions();
-        EXPECT_EQ(callsNamed("takeScreenForClientReason"), takes + 1);
+        // The driver's request takes the screen; music, a car audio application, takes it again as
+        // it becomes the car's top display.
+        EXPECT_EQ(callsNamed("takeScreenForClientReason"), takes + (*player ? 1 : 2));
         auto expected = app(*player ? player : kHTAurigaScreenTestMusic);
         ASSERT_TRUE(expected);
         EXPECT_EQ(HTWorkspaceFrontmostApplication(), expected);
