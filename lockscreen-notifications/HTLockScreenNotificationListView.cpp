@@ -260,7 +260,7 @@ void HTLockScreenNotificationListView::_setContentForTableCellWithItemAtIndexPat
         cell->setSecondaryText(group->message());
         cell->setSecondaryTextNumberOfLinesTreatAsUpperBound(group->maxMessageLines(), true);
         cell->setSecondaryContentViewController(group->secondaryContentViewController());
-        cell->setAttachmentImage(group->attachmentImageForKey("HTAwayBulletinListAttachmentKey"));
+        cell->setAttachmentImage(group->attachmentImageForKey(HTAwayBulletinListAttachmentKey));
         cell->setLockScreenActionContext(factory->lockScreenActionContextForBulletinWithOriginPluginActionsAllowed(bulletin, 4, true));
         cell->setButtonLabelHandler(group->buttonLabel(), group);
     }
@@ -324,7 +324,7 @@ double HTLockScreenNotificationListView::tableViewHeightForRowAtIndexPath(PWTabl
         const auto secondary = group->secondaryContentViewController();
         height = HTLockScreenBulletinCell::rowHeightForTitleSubtitleBodyMaxLinesAttachmentSizeSecondaryContentSizeDatesVisibleRowWidthIncludeUnlockActionText(
             group->title(), group->subtitle(), group->message(), group->maxMessageLines(),
-            sizeOf(group->attachmentImageForKey("HTAwayBulletinListAttachmentKey")),
+            sizeOf(group->attachmentImageForKey(HTAwayBulletinListAttachmentKey)),
             secondary ? secondary->preferredContentSize() : FNSize{0, 0}, group->hasEventDate(), width, first);
     } else if (const auto alert = as<HTAwaySystemAlertItem>(item)) {
         height = HTLockScreenSystemAlertCell::rowHeightForTitleBodyRowWidth(alert->title(), alert->message(), width);

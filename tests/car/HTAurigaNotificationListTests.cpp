@@ -8,6 +8,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTUIAurigaScreenAnimationController.h"
 #include "core/HTWindow.h"
 
