@@ -319,6 +319,7 @@ TEST_F(HTDefaultBannerViewTabletShellTest, DateSitsAtTheTrailingEdge)
     ASSERT_TRUE(date);
     EXPECT_DOUBLE_EQ(date->frame().origin.x + date->frame().size.width, text->bounds().size.width);
     EXPECT_LT(text->_primaryTextRectForBounds(text->bounds()).size.width + 10, date->frame().origin.x);
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-tablet", 1));
 }
 
 // The accessory mark follows the title in the system's blue (precedes it right to left), and an
