@@ -11,7 +11,10 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWVisualEffectView.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,38 @@ TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), chosen);
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
     HTRenderScreenToTestImage("side-switcher-chosen", 0.25);
+}
+
+// A choice refused when it comes to run (the primary application went away first) leaves the
+// switcher free to take another: its list scrolls again.
+TEST_F(HTSideSwitcherTest, ARefusedChoiceCanBeMadeAgain)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    ASSERT_FALSE(switcher()->displayItems().empty());
+    const std::string chosen = switcher()->displayItems().front()->displayIdentifier();
+    const auto centre = pageCentre(chosen);
+    ASSERT_TRUE(centre);
+
+    auto queue = workspace->eventQueue();
+    auto lock = queue->acquireLockForReason("HTSideSwitcherTest");
+    workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+        });
+    });
+    tap(*centre);
+    const auto pending = queue->pendingEvents();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending.back()->name(), "ActivateSideApplication = " + chosen);
+    EXPECT_FALSE(switcher()->isScrollEnabled());
+
+    lock->relinquish();
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "");
+    EXPECT_NE(identifierIn(HTLayoutRoleSide), chosen);
+    EXPECT_TRUE(switcher()->isScrollEnabled());
 }
 
 TEST(HTSideSwitcherGrabberTest, ColoursAndBlendModesFollowTheStyle)
