@@ -5,8 +5,6 @@
 void HTSceneDimmingView::setDimmingLevel(int level)
 {
     dimmingLevel_ = level;
-    // Clear, it lets touches through to the element's own views (the side switcher's pages).
-    setUserInteractionEnabled(level != 0);
     switch (level) {
     case 0:
         setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));

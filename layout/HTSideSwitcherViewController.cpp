@@ -11,7 +11,9 @@
 #include "iconmodel/HTIconModel.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTLayoutElementAdornmentView.h"
 #include "layout/HTLowQualityDarkBlurEffect.h"
+#include "layout/HTSceneDimmingView.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 #include "layout/HTSideAppState.h"
@@ -83,6 +85,15 @@ void HTSideSwitcherContainerView::layoutSubviews()
     wrapper->setContentOrientation(orientation());
     wrapper->setFrame(bounds());
     sendSubviewToBack(wrapper);
+}
+
+std::shared_ptr<PWView> HTSideSwitcherContainerView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
+{
+    auto hit = HTLayoutElementContainerView::hitTestWithEvent(point, event);
+    if (dimmingLevel() != 0 || !hit || hit != adornmentView()->dimmingView() || !contentView())
+        return hit;
+    auto found = contentView()->hitTestWithEvent(convertPointToView(point, contentView().get()), event);
+    return found ? found : hit;
 }
 
 // A page.

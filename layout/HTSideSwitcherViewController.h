@@ -27,6 +27,8 @@ public:
 
     // PWView
     void layoutSubviews() override;
+    // Undimmed, the dimming lets fingers through to the pages.
+    std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
 
 private:
     const std::shared_ptr<HTOrientationTransformWrapperView>& _backgroundWrapperView();
