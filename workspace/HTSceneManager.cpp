@@ -3,6 +3,7 @@
 #include "core/HTPolicyAggregator.h"
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTLayoutElementViewController.h"
+#include "layout/HTSideSwitcherViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "toolkit/PWScreen.h"
@@ -512,8 +513,7 @@ std::string HTSceneManager::description() const
 
 namespace {
 
-// Applications are shown by their container and the main switcher by its one controller; until the
-// side switcher and its views exist, its element is shown by the plain element view controller.
+// Applications are shown by their container, the main and side switchers each by their one controller.
 void registerElementViewControllers()
 {
     if (!HTLayoutElementViewController::isViewControllerClassRegistered("HTAppContainerViewController"))
@@ -526,9 +526,10 @@ void registerElementViewControllers()
                 return HTMainSwitcherViewController::sharedInstance();
             });
     if (!HTLayoutElementViewController::isViewControllerClassRegistered("HTSideSwitcherViewController"))
-        HTLayoutElementViewController::registerViewControllerClass("HTSideSwitcherViewController", [](const std::shared_ptr<SHSDisplay>& display) {
-            return std::make_shared<HTLayoutElementViewController>(display);
-        });
+        HTLayoutElementViewController::registerViewControllerClass(
+            "HTSideSwitcherViewController", [](const std::shared_ptr<SHSDisplay>&) -> std::shared_ptr<HTLayoutElementViewController> {
+                return HTSideSwitcherViewController::sharedInstance();
+            });
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTDisplayItem.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSideAppState.h"
+#include "layout/HTSideSwitcherViewController.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWVisualEffectView.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+namespace {
+
+constexpr double kSideSwitcherTestWidth = 1024;
+constexpr double kSideSwitcherTestHeight = 1366;
+
+// The demo tablet with the notes application in front and no side application remembered, so
+// that a pull from the side edge brings the side switcher; fingers go through the touch panel.
+class HTSideSwitcherTest : public HTSplitScreenTestCase {
+protected:
+    void SetUp() override
+    {
+        HTSplitScreenTestCase::SetUp();
+        show(kNotes, "");
+        ASSERT_EQ(identifierIn(HTLayoutRoleSide), "");
+        ASSERT_FALSE(HTSceneManagerCoordinator::mainDisplaySceneManager()->sideAppState()->sideAppIdentifier());
+    }
+    static std::shared_ptr<HTSideSwitcherViewController> switcher() { return HTSideSwitcherViewController::sharedInstance(); }
+    // A finger from the right edge halfway across the screen, resting, lifted.
+    void pullFromSideEdge()
+    {
+        const double y = kSideSwitcherTestHeight / 2;
+        const int finger = panel.touchDownAtPoint({kSideSwitcherTestWidth - 1, y});
+        runUntilIdle();
+        for (int step = 1; step <= 20; ++step) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {kSideSwitcherTestWidth - 1 - 20.0 * step, y});
+            runUntilIdle();
+        }
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        panel.liftTouch(finger);
+        runUntilIdle();
+        settle();
+    }
+    // Where the page of the application is on screen; empty when it has none.
+    std::optional<FNPoint> pageCentre(const std::string& bundleIdentifier)
+    {
+        auto page = switcher()->pageViewForDisplayItem(
+            HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, bundleIdentifier));
+        if (!page || !page->superview())
+            return std::nullopt;
+        const FNRect frame = page->convertRectToView(page->bounds(), nullptr);
+        return FNPoint{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    }
+    void tap(FNPoint point)
+    {
+        const int finger = panel.touchDownAtPoint(point);
+        runUntilIdle();
+        advance(0.05);
+        panel.liftTouch(finger);
+        runUntilIdle();
+    }
+    PWTouchInjector panel;
+};
+
+} // namespace
+
+// The list: every application that can stand beside the primary one and is shown on the home
+// screen, by display name ignoring case, each once; never the primary one.
+TEST_F(HTSideSwitcherTest, EdgePullShowsTheEligibleApplicationsByName)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    ASSERT_TRUE(switcher()->viewCurrentlyAppeared());
+    const auto& items = switcher()->displayItems();
+    ASSERT_FALSE(items.empty());
+    auto applications = HTApplicationController::sharedInstance();
+    std::set<std::string> seen;
+    std::string previous;
+    for (const auto& item : items) {
+        SCOPED_TRACE(item->displayIdentifier());
+        EXPECT_EQ(item->type(), HTDisplayItemTypeApp);
+        EXPECT_NE(item->displayIdentifier(), kNotes);
+        EXPECT_TRUE(seen.insert(item->displayIdentifier()).second);
+        auto application = applications->applicationWithBundleIdentifier(item->displayIdentifier());
+        ASSERT_NE(application, nullptr);
+        EXPECT_TRUE(application->isMosaicCapable());
+        EXPECT_LE(strcasecmp(previous.c_str(), application->displayName().c_str()), 0);
+        previous = application->displayName();
+    }
+    // Those that cannot share the screen are left out.
+    for (const auto& application : applications->allApplications())
+        if (!application->isMosaicCapable())
+            EXPECT_EQ(seen.count(application->bundleIdentifier()), 0u) << application->bundleIdentifier();
+    EXPECT_TRUE(seen.count(kMaps));
+
+    // Over an overlay layout the switcher stands on a dark blur; its pages are the final size.
+    EXPECT_NE(std::dynamic_pointer_cast<PWVisualEffectView>(switcher()->sideSwitcherContainerView()->backgroundView()), nullptr);
+    auto page = switcher()->pageViewForDisplayItem(items.front());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->showsIconOverlay());
+    EXPECT_DOUBLE_EQ(page->bounds().size.width, switcher()->_itemSize().width);
+    EXPECT_NEAR(switcher()->_itemSize().width, kSideSwitcherTestWidth * 5 / 24, 0.5);
+    HTRenderScreenToTestImage("side-switcher-shown", 0.25);
+}
+
+// Tapping a page makes its application the side application, through a request of the side
+// switcher; the list stops scrolling while the choice is made.
+TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    // The list rests at its bottom, where its first application is.
+    ASSERT_FALSE(switcher()->displayItems().empty());
+    const std::string chosen = switcher()->displayItems().front()->displayIdentifier();
+    const auto centre = pageCentre(chosen);
+    ASSERT_TRUE(centre);
+    tap(*centre);
+    EXPECT_FALSE(switcher()->isScrollEnabled());
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), chosen);
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    HTRenderScreenToTestImage("side-switcher-chosen", 0.25);
+}
+
+// A choice refused when it comes to run (the primary application went away first) leaves the
+// switcher free to take another: its list scrolls again.
+TEST_F(HTSideSwitcherTest, ARefusedChoiceCanBeMadeAgain)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    ASSERT_FALSE(switcher()->displayItems().empty());
+    const std::string chosen = switcher()->displayItems().front()->displayIdentifier();
+    const auto centre = pageCentre(chosen);
+    ASSERT_TRUE(centre);
+
+    auto queue = workspace->eventQueue();
+    auto lock = queue->acquireLockForReason("HTSideSwitcherTest");
+    workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+        });
+    });
+    tap(*centre);
+    const auto pending = queue->pendingEvents();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending.back()->name(), "ActivateSideApplication = " + chosen);
+    EXPECT_FALSE(switcher()->isScrollEnabled());
+
+    lock->relinquish();
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "");
+    EXPECT_NE(identifierIn(HTLayoutRoleSide), chosen);
+    EXPECT_TRUE(switcher()->isScrollEnabled());
+}
+
+TEST(HTSideSwitcherGrabberTest, ColoursAndBlendModesFollowTheStyle)
+{
+    struct Case {
+        int style;
+        bool pressed;
+        double white;
+        int blend;
+    };
+    for (const Case& c : {Case{1, false, 0.52, 3}, Case{1, true, 0.7, 3}, Case{0, false, 0.4, 1}, Case{0, true, 0.8, 1},
+                          Case{2, false, 0.4, 1}, Case{2, true, 0.8, 1}}) {
+        SCOPED_TRACE(c.style * 10 + c.pressed);
+        auto colour = HTSideSwitcherViewController::grabberColorForGrabberStatePressed(c.style, c.pressed);
+        double white = -1, alpha = -1;
+        ASSERT_TRUE(colour->getWhiteAlpha(&white, &alpha));
+        EXPECT_DOUBLE_EQ(white, c.white);
+        EXPECT_DOUBLE_EQ(alpha, 1);
+        EXPECT_EQ(HTSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(c.style, c.pressed), c.blend);
+    }
+}
