@@ -171,7 +171,7 @@ public:
     // Scroll progress and content offset.
     double _normalizedScrollProgress();
     void _setNormalizedScrollProgressAnimatedCompletion(double progress, bool animated, ScrollingCompletion completion);
-    FNSize _scrollViewContentSizeForDisplayItemCount(std::size_t count);
+    virtual FNSize _scrollViewContentSizeForDisplayItemCount(std::size_t count);
     double _contentSizeDeltaForItemDeletion();
 
     // Depth and its inverse.
@@ -184,14 +184,14 @@ public:
                                                                           double depth, bool ignoringKillOffset) const;
 
     // Positions.
-    float _leadingOffsetForIndexDisplayItemsCountTransitionParametersScrollProgressIgnoringKillingAdjustments(
+    virtual float _leadingOffsetForIndexDisplayItemsCountTransitionParametersScrollProgressIgnoringKillingAdjustments(
         std::size_t index, std::size_t count, HTSwitcherTransitionParameters parameters, double scrollProgress,
         bool ignoringKillingAdjustments);
-    FNRect _frameForIndexDisplayItemsCountTransitionParametersScrollProgressIgnoringScrollOffsetIgnoringKillingAdjustmentsIgnoringPinning(
+    virtual FNRect _frameForIndexDisplayItemsCountTransitionParametersScrollProgressIgnoringScrollOffsetIgnoringKillingAdjustmentsIgnoringPinning(
         std::size_t index, std::size_t count, HTSwitcherTransitionParameters parameters, double scrollProgress,
         bool ignoringScrollOffset, bool ignoringKillingAdjustments, bool ignoringPinning);
     FNRect _frameForIndex(std::size_t index);
-    double _scrollProgressForIndexDisplayItemsCountProgressPresentedFrameOriginIgnoringScrollOffset(
+    virtual double _scrollProgressForIndexDisplayItemsCountProgressPresentedFrameOriginIgnoringScrollOffset(
         std::size_t index, std::size_t count, double progressPresented, double frameOrigin, bool ignoringScrollOffset);
     double _desiredXOriginForQuantizedTopPage();
     // How much of a card stays visible where cards rest on each other.
@@ -215,7 +215,7 @@ public:
     // Blur, opacity, titles.
     double _blurForIndexScrollProgress(std::size_t index, double scrollProgress) const;
     double _blurForIndex(std::size_t index);
-    double _opacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
+    virtual double _opacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
     double _opacityForIndex(std::size_t index);
     double _titleOpacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
     double _titleOpacityForIndex(std::size_t index);
@@ -289,11 +289,15 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
+protected:
+    virtual void _updateScrollViewFrameAndContentSize();
+    // Moves the transition parameters to the target and then calls the completion.
+    virtual void _animateTransitionParametersToCompletion(HTSwitcherTransitionParameters target, std::function<void()> completion);
+
 private:
     std::shared_ptr<HTDeckSwitcherViewController> self();
     std::shared_ptr<HTDeckSwitcherItemContainer> _itemContainerForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
     void _removeItemContainerForKey(const std::string& key);
-    void _updateScrollViewFrameAndContentSize();
     void _layoutNow();
     void _requestLayout();
     void _restyleAllCards();
@@ -301,7 +305,6 @@ private:
     void _sendViewPresentingOrDismissingToPageViews(bool presenting);
     void _animateWallpaperPresentationForTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
     void _animateWallpaperDismissal();
-    void _animateTransitionParametersToCompletion(HTSwitcherTransitionParameters target, std::function<void()> completion);
     void _finishDismissalWithCompletion(Completion completion);
     void _dismissAnimatedWithRequestCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request, Completion completion);
     std::pair<std::size_t, std::size_t> _indicesToKeepStillWhenInsertingAtIndex(std::size_t index, bool animated, bool& direction);

@@ -39,6 +39,7 @@
 #include "switcher/HTAppSwitcherService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTDeckSwitcherViewController.h"
+#include "switcher/HTReduceMotionDeckSwitcherViewController.h"
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTCarryoverDisplayItem.h"
@@ -148,6 +149,8 @@ std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewContr
         return factory->second();
     if (contentViewControllerClass_ == "HTDeckSwitcherViewController")
         return std::make_shared<HTDeckSwitcherViewController>();
+    if (contentViewControllerClass_ == "HTReduceMotionDeckSwitcherViewController")
+        return std::make_shared<HTReduceMotionDeckSwitcherViewController>();
     if (contentViewControllerClass_ == "HTMinimumViableSwitcherTableViewController")
         return std::make_shared<HTMinimumViableSwitcherTableViewController>();
     if (contentViewControllerClass_ == "HTAppSwitcherController")
@@ -228,6 +231,8 @@ void HTMainSwitcherViewController::viewDidLoad()
     };
     observe(PWAccessibilityReduceMotionStatusDidChangeNotification,
             [](auto& switcher, const auto&) { switcher._updateContentViewControllerClassFromSettings(); });
+    // The setting may have changed before anyone listened.
+    _updateContentViewControllerClassFromSettings();
     observe(HTAppSwitcherServiceAddedNotification, [](auto& switcher, const auto& note) { switcher._switcherServiceAdded(note->userInfo()); });
     observe(HTAppSwitcherServiceRemovedNotification,
             [](auto& switcher, const auto& note) { switcher._switcherServiceRemoved(note->userInfo()); });

@@ -329,8 +329,8 @@ FNPoint PWScrollView::restingOffsetForVelocity(FNPoint velocity) const
         const double from = std::round(start / size);
         return std::clamp(target, from - 1, from + 1) * size;
     };
-    return clampedOffset({page(offset.x, dragStartOffset_.x, bounds().size.width, velocity.x),
-                          page(offset.y, dragStartOffset_.y, bounds().size.height, velocity.y)});
+    return clampedOffset({page(offset.x, dragStartOffset_.x, bounds().size.width + interpageSpacing_.width, velocity.x),
+                          page(offset.y, dragStartOffset_.y, bounds().size.height + interpageSpacing_.height, velocity.y)});
 }
 
 void PWScrollView::endDragging()

@@ -92,6 +92,9 @@ public:
 
     bool isPagingEnabled() const { return pagingEnabled_; }
     void setPagingEnabled(bool flag) { pagingEnabled_ = flag; }
+    // Added to the view's size to give the page size when paging.
+    FNSize _interpageSpacing() const { return interpageSpacing_; }
+    void _setInterpageSpacing(FNSize spacing) { interpageSpacing_ = spacing; }
     bool bounces() const { return bounces_; }
     void setBounces(bool flag) { bounces_ = flag; }
     bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
@@ -164,6 +167,7 @@ private:
     // The speed the delegate chose for the lift during the last step of the drag, if it changed it.
     std::optional<FNPoint> adjustedDragVelocity_;
     bool pagingEnabled_ = false;
+    FNSize interpageSpacing_{0, 0};
     bool bounces_ = true;
     bool alwaysBounceHorizontal_ = false;
     bool alwaysBounceVertical_ = false;

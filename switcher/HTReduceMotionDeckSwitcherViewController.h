@@ -1,0 +1,50 @@
+#pragma once
+
+#include "switcher/HTDeckSwitcherViewController.h"
+
+class HTZoomableCrossfadeView;
+
+// The deck while reduce motion is on: the cards lie flat at one scale, a fixed step apart, in a
+// paging scroll view; a card scrolled past the leading edge stops there, hidden under the card
+// ahead once that one stops there too. Lists, edits, card styling and transitions are the deck's.
+class HTReduceMotionDeckSwitcherViewController : public HTDeckSwitcherViewController {
+public:
+    // The distance between adjacent cards, and so one page of the scroll view.
+    double _step();
+
+    void viewDidLoad() override;
+    bool _shouldUseDepth() const override { return false; }
+    bool _shouldAdjustScrollViewTracking() const override { return false; }
+    FNSize _scrollViewContentSizeForDisplayItemCount(std::size_t count) override;
+    float _leadingOffsetForIndexDisplayItemsCountTransitionParametersScrollProgressIgnoringKillingAdjustments(
+        std::size_t index, std::size_t count, HTSwitcherTransitionParameters parameters, double scrollProgress,
+        bool ignoringKillingAdjustments) override;
+    FNRect _frameForIndexDisplayItemsCountTransitionParametersScrollProgressIgnoringScrollOffsetIgnoringKillingAdjustmentsIgnoringPinning(
+        std::size_t index, std::size_t count, HTSwitcherTransitionParameters parameters, double scrollProgress,
+        bool ignoringScrollOffset, bool ignoringKillingAdjustments, bool ignoringPinning) override;
+    double _scrollProgressForIndexDisplayItemsCountProgressPresentedFrameOriginIgnoringScrollOffset(
+        std::size_t index, std::size_t count, double progressPresented, double frameOrigin, bool ignoringScrollOffset) override;
+    double _opacityForIndexScrollProgress(std::size_t index, double scrollProgress) const override;
+    double _preferredRestingVisibleMarginForBounds(const FNRect& bounds) const override { return 0.2 * bounds.width(); }
+    // Paging decides where a fling rests.
+    void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<PWScrollView>&, FNPoint,
+                                                                  FNPoint*) override
+    {
+    }
+    bool _shouldScrollForDismissalToItem(const std::shared_ptr<HTDisplayItem>&) override { return false; }
+    // Wallpaper style changes are not animated.
+    std::shared_ptr<GWUIAnimationFactory> _animationFactoryForWallpaper() const override { return nullptr; }
+    static std::shared_ptr<GWUIAnimationFactory> _reduceMotionAnimationFactory();
+    // The cross-fade running now, if any.
+    const std::shared_ptr<HTZoomableCrossfadeView>& crossfadeView() const { return crossfadeView_; }
+
+protected:
+    void _updateScrollViewFrameAndContentSize() override;
+    // No card moves: the screen as it was fades into the deck already laid out at the target.
+    void _animateTransitionParametersToCompletion(HTSwitcherTransitionParameters target, std::function<void()> completion) override;
+
+private:
+    std::shared_ptr<HTZoomableCrossfadeView> crossfadeView_;
+    double _reduceMotionWidth();
+    bool _reduceMotionRightToLeft() const;
+};
