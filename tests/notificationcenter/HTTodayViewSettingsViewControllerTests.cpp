@@ -1,3 +1,4 @@
+#include "compositing/LYLayer.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
