@@ -11,6 +11,8 @@
 #include "foundation/FNString.h"
 #include "foundation/FNFormat.h"
 #include "hearthui/HTAlertItem.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -18,7 +20,12 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "testrecipes/HTApplicationTestingManager.h"
 #include "toolkit/PWAlertView.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTAlertToAppsWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
@@ -54,6 +61,121 @@ std::vector<std::string> HearthTestingSplitArguments(const FNValue& option)
     return parts;
 }
 
+// The key the test devices' passcode is made of: four presses of it unlock them.
+constexpr int kHearthTestingPasscodeKey = 1;
+constexpr const char* kHearthTestingTransactionCompleted = "GWTransactionCompletedNotification";
+
+// One run of the unlock test: the observations it holds until the lock screen has gone.
+struct HearthTestingUnlockRun {
+    std::string test;
+    std::shared_ptr<FNNotificationObservation> unscatter;
+    std::shared_ptr<FNNotificationObservation> transactions;
+    void stop()
+    {
+        if (unscatter)
+            unscatter->invalidate();
+        if (transactions)
+            transactions->invalidate();
+        unscatter = transactions = nullptr;
+    }
+};
+
+void HearthTestingPressPasscodeKey()
+{
+    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto view = controller ? controller->lockScreenView() : nullptr;
+    auto pad = view ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView()) : nullptr;
+    if (!pad || !pad->numberPad()) {
+        FNLog("The unlock test finds no passcode keypad to press");
+        return;
+    }
+    pad->numberPad()->_keyPressed(kHearthTestingPasscodeKey);
+}
+
+void HearthTestingObserveUnlock(const std::weak_ptr<Hearth>& weakShell, const std::string& test)
+{
+    auto run = std::make_shared<HearthTestingUnlockRun>();
+    run->test = test;
+    auto center = FNNotificationCenter::defaultCenter();
+    run->unscatter = center->addObserverForName(
+        HTUnscatterAnimationWillBeginNotification, nullptr, FNQueue::main(), [weakShell, run](const std::shared_ptr<FNNotification>&) {
+            auto shell = weakShell.lock();
+            if (!shell || !run->unscatter)
+                return;
+            // The icons of every page unscatter together, and some report it again: one start counts.
+            run->unscatter->invalidate();
+            run->unscatter = nullptr;
+            if (run->test == "UnlockToHomeScreenWithPasscode")
+                shell->finishedSubTestForTest("enterPasscode", run->test);
+            shell->startedSubTestForTest("unscatterAnimation", run->test);
+        });
+    run->transactions = center->addObserverForName(
+        kHearthTestingTransactionCompleted, nullptr, FNQueue::main(), [weakShell, run](const std::shared_ptr<FNNotification>& notification) {
+            auto shell = weakShell.lock();
+            auto transaction = std::dynamic_pointer_cast<HTAlertToAppsWorkspaceTransaction>(notification->object());
+            if (!shell || !transaction || !transaction->alert() ||
+                !transaction->alert()->representsAlertOfClass<HTLockScreenViewController>())
+                return;
+            if (run->test != "UnlockToHomeScreen" && run->test != "UnlockToHomeScreenWithPasscode")
+                return;
+            shell->finishedSubTestForTest("unscatterAnimation", run->test);
+            shell->finishedTest(run->test);
+            run->stop();
+        });
+}
+
+// Five seconds after the lock: the swipe (and the passcode) the named test measures.
+void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell)
+{
+    const std::string test = HTApplicationTestingManager::sharedInstance()->currentTestName().value_or("");
+    std::weak_ptr<Hearth> weakShell = shell;
+    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto view = controller ? controller->lockScreenView() : nullptr;
+    if (test.empty() || test.find("UnlockToHome") != std::string::npos)
+        HearthTestingObserveUnlock(weakShell, test);
+    if (!view)
+        return;
+    if (test == "UnlockToHomeScreenWithPasscode") {
+        shell->startedTest(test);
+        shell->startedSubTestForTest("swipeToPasscode", test);
+        view->scrollToPageAnimatedCompletion(HTLockScreenPagePasscode, true, [weakShell, test] {
+            auto shell = weakShell.lock();
+            if (!shell)
+                return;
+            shell->finishedSubTestForTest("swipeToPasscode", test);
+            shell->startedSubTestForTest("enterPasscode", test);
+            for (int press = 0; press < 4; ++press)
+                FNQueue::main()->asyncAfter(0.3 * press, [] { HearthTestingPressPasscodeKey(); });
+        });
+    } else if (test == "UnlockToHomeScreen") {
+        shell->startedTest(test);
+        shell->startedSubTestForTest("swipeToUnlockScreen", test);
+        view->scrollToPageAnimatedCompletion(HTLockScreenPagePasscode, true, [weakShell, test] {
+            if (auto shell = weakShell.lock())
+                shell->finishedSubTestForTest("swipeToUnlockScreen", test);
+        });
+    }
+}
+
+// Locks the device as the lock button does, wakes it on the lock screen 2 s later, and unlocks 5 s
+// after the lock.
+void HearthTestingRunUnlockTest(const std::shared_ptr<Hearth>& shell)
+{
+    shell->_lockButtonDownFromSource(nullptr, 1);
+    shell->_lockButtonUpFromSource(nullptr, 1);
+    std::weak_ptr<Hearth> weakShell = shell;
+    FNQueue::main()->asyncAfter(2.0, [weakShell] {
+        if (auto shell = weakShell.lock()) {
+            shell->_menuButtonDown(nullptr);
+            shell->_menuButtonUp(nullptr);
+        }
+    });
+    FNQueue::main()->asyncAfter(5.0, [weakShell] {
+        if (auto shell = weakShell.lock())
+            HearthTestingUnlockStep(shell);
+    });
+}
+
 } // namespace
 
 bool Hearth::runTest(const std::string& name, const FNValue& options)
@@ -62,6 +184,11 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
     performanceTestState_.checkForLeaks = options["CheckForLeaks"].stringValue() == "YES";
     performanceTestState_.forTesting = true;
     performanceTestState_.launchRetryCounter = 0;
+    // The camera variant waits on the lock screen's camera grabber, not built here: the base has it.
+    if (name.find("UnlockTo") != std::string::npos && name.find("Camera") == std::string::npos) {
+        HearthTestingRunUnlockTest(std::static_pointer_cast<Hearth>(shared_from_this()));
+        return true;
+    }
     if (options.contains("launch")) {
         startLaunchTestNamedOptions(name, options);
         return true;

@@ -5,6 +5,10 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTProcessSettings.h"
 #include "core/Hearth.h"
+#include "device/HTBacklightController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 #include "homescreen/HTIconController.h"
 #include "support/HTDemoDevice.h"
 #include "testrecipes/HTApplicationTestingManager.h"
@@ -161,6 +165,61 @@ TEST_F(HTPerformanceTestRunnerShellTest, AlertsDuringALaunchTestAreLoggedWhenThe
     EXPECT_TRUE(log_.contains("<Second>"));
     EXPECT_EQ(currentTest(), std::nullopt);
     EXPECT_TRUE(HTAlertItemsController::sharedInstance()->hasVisibleAlert());
+}
+
+} // namespace
+
+namespace {
+
+// The demo tablet, its passcode four presses of the key the unlock test presses.
+class HTUnlockPerformanceTestShellTest : public HTShellTestCase {
+protected:
+    HTUnlockPerformanceTestShellTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1111"));
+        boot();
+        runUntilIdle();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
+};
+
+// Locked at once, awake on the lock screen at 2 s, at 5 s swiped to the passcode and the passcode
+// typed; the test ends when the lock screen's unlock transaction does, the sub-tests in order.
+TEST_F(HTUnlockPerformanceTestShellTest, UnlockToHomeScreenWithPasscodeReportsItsStepsInOrder)
+{
+    const std::string test = "UnlockToHomeScreenWithPasscode";
+    ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary()));
+    runUntilIdle();
+    auto backlight = HTBacklightController::sharedInstance();
+    EXPECT_FALSE(backlight->screenIsOn()) << "locked at 0";
+    advance(1.9);
+    EXPECT_FALSE(backlight->screenIsOn());
+    advance(0.2);
+    EXPECT_TRUE(backlight->screenIsOn()) << "awake at 2 s";
+    EXPECT_TRUE(hearth()->testReports().empty());
+    advance(2.8);
+    EXPECT_TRUE(hearth()->testReports().empty()) << "nothing measured before 5 s";
+    waitFor([this, &test] {
+        const auto& reports = hearth()->testReports();
+        return !reports.empty() && reports.back().kind == "finished";
+    });
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    std::vector<std::string> reports;
+    for (const PWTestReport& report : hearth()->testReports())
+        reports.push_back(report.kind + " " + report.test + (report.subTest.empty() ? "" : " " + report.subTest));
+    const std::vector<std::string> expected = {
+        "started " + test,
+        "startedSubTest " + test + " swipeToPasscode",
+        "finishedSubTest " + test + " swipeToPasscode",
+        "startedSubTest " + test + " enterPasscode",
+        "finishedSubTest " + test + " enterPasscode",
+        "startedSubTest " + test + " unscatterAnimation",
+        "finishedSubTest " + test + " unscatterAnimation",
+        "finished " + test,
+    };
+    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
 }
 
 } // namespace
