@@ -144,6 +144,24 @@ TEST_F(HTPerformanceTestRunnerShellTest, ALaunchTestShowsTheIconThenLaunchesWith
     EXPECT_EQ(hearth()->performanceTestState().launchRetryCounter, 1);
 }
 
+// Once the launch zoom is over, the test puts the home screen back: the folder shut, page 0.
+TEST_F(HTPerformanceTestRunnerShellTest, ALaunchTestPutsTheHomeScreenBackAfterTheZoom)
+{
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(hearth()->runTest("LaunchPuzzler", FNValue::dictionary({{"launch", "YES"}, {"displayIdentifier", kPuzzler}, {"testName", "LaunchPuzzler"}})));
+    runTransitions();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    EXPECT_TRUE(hearth()->performanceTestState().launchInProgress);
+    advance(1.0);
+    runTransitions();
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
+    EXPECT_FALSE(hearth()->performanceTestState().launchInProgress);
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+}
+
 // Alerts that come while the launched application runs wait; when it exits they are named in the
 // log and shown, and the test is over.
 TEST_F(HTPerformanceTestRunnerShellTest, AlertsDuringALaunchTestAreLoggedWhenTheApplicationExits)
