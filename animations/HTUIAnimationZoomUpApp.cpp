@@ -1,4 +1,6 @@
 #include "animations/HTUIAnimationZoomUpApp.h"
+#include "core/Hearth.h"
+#include "foundation/FNQueue.h"
 
 #include "animations/HTZoomView.h"
 #include "animations/HTZoomableCrossfadeView.h"
@@ -285,6 +287,15 @@ void HTUIAnimationZoomUpApp::_maybeReportAnimationFinished()
         return;
     animationFinished_ = true;
     _noteAnimationDidFinish();
+    // A launch performance test puts the home screen back once the zoom is over.
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (shell && shell->performanceTestState().launchInProgress) {
+        std::weak_ptr<Hearth> weakShell = shell;
+        FNQueue::main()->asyncAfter(0.1, [weakShell] {
+            if (auto shell = weakShell.lock())
+                shell->_cleanUpLaunchTestState();
+        });
+    }
 }
 
 void HTUIAnimationZoomUpApp::noteDependencyDidInvalidate()

@@ -440,7 +440,46 @@ public:
     // Whether the shell's small alerts may show now (no application's is up, or the shell's own is).
     bool canShowAlerts() const;
 
+    // Performance tests (Hearth+Testing.cpp): the harness names a test, the shell drives itself
+    // through it. What a test leaves for the paths it drives; it outlives the test.
+    struct PerformanceTestState {
+        bool checkForLeaks = false;
+        // Consumed by the next application scene transition.
+        bool forTesting = false;
+        int launchRetryCounter = 0;
+        bool launchPrepared = false;
+        bool launchInProgress = false;
+        bool sampling = false;
+    };
+    PerformanceTestState& performanceTestState() { return performanceTestState_; }
+    using PWApplication::finishedTest;
+    using PWApplication::failedTest;
+    bool runTest(const std::string& name, const FNValue& options) override;
+    void startedTest(const std::string& name) override;
+    void finishedTestExtraResultsWaitForNotificationWithTeardownBlock(const std::string& name, const FNValue& results,
+                                                                      const std::string& notification,
+                                                                      std::function<void()> teardown) override;
+    void failedTestWithResults(const std::optional<std::string>& name, const FNValue& results) override;
+    bool _shouldPendAlertsForTest(const std::string& name) const { return name != "DisplayAlert"; }
+    // Observes the notice from any sender on the main queue while the shell lives; a one-shot
+    // observation ends before its first delivery runs the block.
+    void installNotificationObserverForNotificationNameForOneNotificationUsingBlock(const std::string& name, bool oneShot,
+                                                                                    std::function<void(const std::shared_ptr<FNNotification>&)> block);
+    // The launch and resume scenarios.
+    void startLaunchTestNamedOptions(const std::string& name, const FNValue& options);
+    void _retryLaunchTestWithOptions(const FNValue& options);
+    // Run by the launch zoom 0.1 s after it finished while a launch test is in progress.
+    void _cleanUpLaunchTestState();
+    void endLaunchTest();
+    void _handleApplicationExit(const std::shared_ptr<FNNotification>& notification);
+    void startResumeTestNamedOptions(const std::string& name, const FNValue& options);
+
 private:
+    PerformanceTestState performanceTestState_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> testObservations_;
+    std::shared_ptr<FNNotificationObservation> launchTestExitObservation_;
+    void _pendAlertsForTest();
+    void _releaseTestState();
     struct BootTransition;
     struct LaunchStep;
     static const std::vector<LaunchStep>& launchSteps();

@@ -1,5 +1,6 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
+#include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "applications/HTActivationSettings.h"
@@ -281,12 +282,15 @@ FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(
     const bool suspended = application.boolForActivationSetting(HTActivationSettingSuspended);
     const auto& app = application.application();
     const int launchIntent = !suspended ? 4 : (app && app->hasViewServiceEntitlement()) ? 3 : 2;
+    // A performance test may ask for the launched process to be checked for leaks.
+    auto shell = Hearth::sharedApplicationIfExists();
+    const bool checkForLeaks = shell && shell->performanceTestState().checkForLeaks;
     FNValue context = FNValue::dictionary({
         {"environment", environment},
         {"arguments", arguments},
         {"waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger)},
         {"disableASLR", application.boolForProcessSetting(HTProcessSettingDisableASLR)},
-        {"checkForLeaks", false},
+        {"checkForLeaks", checkForLeaks},
         {"watchdogScaleFactor", _watchdogScaleFactorForApplication(application)},
         {"launchIntent", static_cast<std::int64_t>(launchIntent)},
     });

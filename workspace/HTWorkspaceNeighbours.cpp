@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "core/Hearth.h"
 #include "device/HTSyncController.h"
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
@@ -53,7 +54,12 @@ void HTNeighbourSyncFinishedTerminatingApplications()
 void HTNeighbourRemoveStewardFromSwitcher() {}
 
 
-void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
+void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier)
+{
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        shell->failedTestWithResults(std::nullopt,
+                                     FNValue::dictionary({{PWApplicationTestingNotificationBundleIdKey, FNValue(bundleIdentifier)}}));
+}
 
 void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
 

@@ -1,6 +1,7 @@
 #include "groundwork/GWTransaction.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
@@ -385,6 +386,7 @@ void GWTransaction::complete()
     milestoneListeners_.clear();
     guarded([&] { _didComplete(); });
     notifyObservers(&GWTransactionObserver::transactionDidComplete, &raised);
+    guarded([&] { FNNotificationCenter::defaultCenter()->postNotificationName("GWTransactionCompletedNotification", self); });
     auto block = std::move(completionBlock_);
     completionBlock_ = nullptr;
     if (block)

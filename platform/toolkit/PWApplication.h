@@ -2,8 +2,12 @@
 
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,18 @@ inline bool PWStatusBarStyleIsDoubleHeight(long style)
 {
     return style >= 202 && style <= 211;
 }
+
+// The results key naming the application whose exit failed the running performance test.
+inline constexpr const char* PWApplicationTestingNotificationBundleIdKey = "PWApplicationTestingNotificationBundleIdKey";
+
+// One report to the performance-test harness, kept in the order it was made.
+struct PWTestReport {
+    std::string kind; // "started", "startedIP", "finished", "failed", "startedSubTest", "finishedSubTest", "sampling"
+    std::string test;
+    std::string subTest; // sub-test reports only
+    FNValue results;     // finished and failed reports: their results; a failure text under "failure"
+    bool operator==(const PWTestReport&) const = default;
+};
 
 // What an application's delegate is told about its life.
 class PWApplicationDelegate {
@@ -138,6 +154,38 @@ public:
     std::shared_ptr<PWViewController> _firstResponder() const { return firstResponder_.lock(); }
     void _setFirstResponder(const std::shared_ptr<PWViewController>& responder) { firstResponder_ = responder; }
 
+    // Performance-test harness (PWApplication+Testing.cpp). The harness asks for a named test; the
+    // application drives itself and reports its start, timed sub-tests and end. The base knows no
+    // test: it logs the name and answers false.
+    virtual bool runTest(const std::string& name, const FNValue& options);
+    virtual void startedTest(const std::string& name);
+    void startedIPTest(const std::string& name);
+    // Every finishing form ends in the notification one, every failing form in the results one.
+    void finishedTest(const std::string& name);
+    void finishedTestExtraResults(const std::string& name, const FNValue& results);
+    void finishedTestExtraResultsWithTeardownBlock(const std::string& name, const FNValue& results,
+                                                   std::function<void()> teardown);
+    // Waiting for the commit ends the measurement on the next turn of the main queue, once what
+    // this turn changed has been drawn.
+    void finishedTestWaitForCommitExtraResultsWithTeardownBlock(const std::string& name, bool waitForCommit,
+                                                                const FNValue& results, std::function<void()> teardown);
+    // An empty notification name ends the measurement at once; otherwise at the next such notice.
+    virtual void finishedTestExtraResultsWaitForNotificationWithTeardownBlock(const std::string& name, const FNValue& results,
+                                                                              const std::string& notification,
+                                                                              std::function<void()> teardown);
+    void failedTest(const std::string& name);
+    void failedTestWithFailure(const std::string& name, const std::string& failure);
+    // No name fails every running test (an application the test drove went away).
+    virtual void failedTestWithResults(const std::optional<std::string>& name, const FNValue& results);
+    void startedSubTestForTest(const std::string& subTest, const std::string& test);
+    void finishedSubTestForTest(const std::string& subTest, const std::string& test);
+    bool isRunningTest() const { return !runningTests_.empty(); }
+    bool isRunningTest(const std::string& name) const { return runningTests_.count(name) != 0; }
+    void startKTRCRecording(const std::string& name);
+    void stopKTRCRecording();
+    // What the harness was told, in order.
+    const std::vector<PWTestReport>& testReports() const { return testReports_; }
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
@@ -158,4 +206,9 @@ private:
             report.add("interaction events ignored", "beginIgnoringInteractionEvents");
     });
     std::weak_ptr<PWApplicationDelegate> delegate_;
+    std::set<std::string> runningTests_;
+    std::vector<PWTestReport> testReports_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> testEndObservations_;
+    void _recordTestReport(std::string kind, const std::string& test, std::string subTest = {}, FNValue results = {});
+    void _endMeasurement(const std::string& name, const FNValue& results, std::function<void()> teardown);
 };

@@ -2,6 +2,7 @@
 
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
 #include "compositing/GXImage.h"
+#include "core/Hearth.h"
 #include "core/HTUIController.h"
 #include "foundation/FNString.h"
 #include "homescreen/HTIconController.h"
@@ -95,8 +96,9 @@ TEST_F(HTDemoLaunchImageShellTest, APuzzlerTapZoomsUpFromItsDrawnLaunchImage)
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
 }
 
-// While a performance test runs, the launch a tap asks for is marked with the test's name; with
-// none running nothing is marked.
+// A launch the harness asks for is marked with the test's name; a tap with no test running marks
+// nothing. Notes still runs from the tap, so the test looks at it every 2 s, kills it at the fifth
+// retry and launches it at the next look.
 TEST_F(HTDemoLaunchImageShellTest, ALaunchDuringAPerformanceTestRecordsItsTracePoint)
 {
     const std::string test = "LaunchNotesFromHomeScreen";
@@ -117,11 +119,13 @@ TEST_F(HTDemoLaunchImageShellTest, ALaunchDuringAPerformanceTestRecordsItsTraceP
 
     HTUIController::sharedInstance()->clickedMenuButton();
     runTransitions();
-    HTApplicationTestingManager::sharedInstance()->setCurrentTestName(test);
-    tapIcon(notes);
+    ASSERT_TRUE(app(kNotes)->isRunning());
+    ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary({{"launch", "YES"}, {"displayIdentifier", kNotes}, {"testName", test}})));
+    EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), test);
+    waitFor([this] { return HTWorkspaceCurrentApplication() == app(kNotes); });
     runTransitions();
-    HTApplicationTestingManager::sharedInstance()->setCurrentTestName(std::nullopt);
-    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_EQ(log_.countContaining("Killing com.varnel.notes so that the launch test may begin"), 1u);
+    EXPECT_EQ(hearth()->performanceTestState().launchRetryCounter, 7);
     const auto marks = launchMarks();
     ASSERT_EQ(marks.size(), before + 1);
     const KNTracePoint& mark = marks.back();

@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
+#include "core/Hearth.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneSettings.h"
@@ -51,6 +52,18 @@ TEST_F(HTApplicationSceneDataTest, LaunchIntent)
     EXPECT_EQ(context().executionContextForApplication(*notes)["launchIntent"].integerValue(), 4);
     notes->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
     EXPECT_EQ(context().executionContextForApplication(*notes)["launchIntent"].integerValue(), 2);
+}
+
+// A performance test asking for it has launched processes checked for leaks, until the next test;
+// the check is asked for even when the test itself cannot run.
+TEST_F(HTApplicationSceneDataTest, CheckForLeaksFollowsTheLastPerformanceTest)
+{
+    auto notes = entity("com.varnel.notes");
+    EXPECT_FALSE(context().executionContextForApplication(*notes)["checkForLeaks"].boolValue());
+    EXPECT_FALSE(hearth()->runTest("QuitNotes", FNValue::dictionary({{"quit", "YES"}, {"CheckForLeaks", "YES"}})));
+    EXPECT_TRUE(context().executionContextForApplication(*notes)["checkForLeaks"].boolValue());
+    EXPECT_FALSE(hearth()->runTest("QuitNotes", FNValue::dictionary({{"quit", "YES"}})));
+    EXPECT_FALSE(context().executionContextForApplication(*notes)["checkForLeaks"].boolValue());
 }
 
 // A hidden application launched in the background gets the whole display; others the layout's frame.

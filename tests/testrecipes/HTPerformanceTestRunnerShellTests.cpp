@@ -1,0 +1,243 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertTestItem.h"
+#include "alerts/HTAlertItemsController.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTProcessSettings.h"
+#include "core/Hearth.h"
+#include "device/HTBacklightController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
+#include "homescreen/HTIconController.h"
+#include "support/HTDemoDevice.h"
+#include "testrecipes/HTApplicationTestingManager.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo phone at rest on its home screen, the harness asking the shell for tests by name.
+class HTPerformanceTestRunnerShellTest : public HTUnlockedShellTestCase {
+protected:
+    std::optional<std::string> currentTest() const { return HTApplicationTestingManager::sharedInstance()->currentTestName(); }
+    std::shared_ptr<HTFlagAlertItem> alert(const std::string& name)
+    {
+        return std::make_shared<HTFlagAlertItem>(name, journal, HTFlagAlertItem::Flags{});
+    }
+    bool pends(const std::shared_ptr<HTAlertItem>& item) const
+    {
+        const auto& pending = HTAlertItemsController::sharedInstance()->pendingAlertItems();
+        return std::find(pending.begin(), pending.end(), item) != pending.end();
+    }
+    std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
+};
+
+// Options the shell cannot act on answer false and leave no test name behind; a launch wins over
+// a resume (which would activate at once), and a resume brings the application up straight away.
+TEST_F(HTPerformanceTestRunnerShellTest, TheTableChoosesByNameAndOptions)
+{
+    struct Case {
+        const char* name;
+        FNValue options;
+        bool answer;
+        bool runningAtOnce;
+        bool runningAfterASecond;
+    } cases[] = {
+        {"QuitNotes", FNValue::dictionary({{"quit", "YES"}, {"displayIdentifier", kNotes}}), false, false, false},
+        {"NoSuchTest", FNValue::dictionary(), false, false, false},
+        {"LaunchNotes", FNValue::dictionary({{"launch", "YES"}, {"resume", "YES"}, {"displayIdentifier", kNotes}, {"testName", "LaunchNotes"}}),
+         true, false, true},
+        {"ResumeNotes", FNValue::dictionary({{"resume", "YES"}, {"displayIdentifier", kNotes}, {"launchArguments", "-fresh"}}), true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hearth()->runTest(c.name, c.options), c.answer);
+        EXPECT_EQ(currentTest(), c.answer ? std::optional<std::string>(c.name) : std::nullopt);
+        EXPECT_TRUE(hearth()->performanceTestState().forTesting);
+        runUntilIdle();
+        EXPECT_EQ(app(kNotes)->isRunning(), c.runningAtOnce);
+        advance(1.0);
+        runTransitions();
+        EXPECT_EQ(app(kNotes)->isRunning(), c.runningAfterASecond);
+        if (c.runningAfterASecond)
+            EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+        HTWorkspaceTerminateApplicationByUser(app(kNotes), true, "test over");
+        runTransitions();
+        ASSERT_FALSE(app(kNotes)->isRunning());
+    }
+    EXPECT_TRUE(log_.contains("No performance test named NoSuchTest"));
+}
+
+// A test's start holds back every alert that comes ("DisplayAlert" excepted); any end, finished or
+// failed, lets them show and forgets the test.
+TEST_F(HTPerformanceTestRunnerShellTest, AlertsPendFromATestsStartUntilAnyEnd)
+{
+    const struct {
+        const char* name;
+        std::function<void(Hearth&, const std::string&)> end;
+    } ends[] = {
+        {"finished", [](Hearth& shell, const std::string& test) { shell.finishedTest(test); }},
+        {"failed", [](Hearth& shell, const std::string& test) { shell.failedTestWithFailure(test, "gave up"); }},
+        {"failed with no name", [](Hearth& shell, const std::string&) { shell.failedTestWithResults(std::nullopt, FNValue()); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        const std::string test = "NotificationCenterBringup";
+        // A resume of nothing installed starts nothing, but the test is the shell's.
+        ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary({{"resume", "YES"}, {"displayIdentifier", "com.example.none"}})));
+        EXPECT_EQ(currentTest(), test);
+        hearth()->startedTest(test);
+        EXPECT_TRUE(hearth()->isRunningTest(test));
+        auto item = alert(std::string("held while ") + end.name);
+        HTAlertItem::activateAlertItem(item);
+        runTransitions();
+        EXPECT_TRUE(pends(item));
+        EXPECT_FALSE(HTAlertItemsController::sharedInstance()->hasVisibleAlert());
+        end.end(*hearth(), test);
+        runTransitions();
+        EXPECT_FALSE(hearth()->isRunningTest());
+        EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), item);
+        EXPECT_EQ(currentTest(), std::nullopt);
+        item->dismiss();
+        runTransitions();
+    }
+    hearth()->startedTest("DisplayAlert");
+    auto shown = alert("shown during DisplayAlert");
+    HTAlertItem::activateAlertItem(shown);
+    runTransitions();
+    EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), shown);
+    hearth()->finishedTest("DisplayAlert");
+    const std::vector<PWTestReport> expected = {
+        {"started", "NotificationCenterBringup", "", FNValue()},
+        {"finished", "NotificationCenterBringup", "", FNValue()},
+        {"started", "NotificationCenterBringup", "", FNValue()},
+        {"failed", "NotificationCenterBringup", "", FNValue::dictionary({{"failure", "gave up"}})},
+        {"started", "NotificationCenterBringup", "", FNValue()},
+        {"failed", "NotificationCenterBringup", "", FNValue()},
+        {"started", "DisplayAlert", "", FNValue()},
+        {"finished", "DisplayAlert", "", FNValue()},
+    };
+    EXPECT_EQ(hearth()->testReports(), expected);
+}
+
+// The launch test first shows the icon (the puzzle game in the Games folder on the second page),
+// a second later launches it suspended, as "--suspended" among its arguments asks.
+TEST_F(HTPerformanceTestRunnerShellTest, ALaunchTestShowsTheIconThenLaunchesWithItsArguments)
+{
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(hearth()->runTest("LaunchPuzzler", FNValue::dictionary({{"launch", "YES"},
+                                                                         {"displayIdentifier", kPuzzler},
+                                                                         {"testName", "LaunchPuzzler"},
+                                                                         {"launchArguments", " a : b "},
+                                                                         {"arguments", "--suspended"}})));
+    runTransitions();
+    EXPECT_TRUE(icons->hasOpenFolder());
+    EXPECT_FALSE(app(kPuzzler)->isRunning());
+    EXPECT_TRUE(hearth()->performanceTestState().launchPrepared);
+    advance(1.0);
+    runTransitions();
+    EXPECT_TRUE(app(kPuzzler)->isRunning());
+    EXPECT_NE(HTWorkspaceCurrentApplication(), app(kPuzzler)) << "launched suspended";
+    EXPECT_EQ(hearth()->performanceTestState().launchRetryCounter, 1);
+}
+
+// Once the launch zoom is over, the test puts the home screen back: the folder shut, page 0.
+TEST_F(HTPerformanceTestRunnerShellTest, ALaunchTestPutsTheHomeScreenBackAfterTheZoom)
+{
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(hearth()->runTest("LaunchPuzzler", FNValue::dictionary({{"launch", "YES"}, {"displayIdentifier", kPuzzler}, {"testName", "LaunchPuzzler"}})));
+    runTransitions();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    EXPECT_TRUE(hearth()->performanceTestState().launchInProgress);
+    advance(1.0);
+    runTransitions();
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
+    EXPECT_FALSE(hearth()->performanceTestState().launchInProgress);
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+}
+
+// Alerts that come while the launched application runs wait; when it exits they are named in the
+// log and shown, and the test is over.
+TEST_F(HTPerformanceTestRunnerShellTest, AlertsDuringALaunchTestAreLoggedWhenTheApplicationExits)
+{
+    ASSERT_TRUE(hearth()->runTest("LaunchNotes", FNValue::dictionary({{"launch", "YES"}, {"displayIdentifier", kNotes}, {"testName", "LaunchNotes"}})));
+    advance(1.0);
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    auto first = alert("First"), second = alert("Second");
+    HTAlertItem::activateAlertItem(first);
+    HTAlertItem::activateAlertItem(second);
+    runTransitions();
+    EXPECT_TRUE(pends(first));
+    EXPECT_TRUE(pends(second));
+    HTWorkspaceTerminateApplicationByUser(app(kNotes), true, "test over");
+    runTransitions();
+    EXPECT_TRUE(log_.contains("2 Alert(s) appeared during PPT run\nAlert 0: <"));
+    EXPECT_TRUE(log_.contains("<First>"));
+    EXPECT_TRUE(log_.contains("<Second>"));
+    EXPECT_EQ(currentTest(), std::nullopt);
+    EXPECT_TRUE(HTAlertItemsController::sharedInstance()->hasVisibleAlert());
+}
+
+} // namespace
+
+namespace {
+
+// The demo tablet, its passcode four presses of the key the unlock test presses.
+class HTUnlockPerformanceTestShellTest : public HTShellTestCase {
+protected:
+    HTUnlockPerformanceTestShellTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1111"));
+        boot();
+        runUntilIdle();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
+};
+
+// Locked at once, awake on the lock screen at 2 s, at 5 s swiped to the passcode and the passcode
+// typed; the test ends when the lock screen's unlock transaction does, the sub-tests in order.
+TEST_F(HTUnlockPerformanceTestShellTest, UnlockToHomeScreenWithPasscodeReportsItsStepsInOrder)
+{
+    const std::string test = "UnlockToHomeScreenWithPasscode";
+    ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary()));
+    runUntilIdle();
+    auto backlight = HTBacklightController::sharedInstance();
+    EXPECT_FALSE(backlight->screenIsOn()) << "locked at 0";
+    advance(1.9);
+    EXPECT_FALSE(backlight->screenIsOn());
+    advance(0.2);
+    EXPECT_TRUE(backlight->screenIsOn()) << "awake at 2 s";
+    EXPECT_TRUE(hearth()->testReports().empty());
+    advance(2.8);
+    EXPECT_TRUE(hearth()->testReports().empty()) << "nothing measured before 5 s";
+    waitFor([this, &test] {
+        const auto& reports = hearth()->testReports();
+        return !reports.empty() && reports.back().kind == "finished";
+    });
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    std::vector<std::string> reports;
+    for (const PWTestReport& report : hearth()->testReports())
+        reports.push_back(report.kind + " " + report.test + (report.subTest.empty() ? "" : " " + report.subTest));
+    const std::vector<std::string> expected = {
+        "started " + test,
+        "startedSubTest " + test + " swipeToPasscode",
+        "finishedSubTest " + test + " swipeToPasscode",
+        "startedSubTest " + test + " enterPasscode",
+        "finishedSubTest " + test + " enterPasscode",
+        "startedSubTest " + test + " unscatterAnimation",
+        "finishedSubTest " + test + " unscatterAnimation",
+        "finished " + test,
+    };
+    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+}
+
+} // namespace
