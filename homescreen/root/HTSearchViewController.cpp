@@ -26,6 +26,7 @@
 #include "statusbar/HTAppStatusBarManager.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWTapGestureRecognizer.h"
