@@ -3,11 +3,14 @@
 #include "core/Hearth.h"
 
 #include "controlcenter/HTControlCenterController.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "testrecipes/HTApplicationTestingManager.h"
 #include "testrecipes/HTPPTAlertViewDelegate.h"
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWWindow.h"
 
 #include <functional>
 #include <memory>
@@ -109,6 +112,44 @@ void Hearth::_runDisplayAlertTest(const FNValue& options)
         if (auto self = weakSelf.lock()) {
             self->finishedSubTestForTest("timeToPresent", "DisplayAlert");
             self->startedSubTestForTest("presentation", "DisplayAlert");
+        }
+    });
+}
+
+void Hearth::runRotationTest(long iterations)
+{
+    const std::string test = HearthSurfaceTestName();
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    auto remaining = std::make_shared<long>(iterations);
+    auto slot = std::make_shared<std::weak_ptr<FNNotificationObservation>>();
+    // Delivered where the window turned; a notice while no test runs changes nothing.
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWWindowDidRotateNotification, nullptr, nullptr, [weakSelf, test, remaining, slot](const std::shared_ptr<FNNotification>&) {
+            auto self = weakSelf.lock();
+            if (!self || !self->isRunningTest())
+                return;
+            if (*remaining < 1) {
+                self->finishedTestExtraResultsWithTeardownBlock(test, FNValue(), [weakSelf, slot] {
+                    if (auto observation = slot->lock())
+                        observation->invalidate();
+                    if (auto self = weakSelf.lock())
+                        std::erase_if(self->testObservations_, [](const auto& held) { return !held->isValid(); });
+                    HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+                });
+                return;
+            }
+            --*remaining;
+            if (!self->rotateIfNeeded(1))
+                self->rotateIfNeeded(3);
+        });
+    *slot = observation;
+    testObservations_.push_back(observation);
+    rotateIfNeeded(1);
+    HTNotificationCenterController::sharedInstance()->presentAnimated(false);
+    FNQueue::main()->asyncAfter(2.0, [weakSelf, test] {
+        if (auto self = weakSelf.lock()) {
+            self->startedTest(test);
+            self->rotateIfNeeded(3);
         }
     });
 }

@@ -203,6 +203,10 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
             return true;
         }
     }
+    if (name == "PostwallRotation") {
+        runRotationTest(long(options["iterations"].integerValue()));
+        return true;
+    }
     if (name == "scrollIconList") {
         auto& state = performanceTestState_;
         state.iconListCurrentPage = 0;

@@ -490,6 +490,7 @@ public:
     void _runControlCenterBringupTest();
     void _runControlCenterDismissTest();
     void _runDisplayAlertTest(const FNValue& options);
+    void runRotationTest(long iterations);
 
 private:
     PerformanceTestState performanceTestState_;

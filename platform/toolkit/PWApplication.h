@@ -181,6 +181,9 @@ public:
     void finishedSubTestForTest(const std::string& subTest, const std::string& test);
     bool isRunningTest() const { return !runningTests_.empty(); }
     bool isRunningTest(const std::string& name) const { return runningTests_.count(name) != 0; }
+    // Turns the device to the orientation (1 portrait, 3 landscape, ...), animated; false when it
+    // faces that way already.
+    bool rotateIfNeeded(int orientation);
     void startKTRCRecording(const std::string& name);
     void stopKTRCRecording();
     // What the harness was told, in order.

@@ -11,6 +11,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "testrecipes/HTApplicationTestingManager.h"
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWDevice.h"
 #include "toolkit/PWModalView.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,34 @@ TEST_F(HTSurfacePerformanceTestShellTest, LumenSwipeLeftEndsOnTheSearchPage)
     runToEnd("LumenSwipeLeft");
     EXPECT_EQ(reports(), (std::vector<std::string>{"started LumenSwipeLeft", "finished LumenSwipeLeft"}));
     EXPECT_EQ(icons->currentIconListIndex(), 0) << "the teardown";
+}
+
+// The demo tablet at rest on its home screen, for the tests that turn the device.
+class HTRotationPerformanceTestShellTest : public HTUnlockedShellTestCase {
+protected:
+    HTRotationPerformanceTestShellTest() : HTUnlockedShellTestCase("demo-tablet") {}
+};
+
+// With no further iterations the rotation test measures one turn: the centre shows at once, the
+// device stands portrait (which measures nothing, no test running yet), at 2 s the test starts and
+// the turn to landscape ends it; its teardown puts the centre away.
+TEST_F(HTRotationPerformanceTestShellTest, PostwallRotationEndsAtItsFirstMeasuredTurn)
+{
+    ASSERT_TRUE(hearth()->runTest("PostwallRotation", FNValue::dictionary({{"iterations", 0}})));
+    runUntilIdle();
+    EXPECT_TRUE(HTNotificationCenterController::sharedInstance()->isVisible());
+    EXPECT_EQ(PWDevice::currentDevice()->orientation(), 1);
+    advance(1.9);
+    EXPECT_TRUE(hearth()->testReports().empty());
+    waitFor([this] { return !hearth()->isRunningTest() && !hearth()->testReports().empty(); });
+    runTransitions();
+    std::vector<std::string> reports;
+    for (const PWTestReport& report : hearth()->testReports())
+        reports.push_back(report.kind + " " + report.test);
+    EXPECT_EQ(reports, (std::vector<std::string>{"started PostwallRotation", "finished PostwallRotation"}));
+    EXPECT_EQ(PWDevice::currentDevice()->orientation(), 3);
+    // The teardown waits for the turn's own workspace event.
+    waitFor([] { return !HTNotificationCenterController::sharedInstance()->isVisible(); });
 }
 
 } // namespace
