@@ -203,6 +203,18 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
             return true;
         }
     }
+    if (name == "FolderOpen" || name == "FolderClose" || name == "ScrollFolder") {
+        auto icons = HTIconController::sharedInstance();
+        if (name == "FolderOpen") {
+            icons->_runFolderOpenTest();
+        } else if (name == "FolderClose") {
+            icons->_runFolderCloseTest();
+        } else {
+            performanceTestState_.iconListLastPage = long(options["index"].integerValue());
+            icons->_runScrollFolderTest(performanceTestState_.iconListLastPage);
+        }
+        return true;
+    }
     if (name == "PostwallRotation") {
         runRotationTest(long(options["iterations"].integerValue()));
         return true;

@@ -144,3 +144,8 @@ bool PWApplication::rotateIfNeeded(int orientation)
     device->setOrientationAnimated(orientation, true);
     return true;
 }
+
+void PWApplication::performBlockAfterLYTransactionCommits(std::function<void()> block)
+{
+    FNQueue::main()->async(std::move(block));
+}

@@ -154,16 +154,16 @@ TEST_F(HTSurfacePerformanceTestShellTest, LumenSwipeLeftEndsOnTheSearchPage)
     EXPECT_EQ(icons->currentIconListIndex(), 0) << "the teardown";
 }
 
-// The demo tablet at rest on its home screen, for the tests that turn the device.
-class HTRotationPerformanceTestShellTest : public HTUnlockedShellTestCase {
+// The demo tablet at rest on its home screen: it turns, and its first page holds a folder.
+class HTTabletPerformanceTestShellTest : public HTUnlockedShellTestCase {
 protected:
-    HTRotationPerformanceTestShellTest() : HTUnlockedShellTestCase("demo-tablet") {}
+    HTTabletPerformanceTestShellTest() : HTUnlockedShellTestCase("demo-tablet") {}
 };
 
 // With no further iterations the rotation test measures one turn: the centre shows at once, the
 // device stands portrait (which measures nothing, no test running yet), at 2 s the test starts and
 // the turn to landscape ends it; its teardown puts the centre away.
-TEST_F(HTRotationPerformanceTestShellTest, PostwallRotationEndsAtItsFirstMeasuredTurn)
+TEST_F(HTTabletPerformanceTestShellTest, PostwallRotationEndsAtItsFirstMeasuredTurn)
 {
     ASSERT_TRUE(hearth()->runTest("PostwallRotation", FNValue::dictionary({{"iterations", 0}})));
     runUntilIdle();
@@ -180,6 +180,46 @@ TEST_F(HTRotationPerformanceTestShellTest, PostwallRotationEndsAtItsFirstMeasure
     EXPECT_EQ(PWDevice::currentDevice()->orientation(), 3);
     // The teardown waits for the turn's own workspace event.
     waitFor([] { return !HTNotificationCenterController::sharedInstance()->isVisible(); });
+}
+
+// The first folder of the first page (the tablet's Games) opens, measured to the end of its
+// opening, and closes again; closing with no folder open fails at once.
+TEST_F(HTTabletPerformanceTestShellTest, FolderTestsOpenAndCloseTheFirstFolder)
+{
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(hearth()->runTest("FolderClose", FNValue::dictionary()));
+    runTransitions();
+    ASSERT_TRUE(hearth()->runTest("FolderOpen", FNValue::dictionary()));
+    advance(0.9);
+    runUntilIdle();
+    EXPECT_FALSE(icons->hasOpenFolder()) << "a second passes first";
+    EXPECT_FALSE(hearth()->isRunningTest());
+    advance(0.2);
+    runUntilIdle();
+    ASSERT_TRUE(hearth()->isRunningTest("FolderOpen"));
+    waitFor([this] { return !hearth()->isRunningTest(); });
+    EXPECT_TRUE(icons->hasOpenFolder());
+    ASSERT_TRUE(hearth()->runTest("FolderClose", FNValue::dictionary()));
+    waitFor([this] { return !hearth()->isRunningTest(); });
+    runTransitions();
+    EXPECT_FALSE(icons->hasOpenFolder());
+    std::vector<std::string> reports;
+    for (const PWTestReport& report : hearth()->testReports())
+        reports.push_back(report.kind + " " + report.test + (report.subTest.empty() ? "" : " " + report.subTest));
+    const std::vector<std::string> expected = {
+        "failed FolderClose",
+        "started FolderOpen",
+        "startedSubTest FolderOpen delay",
+        "finishedSubTest FolderOpen delay",
+        "startedSubTest FolderOpen openAnimation",
+        "startedSubTest FolderOpen commitDelay",
+        "finishedSubTest FolderOpen commitDelay",
+        "finishedSubTest FolderOpen openAnimation",
+        "finished FolderOpen",
+        "started FolderClose",
+        "finished FolderClose",
+    };
+    EXPECT_EQ(reports, expected);
 }
 
 } // namespace
