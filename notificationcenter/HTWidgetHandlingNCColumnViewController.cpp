@@ -220,6 +220,51 @@ void HTWidgetHandlingNCColumnViewController::widgetDataSourceRemoveDatum(const s
     identifiersToWidgetSections_.erase(found);
 }
 
+std::shared_ptr<HTInterfaceItemInfo> HTWidgetHandlingNCColumnViewController::interfaceItemForDatumFromDataSourceWithIdentifier(
+    const std::shared_ptr<FNObject>& datum, const std::string&)
+{
+    if (auto widget = std::dynamic_pointer_cast<NZWidgetDatum>(datum))
+        return HTInterfaceItemInfo::infoWithRepresentedObject<HTWidgetRowInfo>(widget);
+    return nullptr;
+}
+
+void HTWidgetHandlingNCColumnViewController::didReorderInterfaceItemsInGroup(const std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items,
+                                                                             const std::string&)
+{
+    reloadSortOrder();
+    auto table = ncTableViewController();
+    if (!table)
+        return;
+    std::vector<std::shared_ptr<HTInterfaceItemInfo>> sections;
+    for (const auto& section : table->orderedSections())
+        sections.push_back(section);
+    _sortInterfaceItems(sections);
+    // Last to first, each before the one that follows it.
+    std::shared_ptr<HTSectionInfo> follower;
+    for (auto section = sections.rbegin(); section != sections.rend(); ++section) {
+        auto info = std::static_pointer_cast<HTSectionInfo>(*section);
+        table->moveSectionBeforeSection(info, follower);
+        follower = info;
+    }
+    const auto& order = topLevelInterfaceItemIdentifierOrder_;
+    std::vector<std::shared_ptr<NZWidgetDatum>> unlisted;
+    for (const auto& entry : identifiersToWidgetSections_)
+        if (std::find(order.begin(), order.end(), entry.first) == order.end() && entry.second->widgetRowInfo())
+            unlisted.push_back(entry.second->widgetRowInfo()->representedWidgetDatum());
+    for (const auto& datum : unlisted)
+        widgetDataSourceRemoveDatum(datum);
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        std::shared_ptr<HTWidgetRowInfo> row = std::dynamic_pointer_cast<HTWidgetRowInfo>(*item);
+        if (auto section = std::dynamic_pointer_cast<HTWidgetSectionInfo>(*item))
+            row = section->widgetRowInfo();
+        if (!row || !row->representedWidgetDatum())
+            continue;
+        const auto rows = table->rowsInSectionWithIdentifier(row->identifier());
+        if (!rows || rows->empty())
+            widgetDataSourceReplaceWithDatum(row->representedWidgetDatum());
+    }
+}
+
 std::shared_ptr<HTWidgetSectionInfo> HTWidgetHandlingNCColumnViewController::_sectionForWidget(
     const std::shared_ptr<HTWidgetViewController>& widget) const
 {
@@ -244,6 +289,25 @@ void HTWidgetHandlingNCColumnViewController::contentAvailabilityDidChangeForWidg
         _insertSectionInOrder(section);
     }
     _showTableOrContentUnavailable();
+}
+
+bool HTWidgetHandlingNCColumnViewController::shouldRequestWidgetRemoteViewControllers()
+{
+    auto asked = delegate();
+    return !asked || asked->widgetHandlingNCColumnViewControllerShouldRequestWidgetRemoteViewControllers(*this);
+}
+
+void HTWidgetHandlingNCColumnViewController::widgetRequestsLaunchOfURL(const std::shared_ptr<HTWidgetViewController>& widget,
+                                                                      const std::string& url)
+{
+    if (auto host = widgetDelegate())
+        host->widgetRequestsLaunchOfURL(widget, url);
+}
+
+void HTWidgetHandlingNCColumnViewController::remoteViewControllerDidConnectForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    if (auto host = widgetDelegate())
+        host->remoteViewControllerDidConnectForWidget(widget);
 }
 
 std::shared_ptr<FNExtension> HTWidgetHandlingNCColumnViewController::extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
