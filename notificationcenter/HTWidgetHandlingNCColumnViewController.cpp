@@ -446,8 +446,11 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
     };
     auto refresh = std::make_shared<Refresh>();
     const std::string identifier = widget->widgetIdentifier();
-    auto end = [widget, launchStats, refresh, identifier, completion] {
-        if (htWidgetColumnCentreIsHidden()) {
+    // The steps keep the widget weakly: it holds them while it waits, and a strong capture would
+    // keep it alive for good when that wait never ends.
+    const std::weak_ptr<HTWidgetViewController> weakWidget = widget;
+    auto end = [weakWidget, launchStats, refresh, identifier, completion] {
+        if (auto widget = weakWidget.lock(); widget && htWidgetColumnCentreIsHidden()) {
             widget->disconnectRemoteViewControllerWithCompletionHandler(nullptr);
             widget->endAppearanceTransitionWithCompletion(nullptr);
         }
@@ -457,8 +460,9 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
             completion(refresh->captured);
     };
     widget->beginAppearanceTransitionAnimatedCompletion(true, false, nullptr);
-    widget->connectRemoteViewControllerWithCompletionHandler([widget, launchStats, refresh, identifier, end](bool connected) {
-        if (!connected || !htWidgetColumnCentreIsHidden()) {
+    widget->connectRemoteViewControllerWithCompletionHandler([weakWidget, launchStats, refresh, identifier, end](bool connected) {
+        auto widget = weakWidget.lock();
+        if (!connected || !widget || !htWidgetColumnCentreIsHidden()) {
             end();
             return;
         }
@@ -466,9 +470,10 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
         refresh->started = true;
         if (launchStats)
             launchStats->preWarmHasStartedWithResultWithTriggerTypeWithSequence(identifier, 0, 1, refresh->sequence);
-        widget->performUpdateWithCompletionHandler([widget, refresh, identifier, end](int result, bool implementsUpdates) {
+        widget->performUpdateWithCompletionHandler([weakWidget, refresh, identifier, end](int result, bool implementsUpdates) {
             refresh->updateResult = result;
-            if (!htWidgetColumnCentreIsHidden()) {
+            auto widget = weakWidget.lock();
+            if (!widget || !htWidgetColumnCentreIsHidden()) {
                 end();
                 return;
             }
@@ -478,7 +483,12 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
                 return;
             }
             widget->view();
-            widget->requestInsertionOfRemoteViewWithCompletionHandler([widget, refresh, end](bool inserted) {
+            widget->requestInsertionOfRemoteViewWithCompletionHandler([weakWidget, refresh, end](bool inserted) {
+                auto widget = weakWidget.lock();
+                if (!widget) {
+                    end();
+                    return;
+                }
                 if (inserted)
                     widget->endAppearanceTransitionWithCompletion(nullptr);
                 widget->beginAppearanceTransitionAnimatedCompletion(false, false, nullptr);
@@ -486,9 +496,9 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
                     end();
                     return;
                 }
-                widget->captureSnapshotWithCompletionHandler([widget, refresh, end](bool captured) {
+                widget->captureSnapshotWithCompletionHandler([weakWidget, refresh, end](bool captured) {
                     refresh->captured = captured;
-                    if (captured)
+                    if (auto widget = weakWidget.lock(); widget && captured)
                         widget->insertSnapshotWithCompletionHandler(nullptr);
                     end();
                 });

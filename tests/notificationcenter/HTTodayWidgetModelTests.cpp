@@ -20,6 +20,7 @@
 #include "notificationcenter/HTWidgetHandlingNCTableViewController.h"
 #include "notificationcenter/HTWidgetSectionInfo.h"
 #include "notificationcenter/HTWidgetViewController.h"
+#include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
 #include "notificationui/NZDataSourceManager.h"
 #include "notificationui/NZWidgetController.h"
 #include "power/BYBatteryDeviceController.h"
@@ -302,6 +303,29 @@ TEST_F(HTTodayWidgetModelTest, EditScreenEnablingOptsTheExtensionIn)
     const auto left = model->disabledInterfaceItemsForTodayViewSettingsViewController(*screen);
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const auto& entry) { return entry->identifier() == kHTTodayWidgetTestWeather; }))
         << "a withdrawn widget leaves the edit screen";
+}
+
+// A widget withdrawn while the centre's dismissal has its disconnection pending is let go at
+// once, its extension's connection ended with it: what the widget waits with refers back to it
+// only weakly, so nothing keeps it (nor its remote view and snapshots) alive.
+TEST_F(HTTodayWidgetModelTest, WithdrawnWidgetWithAPendingDisconnectionIsLetGo)
+{
+    install(kHTTodayWidgetTestNews, true, "Top Stories");
+    auto today = pullDownToToday();
+    auto host = std::dynamic_pointer_cast<_HTWidgetViewControllerOutOfProcess>(today->widgetWithIdentifier(kHTTodayWidgetTestNews));
+    ASSERT_TRUE(host);
+    auto connection = extensions_[kHTTodayWidgetTestNews]->currentConnection();
+    ASSERT_TRUE(connection && connection->isRunning());
+    HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+    settle();
+    ASSERT_TRUE(host->hasPendingDisconnection()) << "the dismissal's disconnection waits to coalesce";
+    std::weak_ptr<_HTWidgetViewControllerOutOfProcess> weakHost = host;
+    host = nullptr;
+    today = nullptr;
+    ASSERT_TRUE(manager_->withdrawWidgetDatum(kHTTodayWidgetTestSource, kHTTodayWidgetTestNews));
+    runUntilIdle();
+    EXPECT_TRUE(weakHost.expired()) << "nothing the widget waits with keeps it";
+    EXPECT_FALSE(connection->isRunning());
 }
 
 // Debug enabling of a widget not delivered yet enables it once it comes; one delivered is enabled
