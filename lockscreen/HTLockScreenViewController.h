@@ -465,6 +465,13 @@ private:
     void _finishCreation();
     void _startObservingPowerStatus();
     void _startObservingCalls();
+    // Display events (HTLockScreenViewController+Passcode.cpp): a keyboard key that lights the
+    // screen shows the passcode page at once; a screen gone dark goes back to the lock page
+    // unless something is at the proximity sensor; an empty lock screen lit is told system-wide.
+    void _startObservingDisplayEvents();
+    void _handleDisplayTurnedOnWhileUILocked(unsigned source);
+    void _handleBacklightFadeEnded();
+    void _handleDisplayTurnedOff();
     template <typename Child, typename Slot>
     void addChild(const std::shared_ptr<Child>& child, const Slot& slot);
     template <typename Child, typename Slot>
