@@ -2,9 +2,13 @@
 
 #include "applications/HTActivationSettings.h"
 #include "car/HTAurigaScreenManager.h"
+#include "core/HTDefaults.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUINotifications.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
@@ -19,6 +23,7 @@ namespace {
 constexpr const char* kEventsAttemptOperation = "-[HTLockScreenManager _attemptUnlockWithPasscode:finishUIUnlock:]";
 constexpr const char* kEventsAttemptAssertionIdentifier = "UI unlock attempt";
 constexpr int kEventsPasscodeUnlockSource = 16;
+constexpr int kEventsRemoteLockSource = 7;
 
 } // namespace
 
@@ -58,6 +63,8 @@ bool HTLockScreenManager::_attemptUnlockWithPasscodeFinishUIUnlock(const std::st
         // An application's entry over an unlocked interface has nothing more to unlock.
         HTWorkspaceClearLockInterrupted();
         finishUIUnlockFromSourceWithOptions(kEventsPasscodeUnlockSource, FNValue());
+        // The owner's passcode ends what a remote lock limited.
+        _lockFeaturesForRemoteLock(false);
     }
     attempt->invalidate();
     return unlocked;
@@ -120,4 +127,21 @@ void HTLockScreenManager::alertDidDeactivate(HTAlert& alert)
 {
     if (passcodeEntryController_ && &alert == passcodeEntryController_.get())
         cancelApplicationRequestedDeviceLockEntry();
+}
+
+void HTLockScreenManager::remoteLock(bool limitFeatures)
+{
+    // Without a passcode there is nothing that would ever lift the limits.
+    if (limitFeatures && HTDeviceLockController::sharedController()->hasPasscodeSet())
+        _lockFeaturesForRemoteLock(true);
+    lockUIFromSourceWithOptions(kEventsRemoteLockSource, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false},
+                                                                              {HTUILockOptionsLockAutomaticallyKey, true},
+                                                                              {HTUILockOptionsForceLockKey, true}}));
+}
+
+void HTLockScreenManager::_lockFeaturesForRemoteLock(bool limit)
+{
+    HTDefaults::localDefaults()->lockScreenDefaults()->setLimitFeaturesForRemoteLock(limit);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTFeaturesShouldBeLockedForRemoteLockNotification, nullptr,
+                                                                FNValue::dictionary({{kHTNotificationKeyState, limit}}));
 }

@@ -87,6 +87,11 @@ public:
     void activateLostModeForRemoteLock(bool terminateApplications);
     void exitLostModeIfNecessaryFromRemoteRequest(bool remote);
     void enableLostModePlugin();
+    // Remote lock (HTLockScreenManager+Events.cpp): another process locks the interface, forced,
+    // and with limitFeatures and a passcode set the device's features stay limited until the
+    // passcode unlocks it.
+    void remoteLock(bool limitFeatures);
+    void _lockFeaturesForRemoteLock(bool limit);
     void _lostModeChanged();
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }

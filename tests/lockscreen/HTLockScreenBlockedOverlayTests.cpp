@@ -106,6 +106,7 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     EXPECT_EQ(warningView->style(), 2);
     EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0) << "the title stands where the date is";
+    EXPECT_DOUBLE_EQ(controller()->_effectiveVisibleStatusBarAlpha(), 0.4);
     EXPECT_EQ(view()->slideToUnlockView()->alpha() > 0, cellular);
     if (cellular) {
         EXPECT_EQ(view()->slideToUnlockView()->text(), "emergency");

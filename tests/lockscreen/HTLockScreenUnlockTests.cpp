@@ -4,7 +4,10 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertTestItem.h"
 #include "bulletins/HTBulletinBannerController.h"
+#include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUINotifications.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
@@ -229,4 +232,26 @@ TEST_F(HTLockScreenUnlockTest, SecondEntryWithinTheCheckIsIgnored)
     runTransitions();
     EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 1);
     EXPECT_TRUE(manager()->isUILocked());
+}
+
+// A remote lock of the phone with a passcode limits its features, told in-process, until the
+// passcode unlocks it; the limits are kept in the lock-screen defaults meanwhile.
+TEST_F(HTLockScreenUnlockTest, RemoteLockLimitsFeaturesTillThePasscode)
+{
+    lock(true);
+    std::vector<bool> told;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFeaturesShouldBeLockedForRemoteLockNotification, nullptr, nullptr,
+        [&](const std::shared_ptr<FNNotification>& note) { told.push_back(note->userInfo()[kHTNotificationKeyState].boolValue()); });
+    manager()->remoteLock(true);
+    runTransitions();
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_TRUE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+    EXPECT_FALSE(manager()->attemptUnlockWithPasscode("0000"));
+    EXPECT_TRUE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+    ASSERT_TRUE(manager()->attemptUnlockWithPasscode("1234"));
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_FALSE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
