@@ -5,8 +5,10 @@
 #include "alerts/HTAlertTestItem.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "core/HTDefaults.h"
+#include "device/VolumeControl.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -15,6 +17,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "wallpaper/HTWallpaperController.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +257,23 @@ TEST_F(HTLockScreenUnlockTest, RemoteLockLimitsFeaturesTillThePasscode)
     EXPECT_FALSE(manager()->isUILocked());
     EXPECT_FALSE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+// While the phone's lock screen stands the wallpaper follows it, portrait; when it goes the
+// wallpaper follows the interface again, the volume display's hidden categories are cleared and
+// fingerprint cancellation held off for a modal alert is given back.
+TEST_F(HTLockScreenUnlockTest, LockScreenLifeHoldsAndGivesBack)
+{
+    lock(false);
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    EXPECT_EQ(wallpaper->activeOrientationSource(), 4);
+    VolumeControl::sharedVolumeControl()->addAlwaysHiddenCategory("Audio/Video");
+    HTUIBiometricEventMonitor::sharedInstance()->setMatchingCancelationDisabledRequester(
+        true, "HTDisablePlinthCancelationForModalAlertReason");
+    manager()->unlockUIFromSourceWithOptions(8, FNValue());
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), 0);
+    EXPECT_TRUE(VolumeControl::sharedVolumeControl()->alwaysHiddenCategories().empty());
+    EXPECT_FALSE(HTUIBiometricEventMonitor::sharedInstance()->isMatchingCancelationDisabled());
 }
