@@ -131,4 +131,26 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0.4) << "the blocked screen's dimmed clock";
 }
 
+// Heat that passes while the lock screen is still scrolling back to its lock page adds no
+// warning once the scroll ends: the passcode and the scrolling stay as they were.
+TEST_P(HTLockScreenBlockedOverlayTest, HeatGoneBeforeTheScrollEndsAddsNothing)
+{
+    controller()->setPasscodeLockVisibleAnimated(true, false);
+    runUntilIdle();
+    ASSERT_EQ(view()->currentPage(), HTLockScreenPagePasscode);
+    THThermalSimulateLevel(35);
+    runUntilIdle();
+    ASSERT_TRUE(controller()->thermalWarningController());
+    EXPECT_TRUE(controller()->prioritizedOverlays().empty()) << "not before the lock page is in view";
+    THThermalSimulateLevel(10);
+    runUntilIdle();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(controller()->thermalWarningController());
+    EXPECT_TRUE(controller()->prioritizedOverlays().empty());
+    ASSERT_TRUE(view()->passcodeView());
+    EXPECT_DOUBLE_EQ(view()->passcodeView()->alpha(), 1);
+    EXPECT_TRUE(view()->scrollView()->isScrollEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"));
