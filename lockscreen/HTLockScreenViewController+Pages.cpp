@@ -17,6 +17,7 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "alerts/HTAlertItemsController.h"
 #include "compositing/LYMediaTimingFunction.h"
@@ -29,6 +30,7 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -204,6 +206,26 @@ bool HTLockScreenViewController::isLockScreenVisible() const
 {
     auto view = lockScreenView();
     return view && view->window() && view->currentPage() == HTLockScreenPageLock;
+}
+
+bool HTLockScreenViewController::allowSystemGestureAtLocation(FNPoint location) const
+{
+    auto view = lockScreenView();
+    const auto& camera = view ? view->cameraGrabberView() : nullptr;
+    const auto& bottomLeft = view ? view->bottomLeftGrabberView() : nullptr;
+    const bool cameraShown = camera && camera->window();
+    const bool bottomLeftShown = bottomLeft && bottomLeft->window();
+    if (!cameraShown && !bottomLeftShown)
+        return HTLockScreenViewControllerBase::allowSystemGestureAtLocation(location);
+    // An edge gesture is recognised a little above where the finger sets down.
+    const double height = view->frame().size.height;
+    const FNPoint point{location.x, std::min(location.y + height * 0.5, height - 1)};
+    // The bottom-left grabber by its own bounds, the camera's by its widened hit area.
+    if (bottomLeftShown && bottomLeft->PWView::pointInsideWithEvent(bottomLeft->convertPointFromView(point, view.get()), nullptr))
+        return false;
+    if (cameraShown && camera->pointInsideWithEvent(camera->convertPointFromView(point, view.get()), nullptr))
+        return false;
+    return true;
 }
 
 void HTLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing)

@@ -342,6 +342,8 @@ public:
     void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing);
     void _setHintManagerEnabledIfPossible(bool enable) { _setHintManagerEnabledIfPossibleRemovingLockScreenView(enable, false); }
     bool isLockScreenVisible() const override;
+    // Refused where the finger would land on a corner grabber: its slide wins over the edge.
+    bool allowSystemGestureAtLocation(FNPoint location) const override;
     // On the lock page only: the slide-to-unlock text shakes, showing the text for a moment.
     void shakeSlideToUnlockTextWithCustomText(const std::string& text);
     // Lost mode shows the slide text at once.

@@ -15,6 +15,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -288,4 +289,19 @@ TEST_F(HTLockScreenPagesTest, DisplayEventsMoveThePages)
     HTSetProximityDetected(false);
     ASSERT_FALSE(backlight->screenIsOn());
     EXPECT_EQ(view()->currentPage(), HTLockScreenPagePasscode) << "held to the ear";
+}
+
+// An edge gesture is refused where the finger, taken half a screen lower, lands on the camera
+// grabber, and allowed elsewhere.
+TEST_F(HTLockScreenPagesTest, SystemGesturesGiveWayToTheCameraGrabber)
+{
+    lockPhone(false);
+    const auto& camera = view()->cameraGrabberView();
+    ASSERT_TRUE(camera && camera->window());
+    const FNRect bounds = camera->bounds();
+    const FNPoint centre = camera->convertPointToView({bounds.midX(), bounds.midY()}, view().get());
+    const double height = view()->frame().size.height;
+    EXPECT_FALSE(controller()->allowSystemGestureAtLocation({centre.x, centre.y - height / 2}));
+    EXPECT_TRUE(controller()->allowSystemGestureAtLocation({view()->frame().size.width / 2, 0}));
+    EXPECT_TRUE(controller()->allowSystemGestureAtLocation({centre.x, 0})) << "above the grabber";
 }
