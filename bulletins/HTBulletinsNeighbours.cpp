@@ -34,6 +34,10 @@ bool HTNeighbourLockScreenPermitsNotificationCenterGesture()
 
 void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion)
 {
+    if (auto manager = HTLockScreenManager::sharedInstanceIfExists()) {
+        manager->applicationRequestedDeviceUnlockWithCompletion(completion);
+        return;
+    }
     if (completion)
         completion(false);
 }

@@ -19,6 +19,6 @@ bool HTNeighbourUIPluginSuppressesNotifications();
 bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>& application);
 // The lock screen in use (or the login window) permits the notification centre's edge gesture.
 bool HTNeighbourLockScreenPermitsNotificationCenterGesture();
-// The lock screen cannot yet ask for the passcode on an application's behalf and tell how it
-// ended: the request is refused at once.
+// The passcode alert asked for on the action's behalf; the completion hears how it ended
+// (refused at once before the lock-screen manager exists).
 void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion);

@@ -40,6 +40,7 @@ public:
     void addAlwaysHiddenCategory(const std::string& category);
     void removeAlwaysHiddenCategory(const std::string& category);
     void clearAlwaysHiddenCategories() { alwaysHiddenCategories_.clear(); }
+    const std::set<std::string>& alwaysHiddenCategories() const { return alwaysHiddenCategories_; }
     void hideVolumeHUDIfVisible();
     std::shared_ptr<HTVolumeHUDView> volumeHUDForCurrentCategory() const;
     // The category of the volume HUD last presented; empty before the first.

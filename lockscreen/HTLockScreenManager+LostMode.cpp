@@ -57,7 +57,9 @@ void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
         return;
     isInLostMode_ = false;
     // The service already knows when it asked; the owner's own unlock has to tell it.
-    if (!remote)
+    if (remote)
+        _lockFeaturesForRemoteLock(false);
+    else
         LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(false);
     HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kLostModePendReason);
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, kLostModeBusyReason);

@@ -302,6 +302,8 @@ void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, b
         HTLockScreenUIRelockedNotification, shared_from_this(),
         FNValue::dictionary({{"ForButtonPress", forButtonPress}, {"AfterCall", afterCall}}));
     FCNotifyCenter::sharedInstance()->post(kHTSAttemptingToLockUIWhileAlreadyUILockedNotification);
+    if (appRequestedPasscodeEntry_)
+        cancelApplicationRequestedDeviceLockEntry();
     lockScreenAlert()->setInScreenOffMode(true);
     auto deviceLock = HTDeviceLockController::sharedController();
     if (deviceLock->hasPasscodeSet())
@@ -361,6 +363,9 @@ void HTLockScreenManager::_lockUI()
         pip->setPictureInPictureWindowHiddenWithReason(true, HTLockScreenPictureInPictureHiddenReason);
         pip->pictureInPictureInterruptionBegan();
     }
+    // A lock ends an application's passcode entry: the lock screen asks for the passcode now.
+    if (appRequestedPasscodeEntry_)
+        cancelApplicationRequestedDeviceLockEntry();
     _setUILocked(true);
     uiEverLocked_ = true;
     _sendUILockStateChangedNotification();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "alerts/HTAlert.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "lockscreen/HTPasscodeEntryAlertViewController.h"
 #include "lockscreen/HTPaycardPrearmTrigger.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,6 +47,12 @@ inline constexpr const char* kHTSLockStateNotifyKey = "com.varnel.hearthservices
 inline constexpr const char* kHTLockCompleteNotifyName = "com.varnel.hearth.lockcomplete";
 inline constexpr const char* kHTSAttemptingToLockUIWhileAlreadyUILockedNotification =
     "com.varnel.hearthservices.attemptingToLockUIWhileAlreadyUILocked";
+// System-wide: an application-requested passcode entry ended; the state is 1 when the device
+// was left unlocked.
+inline constexpr const char* kHTUserDoneWithRequestedPasscodeUINotification =
+    "com.varnel.hearthservices.userDoneWithRequestedPasscodeUI";
+// Fingerprint unlock is off while an application's passcode entry runs.
+inline constexpr const char* HTApplicationRequestedDeviceUnlockRequester = "HTApplicationRequestedDeviceUnlock";
 // The lock-screen plug-in shown while the device is in lost mode.
 inline constexpr const char* HTLockScreenLostModePluginName = "LostfindTalyxLockScreen";
 // The workspace event a lock becomes while the workspace is busy.
@@ -56,7 +65,9 @@ inline constexpr const char* HTLockScreenAttemptLockEventName = "AttemptLock";
 class HTLockScreenManager : public FNObject,
                             public HTLockScreenViewControllerDelegate,
                             public HTPaycardPrearmTriggerDelegate,
-                            public HTUIBiometricEventMonitorDelegate {
+                            public HTUIBiometricEventMonitorDelegate,
+                            public HTPasscodeEntryAlertViewControllerDelegate,
+                            public HTAlertObserver {
 public:
     HTLockScreenManager();
     ~HTLockScreenManager() override;
@@ -76,6 +87,11 @@ public:
     void activateLostModeForRemoteLock(bool terminateApplications);
     void exitLostModeIfNecessaryFromRemoteRequest(bool remote);
     void enableLostModePlugin();
+    // Remote lock (HTLockScreenManager+Events.cpp): another process locks the interface, forced,
+    // and with limitFeatures and a passcode set the device's features stay limited until the
+    // passcode unlocks it.
+    void remoteLock(bool limitFeatures);
+    void _lockFeaturesForRemoteLock(bool limit);
     void _lostModeChanged();
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }
@@ -112,6 +128,19 @@ public:
     // Refused (with a log line) while an unlock is prevented or nothing is locked.
     bool _attemptUnlockWithPasscodeFinishUIUnlock(const std::string& passcode, bool finishUIUnlock);
 
+    // Application-requested passcode entry (HTLockScreenManager+Events.cpp): the passcode
+    // alert, shown for a caller that needs the device unlocked. Refused at once (NO, and the
+    // completion with NO) while the device is blocked. The completion hears, when the entry ends,
+    // whether the device lock is open: never from the system-wide state, which anyone may post.
+    bool applicationRequestedDeviceUnlockWithCompletion(std::function<void(bool unlocked)> completion);
+    void cancelApplicationRequestedDeviceLockEntry();
+    bool isAppRequestedPasscodeEntry() const { return appRequestedPasscodeEntry_; }
+    std::shared_ptr<HTPasscodeEntryAlertViewController> passcodeEntryController() const { return passcodeEntryController_; }
+    // HTPasscodeEntryAlertViewControllerDelegate
+    std::optional<bool> passcodeEntryAlertViewControllerAuthenticatePasscode(HTPasscodeEntryAlertViewController& alert,
+                                                                             const std::optional<std::string>& passcode) override;
+    // HTAlertObserver
+    void alertDidDeactivate(HTAlert& alert) override;
     // Fingerprints (HTLockScreenManager+Biometrics.cpp): a matched finger unlocks unless a
     // requester disables it; failed matches shake the slide text twice, then show the passcode.
     void setBioUnlockingDisabledForRequester(bool disabled, const std::string& requester);
@@ -176,6 +205,10 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     // Made once the manager is shared, as the trigger keeps it as a weak delegate.
     std::shared_ptr<HTPaycardPrearmTrigger> prearmTrigger_;
+    bool appRequestedPasscodeEntry_ = false;
+    std::shared_ptr<HTPasscodeEntryAlertViewController> passcodeEntryController_;
+    std::vector<std::function<void(bool)>> requestedEntryCompletions_;
+    std::optional<int> requestedEntryDoneToken_;
     bool isInLostMode_ = false;
     std::optional<int> lostModeToken_;
     int failedPlinthUnlockAttempts_ = 0;

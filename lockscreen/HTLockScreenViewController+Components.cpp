@@ -67,6 +67,7 @@ void HTLockScreenViewController::_finishCreation()
         }));
     _startObservingPowerStatus();
     _startObservingCalls();
+    _startObservingDisplayEvents();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
     _makeSlideUpControllers();

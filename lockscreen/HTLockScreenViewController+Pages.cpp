@@ -2,12 +2,14 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
 #include "applications/HTApplication.h"
+#include "bulletins/HTBulletinSoundController.h"
 #include "core/HTDeviceClass.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
@@ -15,6 +17,8 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "alerts/HTAlertItemsController.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "settings/HTAnimationSettings.h"
@@ -26,6 +30,7 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -78,6 +83,18 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
             // No passcode view during the call: the slide goes back to the call screen.
             HTInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, true);
         }
+        // Bulletins arriving behind the passcode page are missed, not seen.
+        if (notificationListController_)
+            notificationListController_->setIsOnscreen(false);
+        if (deviceLock->isBlocked()) {
+            if (emergencyCallController_)
+                _adjustIdleTimerForEmergencyDialerActive(true);
+        } else {
+            // The user is answering the device: what sounds or covers the screen for a bulletin stops.
+            if (auto sounds = HTBulletinSoundController::sharedInstanceIfExists())
+                sounds->killSounds();
+            _dismissFullscreenBulletinAlertAnimated(false);
+        }
         _setHintManagerEnabledIfPossible(false);
         return;
     }
@@ -86,6 +103,14 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
     // Whatever waited for the passcode was given up.
     passcodeLockVisible_ = false;
     setCustomLockScreenActionContext(nullptr);
+    if (notificationListController_) {
+        notificationListController_->setLockScreenActionContext(nullptr);
+        notificationListController_->setIsOnscreen(true);
+    }
+    if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
+        centre->invalidateLockScreenActionContext();
+    if (deviceLock->isBlocked() && emergencyCallController_)
+        _adjustIdleTimerForEmergencyDialerActive(false);
     _setHintManagerEnabledIfPossible(true);
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
@@ -183,6 +208,26 @@ bool HTLockScreenViewController::isLockScreenVisible() const
     return view && view->window() && view->currentPage() == HTLockScreenPageLock;
 }
 
+bool HTLockScreenViewController::allowSystemGestureAtLocation(FNPoint location) const
+{
+    auto view = lockScreenView();
+    const auto& camera = view ? view->cameraGrabberView() : nullptr;
+    const auto& bottomLeft = view ? view->bottomLeftGrabberView() : nullptr;
+    const bool cameraShown = camera && camera->window();
+    const bool bottomLeftShown = bottomLeft && bottomLeft->window();
+    if (!cameraShown && !bottomLeftShown)
+        return HTLockScreenViewControllerBase::allowSystemGestureAtLocation(location);
+    // An edge gesture is recognised a little above where the finger sets down.
+    const double height = view->frame().size.height;
+    const FNPoint point{location.x, std::min(location.y + height * 0.5, height - 1)};
+    // The bottom-left grabber by its own bounds, the camera's by its widened hit area.
+    if (bottomLeftShown && bottomLeft->PWView::pointInsideWithEvent(bottomLeft->convertPointFromView(point, view.get()), nullptr))
+        return false;
+    if (cameraShown && camera->pointInsideWithEvent(camera->convertPointFromView(point, view.get()), nullptr))
+        return false;
+    return true;
+}
+
 void HTLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing)
 {
     auto view = lockScreenView();
@@ -215,6 +260,9 @@ void HTLockScreenViewController::shakeSlideToUnlockTextWithCustomText(const std:
 
 bool HTLockScreenViewController::shouldShowSlideToUnlockTextImmediately() const
 {
+    // A plug-in that will not unlock by a finger leaves only the slide: show its text at once.
+    if (auto plugin = activeLockScreenPluginController(); plugin && !plugin->wantsPlinthAutoUnlock())
+        return true;
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
     return manager && manager->isInLostMode();
 }

@@ -1,8 +1,22 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "core/HTCommon.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNGuardedBlock.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen/HTLockScreenView.h"
+
+namespace {
+
+constexpr const char* kPasscodeEmptyLockScreenPresentedName = "com.varnel.hearth.emptylockscreenpresented";
+constexpr unsigned kPasscodeKeyboardBacklightSource = 3;
+
+} // namespace
 
 void HTLockScreenViewController::passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view)
 {
@@ -24,4 +38,48 @@ void HTLockScreenViewController::passcodeLockViewPasscodeEntered(const std::shar
                                     else
                                         lockView->resetForFailedPasscode();
                                 });
+}
+
+void HTLockScreenViewController::_startObservingDisplayEvents()
+{
+    std::weak_ptr<HTLockScreenViewController> weak = FNWeakSelf(this);
+    auto center = FNNotificationCenter::defaultCenter();
+    observations_.push_back(center->addObserverForName(
+        HTBacklightWillTurnOnWhileUILockedNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>& note) {
+            auto self = weak.lock();
+            const FNValue& info = note->userInfo();
+            if (self)
+                self->_handleDisplayTurnedOnWhileUILocked(
+                    info.isDictionary() ? static_cast<unsigned>(info[HTBacklightChangeSourceKey].integerValue()) : 0);
+        }));
+    observations_.push_back(
+        center->addObserverForName(HTBacklightFadeFinishedNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->_handleBacklightFadeEnded();
+        }));
+}
+
+void HTLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(unsigned source)
+{
+    // Someone typing on a keyboard wants the passcode, not the slide.
+    if (source == kPasscodeKeyboardBacklightSource)
+        setPasscodeLockVisibleAnimated(true, false);
+    if (notificationListController_ && !notificationListController_->hasAnyContent())
+        FNQueue::global()->async([] { FCNotifyCenter::sharedInstance()->post(kPasscodeEmptyLockScreenPresentedName); });
+}
+
+void HTLockScreenViewController::_handleBacklightFadeEnded()
+{
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (backlight && !backlight->screenIsOn())
+        _handleDisplayTurnedOff();
+}
+
+void HTLockScreenViewController::_handleDisplayTurnedOff()
+{
+    // A face at the sensor (a call held to the ear) keeps the page where it is.
+    if (HTProximityDetected())
+        return;
+    if (auto view = lockScreenView())
+        view->scrollToPageAnimated(HTLockScreenPageLock, false);
 }

@@ -5,9 +5,11 @@
 #include "device/HTDateTimeController.h"
 #include "device/HTOrientationLockManager.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
 #include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "statusbar/HTAppStatusBarManager.h"
@@ -37,6 +39,12 @@ bool HTLockScreenViewController::isShowingMediaControls() const
 
 double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
 {
+    const auto plugin = activeLockScreenPluginController();
+    if (plugin && !plugin->showDateView())
+        return 0;
+    // The temperature warning's title stands where the date is.
+    if (thermalWarningController_)
+        return 0;
     // The charging battery and the media controls stand where the clock stands; an information
     // overlay lets it show through dimmed.
     if (chargingViewController_ && chargingViewController_->batteryVisible())
@@ -46,11 +54,12 @@ double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
     // The passcode overlay has its own title where the clock stands.
     if (passcodeOverlayContext_)
         return 0;
-    // The temperature warning's title stands where the date is.
-    if (thermalWarningController_)
-        return 0;
-    // An alarm, an information sheet or the blocked screen let the clock show through dimmed.
-    return infoOverlayController_ || fullscreenBulletinController_ || blockedController_ ? 0.4 : 1;
+    // An alarm, an information sheet, a dimming plug-in or the blocked screen let the clock show
+    // through dimmed.
+    if (infoOverlayController_ || fullscreenBulletinController_)
+        return 0.4;
+    const auto displayed = pluginController_ ? pluginController_->displayedPlugin() : nullptr;
+    return (displayed && displayed->overlayStyle() == 2) || blockedController_ ? 0.4 : 1;
 }
 
 std::optional<std::string> HTLockScreenViewController::_effectiveCustomSlideToUnlockText() const
@@ -62,6 +71,8 @@ std::optional<std::string> HTLockScreenViewController::_effectiveCustomSlideToUn
     // The unlock answers the alarm: its text says what the unlock does to it.
     if (fullscreenBulletinController_)
         return fullscreenBulletinController_->slideToUnlockText();
+    if (auto plugin = activeLockScreenPluginController())
+        return plugin->slideToUnlockText();
     return std::nullopt;
 }
 
@@ -72,7 +83,11 @@ double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
     if (isShowingMediaControls())
         return 1;
     // The blocked screens keep the time and the battery readable above them.
-    if (blockedController_ || thermalWarningController_)
+    if (thermalWarningController_)
+        return 0.4;
+    if (auto plugin = activeLockScreenPluginController())
+        return plugin->showStatusBar() ? 1 : 0;
+    if (blockedController_)
         return 1;
     return _effectiveOpacityForVisibleDateView();
 }

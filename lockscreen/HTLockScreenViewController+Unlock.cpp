@@ -10,6 +10,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ std::shared_ptr<HTLockScreenActionContext> HTLockScreenViewController::_effectiv
     if (notificationListController_)
         if (const auto& row = notificationListController_->lockScreenActionContext())
             return row;
+    if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
+        if (const auto& pulled = centre->lockScreenActionContext())
+            return pulled;
     return bioLockScreenActionContext_;
 }
 
@@ -66,13 +70,19 @@ void HTLockScreenViewController::finishUIUnlockFromSource(int source)
     if (!HTDeviceLockController::sharedController()->isBlocked() && !customLockScreenActionContext()) {
         if (auto item = modalAlertController_->currentAlertItem())
             item->performUnlockAction();
-        else if (auto context = _effectiveLockScreenActionContext(); context && context->action())
-            context->action()();
+        else {
+            if (auto context = _effectiveLockScreenActionContext(); context && context->action())
+                context->action()();
+            if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
+                centre->invalidateLockScreenActionContext();
+        }
     }
+    // Bulletins that came while the list was off screen were never seen: they stay unread.
+    const bool missedUnread = notificationListController_ && notificationListController_->hasMissedUnreadNotifications();
     if (notificationListController_)
         notificationListController_->removeItemsForUnlock();
     // The cover and the keyboard do not show the lock screen's bulletins to the user.
-    if (source != 2 && source != 3)
+    if (source != 2 && source != 3 && !missedUnread)
         FNNotificationCenter::defaultCenter()->postNotificationName(HTMarkLockedBulletinsAsReadNotification);
     AGClientAddValueForScalarKey(kUnlockWithoutBulletinsKey, 1);
     _clearAlphaStatusBarAssertion();

@@ -6,12 +6,15 @@
 #include "assistant/HTUIPluginManager.h"
 #include "core/Hearth.h"
 #include "core/HTNotifications.h"
+#include "applications/HTDeactivationSettings.h"
 #include "device/HTBacklightController.h"
+#include "device/VolumeControl.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "toolkit/PWAlertView.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
@@ -20,6 +23,7 @@
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "storeservices/SJDevice.h"
@@ -177,6 +181,11 @@ void HTLockScreenViewController::activate()
     // Shown again before its view left the screen: the view stays.
     releaseViewWhenOffScreen_ = false;
     _enableMatchingAfterPhoneCall();
+    HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(false, "HTLockScreenQuickLaunchApp");
+    // A phone's lock screen stands portrait, and its wallpaper with it.
+    if (_forcesPortraitOrientation())
+        if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+            wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(4, 1, false);
     // The device may have become passcode-locked since the view was made.
     _addRemoveOrChangePasscodeViewIfNecessary();
     // Each lock starts on the lock page.
@@ -234,7 +243,29 @@ void HTLockScreenViewController::deactivate()
 {
     HTLockScreenViewControllerBase::deactivate();
     _clearAlphaStatusBarAssertion();
+    if (auto volume = VolumeControl::sharedVolumeControl())
+        volume->clearAlwaysHiddenCategories();
     _deactivateSlideUpControllers();
+    // The wallpaper, held portrait under the lock screen, follows the interface again.
+    if (_forcesPortraitOrientation())
+        if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists()) {
+            auto shell = Hearth::sharedApplicationIfExists();
+            wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+                0, shell ? shell->activeInterfaceOrientation() : 1, false);
+        }
+    if (boolForDeactivationSetting(HTDeactivationSettingAlertEventOnly)) {
+        // Stepped aside for an event only: the lock screen comes back on its lock page.
+        std::weak_ptr<HTLockScreenViewController> weakSelf = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+        SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+            SHWorkspaceEvent::eventWithNameHandler("exit emergency dialer", [weakSelf] {
+                if (auto self = weakSelf.lock()) {
+                    self->exitEmergencyDialerAnimated(false);
+                    self->setPasscodeLockVisibleAnimated(false, false);
+                }
+            }));
+    }
+    HTUIBiometricEventMonitor::sharedInstance()->setMatchingCancelationDisabledRequester(
+        false, "HTDisablePlinthCancelationForModalAlertReason");
 }
 
 void HTLockScreenViewController::_didUnlockUI()

@@ -342,6 +342,8 @@ public:
     void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing);
     void _setHintManagerEnabledIfPossible(bool enable) { _setHintManagerEnabledIfPossibleRemovingLockScreenView(enable, false); }
     bool isLockScreenVisible() const override;
+    // Refused where the finger would land on a corner grabber: its slide wins over the edge.
+    bool allowSystemGestureAtLocation(FNPoint location) const override;
     // On the lock page only: the slide-to-unlock text shakes, showing the text for a moment.
     void shakeSlideToUnlockTextWithCustomText(const std::string& text);
     // Lost mode shows the slide text at once.
@@ -465,6 +467,13 @@ private:
     void _finishCreation();
     void _startObservingPowerStatus();
     void _startObservingCalls();
+    // Display events (HTLockScreenViewController+Passcode.cpp): a keyboard key that lights the
+    // screen shows the passcode page at once; a screen gone dark goes back to the lock page
+    // unless something is at the proximity sensor; an empty lock screen lit is told system-wide.
+    void _startObservingDisplayEvents();
+    void _handleDisplayTurnedOnWhileUILocked(unsigned source);
+    void _handleBacklightFadeEnded();
+    void _handleDisplayTurnedOff();
     template <typename Child, typename Slot>
     void addChild(const std::shared_ptr<Child>& child, const Slot& slot);
     template <typename Child, typename Slot>

@@ -15,20 +15,13 @@ namespace {
 constexpr char kBiometricSuppressionEntitlement[] = "com.varnel.hearth.biometricUnlockSuppression";
 // The lock screen's unlock source for a request of another process.
 constexpr int kUnlockSourceRemoteRequest = 16;
-// The lock source of a remote lock; it locks only when forced.
-constexpr int kLockSourceRemoteLock = 7;
-
-// A lock asked for by another process: the passcode now when asked, then the interface, forced.
-// No remote-lock feature limits exist to apply with lockFeatures.
+// A lock asked for by another process: the passcode now when asked, then the interface, forced,
+// its features limited when asked.
 int lockRequestLockDevice(bool passcodeNow, bool lockFeatures)
 {
-    (void)lockFeatures;
     if (passcodeNow)
         HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
-    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
-        kLockSourceRemoteLock, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false},
-                                                    {HTUILockOptionsLockAutomaticallyKey, true},
-                                                    {HTUILockOptionsForceLockKey, true}}));
+    HTLockScreenManager::sharedInstance()->remoteLock(lockFeatures);
     return kHTMachResultSuccess;
 }
 

@@ -49,6 +49,11 @@ public:
     // 5: no overlay; 4 an overlay only over a dark-text wallpaper the plug-in does not match; 2
     // and 3 overlay views of style 1 and 2; anything else style 0.
     virtual int overlayStyle() const { return 0; }
+    // Whether the lock screen's date and status bar stay shown over the plug-in, and the slide's
+    // text in its place (nothing: the lock screen's own).
+    virtual bool showDateView() const { return true; }
+    virtual bool showStatusBar() const { return true; }
+    virtual std::optional<std::string> slideToUnlockText() const { return std::nullopt; }
     // Nothing: the plug-in follows the lock screen's own.
     virtual std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const { return nullptr; }
     virtual bool allowsLockScreenMediaControls() const { return true; }

@@ -2,10 +2,13 @@
 #include "support/HTTestLockState.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTPasscodeEntryAlertView.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
 #include "postwall/POServer.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestKeypad.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +159,9 @@ class HTBulletinBannerItemLockedActionTest : public HTBulletinBannerItemLockedTe
                                              public testing::WithParamInterface<LockedCase> {};
 
 // On a passcode-locked device an action that comes to the front or needs authentication asks for
-// the unlock first, whatever its behaviour; a refused unlock runs nothing yet still clears the
-// bulletin. A background action that needs no authentication runs at once.
+// the unlock first (the passcode alert comes up), whatever its behaviour; a cancelled entry runs
+// nothing yet still clears the bulletin. A background action that needs no authentication runs
+// at once.
 TEST_P(HTBulletinBannerItemLockedActionTest, AsksForTheUnlockFirst)
 {
     const auto& c = GetParam();
@@ -166,8 +170,34 @@ TEST_P(HTBulletinBannerItemLockedActionTest, AsksForTheUnlockFirst)
     seed->setDefaultAction(action(c.activationMode, c.behavior, c.authentication, &ran));
     const bool answer = HTBulletinBannerItem::itemWithBulletinAndObserver(seed, observer())->defaultActionWithContext(nullptr)(nullptr);
     EXPECT_EQ(answer, c.runsAtOnce) << c.name;
+    auto manager = HTLockScreenManager::sharedInstance();
+    EXPECT_EQ(manager->passcodeEntryController() != nullptr, !c.runsAtOnce) << c.name;
+    if (manager->passcodeEntryController()) {
+        manager->cancelApplicationRequestedDeviceLockEntry();
+        runTransitions();
+    }
     EXPECT_EQ(ran, c.runsAtOnce) << c.name;
     EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("seed"), 0u) << c.name << ": cleared either way";
+}
+
+// The right passcode typed on the alert an action asked for runs the action.
+TEST_F(HTBulletinBannerItemLockedTest, TheRightPasscodeRunsTheAction)
+{
+    bool ran = false;
+    auto seed = published("seed");
+    seed->setDefaultAction(action(0, 0, false, &ran));
+    EXPECT_FALSE(HTBulletinBannerItem::itemWithBulletinAndObserver(seed, observer())->defaultActionWithContext(nullptr)(nullptr));
+    runTransitions();
+    auto entry = HTLockScreenManager::sharedInstance()->passcodeEntryController();
+    ASSERT_TRUE(entry);
+    auto view = std::dynamic_pointer_cast<HTPasscodeEntryAlertView>(entry->display());
+    ASSERT_TRUE(view);
+    HTTapKeypadDigits(std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeLockView()), "1234");
+    advance(0.3);
+    runTransitions();
+    EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("seed"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HTBulletinBannerItemLockedActionTest,

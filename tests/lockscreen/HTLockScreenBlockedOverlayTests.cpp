@@ -106,6 +106,7 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     EXPECT_EQ(warningView->style(), 2);
     EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0) << "the title stands where the date is";
+    EXPECT_DOUBLE_EQ(controller()->_effectiveVisibleStatusBarAlpha(), 0.4);
     EXPECT_EQ(view()->slideToUnlockView()->alpha() > 0, cellular);
     if (cellular) {
         EXPECT_EQ(view()->slideToUnlockView()->text(), "emergency");
@@ -128,6 +129,28 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     EXPECT_FALSE(controller()->thermalWarningController());
     EXPECT_TRUE(controller()->blockedController()) << "the passcode block shows once it is cool";
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0.4) << "the blocked screen's dimmed clock";
+}
+
+// Heat that passes while the lock screen is still scrolling back to its lock page adds no
+// warning once the scroll ends: the passcode and the scrolling stay as they were.
+TEST_P(HTLockScreenBlockedOverlayTest, HeatGoneBeforeTheScrollEndsAddsNothing)
+{
+    controller()->setPasscodeLockVisibleAnimated(true, false);
+    runUntilIdle();
+    ASSERT_EQ(view()->currentPage(), HTLockScreenPagePasscode);
+    THThermalSimulateLevel(35);
+    runUntilIdle();
+    ASSERT_TRUE(controller()->thermalWarningController());
+    EXPECT_TRUE(controller()->prioritizedOverlays().empty()) << "not before the lock page is in view";
+    THThermalSimulateLevel(10);
+    runUntilIdle();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(controller()->thermalWarningController());
+    EXPECT_TRUE(controller()->prioritizedOverlays().empty());
+    ASSERT_TRUE(view()->passcodeView());
+    EXPECT_DOUBLE_EQ(view()->passcodeView()->alpha(), 1);
+    EXPECT_TRUE(view()->scrollView()->isScrollEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"));

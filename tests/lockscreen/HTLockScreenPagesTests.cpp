@@ -1,12 +1,21 @@
 #include "support/HTShellTestCase.h"
+#include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "support/HTTestLockState.h"
 
+#include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinSoundController.h"
+#include "core/HTCommon.h"
 #include "core/HTNotifications.h"
+#include "foundation/FCNotifyCenter.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "postwall/POSound.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -49,6 +58,23 @@ protected:
     static bool idleTimerHeld()
     {
         return HTBacklightController::sharedInstance()->idleTimerDisabledReasons().count(kPagesTestIdleReason) > 0;
+    }
+};
+
+// The locked phone with a passcode, its notification list fed by the bulletin server.
+class HTLockScreenPagesListTest : public HTLockScreenListTestCase {
+protected:
+    std::shared_ptr<POBulletin> sounding(const std::string& identifier, const std::string& contact)
+    {
+        auto made = bulletin(identifier, contact);
+        auto sound = POSound::withToneAlert(5);
+        sound->setToneIdentifier("tone-" + identifier);
+        made->setSound(sound);
+        return made;
+    }
+    static bool playing(const std::shared_ptr<POBulletin>& bulletin)
+    {
+        return HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin);
     }
 };
 
@@ -184,4 +210,98 @@ TEST_F(HTLockScreenPagesTest, ShakeOnlyOnTheLockPage)
     EXPECT_EQ(tries, 1);
     EXPECT_TRUE(view()->isShakingSlideToUnlockText());
     EXPECT_FALSE(controller()->shouldShowSlideToUnlockTextImmediately());
+}
+
+// Arriving on the passcode page silences the bulletin that sounds and takes the list off screen:
+// a bulletin arriving there is missed and marks nothing read; back on the lock page the list is
+// on screen again and the miss is forgotten; one missed at the unlock keeps them all unread.
+TEST_F(HTLockScreenPagesListTest, PasscodePageSilencesAndHidesTheList)
+{
+    lock(true);
+    auto view = manager()->lockScreenViewController()->lockScreenView();
+    auto first = sounding("1", "ada@example.com");
+    publish(first);
+    ASSERT_TRUE(playing(first));
+
+    view->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    runUntilIdle();
+    EXPECT_FALSE(playing(first));
+    int marked = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTMarkLockedBulletinsAsReadNotification, nullptr, nullptr, [&](const auto&) { ++marked; });
+    publish(bulletin("2", "bob@example.com"));
+    EXPECT_TRUE(list()->hasMissedUnreadNotifications());
+    EXPECT_EQ(marked, 0);
+
+    view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    runUntilIdle();
+    EXPECT_FALSE(list()->hasMissedUnreadNotifications());
+    publish(bulletin("3", "carol@example.com"));
+    EXPECT_EQ(marked, 1);
+    EXPECT_FALSE(list()->hasMissedUnreadNotifications());
+
+    // Missed again behind the passcode page, they stay unread through the unlock.
+    view->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    publish(bulletin("4", "dan@example.com"));
+    ASSERT_TRUE(manager()->attemptUnlockWithPasscode("1234"));
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(marked, 1);
+}
+
+// The screen going dark on the passcode page (the lock button) brings the lock page back, unless
+// something is at the proximity sensor; a keyboard key lighting the screen shows the passcode
+// page at once, and an empty lock screen lit is told system-wide.
+TEST_F(HTLockScreenPagesTest, DisplayEventsMoveThePages)
+{
+    allowAutoLock();
+    lockPhone(true);
+    auto backlight = HTBacklightController::sharedInstance();
+    const auto emptyPresented = [] {
+        int count = 0;
+        for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+            count += post.name == "com.varnel.hearth.emptylockscreenpresented";
+        return count;
+    };
+    const auto pressLockButton = [this] {
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(0x0C, 0x30, "main");
+        advance(0.1);
+        input.injectButtonUp(0x0C, 0x30, "main");
+        advance(1);
+        runTransitions();
+    };
+    view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    ASSERT_TRUE(backlight->screenIsOn());
+    pressLockButton();
+    ASSERT_FALSE(backlight->screenIsOn());
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
+
+    const int before = emptyPresented();
+    backlight->turnOnScreenFullyWithBacklightSource(3);
+    runTransitions();
+    EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPagePasscode);
+    EXPECT_EQ(emptyPresented(), before + 1);
+
+    HTSetProximityDetected(true);
+    pressLockButton();
+    HTSetProximityDetected(false);
+    ASSERT_FALSE(backlight->screenIsOn());
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPagePasscode) << "held to the ear";
+}
+
+// An edge gesture is refused where the finger, taken half a screen lower, lands on the camera
+// grabber, and allowed elsewhere.
+TEST_F(HTLockScreenPagesTest, SystemGesturesGiveWayToTheCameraGrabber)
+{
+    lockPhone(false);
+    const auto& camera = view()->cameraGrabberView();
+    ASSERT_TRUE(camera && camera->window());
+    const FNRect bounds = camera->bounds();
+    const FNPoint centre = camera->convertPointToView({bounds.midX(), bounds.midY()}, view().get());
+    const double height = view()->frame().size.height;
+    EXPECT_FALSE(controller()->allowSystemGestureAtLocation({centre.x, centre.y - height / 2}));
+    EXPECT_TRUE(controller()->allowSystemGestureAtLocation({view()->frame().size.width / 2, 0}));
+    EXPECT_TRUE(controller()->allowSystemGestureAtLocation({centre.x, 0})) << "above the grabber";
 }

@@ -32,8 +32,14 @@ public:
     bool wantsPlinthAutoUnlock() const override { return autoUnlock; }
     bool allowsLockScreenCamera() const override { return camera; }
     int notificationBehavior() const override { return behavior; }
+    bool showDateView() const override { return date; }
+    bool showStatusBar() const override { return statusBar; }
+    std::optional<std::string> slideToUnlockText() const override { return slideText; }
 
     int style = 0;
+    bool date = true;
+    bool statusBar = true;
+    std::optional<std::string> slideText;
     std::shared_ptr<_PWLegibilitySettings> legibility;
     bool autoUnlock = true;
     bool camera = true;
@@ -79,6 +85,47 @@ protected:
 };
 
 } // namespace
+
+// The active plug-in decides the clock (hidden when it shows no date, dimmed under overlay style
+// 2), the status bar and the slide's text; one that will not unlock by a finger has its slide
+// text shown at once. Once it goes the plain lock screen's answers come back.
+TEST_F(HTLockScreenPluginOverlaysTest, DateStatusBarAndSlideFollowThePlugin)
+{
+    struct Case {
+        int overlayStyle;
+        bool date, statusBar, autoUnlock;
+        std::optional<std::string> slideText;
+        double dateAlpha, statusBarAlpha;
+        bool slideAtOnce;
+    };
+    const Case cases[] = {
+        {0, true, true, true, std::nullopt, 1, 1, false},
+        {2, true, true, true, std::nullopt, 0.4, 1, false},
+        {2, false, true, true, "slide to pay", 0, 1, false},
+        {0, true, false, false, std::nullopt, 1, 0, true},
+        {0, false, false, true, std::nullopt, 0, 0, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Presented" + std::to_string(index++);
+        SCOPED_TRACE(name);
+        auto plugin = addPlugin(name);
+        plugin->style = c.overlayStyle;
+        plugin->date = c.date;
+        plugin->statusBar = c.statusBar;
+        plugin->autoUnlock = c.autoUnlock;
+        plugin->slideText = c.slideText;
+        enable(name);
+        ASSERT_EQ(lockScreen()->activeLockScreenPluginController(), plugin);
+        EXPECT_DOUBLE_EQ(lockScreen()->_effectiveOpacityForVisibleDateView(), c.dateAlpha);
+        EXPECT_DOUBLE_EQ(lockScreen()->_effectiveVisibleStatusBarAlpha(), c.statusBarAlpha);
+        EXPECT_EQ(lockScreen()->_effectiveCustomSlideToUnlockText(), c.slideText);
+        EXPECT_EQ(lockScreen()->shouldShowSlideToUnlockTextImmediately(), c.slideAtOnce);
+        disable(name);
+    }
+    EXPECT_DOUBLE_EQ(lockScreen()->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_FALSE(lockScreen()->_effectiveCustomSlideToUnlockText());
+}
 
 // Each overlay style gives the overlay view of the table, or none; style 4 only over a wallpaper
 // of legibility style 2 when the plug-in's own style is not 2. Every enabled plug-in lists its

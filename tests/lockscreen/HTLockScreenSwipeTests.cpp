@@ -179,6 +179,9 @@ TEST_F(HTLockScreenTabletSwipeTest, BootsLockedThenWrongAndRightPasscode)
     type({0, 1, 2, 3});
     EXPECT_FALSE(manager()->isUILocked());
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    // The home screen's icons and dock come in after the unlock: the picture is of the settled one.
+    advance(2);
+    runTransitions();
     HTRenderScreenToTestImage("lock-screen-tablet-passcode-home", 1);
 }
 

@@ -4,7 +4,12 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertTestItem.h"
 #include "bulletins/HTBulletinBannerController.h"
+#include "core/HTDefaults.h"
+#include "device/VolumeControl.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "hearthuiservices/HTUINotifications.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
@@ -12,6 +17,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "wallpaper/HTWallpaperController.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +235,45 @@ TEST_F(HTLockScreenUnlockTest, SecondEntryWithinTheCheckIsIgnored)
     runTransitions();
     EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 1);
     EXPECT_TRUE(manager()->isUILocked());
+}
+
+// A remote lock of the phone with a passcode limits its features, told in-process, until the
+// passcode unlocks it; the limits are kept in the lock-screen defaults meanwhile.
+TEST_F(HTLockScreenUnlockTest, RemoteLockLimitsFeaturesTillThePasscode)
+{
+    lock(true);
+    std::vector<bool> told;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFeaturesShouldBeLockedForRemoteLockNotification, nullptr, nullptr,
+        [&](const std::shared_ptr<FNNotification>& note) { told.push_back(note->userInfo()[kHTNotificationKeyState].boolValue()); });
+    manager()->remoteLock(true);
+    runTransitions();
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_TRUE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+    EXPECT_FALSE(manager()->attemptUnlockWithPasscode("0000"));
+    EXPECT_TRUE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+    ASSERT_TRUE(manager()->attemptUnlockWithPasscode("1234"));
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_FALSE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+// While the phone's lock screen stands the wallpaper follows it, portrait; when it goes the
+// wallpaper follows the interface again, the volume display's hidden categories are cleared and
+// fingerprint cancellation held off for a modal alert is given back.
+TEST_F(HTLockScreenUnlockTest, LockScreenLifeHoldsAndGivesBack)
+{
+    lock(false);
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    EXPECT_EQ(wallpaper->activeOrientationSource(), 4);
+    VolumeControl::sharedVolumeControl()->addAlwaysHiddenCategory("Audio/Video");
+    HTUIBiometricEventMonitor::sharedInstance()->setMatchingCancelationDisabledRequester(
+        true, "HTDisablePlinthCancelationForModalAlertReason");
+    manager()->unlockUIFromSourceWithOptions(8, FNValue());
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), 0);
+    EXPECT_TRUE(VolumeControl::sharedVolumeControl()->alwaysHiddenCategories().empty());
+    EXPECT_FALSE(HTUIBiometricEventMonitor::sharedInstance()->isMatchingCancelationDisabled());
 }

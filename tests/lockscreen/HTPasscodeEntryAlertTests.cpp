@@ -2,6 +2,7 @@
 #include "support/HTTestLockState.h"
 #include "support/HTTestImages.h"
 
+#include "foundation/FCNotifyCenter.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "keelson/KLSServerSimulation.h"
@@ -116,7 +117,111 @@ protected:
     std::shared_ptr<HTRecordingEntryDelegate> recorder = std::make_shared<HTRecordingEntryDelegate>();
 };
 
+// The passcode alert a caller asks the lock-screen manager for, over the locked phone.
+class HTApplicationRequestedEntryTest : public HTPasscodeLockedPhoneTest {
+protected:
+    static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
+    std::shared_ptr<HTUIPasscodeLockViewWithKeypad> requestedKeypad() const
+    {
+        auto entry = manager()->passcodeEntryController();
+        auto view = entry ? std::dynamic_pointer_cast<HTPasscodeEntryAlertView>(entry->display()) : nullptr;
+        return view ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeLockView()) : nullptr;
+    }
+    bool request()
+    {
+        const bool taken = manager()->applicationRequestedDeviceUnlockWithCompletion([this](bool unlocked) {
+            answers.push_back(unlocked);
+        });
+        runTransitions();
+        return taken;
+    }
+    void typeAndCheck(const std::string& digits)
+    {
+        typeDigits(requestedKeypad(), digits);
+        advance(0.3);
+        runTransitions();
+    }
+    static bool fingerprintUnlockHeldOff()
+    {
+        return manager()->bioUnlockingDisabledRequesters().count(HTApplicationRequestedDeviceUnlockRequester) > 0;
+    }
+    static std::vector<std::uint64_t> doneStates()
+    {
+        std::vector<std::uint64_t> states;
+        for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+            if (post.name == kHTUserDoneWithRequestedPasscodeUINotification)
+                states.push_back(post.state);
+        return states;
+    }
+
+    std::vector<bool> answers;
+};
+
 } // namespace
+
+// Asked for by a caller, the passcode alert comes up with fingerprint unlock held off; a wrong
+// passcode keeps it up and answers nothing, another process setting the system-wide outcome
+// answers nothing either; the right passcode unlocks the interface, dismisses the alert and
+// answers yes once, with the outcome posted system-wide.
+TEST_F(HTApplicationRequestedEntryTest, RightPasscodeAnswersYesFromTheDeviceLock)
+{
+    ASSERT_TRUE(manager()->isUILocked());
+    ASSERT_TRUE(request());
+    auto entry = manager()->passcodeEntryController();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(HTWorkspaceActiveAlert(), entry);
+    EXPECT_TRUE(manager()->isAppRequestedPasscodeEntry());
+    EXPECT_TRUE(fingerprintUnlockHeldOff());
+    ASSERT_TRUE(requestedKeypad());
+    ASSERT_TRUE(HTRenderScreenToTestImage("passcode-entry-requested", 1));
+
+    typeAndCheck("1243");
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), entry);
+    EXPECT_TRUE(lock()->isPasscodeLocked());
+
+    FCNotifyCenter::sharedInstance()->setStateForName(kHTUserDoneWithRequestedPasscodeUINotification, 1);
+    FCNotifyCenter::sharedInstance()->post(kHTUserDoneWithRequestedPasscodeUINotification);
+    runUntilIdle();
+    EXPECT_TRUE(answers.empty()) << "the system-wide state is not the device lock";
+
+    typeAndCheck("1234");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_FALSE(lock()->isPasscodeLocked());
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_NE(HTWorkspaceActiveAlert(), entry);
+    EXPECT_FALSE(manager()->passcodeEntryController());
+    EXPECT_FALSE(manager()->isAppRequestedPasscodeEntry());
+    EXPECT_FALSE(fingerprintUnlockHeldOff());
+    EXPECT_EQ(doneStates().back(), 1u);
+}
+
+// Cancelling the entry, or a lock button press over it, answers no while the device stays
+// passcode-locked; a blocked device refuses the request at once and answers no.
+TEST_F(HTApplicationRequestedEntryTest, CancelRelockAndBlockAnswerNo)
+{
+    ASSERT_TRUE(request());
+    manager()->cancelApplicationRequestedDeviceLockEntry();
+    runTransitions();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(manager()->passcodeEntryController());
+    EXPECT_EQ(doneStates().back(), 0u);
+
+    ASSERT_TRUE(request());
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "a relock ends the entry";
+    EXPECT_FALSE(manager()->isAppRequestedPasscodeEntry());
+    EXPECT_TRUE(manager()->isUILocked());
+
+    for (int attempt = 0; attempt < 6; ++attempt)
+        lock()->attemptDeviceUnlockWithPasswordAppRequested(std::string("0000"), false);
+    ASSERT_TRUE(lock()->isBlocked());
+    EXPECT_FALSE(request());
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(manager()->passcodeEntryController());
+    EXPECT_TRUE(log_.contains("Ignoring application requested device unlock because the device is blocked"));
+}
 
 // Once visible the passcode views spring in and keep the shell's status bar up at level 6; hiding
 // them lets it go. The keypad draws its title, dots and keys over the lock screen.

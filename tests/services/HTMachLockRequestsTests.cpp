@@ -1,6 +1,9 @@
 #include "services/HTMachServicesTestCase.h"
 
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 
@@ -62,6 +65,18 @@ TEST_F(HTMachLockRequestsTest, LockStateAnswersTheInterfaceLock)
     EXPECT_EQ(reply->result(), 0);
     EXPECT_EQ(reply->word(0), 0u);
     EXPECT_EQ(reply->word(1), 0u);
+}
+
+// Another process locks the phone, forced, whatever its auto-lock; asking for limited features
+// limits nothing on a phone without a passcode (nothing would lift them).
+TEST_F(HTMachLockRequestsTest, LockDeviceLocksAndLimitsOnlyWithAPasscode)
+{
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000090).int32(0).int32(1).build(), daemon("com.varnel.findmy"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
 }
 
 } // namespace
