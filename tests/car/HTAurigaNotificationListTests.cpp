@@ -13,6 +13,7 @@
 #include "core/HTWindow.h"
 
 #include "applications/HTApplicationController.h"
+#include "caraccessory/AQExternalDevice.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "hearthui/HTUIBannerContext.h"
@@ -23,6 +24,7 @@
 #include "stagehand/SHWorkspaceLogger.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
 #include "toolkit/PWAlertController.h"
 #include "toolkit/PWCollectionView.h"
 #include "toolkit/PWPress.h"
@@ -30,9 +32,15 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWViewRendering.h"
 #include "workspace/HTWorkspaceApplication.h"
 
+#include <algorithm>
+
 namespace {
+
+// The car's home key (consumer page).
+constexpr int kHTAurigaNotificationListHomeButton = 0x223;
 
 // A collection of the car banner layout: one banner or none, and a second section when asked.
 class HTAurigaLayoutTestSource : public PWCollectionViewDataSource {
@@ -145,7 +153,7 @@ protected:
     }
     static bool focusClaimed()
     {
-        for (const auto& assertion : window()->focusController()->assertions())
+        for (const auto& assertion : car()->focusController()->assertions())
             if (assertion->name() == "aurigaNotificationFocus" && assertion->priority() == 7.0f)
                 return true;
         return false;
@@ -168,9 +176,14 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     EXPECT_EQ(list()->state(), HTAurigaNotificationViewController::kStatePresenting);
     EXPECT_FALSE(window()->isHidden());
     EXPECT_TRUE(focusClaimed());
+    // The claim is one of the car screen's own: it wins over its home screen's.
+    EXPECT_EQ(car()->focusWindow(), window());
     ASSERT_TRUE(list()->currentCell());
     EXPECT_TRUE(window()->borrowScreenToken());
     EXPECT_TRUE(log.contains("aurigaScreen: borrow: "));
+    // The banner across the top of the car screen, over its home screen.
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "CarScreenWithBanner"));
 
     EXPECT_EQ(presses()->sendKnobEventWithSubtype(201), window());
     // The banner slides away before the list is idle.
@@ -179,6 +192,7 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     EXPECT_EQ(list()->state(), HTAurigaNotificationViewController::kStateIdle);
     EXPECT_TRUE(window()->isHidden());
     EXPECT_FALSE(focusClaimed());
+    EXPECT_EQ(car()->focusWindow(), car()->iconWindow());
     EXPECT_FALSE(window()->borrowScreenToken());
     EXPECT_TRUE(log.contains("aurigaScreen: borrow release: "));
 
@@ -251,6 +265,19 @@ TEST_F(HTAurigaNotificationListTest, MenuPressAndTaps)
     EXPECT_FALSE(list()->handleMenuEvent());
     advance(PWCollectionView::kUpdateAnimationDuration);
 
+    // The car's home key goes to the banner first: it only cancels the banner, and the car
+    // screen is not taken for it. With no banner it takes the screen as ever.
+    auto device = AQExternalDevice::connectedCarDevice();
+    publish(bulletin("home"));
+    ASSERT_EQ(shownID(), "home");
+    const std::size_t takes = device->recorder().callsNamed("takeScreenForClientReason").size();
+    HTPressCarButton(kHTAurigaNotificationListHomeButton);
+    EXPECT_EQ(shownID(), "");
+    EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason").size(), takes);
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    HTPressCarButton(kHTAurigaNotificationListHomeButton);
+    EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason").size(), takes + 1);
+
     // A tap on the banner selects it: an acknowledging banner answers the bulletin server.
     publish(bulletin("tapped"));
     ASSERT_EQ(shownID(), "tapped");
@@ -283,6 +310,10 @@ TEST_F(HTAurigaNotificationListTest, SubActionAlert)
         for (const auto& action : alert->actions())
             titles.push_back(action.title == "CLOSE" || action.style == PWAlertAction::Cancel ? "CLOSE" : action.title);
         EXPECT_EQ(titles, c.titles);
+        // The dismiss action is the alert's default button as well as its cancel one.
+        const auto dismiss = static_cast<long>(std::find(titles.begin(), titles.end(), "CLOSE") - titles.begin());
+        EXPECT_EQ(alert->alertView()->defaultButtonIndex(), dismiss);
+        EXPECT_EQ(alert->alertView()->cancelButtonIndex(), dismiss);
         EXPECT_FALSE(list()->currentCell());
         advance(30);
         EXPECT_EQ(shownID(), "choices");
