@@ -21,7 +21,10 @@ void HTAurigaScreenController::_setUpNotificationWindow()
     if (!bannerSystemGestureManager_)
         bannerSystemGestureManager_ = std::make_shared<HTAurigaSystemGestureManager>(configuration_->display());
     notificationWindow_ = HTAurigaNotificationWindow::windowWithConfigurationSystemGestureManager(
-        configuration_, bannerSystemGestureManager_, nullptr, "Auriga Notification Window");
+        configuration_, bannerSystemGestureManager_,
+        // Beside the car status bar, which stays in view while a banner shows.
+        HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutBesideStatusBar),
+        "Auriga Notification Window");
     notificationWindow_->setWindowLevel(PWWindowLevelAlert);
     notificationWindow_->setFocusController(focusController_);
 }

@@ -183,7 +183,12 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     EXPECT_TRUE(log.contains("aurigaScreen: borrow: "));
     // The banner across the top of the car screen, over its home screen.
     advance(PWCollectionView::kUpdateAnimationDuration);
-    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "CarScreenWithBanner"));
+    auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "CarScreenWithBanner");
+    ASSERT_TRUE(picture);
+    // By day the banner lies on a light backdrop beside the status bar, which stays in view.
+    EXPECT_EQ(window()->frame().minX(), 44);
+    const GXColor backdrop = picture->pixelAt(int(400 * picture->scale()), int(70 * picture->scale()));
+    EXPECT_GT(backdrop.red, 0.6);
 
     EXPECT_EQ(presses()->sendKnobEventWithSubtype(201), window());
     // The banner slides away before the list is idle.
