@@ -14,9 +14,11 @@
 #include "car/HTCarDosidoAnimator.h"
 
 #include "alerts/HTAlert.h"
+#include "animations/HTUIAnimationControllerGroup.h"
 #include "animations/HTZoomView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTProcessSettings.h"
 #include "animations/HTZOrderAnimatableView.h"
 #include "compositing/LYBasicAnimation.h"
 #include "compositing/LYKeyframeAnimation.h"
@@ -36,12 +38,16 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTRelaunchAppWorkspaceTransaction.h"
 
 #include <algorithm>
 #include <string>
@@ -442,4 +448,52 @@ TEST_F(HTAurigaAnimationTest, StartupToAppZoomsTheLiveSceneIn)
     EXPECT_FALSE(car()->statusBarController()->_isStatusBarHidden());
     EXPECT_FALSE(list()->isSuspended());
     from->removeFromSuperview();
+}
+
+// The relaunch of an application that fills the car screen keeps a still picture on both
+// screens: beside the main screen's static animation it runs the car's, in one group; the car's
+// never starts, so it holds no banner back, and once the application's scene is in, the relaunch
+// ends both and the car's animation window and car scene are let go. Without a car the main
+// screen's static animation runs alone.
+TEST_F(HTAurigaAnimationTest, RelaunchKeepsACarStillPicture)
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    ASSERT_TRUE(workspace);
+    const auto relaunchMaps = [&] {
+        app(kHTAurigaAnimationTestMaps)->setFlagForProcessSetting(GWSettingFlagYes, HTProcessSettingRelaunchAfterExiting);
+        auto relaunch = HTRelaunchAppWorkspaceTransaction::withTransitionRequest(workspace->createRequestForApplicationActivationOptions(
+            HTWorkspaceApplication::entityForApplication(app(kHTAurigaAnimationTestMaps)), 0));
+        workspace->setCurrentTransaction(relaunch);
+        runTransitions();
+        EXPECT_TRUE(relaunch->isComplete());
+        std::string animation;
+        for (const auto& line : relaunch->auditHistory())
+            if (line.rfind("Subclass specified animation: ", 0) == 0)
+                animation = line;
+        return animation;
+    };
+    const std::string alone = relaunchMaps();
+    EXPECT_NE(alone.find("HTUIStaticAnimationController"), std::string::npos) << alone;
+    EXPECT_EQ(alone.find("HTUIAurigaStaticAnimationController"), std::string::npos) << alone;
+
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    plugIn();
+    // The home button puts away the phone's relock question, which would keep the relaunch quiet.
+    HTClickHomeButton();
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(HTWorkspaceActiveAlert());
+    publish("before");
+    ASSERT_EQ(shownID(), "before");
+    const std::string both = relaunchMaps();
+    EXPECT_NE(both.find("HTUIAnimationControllerGroup"), std::string::npos) << both;
+    EXPECT_NE(both.find("HTUIStaticAnimationController"), std::string::npos) << both;
+    EXPECT_NE(both.find("HTUIAurigaStaticAnimationController"), std::string::npos) << both;
+    EXPECT_EQ(shownID(), "before") << "the car's static animation never starts, so it cancels no banner";
+    EXPECT_TRUE(car()->animationWindow()->subviews().empty() ||
+                std::all_of(car()->animationWindow()->subviews().begin(), car()->animationWindow()->subviews().end(),
+                            [](const auto& view) { return view->subviews().empty(); }))
+        << "the still picture and the hidden host view are gone";
+    EXPECT_FALSE(list()->bannerTarget()->isSuspended());
 }
