@@ -2,6 +2,8 @@
 #include "car/HTAurigaBulletinBannerItem.h"
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
+#include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -42,6 +44,7 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWCollectionView.h"
 #include "toolkit/PWLabel.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -162,9 +165,20 @@ TEST_F(HTAurigaAnimationTest, LockOutAndTopDisplaySuspendBanners)
     EXPECT_EQ(shownID(), "under the alert");
     advance(20);
 
+    // A banner up when the car locks out: the lock-out's focus wins over it in the screen's new
+    // focus controller, and the banner, pushed aside, gives its claim up there.
+    publish("at the lock-out");
+    ASSERT_EQ(shownID(), "at the lock-out");
+    EXPECT_EQ(car()->focusWindow(), car()->notificationWindow());
     tunables()->setLockOutMode(HTAurigaLockOutModePasscode);
     runTransitions();
     ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_EQ(shownID(), "");
+    EXPECT_EQ(car()->focusWindow(), car()->lockoutWindow());
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    EXPECT_FALSE(car()->notificationWindow()->isAssertingFocus());
+    for (const auto& claim : car()->focusController()->assertions())
+        EXPECT_NE(claim->name(), HTAurigaNotificationWindow::kFocusReason);
     EXPECT_TRUE(list()->bannerTarget()->isSuspendedForReason(kHTAurigaScreenLockOutReason));
     EXPECT_FALSE(list()->bannerTarget()->isSuspendedForReason(kHTAurigaScreenTopDisplaySuppressesNotificationsReason));
     publish("locked out");
