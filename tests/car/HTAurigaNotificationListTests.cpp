@@ -13,8 +13,10 @@
 #include "core/HTWindow.h"
 
 #include "applications/HTApplicationController.h"
+#include "caraccessory/VHVehicleInformation.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "groundwork/GWTransaction.h"
@@ -208,6 +210,21 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     advance(0.2 + PWCollectionView::kUpdateAnimationDuration);
     EXPECT_EQ(shownID(), "");
     EXPECT_TRUE(window()->isHidden());
+}
+
+// At night the car's banner lies on a dark backdrop with white texts, its time after the title.
+TEST_F(HTAurigaNotificationListTest, NightBannerOnTheCarScreen)
+{
+    car()->sessionConfiguration()->vehicleInformation()->setAmbientBrightnessForSimulation(VHVehicleInformation::kAmbientBrightnessNight);
+    auto dated = bulletin("night");
+    dated->setDate(FNClock::current().now().timeIntervalSinceReferenceDate);
+    publish(dated);
+    ASSERT_EQ(shownID(), "night");
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "CarScreenWithBannerAtNight");
+    ASSERT_TRUE(picture);
+    const GXColor backdrop = picture->pixelAt(int(400 * picture->scale()), int(70 * picture->scale()));
+    EXPECT_LT(backdrop.red, 0.3);
 }
 
 // The back press and an upward touchpad swipe cancel; a sideways swipe does not; the select press
