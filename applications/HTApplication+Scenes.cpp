@@ -74,6 +74,11 @@ bool HTApplication::supportsAurigaAudio() const
     return info_ && (info_->autocastLaunchModes() & HTAutocastLaunchModePlayableContent);
 }
 
+bool HTApplication::supportsAurigaGateKeeper() const
+{
+    return info_ && (info_->autocastLaunchModes() & HTAutocastLaunchModeVesper);
+}
+
 bool HTApplication::isNowPlayingApplication() const
 {
     auto media = HTMediaController::sharedInstance();

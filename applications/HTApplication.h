@@ -291,6 +291,8 @@ public:
     bool supportsAurigaFullScreenForConfiguration(const HTAurigaSessionConfiguring* configuration) const;
     // Whether it plays audio on the car (playable content).
     bool supportsAurigaAudio() const;
+    // Whether it hands its notifications to the assistant on the car (the assistant launch mode).
+    bool supportsAurigaGateKeeper() const;
     // Whether the media service names it as the application playing now.
     bool isNowPlayingApplication() const;
     // The main display and streamed displays; a process's own display only for that process; the

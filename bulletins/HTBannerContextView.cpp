@@ -63,7 +63,7 @@ void HTBannerContextView::_addViews(long backdropStyle)
     addSubview(grabberView_);
     contentContainerView_ = std::make_shared<PWView>(frame());
     addSubview(contentContainerView_);
-    backdropView_ = std::make_shared<_PWBackdropView>(frame(), _PWBackdropViewSettings::settingsForPrivateStyle(backdropStyle));
+    backdropView_ = std::make_shared<_PWBackdropView>(frame(), _PWBackdropViewSettings::settingsForStyle(backdropStyle));
     backdropView_->setComputesColorSettings(false);
     insertSubviewAtIndex(backdropView_, 0);
     separatorView_ = HTNotificationSeparatorView::separatorForCurrentState();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The trailing inset of the content, the glyph's insets, and the gaps of the text block.
 static constexpr double kHTAurigaBannerViewContentRightInset = 12;
@@ -49,6 +50,7 @@ HTAurigaBannerView::~HTAurigaBannerView()
 {
     if (bannerItem_)
         bannerItem_->removeObserver(this);
+    _setRelevanceDate(std::nullopt);
 }
 
 void HTAurigaBannerView::_build()
@@ -125,9 +127,9 @@ void HTAurigaBannerView::aurigaBannerItemDidReloadDisplayProperties(const std::s
 void HTAurigaBannerView::_setRelevanceDate(std::optional<double> date)
 {
     if (!date) {
-        if (relevanceDateLabel_)
-            relevanceDateLabel_->removeFromSuperview();
-        relevanceDateLabel_ = nullptr;
+        // The shared factory takes it back for the next banner or row.
+        if (auto label = std::exchange(relevanceDateLabel_, nullptr))
+            NZNotificationDateLabelFactory::sharedInstance()->recycleLabel(label);
         return;
     }
     const FNDate when{*date};

@@ -2,7 +2,6 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "applications/HTApplicationInfo.h"
 #include "assistant/HTAssistantController.h"
 #include "bulletins/HTBulletinSounds.h"
 #include "car/HTAurigaSessionConfiguring.h"
@@ -19,7 +18,6 @@
 #include "toolkit/PWIconImages.h"
 #include "toolkit/PWImage.h"
 
-#include <algorithm>
 
 // The small car icon format of application icons.
 static constexpr int kHTAurigaBulletinBannerIconFormat = 9;
@@ -27,24 +25,6 @@ static constexpr int kHTAurigaBulletinBannerIconFormat = 9;
 static constexpr int kHTAurigaBulletinBannerActionOrigin = 5;
 // The assistant's event for a notification read out in the car.
 static constexpr int kHTAurigaBulletinBannerAssistantEvent = 8;
-
-// Whether the application runs full screen on the car for this session: by its launch modes, its
-// car protocols meeting the session's, or the session's maps support.
-static bool HTAurigaBulletinBannerItemAppSupportsFullScreen(const HTApplicationInfo& info,
-                                                           const HTAurigaSessionConfiguring& configuration)
-{
-    const std::uint32_t modes = info.autocastLaunchModes();
-    if (modes & HTAutocastLaunchModeDefault)
-        return true;
-    if (modes & HTAutocastLaunchModeProtocols) {
-        const auto& mine = info.autocastProtocols();
-        const auto theirs = configuration.sessionProtocols();
-        return mine && theirs && std::any_of(mine->begin(), mine->end(), [&](const std::string& p) { return theirs->contains(p); });
-    }
-    if (modes & HTAutocastLaunchModeGeoSupported)
-        return configuration.isGeoSupported();
-    return false;
-}
 
 HTAurigaBulletinBannerItem::HTAurigaBulletinBannerItem(std::shared_ptr<POBulletin> bulletin, std::uint32_t feed,
                                                        std::shared_ptr<HTAurigaSessionConfiguring> configuration)
@@ -130,10 +110,9 @@ double HTAurigaBulletinBannerItem::sortDate() const { return sourceDate().value_
 std::int32_t HTAurigaBulletinBannerItem::defaultActionType() const
 {
     auto application = _application();
-    const auto info = application ? application->_appInfo() : nullptr;
-    if ((info && (info->autocastLaunchModes() & HTAutocastLaunchModeVesper)) || _sectionDisplaysCriticalBulletins())
+    if ((application && application->supportsAurigaGateKeeper()) || _sectionDisplaysCriticalBulletins())
         return HTAurigaBannerActionTypeAssistant;
-    if (info && HTAurigaBulletinBannerItemAppSupportsFullScreen(*info, *configuration()))
+    if (application && application->supportsAurigaFullScreenForConfiguration(configuration().get()))
         return HTAurigaBannerActionTypeOpen;
     return shouldShowModalSubActions() ? HTAurigaBannerActionTypeOpen : HTAurigaBannerActionTypeDismiss;
 }
@@ -201,8 +180,7 @@ std::vector<std::shared_ptr<POAction>> HTAurigaBulletinBannerItem::_allActions()
 bool HTAurigaBulletinBannerItem::_supportsSubActions() const
 {
     auto application = _application();
-    const auto info = application ? application->_appInfo() : nullptr;
-    return !(info && (info->autocastLaunchModes() & HTAutocastLaunchModeVesper));
+    return !(application && application->supportsAurigaGateKeeper());
 }
 
 bool HTAurigaBulletinBannerItem::shouldShowModalSubActions() const

@@ -347,6 +347,8 @@ void HTAurigaNotificationViewController::_presentSubActionsForItem(const std::sh
     else
         for (std::size_t index = 0; index < labels.size(); ++index)
             addAction(index);
+    if (!labels.empty())
+        alert->_setDefaultAlertAction(labels.size() < 3 ? 0 : labels.size() - 1);
     subActionAlert_ = alert;
     alert->presentAnimated(true);
 }

@@ -110,10 +110,8 @@ void HTAurigaNotificationWindow::notificationViewControllerStateDidChangeFrom(HT
                                                                               std::int32_t)
 {
     if (controller.state() == HTAurigaNotificationViewController::kStatePresenting) {
-        if (!assertingFocus_ && focusController_) {
-            focusController_->takeWithPriorityReasonForWindowBundleIdentifierPid(
-                kFocusPriority, kFocusReason, std::static_pointer_cast<PWWindow>(FNObject::shared_from_this()),
-                kHTAurigaNotificationWindowClient, static_cast<std::int32_t>(getpid()));
+        if (!assertingFocus_) {
+            _takeFocus();
             assertingFocus_ = true;
         }
         setHidden(false);
@@ -126,4 +124,23 @@ void HTAurigaNotificationWindow::notificationViewControllerStateDidChangeFrom(HT
         assertingFocus_ = false;
     }
     setHidden(true);
+}
+
+void HTAurigaNotificationWindow::_takeFocus()
+{
+    if (focusController_)
+        focusController_->takeWithPriorityReasonForWindowBundleIdentifierPid(
+            kFocusPriority, kFocusReason, std::static_pointer_cast<PWWindow>(FNObject::shared_from_this()),
+            kHTAurigaNotificationWindowClient, static_cast<std::int32_t>(getpid()));
+}
+
+void HTAurigaNotificationWindow::setFocusController(std::shared_ptr<HTAurigaScreenFocusController> controller)
+{
+    if (controller == focusController_)
+        return;
+    if (assertingFocus_ && focusController_)
+        focusController_->dropReason(kFocusReason);
+    focusController_ = std::move(controller);
+    if (assertingFocus_)
+        _takeFocus();
 }

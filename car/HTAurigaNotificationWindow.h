@@ -31,7 +31,8 @@ public:
 
     std::shared_ptr<HTAurigaNotificationViewController> notificationViewController() const;
     const std::shared_ptr<HTAurigaScreenFocusController>& focusController() const { return focusController_; }
-    void setFocusController(std::shared_ptr<HTAurigaScreenFocusController> controller) { focusController_ = std::move(controller); }
+    // A claim held in the old controller moves to the new one.
+    void setFocusController(std::shared_ptr<HTAurigaScreenFocusController> controller);
     bool isAssertingFocus() const { return assertingFocus_; }
     const std::shared_ptr<AQScreenBorrowToken>& borrowScreenToken() const { return borrowScreenToken_; }
 
@@ -46,6 +47,7 @@ public:
 
 private:
     void _releaseBorrowedScreen();
+    void _takeFocus();
 
     std::shared_ptr<HTAurigaSessionConfiguring> configuration_;
     std::shared_ptr<HTAurigaScreenFocusController> focusController_;

@@ -18,22 +18,21 @@ void HTAurigaScreenController::_setUpNotificationWindow()
     auto screen = configuration_->screen();
     if (!screen)
         return;
-    if (!bannerFocusController_)
-        bannerFocusController_ = std::make_shared<HTAurigaScreenFocusController>(screen);
     if (!bannerSystemGestureManager_)
         bannerSystemGestureManager_ = std::make_shared<HTAurigaSystemGestureManager>(configuration_->display());
     notificationWindow_ = HTAurigaNotificationWindow::windowWithConfigurationSystemGestureManager(
-        configuration_, bannerSystemGestureManager_, nullptr, "Auriga Notification Window");
+        configuration_, bannerSystemGestureManager_,
+        // Beside the car status bar, which stays in view while a banner shows.
+        HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutBesideStatusBar),
+        "Auriga Notification Window");
     notificationWindow_->setWindowLevel(PWWindowLevelAlert);
-    notificationWindow_->setFocusController(bannerFocusController_);
+    notificationWindow_->setFocusController(focusController_);
 }
 
 void HTAurigaScreenController::_tearDownNotificationWindow()
 {
     if (auto window = std::exchange(notificationWindow_, nullptr))
         window->setHidden(true);
-    if (auto focus = std::exchange(bannerFocusController_, nullptr))
-        focus->invalidate();
     bannerSystemGestureManager_ = nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "car/HTAurigaIconController.h"
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaLockOutViewController.h"
+#include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
 #include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -308,6 +310,9 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     if (focusController_)
         focusController_->invalidate();
     focusController_ = invalidate ? nullptr : std::make_shared<HTAurigaScreenFocusController>(configuration_->screen());
+    // The banner window claims its focus among the screen's other claims.
+    if (notificationWindow_)
+        notificationWindow_->setFocusController(focusController_);
     actualTopDisplay_ = nullptr;
     effectiveTopDisplay_ = nullptr;
     showingNowPlaying_ = false;
@@ -502,6 +507,9 @@ void HTAurigaScreenController::handleUncompletedAppLaunchWithAurigaTrigger(bool 
 
 void HTAurigaScreenController::_handleMenuEventAndTakeScreen(bool take)
 {
+    // A banner on screen takes the press first: it goes, and nothing else happens.
+    if (auto banners = notificationController(); banners && banners->handleMenuEvent())
+        return;
     if (!externalDevice_)
         return;
     static constexpr const char* operation = "-[HTAurigaScreenController _handleMenuEventAndTakeScreen:]";

@@ -251,7 +251,6 @@ private:
     FNWeakCollection<HTAurigaScreenControllerObserver> observers_;
     // Car banners.
     std::shared_ptr<HTAurigaNotificationWindow> notificationWindow_;
-    std::shared_ptr<HTAurigaScreenFocusController> bannerFocusController_;
     std::shared_ptr<HTAurigaSystemGestureManager> bannerSystemGestureManager_;
     std::weak_ptr<HTAurigaScreenControllerDelegate> delegate_;
     std::shared_ptr<FNObject> effectiveTopDisplay_;

@@ -165,17 +165,21 @@ int _HTXXSetAurigaDisplayedAppIdentifierOrder(MPServerCall& call)
 {
     if (!HTMachCheckEntitlement(call.token(), kCarIconOrderEntitlement, "_HTXXSetAurigaDisplayedAppIdentifierOrder"))
         return kHTMachResultFailure;
-    // Only a list of identifiers is an order; anything else clears the stored one.
+    // A list is an order of the identifiers in it (whatever else the peer put there is left out);
+    // anything else clears the stored one.
     std::optional<std::vector<std::string>> order;
     if (auto list = HTMachPropertyListFromRequest(call.bytes(0), HTMachPropertyListKind::Array)) {
         order.emplace();
+        std::size_t dropped = 0;
         for (const FNValue& each : *list->asArray()) {
-            if (!each.isString()) {
-                order.reset();
-                break;
-            }
-            order->push_back(each.stringValue());
+            if (each.isString())
+                order->push_back(each.stringValue());
+            else
+                ++dropped;
         }
+        if (dropped)
+            FNLogError("_HTXXSetAurigaDisplayedAppIdentifierOrder: %@ elements of the car icon order are no identifiers and are left out",
+                       std::to_string(dropped));
     }
     HTAurigaIconModelApplicationDataSource::setCustomIconOrder(order);
     return kHTMachResultSuccess;

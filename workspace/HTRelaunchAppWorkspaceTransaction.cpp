@@ -2,11 +2,16 @@
 
 #include "alerts/HTMainAlertManager.h"
 #include "animations/HTUIAnimationController.h"
+#include "animations/HTUIAnimationControllerGroup.h"
 #include "animations/HTUIStaticAnimationController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTProcessSettings.h"
 #include "applications/HTApplicationController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTUIAurigaScreenAnimationController.h"
 #include "device/HTDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -70,8 +75,15 @@ std::shared_ptr<HTUIAnimationController> HTRelaunchAppWorkspaceTransaction::_set
 {
     if (relaunchSuspended_ || willBeOccluded_)
         return nullptr;
-    // No car screen is ever attached here, so the main screen's static animation is the whole of it.
-    return std::make_shared<HTUIStaticAnimationController>(transitionRequest());
+    auto still = std::make_shared<HTUIStaticAnimationController>(transitionRequest());
+    // An application that fills the car screen keeps its picture there too while it comes back.
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto car = manager ? manager->activeScreenController() : nullptr;
+    const auto& application = toApp_->application();
+    if (!car || !application || !application->supportsAurigaFullScreenForConfiguration(car->sessionConfiguration().get()))
+        return still;
+    auto carStill = std::make_shared<HTUIAurigaStaticAnimationController>(toApp_, car);
+    return std::make_shared<HTUIAnimationControllerGroup>(std::vector<std::shared_ptr<HTUIAnimationController>>{still, carStill});
 }
 
 // The static animation holds the screen until it is ended: once the application's scene has

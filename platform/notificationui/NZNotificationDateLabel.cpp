@@ -4,8 +4,10 @@
 #include "foundation/FNTimeZone.h"
 #include "groundwork/GWDateFormatterCache.h"
 #include "notificationui/NZNotificationDateLabelFactory.h"
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -61,6 +63,16 @@ NZDateLabel::NZDateLabel(Kind kind, int style) : kind_(kind), style_(style)
     setFont(PWFont::systemFontOfSize(kind == Kind::Start ? 12 : 15));
 }
 
+void NZDateLabel::prepareForReuse()
+{
+    removeFromSuperview();
+    setFont(PWFont::systemFontOfSize(kind_ == Kind::Start ? 12 : 15));
+    setTextColor(nullptr);
+    setAlpha(1);
+    setHidden(false);
+    setFrame(FNRect{});
+}
+
 std::string NZDateLabel::textForCurrentDates() const
 {
     if (!startDate_)
@@ -109,14 +121,43 @@ void NZDateLabel::setAllDay(bool allDay)
 
 std::shared_ptr<NZNotificationDateLabelFactory> NZNotificationDateLabelFactory::sharedInstance()
 {
-    static const auto factory = std::make_shared<NZNotificationDateLabelFactory>();
-    return factory;
+    static FNProcessWide<NZNotificationDateLabelFactory> shared;
+    return shared.get();
+}
+
+// Enough for the banners and rows on screen at once.
+static constexpr std::size_t kNZRecycledDateLabelLimit = 8;
+
+void NZNotificationDateLabelFactory::recycleLabel(const std::shared_ptr<PWLabel>& label)
+{
+    auto made = std::dynamic_pointer_cast<NZDateLabel>(label);
+    if (!made)
+        return;
+    made->removeFromSuperview();
+    if (recycled_.size() >= kNZRecycledDateLabelLimit || std::find(recycled_.begin(), recycled_.end(), made) != recycled_.end())
+        return;
+    recycled_.push_back(made);
+}
+
+std::shared_ptr<NZDateLabel> NZNotificationDateLabelFactory::_recycledLabel(int kind, int style) const
+{
+    const auto found = std::find_if(recycled_.begin(), recycled_.end(), [kind, style](const auto& label) {
+        return static_cast<int>(label->kind()) == kind && label->style() == style;
+    });
+    if (found == recycled_.end())
+        return nullptr;
+    auto label = *found;
+    recycled_.erase(found);
+    label->prepareForReuse();
+    return label;
 }
 
 std::shared_ptr<NZDateLabel> NZNotificationDateLabelFactory::startLabelWithStartDateEndDateTimeZoneAllDayForStyle(
     FNDate startDate, std::optional<FNDate> endDate, std::shared_ptr<FNTimeZone> timeZone, bool allDay, int style) const
 {
-    auto label = std::make_shared<NZDateLabel>(NZDateLabel::Kind::Start, style);
+    auto label = _recycledLabel(static_cast<int>(NZDateLabel::Kind::Start), style);
+    if (!label)
+        label = std::make_shared<NZDateLabel>(NZDateLabel::Kind::Start, style);
     label->setAllDay(allDay);
     label->setEndDateWithTimeZone(endDate, timeZone);
     label->setStartDateWithTimeZone(startDate, timeZone);
@@ -127,7 +168,9 @@ std::shared_ptr<NZDateLabel> NZNotificationDateLabelFactory::startLabelWithStart
 std::shared_ptr<NZDateLabel> NZNotificationDateLabelFactory::combinedDateLabelWithStartDateEndDateTimeZoneAllDayForStyle(
     FNDate startDate, FNDate endDate, std::shared_ptr<FNTimeZone> timeZone, bool allDay, int style) const
 {
-    auto label = std::make_shared<NZDateLabel>(NZDateLabel::Kind::Combined, style);
+    auto label = _recycledLabel(static_cast<int>(NZDateLabel::Kind::Combined), style);
+    if (!label)
+        label = std::make_shared<NZDateLabel>(NZDateLabel::Kind::Combined, style);
     label->setAllDay(allDay);
     label->setEndDateWithTimeZone(endDate, timeZone);
     label->setStartDateWithTimeZone(startDate, timeZone);

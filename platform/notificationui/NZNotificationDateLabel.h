@@ -37,6 +37,8 @@ public:
     // The text for the dates as of now; updateText sets it.
     std::string textForCurrentDates() const;
     void updateText() { setText(textForCurrentDates()); }
+    // Back to how the factory makes it: its kind's font, the default colour, shown, unplaced.
+    void prepareForReuse();
 
     // NZNotificationDateLabel
     void setStartDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone) override;

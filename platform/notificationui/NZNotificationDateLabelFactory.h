@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FNTimeZone;
 class NZDateLabel;
@@ -24,4 +25,12 @@ public:
                                                                                              bool allDay, int style) const;
     // The style a label of the factory was made with; -1 for any other label.
     int styleForLabel(const PWLabel* label) const;
+    // Takes a label of the factory back: it leaves its superview, and the next label asked for of
+    // its kind and style is this one, looking as new. A few are kept; others are ignored.
+    void recycleLabel(const std::shared_ptr<PWLabel>& label);
+
+private:
+    std::shared_ptr<NZDateLabel> _recycledLabel(int kind, int style) const;
+
+    mutable std::vector<std::shared_ptr<NZDateLabel>> recycled_;
 };

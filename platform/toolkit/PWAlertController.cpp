@@ -25,9 +25,11 @@ void PWAlertController::presentAnimated(bool animated)
             const long index = alertView_->addButtonWithTitle(action.title);
             if (action.style == PWAlertAction::Cancel)
                 alertView_->setCancelButtonIndex(index);
-            else if (action.style == PWAlertAction::Default && alertView_->defaultButtonIndex() < 0)
+            else if (action.style == PWAlertAction::Default && alertView_->defaultButtonIndex() < 0 && !defaultActionIndex_)
                 alertView_->setDefaultButtonIndex(index);
         }
+        if (defaultActionIndex_ && *defaultActionIndex_ < actions_.size())
+            alertView_->setDefaultButtonIndex(static_cast<long>(*defaultActionIndex_));
         alertView_->setDelegate(std::static_pointer_cast<PWAlertController>(shared_from_this()));
     }
     alertView_->popupAlertAnimated(animated);

@@ -3,7 +3,9 @@
 #include "toolkit/PWAlertView.h"
 
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ public:
     int preferredStyle() const { return style_; }
     void addAction(PWAlertAction action);
     const std::vector<PWAlertAction>& actions() const { return actions_; }
+    // The action (by its place among those added) the alert offers as its default button, in
+    // place of the first default-style one; it may be the cancel action too.
+    void _setDefaultAlertAction(std::size_t index) { defaultActionIndex_ = index; }
+    std::optional<std::size_t> defaultAlertAction() const { return defaultActionIndex_; }
 
     void presentAnimated(bool animated);
     void dismissAnimated(bool animated);
@@ -46,5 +52,6 @@ private:
     std::string message_;
     int style_ = kStyleAlert;
     std::vector<PWAlertAction> actions_;
+    std::optional<std::size_t> defaultActionIndex_;
     std::shared_ptr<PWAlertView> alertView_;
 };

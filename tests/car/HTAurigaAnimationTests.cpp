@@ -2,6 +2,8 @@
 #include "car/HTAurigaBulletinBannerItem.h"
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
+#include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -14,9 +16,11 @@
 #include "car/HTCarDosidoAnimator.h"
 
 #include "alerts/HTAlert.h"
+#include "animations/HTUIAnimationControllerGroup.h"
 #include "animations/HTZoomView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTProcessSettings.h"
 #include "animations/HTZOrderAnimatableView.h"
 #include "compositing/LYBasicAnimation.h"
 #include "compositing/LYKeyframeAnimation.h"
@@ -37,12 +41,17 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTCarShellTestCase.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWCollectionView.h"
 #include "toolkit/PWLabel.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTRelaunchAppWorkspaceTransaction.h"
 
 #include <algorithm>
 #include <string>
@@ -153,9 +162,20 @@ TEST_F(HTAurigaAnimationTest, LockOutAndTopDisplaySuspendBanners)
     EXPECT_EQ(shownID(), "under the alert");
     advance(20);
 
+    // A banner up when the car locks out: the lock-out's focus wins over it in the screen's new
+    // focus controller, and the banner, pushed aside, gives its claim up there.
+    publish("at the lock-out");
+    ASSERT_EQ(shownID(), "at the lock-out");
+    EXPECT_EQ(car()->focusWindow(), car()->notificationWindow());
     tunables()->setLockOutMode(HTAurigaLockOutModePasscode);
     runTransitions();
     ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_EQ(shownID(), "");
+    EXPECT_EQ(car()->focusWindow(), car()->lockoutWindow());
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    EXPECT_FALSE(car()->notificationWindow()->isAssertingFocus());
+    for (const auto& claim : car()->focusController()->assertions())
+        EXPECT_NE(claim->name(), HTAurigaNotificationWindow::kFocusReason);
     EXPECT_TRUE(list()->bannerTarget()->isSuspendedForReason(kHTAurigaScreenLockOutReason));
     EXPECT_FALSE(list()->bannerTarget()->isSuspendedForReason(kHTAurigaScreenTopDisplaySuppressesNotificationsReason));
     publish("locked out");
@@ -439,4 +459,52 @@ TEST_F(HTAurigaAnimationTest, StartupToAppZoomsTheLiveSceneIn)
     EXPECT_FALSE(car()->statusBarController()->_isStatusBarHidden());
     EXPECT_FALSE(list()->isSuspended());
     from->removeFromSuperview();
+}
+
+// The relaunch of an application that fills the car screen keeps a still picture on both
+// screens: beside the main screen's static animation it runs the car's, in one group; the car's
+// never starts, so it holds no banner back, and once the application's scene is in, the relaunch
+// ends both and the car's animation window and car scene are let go. Without a car the main
+// screen's static animation runs alone.
+TEST_F(HTAurigaAnimationTest, RelaunchKeepsACarStillPicture)
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    ASSERT_TRUE(workspace);
+    const auto relaunchMaps = [&] {
+        app(kHTAurigaAnimationTestMaps)->setFlagForProcessSetting(GWSettingFlagYes, HTProcessSettingRelaunchAfterExiting);
+        auto relaunch = HTRelaunchAppWorkspaceTransaction::withTransitionRequest(workspace->createRequestForApplicationActivationOptions(
+            HTWorkspaceApplication::entityForApplication(app(kHTAurigaAnimationTestMaps)), 0));
+        workspace->setCurrentTransaction(relaunch);
+        runTransitions();
+        EXPECT_TRUE(relaunch->isComplete());
+        std::string animation;
+        for (const auto& line : relaunch->auditHistory())
+            if (line.rfind("Subclass specified animation: ", 0) == 0)
+                animation = line;
+        return animation;
+    };
+    const std::string alone = relaunchMaps();
+    EXPECT_NE(alone.find("HTUIStaticAnimationController"), std::string::npos) << alone;
+    EXPECT_EQ(alone.find("HTUIAurigaStaticAnimationController"), std::string::npos) << alone;
+
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    plugIn();
+    // The home button puts away the phone's relock question, which would keep the relaunch quiet.
+    HTClickHomeButton();
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(HTWorkspaceActiveAlert());
+    publish("before");
+    ASSERT_EQ(shownID(), "before");
+    const std::string both = relaunchMaps();
+    EXPECT_NE(both.find("HTUIAnimationControllerGroup"), std::string::npos) << both;
+    EXPECT_NE(both.find("HTUIStaticAnimationController"), std::string::npos) << both;
+    EXPECT_NE(both.find("HTUIAurigaStaticAnimationController"), std::string::npos) << both;
+    EXPECT_EQ(shownID(), "before") << "the car's static animation never starts, so it cancels no banner";
+    EXPECT_TRUE(car()->animationWindow()->subviews().empty() ||
+                std::all_of(car()->animationWindow()->subviews().begin(), car()->animationWindow()->subviews().end(),
+                            [](const auto& view) { return view->subviews().empty(); }))
+        << "the still picture and the hidden host view are gone";
+    EXPECT_FALSE(list()->bannerTarget()->isSuspended());
 }

@@ -600,3 +600,21 @@ TEST_F(HTAurigaBannerViewTest, ChevronNightAndRightToLeft)
     look(mirroredChevron, "CarBannerChevronRightToLeft", false);
     EXPECT_TRUE(banner->actionButton()->imageView()->transform().isIdentity());
 }
+
+// A banner's time label goes back to the shared factory with the banner: the next banner takes
+// the same label, in its own place and colours.
+TEST_F(HTAurigaBannerViewTest, DateLabelGoesBackToTheFactory)
+{
+    auto first = view(bulletin("com.varnel.notes"));
+    ASSERT_TRUE(first->relevanceDateLabel());
+    const PWLabel* label = first->relevanceDateLabel().get();
+    first.reset();
+    auto night = view(bulletin("com.varnel.notes"), true);
+    ASSERT_TRUE(night->relevanceDateLabel());
+    EXPECT_EQ(night->relevanceDateLabel().get(), label);
+    EXPECT_EQ(night->relevanceDateLabel()->superview().get(), night.get());
+    EXPECT_EQ(night->relevanceDateLabel()->frame().minX(), night->titleLabel()->frame().maxX() + 6);
+    auto second = view(bulletin("com.varnel.notes"));
+    ASSERT_TRUE(second->relevanceDateLabel());
+    EXPECT_NE(second->relevanceDateLabel().get(), label) << "a label is handed to one banner at a time";
+}

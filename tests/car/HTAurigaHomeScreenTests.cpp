@@ -187,6 +187,46 @@ TEST_F(HTAurigaHomeScreenTest, DamagedOrderFileIsLeftAlone)
     EXPECT_TRUE(FNFileManager::defaultManager()->fileExistsAtPath(path));
 }
 
+namespace {
+
+struct HTAurigaStoredOrderCase {
+    const char* name;
+    FNValue stored;
+    std::vector<std::string> firstIcons;
+};
+
+class HTAurigaStoredOrderTest : public HTAurigaHomeScreenTest, public testing::WithParamInterface<HTAurigaStoredOrderCase> {};
+
+} // namespace
+
+// A stored order that holds no list reads as none and is kept; a list's non-identifiers are skipped.
+TEST_P(HTAurigaStoredOrderTest, ReadsOnlyIdentifierLists)
+{
+    const std::string path = "/home/Library/Hearth/CarDisplayIconState.plist";
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+    writePlist(path, GetParam().stored);
+    bootPhone();
+    plugIn();
+    ASSERT_TRUE(home());
+    const auto shown = pages();
+    const auto& expected = GetParam().firstIcons;
+    ASSERT_FALSE(shown.empty());
+    ASSERT_GE(shown[0].size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(shown[0].begin(), shown[0].begin() + long(expected.size())), expected);
+    EXPECT_TRUE(FNFileManager::defaultManager()->fileExistsAtPath(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HTAurigaStoredOrderTest,
+    testing::Values(HTAurigaStoredOrderCase{"String", FNValue::dictionary({{"iconOrder", "x"}}), {"com.varnel.calculator"}},
+                    HTAurigaStoredOrderCase{"NoOrderKey", FNValue::dictionary({{"order", FNValue::array({kHTAurigaHomeMaps})}}),
+                                            {"com.varnel.calculator"}},
+                    HTAurigaStoredOrderCase{"ListRoot", FNValue::array({kHTAurigaHomeMaps}), {"com.varnel.calculator"}},
+                    HTAurigaStoredOrderCase{"MixedList",
+                                            FNValue::dictionary({{"iconOrder", FNValue::array({7, kHTAurigaHomeMaps, true, kHTAurigaHomeTrails})}}),
+                                            {kHTAurigaHomeMaps, kHTAurigaHomeTrails}}),
+    [](const testing::TestParamInfo<HTAurigaStoredOrderCase>& info) { return std::string(info.param.name); });
+
 // Without a stored order every car application is still there, with the now-playing and the car's
 // own launcher icons; the car's own icon hands the screen to the car.
 TEST_F(HTAurigaHomeScreenTest, LauncherIcons)

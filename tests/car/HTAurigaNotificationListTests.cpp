@@ -13,7 +13,10 @@
 #include "core/HTWindow.h"
 
 #include "applications/HTApplicationController.h"
+#include "caraccessory/VHVehicleInformation.h"
+#include "caraccessory/AQExternalDevice.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "groundwork/GWTransaction.h"
@@ -23,6 +26,7 @@
 #include "stagehand/SHWorkspaceLogger.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
 #include "toolkit/PWAlertController.h"
 #include "toolkit/PWCollectionView.h"
 #include "toolkit/PWPress.h"
@@ -30,9 +34,15 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWViewRendering.h"
 #include "workspace/HTWorkspaceApplication.h"
 
+#include <algorithm>
+
 namespace {
+
+// The car's home key (consumer page).
+constexpr int kHTAurigaNotificationListHomeButton = 0x223;
 
 // A collection of the car banner layout: one banner or none, and a second section when asked.
 class HTAurigaLayoutTestSource : public PWCollectionViewDataSource {
@@ -145,7 +155,7 @@ protected:
     }
     static bool focusClaimed()
     {
-        for (const auto& assertion : window()->focusController()->assertions())
+        for (const auto& assertion : car()->focusController()->assertions())
             if (assertion->name() == "aurigaNotificationFocus" && assertion->priority() == 7.0f)
                 return true;
         return false;
@@ -168,9 +178,19 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     EXPECT_EQ(list()->state(), HTAurigaNotificationViewController::kStatePresenting);
     EXPECT_FALSE(window()->isHidden());
     EXPECT_TRUE(focusClaimed());
+    // The claim is one of the car screen's own: it wins over its home screen's.
+    EXPECT_EQ(car()->focusWindow(), window());
     ASSERT_TRUE(list()->currentCell());
     EXPECT_TRUE(window()->borrowScreenToken());
     EXPECT_TRUE(log.contains("aurigaScreen: borrow: "));
+    // The banner across the top of the car screen, over its home screen.
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "CarScreenWithBanner");
+    ASSERT_TRUE(picture);
+    // By day the banner lies on a light backdrop beside the status bar, which stays in view.
+    EXPECT_EQ(window()->frame().minX(), 44);
+    const GXColor backdrop = picture->pixelAt(int(400 * picture->scale()), int(70 * picture->scale()));
+    EXPECT_GT(backdrop.red, 0.6);
 
     EXPECT_EQ(presses()->sendKnobEventWithSubtype(201), window());
     // The banner slides away before the list is idle.
@@ -179,6 +199,7 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     EXPECT_EQ(list()->state(), HTAurigaNotificationViewController::kStateIdle);
     EXPECT_TRUE(window()->isHidden());
     EXPECT_FALSE(focusClaimed());
+    EXPECT_EQ(car()->focusWindow(), car()->iconWindow());
     EXPECT_FALSE(window()->borrowScreenToken());
     EXPECT_TRUE(log.contains("aurigaScreen: borrow release: "));
 
@@ -189,6 +210,21 @@ TEST_F(HTAurigaNotificationListTest, CarFeedBannerOnTheCarScreen)
     advance(0.2 + PWCollectionView::kUpdateAnimationDuration);
     EXPECT_EQ(shownID(), "");
     EXPECT_TRUE(window()->isHidden());
+}
+
+// At night the car's banner lies on a dark backdrop with white texts, its time after the title.
+TEST_F(HTAurigaNotificationListTest, NightBannerOnTheCarScreen)
+{
+    car()->sessionConfiguration()->vehicleInformation()->setAmbientBrightnessForSimulation(VHVehicleInformation::kAmbientBrightnessNight);
+    auto dated = bulletin("night");
+    dated->setDate(FNClock::current().now().timeIntervalSinceReferenceDate);
+    publish(dated);
+    ASSERT_EQ(shownID(), "night");
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "CarScreenWithBannerAtNight");
+    ASSERT_TRUE(picture);
+    const GXColor backdrop = picture->pixelAt(int(400 * picture->scale()), int(70 * picture->scale()));
+    EXPECT_LT(backdrop.red, 0.3);
 }
 
 // The back press and an upward touchpad swipe cancel; a sideways swipe does not; the select press
@@ -251,6 +287,19 @@ TEST_F(HTAurigaNotificationListTest, MenuPressAndTaps)
     EXPECT_FALSE(list()->handleMenuEvent());
     advance(PWCollectionView::kUpdateAnimationDuration);
 
+    // The car's home key goes to the banner first: it only cancels the banner, and the car
+    // screen is not taken for it. With no banner it takes the screen as ever.
+    auto device = AQExternalDevice::connectedCarDevice();
+    publish(bulletin("home"));
+    ASSERT_EQ(shownID(), "home");
+    const std::size_t takes = device->recorder().callsNamed("takeScreenForClientReason").size();
+    HTPressCarButton(kHTAurigaNotificationListHomeButton);
+    EXPECT_EQ(shownID(), "");
+    EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason").size(), takes);
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    HTPressCarButton(kHTAurigaNotificationListHomeButton);
+    EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason").size(), takes + 1);
+
     // A tap on the banner selects it: an acknowledging banner answers the bulletin server.
     publish(bulletin("tapped"));
     ASSERT_EQ(shownID(), "tapped");
@@ -283,6 +332,10 @@ TEST_F(HTAurigaNotificationListTest, SubActionAlert)
         for (const auto& action : alert->actions())
             titles.push_back(action.title == "CLOSE" || action.style == PWAlertAction::Cancel ? "CLOSE" : action.title);
         EXPECT_EQ(titles, c.titles);
+        // The dismiss action is the alert's default button as well as its cancel one.
+        const auto dismiss = static_cast<long>(std::find(titles.begin(), titles.end(), "CLOSE") - titles.begin());
+        EXPECT_EQ(alert->alertView()->defaultButtonIndex(), dismiss);
+        EXPECT_EQ(alert->alertView()->cancelButtonIndex(), dismiss);
         EXPECT_FALSE(list()->currentCell());
         advance(30);
         EXPECT_EQ(shownID(), "choices");

@@ -230,13 +230,25 @@ TEST_F(HTMachCarRequestsTest, IconOrder)
     EXPECT_TRUE(log.contains("Entitlement com.varnel.hearth.setAutocastIconOrder required to use _HTXXSetAurigaDisplayedAppIdentifierOrder"));
     EXPECT_EQ(carFirstPage(), page);
 
-    for (const FNValue& notAnOrder : {FNValue::dictionary({{"iconOrder", FNValue::array({kCarRequestsMaps})}}),
-                                      FNValue::array({kCarRequestsMaps, 7})}) {
-        EXPECT_EQ(setOrder(FNValue::array({kCarRequestsMusic, kCarRequestsMaps}), peer), 0);
-        EXPECT_EQ(setOrder(notAnOrder, peer), 0);
+    // Elements that are no identifiers are left out of the stored order, the rest keeps its place.
+    {
+        FNLogCapture dropped;
+        EXPECT_EQ(setOrder(FNValue::array({7, kCarRequestsMaps, FNValue(FNValue::Array{}), kCarRequestsMusic}), peer), 0);
         runUntilIdle();
-        EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath(path));
+        EXPECT_TRUE(dropped.contains("2 elements of the car icon order are no identifiers"));
+        auto stored = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, nullptr);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, FNValue::dictionary({{"iconOrder", FNValue::array({kCarRequestsMaps, kCarRequestsMusic})}}));
+        page = carFirstPage();
+        ASSERT_GE(page.size(), 2u);
+        EXPECT_EQ(page[0], kCarRequestsMaps);
+        EXPECT_EQ(page[1], kCarRequestsMusic);
     }
+
+    EXPECT_EQ(setOrder(FNValue::array({kCarRequestsMusic, kCarRequestsMaps}), peer), 0);
+    EXPECT_EQ(setOrder(FNValue::dictionary({{"iconOrder", FNValue::array({kCarRequestsMaps})}}), peer), 0);
+    runUntilIdle();
+    EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath(path));
 }
 
 // With the car's screen in use, the assistant activated for a car application hears event 9 and
