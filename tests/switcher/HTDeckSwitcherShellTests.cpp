@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,54 @@ TEST_F(HTDeckSwitcherShellTest, DoublePressShowsTheDeckTapSwitchesSwipeQuits)
 
     doublePressHome();
     EXPECT_FALSE(switcher()->isVisible());
+}
+
+// A finger thrown across the phone's deck glides all the way to a resting card: one card rests
+// at the quantized top-page place, and the deck is still.
+TEST_F(HTDeckSwitcherShellTest, ThrownDeckGlidesToARestingCard)
+{
+    for (const char* identifier : {kDeckShellNotes, kDeckShellMaps, "com.varnel.calendar", "com.varnel.Messages"})
+        launch(identifier);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    const std::size_t count = deck()->displayItems().size();
+    ASSERT_EQ(count, 5u);
+    auto scroll = deck()->scrollView();
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    for (double throwBy : {-0.15, 0.05}) {
+        SCOPED_TRACE(throwBy);
+        // Over a third of a second, so the glide stops short of either end.
+        PWTouchInjector fingers;
+        const FNPoint start{screen.width() * (throwBy > 0 ? 0.2 : 0.8), screen.height() * 0.5};
+        const int finger = fingers.touchDownAtPoint(start);
+        runUntilIdle();
+        for (int step = 1; step <= 20; ++step) {
+            advance(0.016);
+            fingers.moveTouchToPoint(finger, {start.x + screen.width() * throwBy * step / 20, start.y});
+            runUntilIdle();
+        }
+        fingers.liftTouch(finger);
+        runUntilIdle();
+        const double lifted = scroll->contentOffset().x;
+        for (int frame = 0; frame < 180; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        EXPECT_NE(scroll->contentOffset().x, lifted) << "the deck glides on after the lift";
+        EXPECT_FALSE(deck()->_scrollViewThinksItsScrolling());
+        const double range = scroll->contentSize().width - scroll->bounds().width();
+        ASSERT_GT(range, 0);
+        const double progress = 1 - scroll->contentOffset().x / range;
+        EXPECT_GT(progress, 0);
+        EXPECT_LT(progress, 1);
+        const double resting = static_cast<float>(deck()->_desiredXOriginForQuantizedTopPage());
+        double nearest = 1;
+        for (std::size_t index = 0; index < count; ++index)
+            nearest = std::min(nearest, std::fabs(progress - deck()->_scrollProgressForIndexDisplayItemsCountProgressPresentedFrameOriginIgnoringScrollOffset(
+                                                                 index, count, 1, resting, true)));
+        EXPECT_LT(nearest, 1e-9) << "resting at progress " << progress;
+    }
+    HTRenderScreenToTestImage("deck-phone-thrown", 1);
 }
 
 class HTDeckSwitcherTabletShellTest : public HTDeckSwitcherShellTest {
