@@ -12,6 +12,7 @@
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherMetahostingHomePageContentView.h"
+#include "core/HTUIController.h"
 #include "core/HTWindowSelfHostWrapper.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
@@ -275,6 +276,8 @@ TEST_F(HTDeckSwitcherShellTest, HomeCardHostsTheHomeScreenWhileShown)
     EXPECT_EQ(home->wallpaperEffectView()->transitionState(), HTWallpaperStyleTransitionStateMake(0, 30, 1));
     EXPECT_NE(FNHoldRegistry::describe(FNHoldRegistry::holds()).find(HTSwitcherMetahostingHomePageContentView::kRequiringContentReason),
               std::string::npos);
+    // Shown in the card, the home screen is not also drawn behind the deck.
+    EXPECT_TRUE(HTUIController::sharedInstance()->window()->isHidden());
     HTRenderViewToTestImage(homeCard->pageView(), "deck-home-card-phone", 1);
     HTRenderScreenToTestImage("deck-phone-home-card-screen", 1);
     std::weak_ptr<HTSwitcherMetahostingHomePageContentView> weakHome = home;
@@ -285,6 +288,33 @@ TEST_F(HTDeckSwitcherShellTest, HomeCardHostsTheHomeScreenWhileShown)
     EXPECT_EQ(FNHoldRegistry::describe(FNHoldRegistry::holds()).find(HTSwitcherMetahostingHomePageContentView::kRequiringContentReason),
               std::string::npos);
     EXPECT_TRUE(weakHome.expired()) << "the home card goes with the deck";
+}
+
+// A tap on the home card leaves the deck for the home screen, which is back in its own place.
+TEST_F(HTDeckSwitcherShellTest, TapOnTheHomeCardGoesHome)
+{
+    launch(kDeckShellNotes);
+    launch(kDeckShellMaps);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    auto homeWindow = HTUIController::sharedInstance()->window();
+    EXPECT_TRUE(homeWindow->isHidden());
+    // The home card lies at the trailing side, beyond the application left: the deck is moved on
+    // to it first.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    drag({screen.width() * 0.8, screen.height() * 0.5}, {-screen.width() * 0.6, 0});
+    auto homeCard = deck()->itemContainerForDisplayItem(HTDisplayItem::homeScreenDisplayItem());
+    ASSERT_TRUE(homeCard && homeCard->window());
+    const FNPoint onCard = screenPointOf(homeCard, 0.1, 0.5);
+    ASSERT_TRUE(screen.containsPoint(onCard));
+    HTTapAndWaitAtPoint(onCard);
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    EXPECT_FALSE(homeWindow->isHidden());
+    HTRenderScreenToTestImage("deck-phone-went-home", 1);
 }
 
 // The tablet's deck walked by finger: a drag scrolls it to older cards, an upward fling on a card
