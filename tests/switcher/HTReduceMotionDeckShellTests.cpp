@@ -134,6 +134,9 @@ TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
     EXPECT_NEAR(visibleX(notesCard), 0, 0.5);
     EXPECT_NEAR(visibleX(mapsCard), 253.125, 0.5);
     EXPECT_NEAR(visibleX(homeCard), 506.25, 0.5);
+    // Only the middle card is named.
+    EXPECT_FLOAT_EQ(notesCard->titleOpacity(), 1);
+    EXPECT_FLOAT_EQ(mapsCard->titleOpacity(), 0);
     ASSERT_TRUE(HTRenderScreenToTestImage("reduce-motion-deck-phone", 1));
 
     // A finger to the leading side pages the deck on by one card: Maps comes to the middle and
@@ -144,6 +147,8 @@ TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
     EXPECT_NEAR(visibleX(mapsCard), 0, 0.5);
     EXPECT_NEAR(visibleX(notesCard), -30, 0.5);
     EXPECT_EQ(notesCard->alpha(), 1);
+    EXPECT_FLOAT_EQ(mapsCard->titleOpacity(), 1);
+    EXPECT_FLOAT_EQ(notesCard->titleOpacity(), 0);
 
     // One more pages on to the home card: Maps stops 30 before the edge, and the oldest card,
     // stopped there too under it, no longer shows.
