@@ -22,28 +22,14 @@
 
 namespace {
 
-struct CarUnlockBenchShell {
-    FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    FNLogCapture quiet;
-    bool described = BenchDescribeDemoCarAccessory();
-    std::shared_ptr<Hearth> shell = BenchBootToHomeScreen();
-};
-
 std::shared_ptr<HTCarDisplaySettings> CarUnlockTunables()
 {
     return HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings();
 }
 
-std::shared_ptr<HTAurigaScreenController> CarUnlockScreenController()
-{
-    auto manager = HTAurigaScreenManager::sharedInstance();
-    return manager ? manager->currentScreenController() : nullptr;
-}
-
 void BM_CarUnlockToHomeScreenFirstFrame(benchmark::State& state)
 {
-    CarUnlockBenchShell booted;
+    BenchCarShell booted;
     if (!booted.described) {
         state.SkipWithError("the demo device has no description to add the car to");
         return;
@@ -51,7 +37,7 @@ void BM_CarUnlockToHomeScreenFirstFrame(benchmark::State& state)
     CarUnlockTunables()->setLockOutMode(HTAurigaLockOutModePasscode);
     auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(SHSDisplayTypeCar, FNRect::make(0, 0, 800, 480));
     BenchSettleTransitions();
-    auto car = CarUnlockScreenController();
+    auto car = BenchCarScreenController();
     if (!car || car->state() != HTAurigaScreenControllerStateLockedOut) {
         state.SkipWithError("the car did not come up locked out");
         return;

@@ -36,20 +36,6 @@ bool CarZoomFrameDescribeDemoCar()
                                                                 "/Applications/Maps.app/Entitlements.plist", FNPropertyListFormat::Binary);
 }
 
-struct CarZoomFrameBenchShell {
-    FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    FNLogCapture quiet;
-    bool described = CarZoomFrameDescribeDemoCar();
-    std::shared_ptr<Hearth> shell = BenchBootToHomeScreen();
-};
-
-std::shared_ptr<HTAurigaScreenController> CarZoomFrameScreenController()
-{
-    auto manager = HTAurigaScreenManager::sharedInstance();
-    return manager ? manager->currentScreenController() : nullptr;
-}
-
 // The zoom the car transaction of the main display's current transaction runs, once it runs.
 std::shared_ptr<HTUIAurigaZoomUpAppFromHomeAnimation> CarZoomFrameRunningZoom()
 {
@@ -65,14 +51,14 @@ std::shared_ptr<HTUIAurigaZoomUpAppFromHomeAnimation> CarZoomFrameRunningZoom()
 
 void BM_CarZoomUpFrame(benchmark::State& state)
 {
-    CarZoomFrameBenchShell booted;
+    BenchCarShell booted(CarZoomFrameDescribeDemoCar);
     if (!booted.described) {
         state.SkipWithError("the demo device has no description to add the car to");
         return;
     }
     auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(SHSDisplayTypeCar, FNRect::make(0, 0, 800, 480));
     BenchSettleTransitions();
-    auto car = CarZoomFrameScreenController();
+    auto car = BenchCarScreenController();
     auto home = car ? car->iconController() : nullptr;
     auto icon = home ? home->leafIconForIdentifier(kCarZoomFrameMaps) : nullptr;
     if (!icon) {

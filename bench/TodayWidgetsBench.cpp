@@ -3,7 +3,9 @@
 // drawn; the Today page of twenty widgets presented, to its first frame; and a flick down that
 // page coming to rest (the widgets that came on screen connected, those that left captured and
 // let go). Each widget is a simulated extension drawing a card of a few layers, asking for 110
-// points; their snapshots are made by the hidden centre's pre-warming, as before a real pull-down.
+// points, opted in by the user and published through the device's widget data source, so the Today
+// model enables it and hands it to the page; their snapshots are made by the hidden centre's
+// pre-warming, as before a real pull-down.
 #include "BenchShell.h"
 
 #include "foundation/FNClock.h"
@@ -17,6 +19,7 @@
 #include "notificationcenter/HTTodayViewController.h"
 #include "notificationcenter/HTWidgetHandlingNCTableViewController.h"
 #include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
+#include "notificationui/NZDataSourceManager.h"
 #include "notificationui/NZWidgetDatum.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScrollView.h"
@@ -34,19 +37,6 @@
 #include <vector>
 
 namespace {
-
-// Stands for the Today model's widget half, which no widget data source feeds yet: every widget
-// handed over is enabled, in the order it came.
-class TodayWidgetsBenchOrder : public HTWidgetHandlingNCColumnViewControllerDelegate {
-public:
-    std::vector<std::string> order;
-    std::vector<std::string> orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
-        const HTWidgetHandlingNCColumnViewController&) override
-    {
-        return order;
-    }
-    bool isInterfaceItemWithIdentifierEnabled(const std::string&) override { return true; }
-};
 
 std::string todayWidgetsBenchIdentifier(int index)
 {
@@ -104,8 +94,8 @@ struct TodayWidgetsBenchWorld {
         centre->presentAnimated(false);
         todayWidgetsBenchSettleCentre();
         today = centre->viewController()->layoutViewController()->todayViewController();
-        today->setDelegate(order);
         centre->dismissAnimated(false);
+        NZDataSourceManager::sharedManager()->registerWidgetDataSource(source);
         todayWidgetsBenchSettleCentre();
     }
     static TodayWidgetsBenchWorld& shared()
@@ -118,20 +108,22 @@ struct TodayWidgetsBenchWorld {
     // answers whether every one of them then has a snapshot to show.
     bool ensureWidgets(int count)
     {
-        for (int index = int(order->order.size()); index < count; ++index) {
+        for (int index = int(identifiers.size()); index < count; ++index) {
             const std::string identifier = todayWidgetsBenchIdentifier(index);
             FNExtensionScript script;
             script.heightOnConnect = 110;
             script.layerArchive = todayWidgetsBenchLayers(index);
-            extensions[identifier] = std::make_shared<FNExtension>(identifier, script);
-            order->order.push_back(identifier);
-            today->reloadSortOrder();
-            today->widgetDataSourceReplaceWithDatum(std::make_shared<NZWidgetDatum>(identifier, extensions[identifier]));
+            auto extension = std::make_shared<FNExtension>(identifier, script);
+            extension->attemptOptIn(nullptr);
+            extensions[identifier] = extension;
+            identifiers.push_back(identifier);
+            NZDataSourceManager::sharedManager()->publishWidgetDatum(source->dataSourceIdentifier(),
+                                                                     std::make_shared<NZWidgetDatum>(identifier, extension));
         }
         FNRunLoopTesting::runUntilIdleForTesting();
-        today->updateWidgetsWithIdentifiersLaunchStatsCompletion(order->order, nullptr, nullptr);
+        today->updateWidgetsWithIdentifiersLaunchStatsCompletion(identifiers, nullptr, nullptr);
         todayWidgetsBenchRunFrames(60 * 8);
-        for (const auto& identifier : order->order) {
+        for (const auto& identifier : identifiers) {
             auto widget = std::dynamic_pointer_cast<_HTWidgetViewControllerOutOfProcess>(today->widgetWithIdentifier(identifier));
             if (!widget || !widget->snapshotView())
                 return false;
@@ -149,7 +141,8 @@ struct TodayWidgetsBenchWorld {
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
     FNLogCapture quiet;
     std::shared_ptr<Hearth> shell;
-    std::shared_ptr<TodayWidgetsBenchOrder> order = std::make_shared<TodayWidgetsBenchOrder>();
+    std::shared_ptr<NZWidgetDataSource> source = std::make_shared<NZWidgetDataSource>("com.example.bench.widgets");
+    std::vector<std::string> identifiers;
     std::map<std::string, std::shared_ptr<FNExtension>> extensions;
     std::shared_ptr<HTTodayViewController> today;
 };

@@ -42,6 +42,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWBackdropView.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
@@ -439,6 +440,15 @@ void HTControlCenterController::_presentWithDurationCompletion(double duration, 
         if (completion)
             completion();
         return;
+    }
+    // The bring-up test's wait ends where the panel starts to move.
+    if (auto application = PWApplication::sharedApplication(); application && application->isRunningTest()) {
+        FNQueue::main()->async([] {
+            if (auto application = PWApplication::sharedApplication()) {
+                application->finishedSubTestForTest("delay", "ControlCenterBringup");
+                application->startedSubTestForTest("animation", "ControlCenterBringup");
+            }
+        });
     }
     setTransitioning(true);
     std::weak_ptr<HTControlCenterController> weakSelf = std::static_pointer_cast<HTControlCenterController>(shared_from_this());

@@ -189,12 +189,55 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
         HearthTestingRunUnlockTest(std::static_pointer_cast<Hearth>(shared_from_this()));
         return true;
     }
+    using Scenario = void (Hearth::*)();
+    static constexpr std::pair<const char*, Scenario> kNamedScenarios[] = {
+        {"NotificationCenterBringup", &Hearth::_runNotificationCenterBringupTest},
+        {"NotificationCenterDismiss", &Hearth::_runNotificationCenterDismissTest},
+        {"ControlCenterBringup", &Hearth::_runControlCenterBringupTest},
+        {"ControlCenterDismiss", &Hearth::_runControlCenterDismissTest},
+        {"LumenSwipeLeft", &Hearth::_runLumenSwipeLeft},
+    };
+    for (const auto& [scenarioName, scenario] : kNamedScenarios) {
+        if (name == scenarioName) {
+            (this->*scenario)();
+            return true;
+        }
+    }
+    if (name == "FolderOpen" || name == "FolderClose" || name == "ScrollFolder") {
+        auto icons = HTIconController::sharedInstance();
+        if (name == "FolderOpen") {
+            icons->_runFolderOpenTest();
+        } else if (name == "FolderClose") {
+            icons->_runFolderCloseTest();
+        } else {
+            performanceTestState_.iconListLastPage = long(options["index"].integerValue());
+            icons->_runScrollFolderTest(performanceTestState_.iconListLastPage);
+        }
+        return true;
+    }
+    if (name == "PostwallRotation") {
+        runRotationTest(long(options["iterations"].integerValue()));
+        return true;
+    }
+    if (name == "scrollIconList") {
+        auto& state = performanceTestState_;
+        state.iconListCurrentPage = 0;
+        state.iconListStep = 1;
+        state.iconListLastPage = options.contains("index") ? options["index"].integerValue() : 3;
+        state.iconListScrollDelay = options.contains("delay") ? options["delay"].doubleValue() : 0.1;
+        _runScrollIconListTest();
+        return true;
+    }
     if (options.contains("launch")) {
         startLaunchTestNamedOptions(name, options);
         return true;
     }
     if (options.contains("resume")) {
         startResumeTestNamedOptions(name, options);
+        return true;
+    }
+    if (!options.contains("quit") && name == "DisplayAlert") {
+        _runDisplayAlertTest(options);
         return true;
     }
     // A test the shell does not start leaves no name behind to mark later launches with.
@@ -229,6 +272,8 @@ void Hearth::finishedTestExtraResultsWaitForNotificationWithTeardownBlock(const 
                                                                           std::function<void()> teardown)
 {
     PWApplication::finishedTestExtraResultsWaitForNotificationWithTeardownBlock(name, results, notification, std::move(teardown));
+    if (name == "DisplayAlert")
+        performanceTestState_.alertViewDelegate = nullptr;
     _releaseTestState();
 }
 

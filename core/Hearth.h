@@ -34,6 +34,7 @@ class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
 class HTBluetoothAccessoryBatteryMonitor;
 class HTScreenshotManager;
+class HTPPTAlertViewDelegate;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 class PODataProviderConnection;
@@ -450,6 +451,13 @@ public:
         bool launchPrepared = false;
         bool launchInProgress = false;
         bool sampling = false;
+        // The icon-list scroll test's walk over the pages and its pause between them.
+        long iconListCurrentPage = 0;
+        long iconListStep = 1;
+        long iconListLastPage = 3;
+        double iconListScrollDelay = 0.1;
+        // Kept from the start of "DisplayAlert" until it finishes.
+        std::shared_ptr<HTPPTAlertViewDelegate> alertViewDelegate;
     };
     PerformanceTestState& performanceTestState() { return performanceTestState_; }
     using PWApplication::finishedTest;
@@ -473,6 +481,16 @@ public:
     void endLaunchTest();
     void _handleApplicationExit(const std::shared_ptr<FNNotification>& notification);
     void startResumeTestNamedOptions(const std::string& name, const FNValue& options);
+    // The home-screen and search scenarios (Hearth+HomeScreenTests.cpp).
+    void _runScrollIconListTest();
+    void _runLumenSwipeLeft();
+    // The system-surface scenarios (Hearth+SurfaceTests.cpp).
+    void _runNotificationCenterBringupTest();
+    void _runNotificationCenterDismissTest();
+    void _runControlCenterBringupTest();
+    void _runControlCenterDismissTest();
+    void _runDisplayAlertTest(const FNValue& options);
+    void runRotationTest(long iterations);
 
 private:
     PerformanceTestState performanceTestState_;

@@ -1,16 +1,23 @@
 #include "homescreen/HTFolderView.h"
 
 #include "compositing/LYLayer.h"
+#include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNValue.h"
+#include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
 #include "settings/HTFolderSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "testrecipes/HTApplicationTestingManager.h"
+#include "toolkit/PWScrollView.h"
 #include "wallpaper/HTWallpaperController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -60,6 +67,66 @@ void HTFolderView::setScrolling(bool scrolling)
     if (auto delegate = delegate_.lock())
         delegate->folderViewDidEndScrolling(me);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification, me);
+    if (auto shell = Hearth::sharedApplicationIfExists(); shell && shell->isRunningTest()) {
+        _endLumenScrollingTest();
+        _endScrollingTest();
+    }
+}
+
+void HTFolderView::_endLumenScrollingTest()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (!shell || !shell->isRunningTest("LumenSwipeLeft") || currentPageIndex_ != -1)
+        return;
+    shell->finishedTestWaitForCommitExtraResultsWithTeardownBlock("LumenSwipeLeft", true, FNValue(), [] {
+        if (auto icons = HTIconController::sharedInstance())
+            icons->scrollToIconListAtIndexAnimate(0, false);
+    });
+}
+
+void HTFolderView::_endScrollingTest()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    auto testing = HTApplicationTestingManager::sharedInstance();
+    const std::string test = testing->currentTestName().value_or("");
+    if (!shell || (test != "scrollIconList" && test != "ScrollFolder") || !shell->isRunningTest(test))
+        return;
+    if (auto active = testing->scrollTestActiveSubtest()) {
+        shell->finishedSubTestForTest("scrollPageAggregate", test);
+        shell->finishedSubTestForTest(*active, test);
+        testing->setScrollTestActiveSubtest(std::nullopt);
+    }
+    auto& walk = shell->performanceTestState();
+    const bool done = walk.iconListStep < 0 && walk.iconListCurrentPage == 0;
+    if (test == "scrollIconList" && !done) {
+        if (walk.iconListStep >= 1 && walk.iconListCurrentPage == walk.iconListLastPage)
+            walk.iconListStep = -walk.iconListStep;
+        const long from = walk.iconListCurrentPage;
+        walk.iconListCurrentPage += walk.iconListStep;
+        const long to = walk.iconListCurrentPage;
+        FNQueue::main()->asyncAfter(walk.iconListScrollDelay, [test, from, to] {
+            auto shell = Hearth::sharedApplicationIfExists();
+            auto icons = HTIconController::sharedInstance();
+            if (!shell || !icons || !shell->isRunningTest(test))
+                return;
+            const std::string page = "scrollPage" + std::to_string(from) + "to" + std::to_string(to);
+            HTApplicationTestingManager::sharedInstance()->setScrollTestActiveSubtest(page);
+            icons->scrollToIconListAtIndexAnimate(to, true);
+            FNQueue::main()->async([test, page] {
+                if (auto shell = Hearth::sharedApplicationIfExists()) {
+                    shell->startedSubTestForTest("scrollPageAggregate", test);
+                    shell->startedSubTestForTest(page, test);
+                }
+            });
+        });
+        return;
+    }
+    shell->finishedTestExtraResultsWaitForNotificationWithTeardownBlock(test, FNValue(), _PWScrollViewAnimationEndedNotification, [] {
+        FNQueue::main()->asyncAfter(2.0, [] {
+            if (auto icons = HTIconController::sharedInstance())
+                icons->scrollToIconListAtIndexAnimate(0, false);
+        });
+    });
 }
 
 void HTFolderView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&) { setScrolling(true); }

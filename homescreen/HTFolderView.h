@@ -171,6 +171,9 @@ public:
     // Re-evaluated from the scroll view when set, so a stale yes corrects itself.
     bool isScrolling();
     void setScrolling(bool scrolling);
+    // The performance tests' steps at the end of a page scroll (only while a test runs).
+    void _endScrollingTest();
+    void _endLumenScrollingTest();
     void noteUserHasGrabbedIcon(bool grabbed);
     // Runs on every scroll; the root folder view also follows the scroll onto its search page.
     virtual void updateIconListIndexAndVisibility(bool force = false);

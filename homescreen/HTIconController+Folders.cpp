@@ -213,6 +213,7 @@ void HTIconController::_folderDidFinishOpenCloseAnimated(bool open, bool animate
     if (hasAnimatingFolder() && iconToReveal_)
         finishInstallingIconAnimated(true);
     _setHasAnimatingFolder(false);
+    _endFolderOpenCloseTest(open);
 }
 
 void HTIconController::_cleanupForClosingFolderAnimated(bool animated)

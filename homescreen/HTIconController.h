@@ -108,6 +108,11 @@ public:
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
     void closeFolderAnimated(bool animated);
     void closeFolderAnimatedWithCompletion(bool animated, std::function<void()> completion);
+    // The folder performance tests the shell's test runner starts
+    // (HTIconController+PerformanceTests.cpp).
+    void _runFolderOpenTest();
+    void _runFolderCloseTest();
+    void _runScrollFolderTest(long page);
     // The innermost controller of the chain above the root, and its folder while open.
     std::shared_ptr<HTFolderController> _openFolderController() const;
     std::shared_ptr<HTFolder> openFolder() const;
@@ -406,6 +411,8 @@ private:
     void _animateFolderOpenAnimatedWithCompletion(const std::shared_ptr<HTFolder>& folder, bool open, bool animated,
                                                   std::function<void()> completion);
     void _folderDidFinishOpenCloseAnimated(bool open, bool animated);
+    // Ends a running folder open or close test once the folder has finished moving.
+    void _endFolderOpenCloseTest(bool open);
     void _cleanupForClosingFolderAnimated(bool animated);
     void _compactRootListsAfterFolderCloseWithAnimation(bool animated);
     // A folder made by a drop and closed with one icon left gives its place back to that icon.

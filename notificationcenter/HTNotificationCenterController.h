@@ -2,6 +2,7 @@
 
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 #include "gestures/HTSystemGestureRecognizerDelegate.h"
 #include "lockscreen/HTCoordinatedPresenting.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
@@ -18,6 +19,7 @@ class HTNotificationCenterViewController;
 class FNNotificationObservation;
 class FNTimer;
 class HTChevronView;
+class FNCancellable;
 class HTLockScreenActionContext;
 class HTNotificationCenterBounceAnimator;
 class HTNotificationCenterDismissScreenEdgePanGestureRecognizer;
@@ -93,6 +95,22 @@ public:
     // the widgets it updated; while it is visible it is ignored and the completion not called.
     void _handleWidgetLaunchRecommendationCompletion(const std::vector<std::string>& widgetIdentifiers,
                                                      std::function<void(const std::vector<std::string>&)> completion);
+
+    // Widgets (HTNotificationCenterController+Widgets.cpp): the sheet's pages hand their widgets'
+    // requests here. A widget's URL opens through the workspace, after an unlock when locked; the
+    // first widget connection while hidden lays the sheet out once, 2 s later; widgets connect
+    // only while the centre shows and a visible page allows it.
+    void widgetRequestsLaunchOfURL(const std::shared_ptr<HTWidgetViewController>& widget, const std::string& url) override;
+    void remoteViewControllerDidConnectForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
+    bool shouldRequestWidgetRemoteViewControllers() override;
+    bool didCoalesceWidgetsConnections() const { return didCoalesceWidgetsConnections_; }
+    // Scrolls the widget's page to it and presents the centre when it is hidden; the completion
+    // hears whether the widget could be shown.
+    void _makeVisibleWidgetWithIdentifierCompletion(const std::string& identifier, std::function<void(bool)> completion);
+    // The workspace's request to open a widget extension for debugging.
+    void launchExtensionWithBundleIDOptionsCompletion(const std::string& bundleIdentifier, const FNValue& options,
+                                                      std::function<void(bool)> completion);
+    void enableAllWidgets(std::function<void(bool)> completion);
 
     // Screens presented from the sheet keep the notification window as long as they show; a
     // registration while the centre is not up is ignored.
@@ -255,6 +273,8 @@ private:
     std::function<void(const std::shared_ptr<HTChevronView>&)> borrowedGrabberCompletionBlock_;
     std::shared_ptr<PWLongPressGestureRecognizer> grabberPressGesture_;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContext_;
+    bool didCoalesceWidgetsConnections_ = false;
+    std::shared_ptr<FNCancellable> widgetConnectionsTimer_;
     int transitionState_ = Idle;
     int presentedState_ = Dismissed;
     std::shared_ptr<HTNotificationCenterSettings> settings_;

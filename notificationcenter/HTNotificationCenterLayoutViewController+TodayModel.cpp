@@ -2,6 +2,7 @@
 // datums, decides which sections are enabled from the Today archive and feeds the Today column.
 
 #include "core/HTSetupManager.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
@@ -25,8 +26,12 @@ constexpr const char* kHTTodayModelTrafficIdentifier = "com.varnel.Waymark";
 // Teardown stops hearing the data-source manager.
 HTNotificationCenterLayoutViewController::~HTNotificationCenterLayoutViewController()
 {
-    if (archive_)
+    if (archive_) {
         NZDataSourceManager::sharedManager()->removeSnippetDataSourceChangeHandlerForIdentifier(kHTTodayModelChangeHandlerIdentifier);
+        NZDataSourceManager::sharedManager()->removeWidgetDataSourceChangeHandlerForIdentifier(kHTTodayModelChangeHandlerIdentifier);
+    }
+    if (batteryAlwaysAvailableToken_)
+        FCNotifyCenter::sharedInstance()->cancel(*batteryAlwaysAvailableToken_);
     FNNotificationCenter::defaultCenter()->removeObserver(this);
 }
 
@@ -49,37 +54,71 @@ void HTNotificationCenterLayoutViewController::_beginObservingDataSourcesIfNeces
                     controller->_snippetDataSourcesDidChange(dataSources);
             },
             kHTTodayModelChangeHandlerIdentifier);
+        manager->addWidgetDataSourceChangeHandlerForIdentifier(
+            [weak](const NZDataSourceManager::WidgetDataSources& dataSources) {
+                if (auto controller = weak.lock())
+                    controller->_widgetDataSourcesDidChange(dataSources);
+            },
+            kHTTodayModelChangeHandlerIdentifier);
     });
+    _beginObservingBatteryDevices();
+    _batteryDevicesDidChange();
 }
 
-void HTNotificationCenterLayoutViewController::_snippetDataSourcesDidChange(const NZDataSourceManager::SnippetDataSources& dataSources)
+namespace {
+
+// A new list of data sources against the table of those known: the ones gone, and the old ones
+// of identifiers now given to a different source, are stopped and forgotten first, in table
+// order; then the new ones start, in list order. Equal sources are left alone.
+template <typename DataSource>
+void htTodayModelDataSourcesDidChange(const std::vector<std::shared_ptr<DataSource>>& dataSources,
+                                      std::map<std::string, std::shared_ptr<DataSource>>& known,
+                                      std::map<std::string, std::vector<std::string>>& records,
+                                      const std::function<void(const std::shared_ptr<DataSource>&)>& start,
+                                      const std::function<void(const std::shared_ptr<DataSource>&)>& stop)
 {
-    std::vector<std::shared_ptr<NZSnippetDataSource>> added, removed;
+    std::vector<std::shared_ptr<DataSource>> added, removed;
     for (const auto& dataSource : dataSources) {
-        const auto known = identifiersToSnippetDataSources_.find(dataSource->dataSourceIdentifier());
-        if (known == identifiersToSnippetDataSources_.end()) {
+        const auto found = known.find(dataSource->dataSourceIdentifier());
+        if (found == known.end() || !found->second->isEqual(dataSource.get()))
             added.push_back(dataSource);
-        } else if (!known->second->isEqual(dataSource.get())) {
-            added.push_back(dataSource);
-            removed.push_back(known->second);
-        }
     }
-    for (const auto& entry : identifiersToSnippetDataSources_) {
-        const bool listed = std::any_of(dataSources.begin(), dataSources.end(),
-                                        [&](const auto& dataSource) { return dataSource->dataSourceIdentifier() == entry.first; });
-        if (!listed)
+    for (const auto& entry : known) {
+        const auto listed = std::find_if(dataSources.begin(), dataSources.end(),
+                                         [&](const auto& dataSource) { return dataSource->dataSourceIdentifier() == entry.first; });
+        if (listed == dataSources.end() || !entry.second->isEqual(listed->get()))
             removed.push_back(entry.second);
     }
     for (const auto& dataSource : removed) {
-        identifiersToSnippetDataSources_.erase(dataSource->dataSourceIdentifier());
-        dataSourceIdentifiersToDatumIdentifiers_.erase(dataSource->dataSourceIdentifier());
-        _stopObservingSnippetDataSource(dataSource);
+        known.erase(dataSource->dataSourceIdentifier());
+        records.erase(dataSource->dataSourceIdentifier());
+        stop(dataSource);
     }
     for (const auto& dataSource : added) {
-        identifiersToSnippetDataSources_[dataSource->dataSourceIdentifier()] = dataSource;
-        dataSourceIdentifiersToDatumIdentifiers_[dataSource->dataSourceIdentifier()] = {};
-        _startObservingSnippetDataSource(dataSource);
+        known[dataSource->dataSourceIdentifier()] = dataSource;
+        records[dataSource->dataSourceIdentifier()] = {};
+        start(dataSource);
     }
+}
+
+} // namespace
+
+void HTNotificationCenterLayoutViewController::_snippetDataSourcesDidChange(const NZDataSourceManager::SnippetDataSources& dataSources)
+{
+    htTodayModelDataSourcesDidChange<NZSnippetDataSource>(
+        dataSources, identifiersToSnippetDataSources_, dataSourceIdentifiersToDatumIdentifiers_,
+        [this](const auto& dataSource) { _startObservingSnippetDataSource(dataSource); },
+        [this](const auto& dataSource) { _stopObservingSnippetDataSource(dataSource); });
+}
+
+void HTNotificationCenterLayoutViewController::_widgetDataSourcesDidChange(const NZDataSourceManager::WidgetDataSources& dataSources)
+{
+    auto observer = std::static_pointer_cast<NZWidgetDataSourceObserver>(self());
+    auto manager = NZDataSourceManager::sharedManager();
+    htTodayModelDataSourcesDidChange<NZWidgetDataSource>(
+        dataSources, identifiersToWidgetDataSources_, dataSourceIdentifiersToDatumIdentifiers_,
+        [manager, observer](const auto& dataSource) { manager->addWidgetObserver(dataSource, observer); },
+        [manager, this](const auto& dataSource) { manager->removeWidgetObserver(dataSource, this); });
 }
 
 void HTNotificationCenterLayoutViewController::_startObservingSnippetDataSource(const std::shared_ptr<NZSnippetDataSource>& dataSource)
@@ -185,8 +224,10 @@ bool HTNotificationCenterLayoutViewController::_isElementWithIdentifierEnabled(c
     if (identifiersToChildSections_.contains(identifier) || identifier == HTSNotificationCenterTodaySectionIdentifier ||
         identifier == HTSNotificationCenterTomorrowSectionIdentifier)
         return HTTodayViewArchiveIsEnabled(archive_, identifier);
-    // Widgets are enabled by their extension's opt-in, which the extension registry does not keep yet.
-    return false;
+    // A widget is enabled when the user opted in to its extension.
+    const auto widget = identifiersToWidgetDatums_.find(identifier);
+    return widget != identifiersToWidgetDatums_.end() && widget->second->representedExtension() &&
+           widget->second->representedExtension()->optedIn();
 }
 
 bool HTNotificationCenterLayoutViewController::_isParentElementEnabledForElementWithID(const std::string& identifier) const
@@ -221,7 +262,7 @@ bool HTNotificationCenterLayoutViewController::_setEnabledForElementWithIdentifi
     const bool before = _isElementWithIdentifierEnabled(identifier);
     auto section = _snippetSectionInfoForElementWithIdentifier(identifier);
     if (!section)
-        return false;
+        return _setWidgetExtensionOptedIn(enabled, identifier) && _isElementWithIdentifierEnabled(identifier) != before;
     HTTodayViewArchiveSetEnabled(archive_, identifier, enabled, archiveWriteQueue_);
     if (before != enabled) {
         if (auto dataSource = section->representedDataSource()) {
@@ -281,8 +322,20 @@ void HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerDi
         if (item)
             identifiers.push_back(item->identifier());
     HTTodayViewArchiveSetGroup(archive_, identifiers, group, archiveWriteQueue_);
-    if (auto column = _widgetHandlingViewControllerForGroup(group))
-        column->reloadSortOrder();
+    if (!_managesTwoColumns() || _isTwoColumnLayout()) {
+        if (auto column = _widgetHandlingViewControllerForGroup(group))
+            column->didReorderInterfaceItemsInGroup(items, group);
+    } else {
+        // One column shows both groups: it is reordered once both have reported.
+        _reorderHeldGroupsIfComplete(items, group);
+    }
+    if (_isTwoColumnLayout() && group == kHTTodayViewArchiveWidgetGroupKey && widgetsViewController_ && isViewLoaded()) {
+        // The layout pass adds or drops the Widgets page.
+        const auto& page = widgetsViewController_->viewIfLoaded();
+        const bool onScreen = page && page->superview();
+        if (onScreen != widgetsViewController_->ncTableViewController()->hasContent())
+            viewIfLoaded()->setNeedsLayout();
+    }
 }
 
 HTNotificationCenterLayoutViewController::Items
@@ -305,7 +358,7 @@ bool HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerCa
 bool HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerIsInterfaceItemWithIdentifierNew(
     const HTTodayViewSettingsViewController&, const std::string& identifier)
 {
-    return archive_ && !HTTodayViewArchiveIsKnown(archive_, identifier);
+    return archive_ && !_isElementWithIdentifierKnown(identifier);
 }
 
 bool HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerSetEnabledForInterfaceItems(const HTTodayViewSettingsViewController&,

@@ -8,6 +8,8 @@
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTModalLayoutMode.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterWidgetController.h"
+#include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "notificationcenter/HTNotificationsViewController.h"
 #include "notificationcenter/PWViewController+NotificationCenter.h"
@@ -141,6 +143,8 @@ void HTNotificationCenterLayoutViewController::_setUpWidgetHandlingNCColumnViewC
     const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& column, const char* titleKey)
 {
     _setUpColumnViewController(column, titleKey);
+    // Widget processes report their content from the first widget column on.
+    HTNotificationCenterWidgetController::defaultWidgetController();
     // A delegate makes the column ask for its order at once, which only the loaded archive knows.
     if (archiveLoaded_)
         column->setDelegate(self());
@@ -177,17 +181,46 @@ const std::shared_ptr<HTNotificationsViewController>& HTNotificationCenterLayout
 void HTNotificationCenterLayoutViewController::_repopulateWidgetHandlingViewController(
     const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& column)
 {
-    if (!column || column != todayViewController_)
+    if (!column)
         return;
-    for (const auto& entry : identifiersToSnippetDataSources_) {
-        if (!_isParentElementEnabledForElementWithID(entry.first))
-            continue;
+    if (column == todayViewController_) {
+        for (const auto& entry : identifiersToSnippetDataSources_) {
+            if (!_isParentElementEnabledForElementWithID(entry.first))
+                continue;
+            const auto record = dataSourceIdentifiersToDatumIdentifiers_.find(entry.first);
+            if (record == dataSourceIdentifiersToDatumIdentifiers_.end())
+                continue;
+            for (const auto& identifier : record->second)
+                if (const auto datum = identifiersToDatums_.find(identifier); datum != identifiersToDatums_.end())
+                    todayViewController_->snippetDataSourceReplaceWithDatum(entry.second, datum->second);
+        }
+    }
+    if (!archive_)
+        return;
+    const auto todayGroup = HTTodayViewArchiveGroup(archive_, kHTTodayViewArchiveTodayGroupKey);
+    const auto widgetGroup = HTTodayViewArchiveGroup(archive_, kHTTodayViewArchiveWidgetGroupKey);
+    auto listed = [](const std::vector<std::string>& order, const std::string& identifier) {
+        return std::find(order.begin(), order.end(), identifier) != order.end();
+    };
+    for (const auto& entry : identifiersToWidgetDataSources_) {
         const auto record = dataSourceIdentifiersToDatumIdentifiers_.find(entry.first);
         if (record == dataSourceIdentifiersToDatumIdentifiers_.end())
             continue;
-        for (const auto& identifier : record->second)
-            if (const auto datum = identifiersToDatums_.find(identifier); datum != identifiersToDatums_.end())
-                todayViewController_->snippetDataSourceReplaceWithDatum(entry.second, datum->second);
+        for (const auto& identifier : record->second) {
+            const auto datum = identifiersToWidgetDatums_.find(identifier);
+            if (datum == identifiersToWidgetDatums_.end() || !_shouldPublishWidgetDatum(*datum->second) ||
+                !_isElementWithIdentifierEnabled(identifier))
+                continue;
+            std::shared_ptr<HTWidgetHandlingNCColumnViewController> target;
+            if (!_isTwoColumnLayout() || listed(todayGroup, identifier))
+                target = todayViewController_;
+            else if (listed(widgetGroup, identifier))
+                target = widgetsViewController_;
+            else
+                target = _widgetHandlingViewControllerForGroup(_defaultGroupForInterfaceItemWithIdentifier(identifier));
+            if (target == column)
+                column->widgetDataSourceReplaceWithDatum(datum->second);
+        }
     }
 }
 
@@ -246,6 +279,8 @@ void HTNotificationCenterLayoutViewController::viewWillDisappear(bool animated)
 {
     PWViewController::viewWillDisappear(animated);
     presentingEditView_ = false;
+    // Identifiers still waiting for their widget are no longer enabled when it comes.
+    defaultEnabledIDs_.clear();
 }
 
 HTNotificationCenterLayoutViewController::Geometry HTNotificationCenterLayoutViewController::_columnGeometry() const

@@ -31,7 +31,8 @@ class HTNotificationCenterLayoutViewController : public PWViewController,
                                                  public HTModeViewControllerDelegate,
                                                  public HTTodayViewControllerDelegate,
                                                  public HTTodayViewSettingsViewControllerDelegate,
-                                                 public NZSnippetDataSourceObserver {
+                                                 public NZSnippetDataSourceObserver,
+                                                 public NZWidgetDataSourceObserver {
 public:
     // Bits of the two-column mask: two columns in the tall, and in the wide, layout modes.
     static constexpr int kTwoColumnsWhenTall = 1 << 0;
@@ -87,6 +88,13 @@ public:
         const HTWidgetHandlingNCColumnViewController& column) override;
     bool isInterfaceItemWithIdentifierEnabled(const std::string& identifier) override { return _isElementWithIdentifierEnabled(identifier); }
     void widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController& column) override;
+    // No widget connects while the edit screen shows.
+    bool widgetHandlingNCColumnViewControllerShouldRequestWidgetRemoteViewControllers(HTWidgetHandlingNCColumnViewController&) override
+    {
+        return !presentingEditView_;
+    }
+    void widgetHandlingNCColumnViewControllerRequestsEnablingForDebuggingWidgetsWithIdentifiers(HTWidgetHandlingNCColumnViewController& column,
+                                                                                            const std::set<std::string>& identifiers) override;
     // HTTodayViewControllerDelegate
     void todayViewControllerVisibleContentIsClipping(const HTTodayViewController& column, bool clipping) override;
     std::shared_ptr<PWViewController> presentationContextDefininingViewControllerForTodayViewController(const HTTodayViewController&) override
@@ -107,6 +115,11 @@ public:
                                            const std::shared_ptr<NZSnippetDatum>& datum) override;
     void snippetDataSourceRemoveDatum(const std::shared_ptr<NZSnippetDataSource>& dataSource,
                                       const std::shared_ptr<NZSnippetDatum>& datum) override;
+    // NZWidgetDataSourceObserver: widget datums are kept; enabled ones go to their target column,
+    // the others wait as disabled items of the edit screen.
+    void widgetDataSourceReplaceWithDatum(const std::shared_ptr<NZWidgetDataSource>& dataSource,
+                                          const std::shared_ptr<NZWidgetDatum>& datum) override;
+    void widgetDataSourceRemoveDatum(const std::shared_ptr<NZWidgetDataSource>& dataSource, const std::shared_ptr<NZWidgetDatum>& datum) override;
     // HTTodayViewSettingsViewControllerDelegate: the edit screen edits the Today archive.
     int layoutModeForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&) override { return layoutMode(); }
     std::optional<Items> todayViewSettingsViewControllerInterfaceItemsForGroup(const HTTodayViewSettingsViewController&,
@@ -115,6 +128,9 @@ public:
                                                                        const std::string& group) override;
     void todayViewSettingsViewControllerWillPresent(const HTTodayViewSettingsViewController&) override { presentingEditView_ = true; }
     void todayViewSettingsViewControllerWillDismiss(const HTTodayViewSettingsViewController&) override { presentingEditView_ = false; }
+    std::optional<std::vector<std::string>> groupsForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&) override;
+    std::string todayViewSettingsViewControllerDefaultGroupForInterfaceItem(const HTTodayViewSettingsViewController&,
+                                                                           const HTInterfaceItemInfo& item) override;
     Items disabledInterfaceItemsForTodayViewSettingsViewController(const HTTodayViewSettingsViewController&) override;
     bool todayViewSettingsViewControllerCanReorderInterfaceItem(const HTTodayViewSettingsViewController&, const HTInterfaceItemInfo& item) override;
     bool todayViewSettingsViewControllerIsInterfaceItemWithIdentifierEnabled(const HTTodayViewSettingsViewController&,
@@ -132,6 +148,8 @@ public:
     const std::shared_ptr<HTTodayViewArchive>& archive() const { return archive_; }
     bool _isElementWithIdentifierEnabled(const std::string& identifier) const;
     bool _setEnabledForElementWithIdentifier(bool enabled, const std::string& identifier);
+    bool _isElementWithIdentifierKnown(const std::string& identifier) const;
+    bool presentingEditView() const { return presentingEditView_; }
 
 private:
     template <typename T> std::shared_ptr<T> shared_from_this_as() { return std::static_pointer_cast<T>(shared_from_this()); }
@@ -155,6 +173,27 @@ private:
     bool _isParentElementEnabledForElementWithID(const std::string& identifier) const;
     std::shared_ptr<HTSnippetSectionInfo> _snippetSectionInfoForElementWithIdentifier(const std::string& identifier) const;
     std::shared_ptr<HTWidgetHandlingNCColumnViewController> _widgetHandlingViewControllerForGroup(const std::string& group) const;
+    // The widget half of the Today model.
+    void _widgetDataSourcesDidChange(const NZDataSourceManager::WidgetDataSources& dataSources);
+    std::shared_ptr<HTWidgetHandlingNCColumnViewController> _targetViewControllerForWidgetDatum(const NZWidgetDatum& datum) const;
+    bool _shouldPublishWidgetDatum(const NZWidgetDatum& datum) const;
+    std::string _defaultGroupForInterfaceItemWithIdentifier(const std::string& identifier) const;
+    void _calculateAndPostNewWidgetsCount();
+    struct NewWidgetsCount {
+        std::vector<std::shared_ptr<NZWidgetDatum>> datums;
+        std::size_t next = 0;
+        std::int64_t count = 0;
+    };
+    static void _countNewWidgetsStep(const std::weak_ptr<HTNotificationCenterLayoutViewController>& weak,
+                                     const std::shared_ptr<NewWidgetsCount>& count);
+    void _reorderHeldGroupsIfComplete(const Items& items, const std::string& group);
+    // Opts the widget's extension in or out; false without a datum or extension.
+    bool _setWidgetExtensionOptedIn(bool enabled, const std::string& identifier);
+    // The battery widget.
+    void _beginObservingBatteryDevices();
+    bool _shouldPublishBatteryWidget() const;
+    void _batteryDevicesDidChange();
+    void _publishBatteryWidget();
     struct Geometry {
         double margin, pagerWidth, todayWidth;
     };
@@ -173,6 +212,11 @@ private:
     std::vector<std::string> defaultEnabledIDs_;
     std::map<std::string, std::shared_ptr<NZSnippetDataSource>> identifiersToSnippetDataSources_;
     std::map<std::string, std::shared_ptr<NZSnippetDatum>> identifiersToDatums_;
+    std::map<std::string, std::shared_ptr<NZWidgetDataSource>> identifiersToWidgetDataSources_;
+    std::map<std::string, std::shared_ptr<NZWidgetDatum>> identifiersToWidgetDatums_;
+    // The edit screen's reorders held while one column shows both groups, by group.
+    std::optional<std::map<std::string, Items>> groupNamesToPendingOrderedInterfaceItems_;
+    std::optional<int> batteryAlwaysAvailableToken_;
     std::map<std::string, std::vector<std::string>> dataSourceIdentifiersToDatumIdentifiers_;
     std::map<std::string, std::shared_ptr<HTInterfaceItemInfo>> identifiersToDisabledInterfaceItems_;
     std::map<std::string, std::shared_ptr<HTSnippetSectionInfo>> identifiersToChildSections_;

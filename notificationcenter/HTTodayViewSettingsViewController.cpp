@@ -1,21 +1,24 @@
 #include "notificationcenter/HTTodayViewSettingsViewController.h"
 
 #include "compositing/LYLayer.h"
+#include "core/HTDefaults.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNStringCompare.h"
-#include "toolkit/PWApplication.h"
 #include "foundation/FNTimedSemaphore.h"
 #include "foundation/FNValue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "location/WYRoutineManager.h"
 #include "notificationcenter/HTInterfaceItemInfo.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterNavigationBarBackgroundView.h"
+#include "notificationcenter/HTNotificationCenterWidgetController.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "notificationcenter/HTTodayTableFooterView.h"
 #include "notificationcenter/HTWidgetsSettingsTableViewCell.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWBarButtonItem.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
@@ -233,12 +236,15 @@ void HTTodayViewSettingsViewController::_loadInterfaceItems()
     for (const auto& group : groupIDs_)
         keyed.emplace_back(group, delegate_->todayViewSettingsViewControllerInterfaceItemsForGroup(*this, group).value_or(Items{}));
     keyed.emplace_back(kDisabledKey, delegate_->disabledInterfaceItemsForTodayViewSettingsViewController(*this));
+    const bool showInternal = HTDefaults::localDefaults()->notificationCenterDefaults()->showInternalWidgets();
     for (const auto& entry : keyed) {
         const std::string& key = entry.first;
         for (const auto& item : entry.second) {
             if (!item)
                 continue;
             const std::string identifier = item->identifier();
+            if (!showInternal && HTNotificationCenterWidgetController::isInternalWidgetBundleIdentifier(identifier))
+                continue;
             if (identifier == kWaymarkIdentifier)
                 waymarkItem_ = item;
             else if (identifier == HTSNotificationCenterTodaySectionIdentifier)

@@ -220,6 +220,51 @@ void HTWidgetHandlingNCColumnViewController::widgetDataSourceRemoveDatum(const s
     identifiersToWidgetSections_.erase(found);
 }
 
+std::shared_ptr<HTInterfaceItemInfo> HTWidgetHandlingNCColumnViewController::interfaceItemForDatumFromDataSourceWithIdentifier(
+    const std::shared_ptr<FNObject>& datum, const std::string&)
+{
+    if (auto widget = std::dynamic_pointer_cast<NZWidgetDatum>(datum))
+        return HTInterfaceItemInfo::infoWithRepresentedObject<HTWidgetRowInfo>(widget);
+    return nullptr;
+}
+
+void HTWidgetHandlingNCColumnViewController::didReorderInterfaceItemsInGroup(const std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items,
+                                                                             const std::string&)
+{
+    reloadSortOrder();
+    auto table = ncTableViewController();
+    if (!table)
+        return;
+    std::vector<std::shared_ptr<HTInterfaceItemInfo>> sections;
+    for (const auto& section : table->orderedSections())
+        sections.push_back(section);
+    _sortInterfaceItems(sections);
+    // Last to first, each before the one that follows it.
+    std::shared_ptr<HTSectionInfo> follower;
+    for (auto section = sections.rbegin(); section != sections.rend(); ++section) {
+        auto info = std::static_pointer_cast<HTSectionInfo>(*section);
+        table->moveSectionBeforeSection(info, follower);
+        follower = info;
+    }
+    const auto& order = topLevelInterfaceItemIdentifierOrder_;
+    std::vector<std::shared_ptr<NZWidgetDatum>> unlisted;
+    for (const auto& entry : identifiersToWidgetSections_)
+        if (std::find(order.begin(), order.end(), entry.first) == order.end() && entry.second->widgetRowInfo())
+            unlisted.push_back(entry.second->widgetRowInfo()->representedWidgetDatum());
+    for (const auto& datum : unlisted)
+        widgetDataSourceRemoveDatum(datum);
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        std::shared_ptr<HTWidgetRowInfo> row = std::dynamic_pointer_cast<HTWidgetRowInfo>(*item);
+        if (auto section = std::dynamic_pointer_cast<HTWidgetSectionInfo>(*item))
+            row = section->widgetRowInfo();
+        if (!row || !row->representedWidgetDatum())
+            continue;
+        const auto rows = table->rowsInSectionWithIdentifier(row->identifier());
+        if (!rows || rows->empty())
+            widgetDataSourceReplaceWithDatum(row->representedWidgetDatum());
+    }
+}
+
 std::shared_ptr<HTWidgetSectionInfo> HTWidgetHandlingNCColumnViewController::_sectionForWidget(
     const std::shared_ptr<HTWidgetViewController>& widget) const
 {
@@ -244,6 +289,25 @@ void HTWidgetHandlingNCColumnViewController::contentAvailabilityDidChangeForWidg
         _insertSectionInOrder(section);
     }
     _showTableOrContentUnavailable();
+}
+
+bool HTWidgetHandlingNCColumnViewController::shouldRequestWidgetRemoteViewControllers()
+{
+    auto asked = delegate();
+    return !asked || asked->widgetHandlingNCColumnViewControllerShouldRequestWidgetRemoteViewControllers(*this);
+}
+
+void HTWidgetHandlingNCColumnViewController::widgetRequestsLaunchOfURL(const std::shared_ptr<HTWidgetViewController>& widget,
+                                                                      const std::string& url)
+{
+    if (auto host = widgetDelegate())
+        host->widgetRequestsLaunchOfURL(widget, url);
+}
+
+void HTWidgetHandlingNCColumnViewController::remoteViewControllerDidConnectForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    if (auto host = widgetDelegate())
+        host->remoteViewControllerDidConnectForWidget(widget);
 }
 
 std::shared_ptr<FNExtension> HTWidgetHandlingNCColumnViewController::extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget)
@@ -382,8 +446,11 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
     };
     auto refresh = std::make_shared<Refresh>();
     const std::string identifier = widget->widgetIdentifier();
-    auto end = [widget, launchStats, refresh, identifier, completion] {
-        if (htWidgetColumnCentreIsHidden()) {
+    // The steps keep the widget weakly: it holds them while it waits, and a strong capture would
+    // keep it alive for good when that wait never ends.
+    const std::weak_ptr<HTWidgetViewController> weakWidget = widget;
+    auto end = [weakWidget, launchStats, refresh, identifier, completion] {
+        if (auto widget = weakWidget.lock(); widget && htWidgetColumnCentreIsHidden()) {
             widget->disconnectRemoteViewControllerWithCompletionHandler(nullptr);
             widget->endAppearanceTransitionWithCompletion(nullptr);
         }
@@ -393,8 +460,9 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
             completion(refresh->captured);
     };
     widget->beginAppearanceTransitionAnimatedCompletion(true, false, nullptr);
-    widget->connectRemoteViewControllerWithCompletionHandler([widget, launchStats, refresh, identifier, end](bool connected) {
-        if (!connected || !htWidgetColumnCentreIsHidden()) {
+    widget->connectRemoteViewControllerWithCompletionHandler([weakWidget, launchStats, refresh, identifier, end](bool connected) {
+        auto widget = weakWidget.lock();
+        if (!connected || !widget || !htWidgetColumnCentreIsHidden()) {
             end();
             return;
         }
@@ -402,9 +470,10 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
         refresh->started = true;
         if (launchStats)
             launchStats->preWarmHasStartedWithResultWithTriggerTypeWithSequence(identifier, 0, 1, refresh->sequence);
-        widget->performUpdateWithCompletionHandler([widget, refresh, identifier, end](int result, bool implementsUpdates) {
+        widget->performUpdateWithCompletionHandler([weakWidget, refresh, identifier, end](int result, bool implementsUpdates) {
             refresh->updateResult = result;
-            if (!htWidgetColumnCentreIsHidden()) {
+            auto widget = weakWidget.lock();
+            if (!widget || !htWidgetColumnCentreIsHidden()) {
                 end();
                 return;
             }
@@ -414,7 +483,12 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
                 return;
             }
             widget->view();
-            widget->requestInsertionOfRemoteViewWithCompletionHandler([widget, refresh, end](bool inserted) {
+            widget->requestInsertionOfRemoteViewWithCompletionHandler([weakWidget, refresh, end](bool inserted) {
+                auto widget = weakWidget.lock();
+                if (!widget) {
+                    end();
+                    return;
+                }
                 if (inserted)
                     widget->endAppearanceTransitionWithCompletion(nullptr);
                 widget->beginAppearanceTransitionAnimatedCompletion(false, false, nullptr);
@@ -422,9 +496,9 @@ void HTWidgetHandlingNCColumnViewController::_refreshWidgetLaunchStatsCompletion
                     end();
                     return;
                 }
-                widget->captureSnapshotWithCompletionHandler([widget, refresh, end](bool captured) {
+                widget->captureSnapshotWithCompletionHandler([weakWidget, refresh, end](bool captured) {
                     refresh->captured = captured;
-                    if (captured)
+                    if (auto widget = weakWidget.lock(); widget && captured)
                         widget->insertSnapshotWithCompletionHandler(nullptr);
                     end();
                 });

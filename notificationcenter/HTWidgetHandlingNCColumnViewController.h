@@ -30,6 +30,11 @@ public:
     virtual bool isInterfaceItemWithIdentifierEnabled(const std::string&) { return false; }
     // A widget row was added or removed.
     virtual void widgetHandlingNCColumnViewControllerVisibleContentDidChange(HTWidgetHandlingNCColumnViewController&) {}
+    // Whether the column's widgets may connect now.
+    virtual bool widgetHandlingNCColumnViewControllerShouldRequestWidgetRemoteViewControllers(HTWidgetHandlingNCColumnViewController&)
+    {
+        return true;
+    }
     // Enables the widgets in the archive and publishes their data (which comes back as datums).
     virtual void widgetHandlingNCColumnViewControllerRequestsEnablingForDebuggingWidgetsWithIdentifiers(
         HTWidgetHandlingNCColumnViewController&, const std::set<std::string>&)
@@ -64,6 +69,12 @@ public:
     // A widget datum arrived or changed: its widget gets its row, keeping its view controller.
     void widgetDataSourceReplaceWithDatum(const std::shared_ptr<NZWidgetDatum>& datum);
     void widgetDataSourceRemoveDatum(const std::shared_ptr<NZWidgetDatum>& datum);
+    // The edit screen's item for a widget datum (its row), none for anything else.
+    static std::shared_ptr<HTInterfaceItemInfo> interfaceItemForDatumFromDataSourceWithIdentifier(const std::shared_ptr<FNObject>& datum,
+                                                                                               const std::string& dataSourceIdentifier);
+    // After an edit: the table's sections follow the new order, widgets it no longer lists
+    // leave, and the enabled items' widgets come in.
+    virtual void didReorderInterfaceItemsInGroup(const std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items, const std::string& group);
     // Asks the delegate to enable the widgets and answers, within 10 s, whether all arrived.
     void _enableWidgetsWithIdentifiersCompletion(const std::set<std::string>& identifiers, std::function<void(bool)> completion);
     void enableAllWidgets(std::function<void(bool)> completion);
@@ -87,6 +98,11 @@ public:
     std::shared_ptr<FNExtension> extensionForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     void contentAvailabilityDidChangeForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     int activeLayoutModeForWidget(const std::shared_ptr<HTWidgetViewController>&) override { return layoutMode(); }
+    // The delegate's answer (yes without one).
+    bool shouldRequestWidgetRemoteViewControllers() override;
+    // Go on to the widgets' delegate (the notification centre).
+    void widgetRequestsLaunchOfURL(const std::shared_ptr<HTWidgetViewController>& widget, const std::string& url) override;
+    void remoteViewControllerDidConnectForWidget(const std::shared_ptr<HTWidgetViewController>& widget) override;
     // The column's size less a widget section's header: the most a widget may be.
     FNSize maxSizeForWidget(const std::shared_ptr<HTWidgetViewController>&) override;
     std::function<void()> widgetDidUpdatePreferredHeightCompletion(const std::shared_ptr<HTWidgetViewController>& widget, float height,

@@ -20,6 +20,19 @@ static std::shared_ptr<HTWidgetViewController> htWidgetTableWidgetOfCell(const s
     return row ? row->widget() : nullptr;
 }
 
+// What a widget is handed to call back keeps it, and its table, only weakly: a widget holds its
+// callers' completions while it waits (a coalesced disconnection, an open transaction), and a
+// strong capture would keep both alive for good when that wait never ends.
+using HTWidgetTableWeakWidget = std::weak_ptr<HTWidgetViewController>;
+
+// Ends the widget's appearance transition, if the widget still lives.
+static std::function<void()> htWidgetTableEndingTransition(const std::shared_ptr<HTWidgetViewController>& widget)
+{
+    return [weak = HTWidgetTableWeakWidget(widget)] {
+        HTWidgetHandlingNCTableViewController::widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(weak.lock());
+    };
+}
+
 bool HTWidgetHandlingNCTableViewController::shouldRequestRemoteViews() const
 {
     auto delegate = widgetDelegate();
@@ -159,8 +172,8 @@ void HTWidgetHandlingNCTableViewController::viewWillDisappear(bool animated)
     HTNCTableViewController::viewWillDisappear(animated);
     for (const auto& entry : std::map(identifiersToWidgets_)) {
         const auto& widget = entry.second;
-        _captureSnapshotAndInsertDisconnectingForceForWidgetCompletion(
-            widget->hasContent(), true, true, true, widget, [widget] { widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(widget); });
+        _captureSnapshotAndInsertDisconnectingForceForWidgetCompletion(widget->hasContent(), true, true, true, widget,
+                                                                       htWidgetTableEndingTransition(widget));
     }
 }
 
@@ -247,8 +260,7 @@ void HTWidgetHandlingNCTableViewController::_updateWidgetViewState()
         if (visible.contains(identifier))
             continue;
         auto widget = widgetWithIdentifier(identifier);
-        _captureSnapshotAndInsertDisconnectingForceForWidgetCompletion(
-            true, true, true, false, widget, [widget] { widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(widget); });
+        _captureSnapshotAndInsertDisconnectingForceForWidgetCompletion(true, true, true, false, widget, htWidgetTableEndingTransition(widget));
     }
 }
 
@@ -256,9 +268,9 @@ void HTWidgetHandlingNCTableViewController::_updateWidgetViewState()
 
 void HTWidgetHandlingNCTableViewController::_insertRemoteViewForWidgetEndingTransition(const std::shared_ptr<HTWidgetViewController>& widget)
 {
-    _insertRemoteViewForWidgetCompletion(widget, [widget](bool inserted) {
+    _insertRemoteViewForWidgetCompletion(widget, [weakWidget = HTWidgetTableWeakWidget(widget)](bool inserted) {
         if (inserted)
-            widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(widget);
+            widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(weakWidget.lock());
     });
 }
 
@@ -270,9 +282,11 @@ void HTWidgetHandlingNCTableViewController::_insertRemoteViewForWidgetCompletion
             completion(false);
         return;
     }
-    auto self = selfPointer();
-    widget->connectRemoteViewControllerWithCompletionHandler([self, widget, completion](bool connected) {
-        if (!connected || widget->requestState() != HTWidgetRequestStateConnecting) {
+    std::weak_ptr<HTWidgetHandlingNCTableViewController> weak = selfPointer();
+    widget->connectRemoteViewControllerWithCompletionHandler([weak, weakWidget = HTWidgetTableWeakWidget(widget), completion](bool connected) {
+        auto self = weak.lock();
+        auto widget = weakWidget.lock();
+        if (!connected || !self || !widget || widget->requestState() != HTWidgetRequestStateConnecting) {
             if (completion)
                 completion(false);
             return;
@@ -285,7 +299,6 @@ void HTWidgetHandlingNCTableViewController::_insertRemoteViewForWidgetCompletion
             return;
         }
         self->outstandingWidgetUpdateRequests_[identifier] = nullptr;
-        std::weak_ptr<HTWidgetHandlingNCTableViewController> weak = self;
         widget->performUpdateWithCompletionHandler([weak, identifier](int, bool) {
             auto table = weak.lock();
             if (!table)
@@ -328,12 +341,24 @@ void HTWidgetHandlingNCTableViewController::_captureSnapshotAndInsertDisconnecti
         finish();
         return;
     }
-    auto self = selfPointer();
+    std::weak_ptr<HTWidgetHandlingNCTableViewController> weak = selfPointer();
+    const HTWidgetTableWeakWidget weakWidget = widget;
     // Steps 5 to 9, once the capture step and the transition (when there is one) have answered.
-    auto afterCapture = [self, widget, capture, insert, disconnect, force, finish](bool captured) {
+    auto afterCapture = [weak, weakWidget, capture, insert, disconnect, force, finish](bool captured) {
+        auto widget = weakWidget.lock();
+        if (!widget || !weak.lock()) {
+            finish();
+            return;
+        }
         const bool toInsert = captured && insert && widget->requestState() == HTWidgetRequestStateSnapshotting;
-        auto insertStep = [self, widget, capture, disconnect, force, toInsert, finish] {
-            auto afterInsert = [self, widget, capture, disconnect, force, finish](bool inserted) {
+        auto insertStep = [weak, weakWidget, capture, disconnect, force, toInsert, finish] {
+            auto afterInsert = [weak, weakWidget, capture, disconnect, force, finish](bool inserted) {
+                auto self = weak.lock();
+                auto widget = weakWidget.lock();
+                if (!self || !widget) {
+                    finish();
+                    return;
+                }
                 const int now = widget->requestState();
                 const bool due = disconnect && (force || (capture && now == HTWidgetRequestStateSnapshotting) ||
                                                 (inserted && now == HTWidgetRequestStateInsertingSnapshot) ||
@@ -342,13 +367,13 @@ void HTWidgetHandlingNCTableViewController::_captureSnapshotAndInsertDisconnecti
                     finish();
                     return;
                 }
-                std::weak_ptr<HTWidgetHandlingNCTableViewController> weak = self;
-                std::function<void()> disconnection = [weak, widget, force, finish] {
-                    if (!weak.lock())
+                std::function<void()> disconnection = [weak, weakWidget, force, finish] {
+                    auto widget = weakWidget.lock();
+                    if (!weak.lock() || !widget)
                         return;
                     const int current = widget->requestState();
-                    auto end = [widget, finish](bool) {
-                        widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(widget);
+                    auto end = [weakWidget, finish](bool) {
+                        widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(weakWidget.lock());
                         finish();
                     };
                     if (force || current == HTWidgetRequestStateNone || current == HTWidgetRequestStateInsertingSnapshot)
@@ -363,15 +388,16 @@ void HTWidgetHandlingNCTableViewController::_captureSnapshotAndInsertDisconnecti
                 }
                 disconnection();
             };
-            if (toInsert)
+            auto widget = weakWidget.lock();
+            if (toInsert && widget)
                 widget->insertSnapshotWithCompletionHandler(afterInsert);
             else
                 afterInsert(false);
         };
         if (!toInsert && disconnect) {
             // Not showing a snapshot: the widget first goes out of sight.
-            widgetViewControllerBeginAppearanceTransitionIfNecessaryAnimatedCompletion(widget, false, true, [widget, insertStep](bool) {
-                widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(widget, [insertStep](bool) { insertStep(); });
+            widgetViewControllerBeginAppearanceTransitionIfNecessaryAnimatedCompletion(widget, false, true, [weakWidget, insertStep](bool) {
+                widgetViewControllerEndAppearanceTransitionIfNecessaryCompletion(weakWidget.lock(), [insertStep](bool) { insertStep(); });
             });
             return;
         }
@@ -409,8 +435,9 @@ void HTWidgetHandlingNCTableViewController::makeVisibleWidgetInSectionAndConnect
     }
     HTFLog("%s: Attempting to connect...", __func__);
     auto widget = section->widgetRowInfo()->widget();
-    widget->connectRemoteViewControllerWithCompletionHandler([widget, answer](bool connected) {
-        if (!connected) {
+    widget->connectRemoteViewControllerWithCompletionHandler([weakWidget = HTWidgetTableWeakWidget(widget), answer](bool connected) {
+        auto widget = weakWidget.lock();
+        if (!connected || !widget) {
             answer(false);
             return;
         }

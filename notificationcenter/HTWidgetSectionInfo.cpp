@@ -1,6 +1,10 @@
 #include "notificationcenter/HTWidgetSectionInfo.h"
 
+#include "notificationcenter/HTNotificationCenterHeaderView.h"
+#include "notificationcenter/HTNotificationCenterWidgetController.h"
 #include "notificationcenter/HTWidgetViewController.h"
+#include "toolkit/PWImageView.h"
+#include "toolkit/PWLabel.h"
 #include "notificationui/NZWidgetDatum.h"
 #include "toolkit/PWView.h"
 
@@ -29,6 +33,40 @@ double HTWidgetRowInfo::heightForReusableViewForNotificationCenterTableViewContr
     if (!preferredViewHeightValid_ && widget())
         widget()->requestPreferredViewHeightWithHandler(nullptr);
     return preferredViewHeight();
+}
+
+std::string HTWidgetRowInfo::widgetDisplayName()
+{
+    if (!displayName()) {
+        auto datum = representedWidgetDatum();
+        const std::string name = HTWidgetDisplayName(datum ? datum->representedExtension() : nullptr,
+                                                     HTNotificationCenterWidgetController::containingBundleIdentifierForWidgetWithBundleIdentifer(identifier()));
+        if (!name.empty())
+            setDisplayName(name);
+    }
+    return displayName().value_or(identifier());
+}
+
+std::optional<std::string> HTWidgetRowInfo::settingsDisplayName() const
+{
+    // Made on first use, so a const reader makes it too.
+    return const_cast<HTWidgetRowInfo*>(this)->widgetDisplayName();
+}
+
+std::optional<std::string> HTWidgetSectionInfo::settingsDisplayName() const
+{
+    return widgetRowInfo_ ? widgetRowInfo_->settingsDisplayName() : HTNotificationCenterSectionInfo::settingsDisplayName();
+}
+
+void HTWidgetSectionInfo::populateReusableView(const std::shared_ptr<PWView>& view)
+{
+    auto header = std::dynamic_pointer_cast<HTNotificationCenterHeaderView>(view);
+    if (!header)
+        return;
+    header->setHidden(false);
+    header->setHasClearButton(false);
+    header->iconImageView()->setImage(widgetRowInfo_ ? widgetRowInfo_->icon() : nullptr);
+    header->titleLabel()->setText(widgetRowInfo_ ? std::optional<std::string>(widgetRowInfo_->widgetDisplayName()) : std::nullopt);
 }
 
 std::string HTWidgetRowInfo::identifier() const

@@ -43,8 +43,11 @@ public:
         preferredViewHeightValid_ = true;
     }
     bool isPreferredViewHeightValid() const { return preferredViewHeightValid_; }
+    // The widget's name, made once: its extension's, else its application's, else its identifier.
+    std::string widgetDisplayName();
 
     std::string identifier() const override;
+    std::optional<std::string> settingsDisplayName() const override;
     // Every widget its own kind of cell: a widget's cell never shows another widget.
     std::string reusableViewIdentifier() const override { return identifier(); }
     ViewFactory reusableViewClass() const override;
@@ -71,6 +74,9 @@ public:
     void setWidgetRowInfo(const std::shared_ptr<HTWidgetRowInfo>& row) { widgetRowInfo_ = row; }
 
     std::string identifier() const override { return identifier_; }
+    std::optional<std::string> settingsDisplayName() const override;
+    // The header: the widget's name, no clear button.
+    void populateReusableView(const std::shared_ptr<PWView>& view) override;
 
 private:
     const std::string identifier_;

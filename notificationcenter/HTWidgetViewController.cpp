@@ -1,5 +1,10 @@
 #include "notificationcenter/HTWidgetViewController.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FNExtension.h"
+#include "foundation/FNLog.h"
+
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNFormat.h"
 #include "notificationcenter/_HTWidgetViewControllerInProcess.h"
@@ -78,6 +83,26 @@ void HTWidgetViewController::requestViewControllerContextHandler(const std::stri
                                                                  const ViewControllerHandler& handler)
 {
     _requestLocalViewControllerOfClassContextHandler(className, context, handler);
+}
+
+std::string HTWidgetDisplayName(const std::shared_ptr<FNExtension>& extension, const std::optional<std::string>& containingBundleIdentifier)
+{
+    constexpr const char* kDisplayNameKey = "FCBundleDisplayName";
+    std::string name;
+    if (extension) {
+        name = extension->infoDictionary()[kDisplayNameKey].stringValue();
+        if (name.empty())
+            FNLog("No display name found for identifier (%@): specify a display name with the '%@' key in the widget's Info.plist",
+                  extension->identifier(), kDisplayNameKey);
+    }
+    if (name.empty() && containingBundleIdentifier) {
+        auto applications = HTApplicationController::sharedInstance();
+        if (auto application = applications ? applications->applicationWithBundleIdentifier(*containingBundleIdentifier) : nullptr)
+            name = application->displayName();
+    }
+    if (name.empty() && extension)
+        name = extension->identifier();
+    return name;
 }
 
 bool HTWidgetViewController::isInternal() const

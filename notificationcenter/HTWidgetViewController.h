@@ -30,6 +30,9 @@ enum HTWidgetRequestState : int {
     HTWidgetRequestStateInsertingSnapshot = 5,
 };
 std::string HTStringFromWidgetRequestState(int state);
+// A widget's name: its extension's display name, else that of the application containing it,
+// else the extension's identifier (empty without an extension).
+std::string HTWidgetDisplayName(const std::shared_ptr<FNExtension>& extension, const std::optional<std::string>& containingBundleIdentifier);
 
 // The owner that answers a widget's questions; every operation is optional.
 class HTWidgetViewControllerDelegate {

@@ -33,8 +33,12 @@ void _HTWidgetRemoteViewController::listenToConnection()
         return;
     std::weak_ptr<_HTWidgetRemoteViewController> weakSelf = std::static_pointer_cast<_HTWidgetRemoteViewController>(shared_from_this());
     connection_->setTerminationHandler([weakSelf](const std::optional<FNError>& error) {
+        // The message waits in the controller while no host listens: it names the controller weakly.
         if (auto self = weakSelf.lock())
-            self->deliverToManagingHost([self, error](_HTWidgetRemoteViewControllerHost& host) { host.widgetDidTerminateWithError(self, error); });
+            self->deliverToManagingHost([weakSelf, error](_HTWidgetRemoteViewControllerHost& host) {
+                if (auto controller = weakSelf.lock())
+                    host.widgetDidTerminateWithError(controller, error);
+            });
     });
     connection_->setTransactionCloseHandler([weakSelf](const std::string& identifier) {
         if (auto self = weakSelf.lock())

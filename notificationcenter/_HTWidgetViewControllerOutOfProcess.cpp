@@ -146,12 +146,16 @@ void _HTWidgetViewControllerOutOfProcess::_enqueueRequest(const std::shared_ptr<
         return;
     }
     auto weak = weakSelf();
-    queue->enqueue([weak, queue, request = std::move(request), description] {
-        const bool valid = queue->isValid();
+    // A block waiting in its queue keeps the queue only weakly: a queue never resumed would
+    // otherwise keep itself.
+    std::weak_ptr<_HTWidgetRequestQueue> weakQueue = queue;
+    queue->enqueue([weak, weakQueue, label = queue->label(), request = std::move(request), description] {
+        auto held = weakQueue.lock();
+        const bool valid = held && held->isValid();
         if (!valid) {
             if (auto self = weak.lock())
-                self->_trace(FNFormat("Queue is no longer valid (request:%@, queue:%@, description:%@)", std::string("<block>"),
-                                      queue->label(), description));
+                self->_trace(FNFormat("Queue is no longer valid (request:%@, queue:%@, description:%@)", std::string("<block>"), label,
+                                      description));
         }
         request(valid);
     });
@@ -749,7 +753,10 @@ std::string _HTWidgetViewControllerOutOfProcess::_registerAppearanceTransaction(
         if (auto self = weak.lock())
             self->_enqueueRemoteServiceRequest(request, description);
         else
-            requestQueue->enqueue([requestQueue, request] { request(requestQueue->isValid()); });
+            requestQueue->enqueue([weakQueue = std::weak_ptr<_HTWidgetRequestQueue>(requestQueue), request] {
+                auto held = weakQueue.lock();
+                request(held && held->isValid());
+            });
     };
     return identifier;
 }

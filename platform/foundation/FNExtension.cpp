@@ -239,10 +239,30 @@ void FNExtensionConnection::end(std::optional<FNError> error)
         FNQueue::main()->async([handler, error] { handler(error); });
 }
 
-FNExtension::FNExtension(std::string identifier, FNExtensionScript script)
-    : identifier_(std::move(identifier)), queue_(FNQueue::serial("extension." + identifier_)), script_(std::move(script))
+FNExtension::FNExtension(std::string identifier, FNExtensionScript script, FNValue infoDictionary)
+    : identifier_(std::move(identifier)), queue_(FNQueue::serial("extension." + identifier_)), infoDictionary_(std::move(infoDictionary)),
+      script_(std::move(script))
 {
 }
+
+bool FNExtension::optedIn() const
+{
+    std::lock_guard lock(mutex_);
+    return optedIn_;
+}
+
+bool FNExtension::setOptedIn(bool optedIn, FNError* error)
+{
+    std::lock_guard lock(mutex_);
+    if (script_.optInError)
+        return FNSetError(error, *script_.optInError);
+    optedIn_ = optedIn;
+    return true;
+}
+
+bool FNExtension::attemptOptIn(FNError* error) { return setOptedIn(true, error); }
+
+bool FNExtension::attemptOptOut(FNError* error) { return setOptedIn(false, error); }
 
 std::string FNExtension::nc_description() const
 {

@@ -37,6 +37,8 @@ struct FNExtensionScript {
     // The archive of the widget's layers the extension draws and encodes when asked for its layer
     // tree; none fails the request.
     std::optional<FNData> layerArchive;
+    // Refuses the user's opting in or out of the extension with this error.
+    std::optional<FNError> optInError;
 };
 
 // One running connection to an extension's process. The host's handlers are called on the main
@@ -117,9 +119,16 @@ public:
         std::function<void(const std::string& requestIdentifier, const std::shared_ptr<FNExtensionConnection>& connection,
                            const std::optional<FNError>& error)>;
 
-    explicit FNExtension(std::string identifier, FNExtensionScript script = {});
+    explicit FNExtension(std::string identifier, FNExtensionScript script = {}, FNValue infoDictionary = FNValue::dictionary());
 
     const std::string& identifier() const { return identifier_; }
+    // The extension's information property list.
+    const FNValue& infoDictionary() const { return infoDictionary_; }
+    // Whether the user chose to use the extension; opting in or out answers whether it took, and
+    // the error when the extension registry refused.
+    bool optedIn() const;
+    bool attemptOptIn(FNError* error);
+    bool attemptOptOut(FNError* error);
     // A description for logs.
     std::string nc_description() const;
     FNExtensionScript script() const;
@@ -141,10 +150,14 @@ public:
     std::string description() const override { return nc_description(); }
 
 private:
+    bool setOptedIn(bool optedIn, FNError* error);
+
     const std::string identifier_;
     const std::shared_ptr<FNQueue> queue_;
+    const FNValue infoDictionary_;
     mutable std::mutex mutex_;
     FNExtensionScript script_;
+    bool optedIn_ = false;
     int nextRequest_ = 0;
     std::vector<std::shared_ptr<FNExtensionConnection>> connections_;
     std::vector<std::string> cancelled_;

@@ -327,6 +327,16 @@ public:
     // Snapshots carry a label saying so.
     bool showWidgetSnapshotDebugLabels() const { return showWidgetSnapshotDebugLabels_.boolValue(); }
     void setShowWidgetSnapshotDebugLabels(bool flag) { showWidgetSnapshotDebugLabels_.set(flag); }
+    // The Today page shows the battery widget; whether that was ever decided; and whether it shows
+    // with no accessory connected.
+    bool publishBatteryWidget() const { return publishBatteryWidget_.value().boolValue(); }
+    void setPublishBatteryWidget(bool flag) { publishBatteryWidget_.set(flag); }
+    bool publishBatteryWidgetExists() const { return !publishBatteryWidget_.value().isNull(); }
+    bool isBatteryWidgetAlwaysAvailable() const { return isBatteryWidgetAlwaysAvailable_.boolValue(); }
+    // The Today edit screen lists our internal widgets too.
+    bool showInternalWidgets() const { return showInternalWidgets_.boolValue(); }
+    void setShowInternalWidgets(bool flag) { showInternalWidgets_.set(flag); }
+    void setBatteryWidgetAlwaysAvailable(bool flag) { isBatteryWidgetAlwaysAvailable_.set(flag); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
@@ -339,6 +349,9 @@ private:
     GWDefaultProperty isWidgetSnapshottingEnabled_{*this, "isWidgetSnapshottingEnabled", "HTWidgetSnapshottingEnabled", true};
     GWDefaultProperty showWidgetSnapshotDebugLabels_{*this, "showWidgetSnapshotDebugLabels", "HTShowWidgetSnapshotDebugLabels",
                                                      false};
+    GWDefaultProperty publishBatteryWidget_{*this, "publishBatteryWidget", "HTPublishBatteryWidget", FNValue(), 0};
+    GWDefaultProperty isBatteryWidgetAlwaysAvailable_{*this, "isBatteryWidgetAlwaysAvailable", "HTBatteryWidgetAlwaysAvailable", false};
+    GWDefaultProperty showInternalWidgets_{*this, "showInternalWidgets", "HTShowInternalWidgets", false};
 };
 
 // Hardware settings.

@@ -253,6 +253,24 @@ void PWAlertView::willShow()
     redraw();
 }
 
+void PWAlertView::show()
+{
+    auto self = std::static_pointer_cast<PWAlertView>(shared_from_this());
+    if (auto delegate = this->delegate())
+        delegate->willPresentAlertView(self);
+    presentingToDelegate_ = true;
+    popupAlertAnimated(true);
+}
+
+void PWAlertView::didShow()
+{
+    if (!presentingToDelegate_)
+        return;
+    presentingToDelegate_ = false;
+    if (auto delegate = this->delegate())
+        delegate->didPresentAlertView(std::static_pointer_cast<PWAlertView>(shared_from_this()));
+}
+
 void PWAlertView::redraw()
 {
     if (!isPoppedUp() && !isVisible())

@@ -62,6 +62,8 @@ public:
     std::shared_ptr<PWAlertViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<PWAlertViewDelegate>& delegate) { delegate_ = delegate; }
 
+    // Pops the view up, animated; the delegate hears before it shows and once it is fully shown.
+    void show();
     // Tells the delegate of the click, then dismisses the view (as a tap on the button does).
     void dismissWithClickedButtonIndexAnimated(long index, bool animated);
     // The button under a point of the view, or -1.
@@ -82,6 +84,7 @@ protected:
     // PWModalView
     FNSize panelSizeForScreenSize(FNSize screen) const override;
     void willShow() override;
+    void didShow() override;
 
 private:
     struct Layout {
@@ -104,5 +107,7 @@ private:
     long cancelButtonIndex_ = -1;
     long defaultButtonIndex_ = -1;
     long pressedButton_ = -1;
+    // Shown by show(): its delegate hears when it is in view.
+    bool presentingToDelegate_ = false;
     std::weak_ptr<PWAlertViewDelegate> delegate_;
 };

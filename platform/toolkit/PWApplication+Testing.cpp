@@ -3,6 +3,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "toolkit/PWDevice.h"
 
 bool PWApplication::runTest(const std::string& name, const FNValue& options)
 {
@@ -133,4 +134,18 @@ void PWApplication::startKTRCRecording(const std::string& name)
 void PWApplication::stopKTRCRecording()
 {
     _recordTestReport("sampling", {}, "stop");
+}
+
+bool PWApplication::rotateIfNeeded(int orientation)
+{
+    auto device = PWDevice::currentDevice();
+    if (device->orientation() == orientation)
+        return false;
+    device->setOrientationAnimated(orientation, true);
+    return true;
+}
+
+void PWApplication::performBlockAfterLYTransactionCommits(std::function<void()> block)
+{
+    FNQueue::main()->async(std::move(block));
 }

@@ -181,6 +181,12 @@ public:
     void finishedSubTestForTest(const std::string& subTest, const std::string& test);
     bool isRunningTest() const { return !runningTests_.empty(); }
     bool isRunningTest(const std::string& name) const { return runningTests_.count(name) != 0; }
+    // Runs the block once the changes made so far are committed to the screen (the next turn of
+    // the main queue, where the run loop commits).
+    void performBlockAfterLYTransactionCommits(std::function<void()> block);
+    // Turns the device to the orientation (1 portrait, 3 landscape, ...), animated; false when it
+    // faces that way already.
+    bool rotateIfNeeded(int orientation);
     void startKTRCRecording(const std::string& name);
     void stopKTRCRecording();
     // What the harness was told, in order.

@@ -130,6 +130,7 @@ void PWModalView::show(bool animated)
     window_->makeKeyAndVisible();
     if (!animated) {
         animating_ = false;
+        didShow();
         return;
     }
     animating_ = true;
@@ -138,8 +139,12 @@ void PWModalView::show(bool animated)
     PWView::animateWithDurationAnimationsCompletion(
         kPopupDuration, [this] { setAlpha(1); },
         [weak](bool) {
-            if (auto view = weak.lock())
-                view->animating_ = false;
+            auto view = weak.lock();
+            if (!view)
+                return;
+            view->animating_ = false;
+            if (view->visible_)
+                view->didShow();
         });
 }
 

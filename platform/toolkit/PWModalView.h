@@ -47,6 +47,8 @@ protected:
     virtual FNSize panelSizeForScreenSize(FNSize screen) const = 0;
     // The window shows; the panel may draw itself now.
     virtual void willShow() {}
+    // The pop-up has come fully into view (its animation ended, or at once without one).
+    virtual void didShow() {}
     // Tells observers of the process that the stack changed (the application object counts sheets).
     static void noteStackChanged();
 

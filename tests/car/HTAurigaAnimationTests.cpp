@@ -36,6 +36,7 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "support/HTCarShellTestCase.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "toolkit/PWButton.h"
@@ -53,15 +54,11 @@ constexpr const char* kHTAurigaAnimationTestMaps = "com.varnel.Maps";
 
 // The demo phone, unlocked, with the demo car's accessory and a car-capable maps application;
 // the car is plugged in by each test.
-class HTAurigaAnimationTest : public HTShellTestCase {
+class HTAurigaAnimationTest : public HTCarShellTestCase {
 protected:
     void SetUp() override
     {
-        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
-        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runTransitions();
+        bootUnlockedWithCarMaps();
         tunables()->setLockOutMode(HTAurigaLockOutModeNone);
     }
     void TearDown() override { tunables()->setLockOutMode(0); }

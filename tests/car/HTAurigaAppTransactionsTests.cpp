@@ -25,6 +25,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
+#include "support/HTCarShellTestCase.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
@@ -48,17 +49,13 @@ constexpr int kHTAurigaAppTransactionsHomeButton = 0x223;
 
 // The unlocked demo phone with Maps running full screen in the car and the demo car plugged in;
 // the car shows its launcher.
-class HTAurigaAppTransactionsTest : public HTShellTestCase {
+class HTAurigaAppTransactionsTest : public HTCarShellTestCase {
 protected:
     void TearDown() override { FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceMotionKey); }
 
     void bootWithCar()
     {
-        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
-        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runTransitions();
+        bootUnlockedWithCarMaps();
         HTPlugInCarDisplay();
         runTransitions();
     }

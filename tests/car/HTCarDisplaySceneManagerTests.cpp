@@ -26,6 +26,7 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "support/HTCarShellTestCase.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "toolkit/PWAction.h"
@@ -46,15 +47,11 @@ constexpr const char* kCarSceneManagerTestMaps = "com.varnel.Maps";
 
 // The demo phone, unlocked, with the demo car's accessory and Maps running full screen on the
 // car; the car's display is plugged in by the test.
-class HTCarDisplaySceneManagerTest : public HTShellTestCase {
+class HTCarDisplaySceneManagerTest : public HTCarShellTestCase {
 protected:
     void SetUp() override
     {
-        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
-        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runTransitions();
+        bootUnlockedWithCarMaps();
     }
     std::shared_ptr<SHSDisplay> plugIn()
     {

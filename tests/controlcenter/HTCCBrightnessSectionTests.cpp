@@ -1,12 +1,16 @@
 #include "HTCCPanelTestCase.h"
 
 #include "controlcenter/HTCCBrightnessSectionController.h"
+#include "controlcenter/HTCCMediaControlsSectionController.h"
 #include "controlcenter/HTControlCenterContainerView.h"
 #include "hearthui/HTUIControlCenterSlider.h"
 #include "keelson/KLSDisplayBrightness.h"
 #include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "medialink/MQMediaLink.h"
+#include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWVisualEffectView.h"
 
@@ -136,4 +140,69 @@ TEST_F(HTCCBrightnessTabletTest, TabletDrawsNoDarkening)
     for (const auto& layer : {std::static_pointer_cast<PWView>(section()->vibrantDarkenLayer()), section()->tintingDarkenLayer()})
         EXPECT_TRUE(!layer || layer->isHidden());
     ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-tablet-brightness", 2));
+}
+
+namespace {
+
+// The media controls' section of an open panel, whose transport buttons a finger taps.
+class HTCCMediaControlsTest : public HTCCBrightnessTest {
+protected:
+    explicit HTCCMediaControlsTest(const std::string& device = "demo-phone") : HTCCBrightnessTest(device) {}
+    static std::shared_ptr<HTCCMediaControlsSectionController> media()
+    {
+        return std::dynamic_pointer_cast<HTCCMediaControlsSectionController>(contentView()->mediaControlsSection());
+    }
+    // Taps the middle of a control of the media controls.
+    void tapControl(long controlType)
+    {
+        auto button = media()->systemMediaViewController()->buttonForControlType(controlType);
+        ASSERT_TRUE(button);
+        const FNRect frame = controls()->_controlCenterWindow()->convertRectFromView(button->bounds(), button.get());
+        PWTouchInjector fingers;
+        const int finger = fingers.touchDownAtPoint({frame.midX(), frame.midY()});
+        step();
+        fingers.liftTouch(finger);
+        step();
+    }
+};
+
+class HTCCMediaControlsTabletTest : public HTCCMediaControlsTest {
+protected:
+    HTCCMediaControlsTabletTest() : HTCCMediaControlsTest("demo-tablet") {}
+};
+
+} // namespace
+
+// A finger on previous, play and next counts each as a usage event under its name and sends its
+// command to what plays now; a control the section has no name for counts nothing. The title is
+// what the media service says plays.
+TEST_F(HTCCMediaControlsTest, TransportTapsPostTheirNames)
+{
+    MQMediaLinkSimulation::sharedInstance()->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, "Harbour Lights"}}));
+    openPanel();
+    ASSERT_TRUE(media());
+    auto controlsView = media()->systemMediaViewController()->view();
+    EXPECT_EQ(controlsView->frame(), media()->view()->bounds()) << "the controls fill the section";
+    EXPECT_EQ(media()->systemMediaViewController()->titleLabel()->text(), "Harbour Lights");
+    const auto sentBefore = MQMediaLinkSimulation::sharedInstance()->callsNamed("sendCommand").size();
+    HTCCUsageEvents usage;
+    for (long type : {MYUSystemMediaControlTypePrevious, MYUSystemMediaControlTypePlayPause, MYUSystemMediaControlTypeNext})
+        tapControl(type);
+    EXPECT_EQ(usage.events, (std::vector<std::string>{"prev on", "play on", "next on"}));
+    EXPECT_EQ(MQMediaLinkSimulation::sharedInstance()->callsNamed("sendCommand").size(), sentBefore + 3);
+    media()->systemMediaViewController()->receiveTapOnControlType(7);
+    runUntilIdle();
+    EXPECT_EQ(usage.events.size(), 3u) << "type 7 has no name: nothing posted";
+    EXPECT_TRUE(HTRenderScreenToTestImage("control-centre-phone-media", 2));
+}
+
+TEST_F(HTCCMediaControlsTabletTest, TabletShowsTheControlsBesideTheButtons)
+{
+    openPanel();
+    ASSERT_TRUE(media());
+    EXPECT_GT(media()->view()->bounds().size.width, 3 * MYUSystemMediaControlsViewController::kButtonSpacing);
+    HTCCUsageEvents usage;
+    tapControl(MYUSystemMediaControlTypePlayPause);
+    EXPECT_EQ(usage.events, (std::vector<std::string>{"play on"}));
+    EXPECT_TRUE(HTRenderScreenToTestImage("control-centre-tablet-media", 1));
 }

@@ -40,42 +40,10 @@ protected:
         HTHomeScreenAtRestTestCase::SetUp();
         log_.clear();
     }
-    std::shared_ptr<HTRootFolderView> view() const
-    {
-        return std::static_pointer_cast<HTRootFolderController>(root())->rootFolderView();
-    }
-    // The two light touches on the home button's sensor that toggle reachability.
-    void touchHomeTwice()
-    {
-        auto monitor = HTUIBiometricEventMonitor::sharedInstance();
-        monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
-        runUntilIdle();
-        advance(0.2);
-        monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
-        runUntilIdle();
-    }
     std::size_t eventsRun(const std::string& name) const
     {
         return log_.countContaining("Executing workspace event " + name);
     }
-    static std::size_t calls(const std::string& call)
-    {
-        const auto made = HTNeighbourCallsForTesting();
-        return std::size_t(std::ranges::count(made, call));
-    }
-    // A finger pulls the pages down by the distance, in small virtual-time steps; it stays down.
-    int pullDown(double distance)
-    {
-        const int finger = fingers_.touchDownAtPoint({187, 250});
-        for (int step = 1; step <= 10; ++step) {
-            advance(0.02);
-            runUntilIdle();
-            fingers_.moveTouchToPoint(finger, {187, 250 + distance * step / 10});
-        }
-        runUntilIdle();
-        return finger;
-    }
-    PWTouchInjector fingers_;
 };
 
 // Two light touches shift the pages down for one-handed use through one "Icons Reachability"
@@ -83,7 +51,7 @@ protected:
 // second one and ends reachability.
 TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsThePagesDownAndBack)
 {
-    auto root = view();
+    auto root = rootView();
     const double dockY = root->dockView()->frame().origin.y;
     touchHomeTwice();
     ASSERT_TRUE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
@@ -130,7 +98,7 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityOverAnOpeningApplicationLeavesThePag
     runTransitions();
     EXPECT_FALSE(icons->isReachabilityModeActive());
     EXPECT_EQ(eventsRun("Icons Reachability"), 0u);
-    EXPECT_EQ(view()->scrollView()->transform().ty, 0);
+    EXPECT_EQ(rootView()->scrollView()->transform().ty, 0);
 }
 
 // While the icons jiggle the home screen takes no reachability: nothing is queued or shifted.
@@ -142,7 +110,7 @@ TEST_F(HTHomeScreenHostingTest, EditingTakesNoReachability)
     settle();
     EXPECT_FALSE(icons->isReachabilityModeActive());
     EXPECT_EQ(eventsRun("Icons Reachability"), 0u);
-    EXPECT_EQ(view()->scrollView()->transform().ty, 0);
+    EXPECT_EQ(rootView()->scrollView()->transform().ty, 0);
 }
 
 // A drag down the pages pulls search from the top: half the header shown fades the page dots out
@@ -150,7 +118,7 @@ TEST_F(HTHomeScreenHostingTest, EditingTakesNoReachability)
 // dismissal queues "Dismiss Lumen" and hides it again.
 TEST_F(HTHomeScreenHostingTest, PullDownRevealsSearch)
 {
-    auto root = view();
+    auto root = rootView();
     auto gesture = HTSearchGesture::sharedInstance();
     const double pagesY = root->scrollView()->frame().origin.y;
     const int finger = pullDown(28);
@@ -193,7 +161,7 @@ TEST_F(HTHomeScreenHostingTest, PullDownRevealsSearch)
 // With nothing shown a dismissal answers no, still queues its event, and dismisses nothing.
 TEST_F(HTHomeScreenHostingTest, DismissingNothingAnswersNo)
 {
-    auto root = view();
+    auto root = rootView();
     EXPECT_FALSE(icons->dismissLumenAnimated(true));
     settle();
     EXPECT_EQ(eventsRun("Dismiss Lumen"), 1u);
@@ -205,7 +173,7 @@ TEST_F(HTHomeScreenHostingTest, DismissingNothingAnswersNo)
 // the second time, and a dismissal brings the first page back.
 TEST_F(HTHomeScreenHostingTest, SideEdgeShowsTheSearchPage)
 {
-    auto root = view();
+    auto root = rootView();
     ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(2, false, true));
     settle();
     EXPECT_EQ(root->currentPageIndex(), -1);
@@ -232,7 +200,7 @@ protected:
 // Right to left, the search page lies right of the first page and search presents from edge 2.
 TEST_F(HTRightToLeftHostingTest, SearchPageLiesRightOfTheFirstPage)
 {
-    auto root = view();
+    auto root = rootView();
     const double firstPage = root->scrollView()->contentOffset().x;
     ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(8, false, true));
     settle();

@@ -39,10 +39,6 @@ namespace {
 
 class HTSearchHostTest : public HTHomeScreenAtRestTestCase {
 protected:
-    std::shared_ptr<HTRootFolderView> rootView() const
-    {
-        return std::static_pointer_cast<HTRootFolderController>(root())->rootFolderView();
-    }
     static std::shared_ptr<HTSearchViewController> host() { return HTSearchViewController::sharedInstance(); }
     static bool searchElementActive()
     {
@@ -50,18 +46,6 @@ protected:
         return std::ranges::any_of(elements, [](const auto& element) {
             return element->identifier() == HTSDisplayLayoutElementLumenIdentifier;
         });
-    }
-    // A finger pulls the pages down by the distance in small steps and stays down.
-    int pullDown(double distance)
-    {
-        const int finger = fingers_.touchDownAtPoint({187, 250});
-        for (int step = 1; step <= 10; ++step) {
-            advance(0.02);
-            runUntilIdle();
-            fingers_.moveTouchToPoint(finger, {187, 250 + distance * step / 10});
-        }
-        runUntilIdle();
-        return finger;
     }
     // Pulled all the way down and let go: search shows.
     void pullSearchDown()
@@ -76,21 +60,6 @@ protected:
         fingers_.tapAtPoint({frame.midX(), frame.midY()});
         runUntilIdle();
     }
-    void touchHomeTwice()
-    {
-        auto monitor = HTUIBiometricEventMonitor::sharedInstance();
-        monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
-        runUntilIdle();
-        advance(0.2);
-        monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
-        runUntilIdle();
-    }
-    static std::size_t calls(const std::string& call)
-    {
-        const auto made = HTNeighbourCallsForTesting();
-        return std::size_t(std::ranges::count(made, call));
-    }
-    PWTouchInjector fingers_;
 };
 
 // Part-way down the blur grows with the finger and search says it will go; all the way it says it

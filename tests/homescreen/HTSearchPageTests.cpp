@@ -54,10 +54,6 @@ TEST(HTMinusPageStepperTest, BlurAndDotsFollowTheirIntervals)
 // The demo phone's first page, and a finger that drags it towards the search page on its left.
 class HTSearchPageTest : public HTHomeScreenAtRestTestCase {
 protected:
-    std::shared_ptr<HTRootFolderView> view() const
-    {
-        return std::static_pointer_cast<HTRootFolderController>(root())->rootFolderView();
-    }
     // Puts a finger down and drags it right by the distance, in small virtual-time steps.
     int dragRight(double distance)
     {
@@ -90,7 +86,7 @@ protected:
 // fades under the blur, and the dots and blur follow the stepper.
 TEST_F(HTSearchPageTest, HalfWayMovesTheDockIconsAndFadesTheDots)
 {
-    auto root = view();
+    auto root = rootView();
     ASSERT_EQ(root->currentPageIndex(), 0);
     ASSERT_EQ(root->dockEdge(), 4u);
     const double width = root->scrollView()->frame().size.width;
@@ -117,7 +113,7 @@ TEST_F(HTSearchPageTest, HalfWayMovesTheDockIconsAndFadesTheDots)
 // swipe back brings the first page, the dock and the pull-down back and search is dismissed.
 TEST_F(HTSearchPageTest, SwipeOntoTheSearchPageAndBack)
 {
-    auto root = view();
+    auto root = rootView();
     const double width = root->scrollView()->frame().size.width;
     lift(dragRight(width * 0.8));
     ASSERT_EQ(root->currentPageIndex(), -1);

@@ -75,9 +75,11 @@ protected:
         auto icon = icons->model()->bookmarkIconForWebClipIdentifier(identifier);
         ASSERT_TRUE(icon);
         const auto lists = icons->model()->rootFolder()->lists();
-        for (std::size_t page = 0; page < lists.size(); ++page)
-            if (lists[page]->containsIcon(icon))
+        for (std::size_t page = 0; page < lists.size(); ++page) {
+            if (lists[page]->containsIcon(icon)) {
                 ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(long(page), false));
+            }
+        }
         HTUIController::sharedInstance()->window()->layoutIfNeeded();
         auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
         ASSERT_TRUE(view);

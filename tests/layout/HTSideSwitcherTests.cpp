@@ -66,6 +66,17 @@ protected:
         const FNRect frame = page->convertRectToView(page->bounds(), nullptr);
         return FNPoint{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
     }
+    // The side switcher pulled out and the first application of its list, where its list rests.
+    void pullAndFindFirstPage(std::string& chosen, FNPoint& centre)
+    {
+        pullFromSideEdge();
+        ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+        ASSERT_FALSE(switcher()->displayItems().empty());
+        chosen = switcher()->displayItems().front()->displayIdentifier();
+        const auto found = pageCentre(chosen);
+        ASSERT_TRUE(found);
+        centre = *found;
+    }
     void tap(FNPoint point)
     {
         const int finger = panel.touchDownAtPoint(point);
@@ -103,9 +114,11 @@ TEST_F(HTSideSwitcherTest, EdgePullShowsTheEligibleApplicationsByName)
         previous = application->displayName();
     }
     // Those that cannot share the screen are left out.
-    for (const auto& application : applications->allApplications())
-        if (!application->isMosaicCapable())
+    for (const auto& application : applications->allApplications()) {
+        if (!application->isMosaicCapable()) {
             EXPECT_EQ(seen.count(application->bundleIdentifier()), 0u) << application->bundleIdentifier();
+        }
+    }
     EXPECT_TRUE(seen.count(kMaps));
 
     // Over an overlay layout the switcher stands on a dark blur; its pages are the final size.
@@ -122,14 +135,10 @@ TEST_F(HTSideSwitcherTest, EdgePullShowsTheEligibleApplicationsByName)
 // switcher; the list stops scrolling while the choice is made.
 TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
 {
-    pullFromSideEdge();
-    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
-    // The list rests at its bottom, where its first application is.
-    ASSERT_FALSE(switcher()->displayItems().empty());
-    const std::string chosen = switcher()->displayItems().front()->displayIdentifier();
-    const auto centre = pageCentre(chosen);
-    ASSERT_TRUE(centre);
-    tap(*centre);
+    std::string chosen;
+    FNPoint centre;
+    ASSERT_NO_FATAL_FAILURE(pullAndFindFirstPage(chosen, centre));
+    tap(centre);
     EXPECT_FALSE(switcher()->isScrollEnabled());
     settle();
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), chosen);
@@ -141,12 +150,9 @@ TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
 // switcher free to take another: its list scrolls again.
 TEST_F(HTSideSwitcherTest, ARefusedChoiceCanBeMadeAgain)
 {
-    pullFromSideEdge();
-    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
-    ASSERT_FALSE(switcher()->displayItems().empty());
-    const std::string chosen = switcher()->displayItems().front()->displayIdentifier();
-    const auto centre = pageCentre(chosen);
-    ASSERT_TRUE(centre);
+    std::string chosen;
+    FNPoint centre;
+    ASSERT_NO_FATAL_FAILURE(pullAndFindFirstPage(chosen, centre));
 
     auto queue = workspace->eventQueue();
     auto lock = queue->acquireLockForReason("HTSideSwitcherTest");
@@ -156,7 +162,7 @@ TEST_F(HTSideSwitcherTest, ARefusedChoiceCanBeMadeAgain)
             context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
         });
     });
-    tap(*centre);
+    tap(centre);
     const auto pending = queue->pendingEvents();
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending.back()->name(), "ActivateSideApplication = " + chosen);

@@ -62,8 +62,9 @@ TEST_F(HTPerformanceTestRunnerShellTest, TheTableChoosesByNameAndOptions)
         advance(1.0);
         runTransitions();
         EXPECT_EQ(app(kNotes)->isRunning(), c.runningAfterASecond);
-        if (c.runningAfterASecond)
+        if (c.runningAfterASecond) {
             EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+        }
         HTWorkspaceTerminateApplicationByUser(app(kNotes), true, "test over");
         runTransitions();
         ASSERT_FALSE(app(kNotes)->isRunning());
@@ -85,7 +86,7 @@ TEST_F(HTPerformanceTestRunnerShellTest, AlertsPendFromATestsStartUntilAnyEnd)
     };
     for (const auto& end : ends) {
         SCOPED_TRACE(end.name);
-        const std::string test = "NotificationCenterBringup";
+        const std::string test = "ResumeNothingInstalled";
         // A resume of nothing installed starts nothing, but the test is the shell's.
         ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary({{"resume", "YES"}, {"displayIdentifier", "com.example.none"}})));
         EXPECT_EQ(currentTest(), test);
@@ -111,12 +112,12 @@ TEST_F(HTPerformanceTestRunnerShellTest, AlertsPendFromATestsStartUntilAnyEnd)
     EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), shown);
     hearth()->finishedTest("DisplayAlert");
     const std::vector<PWTestReport> expected = {
-        {"started", "NotificationCenterBringup", "", FNValue()},
-        {"finished", "NotificationCenterBringup", "", FNValue()},
-        {"started", "NotificationCenterBringup", "", FNValue()},
-        {"failed", "NotificationCenterBringup", "", FNValue::dictionary({{"failure", "gave up"}})},
-        {"started", "NotificationCenterBringup", "", FNValue()},
-        {"failed", "NotificationCenterBringup", "", FNValue()},
+        {"started", "ResumeNothingInstalled", "", FNValue()},
+        {"finished", "ResumeNothingInstalled", "", FNValue()},
+        {"started", "ResumeNothingInstalled", "", FNValue()},
+        {"failed", "ResumeNothingInstalled", "", FNValue::dictionary({{"failure", "gave up"}})},
+        {"started", "ResumeNothingInstalled", "", FNValue()},
+        {"failed", "ResumeNothingInstalled", "", FNValue()},
         {"started", "DisplayAlert", "", FNValue()},
         {"finished", "DisplayAlert", "", FNValue()},
     };
