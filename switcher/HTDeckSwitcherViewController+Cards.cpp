@@ -66,6 +66,15 @@ void HTDeckSwitcherViewController::viewWillDisappear(bool animated)
     PWView::_endSuspendingMotionEffectsForReason(kParallaxDisablingReason);
 }
 
+// The scroll view's frame is its bounds carried through its transform, so at most offsets it comes
+// back a rounding error away from the size it was given; only a real change of size counts.
+static bool deckCardsRectsDifferBeyondNoise(const FNRect& a, const FNRect& b)
+{
+    constexpr double kNoise = 1e-6;
+    return std::fabs(a.minX() - b.minX()) > kNoise || std::fabs(a.minY() - b.minY()) > kNoise ||
+           std::fabs(a.width() - b.width()) > kNoise || std::fabs(a.height() - b.height()) > kNoise;
+}
+
 void HTDeckSwitcherViewController::viewWillLayoutSubviews()
 {
     _applyPrototypeSettingsToConstants();
@@ -77,7 +86,7 @@ void HTDeckSwitcherViewController::viewWillLayoutSubviews()
         return;
     // The root view takes its size from the switcher after the deck was first set up: the cards
     // keep their scroll progress across the change.
-    if (scrollView_->frame() != view()->bounds()) {
+    if (deckCardsRectsDifferBeyondNoise(scrollView_->frame(), view()->bounds())) {
         const double progress = _normalizedScrollProgress();
         _updateScrollViewFrameAndContentSize();
         _setNormalizedScrollProgressAnimatedCompletion(progress, false, nullptr);

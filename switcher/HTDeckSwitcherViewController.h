@@ -217,7 +217,7 @@ public:
     double _blurForIndex(std::size_t index);
     virtual double _opacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
     double _opacityForIndex(std::size_t index);
-    double _titleOpacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
+    virtual double _titleOpacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
     double _titleOpacityForIndex(std::size_t index);
 
     // Visibility.

@@ -147,6 +147,33 @@ double HTReduceMotionDeckSwitcherViewController::_opacityForIndexScrollProgress(
     return moving ? 1 : 0;
 }
 
+double HTReduceMotionDeckSwitcherViewController::_titleOpacityForIndexScrollProgress(std::size_t index, double scrollProgress) const
+{
+    const Items& items = displayItems();
+    const std::size_t count = items.size();
+    if (index >= count)
+        return 0;
+    const double presented = transitionParameters().progress * (1 - _insertionRemovalStatusForDisplayItem(items[index]).progress);
+    if (count < 2)
+        return presented;
+    // One card step is one page, so card e is centred at progress e / (count - 1).
+    const double last = static_cast<double>(count - 1);
+    const double centred = _effectiveIndexForIndex(index) / last;
+    const double page = 1 / last;
+    auto& deck = const_cast<HTReduceMotionDeckSwitcherViewController&>(*this);
+    const double range = deck._scrollViewContentSizeForDisplayItemCount(count).width - deck._reduceMotionWidth();
+    const double slack = range > 0 ? 1 / range : 0;
+    double opacity = 1;
+    if (centred < scrollProgress - slack && index + 1 < count) {
+        const double next = centred + page;
+        opacity = scrollProgress + slack < next ? 1 - (scrollProgress - centred) / (next - centred) : 0;
+    } else if (index > 0 && centred > scrollProgress + slack) {
+        const double previous = centred - page;
+        opacity = scrollProgress - slack > previous ? 1 - (centred - scrollProgress) / (centred - previous) : 0;
+    }
+    return presented * opacity;
+}
+
 std::shared_ptr<GWUIAnimationFactory> HTReduceMotionDeckSwitcherViewController::_reduceMotionAnimationFactory()
 {
     auto root = HTPrototypeController::sharedInstance()->rootSettings();

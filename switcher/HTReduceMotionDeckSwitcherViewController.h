@@ -25,6 +25,9 @@ public:
     double _scrollProgressForIndexDisplayItemsCountProgressPresentedFrameOriginIgnoringScrollOffset(
         std::size_t index, std::size_t count, double progressPresented, double frameOrigin, bool ignoringScrollOffset) override;
     double _opacityForIndexScrollProgress(std::size_t index, double scrollProgress) const override;
+    // Without depth no title fades by it: the centred card's title shows and gives way to the
+    // next one's as that comes to the middle.
+    double _titleOpacityForIndexScrollProgress(std::size_t index, double scrollProgress) const override;
     double _preferredRestingVisibleMarginForBounds(const FNRect& bounds) const override { return 0.2 * bounds.width(); }
     // Paging decides where a fling rests.
     void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<PWScrollView>&, FNPoint,

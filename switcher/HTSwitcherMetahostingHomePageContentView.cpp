@@ -23,6 +23,8 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
+#include <utility>
+
 namespace {
 
 // How long the hosted status bar takes to fade while the finger moves the switcher.
@@ -77,6 +79,7 @@ HTSwitcherMetahostingHomePageContentView::~HTSwitcherMetahostingHomePageContentV
 {
     if (iconsWindowHostWrapper_)
         iconsWindowHostWrapper_->stopHosting();
+    _showHomeWindowInItsOwnPlace();
     if (statusBarWindowHostWrapper_)
         statusBarWindowHostWrapper_->stopHosting();
     if (requiringContent_)
@@ -261,4 +264,24 @@ void HTSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::share
         requiringContent_ = false;
         ui->endRequiringContentForReason(kRequiringContentReason);
     }
+    // On screen in the card, the home screen leaves its own place, so the deck lies over the
+    // switcher's wallpaper alone; it is back there once the card leaves the screen.
+    if (window && !hidingHomeWindow_ && iconsWindowHostWrapper_ && iconsWindowHostWrapper_->contextHostView()) {
+        auto homeWindow = iconsWindowHostWrapper_->window();
+        hidingHomeWindow_ = true;
+        homeWindowWasHidden_ = homeWindow->isHidden();
+        homeWindow->setHidden(true);
+    } else if (!window) {
+        _showHomeWindowInItsOwnPlace();
+    }
+}
+
+void HTSwitcherMetahostingHomePageContentView::_showHomeWindowInItsOwnPlace()
+{
+    if (!std::exchange(hidingHomeWindow_, false) || !iconsWindowHostWrapper_)
+        return;
+    // Unless someone else has shown it meanwhile.
+    auto homeWindow = iconsWindowHostWrapper_->window();
+    if (homeWindow->isHidden())
+        homeWindow->setHidden(homeWindowWasHidden_);
 }

@@ -63,6 +63,10 @@ private:
     std::shared_ptr<HTOrientationTransformWrapperView> portraitContentWrapper_;
     std::shared_ptr<PWView> darkeningView_;
     std::shared_ptr<HTWindowSelfHostWrapper> iconsWindowHostWrapper_;
+    // While the card is on screen it hides the home-screen window, which was hidden or not before.
+    bool hidingHomeWindow_ = false;
+    bool homeWindowWasHidden_ = false;
+    void _showHomeWindowInItsOwnPlace();
     std::shared_ptr<HTWindowSelfHostWrapper> statusBarWindowHostWrapper_;
     std::shared_ptr<PWView> snapshotView_;
     std::shared_ptr<PWView> fakeStatusBar_;

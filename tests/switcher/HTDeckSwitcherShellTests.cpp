@@ -12,6 +12,7 @@
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherMetahostingHomePageContentView.h"
+#include "core/HTUIController.h"
 #include "core/HTWindowSelfHostWrapper.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,54 @@ TEST_F(HTDeckSwitcherShellTest, DoublePressShowsTheDeckTapSwitchesSwipeQuits)
     EXPECT_FALSE(switcher()->isVisible());
 }
 
+// A finger thrown across the phone's deck glides all the way to a resting card: one card rests
+// at the quantized top-page place, and the deck is still.
+TEST_F(HTDeckSwitcherShellTest, ThrownDeckGlidesToARestingCard)
+{
+    for (const char* identifier : {kDeckShellNotes, kDeckShellMaps, "com.varnel.calendar", "com.varnel.Messages"})
+        launch(identifier);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    const std::size_t count = deck()->displayItems().size();
+    ASSERT_EQ(count, 5u);
+    auto scroll = deck()->scrollView();
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    for (double throwBy : {-0.15, 0.05}) {
+        SCOPED_TRACE(throwBy);
+        // Over a third of a second, so the glide stops short of either end.
+        PWTouchInjector fingers;
+        const FNPoint start{screen.width() * (throwBy > 0 ? 0.2 : 0.8), screen.height() * 0.5};
+        const int finger = fingers.touchDownAtPoint(start);
+        runUntilIdle();
+        for (int step = 1; step <= 20; ++step) {
+            advance(0.016);
+            fingers.moveTouchToPoint(finger, {start.x + screen.width() * throwBy * step / 20, start.y});
+            runUntilIdle();
+        }
+        fingers.liftTouch(finger);
+        runUntilIdle();
+        const double lifted = scroll->contentOffset().x;
+        for (int frame = 0; frame < 180; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        EXPECT_NE(scroll->contentOffset().x, lifted) << "the deck glides on after the lift";
+        EXPECT_FALSE(deck()->_scrollViewThinksItsScrolling());
+        const double range = scroll->contentSize().width - scroll->bounds().width();
+        ASSERT_GT(range, 0);
+        const double progress = 1 - scroll->contentOffset().x / range;
+        EXPECT_GT(progress, 0);
+        EXPECT_LT(progress, 1);
+        const double resting = static_cast<float>(deck()->_desiredXOriginForQuantizedTopPage());
+        double nearest = 1;
+        for (std::size_t index = 0; index < count; ++index)
+            nearest = std::min(nearest, std::fabs(progress - deck()->_scrollProgressForIndexDisplayItemsCountProgressPresentedFrameOriginIgnoringScrollOffset(
+                                                                 index, count, 1, resting, true)));
+        EXPECT_LT(nearest, 1e-9) << "resting at progress " << progress;
+    }
+    HTRenderScreenToTestImage("deck-phone-thrown", 1);
+}
+
 class HTDeckSwitcherTabletShellTest : public HTDeckSwitcherShellTest {
 protected:
     HTDeckSwitcherTabletShellTest() : HTDeckSwitcherShellTest("demo-tablet") {}
@@ -226,6 +276,8 @@ TEST_F(HTDeckSwitcherShellTest, HomeCardHostsTheHomeScreenWhileShown)
     EXPECT_EQ(home->wallpaperEffectView()->transitionState(), HTWallpaperStyleTransitionStateMake(0, 30, 1));
     EXPECT_NE(FNHoldRegistry::describe(FNHoldRegistry::holds()).find(HTSwitcherMetahostingHomePageContentView::kRequiringContentReason),
               std::string::npos);
+    // Shown in the card, the home screen is not also drawn behind the deck.
+    EXPECT_TRUE(HTUIController::sharedInstance()->window()->isHidden());
     HTRenderViewToTestImage(homeCard->pageView(), "deck-home-card-phone", 1);
     HTRenderScreenToTestImage("deck-phone-home-card-screen", 1);
     std::weak_ptr<HTSwitcherMetahostingHomePageContentView> weakHome = home;
@@ -236,6 +288,33 @@ TEST_F(HTDeckSwitcherShellTest, HomeCardHostsTheHomeScreenWhileShown)
     EXPECT_EQ(FNHoldRegistry::describe(FNHoldRegistry::holds()).find(HTSwitcherMetahostingHomePageContentView::kRequiringContentReason),
               std::string::npos);
     EXPECT_TRUE(weakHome.expired()) << "the home card goes with the deck";
+}
+
+// A tap on the home card leaves the deck for the home screen, which is back in its own place.
+TEST_F(HTDeckSwitcherShellTest, TapOnTheHomeCardGoesHome)
+{
+    launch(kDeckShellNotes);
+    launch(kDeckShellMaps);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    auto homeWindow = HTUIController::sharedInstance()->window();
+    EXPECT_TRUE(homeWindow->isHidden());
+    // The home card lies at the trailing side, beyond the application left: the deck is moved on
+    // to it first.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    drag({screen.width() * 0.8, screen.height() * 0.5}, {-screen.width() * 0.6, 0});
+    auto homeCard = deck()->itemContainerForDisplayItem(HTDisplayItem::homeScreenDisplayItem());
+    ASSERT_TRUE(homeCard && homeCard->window());
+    const FNPoint onCard = screenPointOf(homeCard, 0.1, 0.5);
+    ASSERT_TRUE(screen.containsPoint(onCard));
+    HTTapAndWaitAtPoint(onCard);
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    EXPECT_FALSE(homeWindow->isHidden());
+    HTRenderScreenToTestImage("deck-phone-went-home", 1);
 }
 
 // The tablet's deck walked by finger: a drag scrolls it to older cards, an upward fling on a card

@@ -134,12 +134,21 @@ TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
     EXPECT_NEAR(visibleX(notesCard), 0, 0.5);
     EXPECT_NEAR(visibleX(mapsCard), 253.125, 0.5);
     EXPECT_NEAR(visibleX(homeCard), 506.25, 0.5);
+    // Only the middle card is named.
+    EXPECT_FLOAT_EQ(notesCard->titleOpacity(), 1);
+    EXPECT_FLOAT_EQ(mapsCard->titleOpacity(), 0);
     ASSERT_TRUE(HTRenderScreenToTestImage("reduce-motion-deck-phone", 1));
 
-    // A finger to the leading side moves the deck on.
+    // A finger to the leading side pages the deck on by one card: Maps comes to the middle and
+    // Notes stops 30 before the edge, still showing while nothing lies on it there.
     drag(screenPointOf(notesCard, 0.5, 0.5), {-150, 0});
-    EXPECT_GT(scroll->contentOffset().x, 0);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 253.125);
+    EXPECT_FALSE(deck()->_scrollViewThinksItsScrolling());
+    EXPECT_NEAR(visibleX(mapsCard), 0, 0.5);
+    EXPECT_NEAR(visibleX(notesCard), -30, 0.5);
     EXPECT_EQ(notesCard->alpha(), 1);
+    EXPECT_FLOAT_EQ(mapsCard->titleOpacity(), 1);
+    EXPECT_FLOAT_EQ(notesCard->titleOpacity(), 0);
 
     // One more pages on to the home card: Maps stops 30 before the edge, and the oldest card,
     // stopped there too under it, no longer shows.

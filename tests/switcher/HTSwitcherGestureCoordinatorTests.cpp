@@ -1,20 +1,24 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "core/HTDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNHoldRegistry.h"
 #include "gestures/HTSwitcherForcePressSystemGestureRecognizer.h"
+#include "gestures/HTSystemGestureLogger.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "switcher/HTMainSwitcherGestureCoordinator.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherForcePressSystemGestureTransaction.h"
 #include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
@@ -145,6 +149,36 @@ TEST_F(HTSwitcherSlideUpTest, CancelledCountsAndUnlocks)
     EXPECT_EQ(calls(slideKey("ShowSwitcher.cancelled")), 1u);
     EXPECT_EQ(calls(slideKey("ShowSwitcher.completion.backwardtostart")), 1u);
     EXPECT_FALSE(holds("HTOrientationLockForSwitcherGesture"));
+}
+
+// While the switcher shows a slide-up never begins: the refusal is logged with its reason and the
+// switcher stays until a press of the home button takes it away, back to the application.
+TEST_F(HTSwitcherSlideUpTest, RefusedWhileTheSwitcherShowsUntilHomeHidesIt)
+{
+    HTDefaults::localDefaults()->gestureDefaults()->setSystemGestureLoggingOptions(FNValue::array({"appSwitcher"}));
+    HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();
+    slideUp(2, 10, [&](const HTTouchTemplateGestureRecognizer&, int) { runUntilIdle(); });
+    ASSERT_TRUE(showing());
+    constexpr const char* kLog = "/Library/Logs/Hearth/HTSystemGestureLog.log";
+    const std::size_t before = device_.read(kLog).size();
+    bool began = false;
+    slideUp(2, 10, [&](const HTTouchTemplateGestureRecognizer& recognizer, int) {
+        began = began || recognizer.state() == State::Began || recognizer.state() == State::Changed;
+        runUntilIdle();
+    });
+    EXPECT_FALSE(began);
+    EXPECT_TRUE(showing());
+    EXPECT_EQ(calls(slideKey("HideSwitcher.began")), 0u);
+    EXPECT_EQ(calls(slideKey("ShowSwitcher.began")), 1u);
+    const std::string written = device_.read(kLog).substr(before);
+    EXPECT_NE(written.find("Not allowing the app switcher gesture because switcher is showing"), std::string::npos) << written;
+
+    HTClickHomeButton();
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
 }
 
 // The force press on the demo tablet (a panel that feels force) over the first of some
