@@ -390,9 +390,11 @@ TEST_F(HTTelephonyRadioTest, BluetoothWiFiAndCellularFallback)
     EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeLTE);
 
     const int changes = count(HTDataConnectionTypeChangedNotification);
+    // The phone joins a network, then traffic leaves through it.
+    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home"}));
+    runUntilIdle();
     NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
                              FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, FNValue("en0")}}));
-    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home"}));
     runUntilIdle();
     EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeWiFi);
     EXPECT_GT(heard(changes), 0);

@@ -58,7 +58,7 @@ TEST_F(HTTelephonyStatusBarTest, RadioStatesOnTheBar)
     EXPECT_EQ(std::string(shown().serviceString), "Hearth Mobile") << "within the grace";
     advance(5.1);
     EXPECT_FALSE(enabled(kHTStatusBarItemSignalStrength));
-    EXPECT_NE(std::string(shown().serviceString), "Hearth Mobile");
+    EXPECT_EQ(std::string(shown().serviceString), "No Service");
     EXPECT_FALSE(enabled(kHTStatusBarItemDataNetwork));
     picture("telephony-statusbar-no-service");
 
@@ -74,6 +74,7 @@ TEST_F(HTTelephonyStatusBarTest, RadioStatesOnTheBar)
     advance(2);
     EXPECT_FALSE(enabled(kHTStatusBarItemAirplaneMode));
     EXPECT_EQ(telephony()->registrationStatus(), HTTelephonyRegistrationStatusRegistering);
+    EXPECT_EQ(std::string(shown().serviceString), "Searching...");
     picture("telephony-statusbar-registering");
 
     radio().reportInService("Hearth Mobile", 2, kTYRegistrationDataIndicator3G);
