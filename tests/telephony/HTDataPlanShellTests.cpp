@@ -8,9 +8,12 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "telephony/HTDataPlanActivationAlertItem.h"
+#include "telephony/HTDataPlanCompletionAlertItem.h"
 #include "telephony/HTDataPlanDisableAlertItem.h"
 #include "telephony/HTDataPlanExpirationAlertItem.h"
+#include "telephony/HTDataPlanFailureAlertItem.h"
 #include "telephony/HTDataPlanUsageAlertItem.h"
+#include "telephony/HTTelephonyManagerLogging.h"
 #include "telephony/TYRegistration.h"
 #include "telephony/TYTelephonyCenter.h"
 #include "toolkit/PWAlertView.h"
@@ -160,4 +163,36 @@ TEST_F(HTDataPlanShellTest, NoPromptOnTheHomeScreen)
     post(kTYRegistrationCellularDataPlanActivateFailedNotification, {});
     EXPECT_FALSE(queue()->hasAlertOfClass<HTDataPlanActivationAlertItem>());
     EXPECT_EQ(prompts(), 0);
+}
+
+// The carrier's activation answer names the carrier of its bundle: a success shows the activated
+// notice with its one OK, a failure offers to try again. A huge name is cut, and a name that looks
+// like a format is shown as it stands.
+TEST_F(HTDataPlanShellTest, ActivationAnswersNameTheCarrier)
+{
+    writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
+               FNValue::dictionary({{"CarrierName", std::string(4000, 'c')}}));
+    TYTelephonyCenterGetDefault()->postNotification(kTYCarrierSettingsNewCarrierNotification);
+    post(kTYCellularDataPlanStatusNotification,
+         {{kTYCellularDataPlanStatusTypeKey, kTYCellularDataPlanActivationStatus},
+          {kTYCellularDataPlanActivationSuccessKey, true},
+          {kTYRegistrationCellularDataPlanNewAccount, true}});
+    auto completion = shown<HTDataPlanCompletionAlertItem>();
+    ASSERT_TRUE(completion);
+    ASSERT_TRUE(completion->carrierName());
+    EXPECT_EQ(completion->carrierName()->size(), HTTelephonyMaximumNetworkNameLength);
+    EXPECT_EQ(completion->alertSheet()->title(), text("DATA_PLAN_ACTIVATED_TITLE"));
+    tap(completion, "OK");
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDataPlanCompletionAlertItem>());
+
+    writePlist("/home/Library/Preferences/com.varnel.carrier.plist", FNValue::dictionary({{"CarrierName", "%@ %n Net"}}));
+    TYTelephonyCenterGetDefault()->postNotification(kTYCarrierSettingsNewCarrierNotification);
+    post(kTYCellularDataPlanStatusNotification, {{kTYCellularDataPlanStatusTypeKey, kTYCellularDataPlanActivationStatus}});
+    auto failure = shown<HTDataPlanFailureAlertItem>();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->alertSheet()->message(), FNFormat(text("DATA_PLAN_FAILED_UPDATE_FORMAT"), std::string("%@ %n Net")));
+    EXPECT_NE(failure->alertSheet()->message().find("%@ %n Net"), std::string::npos);
+    ASSERT_TRUE(HTRenderScreenToTestImage("telephony-data-plan-failed", 2));
+    tap(failure, "DATA_PLAN_FAILED_TRY_LATER");
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDataPlanFailureAlertItem>());
 }
