@@ -24,6 +24,7 @@
 #include "telephony/TYServerConnection.h"
 #include "telephony/TYTelephonyCenter.h"
 #include "toolkit/PWAlertView.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "wifi/WLWiFi.h"
 
 #include <string>
@@ -519,4 +520,46 @@ TEST_F(HTCarrierDebuggingNoticeTest, OnlyTheUsersDismissalConfiguresDebugging)
     EXPECT_EQ(HTNeighbourCallsForTesting(), (std::vector<std::string>{"crashreporter.configureCarrierDebugging 1"}));
     EXPECT_TRUE(HTCarrierDebuggingAlert::haveShownAlert());
     EXPECT_FALSE(misc->carrierDebuggingAlertVersion().empty());
+}
+
+// A reselect request after the network refused registration (cause 3) reads as a restricted
+// network; its Settings button opens the carrier settings and takes the notice away.
+TEST_F(HTTelephonyRadioTest, RestrictedNetworkOpensCarrierSettings)
+{
+    // The refusal comes first, with its own notice.
+    radio().reportCauseCode(3);
+    runUntilIdle();
+    advance(1.0);
+    auto refusal = queue()->visibleAlertItem();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTPhoneAlertItem>(refusal));
+    EXPECT_EQ(refusal->alertSheet()->message(), HTAlertItem::localizedString("Smart chip not allowed"));
+    HTTapAlertButtonTitled(refusal->alertSheet(), HTAlertItem::localizedString("DISMISS_ALERT"));
+    runTransitions();
+    radio().reportNetworkReselect(true);
+    runUntilIdle();
+    advance(1.0);
+    auto item = std::dynamic_pointer_cast<HTNetworkReselectionAlertItem>(queue()->visibleAlertItem());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->alertSheet()->title(), HTAlertItem::localizedString("NETWORK_RESTRICTED"));
+    EXPECT_EQ(item->alertSheet()->message(), HTAlertItem::localizedString("NETWORK_RESTRICTED_TEXT"));
+    HTTapAlertButtonTitled(item->alertSheet(), HTAlertItem::localizedString("SETTINGS"));
+    runTransitions();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTNetworkReselectionAlertItem>());
+    auto front = HTWorkspaceFrontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), "com.varnel.Preferences");
+}
+
+// Try Again on the first activation failure starts the carrier's provisioning again.
+TEST_F(HTTelephonyRadioTest, TryAgainRestartsProvisioning)
+{
+    post(kTYServiceProvisioningFailedNotification);
+    runUntilIdle();
+    advance(1.0);
+    auto item = std::dynamic_pointer_cast<HTActivationFailedAlertItem>(queue()->visibleAlertItem());
+    ASSERT_TRUE(item);
+    HTTapAlertButtonTitled(item->alertSheet(), HTAlertItem::localizedString("ACTIVATION_FAILED_RETRY_BUTTON"));
+    runTransitions();
+    EXPECT_EQ(radio().OTASPStarts(), 1);
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTActivationFailedAlertItem>());
 }
