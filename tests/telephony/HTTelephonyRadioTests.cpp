@@ -563,3 +563,41 @@ TEST_F(HTTelephonyRadioTest, TryAgainRestartsProvisioning)
     EXPECT_EQ(radio().OTASPStarts(), 1);
     EXPECT_FALSE(queue()->hasAlertOfClass<HTActivationFailedAlertItem>());
 }
+
+namespace {
+
+// A demo phone that says it takes a SIM, so provisioning waits for the SIM to be ready.
+class HTSIMDeviceProvisioningTest : public HTTelephonyRadioTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("sim", true);
+        HTTelephonyRadioTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Provisioning that starts before the SIM is ready shows nothing and still lets the waiting notice
+// show once the SIM is ready, once per run.
+TEST_F(HTSIMDeviceProvisioningTest, WaitingNoticeNeedsAReadySIM)
+{
+    radio().reportSIMStatus(std::string(kTYSIMSupportSIMStatusPINLocked));
+    post(kTYServiceProvisioningStartedNotification);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDismissOnlyAlertItem>());
+
+    radio().reportSIMStatus(std::string(kTYSIMSupportSIMStatusReady));
+    post(kTYServiceProvisioningStartedNotification);
+    runUntilIdle();
+    ASSERT_EQ(queue()->alertItemsOfClass<HTDismissOnlyAlertItem>().size(), 1u);
+    advance(1.0);
+    auto notice = queue()->visibleAlertItem();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTDismissOnlyAlertItem>(notice));
+    EXPECT_EQ(notice->alertSheet()->title(), HTAlertItem::localizedString("WAITING_FOR_ACTIVATION_TITLE"));
+    HTTapAlertButtonTitled(notice->alertSheet(), notice->alertSheet()->buttonTitleAtIndex(0).value_or(""));
+    runTransitions();
+    post(kTYServiceProvisioningStartedNotification);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDismissOnlyAlertItem>());
+}
