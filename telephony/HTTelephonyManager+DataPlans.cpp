@@ -62,7 +62,7 @@ void HTTelephonyManager::_DataPlanStatusHandler(const FNValue& info)
     const auto url = accountURL(info);
     std::shared_ptr<HTAlertItem> item;
     if (type.stringValue() == kTYCellularDataPlanActivationStatus) {
-        const auto carrierName = HTDefaults::externalDefaults()->carrierDefaults()->carrierName();
+        const auto carrierName = HTTelephonyBoundedNetworkName(HTDefaults::externalDefaults()->carrierDefaults()->carrierName());
         auto connection = _serverConnection();
         if (!connection)
             return;

@@ -382,8 +382,9 @@ void HTTelephonyManager::_OperatorNameChanged(const FNValue& info)
     });
 }
 
-void HTTelephonyManager::setOperatorName(const std::optional<std::string>& name)
+void HTTelephonyManager::setOperatorName(const std::optional<std::string>& fetched)
 {
+    const std::optional<std::string> name = HTTelephonyBoundedNetworkName(fetched);
     if (name == operatorName_)
         return;
     if (isEmpty(name) && isInAirplaneMode()) {
@@ -400,8 +401,9 @@ void HTTelephonyManager::setOperatorName(const std::optional<std::string>& name)
     _reallySetOperatorName(name);
 }
 
-void HTTelephonyManager::_reallySetOperatorName(const std::optional<std::string>& name)
+void HTTelephonyManager::_reallySetOperatorName(const std::optional<std::string>& fetched)
 {
+    const std::optional<std::string> name = HTTelephonyBoundedNetworkName(fetched);
     if (name == operatorName_)
         return;
     HTTelephonyLog(FNFormat("%s : operatorName changed from '%@' to '%@'", "_reallySetOperatorName", describe(operatorName_),

@@ -25,6 +25,7 @@
 #include "foundation/FNTimer.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "telephony/HTTelephonyManagerLogging.h"
+#include "telephony/HTUSSDAlert.h"
 #include "telephony/TYServerConnection.h"
 #include "telephony/TYTelephonyCenter.h"
 
@@ -136,6 +137,13 @@ void HTTelephonyLogBoth(const std::string& line)
 void HTAssertTelephonyMainThread()
 {
     FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
+}
+
+std::optional<std::string> HTTelephonyBoundedNetworkName(const std::optional<std::string>& name)
+{
+    if (!name)
+        return std::nullopt;
+    return HTUSSDBoundedNetworkText(*name, HTTelephonyMaximumNetworkNameLength);
 }
 
 void HTTelephonyPost(const char* name, const std::shared_ptr<FNObject>& object)

@@ -103,6 +103,19 @@ const char* dataNetworkText(std::uint32_t type)
     return type < std::size(kTexts) ? kTexts[type] : nullptr;
 }
 
+// The airplane-mode glyph (a plane seen from above, nose to the right) with its left edge at x;
+// answers its width.
+double pwStatusBarDrawAirplane(GXContext& context, double x, double height, const GXColor& color)
+{
+    const double middle = height / 2;
+    context.strokeLine({x + 1, middle}, {x + 13, middle}, 1.6, color);
+    context.strokeLine({x + 8, middle}, {x + 4.5, middle - 5.5}, 1.6, color);
+    context.strokeLine({x + 8, middle}, {x + 4.5, middle + 5.5}, 1.6, color);
+    context.strokeLine({x + 2, middle}, {x + 0.5, middle - 2.5}, 1.3, color);
+    context.strokeLine({x + 2, middle}, {x + 0.5, middle + 2.5}, 1.3, color);
+    return 14;
+}
+
 // Draws a line of text with its left edge at x, centred in the bar's height; answers its width.
 double drawText(GXContext& context, const std::string& text, const GXFont& font, const GXColor& color, double x,
                 double height)
@@ -381,6 +394,8 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
     if (!breadcrumb.empty()) {
         x += drawText(context, "\u25C0 " + std::string(breadcrumb), kTextFont, color, x, height) + 4;
     } else {
+        if (data.itemIsEnabled[2])
+            x += pwStatusBarDrawAirplane(context, x, height, color) + 5;
         if (data.itemIsEnabled[3]) {
             for (int bar = 0; bar < 5; ++bar)
                 context.fillEllipse(FNRect::make(x + bar * 6.5, height / 2 - 2.75, 5.5, 5.5),
@@ -396,15 +411,19 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
             const FNPoint tip{x + 7, height / 2 + 5};
             for (int arc = 3; arc >= 1; --arc)
                 context.fillWedge(tip, 3.5 * arc, -2.36, -0.79, arc <= data.wifiSignalStrengthBars ? color : dim);
+            x += 14 + 4;
         } else if (const char* text = dataNetworkText(data.dataNetworkType)) {
-            drawText(context, text, kTextFont, color, x, height);
+            x += drawText(context, text, kTextFont, color, x, height) + 4;
         }
     }
 
+    // The right side fills from the edge inwards: battery, its text, then the VPN badge.
+    double rightInUse = size.width - kMargin;
     if (data.itemIsEnabled[8]) {
         const double width = 22;
         const double right = size.width - kMargin;
         const FNRect body = FNRect::make(right - width - 2, height / 2 - 4.5, width, 9);
+        rightInUse = body.origin.x;
         context.fillRect(FNRect::make(right - 1.5, height / 2 - 2, 1.5, 4), color);
         context.fillRect(body, color);
         context.fillRect(FNRect::make(body.origin.x + 1, body.origin.y + 1, width - 2, 7), GXColor{0, 0, 0, 1},
@@ -419,7 +438,17 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
             const FNSize textSize = layout.sizeForWidth(0);
             layout.drawInRect(context, FNRect::make(body.origin.x - 3 - textSize.width,
                                                     (height - textSize.height) / 2, textSize.width, textSize.height));
+            rightInUse -= 3 + textSize.width;
         }
+    }
+    // The VPN badge: its letters in the bar's dark on a rounded box of the bar's colour.
+    if (data.itemIsEnabled[24]) {
+        GXTextLayout layout("VPN", {kTextFont, GXColor{0, 0, 0, 1}});
+        const FNSize textSize = layout.sizeForWidth(0);
+        const double left = rightInUse - 6 - textSize.width - 6;
+        context.fillRoundedRect(FNRect::make(left, (height - textSize.height) / 2 - 1, textSize.width + 6, textSize.height + 2), 3,
+                                color);
+        layout.drawInRect(context, FNRect::make(left + 3, (height - textSize.height) / 2, textSize.width, textSize.height));
     }
     layer()->setContents(context.image());
 

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "animations/HTUIBootToHomescreenAnimationController.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
@@ -114,4 +115,14 @@ void HTShellTestCase::writePlist(const std::string& devicePath, const FNValue& v
 {
     FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(devicePath), true);
     ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(value, devicePath, FNPropertyListFormat::Binary));
+}
+
+void HTShellTestCase::setDeviceAnswer(const std::string& question, const FNValue& answer)
+{
+    FNValue device = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist").value_or(FNValue());
+    FNValue answers = device["Answers"];
+    answers.set(question, answer);
+    device.set("Answers", answers);
+    writePlist("/device.plist", device);
+    DQReloadAnswersForTesting();
 }

@@ -58,6 +58,8 @@ protected:
     // (the base gives it to the phone's copy), for tests of the lock the idle timer and the boot
     // bring (call before boot).
     void allowAutoLock();
+    // Gives the device's description the answer to a device-property question (call before boot).
+    void setDeviceAnswer(const std::string& question, const FNValue& answer);
 
     std::shared_ptr<Hearth> hearth() const { return hearth_; }
 

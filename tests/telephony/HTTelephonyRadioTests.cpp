@@ -2,20 +2,29 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "bluetooth/BTLinkManager.h"
+#include "core/HTDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTIconController.h"
+#include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
 #include "telephony/HTActivationFailedAlertItem.h"
+#include "telephony/HTCarrierDebuggingAlert.h"
 #include "telephony/HTDataPlanExpirationAlertItem.h"
 #include "telephony/HTDataPlanUsageAlertItem.h"
 #include "telephony/HTNetworkAlerts.h"
 #include "telephony/HTPhoneAlertItem.h"
 #include "telephony/HTTelephonyManager.h"
+#include "telephony/HTTelephonyManagerLogging.h"
 #include "telephony/TYRegistration.h"
 #include "telephony/TYServerConnection.h"
 #include "telephony/TYTelephonyCenter.h"
 #include "toolkit/PWAlertView.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "wifi/WLWiFi.h"
 
 #include <string>
@@ -338,4 +347,257 @@ TEST_F(HTTelephonyRadioTest, DataPlanTimeLeft)
         const std::string expected = c.number.empty() ? text(c.key.c_str()) : FNFormat(text(c.key.c_str()), c.number);
         EXPECT_EQ(HTDataPlanExpirationAlertItem::messageForTimeLeft(c.seconds), expected) << c.seconds;
     }
+}
+
+// Airplane mode turned on during the 10 s grace ends it: the lost service shows at once and the
+// call forwarding indicator is unknown; the grace's end later changes nothing.
+TEST_F(HTTelephonyRadioTest, AirplaneModeEndsTheGrace)
+{
+    radio().reportRegistration(kTYRegistrationStatusNotRegistered, kTYRegistrationStatusNotRegistered);
+    runUntilIdle();
+    advance(2);
+    ASSERT_EQ(telephony()->registrationStatus(), HTTelephonyRegistrationStatusRegistered);
+    const int availability = count(HTServiceAvailabilityChangedNotification);
+    telephony()->setIsInAirplaneMode(true);
+    runUntilIdle();
+    EXPECT_TRUE(telephony()->isInAirplaneMode());
+    EXPECT_NE(telephony()->registrationStatus(), HTTelephonyRegistrationStatusRegistered);
+    EXPECT_EQ(telephony()->callForwardingIndicator(), HTCallForwardingIndicatorUnknown);
+    const HTTelephonyRegistrationStatus shown = telephony()->registrationStatus();
+    const int heardAtOnce = heard(availability);
+    EXPECT_GT(heardAtOnce, 0);
+    advance(10);
+    EXPECT_EQ(telephony()->registrationStatus(), shown);
+    EXPECT_EQ(heard(availability), heardAtOnce) << "the grace timer was stopped";
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeNoConnection);
+}
+
+// Bluetooth tethering shows 8 even in airplane mode; associated Wi-Fi as the primary interface
+// shows 9 unless connections fall back to cellular, which shows the cellular type again.
+TEST_F(HTTelephonyRadioTest, BluetoothWiFiAndCellularFallback)
+{
+    auto link = BTLinkManager::sharedInstance();
+    auto phone = std::make_shared<BTDevice>("00:11:22:33:44:55", "Tethering Phone");
+    link->pairDevice(phone);
+    link->connectDeviceWithServices(phone, kBTServiceTethering);
+    telephony()->setIsInAirplaneMode(true);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeBluetooth);
+    link->disconnectDevice(phone);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeNoConnection);
+    telephony()->setIsInAirplaneMode(false);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeLTE);
+
+    const int changes = count(HTDataConnectionTypeChangedNotification);
+    // The phone joins a network, then traffic leaves through it.
+    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home"}));
+    runUntilIdle();
+    NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
+                             FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, FNValue("en0")}}));
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeWiFi);
+    EXPECT_GT(heard(changes), 0);
+    NWSetCellularFallbackInUse(true);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeLTE);
+    NWSetCellularFallbackInUse(false);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeWiFi);
+}
+
+// The carrier hides the data indicator, then says nothing: both suppressions are asked again.
+TEST_F(HTTelephonyRadioTest, HideIndicatorWithoutPayloadAsksAgain)
+{
+    const int changes = count(HTDataConnectionTypeChangedNotification);
+    post(kTYRegistrationCellularDataPlanHideIndicatorNotification,
+         FNValue::dictionary({{kTYRegistrationSuppressRatIndicator, true}, {kTYRegistrationDataHideIndicator, false}}));
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeNoConnection);
+    // One for the data indicator, one for the cellular indicators now known to show.
+    EXPECT_EQ(heard(changes), 2);
+    auto service = TYTelephonyService::sharedInstance();
+    service->clearCalls();
+    telephony()->dataConnectionType();
+    EXPECT_TRUE(service->callsNamed("HideRatIndicator").empty()) << "a known value is not asked";
+
+    radio().setHidesIndicators(false, false);
+    post(kTYRegistrationCellularDataPlanHideIndicatorNotification);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->dataConnectionType(), HTDataConnectionTypeLTE);
+    EXPECT_EQ(service->callsNamed("HideRatIndicator").size(), 1u);
+}
+
+// Operator and carrier names are the network's: a huge one is cut to a bound, and one that looks
+// like a format is kept as text.
+TEST_F(HTTelephonyRadioTest, OperatorNamesAreBoundedText)
+{
+    radio().reportOperatorName(std::string(5000, 'x'));
+    runUntilIdle();
+    EXPECT_EQ(telephony()->operatorName().value_or("").size(), HTTelephonyMaximumNetworkNameLength);
+    radio().reportOperatorName(std::string("%@ %s %n"));
+    runUntilIdle();
+    EXPECT_EQ(telephony()->operatorName(), std::optional<std::string>("%@ %s %n"));
+}
+
+// With the carrier's support number, failures 1, 2 and 3 give Ignore and Try Again; the same with
+// the number in the text; the number with one dismissal. Try Again restarts provisioning.
+TEST_F(HTTelephonyRadioTest, ProvisioningFailureButtonsAndSupportNumber)
+{
+    writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
+               FNValue::dictionary({{"CustomerServicePhoneNumber", "8005550100"}}));
+    post(kTYCarrierSettingsNewCarrierNotification);
+    runUntilIdle();
+    const std::string plain = HTAlertItem::localizedString("ACTIVATION_FAILED_BODY");
+    const struct {
+        std::vector<std::string> buttons;
+        bool number;
+    } expected[] = {
+        {{HTAlertItem::localizedString("ACTIVATION_FAILED_IGNORE_BUTTON"), HTAlertItem::localizedString("ACTIVATION_FAILED_RETRY_BUTTON")},
+         false},
+        {{HTAlertItem::localizedString("ACTIVATION_FAILED_IGNORE_BUTTON"), HTAlertItem::localizedString("ACTIVATION_FAILED_RETRY_BUTTON")},
+         true},
+        {{HTAlertItem::localizedString("DISMISS_ALERT")}, true},
+    };
+    std::shared_ptr<HTAlertItem> item;
+    for (const auto& failure : expected) {
+        post(kTYServiceProvisioningFailedNotification);
+        runUntilIdle();
+        advance(1.0);
+        item = queue()->visibleAlertItem();
+        ASSERT_TRUE(std::dynamic_pointer_cast<HTActivationFailedAlertItem>(item));
+        EXPECT_EQ(buttons(item), failure.buttons);
+        const std::string body = item->alertSheet()->message();
+        EXPECT_EQ(body.find("555") != std::string::npos, failure.number) << body;
+        EXPECT_EQ(body == plain, !failure.number);
+    }
+    EXPECT_EQ(queue()->alertItemsOfClass<HTActivationFailedAlertItem>().size(), 1u);
+    ASSERT_TRUE(HTRenderScreenToTestImage("telephony-activation-failed", 2));
+    HTTapAlertButtonTitled(item->alertSheet(), HTAlertItem::localizedString("DISMISS_ALERT"));
+    runTransitions();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTActivationFailedAlertItem>());
+    EXPECT_EQ(radio().OTASPStarts(), 0);
+}
+
+namespace {
+
+// The demo phone that may force debugging information, where the carrier-debugging notice shows.
+class HTCarrierDebuggingNoticeTest : public HTTelephonyRadioTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("HTCanForceDebuggingInfo", true);
+        HTTelephonyRadioTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Only the user's dismissal turns carrier debugging on and keeps the build; the notice taken away
+// by the shell changes nothing and comes again.
+TEST_F(HTCarrierDebuggingNoticeTest, OnlyTheUsersDismissalConfiguresDebugging)
+{
+    auto icons = HTIconController::sharedInstance();
+    const auto misc = HTDefaults::localDefaults()->miscellaneousDefaults();
+    icons->showCarrierDebuggingAlertIfNeeded();
+    runUntilIdle();
+    auto notices = queue()->alertItemsOfClass<HTCarrierDebuggingAlert>();
+    ASSERT_EQ(notices.size(), 1u);
+    HTNeighbourResetForTesting();
+    queue()->deactivateAlertItem(notices.front());
+    runUntilIdle();
+    EXPECT_TRUE(HTNeighbourCallsForTesting().empty());
+    EXPECT_FALSE(HTCarrierDebuggingAlert::haveShownAlert());
+
+    icons->showCarrierDebuggingAlertIfNeeded();
+    runUntilIdle();
+    advance(1.0);
+    auto notice = std::dynamic_pointer_cast<HTCarrierDebuggingAlert>(queue()->visibleAlertItem());
+    ASSERT_TRUE(notice);
+    HTTapAlertButtonTitled(notice->alertSheet(), notice->alertSheet()->buttonTitleAtIndex(0).value_or(""));
+    runTransitions();
+    EXPECT_EQ(HTNeighbourCallsForTesting(), (std::vector<std::string>{"crashreporter.configureCarrierDebugging 1"}));
+    EXPECT_TRUE(HTCarrierDebuggingAlert::haveShownAlert());
+    EXPECT_FALSE(misc->carrierDebuggingAlertVersion().empty());
+}
+
+// A reselect request after the network refused registration (cause 3) reads as a restricted
+// network; its Settings button opens the carrier settings and takes the notice away.
+TEST_F(HTTelephonyRadioTest, RestrictedNetworkOpensCarrierSettings)
+{
+    // The refusal comes first, with its own notice.
+    radio().reportCauseCode(3);
+    runUntilIdle();
+    advance(1.0);
+    auto refusal = queue()->visibleAlertItem();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTPhoneAlertItem>(refusal));
+    EXPECT_EQ(refusal->alertSheet()->message(), HTAlertItem::localizedString("Smart chip not allowed"));
+    HTTapAlertButtonTitled(refusal->alertSheet(), HTAlertItem::localizedString("DISMISS_ALERT"));
+    runTransitions();
+    radio().reportNetworkReselect(true);
+    runUntilIdle();
+    advance(1.0);
+    auto item = std::dynamic_pointer_cast<HTNetworkReselectionAlertItem>(queue()->visibleAlertItem());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->alertSheet()->title(), HTAlertItem::localizedString("NETWORK_RESTRICTED"));
+    EXPECT_EQ(item->alertSheet()->message(), HTAlertItem::localizedString("NETWORK_RESTRICTED_TEXT"));
+    HTTapAlertButtonTitled(item->alertSheet(), HTAlertItem::localizedString("SETTINGS"));
+    runTransitions();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTNetworkReselectionAlertItem>());
+    auto front = HTWorkspaceFrontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), "com.varnel.Preferences");
+}
+
+// Try Again on the first activation failure starts the carrier's provisioning again.
+TEST_F(HTTelephonyRadioTest, TryAgainRestartsProvisioning)
+{
+    post(kTYServiceProvisioningFailedNotification);
+    runUntilIdle();
+    advance(1.0);
+    auto item = std::dynamic_pointer_cast<HTActivationFailedAlertItem>(queue()->visibleAlertItem());
+    ASSERT_TRUE(item);
+    HTTapAlertButtonTitled(item->alertSheet(), HTAlertItem::localizedString("ACTIVATION_FAILED_RETRY_BUTTON"));
+    runTransitions();
+    EXPECT_EQ(radio().OTASPStarts(), 1);
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTActivationFailedAlertItem>());
+}
+
+namespace {
+
+// A demo phone that says it takes a SIM, so provisioning waits for the SIM to be ready.
+class HTSIMDeviceProvisioningTest : public HTTelephonyRadioTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("sim", true);
+        HTTelephonyRadioTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Provisioning that starts before the SIM is ready shows nothing and still lets the waiting notice
+// show once the SIM is ready, once per run.
+TEST_F(HTSIMDeviceProvisioningTest, WaitingNoticeNeedsAReadySIM)
+{
+    radio().reportSIMStatus(std::string(kTYSIMSupportSIMStatusPINLocked));
+    post(kTYServiceProvisioningStartedNotification);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDismissOnlyAlertItem>());
+
+    radio().reportSIMStatus(std::string(kTYSIMSupportSIMStatusReady));
+    post(kTYServiceProvisioningStartedNotification);
+    runUntilIdle();
+    ASSERT_EQ(queue()->alertItemsOfClass<HTDismissOnlyAlertItem>().size(), 1u);
+    advance(1.0);
+    auto notice = queue()->visibleAlertItem();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTDismissOnlyAlertItem>(notice));
+    EXPECT_EQ(notice->alertSheet()->title(), HTAlertItem::localizedString("WAITING_FOR_ACTIVATION_TITLE"));
+    HTTapAlertButtonTitled(notice->alertSheet(), notice->alertSheet()->buttonTitleAtIndex(0).value_or(""));
+    runTransitions();
+    post(kTYServiceProvisioningStartedNotification);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDismissOnlyAlertItem>());
 }

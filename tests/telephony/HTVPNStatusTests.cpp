@@ -2,8 +2,10 @@
 
 #include "foundation/FNNotificationCenter.h"
 #include "telephony/HTTelephonyManager.h"
+#include "telephony/TYRegistration.h"
 #include "wifi/NEVPNSessions.h"
 #include "wifi/NRPreferences.h"
+#include "wifi/WLWiFi.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +121,29 @@ TEST_F(HTVPNSessionsTest, ConfigurationChangeRemakesTheSessions)
     EXPECT_EQ(status(), HTVPNConnectionStatusOff);
     set("office", kVPNSessionTypeVPN, kVPNSessionStatusConnected);
     EXPECT_EQ(status(), HTVPNConnectionStatusOff);
+}
+
+// Traffic behind a VPN leaves through Wi-Fi although the VPN's interface is primary: while a
+// session is not off the joined Wi-Fi is the data connection; going from transitioning to off
+// posts no VPN change but still checks Wi-Fi again, and the cellular type comes back.
+TEST_F(HTVPNSessionsTest, TheWiFiCheckFollowsEveryStatusChange)
+{
+    TYSimulatedRadio::sharedInstance()->reportInService("Hearth Mobile", 4);
+    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Office"}));
+    runUntilIdle();
+    NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
+                             FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, FNValue("utun0")}}));
+    runUntilIdle();
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    ASSERT_EQ(telephony->dataConnectionType(), HTDataConnectionTypeLTE);
+    int posted = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTVPNConnectionChangedNotification, nullptr, nullptr, [&](const auto&) { ++posted; });
+    set("office", kVPNSessionTypeVPN, kVPNSessionStatusConnecting);
+    EXPECT_EQ(status(), HTVPNConnectionStatusTransitioning);
+    EXPECT_EQ(telephony->dataConnectionType(), HTDataConnectionTypeWiFi);
+    set("office", kVPNSessionTypeVPN, kVPNSessionStatusDisconnected);
+    EXPECT_EQ(status(), HTVPNConnectionStatusOff);
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(telephony->dataConnectionType(), HTDataConnectionTypeLTE);
 }
