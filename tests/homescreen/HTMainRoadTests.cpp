@@ -150,9 +150,10 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     ASSERT_TRUE(first && firstView);
     ASSERT_TRUE(firstView->window());
     const std::string firstIdentifier = first->application()->bundleIdentifier();
-    // A point of the wallpaper just above the icon: the application's picture covers it.
+    // A point of the wallpaper just beside the icon (above it the status bar's texts may stand):
+    // the application's picture covers it.
     const FNPoint centre = screenPointOf(firstView);
-    const FNPoint iconPoint{centre.x, centre.y - firstView->iconImageVisibleSize().height * 0.75};
+    const FNPoint iconPoint{centre.x + firstView->iconImageVisibleSize().width * 0.75, centre.y};
     auto launch = tap(firstView, "2");
     expectLaunchedFromTheIcon(launch);
     EXPECT_TRUE(log_.contains("Launching " + FNLogQuoted(firstIdentifier) + " from its home-screen icon"));
@@ -164,7 +165,7 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     ASSERT_TRUE(homePicture && applicationPicture);
     EXPECT_GT(distance(at(homePicture), at(applicationPicture)), 0.3);
     // The application fills its scene with a picture of its own, the same all around, not black.
-    EXPECT_LT(distance(at(applicationPicture), applicationPicture->pixelAt(8, 8)), 0.05);
+    EXPECT_LT(distance(at(applicationPicture), applicationPicture->pixelAt(8, 40)), 0.05);
     EXPECT_GT(distance(at(applicationPicture), GXColor{0, 0, 0, 1}), 0.3);
 
     // The home button zooms it back into its icon.

@@ -1,5 +1,6 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTHomeButtonPresses.h"
+#include "support/HTTestLockState.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "core/HTUIController.h"
@@ -290,11 +291,16 @@ TEST(HTBestAppSuggestion, PredictionKinds)
     EXPECT_FALSE(call.isEqual(&again));
 }
 
-// The locked phone, its screen off.
+// The locked phone, its screen off. It has a passcode: a keyboard key that lights the screen shows
+// the passcode page, which on a phone without one would unlock it.
 class HTAppSuggestionLockedTest : public HTShellTestCase {
 protected:
     HTAppSuggestionLockedTest() : HTShellTestCase("demo-phone") {}
-    void SetUp() override { bootLocked(); }
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        bootLocked();
+    }
 };
 
 // Lit by the user (sources 1 to 4 and 6), the locked screen listens to both sources; lit by

@@ -4,6 +4,7 @@
 #include "core/HTDefaults.h"
 #include "foundation/FNFormat.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
@@ -155,6 +156,27 @@ TEST_F(HTDataPlanShellTest, ActivationPromptsCycle)
     auto front = HTWorkspaceFrontmostApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->bundleIdentifier(), "com.varnel.Preferences");
+}
+
+// A lock and unlock let the same application prompt again.
+TEST_F(HTDataPlanShellTest, AnUnlockLetsAnApplicationPromptAgain)
+{
+    launch(kNotes);
+    for (int lock = 0; lock < 2; ++lock) {
+        SCOPED_TRACE(lock);
+        post(kTYRegistrationCellularDataPlanActivateFailedNotification, {});
+        auto item = shown<HTDataPlanActivationAlertItem>();
+        ASSERT_TRUE(item);
+        tap(item, "DATA_PLAN_LATER");
+        post(kTYRegistrationCellularDataPlanActivateFailedNotification, {});
+        EXPECT_FALSE(queue()->hasAlertOfClass<HTDataPlanActivationAlertItem>()) << "once until the next lock";
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        ASSERT_EQ(HTWorkspaceFrontmostApplication(), app(kNotes));
+    }
 }
 
 // On the home screen no application uses data, so a failed activation prompts nothing.
