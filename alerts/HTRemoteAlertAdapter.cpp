@@ -2,6 +2,9 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
+#include "device/HTBacklightController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "foundation/FNLog.h"
 #include "hearthservices/HTSRemoteAlertService.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
@@ -20,12 +23,64 @@ HTRemoteAlertAdapter::HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewContro
         // The controller is this adapter's own, so the adapter is alive while it calls.
         _didTerminateWithError(error);
     });
+    controller_->setHost(this);
 }
 
 HTRemoteAlertAdapter::~HTRemoteAlertAdapter()
 {
-    if (controller_)
+    if (controller_) {
         controller_->setTerminationHandler(nullptr);
+        controller_->setHost(nullptr);
+    }
+    _cleanupIdleTimerDisabledReasons();
+}
+
+double HTRemoteAlertAdapter::autoLockTime() const
+{
+    return requestedAutoLockTime_ > 0 ? requestedAutoLockTime_ : HTAlert::autoLockTime();
+}
+
+void HTRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason)
+{
+    // Only the alert in front may keep the screen awake; any alert may let it sleep again.
+    if (disabled && HTWorkspaceActiveAlert().get() != this)
+        return;
+    if (disabled)
+        idleTimerDisabledReasons_.insert(reason);
+    else
+        idleTimerDisabledReasons_.erase(reason);
+    HTBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+}
+
+void HTRemoteAlertAdapter::_cleanupIdleTimerDisabledReasons()
+{
+    auto reasons = std::exchange(idleTimerDisabledReasons_, {});
+    if (reasons.empty())
+        return;
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (!backlight)
+        return;
+    for (const auto& reason : reasons)
+        backlight->setIdleTimerDisabledForReason(false, reason);
+}
+
+void HTRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss()
+{
+    dismissOnUILock_ = true;
+    noteInCallAlertGone();
+    if (lockUIAndDismissActions_) {
+        performLockUIAndDismissActions();
+        return;
+    }
+    // Not a named lock source, so the lock is forced.
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+        7, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+}
+
+void HTRemoteAlertAdapter::setLockUIAndDismissActions(std::function<void()> actions)
+{
+    performLockUIAndDismissActions();
+    lockUIAndDismissActions_ = std::move(actions);
 }
 
 std::shared_ptr<HTAlertView> HTRemoteAlertAdapter::alertDisplayViewWithSize(FNSize size)
@@ -233,6 +288,8 @@ void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& 
             auto adapter = weakAdapter.lock();
             if (!adapter)
                 return;
+            adapter->performLockUIAndDismissActions();
+            adapter->_cleanupIdleTimerDisabledReasons();
             // The service's own application in front has lost its view service: home is what is left.
             auto current = HTWorkspaceCurrentApplication();
             if (serviceFailed && current && current->bundleIdentifier() == adapter->serviceBundleIdentifier()) {

@@ -5,6 +5,8 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -72,6 +74,13 @@ protected:
     std::shared_ptr<HTRemoteAlertAdapter> activeRemote() const
     {
         return std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    }
+    // A remote alert requested with the default options and brought up.
+    std::shared_ptr<HTRemoteAlertAdapter> presentRemote(Heard& heard)
+    {
+        request(heard);
+        runTransitions();
+        return activeRemote();
     }
     std::shared_ptr<HTSUIRemoteViewService> service;
 };
@@ -398,6 +407,85 @@ TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceEnds)
         HTWorkspaceActivateHearth();
         runTransitions();
     }
+}
+
+// The service keeps the screen awake only while its alert is in front, may always let it sleep
+// again, and whatever it still holds is let go when it ends.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceHoldsTheIdleTimerWhileInFront)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    auto backlight = HTBacklightController::sharedInstance();
+    auto content = remote->remoteViewController();
+    content->setIdleTimerDisabledForReason(true, "video");
+    content->setIdleTimerDisabledForReason(true, "reading");
+    EXPECT_TRUE(backlight->idleTimerDisabledReasons().contains("video"));
+
+    auto cover = std::make_shared<HTAlert>();
+    HTWorkspaceActivateAlert(cover);
+    runTransitions();
+    ASSERT_NE(activeRemote(), remote);
+    content->setIdleTimerDisabledForReason(true, "behind");
+    content->setIdleTimerDisabledForReason(false, "reading");
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().contains("behind"));
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().contains("reading"));
+    EXPECT_EQ(remote->idleTimerDisabledReasons(), (std::set<std::string>{"video"}));
+    cover->dismissAlert();
+    runTransitions();
+
+    content->terminateWithError(FNError{"FNPOSIXErrorDomain", 5, "I/O"});
+    runTransitions();
+    EXPECT_FALSE(activeRemote());
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().contains("video"));
+    EXPECT_TRUE(remote->idleTimerDisabledReasons().empty());
+}
+
+// A service that asks to lock and go runs its requester's actions instead when it set some (the
+// first actions run when others replace them, and the actions run at most once); with none the
+// user interface locks. Its own auto-lock time counts only when above 0.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceLocksAndGoes)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    const double baseAutoLock = remote->autoLockTime();
+    remote->remoteViewController()->setDesiredAutoLockDuration(0);
+    EXPECT_EQ(remote->autoLockTime(), baseAutoLock);
+    remote->remoteViewController()->setDesiredAutoLockDuration(45);
+    EXPECT_EQ(remote->autoLockTime(), 45);
+
+    std::vector<std::string> ran;
+    remote->setLockUIAndDismissActions([&] { ran.push_back("first"); });
+    remote->setLockUIAndDismissActions([&] { ran.push_back("second"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    remote->remoteViewController()->lockUIAndDismiss();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(remote->dismissOnUILock());
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+
+    // No actions left: the service's own request locks the device.
+    remote->remoteViewController()->lockUIAndDismiss();
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+// Actions still set when the service ends run once as it goes.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheEndRunsTheLockActionsLeft)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    int ran = 0;
+    remote->setLockUIAndDismissActions([&] { ++ran; });
+    remote->remoteViewController()->dismiss();
+    runTransitions();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(activeRemote());
+    remote->setLockUIAndDismissActions(nullptr);
+    EXPECT_EQ(ran, 1);
 }
 
 } // namespace
