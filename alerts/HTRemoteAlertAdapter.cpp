@@ -12,6 +12,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertView.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -139,20 +140,85 @@ void HTRemoteAlertAdapter::noteShouldStopDisablingStatusBarOverrides()
         controller_->noteShouldStopDisablingStatusBarOverrides();
 }
 
+// An option of the request, counted as absent when it is of another type.
+static std::optional<bool> remoteAlertAdapterFlagOption(const FNValue& options, const char* key)
+{
+    return options[key].asBoolean();
+}
+
+static std::optional<std::int64_t> remoteAlertAdapterIntegerOption(const FNValue& options, const char* key)
+{
+    const FNValue& value = options[key];
+    if (!value.isInteger())
+        return std::nullopt;
+    return value.integerValue();
+}
+
+// The request's options that shape the alert, in the order they are applied.
+static void remoteAlertAdapterApplyOptions(HTRemoteAlertAdapter& adapter, const FNValue& options)
+{
+    adapter.setDismissWithHomeButton(
+        remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionDismissWithHomeButton).value_or(false));
+    if (auto style = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionDismissalAnimationStyle))
+        adapter._setDismissalAnimationStyle(int(*style));
+    if (auto orientation = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionLaunchingInterfaceOrientation))
+        adapter._setLaunchingInterfaceOrientation(int(*orientation));
+    adapter._setHasTranslucentBackground(
+        remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionHasTranslucentBackground).value_or(false));
+    adapter._setSuppressesVesper(remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionSuppressVesper).value_or(false));
+    if (auto style = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionStatusBarStyle))
+        adapter._setCustomStatusBarStyle(*style);
+}
+
+void HTRemoteAlertAdapter::_setDismissalAnimationStyle(int style)
+{
+    if (style == dismissalAnimationStyle_)
+        return;
+    auto items = HTAlertItemsController::sharedInstance();
+    // Leaving style 2 the alert covers the system again, and alert items give way to it.
+    if (dismissalAnimationStyle_ == 2 && style == 1)
+        items->deactivateAlertItemsForFullscreenAlertActivationAndPendMiniAlerts(shouldPendAlertItemsWhileActive());
+    else if (dismissalAnimationStyle_ == 1 && style == 2)
+        items->stopPendingAlertItemsForFullscreenAlert();
+    dismissalAnimationStyle_ = style;
+}
+
+void HTRemoteAlertAdapter::_setCustomStatusBarStyle(std::int64_t style)
+{
+    hasCustomStatusBarStyle_ = true;
+    customStatusBarStyle_ = style;
+}
+
+std::int64_t HTRemoteAlertAdapter::statusBarStyle() const
+{
+    return hasCustomStatusBarStyle_ ? customStatusBarStyle_ : HTAlert::statusBarStyle();
+}
+
+int HTRemoteAlertAdapter::preferredInterfaceOrientationForPresentation() const
+{
+    if (desiredLaunchingInterfaceOrientation_ >= 1 && desiredLaunchingInterfaceOrientation_ <= 4)
+        return desiredLaunchingInterfaceOrientation_;
+    return HTAlert::preferredInterfaceOrientationForPresentation();
+}
+
+bool HTRemoteAlertAdapter::_shouldDismissSwitcherOnActivation() const
+{
+    return dismissalAnimationStyle_ != 2 || HTAlert::_shouldDismissSwitcherOnActivation();
+}
+
 void HTRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
     const std::string& serviceName, const FNValue& options, std::function<void(std::shared_ptr<HTRemoteAlertAdapter>)> completion)
 {
     const FNValue className = options[HTSUIRemoteAlertOptionViewControllerClass];
     HTSUIRemoteViewService::sharedInstance()->requestViewControllerWithServiceClass(
         serviceName, className.isString() ? className.stringValue() : std::string(),
-        [completion = std::move(completion), dismissWithHome = options[HTSUIRemoteAlertOptionDismissWithHomeButton].boolValue()](
-            std::shared_ptr<HTSUIRemoteViewController> controller) {
+        [completion = std::move(completion), options](std::shared_ptr<HTSUIRemoteViewController> controller) {
             if (!controller) {
                 completion(nullptr);
                 return;
             }
             auto adapter = std::make_shared<HTRemoteAlertAdapter>(std::move(controller));
-            adapter->setDismissWithHomeButton(dismissWithHome);
+            remoteAlertAdapterApplyOptions(*adapter, options);
             completion(adapter);
         });
 }

@@ -114,6 +114,21 @@ public:
     // The reasons for which the service holds the idle timer off.
     const std::set<std::string>& idleTimerDisabledReasons() const { return idleTimerDisabledReasons_; }
 
+    // How the request asked for the alert to be shown (see the request options).
+    std::int64_t dismissalAnimationStyle() const override { return dismissalAnimationStyle_; }
+    void _setDismissalAnimationStyle(int style);
+    void _setLaunchingInterfaceOrientation(int orientation) { desiredLaunchingInterfaceOrientation_ = orientation; }
+    void _setHasTranslucentBackground(bool flag) { hasTranslucentBackground_ = flag; }
+    void _setSuppressesVesper(bool flag) { suppressesVesper_ = flag; }
+    void _setCustomStatusBarStyle(std::int64_t style);
+    bool suppressesNotificationCenter() const override { return dismissalAnimationStyle_ != 2; }
+    bool suppressesControlCenter() const override { return dismissalAnimationStyle_ != 2; }
+    bool suppressesVesper() const override { return suppressesVesper_; }
+    bool hasTranslucentBackground() const override { return hasTranslucentBackground_ || wantsWallpaperTunnel(); }
+    bool _shouldDismissSwitcherOnActivation() const override;
+    std::int64_t statusBarStyle() const override;
+    int preferredInterfaceOrientationForPresentation() const override;
+
     // HTSUIRemoteViewControllerHost
     void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) override;
     void remoteAlertWantsToLockUIAndDismiss() override;
@@ -134,6 +149,12 @@ private:
     bool dontCancelStatusBarStyleOverrides_ = false;
     bool terminated_ = false;
     bool dismissOnUILock_ = false;
+    int dismissalAnimationStyle_ = 0;
+    int desiredLaunchingInterfaceOrientation_ = 0;
+    bool hasTranslucentBackground_ = false;
+    bool suppressesVesper_ = false;
+    bool hasCustomStatusBarStyle_ = false;
+    std::int64_t customStatusBarStyle_ = 0;
     double requestedAutoLockTime_ = 0;
     std::set<std::string> idleTimerDisabledReasons_;
     std::weak_ptr<HTRemoteAlertAdapterDelegate> delegate_;

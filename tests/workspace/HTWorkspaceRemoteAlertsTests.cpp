@@ -488,4 +488,48 @@ TEST_F(HTWorkspaceRemoteAlertsTest, TheEndRunsTheLockActionsLeft)
     EXPECT_EQ(ran, 1);
 }
 
+// The request's options shape the alert: style 2 leaves the notification and control centres
+// alone, a launching orientation counts only from 1 to 4, a status-bar style of its own, a
+// see-through background and the assistant held off; an option of the wrong type counts as absent.
+TEST_F(HTWorkspaceRemoteAlertsTest, RequestOptionsShapeTheAlert)
+{
+    struct Case {
+        const char* name;
+        FNValue::Dictionary options;
+        bool suppressesCentres;
+        std::optional<int> orientation;
+        std::optional<std::int64_t> statusBarStyle;
+        bool translucent;
+        bool suppressesAssistant;
+    };
+    const Case cases[] = {
+        {"Plain", {}, true, std::nullopt, std::nullopt, false, false},
+        {"StyleTwo", {{HTSUIRemoteAlertOptionDismissalAnimationStyle, 2}}, false, std::nullopt, std::nullopt, false, false},
+        {"StyleAsText", {{HTSUIRemoteAlertOptionDismissalAnimationStyle, "2"}}, true, std::nullopt, std::nullopt, false, false},
+        {"Landscape", {{HTSUIRemoteAlertOptionLaunchingInterfaceOrientation, 3}}, true, 3, std::nullopt, false, false},
+        {"NoSuchOrientation", {{HTSUIRemoteAlertOptionLaunchingInterfaceOrientation, 7}}, true, std::nullopt, std::nullopt, false, false},
+        {"OwnStatusBar", {{HTSUIRemoteAlertOptionStatusBarStyle, 300}}, true, std::nullopt, 300, false, false},
+        {"SeeThrough", {{HTSUIRemoteAlertOptionHasTranslucentBackground, true}}, true, std::nullopt, std::nullopt, true, false},
+        {"NoAssistant", {{HTSUIRemoteAlertOptionSuppressVesper, true}}, true, std::nullopt, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard heard;
+        request(heard, options(c.options));
+        runTransitions();
+        auto remote = activeRemote();
+        ASSERT_TRUE(remote);
+        EXPECT_EQ(remote->suppressesNotificationCenter(), c.suppressesCentres);
+        EXPECT_EQ(remote->suppressesControlCenter(), c.suppressesCentres);
+        EXPECT_EQ(remote->preferredInterfaceOrientationForPresentation(),
+                  c.orientation.value_or(remote->HTAlert::preferredInterfaceOrientationForPresentation()));
+        EXPECT_EQ(remote->statusBarStyle(), c.statusBarStyle.value_or(remote->HTAlert::statusBarStyle()));
+        EXPECT_EQ(remote->hasTranslucentBackground(), c.translucent);
+        EXPECT_EQ(remote->suppressesVesper(), c.suppressesAssistant);
+        remote->dismissAlert();
+        runTransitions();
+        EXPECT_FALSE(activeRemote());
+    }
+}
+
 } // namespace
