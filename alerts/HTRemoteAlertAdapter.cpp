@@ -78,6 +78,18 @@ void HTRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss()
         7, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
 }
 
+void HTRemoteAlertAdapter::remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double)
+{
+    if (wantsToShowStatusBar_ == !hidden)
+        return;
+    wantsToShowStatusBar_ = !hidden;
+    // While the activation animation owns the status bar, it takes the wish from here itself.
+    if (wantsToManageStatusBarAtActivation_ || !canManageStatusBarVisibility_)
+        return;
+    if (auto delegate = alertDelegate())
+        delegate->alertDidChangeStatusBarVisibility(*this, wantsToShowStatusBar_);
+}
+
 void HTRemoteAlertAdapter::setLockUIAndDismissActions(std::function<void()> actions)
 {
     performLockUIAndDismissActions();

@@ -133,6 +133,9 @@ public:
     void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) override;
     void remoteAlertWantsToLockUIAndDismiss() override;
     void remoteAlertWantsToSetAutoLockDuration(double seconds) override { requestedAutoLockTime_ = seconds; }
+    void remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double duration) override;
+    // Whether the service wants the shell's status bar over its content (it does at first).
+    bool showsHearthStatusBar() const override { return wantsToShowStatusBar_; }
     // Every override the service did not ask to keep, until it is told to stop disabling them.
     std::uint32_t statusBarStyleOverridesToCancel() const override;
 
@@ -149,6 +152,7 @@ private:
     bool dontCancelStatusBarStyleOverrides_ = false;
     bool terminated_ = false;
     bool dismissOnUILock_ = false;
+    bool wantsToShowStatusBar_ = true;
     int dismissalAnimationStyle_ = 0;
     int desiredLaunchingInterfaceOrientation_ = 0;
     bool hasTranslucentBackground_ = false;

@@ -25,6 +25,7 @@ public:
     virtual void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) = 0;
     virtual void remoteAlertWantsToLockUIAndDismiss() = 0;
     virtual void remoteAlertWantsToSetAutoLockDuration(double seconds) = 0;
+    virtual void remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double duration) = 0;
 };
 
 // The view controller another process serves for a remote alert, as the shell sees it: which
@@ -89,6 +90,11 @@ public:
     {
         if (host_)
             host_->remoteAlertWantsToSetAutoLockDuration(seconds);
+    }
+    void setStatusBarHiddenWithDuration(bool hidden, double duration)
+    {
+        if (host_)
+            host_->remoteAlertWantsToSetStatusBarHiddenWithDuration(hidden, duration);
     }
 
     // The service ends its content: dismissed (no error) or terminated with an error; the host

@@ -6,6 +6,7 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -530,6 +531,32 @@ TEST_F(HTWorkspaceRemoteAlertsTest, RequestOptionsShapeTheAlert)
         runTransitions();
         EXPECT_FALSE(activeRemote());
     }
+}
+
+// The service shows or hides the shell's status bar over its content; a wish that changes nothing
+// is not passed on, nor one while the alert may not manage the status bar.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceShowsOrHidesTheStatusBar)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->showsHearthStatusBar());
+    const auto shown = [&] {
+        auto assertion = workspace->statusBarVisibilityAssertion();
+        return assertion && assertion->isValid() && !assertion->statusBarHidden();
+    };
+    EXPECT_TRUE(shown());
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(true, 0.3);
+    EXPECT_FALSE(remote->showsHearthStatusBar());
+    EXPECT_FALSE(shown());
+    remote->setCanManageStatusBarVisibility(false);
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(false, 0.3);
+    EXPECT_TRUE(remote->showsHearthStatusBar());
+    EXPECT_FALSE(shown());
+    remote->setCanManageStatusBarVisibility(true);
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(true, 0);
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(false, 0);
+    EXPECT_TRUE(shown());
 }
 
 } // namespace
