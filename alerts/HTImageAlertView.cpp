@@ -88,9 +88,14 @@ void HTImageAlertView::willShow()
     if (showingImage_) {
         const int orientation = Hearth::sharedApplicationIfExists() ? Hearth::sharedApplicationIfExists()->activeInterfaceOrientation() : 1;
         const bool landscape = orientation == 3 || orientation == 4;
-        setNumberOfLinesInMessage(landscape ? 1 : 2);
-        // More than two buttons leave no room for the picture.
-        setAccessoryView(numberOfButtons() > 2 ? nullptr : bevelView_);
+        setNumberOfLinesInTitle(3);
+        const bool longTitle = numberOfTitleLinesForWidth(panelWidth()) > 1;
+        // A title of several lines takes a line from the message, so the picture keeps its room.
+        setNumberOfLinesInMessage(landscape != longTitle ? 1 : 2);
+        // More than two buttons, or a long title in landscape, leave no room for the picture.
+        const bool hidden = numberOfButtons() > 2 || (landscape && longTitle);
+        setAccessoryViewAboveMessage(true);
+        setAccessoryView(hidden ? nullptr : bevelView_);
     }
     PWAlertView::willShow();
 }

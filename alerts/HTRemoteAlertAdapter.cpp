@@ -2,6 +2,9 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
+#include "device/HTBacklightController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "foundation/FNLog.h"
 #include "hearthservices/HTSRemoteAlertService.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
@@ -9,6 +12,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertView.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -20,12 +24,76 @@ HTRemoteAlertAdapter::HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewContro
         // The controller is this adapter's own, so the adapter is alive while it calls.
         _didTerminateWithError(error);
     });
+    controller_->setHost(this);
 }
 
 HTRemoteAlertAdapter::~HTRemoteAlertAdapter()
 {
-    if (controller_)
+    if (controller_) {
         controller_->setTerminationHandler(nullptr);
+        controller_->setHost(nullptr);
+    }
+    _cleanupIdleTimerDisabledReasons();
+}
+
+double HTRemoteAlertAdapter::autoLockTime() const
+{
+    return requestedAutoLockTime_ > 0 ? requestedAutoLockTime_ : HTAlert::autoLockTime();
+}
+
+void HTRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason)
+{
+    // Only the alert in front may keep the screen awake; any alert may let it sleep again.
+    if (disabled && HTWorkspaceActiveAlert().get() != this)
+        return;
+    if (disabled)
+        idleTimerDisabledReasons_.insert(reason);
+    else
+        idleTimerDisabledReasons_.erase(reason);
+    HTBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+}
+
+void HTRemoteAlertAdapter::_cleanupIdleTimerDisabledReasons()
+{
+    auto reasons = std::exchange(idleTimerDisabledReasons_, {});
+    if (reasons.empty())
+        return;
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (!backlight)
+        return;
+    for (const auto& reason : reasons)
+        backlight->setIdleTimerDisabledForReason(false, reason);
+}
+
+void HTRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss()
+{
+    dismissOnUILock_ = true;
+    noteInCallAlertGone();
+    if (lockUIAndDismissActions_) {
+        performLockUIAndDismissActions();
+        return;
+    }
+    // Not a named lock source, so the lock is forced.
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+        7, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+}
+
+void HTRemoteAlertAdapter::remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double)
+{
+    if (wantsToShowStatusBar_ == !hidden)
+        return;
+    wantsToShowStatusBar_ = !hidden;
+    // While the activation animation owns the status bar, it takes the wish from here itself.
+    if (wantsToManageStatusBarAtActivation_ || !canManageStatusBarVisibility_)
+        return;
+    if (auto delegate = alertDelegate())
+        delegate->alertDidChangeStatusBarVisibility(*this, wantsToShowStatusBar_);
+}
+
+void HTRemoteAlertAdapter::setLockUIAndDismissActions(std::function<void()> actions)
+{
+    performLockUIAndDismissActions();
+    lockUIAndDismissActions_ = std::move(actions);
 }
 
 std::shared_ptr<HTAlertView> HTRemoteAlertAdapter::alertDisplayViewWithSize(FNSize size)
@@ -84,20 +152,85 @@ void HTRemoteAlertAdapter::noteShouldStopDisablingStatusBarOverrides()
         controller_->noteShouldStopDisablingStatusBarOverrides();
 }
 
+// An option of the request, counted as absent when it is of another type.
+static std::optional<bool> remoteAlertAdapterFlagOption(const FNValue& options, const char* key)
+{
+    return options[key].asBoolean();
+}
+
+static std::optional<std::int64_t> remoteAlertAdapterIntegerOption(const FNValue& options, const char* key)
+{
+    const FNValue& value = options[key];
+    if (!value.isInteger())
+        return std::nullopt;
+    return value.integerValue();
+}
+
+// The request's options that shape the alert, in the order they are applied.
+static void remoteAlertAdapterApplyOptions(HTRemoteAlertAdapter& adapter, const FNValue& options)
+{
+    adapter.setDismissWithHomeButton(
+        remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionDismissWithHomeButton).value_or(false));
+    if (auto style = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionDismissalAnimationStyle))
+        adapter._setDismissalAnimationStyle(int(*style));
+    if (auto orientation = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionLaunchingInterfaceOrientation))
+        adapter._setLaunchingInterfaceOrientation(int(*orientation));
+    adapter._setHasTranslucentBackground(
+        remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionHasTranslucentBackground).value_or(false));
+    adapter._setSuppressesVesper(remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionSuppressVesper).value_or(false));
+    if (auto style = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionStatusBarStyle))
+        adapter._setCustomStatusBarStyle(*style);
+}
+
+void HTRemoteAlertAdapter::_setDismissalAnimationStyle(int style)
+{
+    if (style == dismissalAnimationStyle_)
+        return;
+    auto items = HTAlertItemsController::sharedInstance();
+    // Leaving style 2 the alert covers the system again, and alert items give way to it.
+    if (dismissalAnimationStyle_ == 2 && style == 1)
+        items->deactivateAlertItemsForFullscreenAlertActivationAndPendMiniAlerts(shouldPendAlertItemsWhileActive());
+    else if (dismissalAnimationStyle_ == 1 && style == 2)
+        items->stopPendingAlertItemsForFullscreenAlert();
+    dismissalAnimationStyle_ = style;
+}
+
+void HTRemoteAlertAdapter::_setCustomStatusBarStyle(std::int64_t style)
+{
+    hasCustomStatusBarStyle_ = true;
+    customStatusBarStyle_ = style;
+}
+
+std::int64_t HTRemoteAlertAdapter::statusBarStyle() const
+{
+    return hasCustomStatusBarStyle_ ? customStatusBarStyle_ : HTAlert::statusBarStyle();
+}
+
+int HTRemoteAlertAdapter::preferredInterfaceOrientationForPresentation() const
+{
+    if (desiredLaunchingInterfaceOrientation_ >= 1 && desiredLaunchingInterfaceOrientation_ <= 4)
+        return desiredLaunchingInterfaceOrientation_;
+    return HTAlert::preferredInterfaceOrientationForPresentation();
+}
+
+bool HTRemoteAlertAdapter::_shouldDismissSwitcherOnActivation() const
+{
+    return dismissalAnimationStyle_ != 2 || HTAlert::_shouldDismissSwitcherOnActivation();
+}
+
 void HTRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
     const std::string& serviceName, const FNValue& options, std::function<void(std::shared_ptr<HTRemoteAlertAdapter>)> completion)
 {
     const FNValue className = options[HTSUIRemoteAlertOptionViewControllerClass];
     HTSUIRemoteViewService::sharedInstance()->requestViewControllerWithServiceClass(
         serviceName, className.isString() ? className.stringValue() : std::string(),
-        [completion = std::move(completion), dismissWithHome = options[HTSUIRemoteAlertOptionDismissWithHomeButton].boolValue()](
-            std::shared_ptr<HTSUIRemoteViewController> controller) {
+        [completion = std::move(completion), options](std::shared_ptr<HTSUIRemoteViewController> controller) {
             if (!controller) {
                 completion(nullptr);
                 return;
             }
             auto adapter = std::make_shared<HTRemoteAlertAdapter>(std::move(controller));
-            adapter->setDismissWithHomeButton(dismissWithHome);
+            remoteAlertAdapterApplyOptions(*adapter, options);
             completion(adapter);
         });
 }
@@ -233,6 +366,8 @@ void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& 
             auto adapter = weakAdapter.lock();
             if (!adapter)
                 return;
+            adapter->performLockUIAndDismissActions();
+            adapter->_cleanupIdleTimerDisabledReasons();
             // The service's own application in front has lost its view service: home is what is left.
             auto current = HTWorkspaceCurrentApplication();
             if (serviceFailed && current && current->bundleIdentifier() == adapter->serviceBundleIdentifier()) {

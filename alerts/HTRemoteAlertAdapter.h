@@ -3,17 +3,18 @@
 #include "alerts/HTAlert.h"
 
 #include "foundation/FNError.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "incallservice/TWInCallService.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class HTRemoteAlertAdapter;
 class HTSRemoteAlertConfiguration;
-class HTSUIRemoteViewController;
 
 // Told on the main thread how a remote alert fares: up, down (not for a suspension that is only an
 // alert event), dismissed by its service, or ended by its service with an error.
@@ -36,7 +37,7 @@ inline constexpr std::uint32_t HTRemoteAlertHomeButtonEvent = 16;
 // A full-screen alert whose content is a view controller served by another process: it matches
 // requests by service and class, tells its requester when it comes up and goes, and passes the
 // shell's notes on to the remote side. Main thread.
-class HTRemoteAlertAdapter : public HTAlert {
+class HTRemoteAlertAdapter : public HTAlert, public HTSUIRemoteViewControllerHost {
 public:
     using Handler = std::function<void(bool)>;
 
@@ -71,7 +72,8 @@ public:
     void setActivationHandlerDeactivationHandler(Handler activation, Handler deactivation);
     bool isBeingPresentedObscured() const { return beingPresentedObscured_; }
     void setBeingPresentedObscured(bool obscured) { beingPresentedObscured_ = obscured; }
-    void setLockUIAndDismissActions(std::function<void()> actions) { lockUIAndDismissActions_ = std::move(actions); }
+    // Actions already set run before the new ones take their place.
+    void setLockUIAndDismissActions(std::function<void()> actions);
     // Run when the alert is dismissed for a lock of the user interface.
     void performLockUIAndDismissActions();
     void noteActivatedForCustomReason(const std::string& reason);
@@ -105,6 +107,35 @@ public:
     // dismiss the alert.
     bool handleMenuButtonTap() override;
     bool userRequestedHomeButtonDismissal() const override { return userRequestedHomeButtonDismissal_; }
+    // The service's own auto-lock time when it asked for one above 0.
+    double autoLockTime() const override;
+    // Set once the service asked to lock the user interface and go.
+    bool dismissOnUILock() const { return dismissOnUILock_; }
+    // The reasons for which the service holds the idle timer off.
+    const std::set<std::string>& idleTimerDisabledReasons() const { return idleTimerDisabledReasons_; }
+
+    // How the request asked for the alert to be shown (see the request options).
+    std::int64_t dismissalAnimationStyle() const override { return dismissalAnimationStyle_; }
+    void _setDismissalAnimationStyle(int style);
+    void _setLaunchingInterfaceOrientation(int orientation) { desiredLaunchingInterfaceOrientation_ = orientation; }
+    void _setHasTranslucentBackground(bool flag) { hasTranslucentBackground_ = flag; }
+    void _setSuppressesVesper(bool flag) { suppressesVesper_ = flag; }
+    void _setCustomStatusBarStyle(std::int64_t style);
+    bool suppressesNotificationCenter() const override { return dismissalAnimationStyle_ != 2; }
+    bool suppressesControlCenter() const override { return dismissalAnimationStyle_ != 2; }
+    bool suppressesVesper() const override { return suppressesVesper_; }
+    bool hasTranslucentBackground() const override { return hasTranslucentBackground_ || wantsWallpaperTunnel(); }
+    bool _shouldDismissSwitcherOnActivation() const override;
+    std::int64_t statusBarStyle() const override;
+    int preferredInterfaceOrientationForPresentation() const override;
+
+    // HTSUIRemoteViewControllerHost
+    void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) override;
+    void remoteAlertWantsToLockUIAndDismiss() override;
+    void remoteAlertWantsToSetAutoLockDuration(double seconds) override { requestedAutoLockTime_ = seconds; }
+    void remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double duration) override;
+    // Whether the service wants the shell's status bar over its content (it does at first).
+    bool showsHearthStatusBar() const override { return wantsToShowStatusBar_; }
     // Every override the service did not ask to keep, until it is told to stop disabling them.
     std::uint32_t statusBarStyleOverridesToCancel() const override;
 
@@ -120,9 +151,21 @@ private:
     bool userRequestedHomeButtonDismissal_ = false;
     bool dontCancelStatusBarStyleOverrides_ = false;
     bool terminated_ = false;
+    bool dismissOnUILock_ = false;
+    bool wantsToShowStatusBar_ = true;
+    int dismissalAnimationStyle_ = 0;
+    int desiredLaunchingInterfaceOrientation_ = 0;
+    bool hasTranslucentBackground_ = false;
+    bool suppressesVesper_ = false;
+    bool hasCustomStatusBarStyle_ = false;
+    std::int64_t customStatusBarStyle_ = 0;
+    double requestedAutoLockTime_ = 0;
+    std::set<std::string> idleTimerDisabledReasons_;
     std::weak_ptr<HTRemoteAlertAdapterDelegate> delegate_;
 
     std::shared_ptr<HTRemoteAlertAdapter> self();
     // The in-call alert manager lets go of this alert when it was the current in-call interface.
     void noteInCallAlertGone();
+    // Turns the idle timer back on for every reason the service still holds.
+    void _cleanupIdleTimerDisabledReasons();
 };

@@ -1,6 +1,14 @@
 #include "alerts/HTUserNotificationAlert.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTUserNotificationAlertSheet.h"
+#include "audio/AQController.h"
+#include "foundation/FNLog.h"
+#include "compositing/GXImage.h"
+#include "core/Hearth.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWScreen.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FCUserNotification.h"
 #include "foundation/FNAssert.h"
@@ -19,6 +27,8 @@
 #include "ports/MPPort.h"
 #include "toolkit/PWTextField.h"
 #include "workspace/HTWorkspaceActivation.h"
+
+#include <cmath>
 
 
 namespace {
@@ -48,18 +58,28 @@ std::string userNotificationString(const FNValue& message, const char* key)
     return std::string(message[key].asString().value_or(""));
 }
 
-// A number, or an array whose elements all are numbers; else null.
-FNValue userNotificationNumbers(const FNValue& value)
+// A value of the kind, or an array of only such values; else null.
+FNValue userNotificationValuesOfKind(const FNValue& value, bool (FNValue::*isKind)() const)
 {
-    if (value.isNumber())
+    if ((value.*isKind)())
         return value;
     if (const auto* items = value.asArray()) {
         for (const auto& item : *items)
-            if (!item.isNumber())
+            if (!(item.*isKind)())
                 return {};
         return value;
     }
     return {};
+}
+
+FNValue userNotificationStrings(const FNValue& value)
+{
+    return userNotificationValuesOfKind(value, &FNValue::isString);
+}
+
+FNValue userNotificationNumbers(const FNValue& value)
+{
+    return userNotificationValuesOfKind(value, &FNValue::isNumber);
 }
 
 // Element i of an array, or the single value itself.
@@ -205,6 +225,11 @@ void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& messa
     vibrationPattern_ = message[HTUserNotificationSoundVibrationPatternKey].isDictionary()
                             ? message[HTUserNotificationSoundVibrationPatternKey]
                             : FNValue();
+    const auto dictionary = [&](const char* key) { return message[key].isDictionary() ? message[key] : FNValue(); };
+    avControllerAttributes_ = dictionary(HTUserNotificationSoundAQControllerAttributesDictionaryKey);
+    avItemAttributes_ = dictionary(HTUserNotificationSoundAQItemAttributesDictionaryKey);
+    const FNValue& repeat = message[HTUserNotificationSoundRepeatDurationKey];
+    soundRepeatDuration_ = repeat.isNumber() ? std::trunc(repeat.doubleValue()) : 0;
     localizationPath_ = userNotificationString(message, kFCUserNotificationLocalizationPathKey);
     const auto text = [&](const char* key) {
         FNValue localized = localizedValue(message[key]);
@@ -221,6 +246,12 @@ void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& messa
     otherButtonTitle_ = localizedValue(message[kFCUserNotificationOtherButtonTitleKey]);
     textFieldTitles_ = localizedValue(message[kFCUserNotificationTextFieldTitlesKey]);
     textFieldValues_ = localizedValue(message[kFCUserNotificationTextFieldValuesKey]);
+    textFieldButtonImagePaths_ = userNotificationStrings(message[HTUserNotificationTextFieldButtonImagePath]);
+    textFieldButtonDisplayDefaultButtonURLs_ =
+        userNotificationStrings(message[HTUserNotificationTextFieldButtonDisplayDefaultButtonURL]);
+    textFieldButtonDisplayTitles_ = localizedValue(message[HTUserNotificationTextFieldButtonDisplayTitle]);
+    textFieldButtonDisplayDefaultButtonTitles_ =
+        localizedValue(message[HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle]);
     defaultButtonIndex_ = alternateButtonIndex_ = otherButtonIndex_ = -1;
     present();
 }
@@ -282,8 +313,10 @@ void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
             field->setAutocapitalizationType(long(type.integerValue()));
         if (const FNValue& type = userNotificationElement(autocorrectionTypes_, index); type.isNumber())
             field->setAutocorrectionType(long(type.integerValue()));
+        addTextFieldButton(field, long(index));
         field->setKeyboardAppearance(1);
     }
+    currentTextFieldButtonDisplayIndex_.reset();
 
     const bool noDefault = requestFlags_ & kFCUserNotificationNoDefaultButtonFlag;
     if ((alternateButtonTitle_.isNull() && otherButtonTitle_.isNull() && noDefault) ||
@@ -322,6 +355,80 @@ void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
     }
 }
 
+std::shared_ptr<PWAlertView> HTUserNotificationAlert::newAlertSheet() const
+{
+    return std::make_shared<HTUserNotificationAlertSheet>(
+        std::const_pointer_cast<HTUserNotificationAlert>(std::static_pointer_cast<const HTUserNotificationAlert>(shared_from_this())));
+}
+
+void HTUserNotificationAlert::addTextFieldButton(const std::shared_ptr<PWTextField>& field, long index)
+{
+    const FNValue& path = userNotificationElement(textFieldButtonImagePaths_, std::size_t(index));
+    if (!path.isString())
+        return;
+    auto bitmap = GXImage::imageWithContentsOfFile(userNotificationText(path), PWScreen::mainScreen()->scale());
+    if (!bitmap)
+        return;
+    auto image = PWImage::imageWithBitmap(bitmap);
+    auto button = std::make_shared<PWButton>(FNRect::make(0, 0, image->size().width, image->size().height));
+    button->setImageForState(image, PWControlStateNormal);
+    std::weak_ptr<HTUserNotificationAlert> weakAlert =
+        std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
+    button->addTargetActionForControlEvents(
+        shared_from_this(),
+        [weakAlert, index](const std::shared_ptr<PWControl>&) {
+            if (auto alert = weakAlert.lock())
+                alert->_textFieldButtonPressed(index);
+        },
+        PWControlEventTouchUpInside);
+    field->setRightView(button);
+    field->setRightViewMode(PWTextFieldViewModeAlways);
+}
+
+void HTUserNotificationAlert::setTextFieldsHidden(bool hidden)
+{
+    auto sheet = alertSheet();
+    for (const auto& field : sheet->textFields())
+        field->setHidden(hidden);
+    sheet->setNeedsRedraw();
+}
+
+void HTUserNotificationAlert::_textFieldButtonPressed(long index)
+{
+    const FNValue& display = userNotificationElement(textFieldButtonDisplayTitles_, std::size_t(index));
+    auto sheet = alertSheet();
+    if (!display.isString() || !sheet)
+        return;
+    sheet->setBodyText(userNotificationText(display));
+    setTextFieldsHidden(true);
+    if (!defaultButtonTitle_.isNull()) {
+        const std::string title =
+            userNotificationText(userNotificationElement(textFieldButtonDisplayDefaultButtonTitles_, std::size_t(index)));
+        if (!title.empty())
+            _setSheetDefaultButtonTitle(title);
+    }
+    currentTextFieldButtonDisplayIndex_ = index;
+}
+
+void HTUserNotificationAlert::_setSheetDefaultButtonTitle(const std::string& title)
+{
+    if (defaultButtonIndex_ >= 0)
+        alertSheet()->setButtonTitleAtIndex(defaultButtonIndex_, title);
+}
+
+bool HTUserNotificationAlert::_needsDismissalWithClickedButtonIndex(long index)
+{
+    if (!currentTextFieldButtonDisplayIndex_ || index == defaultButtonIndex_)
+        return true;
+    auto sheet = alertSheet();
+    sheet->setBodyText(userNotificationText(alertMessage_));
+    setTextFieldsHidden(false);
+    if (defaultButtonTitle_.isString())
+        _setSheetDefaultButtonTitle(userNotificationText(defaultButtonTitle_));
+    currentTextFieldButtonDisplayIndex_.reset();
+    return false;
+}
+
 void HTUserNotificationAlert::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long index)
 {
     std::uint32_t response = kFCUserNotificationCancelResponse;
@@ -331,6 +438,16 @@ void HTUserNotificationAlert::alertViewClickedButtonAtIndex(const std::shared_pt
         response = kFCUserNotificationOtherResponse;
     else if (index == defaultButtonIndex_)
         response = kFCUserNotificationDefaultResponse;
+    if (currentTextFieldButtonDisplayIndex_) {
+        // The shown text's own link, if it has one, and the answer is a cancel.
+        if (index != defaultButtonIndex_)
+            return;
+        const FNValue& url = userNotificationElement(textFieldButtonDisplayDefaultButtonURLs_,
+                                                     std::size_t(*currentTextFieldButtonDisplayIndex_));
+        if (auto application = Hearth::sharedApplicationIfExists(); application && url.isString())
+            application->applicationOpenURL(userNotificationText(url));
+        response = kFCUserNotificationCancelResponse;
+    }
     if (response == kFCUserNotificationDefaultResponse) {
         if (auto target = defaultResponseTarget()) {
             if (HTDeviceLockController::sharedController()->isPasscodeLocked()) {
@@ -393,13 +510,33 @@ void HTUserNotificationAlert::willActivate()
 
 std::shared_ptr<HTUISound> HTUserNotificationAlert::sound()
 {
-    if (sound_ || (soundPath_.empty() && soundID_ == 0))
+    if (soundBuilt_)
         return sound_;
-    // A system sound, from the request's file when it names one.
-    sound_ = std::make_shared<HTUISound>(0);
-    sound_->setSystemSoundID(soundID_);
-    sound_->setSongPath(soundPath_);
-    sound_->setSoundBehavior(FNValue(std::int64_t(soundIDBehavior_)));
+    soundBuilt_ = true;
+    if (!soundPath_.empty()) {
+        // A recorded sound plays as a media item, repeating for up to the asked duration.
+        std::string error;
+        auto item = AQItem::aqItemWithPathError(soundPath_, &error);
+        if (!item) {
+            FNLog("Error creating AQItem: %@", error);
+            return nullptr;
+        }
+        if (const auto* attributes = avItemAttributes_.asDictionary())
+            for (const auto& [key, value] : *attributes)
+                if (std::string failure; !item->setAttributeForKeyError(value, key, &failure))
+                    FNLog("Unable to set attribute key '%@' to '%@' on AQItem: %@", key, value, failure);
+        sound_ = std::make_shared<HTUISound>(2);
+        sound_->setAVItem(item);
+        sound_->setRepeating(soundRepeatDuration_ > 0);
+        sound_->setMaxDuration(soundRepeatDuration_);
+        sound_->setControllerAttributes(avControllerAttributes_);
+    } else if (soundID_ != 0) {
+        sound_ = std::make_shared<HTUISound>(0);
+        sound_->setSystemSoundID(soundID_);
+        sound_->setSoundBehavior(FNValue(std::int64_t(soundIDBehavior_)));
+    } else {
+        return nullptr;
+    }
     sound_->setVibrationPattern(vibrationPattern_);
     return sound_;
 }

@@ -15,6 +15,7 @@ class HTApplication;
 class HTUISound;
 class MPDeadNameNotice;
 class MPSendRight;
+class PWTextField;
 
 // The name the alert posts, with itself as object, once it has replied and cleaned up.
 inline constexpr char HTUserNotificationDoneNotification[] = "HTUserNotificationDoneNotification";
@@ -73,6 +74,15 @@ public:
     // PWAlertViewDelegate
     void alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>& sheet, long index) override;
 
+    // The button at the end of text field i shows its text in the body in place of the fields.
+    void _textFieldButtonPressed(long index);
+    // Whether the sheet goes for the button: always, unless a field button's text is shown and
+    // the button is not the default one; then the fields come back and the sheet stays.
+    bool _needsDismissalWithClickedButtonIndex(long index);
+    // The index of the field whose button text is shown, if any.
+    std::optional<long> currentTextFieldButtonDisplayIndex() const { return currentTextFieldButtonDisplayIndex_; }
+    std::shared_ptr<PWAlertView> newAlertSheet() const override;
+
 protected:
     void configureRequirePasscodeForActions(bool locked, bool requirePasscode) override;
 
@@ -84,6 +94,9 @@ private:
     void _sendResponseAndCleanUp(std::uint32_t response);
     void _cleanup();
     void stopSound();
+    void _setSheetDefaultButtonTitle(const std::string& title);
+    void setTextFieldsHidden(bool hidden);
+    void addTextFieldButton(const std::shared_ptr<PWTextField>& field, long index);
     std::optional<FNData> textFieldPayload(std::uint32_t response) const;
     // The application the default response opens, if any.
     std::shared_ptr<HTApplication> defaultResponseTarget() const;
@@ -107,6 +120,9 @@ private:
     FNValue defaultButtonTitle_, alternateButtonTitle_, otherButtonTitle_;
     FNValue keyboardTypes_, autocapitalizationTypes_, autocorrectionTypes_;
     FNValue textFieldTitles_, textFieldValues_;
+    FNValue textFieldButtonImagePaths_, textFieldButtonDisplayDefaultButtonURLs_;
+    FNValue textFieldButtonDisplayTitles_, textFieldButtonDisplayDefaultButtonTitles_;
+    std::optional<long> currentTextFieldButtonDisplayIndex_;
     std::int32_t defaultButtonTag_ = -1;
     std::int32_t unlockActionButtonTag_ = -1;
     std::uint32_t replyFlags_ = 0;
@@ -117,7 +133,10 @@ private:
     std::uint32_t soundID_ = 0;
     std::uint32_t soundIDBehavior_ = 1;
     FNValue vibrationPattern_;
+    FNValue avControllerAttributes_, avItemAttributes_;
+    double soundRepeatDuration_ = 0;
     std::shared_ptr<HTUISound> sound_;
+    bool soundBuilt_ = false;
     std::string defaultResponseLaunchBundleID_;
     std::string defaultResponseLaunchURL_;
     std::optional<std::set<std::string>> allowedBundleIDs_;

@@ -13,6 +13,24 @@ std::shared_ptr<AQItem> AQItem::aqItemWithPathError(const std::string& path, std
     return std::make_shared<AQItem>(path);
 }
 
+// Each object knows only the attribute keys of its own prefix.
+static bool aqSetAttributeWithPrefix(FNValue& attributes, const char* prefix, const FNValue& value, const std::string& key,
+                                     std::string* error)
+{
+    if (key.rfind(prefix, 0) != 0) {
+        if (error)
+            *error = "unknown attribute";
+        return false;
+    }
+    attributes.set(key, value);
+    return true;
+}
+
+bool AQItem::setAttributeForKeyError(const FNValue& value, const std::string& key, std::string* error)
+{
+    return aqSetAttributeWithPrefix(attributes_, "AQItem_", value, key, error);
+}
+
 std::shared_ptr<AQQueue> AQQueue::queueWithArrayError(std::vector<std::shared_ptr<AQItem>> items, std::string*)
 {
     auto queue = std::make_shared<AQQueue>();
@@ -29,13 +47,7 @@ std::shared_ptr<AQController> AQController::aqControllerWithQueueError(std::shar
 
 bool AQController::setAttributeForKeyError(const FNValue& value, const std::string& key, std::string* error)
 {
-    if (key.rfind("AQController_", 0) != 0) {
-        if (error)
-            *error = "unknown attribute";
-        return false;
-    }
-    attributes_.set(key, value);
-    return true;
+    return aqSetAttributeWithPrefix(attributes_, "AQController_", value, key, error);
 }
 
 FNValue AQController::attributeForKey(const std::string& key) const

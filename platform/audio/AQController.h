@@ -23,9 +23,13 @@ public:
     // Nothing, with an error text, when the file cannot be found.
     static std::shared_ptr<AQItem> aqItemWithPathError(const std::string& path, std::string* error);
     const std::string& path() const { return path_; }
+    // False, with an error text, for a key the item does not know (its keys begin "AQItem_").
+    bool setAttributeForKeyError(const FNValue& value, const std::string& key, std::string* error);
+    FNValue attributeForKey(const std::string& key) const { return attributes_[key]; }
 
 private:
     std::string path_;
+    FNValue attributes_ = FNValue::dictionary();
 };
 
 class AQQueue : public FNObject {

@@ -12,3 +12,12 @@ inline constexpr const char* HTSUIRemoteAlertOptionCustomActivationReason = "HTS
 inline constexpr const char* HTSUIRemoteAlertOptionWantsWallpaperTunnel = "HTSUIRemoteAlertOptionWantsWallpaperTunnel";
 inline constexpr const char* HTSUIRemoteAlertOptionDismissWithHomeButton = "HTSUIRemoteAlertOptionDismissWithHomeButton";
 inline constexpr const char* HTSUIRemoteAlertOptionActivateFromStatusBarTap = "HTSUIRemoteAlertOptionActivateFromStatusBarTap";
+// How the alert is shown: its dismissal animation style (2 leaves the notification and control
+// centres and the switcher alone), the orientation it comes up in (1 to 4), a see-through
+// background, the voice assistant held off, and a status-bar style of its own.
+inline constexpr const char* HTSUIRemoteAlertOptionDismissalAnimationStyle = "HTSUIRemoteAlertOptionDismissalAnimationStyle";
+inline constexpr const char* HTSUIRemoteAlertOptionLaunchingInterfaceOrientation =
+    "HTSUIRemoteAlertOptionLaunchingInterfaceOrientation";
+inline constexpr const char* HTSUIRemoteAlertOptionHasTranslucentBackground = "HTSUIRemoteAlertOptionHasTranslucentBackground";
+inline constexpr const char* HTSUIRemoteAlertOptionSuppressVesper = "HTSUIRemoteAlertOptionSuppressVesper";
+inline constexpr const char* HTSUIRemoteAlertOptionStatusBarStyle = "HTSUIRemoteAlertOptionStatusBarStyle";

@@ -17,6 +17,17 @@ inline constexpr const char* HTSUIRemoteViewControllerRequestedBackgroundStyleDi
     "HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification";
 class PWView;
 
+// The shell's side of a served view controller: what the service asks of the alert that hosts
+// it. Main thread.
+class HTSUIRemoteViewControllerHost {
+public:
+    virtual ~HTSUIRemoteViewControllerHost() = default;
+    virtual void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) = 0;
+    virtual void remoteAlertWantsToLockUIAndDismiss() = 0;
+    virtual void remoteAlertWantsToSetAutoLockDuration(double seconds) = 0;
+    virtual void remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double duration) = 0;
+};
+
 // The view controller another process serves for a remote alert, as the shell sees it: which
 // service and class it is, and what the shell told it.
 class HTSUIRemoteViewController : public FNObject {
@@ -62,6 +73,30 @@ public:
     void handleHomeButtonPressed() { ++homeButtonPresses_; }
     int homeButtonPresses() const { return homeButtonPresses_; }
 
+    // The host that hears the service's requests; it detaches itself (nullptr) before it goes.
+    void setHost(HTSUIRemoteViewControllerHost* host) { host_ = host; }
+    // The service's requests of its host; with no host attached they go nowhere.
+    void setIdleTimerDisabledForReason(bool disabled, const std::string& reason)
+    {
+        if (host_)
+            host_->remoteAlertWantsToSetIdleTimerDisabledForReason(disabled, reason);
+    }
+    void lockUIAndDismiss()
+    {
+        if (host_)
+            host_->remoteAlertWantsToLockUIAndDismiss();
+    }
+    void setDesiredAutoLockDuration(double seconds)
+    {
+        if (host_)
+            host_->remoteAlertWantsToSetAutoLockDuration(seconds);
+    }
+    void setStatusBarHiddenWithDuration(bool hidden, double duration)
+    {
+        if (host_)
+            host_->remoteAlertWantsToSetStatusBarHiddenWithDuration(hidden, duration);
+    }
+
     // The service ends its content: dismissed (no error) or terminated with an error; the host
     // hears it once.
     using TerminationHandler = std::function<void(const std::optional<FNError>&)>;
@@ -84,6 +119,7 @@ private:
     std::vector<std::pair<std::string, FNValue>> messages_;
     std::shared_ptr<PWView> contentView_;
     TerminationHandler terminationHandler_;
+    HTSUIRemoteViewControllerHost* host_ = nullptr;
 
     void terminate(const std::optional<FNError>& error)
     {

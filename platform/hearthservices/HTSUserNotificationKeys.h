@@ -28,6 +28,21 @@ inline constexpr char HTUserNotificationLockScreenAlertMessageDelimiterKey[] =
 inline constexpr char HTUserNotificationSystemSoundIDKey[] = "HTUserNotificationSystemSoundID";
 inline constexpr char HTUserNotificationSystemSoundBehaviorKey[] = "HTUserNotificationSystemSoundBehavior";
 inline constexpr char HTUserNotificationSoundVibrationPatternKey[] = "HTUserNotificationSoundVibrationPattern";
+// A sound recorded in a file plays as a media item: with its player's and item's attributes, and
+// repeated for up to the given whole seconds.
+inline constexpr char HTUserNotificationSoundAQControllerAttributesDictionaryKey[] =
+    "HTUserNotificationSoundAQControllerAttributesDictionary";
+inline constexpr char HTUserNotificationSoundAQItemAttributesDictionaryKey[] =
+    "HTUserNotificationSoundAQItemAttributesDictionary";
+inline constexpr char HTUserNotificationSoundRepeatDurationKey[] = "HTUserNotificationSoundRepeatDuration";
+// A button at the end of each text field: its image, the text it shows in the body in place of
+// the fields, the default button's title and the URL that button opens meanwhile.
+inline constexpr char HTUserNotificationTextFieldButtonImagePath[] = "HTUserNotificationTextFieldButtonImagePath";
+inline constexpr char HTUserNotificationTextFieldButtonDisplayTitle[] = "HTUserNotificationTextFieldButtonDisplayTitle";
+inline constexpr char HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle[] =
+    "HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle";
+inline constexpr char HTUserNotificationTextFieldButtonDisplayDefaultButtonURL[] =
+    "HTUserNotificationTextFieldButtonDisplayDefaultButtonURL";
 
 // The entitlement a sender of user notifications needs.
 inline constexpr char HTUserNotificationEntitlement[] = "com.varnel.hearth.FCUserNotification";

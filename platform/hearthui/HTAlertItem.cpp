@@ -42,7 +42,7 @@ std::shared_ptr<PWAlertView> HTAlertItem::prepareNewAlertSheetWithLockedStateReq
                                                                                                    bool requirePasscode)
 {
     cleanPreviousConfiguration();
-    sheet_ = std::make_shared<PWAlertView>();
+    sheet_ = newAlertSheet();
     sheet_->setDelegate(asSheetDelegate());
     configureRequirePasscodeForActions(locked, requirePasscode);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTAlertItemDidPrepareNewAlertSheetNotification, shared_from_this());

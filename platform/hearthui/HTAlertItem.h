@@ -122,6 +122,8 @@ public:
     // A new sheet, filled by configure (first flag: shown locked; second: actions need the passcode).
     std::shared_ptr<PWAlertView> prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(bool locked,
                                                                                               bool requirePasscode);
+    // A sheet of the item's sheet class, before configure fills it.
+    virtual std::shared_ptr<PWAlertView> newAlertSheet() const { return std::make_shared<PWAlertView>(); }
     // The current sheet; a subclass may build its own and answer it.
     virtual std::shared_ptr<PWAlertView> alertSheet() const { return sheet_; }
     // The controller that presents the current sheet over another controller's view; made once.

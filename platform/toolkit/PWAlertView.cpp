@@ -4,11 +4,13 @@
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNProcessState.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWTouch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -105,6 +107,23 @@ long PWAlertView::numberOfMessageLinesForWidth(double width) const
     return message_.empty() ? 0 : long(wrappedLines(message_, kMessageFont, width - 2 * kMargin, numberOfLinesInMessage_).size());
 }
 
+void PWAlertView::setNumberOfLinesInTitle(long lines)
+{
+    numberOfLinesInTitle_ = std::max(0L, lines);
+    redraw();
+}
+
+long PWAlertView::numberOfTitleLinesForWidth(double width) const
+{
+    return title_.empty() ? 0 : long(wrappedLines(title_, kTitleFont, width - 2 * kMargin, numberOfLinesInTitle_).size());
+}
+
+void PWAlertView::setAccessoryViewAboveMessage(bool flag)
+{
+    accessoryViewAboveMessage_ = flag;
+    redraw();
+}
+
 long PWAlertView::addButtonWithTitle(const std::string& title)
 {
     buttons_.push_back(title);
@@ -157,6 +176,16 @@ long PWAlertView::addTextFieldWithValueLabel(const std::string& value, const std
     field->setText(value);
     field->setPlaceholder(label);
     addSubview(field);
+    // The panel draws the field's text in its own look, afresh as it is typed.
+    field->_textLabelView()->setHidden(true);
+    std::weak_ptr<PWAlertView> weakSelf = std::static_pointer_cast<PWAlertView>(shared_from_this());
+    field->addTargetActionForControlEvents(
+        shared_from_this(),
+        [weakSelf](const std::shared_ptr<PWControl>&) {
+            if (auto self = weakSelf.lock())
+                self->redraw();
+        },
+        PWControlEventEditingChanged);
     textFields_.push_back(field);
     redraw();
     return long(textFields_.size()) - 1;
@@ -200,19 +229,29 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
     layout.width = width;
     const double textWidth = width - 2 * kMargin;
     double y = kMargin + 4;
-    const double titleHeight = heightOfLines(title_, kTitleFont, textWidth);
+    const double titleHeight = heightOfLines(title_, kTitleFont, textWidth, numberOfLinesInTitle_);
     layout.title = FNRect::make(kMargin, y, textWidth, titleHeight);
     y += titleHeight + (titleHeight > 0 ? 4 : 0);
+    const auto placeAccessory = [&] {
+        if (!accessoryView_)
+            return;
+        const FNSize size = accessoryView_->bounds().size;
+        y += accessoryViewAboveMessage_ ? 4 : 8;
+        layout.accessory = FNRect::make(std::floor((width - size.width) / 2), y, size.width, size.height);
+        y += size.height + (accessoryViewAboveMessage_ ? 4 : 0);
+    };
+    if (accessoryViewAboveMessage_)
+        placeAccessory();
     const double messageHeight = heightOfLines(message_, kMessageFont, textWidth, numberOfLinesInMessage_);
     layout.message = FNRect::make(kMargin, y, textWidth, messageHeight);
     y += messageHeight;
-    if (accessoryView_) {
-        const FNSize size = accessoryView_->bounds().size;
-        y += 8;
-        layout.accessory = FNRect::make((width - size.width) / 2, y, size.width, size.height);
-        y += size.height;
-    }
+    if (!accessoryViewAboveMessage_)
+        placeAccessory();
     for (std::size_t field = 0; field < textFields_.size(); ++field) {
+        if (textFields_[field]->isHidden()) {
+            layout.fields.push_back({});
+            continue;
+        }
         y += 8;
         layout.fields.push_back(FNRect::make(kMargin, y, textWidth, kFieldHeight));
         y += kFieldHeight;
@@ -279,22 +318,27 @@ void PWAlertView::redraw()
     setBounds(FNRect::make(0, 0, layout.width, layout.height));
     GXContext context({layout.width, layout.height}, PWScreen::mainScreen()->scale());
     context.fillRoundedRect(FNRect::make(0, 0, layout.width, layout.height), kCornerRadius, kPanelColor);
-    drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title);
+    drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title, numberOfLinesInTitle_);
     drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message, numberOfLinesInMessage_);
     if (accessoryView_)
         accessoryView_->setFrame(layout.accessory);
     for (std::size_t index = 0; index < layout.fields.size(); ++index) {
         const FNRect& rect = layout.fields[index];
+        const auto& field = textFields_[index];
+        if (field->isHidden())
+            continue;
         context.fillRect(rect, kSeparatorColor);
         context.fillRect(FNRect::make(rect.origin.x + 1, rect.origin.y + 1, rect.size.width - 2, rect.size.height - 2),
                          {1, 1, 1, 1});
-        const auto& field = textFields_[index];
         field->setFrame(rect);
+        field->layoutIfNeeded();
+        // The text stops before a right view, as in the field itself.
+        const double textEnd = field->textRectForBounds(field->bounds()).maxX();
         const bool placeholder = field->text().empty();
         GXTextLayout text(placeholder ? field->placeholder() : field->displayedText(),
                           {kMessageFont, placeholder ? kPlaceholderColor : kTextColor, 0, 0, GXLineBreak::TruncateTail});
         text.drawInRect(context, FNRect::make(rect.origin.x + 6, rect.origin.y + (kFieldHeight - kMessageFont.lineHeight()) / 2,
-                                              rect.size.width - 12, kMessageFont.lineHeight()));
+                                              std::min(rect.size.width, textEnd) - 12, kMessageFont.lineHeight()));
     }
     for (std::size_t index = 0; index < layout.buttons.size(); ++index) {
         const FNRect& rect = layout.buttons[index];

@@ -39,6 +39,12 @@ public:
     void setNumberOfLinesInMessage(long lines);
     // The lines the message is drawn in on a panel of the width.
     long numberOfMessageLinesForWidth(double width) const;
+    // The same for the title (0: as many as it needs).
+    long numberOfLinesInTitle() const { return numberOfLinesInTitle_; }
+    void setNumberOfLinesInTitle(long lines);
+    long numberOfTitleLinesForWidth(double width) const;
+    // The width of the panel on the main screen.
+    double panelWidth() const;
 
     long addButtonWithTitle(const std::string& title);
     long numberOfButtons() const { return long(buttons_.size()); }
@@ -51,12 +57,16 @@ public:
     long defaultButtonIndex() const { return defaultButtonIndex_; }
     void setDefaultButtonIndex(long index);
 
-    // A text field under the message, with its text and placeholder; answers its index.
+    // A text field under the message, with its text and placeholder; answers its index. A hidden
+    // field takes no room.
     long addTextFieldWithValueLabel(const std::string& value, const std::string& label);
     const std::vector<std::shared_ptr<PWTextField>>& textFields() const { return textFields_; }
     // A view shown under the message (a spinner, a picture), centred at its own size.
     const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
     void setAccessoryView(const std::shared_ptr<PWView>& view);
+    // Whether the accessory stands between the title and the message instead of under the message.
+    bool accessoryViewAboveMessage() const { return accessoryViewAboveMessage_; }
+    void setAccessoryViewAboveMessage(bool flag);
     std::shared_ptr<PWTextField> textFieldAtIndex(long index) const;
 
     std::shared_ptr<PWAlertViewDelegate> delegate() const { return delegate_.lock(); }
@@ -65,7 +75,9 @@ public:
     // Pops the view up, animated; the delegate hears before it shows and once it is fully shown.
     void show();
     // Tells the delegate of the click, then dismisses the view (as a tap on the button does).
-    void dismissWithClickedButtonIndexAnimated(long index, bool animated);
+    virtual void dismissWithClickedButtonIndexAnimated(long index, bool animated);
+    // Lays the panel out again after a change of its fields (one hidden or shown, a right view).
+    void setNeedsRedraw() { redraw(); }
     // The button under a point of the view, or -1.
     long buttonIndexAtPoint(FNPoint point) const;
     // Where a button lies in the view (empty for an index out of range).
@@ -94,13 +106,14 @@ private:
         double height = 0;
     };
     Layout layoutForWidth(double width) const;
-    double panelWidth() const;
     // Draws the panel into the layer when it is shown.
     void redraw();
 
     std::string title_;
     std::string message_;
     long numberOfLinesInMessage_ = 0;
+    long numberOfLinesInTitle_ = 0;
+    bool accessoryViewAboveMessage_ = false;
     std::vector<std::string> buttons_;
     std::vector<std::shared_ptr<PWTextField>> textFields_;
     std::shared_ptr<PWView> accessoryView_;

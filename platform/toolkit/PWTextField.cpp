@@ -137,7 +137,7 @@ void PWTextField::_updateTextLabel()
 {
     const bool showsPlaceholder = text_.empty();
     textLabelView_->setText(showsPlaceholder ? (placeholder_.empty() ? std::nullopt : std::optional<std::string>(placeholder_))
-                                             : std::optional<std::string>(text_));
+                                             : std::optional<std::string>(displayedText()));
     textLabelView_->setFont(font_);
     if (showsPlaceholder)
         textLabelView_->setTextColor(PWColor::colorWithWhiteAlpha(0.7, 1));
@@ -275,20 +275,24 @@ void PWTextField::clear()
     sendActionsForControlEvents(PWControlEventEditingChanged);
 }
 
-bool PWTextField::isClearButtonShowing() const
+// Whether a part shown by the mode shows while the field is editing or not.
+static bool pwTextFieldViewModeShows(long mode, bool editing)
 {
-    if (text_.empty())
-        return false;
-    switch (clearButtonMode_) {
+    switch (mode) {
     case PWTextFieldViewModeWhileEditing:
-        return editing_;
+        return editing;
     case PWTextFieldViewModeUnlessEditing:
-        return !editing_;
+        return !editing;
     case PWTextFieldViewModeAlways:
         return true;
     default:
         return false;
     }
+}
+
+bool PWTextField::isClearButtonShowing() const
+{
+    return !text_.empty() && pwTextFieldViewModeShows(clearButtonMode_, editing_);
 }
 
 FNRect PWTextField::clearButtonRectForBounds(const FNRect& bounds) const
@@ -302,11 +306,47 @@ FNRect PWTextField::clearButtonRectForBounds(const FNRect& bounds) const
 
 FNRect PWTextField::textRectForBounds(const FNRect& bounds) const
 {
-    if (!isClearButtonShowing())
-        return bounds;
-    // The text stops where the clear button starts.
-    const FNRect clear = clearButtonRectForBounds(bounds);
-    return {bounds.origin, {std::max(0.0, clear.minX() - bounds.minX()), bounds.size.height}};
+    FNRect text = bounds;
+    // The text stops where the clear button or the right view starts.
+    if (isClearButtonShowing())
+        text.size.width = std::max(0.0, clearButtonRectForBounds(bounds).minX() - bounds.minX());
+    if (isRightViewShowing())
+        text.size.width = std::min(text.size.width, std::max(0.0, rightViewRectForBounds(bounds).minX() - bounds.minX()));
+    return text;
+}
+
+void PWTextField::setRightView(std::shared_ptr<PWView> view)
+{
+    if (view == rightView_)
+        return;
+    if (rightView_)
+        rightView_->removeFromSuperview();
+    rightView_ = std::move(view);
+    if (rightView_)
+        addSubview(rightView_);
+    setNeedsLayout();
+}
+
+void PWTextField::setRightViewMode(long mode)
+{
+    rightViewMode_ = mode;
+    setNeedsLayout();
+}
+
+bool PWTextField::isRightViewShowing() const
+{
+    return rightView_ && pwTextFieldViewModeShows(rightViewMode_, editing_);
+}
+
+FNRect PWTextField::rightViewRectForBounds(const FNRect& bounds) const
+{
+    if (!rightView_)
+        return {};
+    // At its own size, or a square of the field's height when it has none, centred at the end.
+    FNSize size = rightView_->bounds().size;
+    if (size.width <= 0 || size.height <= 0)
+        size = {bounds.size.height, bounds.size.height};
+    return {{bounds.maxX() - size.width, bounds.origin.y + (bounds.size.height - size.height) / 2}, size};
 }
 
 FNRect PWTextField::editingRectForBounds(const FNRect& bounds) const
@@ -327,6 +367,10 @@ void PWTextField::layoutSubviews()
     textLabelView_->setFrame(editing_ ? editingRectForBounds(b) : textRectForBounds(b));
     clearButton_->setFrame(clearButtonRectForBounds(b));
     clearButton_->setHidden(!isClearButtonShowing());
+    if (rightView_) {
+        rightView_->setFrame(rightViewRectForBounds(b));
+        rightView_->setHidden(!isRightViewShowing());
+    }
 }
 
 std::shared_ptr<PWView> PWTextField::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)

@@ -83,7 +83,11 @@ public:
     void setKeyboardAppearance(long appearance) { keyboardAppearance_ = appearance; }
     // A secure field shows a bullet for each character of its text.
     bool isSecureTextEntry() const { return secureTextEntry_; }
-    void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+    void setSecureTextEntry(bool secure)
+    {
+        secureTextEntry_ = secure;
+        _updateTextLabel();
+    }
     // The text as drawn: bullets in a secure field.
     std::string displayedText() const;
     // The keyboard's kind, capitalisation and correction, for the keyboard to follow.
@@ -103,6 +107,13 @@ public:
     void setMinimumFontSize(double size) { minimumFontSize_ = size; }
     const std::shared_ptr<PWImage>& background() const { return background_; }
     void setBackground(std::shared_ptr<PWImage> image);
+    // A view at the field's right end (a button), shown by its mode; the text stops before it.
+    const std::shared_ptr<PWView>& rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<PWView> view);
+    long rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(long mode);
+    bool isRightViewShowing() const;
+    virtual FNRect rightViewRectForBounds(const FNRect& bounds) const;
 
     std::shared_ptr<PWTextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<PWTextFieldDelegate>& delegate) { delegate_ = delegate; }
@@ -166,6 +177,8 @@ private:
     double minimumFontSize_ = 0;
     bool editing_ = false;
     std::shared_ptr<PWImage> background_;
+    std::shared_ptr<PWView> rightView_;
+    long rightViewMode_ = PWTextFieldViewModeNever;
     std::shared_ptr<PWImageView> backgroundView_;
     std::shared_ptr<PWLabel> textLabelView_;
     std::shared_ptr<PWButton> clearButton_;

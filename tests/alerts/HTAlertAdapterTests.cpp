@@ -91,6 +91,20 @@ TEST_F(HTImageAlertViewTest, ShowsOnlyWhatFits)
     runUntilIdle();
     EXPECT_EQ(crowded->accessoryView(), nullptr);
     crowded->dismissAnimated(false);
+    // A title of several lines takes a line from the message in portrait; the picture stays, at
+    // most three title lines are drawn.
+    auto titled = std::make_shared<HTImageAlertView>();
+    titled->setTitle("A picture from the photo stream of a friend who shares it with you and the whole family");
+    titled->setMessage("Tap View to see it in full, or Close to see it later in the shared albums.");
+    titled->addButtonWithTitle("Close");
+    titled->setImage(adapterTestPicture({150, 150}));
+    titled->popupAlertAnimated(false);
+    runUntilIdle();
+    EXPECT_EQ(titled->accessoryView(), titled->bevelView());
+    EXPECT_EQ(titled->numberOfLinesInMessage(), 1);
+    EXPECT_EQ(titled->numberOfTitleLinesForWidth(titled->panelWidth()), 3);
+    ASSERT_TRUE(HTRenderScreenToTestImage("ImageAlertViewLongTitle", 1));
+    titled->dismissAnimated(false);
     // A picture above the limits is drawn from its thumbnail (its longer side fitted into 186).
     auto wide = std::make_shared<HTImageAlertView>();
     wide->setImage(adapterTestPicture({400, 100}));

@@ -4,10 +4,14 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTUserNotificationAlert.h"
 #include "alerts/HTUserNotificationCenter.h"
+#include "audio/AQController.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "applications/HTApplication.h"
 #include "device/HTSoundController.h"
 #include "hearthuiservices/HTUISound.h"
 #include "foundation/FCUserNotification.h"
+#include "foundation/FNFileIO.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWAuditToken.h"
 #include "hearthservices/HTSUserNotificationKeys.h"
@@ -17,7 +21,9 @@
 #include "support/HTAlertTaps.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
+#include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +285,69 @@ TEST_F(HTUserNotificationCenterTest, TextFieldsAnswerTheirTexts)
     EXPECT_EQ(readUserNotificationReply(*cancelReply).response, 3u);
 }
 
+// A field's button shows its text in the body in place of the fields and retitles the default
+// button; another button brings the fields back and the sheet stays, unanswered; the default
+// button then opens the text's link and answers cancel.
+TEST_F(HTUserNotificationCenterTest, AFieldButtonShowsItsText)
+{
+    GXContext context({22, 22}, PWScreen::mainScreen()->scale());
+    context.fill({0.1, 0.4, 0.9, 1});
+    context.fillRect(FNRect::make(9, 4, 4, 14), {1, 1, 1, 1});
+    ASSERT_TRUE(context.image()->writePNGToFile("/home/Library/Caches/field-info.png"));
+    auto pending = post(
+        sender_, 0,
+        FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Redeem"},
+                             {kFCUserNotificationAlertMessageKey, "Enter the code from your card."},
+                             {kFCUserNotificationTextFieldTitlesKey, "Code"},
+                             {kFCUserNotificationDefaultButtonTitleKey, "Redeem"},
+                             {kFCUserNotificationAlternateButtonTitleKey, "Cancel"},
+                             {HTUserNotificationTextFieldButtonImagePath, "/home/Library/Caches/field-info.png"},
+                             {HTUserNotificationTextFieldButtonDisplayTitle, "The code is printed on the back of the card."},
+                             {HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle, "Show Map"},
+                             {HTUserNotificationTextFieldButtonDisplayDefaultButtonURL, "maps://stores"}}));
+    auto alert = visible();
+    ASSERT_TRUE(alert);
+    auto sheet = alert->alertSheet();
+    ASSERT_EQ(sheet->textFields().size(), 1u);
+    auto field = sheet->textFields()[0];
+    ASSERT_TRUE(field->rightView());
+    const auto tapFieldButton = [&] {
+        const FNRect button = field->rightView()->frame();
+        PWTouchInjector().tapAtPoint({sheet->frame().origin.x + field->frame().origin.x + button.midX(),
+                                      sheet->frame().origin.y + field->frame().origin.y + button.midY()});
+        runUntilIdle();
+    };
+    // The sheet pops up over a moment.
+    advance(1.0);
+    HTRenderScreenToTestImage("UserNotificationFieldButton", 1);
+    tapFieldButton();
+    EXPECT_EQ(sheet->message(), "The code is printed on the back of the card.");
+    EXPECT_TRUE(field->isHidden());
+    EXPECT_EQ(buttons(sheet), (Strings{"Cancel", "Show Map"}));
+    EXPECT_EQ(alert->currentTextFieldButtonDisplayIndex(), 0);
+    HTRenderScreenToTestImage("UserNotificationFieldButtonText", 1);
+
+    HTTapAlertButtonTitled(sheet, "Cancel");
+    runUntilIdle();
+    EXPECT_FALSE(pending.take());
+    EXPECT_EQ(visible(), alert);
+    EXPECT_EQ(sheet->message(), "Enter the code from your card.");
+    EXPECT_FALSE(field->isHidden());
+    EXPECT_EQ(buttons(sheet), (Strings{"Cancel", "Redeem"}));
+    EXPECT_FALSE(alert->currentTextFieldButtonDisplayIndex());
+
+    tapFieldButton();
+    HTTapAlertButtonTitled(sheet, "Show Map");
+    runTransitions();
+    auto reply = pending.take();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(readUserNotificationReply(*reply).response, 3u);
+    EXPECT_EQ(readUserNotificationReply(*reply).length, 28u);
+    auto current = HTWorkspaceCurrentApplication();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->bundleIdentifier(), kMaps);
+}
+
 // The time-out cancels an alert nobody answers, counted from its activation; 0 never does.
 TEST_F(HTUserNotificationCenterTest, TheTimeoutCancels)
 {
@@ -345,6 +414,51 @@ TEST_F(HTUserNotificationCenterTest, TheSoundPlaysWhileTheAlertShows)
     post(sender_, 0, FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Quiet"}}));
     ASSERT_TRUE(visible());
     EXPECT_EQ(visible()->sound(), nullptr);
+}
+
+// A recorded sound plays as a media item with the request's attributes (an unknown item attribute
+// is logged and skipped), repeats for the whole seconds asked and no longer, while the alert stays;
+// a file that is not there gives no sound and a log line.
+TEST_F(HTUserNotificationCenterTest, ARecordedSoundRepeatsForItsDuration)
+{
+    const std::string file = "/home/Library/Caches/chime.caf";
+    ASSERT_TRUE(FNDataWriteToFile(FNData(64, 1), file));
+    auto sounds = HTSoundController::sharedInstance();
+    post(sender_, 0,
+         FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Timer"},
+                              {kFCUserNotificationSoundPathKey, file},
+                              {HTUserNotificationSoundRepeatDurationKey, 30.9},
+                              {HTUserNotificationSoundAQItemAttributesDictionaryKey,
+                               FNValue::dictionary({{"AQItem_Volume", 0.5}, {"Loudness", 11}})},
+                              {HTUserNotificationSoundAQControllerAttributesDictionaryKey,
+                               FNValue::dictionary({{AQController_AudioCategoryAttribute, "Alarm"}})}}));
+    auto alert = visible();
+    ASSERT_TRUE(alert);
+    auto sound = alert->sound();
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->soundType(), 2);
+    ASSERT_TRUE(sound->avItem());
+    EXPECT_EQ(sound->avItem()->path(), file);
+    EXPECT_EQ(sound->avItem()->attributeForKey("AQItem_Volume"), FNValue(0.5));
+    EXPECT_TRUE(log_.contains("Unable to set attribute key 'Loudness' to '11' on AQItem: unknown attribute"));
+    EXPECT_TRUE(sound->isRepeating());
+    EXPECT_EQ(sound->maxDuration(), 30);
+    EXPECT_EQ(sound->controllerAttributes()[AQController_AudioCategoryAttribute], FNValue("Alarm"));
+    EXPECT_TRUE(sounds->isPlaying(sound));
+    advance(29.5);
+    EXPECT_TRUE(sounds->isPlaying(sound));
+    advance(1);
+    EXPECT_FALSE(sounds->isPlaying(sound));
+    EXPECT_EQ(visible(), alert);
+    alert->cancel();
+    runUntilIdle();
+
+    post(sender_, 0,
+         FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Lost"},
+                              {kFCUserNotificationSoundPathKey, "/home/Library/Caches/none.caf"}}));
+    ASSERT_TRUE(visible());
+    EXPECT_EQ(visible()->sound(), nullptr);
+    EXPECT_TRUE(log_.contains("Error creating AQItem: no file at /home/Library/Caches/none.caf"));
 }
 
 struct UserNotificationDeathCase {

@@ -5,6 +5,9 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -72,6 +75,13 @@ protected:
     std::shared_ptr<HTRemoteAlertAdapter> activeRemote() const
     {
         return std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    }
+    // A remote alert requested with the default options and brought up.
+    std::shared_ptr<HTRemoteAlertAdapter> presentRemote(Heard& heard)
+    {
+        request(heard);
+        runTransitions();
+        return activeRemote();
     }
     std::shared_ptr<HTSUIRemoteViewService> service;
 };
@@ -398,6 +408,155 @@ TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceEnds)
         HTWorkspaceActivateHearth();
         runTransitions();
     }
+}
+
+// The service keeps the screen awake only while its alert is in front, may always let it sleep
+// again, and whatever it still holds is let go when it ends.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceHoldsTheIdleTimerWhileInFront)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    auto backlight = HTBacklightController::sharedInstance();
+    auto content = remote->remoteViewController();
+    content->setIdleTimerDisabledForReason(true, "video");
+    content->setIdleTimerDisabledForReason(true, "reading");
+    EXPECT_TRUE(backlight->idleTimerDisabledReasons().contains("video"));
+
+    auto cover = std::make_shared<HTAlert>();
+    HTWorkspaceActivateAlert(cover);
+    runTransitions();
+    ASSERT_NE(activeRemote(), remote);
+    content->setIdleTimerDisabledForReason(true, "behind");
+    content->setIdleTimerDisabledForReason(false, "reading");
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().contains("behind"));
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().contains("reading"));
+    EXPECT_EQ(remote->idleTimerDisabledReasons(), (std::set<std::string>{"video"}));
+    cover->dismissAlert();
+    runTransitions();
+
+    content->terminateWithError(FNError{"FNPOSIXErrorDomain", 5, "I/O"});
+    runTransitions();
+    EXPECT_FALSE(activeRemote());
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().contains("video"));
+    EXPECT_TRUE(remote->idleTimerDisabledReasons().empty());
+}
+
+// A service that asks to lock and go runs its requester's actions instead when it set some (the
+// first actions run when others replace them, and the actions run at most once); with none the
+// user interface locks. Its own auto-lock time counts only when above 0.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceLocksAndGoes)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    const double baseAutoLock = remote->autoLockTime();
+    remote->remoteViewController()->setDesiredAutoLockDuration(0);
+    EXPECT_EQ(remote->autoLockTime(), baseAutoLock);
+    remote->remoteViewController()->setDesiredAutoLockDuration(45);
+    EXPECT_EQ(remote->autoLockTime(), 45);
+
+    std::vector<std::string> ran;
+    remote->setLockUIAndDismissActions([&] { ran.push_back("first"); });
+    remote->setLockUIAndDismissActions([&] { ran.push_back("second"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    remote->remoteViewController()->lockUIAndDismiss();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(remote->dismissOnUILock());
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+
+    // No actions left: the service's own request locks the device.
+    remote->remoteViewController()->lockUIAndDismiss();
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+// Actions still set when the service ends run once as it goes.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheEndRunsTheLockActionsLeft)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    int ran = 0;
+    remote->setLockUIAndDismissActions([&] { ++ran; });
+    remote->remoteViewController()->dismiss();
+    runTransitions();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(activeRemote());
+    remote->setLockUIAndDismissActions(nullptr);
+    EXPECT_EQ(ran, 1);
+}
+
+// The request's options shape the alert: style 2 leaves the notification and control centres
+// alone, a launching orientation counts only from 1 to 4, a status-bar style of its own, a
+// see-through background and the assistant held off; an option of the wrong type counts as absent.
+TEST_F(HTWorkspaceRemoteAlertsTest, RequestOptionsShapeTheAlert)
+{
+    struct Case {
+        const char* name;
+        FNValue::Dictionary options;
+        bool suppressesCentres;
+        std::optional<int> orientation;
+        std::optional<std::int64_t> statusBarStyle;
+        bool translucent;
+        bool suppressesAssistant;
+    };
+    const Case cases[] = {
+        {"Plain", {}, true, std::nullopt, std::nullopt, false, false},
+        {"StyleTwo", {{HTSUIRemoteAlertOptionDismissalAnimationStyle, 2}}, false, std::nullopt, std::nullopt, false, false},
+        {"StyleAsText", {{HTSUIRemoteAlertOptionDismissalAnimationStyle, "2"}}, true, std::nullopt, std::nullopt, false, false},
+        {"Landscape", {{HTSUIRemoteAlertOptionLaunchingInterfaceOrientation, 3}}, true, 3, std::nullopt, false, false},
+        {"NoSuchOrientation", {{HTSUIRemoteAlertOptionLaunchingInterfaceOrientation, 7}}, true, std::nullopt, std::nullopt, false, false},
+        {"OwnStatusBar", {{HTSUIRemoteAlertOptionStatusBarStyle, 300}}, true, std::nullopt, 300, false, false},
+        {"SeeThrough", {{HTSUIRemoteAlertOptionHasTranslucentBackground, true}}, true, std::nullopt, std::nullopt, true, false},
+        {"NoAssistant", {{HTSUIRemoteAlertOptionSuppressVesper, true}}, true, std::nullopt, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard heard;
+        request(heard, options(c.options));
+        runTransitions();
+        auto remote = activeRemote();
+        ASSERT_TRUE(remote);
+        EXPECT_EQ(remote->suppressesNotificationCenter(), c.suppressesCentres);
+        EXPECT_EQ(remote->suppressesControlCenter(), c.suppressesCentres);
+        EXPECT_EQ(remote->preferredInterfaceOrientationForPresentation(),
+                  c.orientation.value_or(remote->HTAlert::preferredInterfaceOrientationForPresentation()));
+        EXPECT_EQ(remote->statusBarStyle(), c.statusBarStyle.value_or(remote->HTAlert::statusBarStyle()));
+        EXPECT_EQ(remote->hasTranslucentBackground(), c.translucent);
+        EXPECT_EQ(remote->suppressesVesper(), c.suppressesAssistant);
+        remote->dismissAlert();
+        runTransitions();
+        EXPECT_FALSE(activeRemote());
+    }
+}
+
+// The service shows or hides the shell's status bar over its content; a wish that changes nothing
+// is not passed on, nor one while the alert may not manage the status bar.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceShowsOrHidesTheStatusBar)
+{
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->showsHearthStatusBar());
+    const auto shown = [&] {
+        auto assertion = workspace->statusBarVisibilityAssertion();
+        return assertion && assertion->isValid() && !assertion->statusBarHidden();
+    };
+    EXPECT_TRUE(shown());
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(true, 0.3);
+    EXPECT_FALSE(remote->showsHearthStatusBar());
+    EXPECT_FALSE(shown());
+    remote->setCanManageStatusBarVisibility(false);
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(false, 0.3);
+    EXPECT_TRUE(remote->showsHearthStatusBar());
+    EXPECT_FALSE(shown());
+    remote->setCanManageStatusBarVisibility(true);
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(true, 0);
+    remote->remoteViewController()->setStatusBarHiddenWithDuration(false, 0);
+    EXPECT_TRUE(shown());
 }
 
 } // namespace

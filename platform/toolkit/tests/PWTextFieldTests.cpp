@@ -171,6 +171,45 @@ TEST_F(PWTextFieldTest, ClearButtonShowsByModeAndNarrowsTheText)
     EXPECT_EQ(first_->clearButtonRectForBounds(bounds), FNRect::make(256, 10.5, 19, 19));
 }
 
+// A right view stands at the field's end at its own size, shown by its mode; the text stops before
+// it; a tap on it reaches the view, not the field.
+TEST_F(PWTextFieldTest, RightViewShowsByModeAndTakesItsTaps)
+{
+    auto button = std::make_shared<PWButton>(FNRect::make(0, 0, 24, 24));
+    int taps = 0;
+    button->addTargetActionForControlEvents(target_, [&](const auto&) { ++taps; }, PWControlEventTouchUpInside);
+    first_->setRightView(button);
+    const FNRect bounds = FNRect::make(0, 0, 280, 40);
+    for (long mode : {PWTextFieldViewModeNever, PWTextFieldViewModeAlways}) {
+        SCOPED_TRACE(mode);
+        first_->setRightViewMode(mode);
+        first_->layoutIfNeeded();
+        const bool shows = mode == PWTextFieldViewModeAlways;
+        EXPECT_EQ(first_->isRightViewShowing(), shows);
+        EXPECT_EQ(button->isHidden(), !shows);
+        EXPECT_EQ(first_->textRectForBounds(bounds), shows ? FNRect::make(0, 0, 256, 40) : bounds);
+    }
+    EXPECT_EQ(button->frame(), FNRect::make(256, 8, 24, 24));
+    panel_.tapAtPoint({20 + 268, 100 + 20});
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(first_->isEditing());
+    first_->setRightView(nullptr);
+    EXPECT_EQ(button->superview(), nullptr);
+}
+
+// A secure field's own label shows bullets, never the text.
+TEST_F(PWTextFieldTest, SecureTextIsNeverDrawn)
+{
+    first_->setText("s3cret");
+    first_->setSecureTextEntry(true);
+    EXPECT_EQ(first_->_textLabelView()->text(), "\u2022\u2022\u2022\u2022\u2022\u2022");
+    first_->becomeFirstResponder();
+    first_->insertText("!");
+    EXPECT_EQ(first_->_textLabelView()->text()->find("s3cret"), std::string::npos);
+    first_->setSecureTextEntry(false);
+    EXPECT_EQ(first_->_textLabelView()->text(), "s3cret!");
+}
+
 // A tap on the clear button empties the field, unless the delegate keeps the text.
 TEST_F(PWTextFieldTest, ClearButtonEmptiesTheField)
 {
