@@ -125,12 +125,13 @@ HTBannerContainerViewController::_newTextInputViewControllerForAction(const std:
     return input;
 }
 
-void HTBannerContainerViewController::_addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller)
+void HTBannerContainerViewController::_addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller,
+                                                                     bool animated)
 {
     controller->beginAppearanceTransition(true, false);
     addChildViewController(controller);
     auto chrome = _bannerViewCreatingIfNecessary();
-    chrome->setPullDownView(controller->view());
+    chrome->replacePullDownViewWithViewAnimated(controller->view(), animated);
     chrome->setPullDownBottomOverhangHeight(interactiveViewController_ ? interactiveViewController_->bottomOverhangHeight() : 0);
     chrome->setPullDownViewHeight(_pullDownViewHeight());
     controller->didMoveToParentViewController(self());
@@ -294,7 +295,7 @@ void HTBannerContainerViewController::transitionToAction(const std::shared_ptr<H
     if (interactiveViewController_)
         _removeInteractiveViewController();
     interactiveViewController_ = input;
-    _addChildPullDownViewController(input);
+    _addChildPullDownViewController(input, true);
     _updateMaximumHeights();
     view()->layoutIfNeeded();
     std::weak_ptr<HTBannerContainerViewController> weakSelf = self();

@@ -178,7 +178,8 @@ private:
     _newTextInputViewControllerForAction(const std::shared_ptr<HTUIBannerAction>& action);
     void _setInteractiveViewController(const std::shared_ptr<NZInteractiveNotificationHostViewController>& controller);
     void _removeInteractiveViewController();
-    void _addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
+    // Animated, its view cross-fades with the one it replaces.
+    void _addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller, bool animated = false);
     void _removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
     void _setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller);
     void _removeButtonViewController();

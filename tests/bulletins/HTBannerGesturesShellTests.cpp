@@ -169,6 +169,44 @@ TEST_F(HTBannerGesturesShellTest, FlickUpSendsTheBannerAway)
     EXPECT_TRUE(ran_.empty());
 }
 
+// Beside another action the reply is a button of the row; a finger on it fades the row out and
+// the reply field in, and the field stays.
+TEST_F(HTBannerGesturesShellTest, TheReplyButtonFadesToTheReplyField)
+{
+    auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+    reply->setActivationMode(POActionActivationModeBackground);
+    reply->setBehavior(1);
+    reply->setBehaviorParameters(FNValue::dictionary({{PWUserNotificationTextInputActionButtonTitleKey, FNValue("Send")}}));
+    postWithActions("faded", {reply, action("Archive")});
+    ASSERT_EQ(shown(), "faded");
+    PWTouchInjector().perform(drag(30, 150, 0.3));
+    settle();
+    auto controller = banner();
+    ASSERT_NE(controller, nullptr);
+    auto row = controller->buttonViewController();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->buttons().size(), 2u);
+    auto rowView = row->view();
+    tapView(row->buttons().front());
+    auto input = std::dynamic_pointer_cast<NZNotificationActionTextInputViewController>(controller->interactiveViewController());
+    ASSERT_NE(input, nullptr);
+    const double fade = HTBannerContextView::kPullDownCrossFadeDuration;
+    advance(fade / 2);
+    EXPECT_TRUE(rowView->superview());
+    EXPECT_GT(rowView->presentationAlpha(), 0.2);
+    EXPECT_LT(rowView->presentationAlpha(), 0.8);
+    auto mid = HTRenderScreenToTestImage("banner-reply-fading-in", 1);
+    ASSERT_NE(mid, nullptr);
+    advance(fade);
+    EXPECT_FALSE(rowView->superview());
+    EXPECT_DOUBLE_EQ(input->view()->presentationAlpha(), 1.0);
+    EXPECT_EQ(controller->bannerContextView()->pullDownView(), input->view());
+    EXPECT_TRUE(controller->bannerContextView()->isPulledDown());
+    EXPECT_TRUE(ran_.empty()) << "opening the reply runs no action";
+    auto image = HTRenderScreenToTestImage("banner-reply-after-the-fade", 1);
+    ASSERT_NE(image, nullptr);
+}
+
 // A banner whose one action takes text opens onto the quick reply when pulled down; a finger
 // types into it and sends, and the reply's action gets what was typed.
 TEST_F(HTBannerGesturesShellTest, PullDownOffersTheQuickReply)
