@@ -317,6 +317,16 @@ void HTBannerContainerViewController::hostViewControllerDidChangePreferredConten
     _updateMaximumHeights();
 }
 
+void HTBannerContainerViewController::hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController& host,
+                                                                         bool sticky)
+{
+    // Content on its way out (a replaced context's) speaks for no banner.
+    if (&host != interactiveViewController_.get())
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->bannerViewControllerDidRequestSticky(self(), sticky);
+}
+
 void HTBannerContainerViewController::hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&)
 {
     if (auto delegate = delegate_.lock())

@@ -33,6 +33,8 @@ public:
     virtual void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidShrinkForKeyboard(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) {}
+    // The banner's hosted content asks it to stay up, or lets it go again.
+    virtual void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>&, bool) {}
     // Around one of the banner's actions running (a tap, a button).
     virtual void bannerViewControllerWillSelectAction(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) {}
@@ -147,6 +149,7 @@ public:
     // NZHostViewControllerDelegate
     void hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&) override;
     void hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&) override;
+    void hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController& host, bool sticky) override;
 
     // NZNotificationActionTextInputDelegate
     void textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,

@@ -11,6 +11,7 @@
 #include <vector>
 
 class FNCancellable;
+class NZRemoteInteractiveNotificationViewController;
 
 // The simulated service of applications' notification content: each service bundle and view
 // controller name answers as a test scripts it (after a delay, with a view of a height and a
@@ -33,11 +34,16 @@ public:
     const std::vector<std::string>& requests() const { return requests_; }
     const std::vector<std::string>& disconnections() const { return disconnections_; }
 
+    // The content of "bundle/name" asks to keep its banner up (or lets it go), as the other
+    // process would; only hosts still connected pass it on. Answers whether one did.
+    bool sendStickyRequestForKey(const std::string& key, bool sticky);
+
     void _requestHost(const std::string& name, const std::string& bundleIdentifier, const FNValue& context,
                       NZInteractiveNotificationHostViewController::Completion completion);
     void _noteDisconnected(const std::string& key) { disconnections_.push_back(key); }
 
 private:
+    std::vector<std::weak_ptr<NZRemoteInteractiveNotificationViewController>> hosts_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> requests_;
     std::vector<std::string> disconnections_;
@@ -51,6 +57,7 @@ public:
     NZRemoteInteractiveNotificationViewController(std::string key, NZNotificationContentService::Answer answer, FNValue context);
 
     bool isConnected() const { return connected_; }
+    const std::string& key() const { return key_; }
     const FNValue& notificationContext() const { return context_; }
 
     // PWViewController

@@ -17,6 +17,7 @@
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
+#include "notificationui/NZNotificationContentService.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWUserNotificationKeys.h"
@@ -62,7 +63,9 @@ protected:
             actions.push_back(action(name));
         postWithActions(identifier, std::move(actions));
     }
-    void postWithActions(const std::string& identifier, std::vector<std::shared_ptr<POAction>> actions)
+    // With remote content, the default action names the mail application's content view, which
+    // its content service draws.
+    void postWithActions(const std::string& identifier, std::vector<std::shared_ptr<POAction>> actions, bool remoteContent = false)
     {
         auto bulletin = std::make_shared<POBulletin>();
         bulletin->setBulletinID(identifier);
@@ -75,6 +78,10 @@ protected:
             return HTUserAgent::sharedUserAgent()->launchFromSourceWithURLBundleIDAllowUnlock(1, std::nullopt,
                                                                                             "com.varnel.notes", false);
         });
+        if (remoteContent) {
+            open->setRemoteServiceBundleIdentifier("com.varnel.Mailer.content");
+            open->setRemoteViewControllerClassName("MessageViewController");
+        }
         bulletin->setDefaultAction(open);
         bulletin->setSupplementaryActions(std::move(actions));
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true);
@@ -167,6 +174,30 @@ TEST_F(HTBannerGesturesShellTest, FlickUpSendsTheBannerAway)
     settle();
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(ran_.empty());
+}
+
+// The mail application's content below a banner may keep the banner up past its time and let
+// it go again, when the banner then goes after its usual time; once gone, the content speaks for
+// nothing.
+TEST_F(HTBannerGesturesShellTest, HostedContentKeepsTheBannerUpAndLetsItGo)
+{
+    const std::string content = "com.varnel.Mailer.content/MessageViewController";
+    auto service = NZNotificationContentService::sharedInstance();
+    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures"});
+    postWithActions("kept", {action("Archive")}, true);
+    ASSERT_EQ(shown(), "kept");
+    ASSERT_TRUE(banner()->interactiveViewController());
+    EXPECT_TRUE(service->sendStickyRequestForKey(content, true));
+    advance(HTBannerController::kDismissInterval + 1);
+    EXPECT_EQ(shown(), "kept") << "held by its content";
+    EXPECT_TRUE(service->sendStickyRequestForKey(content, false));
+    advance(HTBannerController::kDismissInterval - 0.5);
+    EXPECT_EQ(shown(), "kept");
+    advance(1 + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(service->sendStickyRequestForKey(content, true)) << "its host is disconnected";
+    advance(HTBannerController::kDismissInterval);
+    EXPECT_EQ(shown(), "");
 }
 
 // Beside another action the reply is a button of the row; a finger on it fades the row out and
