@@ -233,10 +233,13 @@ void HTBannerContainerViewController::_handleBannerTapGesture()
         proceed(nullptr);
 }
 
-bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>&,
+bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                                                          const std::shared_ptr<PWTouch>& touch)
 {
     auto touched = touch ? touch->view() : nullptr;
+    // The tap beside the banner hears no finger on the banner.
+    if (recognizer == containerTapRecognizer_)
+        return !(touched && chrome_ && touched->isDescendantOfView(chrome_.get()));
     const auto& pullDown = chrome_ ? chrome_->pullDownView() : nullptr;
     return !(touched && pullDown && touched->isDescendantOfView(pullDown.get()));
 }
@@ -325,6 +328,13 @@ void HTBannerContainerViewController::hostViewControllerDidRequestSticky(NZInter
         return;
     if (auto delegate = delegate_.lock())
         delegate->bannerViewControllerDidRequestSticky(self(), sticky);
+}
+
+void HTBannerContainerViewController::hostViewControllerServiceRequestedDismissalEnabled(
+    NZInteractiveNotificationHostViewController& host, bool enabled)
+{
+    if (&host == interactiveViewController_.get())
+        manualDismissalEnabled_ = enabled;
 }
 
 void HTBannerContainerViewController::hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&)

@@ -22,6 +22,7 @@ class HTBannerContextView;
 class HTBannerTapGestureRecognizer;
 class HTUIBannerAction;
 class HTUIBannerContext;
+class PWTapGestureRecognizer;
 class PWView;
 class PWViewControllerTransitionCoordinator;
 class SHUIApplicationSceneDeactivationAssertion;
@@ -114,6 +115,9 @@ public:
     double _pullDownViewHeight() const;
     // Runs the item's default action; the banner takes no further tap.
     void _handleBannerTapGesture();
+    // A tap beside a pulled-down banner asks for its dismissal while that is enabled.
+    void _handleBannerContainerTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    bool isManualDismissalEnabled() const { return manualDismissalEnabled_; }
     // The chrome's height limit: the preferred one, within the screen above the keyboard.
     double maximumBannerHeight() const { return maximumBannerHeight_; }
     void _updateMaximumHeights();
@@ -150,6 +154,7 @@ public:
     void hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&) override;
     void hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&) override;
     void hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController& host, bool sticky) override;
+    void hostViewControllerServiceRequestedDismissalEnabled(NZInteractiveNotificationHostViewController& host, bool enabled) override;
 
     // NZNotificationActionTextInputDelegate
     void textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,
@@ -202,6 +207,8 @@ private:
     std::uint64_t loadGeneration_ = 0;
     std::shared_ptr<FNCancellable> remoteLoadingTimeout_;
     std::shared_ptr<HTBannerTapGestureRecognizer> tapRecognizer_;
+    std::shared_ptr<PWTapGestureRecognizer> containerTapRecognizer_;
+    bool manualDismissalEnabled_ = true;
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;
     FNRect keyboardFrame_;

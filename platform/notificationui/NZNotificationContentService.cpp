@@ -55,19 +55,31 @@ void NZNotificationContentService::_requestHost(const std::string& name, const s
     }
 }
 
-bool NZNotificationContentService::sendStickyRequestForKey(const std::string& key, bool sticky)
+bool NZNotificationContentService::_tellConnectedHostsOfKey(
+    const std::string& key, const std::function<void(NZInteractiveNotificationHostViewController&, NZHostViewControllerDelegate&)>& tell)
 {
-    bool sent = false;
+    bool found = false;
     const auto hosts = hosts_;
     for (const auto& weak : hosts) {
         auto host = weak.lock();
         if (!host || host->key() != key || !host->isConnected())
             continue;
         if (auto delegate = host->delegate())
-            delegate->hostViewControllerDidRequestSticky(*host, sticky);
-        sent = true;
+            tell(*host, *delegate);
+        found = true;
     }
-    return sent;
+    return found;
+}
+
+bool NZNotificationContentService::sendStickyRequestForKey(const std::string& key, bool sticky)
+{
+    return _tellConnectedHostsOfKey(key, [sticky](auto& host, auto& delegate) { delegate.hostViewControllerDidRequestSticky(host, sticky); });
+}
+
+bool NZNotificationContentService::sendDismissalEnabledForKey(const std::string& key, bool enabled)
+{
+    return _tellConnectedHostsOfKey(
+        key, [enabled](auto& host, auto& delegate) { delegate.hostViewControllerServiceRequestedDismissalEnabled(host, enabled); });
 }
 
 void NZInteractiveNotificationHostViewController::requestInteractiveNotificationControllerWithNameBundleIdentifierContextCompletion(

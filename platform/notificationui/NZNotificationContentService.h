@@ -4,6 +4,7 @@
 #include "foundation/FNValue.h"
 #include "notificationui/NZInteractiveNotificationHostViewController.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,12 +38,18 @@ public:
     // The content of "bundle/name" asks to keep its banner up (or lets it go), as the other
     // process would; only hosts still connected pass it on. Answers whether one did.
     bool sendStickyRequestForKey(const std::string& key, bool sticky);
+    // The same content lets a tap beside its banner put it away, or not.
+    bool sendDismissalEnabledForKey(const std::string& key, bool enabled);
 
     void _requestHost(const std::string& name, const std::string& bundleIdentifier, const FNValue& context,
                       NZInteractiveNotificationHostViewController::Completion completion);
     void _noteDisconnected(const std::string& key) { disconnections_.push_back(key); }
 
 private:
+    // Tells the delegates of the connected hosts of the key; answers whether there was one.
+    bool _tellConnectedHostsOfKey(const std::string& key, const std::function<void(NZInteractiveNotificationHostViewController&,
+                                                                                      NZHostViewControllerDelegate&)>& tell);
+
     std::vector<std::weak_ptr<NZRemoteInteractiveNotificationViewController>> hosts_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> requests_;

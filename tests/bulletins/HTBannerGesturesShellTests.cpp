@@ -200,6 +200,31 @@ TEST_F(HTBannerGesturesShellTest, HostedContentKeepsTheBannerUpAndLetsItGo)
     EXPECT_EQ(shown(), "");
 }
 
+// With the quick reply open the pulled-down banner takes the whole screen; a finger tapping
+// beside it puts it away without running its action.
+TEST_F(HTBannerGesturesShellTest, ATapBesideAPulledDownBannerPutsItAway)
+{
+    auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+    reply->setActivationMode(POActionActivationModeBackground);
+    reply->setBehavior(1);
+    reply->setBlock([this](const std::shared_ptr<FNObject>&) {
+        ran_.push_back("reply");
+        return true;
+    });
+    postWithActions("tapped away", {reply});
+    ASSERT_EQ(shown(), "tapped away");
+    PWTouchInjector().perform(drag(30, 150, 0.3));
+    settle();
+    ASSERT_TRUE(banner() && banner()->isPulledDown());
+    ASSERT_TRUE(banner()->isManualDismissalEnabled());
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    PWTouchInjector().tapAtPoint({screen.width / 2, screen.height - 60});
+    runUntilIdle();
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(ran_.empty());
+}
+
 // Beside another action the reply is a button of the row; a finger on it fades the row out and
 // the reply field in, and the field stays.
 TEST_F(HTBannerGesturesShellTest, TheReplyButtonFadesToTheReplyField)

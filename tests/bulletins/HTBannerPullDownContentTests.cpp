@@ -269,6 +269,26 @@ TEST_P(HTBannerRemoteContentTest, WaitsAtMostTenSeconds)
     }
 }
 
+// The content another process draws may turn off putting the banner away by a tap beside it,
+// and on again; content of a banner already replaced changes nothing.
+TEST_F(HTBannerPullDownContentTest, HostedContentTurnsTheTapBesideOffAndOn)
+{
+    const std::string key = "com.varnel.Mailer.content/MessageViewController";
+    auto service = NZNotificationContentService::sharedInstance();
+    scriptMailContent(0);
+    showBulletin(remoteBulletin("first"));
+    FNRunLoopTesting::advanceTimeForTesting(0);
+    ASSERT_NE(controller_->interactiveViewController(), nullptr);
+    EXPECT_TRUE(controller_->isManualDismissalEnabled());
+    ASSERT_TRUE(service->sendDismissalEnabledForKey(key, false));
+    EXPECT_FALSE(controller_->isManualDismissalEnabled());
+    ASSERT_TRUE(service->sendDismissalEnabledForKey(key, true));
+    EXPECT_TRUE(controller_->isManualDismissalEnabled());
+    showBulletin(bulletinWithActions({loggingAction("one")}, "second"));
+    EXPECT_FALSE(service->sendDismissalEnabledForKey(key, false)) << "its host is disconnected";
+    EXPECT_TRUE(controller_->isManualDismissalEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Loads, HTBannerRemoteContentTest,
                          testing::Values(RemoteLoadCase{"quick", 0, true, 0, true}, RemoteLoadCase{"slow", 4, true, 4, true},
                                          RemoteLoadCase{"too slow", 25, true, 10, false},
