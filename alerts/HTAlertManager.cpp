@@ -12,6 +12,7 @@
 #include "hearthfoundation/HTFLog.h"
 #include "keelson/KLSHIDServices.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWColor.h"
@@ -423,8 +424,19 @@ void HTAlertManager::alertDidChangeOrientationEventsEnabled(HTAlert& alert)
 
 void HTAlertManager::alertDidChangeOccluding(HTAlert& alert)
 {
-    if (sharedAlert(alert) == activeAlert())
-        sceneCarriesOcclusions_ = alert._isOccluding();
+    if (sharedAlert(alert) != activeAlert() || !alertServerScene_ || alertSceneCarriesOcclusions() == alert._isOccluding())
+        return;
+    // The scene server occludes what lies under a scene by what its client settings say.
+    auto clientSettings = alertServerScene_->clientSettings() ? alertServerScene_->clientSettings()->copy()
+                                                              : std::make_shared<SHSceneClientSettings>();
+    clientSettings->setOcclusions(alert._isOccluding() ? std::vector<FNRect>{FNRect::make(0, 0, 1, 1)} : std::vector<FNRect>{});
+    SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(alertServerScene_, clientSettings, nullptr);
+}
+
+bool HTAlertManager::alertSceneCarriesOcclusions() const
+{
+    auto clientSettings = alertServerScene_ ? alertServerScene_->clientSettings() : nullptr;
+    return clientSettings && !clientSettings->occlusions().empty();
 }
 
 void HTAlertManager::alertWantsToForceWallpaperTunnelUpdate(HTAlert&)

@@ -98,7 +98,7 @@ public:
     const std::shared_ptr<SHScene>& alertScene() const { return alertServerScene_; }
     std::shared_ptr<SHSceneContextHostManager> contextHostManager() const;
     // Whether the scene's client settings carry the full-screen occlusion (the top alert occludes).
-    bool alertSceneCarriesOcclusions() const { return sceneCarriesOcclusions_; }
+    bool alertSceneCarriesOcclusions() const;
 
     std::shared_ptr<HTAlert> activeAlert() const { return alerts_.empty() ? nullptr : alerts_.front(); }
     std::vector<std::shared_ptr<HTAlert>> allAlerts() const { return alerts_; }
@@ -188,7 +188,6 @@ private:
 
     const std::shared_ptr<PWScreen> screen_;
     std::shared_ptr<SHScene> alertServerScene_;
-    bool sceneCarriesOcclusions_ = false;
     std::shared_ptr<HTAlertWindow> alertWindow_;
     std::shared_ptr<HTAlertWindow> deferredAlertWindow_;
     std::vector<std::shared_ptr<HTAlert>> alerts_;

@@ -61,6 +61,11 @@ bool HTApplication::suppressesControlCenter() const
     return info_ && info_->entitlements()["com.varnel.hearth.disallowControlCenter"].boolValue(false);
 }
 
+bool HTApplication::suppressesNotificationCenter() const
+{
+    return info_ && info_->entitlements()["com.varnel.hearth.disallowNotificationCenter"].boolValue(false);
+}
+
 void HTApplication::_terminationAssertionRemoved(bool cacheDeletion)
 {
     if (terminationAssertionCount_ > 0)

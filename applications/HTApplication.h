@@ -237,6 +237,9 @@ public:
     // Whether the control centre must stay away while this application is in front: a profile
     // forbids it over applications, or the application's entitlement refuses it.
     bool suppressesControlCenter() const;
+    // Whether the application's entitlement keeps the notification centre from being pulled down
+    // over it.
+    bool suppressesNotificationCenter() const;
     bool isAnyTerminationAssertionHeld() const { return terminationAssertionCount_ > 0; }
     // Held while the application's caches are being deleted; it cannot launch meanwhile.
     bool isCacheCleaningTerminationAssertionHeld() const { return cacheCleaningTerminationAssertionCount_ > 0; }

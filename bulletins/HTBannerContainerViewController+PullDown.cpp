@@ -125,12 +125,13 @@ HTBannerContainerViewController::_newTextInputViewControllerForAction(const std:
     return input;
 }
 
-void HTBannerContainerViewController::_addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller)
+void HTBannerContainerViewController::_addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller,
+                                                                     bool animated)
 {
     controller->beginAppearanceTransition(true, false);
     addChildViewController(controller);
     auto chrome = _bannerViewCreatingIfNecessary();
-    chrome->setPullDownView(controller->view());
+    chrome->replacePullDownViewWithViewAnimated(controller->view(), animated);
     chrome->setPullDownBottomOverhangHeight(interactiveViewController_ ? interactiveViewController_->bottomOverhangHeight() : 0);
     chrome->setPullDownViewHeight(_pullDownViewHeight());
     controller->didMoveToParentViewController(self());
@@ -232,10 +233,13 @@ void HTBannerContainerViewController::_handleBannerTapGesture()
         proceed(nullptr);
 }
 
-bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>&,
+bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                                                          const std::shared_ptr<PWTouch>& touch)
 {
     auto touched = touch ? touch->view() : nullptr;
+    // The tap beside the banner hears no finger on the banner.
+    if (recognizer == containerTapRecognizer_)
+        return !(touched && chrome_ && touched->isDescendantOfView(chrome_.get()));
     const auto& pullDown = chrome_ ? chrome_->pullDownView() : nullptr;
     return !(touched && pullDown && touched->isDescendantOfView(pullDown.get()));
 }
@@ -294,7 +298,7 @@ void HTBannerContainerViewController::transitionToAction(const std::shared_ptr<H
     if (interactiveViewController_)
         _removeInteractiveViewController();
     interactiveViewController_ = input;
-    _addChildPullDownViewController(input);
+    _addChildPullDownViewController(input, true);
     _updateMaximumHeights();
     view()->layoutIfNeeded();
     std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
@@ -314,6 +318,23 @@ void HTBannerContainerViewController::transitionToAction(const std::shared_ptr<H
 void HTBannerContainerViewController::hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&)
 {
     _updateMaximumHeights();
+}
+
+void HTBannerContainerViewController::hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController& host,
+                                                                         bool sticky)
+{
+    // Content on its way out (a replaced context's) speaks for no banner.
+    if (&host != interactiveViewController_.get())
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->bannerViewControllerDidRequestSticky(self(), sticky);
+}
+
+void HTBannerContainerViewController::hostViewControllerServiceRequestedDismissalEnabled(
+    NZInteractiveNotificationHostViewController& host, bool enabled)
+{
+    if (&host == interactiveViewController_.get())
+        manualDismissalEnabled_ = enabled;
 }
 
 void HTBannerContainerViewController::hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&)

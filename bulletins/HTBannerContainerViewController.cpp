@@ -2,6 +2,7 @@
 
 #include "bulletins/HTBannerButtonView.h"
 #include "bulletins/HTBannerContainerView.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerTapGestureRecognizer.h"
 #include "bulletins/HTBulletinBannerItem.h"
@@ -102,9 +103,24 @@ void HTBannerContainerViewController::loadView()
     });
     tapRecognizer_->setDelegate(self());
     chrome_->addGestureRecognizer(tapRecognizer_);
+    containerTapRecognizer_ = std::make_shared<PWTapGestureRecognizer>();
+    containerTapRecognizer_->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto strong = weakSelf.lock())
+            strong->_handleBannerContainerTapGesture(recognizer);
+    });
+    containerTapRecognizer_->setDelegate(self());
+    container->addGestureRecognizer(containerTapRecognizer_);
     container->setBackgroundView(backgroundView_);
     container->setBannerView(chrome_);
     setView(container);
+}
+
+void HTBannerContainerViewController::_handleBannerContainerTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (!recognizer || recognizer->state() != PWGestureRecognizerState::Ended || !pulledDown_ || !manualDismissalEnabled_)
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->bannerViewControllerDidRequestDismissal(self());
 }
 
 std::shared_ptr<HTBannerContextView> HTBannerContainerViewController::_bannerViewCreatingIfNecessary()

@@ -22,6 +22,7 @@ class HTBannerContextView;
 class HTBannerTapGestureRecognizer;
 class HTUIBannerAction;
 class HTUIBannerContext;
+class PWTapGestureRecognizer;
 class PWView;
 class PWViewControllerTransitionCoordinator;
 class SHUIApplicationSceneDeactivationAssertion;
@@ -33,6 +34,8 @@ public:
     virtual void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidShrinkForKeyboard(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) {}
+    // The banner's hosted content asks it to stay up, or lets it go again.
+    virtual void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>&, bool) {}
     // Around one of the banner's actions running (a tap, a button).
     virtual void bannerViewControllerWillSelectAction(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) {}
@@ -112,6 +115,9 @@ public:
     double _pullDownViewHeight() const;
     // Runs the item's default action; the banner takes no further tap.
     void _handleBannerTapGesture();
+    // A tap beside a pulled-down banner asks for its dismissal while that is enabled.
+    void _handleBannerContainerTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    bool isManualDismissalEnabled() const { return manualDismissalEnabled_; }
     // The chrome's height limit: the preferred one, within the screen above the keyboard.
     double maximumBannerHeight() const { return maximumBannerHeight_; }
     void _updateMaximumHeights();
@@ -147,6 +153,8 @@ public:
     // NZHostViewControllerDelegate
     void hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&) override;
     void hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&) override;
+    void hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController& host, bool sticky) override;
+    void hostViewControllerServiceRequestedDismissalEnabled(NZInteractiveNotificationHostViewController& host, bool enabled) override;
 
     // NZNotificationActionTextInputDelegate
     void textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,
@@ -178,7 +186,8 @@ private:
     _newTextInputViewControllerForAction(const std::shared_ptr<HTUIBannerAction>& action);
     void _setInteractiveViewController(const std::shared_ptr<NZInteractiveNotificationHostViewController>& controller);
     void _removeInteractiveViewController();
-    void _addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
+    // Animated, its view cross-fades with the one it replaces.
+    void _addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller, bool animated = false);
     void _removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
     void _setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller);
     void _removeButtonViewController();
@@ -198,6 +207,8 @@ private:
     std::uint64_t loadGeneration_ = 0;
     std::shared_ptr<FNCancellable> remoteLoadingTimeout_;
     std::shared_ptr<HTBannerTapGestureRecognizer> tapRecognizer_;
+    std::shared_ptr<PWTapGestureRecognizer> containerTapRecognizer_;
+    bool manualDismissalEnabled_ = true;
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;
     FNRect keyboardFrame_;

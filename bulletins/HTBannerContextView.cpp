@@ -302,6 +302,35 @@ void HTBannerContextView::setPullDownView(const std::shared_ptr<PWView>& view)
         pullDownContainerView_->addSubview(view);
 }
 
+void HTBannerContextView::replacePullDownViewWithViewAnimated(const std::shared_ptr<PWView>& view, bool animated)
+{
+    if (!view || !animated || view == pullDownView_) {
+        setPullDownView(view);
+        return;
+    }
+    auto old = std::exchange(pullDownView_, view);
+    std::weak_ptr<HTBannerContextView> weakSelf = std::static_pointer_cast<HTBannerContextView>(shared_from_this());
+    pullDownContainerView_->addSubview(view);
+    pullDownContainerView_->layoutIfNeeded();
+    view->setAlpha(0);
+    PWView::animateWithDurationAnimationsCompletion(
+        HTBannerContextView::kPullDownCrossFadeDuration,
+        [old, view] {
+            if (old)
+                old->setAlpha(0);
+            view->setAlpha(1);
+        },
+        [weakSelf, old](bool) {
+            if (!old)
+                return;
+            // Shown again meanwhile, it stays.
+            auto self = weakSelf.lock();
+            if (!self || self->pullDownView_ != old)
+                old->removeFromSuperview();
+            old->setAlpha(1);
+        });
+}
+
 void HTBannerContextView::setAccessoryView(const std::shared_ptr<PWView>& view)
 {
     if (accessoryView_)

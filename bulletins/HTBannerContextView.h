@@ -52,6 +52,9 @@ public:
     void setHighlighted(bool highlighted);
     const std::shared_ptr<PWView>& pullDownView() const { return pullDownView_; }
     void setPullDownView(const std::shared_ptr<PWView>& view);
+    static constexpr double kPullDownCrossFadeDuration = 0.25;
+    // Animated, the new view fades in over the old one, which goes when the fade ends.
+    void replacePullDownViewWithViewAnimated(const std::shared_ptr<PWView>& view, bool animated);
     const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
     void setAccessoryView(const std::shared_ptr<PWView>& view);
     void setGrabberVisible(bool visible);

@@ -904,6 +904,12 @@ void HTBannerController::bannerViewControllerDidRequestDismissal(const std::shar
     dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
 }
 
+void HTBannerController::bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>& controller, bool sticky)
+{
+    if (controller == bannerViewController_)
+        _setBannerSticky(sticky);
+}
+
 void HTBannerController::bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&)
 {
     _stopCurrentSound();

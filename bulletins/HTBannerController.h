@@ -99,6 +99,7 @@ public:
     // HTBannerContextViewControllerDelegate
     void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) override;
+    void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>& controller, bool sticky) override;
     void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) override;
     // HTBannerGestureHandlerDelegate
     void handlerPulledBannerByDisplacement(HTBannerGestureHandler& handler, double displacement) override;

@@ -1,5 +1,8 @@
 #include "bulletins/HTBulletinBannerController.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "compositing/GXImage.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinBannerItem.h"
@@ -391,6 +394,18 @@ void HTBulletinBannerController::observerNoteServerConnectionStateChanged(POObse
         if (auto strong = weakSelf.lock())
             strong->observerNoteAlertBehaviorOverridesChanged(observer, overrides);
     });
+}
+
+std::optional<POThumbnailSizeConstraints> HTBulletinBannerController::observerThumbnailSizeConstraintsForAttachmentType(POObserver&, int type)
+{
+    return HTBulletinAttachmentFactory::bannerThumbnailConstraintsForAttachmentType(type);
+}
+
+std::shared_ptr<FNObject> HTBulletinBannerController::observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver&, int type,
+                                                                                                           const FNData& data,
+                                                                                                           const std::string&)
+{
+    return HTBulletinAttachmentFactory::bannerImageForAttachmentTypeThumbnailData(type, data);
 }
 
 void HTBulletinBannerController::observerNoteAlertBehaviorOverridesChanged(POObserver&, std::uint32_t overrides)

@@ -90,6 +90,10 @@ public:
     void observerUpdateSectionInfo(POObserver&, const std::shared_ptr<POSectionInfo>& info) override;
     void observerNoteServerConnectionStateChanged(POObserver& observer, bool connected) override;
     void observerNoteAlertBehaviorOverridesChanged(POObserver&, std::uint32_t overrides) override;
+    bool observerShouldFetchAttachmentImageBeforeBulletinDelivery(POObserver&) override { return true; }
+    std::optional<POThumbnailSizeConstraints> observerThumbnailSizeConstraintsForAttachmentType(POObserver& observer, int type) override;
+    std::shared_ptr<FNObject> observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver& observer, int type, const FNData& data,
+                                                                                   const std::string& key) override;
 
     void _init();
 

@@ -1,6 +1,7 @@
 #include "bulletins/HTBulletinBannerItem.h"
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
+#include "compositing/GXImage.h"
 #include "bulletins/HTBulletinsNeighbours.h"
 #include "core/Hearth.h"
 #include "foundation/FNFormat.h"
@@ -92,9 +93,20 @@ bool HTBulletinBannerItem::isSticky() const { return seed_ && seed_->isSticky();
 
 std::shared_ptr<GXImage> HTBulletinBannerItem::iconImage() const { return nullptr; }
 
-std::optional<std::string> HTBulletinBannerItem::attachmentText() const { return std::nullopt; }
+std::optional<std::string> HTBulletinBannerItem::attachmentText() const
+{
+    if (!seed_ || isFolded() || seed_->primaryAttachmentType() == 0)
+        return std::nullopt;
+    const bool showingImage = observer_ && seed_->composedAttachmentImageWithObserver(*observer_);
+    return HTBulletinAttachmentFactory::bannerTextForAdditionalAttachmentsShowingImage(seed_->numberOfAdditionalAttachments(), showingImage);
+}
 
-std::shared_ptr<GXImage> HTBulletinBannerItem::attachmentImage() const { return nullptr; }
+std::shared_ptr<GXImage> HTBulletinBannerItem::attachmentImage() const
+{
+    if (!seed_ || isFolded() || !observer_)
+        return nullptr;
+    return std::dynamic_pointer_cast<GXImage>(seed_->composedAttachmentImageWithObserver(*observer_));
+}
 
 std::shared_ptr<POAction> HTBulletinBannerItem::_defaultPOAction() const
 {

@@ -202,10 +202,10 @@ bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
                            explanation.empty() ? std::string("(unknown reason)") : explanation);
         return false;
     }
-    auto lockState = HTLockStateAggregator::sharedInstance();
-    if (lockState->hasAnyLockState() && !HTNeighbourNotificationCenterIsAvailableWhileLocked())
-        return refuse("Not allowing gesture because NC is not available while locked.");
     auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    auto lockState = HTLockStateAggregator::sharedInstance();
+    if (lockState->hasAnyLockState() && notificationCenter && !notificationCenter->isAvailableWhileLocked())
+        return refuse("Not allowing gesture because NC is not available while locked.");
     if (notificationCenter && notificationCenter->isVisible() && !HTNeighbourNotificationCenterGrabberIsVisible())
         return refuse("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
@@ -217,7 +217,7 @@ bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
     if (HTNeighbourUIPluginSuppressesNotifications())
         return refuse("Not allowing gesture because blocking UI plugin (assistant?) is showing.");
     for (const auto& application : HTWorkspaceForegroundApplications())
-        if (application && HTNeighbourApplicationSuppressesNotificationCenter(application))
+        if (application && application->suppressesNotificationCenter())
             return refuse("Not allowing gesture because top application suppresses NC.");
     if (auto alert = HTWorkspaceActiveAlert(); alert && alert->suppressesNotificationCenter())
         return refuse("Not allowing gesture because top alert suppresses NC.");

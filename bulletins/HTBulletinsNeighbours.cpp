@@ -4,11 +4,6 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 
-bool HTNeighbourNotificationCenterIsAvailableWhileLocked()
-{
-    return true;
-}
-
 bool HTNeighbourNotificationCenterGrabberIsVisible()
 {
     auto centre = HTNotificationCenterController::sharedInstanceIfExists();
@@ -18,11 +13,6 @@ bool HTNeighbourNotificationCenterGrabberIsVisible()
 bool HTNeighbourUIPluginSuppressesNotifications()
 {
     return HTUIPluginManager::sharedInstance()->suppressingNotifications();
-}
-
-bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>&)
-{
-    return false;
 }
 
 bool HTNeighbourLockScreenPermitsNotificationCenterGesture()

@@ -9,14 +9,10 @@
 
 class HTApplication;
 
-// The notification centre keeps no lock-screen availability yet: it is available while locked.
-bool HTNeighbourNotificationCenterIsAvailableWhileLocked();
-// The notification centre has no grabber yet: never visible.
+// Whether the notification centre's grabber tab shows.
 bool HTNeighbourNotificationCenterGrabberIsVisible();
 // Whether a visible user-interface plug-in (the assistant) holds notifications back.
 bool HTNeighbourUIPluginSuppressesNotifications();
-// Applications carry no notification-centre entitlement yet: none suppresses it.
-bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>& application);
 // The lock screen in use (or the login window) permits the notification centre's edge gesture.
 bool HTNeighbourLockScreenPermitsNotificationCenterGesture();
 // The passcode alert asked for on the action's behalf; the completion hears how it ended

@@ -1,6 +1,9 @@
 #include "bulletins/HTDefaultBannerTextView.h"
 
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
 #include "core/HTDeviceClass.h"
 #include "foundation/FNTimeZone.h"
 #include "notificationui/NZNotificationDateLabel.h"
@@ -8,74 +11,150 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
-#include "toolkit/PWImage.h"
-#include "toolkit/PWImageView.h"
-#include "toolkit/PWLabel.h"
+#include "toolkit/PWFontTextStyle.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kTextSize = 13;
-constexpr double kRelevanceDateTextSize = 11;
+// The nominal title baselines, before the text size scales them, and the baseline the small-size
+// correction is measured against (20 on the large tablet too).
+constexpr double kBannerTextPrimaryBaseline = 20;
+constexpr double kBannerTextLargeTabletPrimaryBaseline = 28;
+constexpr double kBannerTextBaselineCorrectionReference = 20;
 // The start label's style that adds the time of day to a day.
-constexpr int kRelevanceDateStyle = 1;
-// The line break mode that cuts the tail of a text too long.
-constexpr int kTruncateTail = 4;
+constexpr int kBannerTextRelevanceDateStyle = 1;
+constexpr const char* kBannerTextNoBreakSpace = "\u00a0";
 
-bool htIsEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
-
-std::shared_ptr<PWLabel> htBannerLabel(std::shared_ptr<PWFont> font, int lines)
+bool htBannerTextIsLargeTablet()
 {
-    auto label = std::make_shared<PWLabel>();
-    label->setFont(std::move(font));
-    label->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
-    label->setNumberOfLines(lines);
-    label->setLineBreakMode(kTruncateTail);
-    return label;
+    auto screen = PWScreen::mainScreen();
+    return HTDeviceIsTablet() && screen && screen->_referenceBounds().size.height > 1024;
 }
 
-// The natural one-line size of a label's text.
-FNSize htBannerTextNaturalSize(const PWLabel& label)
+// Rounded to the main screen's pixel grid.
+double htBannerTextRound(double value)
 {
-    return label.textRectForBoundsLimitedToNumberOfLines({{0, 0}, {1e6, 1e6}}, 1).size;
+    const auto screen = PWScreen::mainScreen();
+    const double scale = screen && screen->scale() > 0 ? screen->scale() : 1;
+    return std::round(value * scale) / scale;
 }
 
-FNRect htLeadingRect(const FNRect& bounds, double top, FNSize size)
+bool htBannerTextIsRightToLeft() { return PWApplication::userInterfaceLayoutDirectionIsRightToLeft(); }
+
+PWFontTextStyle htBannerTextStyle() { return htBannerTextIsLargeTablet() ? PWFontTextStyle::Body : PWFontTextStyle::Footnote; }
+
+bool htBannerTextIsEmpty(const std::optional<PWAttributedString>& text) { return !text || text->string().empty(); }
+
+std::optional<std::string> htBannerTextPlain(const std::optional<PWAttributedString>& text)
 {
-    const double left = PWApplication::userInterfaceLayoutDirectionIsRightToLeft()
-                            ? bounds.origin.x + bounds.size.width - size.width
-                            : bounds.origin.x;
+    return text ? std::optional<std::string>(text->string()) : std::nullopt;
+}
+
+// How the text engine sets the string: at most the lines (0 as many as it needs), the last one cut.
+GXTextAttributes htBannerTextAttributes(const PWAttributedString& text, int lines)
+{
+    const auto font = HTDefaultBannerTextView::_secondaryTextFont();
+    return text.textAttributes(*font, {1, 1, 1, 1}, lines, GXLineBreak::TruncateTail);
+}
+
+// The box the string fills from its top left within the width and height: as many lines as fit,
+// the last one cut.
+FNSize htBannerTextMeasure(const PWAttributedString& text, double width, double height, int& lines)
+{
+    const double lineHeight = HTDefaultBannerTextView::_secondaryTextFont()->lineHeight();
+    lines = std::max(1, static_cast<int>(std::floor((height + 0.01) / lineHeight)));
+    GXTextLayout layout(text.string(), htBannerTextAttributes(text, lines));
+    FNSize size = layout.sizeForWidth(width);
+    size.width = std::min(std::ceil(size.width), width);
+    size.height = std::min(std::ceil(size.height), std::max(height, lineHeight));
+    return size;
+}
+
+FNSize htBannerTextNaturalSize(const PWAttributedString& text)
+{
+    GXTextLayout layout(text.string(), htBannerTextAttributes(text, 1));
+    const FNSize size = layout.sizeForWidth(0);
+    return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+FNRect htBannerTextLeadingRect(const FNRect& bounds, double top, FNSize size)
+{
+    if (size.width > bounds.size.width)
+        return {{0, top}, {bounds.size.width, size.height}};
+    const double left = htBannerTextIsRightToLeft() ? bounds.origin.x + bounds.size.width - size.width : 0;
     return {{left, top}, size};
+}
+
+FNRect htBannerTextUnion(const FNRect& first, const FNRect& second)
+{
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    const double minX = std::min(first.minX(), second.minX());
+    const double minY = std::min(first.minY(), second.minY());
+    return FNRect::make(minX, minY, std::max(first.maxX(), second.maxX()) - minX, std::max(first.maxY(), second.maxY()) - minY);
+}
+
+// Draws the string in the rectangle at the opacity, its lines as many as the rectangle holds.
+void htBannerTextDraw(GXContext& context, const std::optional<PWAttributedString>& text, const FNRect& rect, double alpha)
+{
+    if (htBannerTextIsEmpty(text) || rect.isEmpty() || alpha <= 0)
+        return;
+    const double lineHeight = HTDefaultBannerTextView::_secondaryTextFont()->lineHeight();
+    const int lines = std::max(1, static_cast<int>(std::floor((rect.size.height + 0.01) / lineHeight)));
+    GXTextLayout layout(text->string(), htBannerTextAttributes(*text, lines));
+    context.beginTransparencyLayer();
+    layout.drawInRect(context, rect);
+    context.endTransparencyLayer(alpha);
 }
 
 } // namespace
 
-HTDefaultBannerTextView::HTDefaultBannerTextView()
-    : title_(htBannerLabel(PWFont::boldSystemFontOfSize(kTextSize), 1)),
-      subtitle_(htBannerLabel(PWFont::systemFontOfSize(kTextSize), 1)),
-      secondary_(htBannerLabel(PWFont::systemFontOfSize(kTextSize), 0)),
-      alternate_(htBannerLabel(PWFont::systemFontOfSize(kTextSize), 0))
+std::shared_ptr<PWFont> HTDefaultBannerTextView::_primaryTextFont()
 {
-    alternate_->setAlpha(0);
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(htBannerTextStyle(), PWFontSymbolicTraitBold);
 }
+
+std::shared_ptr<PWFont> HTDefaultBannerTextView::_secondaryTextFont()
+{
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(htBannerTextStyle(), PWFontSymbolicTraitTightLeading);
+}
+
+std::shared_ptr<PWFont> HTDefaultBannerTextView::_secondaryItalicTextFont()
+{
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(htBannerTextStyle(),
+                                                                 PWFontSymbolicTraitItalic | PWFontSymbolicTraitTightLeading);
+}
+
+std::shared_ptr<PWFont> HTDefaultBannerTextView::_defaultRelevanceDateFont()
+{
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle::Caption2, PWFontSymbolicTraitTightLeading);
+}
+
+HTDefaultBannerTextView::HTDefaultBannerTextView() {}
 
 std::shared_ptr<HTDefaultBannerTextView> HTDefaultBannerTextView::withFrame(const FNRect& frame)
 {
     auto view = std::make_shared<HTDefaultBannerTextView>();
     view->setFrame(frame);
-    for (const auto& label : {view->title_, view->subtitle_, view->secondary_, view->alternate_})
-        view->addSubview(label);
     return view;
 }
 
-std::optional<std::string> HTDefaultBannerTextView::primaryText() const { return title_->text(); }
+std::optional<std::string> HTDefaultBannerTextView::primaryText() const { return htBannerTextPlain(primaryComponent_); }
 
 void HTDefaultBannerTextView::setPrimaryText(std::optional<std::string> text)
 {
-    title_->setText(std::move(text));
-    setNeedsLayout();
+    if (text == primaryText())
+        return;
+    if (text)
+        primaryComponent_ = PWAttributedString(*text, PWTextAttributes{_primaryTextFont(), PWColor::colorWithWhiteAlpha(1, 1)});
+    else
+        primaryComponent_.reset();
+    _dropPrimaryTextAttributedString();
 }
 
 void HTDefaultBannerTextView::setPrimaryTextAccessoryImage(std::shared_ptr<GXImage> image)
@@ -83,28 +162,45 @@ void HTDefaultBannerTextView::setPrimaryTextAccessoryImage(std::shared_ptr<GXIma
     if (image == accessoryImage_)
         return;
     accessoryImage_ = std::move(image);
-    if (!accessoryImage_) {
-        if (accessoryImageView_)
-            accessoryImageView_->removeFromSuperview();
-        accessoryImageView_ = nullptr;
-    } else if (accessoryImageView_) {
-        accessoryImageView_->setImage(PWImage::imageWithBitmap(accessoryImage_));
-    } else {
-        accessoryImageView_ = std::make_shared<PWImageView>(PWImage::imageWithBitmap(accessoryImage_));
-        addSubview(accessoryImageView_);
-    }
+    _dropPrimaryTextAttributedString();
+}
+
+void HTDefaultBannerTextView::_dropPrimaryTextAttributedString()
+{
+    primaryLine_.reset();
+    primaryLineMade_ = false;
     setNeedsLayout();
+    setNeedsDisplay();
+}
+
+const std::optional<PWAttributedString>& HTDefaultBannerTextView::_primaryTextAttributedString() const
+{
+    if (primaryLineMade_)
+        return primaryLine_;
+    primaryLineMade_ = true;
+    primaryLine_.reset();
+    if (htBannerTextIsEmpty(primaryComponent_))
+        return primaryLine_;
+    // The image follows the title's text only; the space it keeps from it does not break.
+    std::string line = primaryComponent_->string();
+    if (accessoryImage_)
+        line = htBannerTextIsRightToLeft() ? kBannerTextNoBreakSpace + line : line + kBannerTextNoBreakSpace;
+    primaryLine_ = PWAttributedString(line, PWTextAttributes{_primaryTextFont(), PWColor::colorWithWhiteAlpha(1, 1)});
+    return primaryLine_;
 }
 
 double HTDefaultBannerTextView::_accessoryWidth() const
 {
-    // The image follows the title's text only: an empty title shows no image either.
-    if (!accessoryImage_ || htIsEmpty(title_->text()))
-        return 0;
-    auto space = std::make_shared<PWLabel>();
-    space->setFont(title_->font());
-    space->setText(std::string("\u00a0"));
-    return htBannerTextNaturalSize(*space).width + accessoryImage_->size().width;
+    return accessoryImage_ && !htBannerTextIsEmpty(primaryComponent_) ? accessoryImage_->size().width : 0;
+}
+
+std::optional<PWAttributedString> HTDefaultBannerTextView::_attributedStringForSecondaryTextItalicized(std::optional<std::string> text,
+                                                                                                   bool italicized) const
+{
+    if (!text)
+        return std::nullopt;
+    return PWAttributedString(*text, PWTextAttributes{italicized ? _secondaryItalicTextFont() : _secondaryTextFont(),
+                                                      PWColor::colorWithWhiteAlpha(1, italicized ? 0.5 : 1.0)});
 }
 
 void HTDefaultBannerTextView::setRelevanceDate(std::optional<FNDate> date)
@@ -114,12 +210,13 @@ void HTDefaultBannerTextView::setRelevanceDate(std::optional<FNDate> date)
             relevanceDateLabel_->removeFromSuperview();
         relevanceDateLabel_ = nullptr;
         setNeedsLayout();
+        setNeedsDisplay();
         return;
     }
     if (!relevanceDateLabel_) {
         relevanceDateLabel_ = NZNotificationDateLabelFactory::sharedInstance()->startLabelWithStartDateEndDateTimeZoneAllDayForStyle(
-            *date, *date, FNTimeZone::systemTimeZone(), false, kRelevanceDateStyle);
-        relevanceDateLabel_->setFont(PWFont::systemFontOfSize(kRelevanceDateTextSize));
+            *date, *date, FNTimeZone::systemTimeZone(), false, kBannerTextRelevanceDateStyle);
+        relevanceDateLabel_->setFont(_defaultRelevanceDateFont());
         relevanceDateLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
         addSubview(relevanceDateLabel_);
     } else {
@@ -127,62 +224,86 @@ void HTDefaultBannerTextView::setRelevanceDate(std::optional<FNDate> date)
         relevanceDateLabel_->setEndDateWithTimeZone(*date, FNTimeZone::systemTimeZone());
     }
     relevanceDateLabel_->updateText();
+    // Fitted afresh: the size it had (the factory's, or an earlier date's) must not bound the text.
+    relevanceDateLabel_->setBounds({{0, 0}, {0, 0}});
     relevanceDateLabel_->sizeToFit();
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
-std::optional<std::string> HTDefaultBannerTextView::subtitleText() const { return subtitle_->text(); }
+std::optional<std::string> HTDefaultBannerTextView::subtitleText() const { return htBannerTextPlain(subtitle_); }
 
 void HTDefaultBannerTextView::setSubtitleText(std::optional<std::string> text)
 {
-    _setSecondaryText(*subtitle_, std::move(text), false);
+    setSubtitleTextAttributedString(_attributedStringForSecondaryTextItalicized(std::move(text), false));
 }
 
-std::optional<std::string> HTDefaultBannerTextView::secondaryText() const { return secondary_->text(); }
+std::optional<std::string> HTDefaultBannerTextView::secondaryText() const { return htBannerTextPlain(secondary_); }
 
 void HTDefaultBannerTextView::setSecondaryTextItalicized(std::optional<std::string> text, bool italicized)
 {
-    _setSecondaryText(*secondary_, std::move(text), italicized);
+    setSecondaryTextAttributedString(_attributedStringForSecondaryTextItalicized(std::move(text), italicized));
 }
 
-std::optional<std::string> HTDefaultBannerTextView::alternateSecondaryText() const { return alternate_->text(); }
+std::optional<std::string> HTDefaultBannerTextView::alternateSecondaryText() const { return htBannerTextPlain(alternate_); }
 
 void HTDefaultBannerTextView::setAlternateSecondaryTextItalicized(std::optional<std::string> text, bool italicized)
 {
-    _setSecondaryText(*alternate_, std::move(text), italicized);
+    setAlternateSecondaryTextAttributedString(_attributedStringForSecondaryTextItalicized(std::move(text), italicized));
 }
 
-void HTDefaultBannerTextView::_setSecondaryText(PWLabel& label, std::optional<std::string> text, bool italicized)
+void HTDefaultBannerTextView::setSubtitleTextAttributedString(std::optional<PWAttributedString> text)
 {
-    // The one face has no italic: an italicized text is told apart by its dimmer colour.
-    label.setTextColor(PWColor::colorWithWhiteAlpha(1, italicized ? 0.5 : 1.0));
-    label.setText(std::move(text));
-    setNeedsLayout();
+    subtitle_ = std::move(text);
+    setNeedsDisplay();
 }
 
-double HTDefaultBannerTextView::secondaryTextAlpha() const { return secondary_->alpha(); }
-void HTDefaultBannerTextView::setSecondaryTextAlpha(double alpha) { secondary_->setAlpha(alpha); }
-double HTDefaultBannerTextView::alternateSecondaryTextAlpha() const { return alternate_->alpha(); }
-void HTDefaultBannerTextView::setAlternateSecondaryTextAlpha(double alpha) { alternate_->setAlpha(alpha); }
+void HTDefaultBannerTextView::setSecondaryTextAttributedString(std::optional<PWAttributedString> text)
+{
+    secondary_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void HTDefaultBannerTextView::setAlternateSecondaryTextAttributedString(std::optional<PWAttributedString> text)
+{
+    alternate_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void HTDefaultBannerTextView::setSecondaryTextAlpha(double alpha)
+{
+    secondaryTextAlpha_ = alpha;
+    setNeedsDisplay();
+}
+
+void HTDefaultBannerTextView::setAlternateSecondaryTextAlpha(double alpha)
+{
+    alternateSecondaryTextAlpha_ = alpha;
+    setNeedsDisplay();
+}
 
 bool HTDefaultBannerTextView::textWillWrapForWidth(double width) const
 {
-    const auto& label = htIsEmpty(secondary_->text()) ? *alternate_ : *secondary_;
-    if (htIsEmpty(label.text()))
-        return false;
-    return label.textRectForBoundsLimitedToNumberOfLines({{0, 0}, {1e6, 1e6}}, 1).size.width > width;
+    const auto& text = htBannerTextIsEmpty(secondary_) ? alternate_ : secondary_;
+    return !htBannerTextIsEmpty(text) && htBannerTextNaturalSize(*text).width > width;
 }
 
-double HTDefaultBannerTextView::_primaryTextTop(const FNRect& bounds) const
+double HTDefaultBannerTextView::_primaryTextBaselineForBounds(const FNRect&) const
 {
-    return bounds.origin.y + std::round(kPrimaryTextBaseline - title_->font()->gxFont().ascender());
+    const auto font = _primaryTextFont();
+    const double nominal = htBannerTextIsLargeTablet() ? kBannerTextLargeTabletPrimaryBaseline : kBannerTextPrimaryBaseline;
+    double baseline = PWFontScaledValueForTextStyle(htBannerTextStyle(), nominal);
+    if (baseline < nominal)
+        baseline += htBannerTextRound((kBannerTextBaselineCorrectionReference - font->lineHeight()) / 2);
+    return baseline;
 }
 
 FNSize HTDefaultBannerTextView::_primaryTextSizeForBounds(const FNRect& bounds) const
 {
-    if (htIsEmpty(title_->text()))
+    const auto& line = _primaryTextAttributedString();
+    if (!line)
         return {0, 0};
-    FNSize size = htBannerTextNaturalSize(*title_);
+    FNSize size = htBannerTextNaturalSize(*line);
     size.width += _accessoryWidth();
     const double date = relevanceDateLabel_ ? relevanceDateLabel_->frame().size.width : 0;
     if (bounds.size.width < date + size.width + kTitleDateGap)
@@ -192,80 +313,135 @@ FNSize HTDefaultBannerTextView::_primaryTextSizeForBounds(const FNRect& bounds) 
 
 FNRect HTDefaultBannerTextView::_primaryTextRectForBounds(const FNRect& bounds) const
 {
-    if (htIsEmpty(title_->text()))
-        return {{bounds.origin.x, _primaryTextTop(bounds)}, {0, 0}};
-    return htLeadingRect(bounds, _primaryTextTop(bounds), _primaryTextSizeForBounds(bounds));
+    const double top = bounds.origin.y +
+                       htBannerTextRound(_primaryTextBaselineForBounds(bounds) - _primaryTextFont()->gxFont().ascender());
+    const FNSize size = _primaryTextSizeForBounds(bounds);
+    const double left = htBannerTextIsRightToLeft() ? bounds.origin.x + bounds.size.width - size.width : bounds.origin.x;
+    return {{left, top}, size};
 }
 
 FNRect HTDefaultBannerTextView::_subtitleTextRectForBounds(const FNRect& bounds) const
 {
+    if (htBannerTextIsEmpty(subtitle_))
+        return {};
     const FNRect title = _primaryTextRectForBounds(bounds);
-    const double top = title.origin.y + title.size.height;
-    if (htIsEmpty(subtitle_->text()))
-        return {{bounds.origin.x, top}, {0, 0}};
-    FNSize size = subtitle_->textRectForBoundsLimitedToNumberOfLines({{0, 0}, {bounds.size.width, 1e6}}, 1).size;
-    return htLeadingRect(bounds, top, size);
+    const double lineHeight = _secondaryTextFont()->lineHeight();
+    int lines = 1;
+    FNSize size = htBannerTextMeasure(*subtitle_, bounds.size.width, lineHeight, lines);
+    size.height = lineHeight;
+    return htBannerTextLeadingRect(bounds, title.maxY(), size);
 }
 
-FNRect HTDefaultBannerTextView::_secondaryTextRectForBoundsLabel(const FNRect& bounds, const PWLabel& label) const
+FNRect HTDefaultBannerTextView::_secondaryTextRectForBoundsAttributedString(const FNRect& bounds,
+                                                                            const std::optional<PWAttributedString>& text) const
 {
-    const FNRect above = htIsEmpty(subtitle_->text()) ? _primaryTextRectForBounds(bounds) : _subtitleTextRectForBounds(bounds);
-    const double top = above.origin.y + above.size.height;
-    if (htIsEmpty(label.text()))
-        return {{bounds.origin.x, top}, {0, 0}};
-    const double room = std::max(0.0, bounds.origin.y + bounds.size.height - top);
-    const FNSize size = label.textRectForBoundsLimitedToNumberOfLines({{0, 0}, {bounds.size.width, room}}, 0).size;
-    return htLeadingRect(bounds, top, size);
+    if (htBannerTextIsEmpty(text))
+        return {};
+    const FNRect above = htBannerTextIsEmpty(subtitle_) ? _primaryTextRectForBounds(bounds) : _subtitleTextRectForBounds(bounds);
+    const double top = above.maxY();
+    const double room = std::max(0.0, bounds.maxY() - top);
+    int lines = 1;
+    const FNSize size = htBannerTextMeasure(*text, bounds.size.width, room, lines);
+    return htBannerTextLeadingRect(bounds, top, size);
+}
+
+FNRect HTDefaultBannerTextView::_maximumSecondaryTextRectForBounds(const FNRect& bounds) const
+{
+    const FNRect secondary = _secondaryTextRectForBoundsAttributedString(bounds, secondary_);
+    const FNRect alternate = _secondaryTextRectForBoundsAttributedString(bounds, alternate_);
+    const FNRect larger = alternate.maxY() < secondary.maxY() ? secondary : alternate;
+    return htBannerTextUnion(larger, _subtitleTextRectForBounds(bounds));
+}
+
+bool HTDefaultBannerTextView::_hasSecondaryText() const
+{
+    return !htBannerTextIsEmpty(secondary_) || !htBannerTextIsEmpty(alternate_) || !htBannerTextIsEmpty(subtitle_);
 }
 
 FNSize HTDefaultBannerTextView::sizeThatFits(FNSize size) const
 {
     const FNRect bounds{{0, 0}, size};
-    FNRect lowest = _primaryTextRectForBounds(bounds);
-    double width = lowest.size.width;
-    for (const FNRect& rect : {_subtitleTextRectForBounds(bounds), _secondaryTextRectForBoundsLabel(bounds, *secondary_),
-                               _secondaryTextRectForBoundsLabel(bounds, *alternate_)}) {
-        if (rect.size.height <= 0)
-            continue;
-        width = std::max(width, rect.size.width);
-        if (rect.origin.y + rect.size.height > lowest.origin.y + lowest.size.height)
-            lowest = rect;
-    }
-    return {width, lowest.origin.y + lowest.size.height};
+    const FNRect rect = _hasSecondaryText() ? _maximumSecondaryTextRectForBounds(bounds) : _primaryTextRectForBounds(bounds);
+    return {rect.size.width, rect.maxY()};
 }
 
 void HTDefaultBannerTextView::layoutSubviews()
 {
+    if (!relevanceDateLabel_)
+        return;
     const FNRect bounds = this->bounds();
-    const FNRect title = _primaryTextRectForBounds(bounds);
-    const bool rightToLeft = PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
-    const double accessory = std::min(_accessoryWidth(), title.size.width);
-    // A title cut short keeps its image: the text gives way before it.
-    FNRect text = title;
-    text.size.width -= accessory;
-    if (rightToLeft)
-        text.origin.x += accessory;
-    title_->setFrame(text);
-    if (accessoryImageView_) {
-        accessoryImageView_->setHidden(accessory <= 0);
-        const FNSize image = accessoryImage_->size();
-        const double left = rightToLeft ? title.origin.x : title.origin.x + title.size.width - image.width;
-        const double top = title.origin.y + std::round((title.size.height - image.height) / 2);
-        accessoryImageView_->setFrame({{left, top}, image});
+    const FNSize size = relevanceDateLabel_->frame().size;
+    const double top = bounds.origin.y + htBannerTextRound(_primaryTextBaselineForBounds(bounds) -
+                                                                        relevanceDateLabel_->font()->gxFont().ascender());
+    const double titleWidth = _primaryTextSizeForBounds(bounds).width;
+    const bool rightToLeft = htBannerTextIsRightToLeft();
+    double left;
+    if (HTDeviceIsTablet())
+        left = rightToLeft ? bounds.origin.x : bounds.maxX() - size.width;
+    else
+        left = rightToLeft ? bounds.maxX() - titleWidth - kTitleDateGap - size.width : bounds.origin.x + titleWidth + kTitleDateGap;
+    relevanceDateLabel_->setFrame({{left, top}, size});
+}
+
+void HTDefaultBannerTextView::setFrame(const FNRect& frame)
+{
+    const FNSize before = bounds().size;
+    PWView::setFrame(frame);
+    if (bounds().size != before) {
+        setNeedsLayout();
+        setNeedsDisplay();
     }
-    if (relevanceDateLabel_) {
-        const FNSize size = relevanceDateLabel_->frame().size;
-        const double top = bounds.origin.y + std::round(kPrimaryTextBaseline - relevanceDateLabel_->font()->gxFont().ascender());
-        const double titleWidth = _primaryTextSizeForBounds(bounds).width;
-        const double right = bounds.origin.x + bounds.size.width;
-        double left;
-        if (HTDeviceIsTablet())
-            left = rightToLeft ? bounds.origin.x : right - size.width;
-        else
-            left = rightToLeft ? right - titleWidth - kTitleDateGap - size.width : bounds.origin.x + titleWidth + kTitleDateGap;
-        relevanceDateLabel_->setFrame({{left, top}, size});
+}
+
+void HTDefaultBannerTextView::setBounds(const FNRect& bounds)
+{
+    const FNSize before = this->bounds().size;
+    PWView::setBounds(bounds);
+    if (this->bounds().size != before) {
+        setNeedsLayout();
+        setNeedsDisplay();
     }
-    subtitle_->setFrame(_subtitleTextRectForBounds(bounds));
-    secondary_->setFrame(_secondaryTextRectForBoundsLabel(bounds, *secondary_));
-    alternate_->setFrame(_secondaryTextRectForBoundsLabel(bounds, *alternate_));
+}
+
+std::shared_ptr<GXImage> HTDefaultBannerTextView::_drawnContentsForScale(double scale) const
+{
+    const FNRect bounds{{0, 0}, this->bounds().size};
+    if (bounds.size.width <= 0 || bounds.size.height <= 0)
+        return nullptr;
+    GXContext context(bounds.size, scale);
+    // The title line: its text cut before the image, which keeps its place at the line's end.
+    if (const auto& line = _primaryTextAttributedString()) {
+        const FNRect title = _primaryTextRectForBounds(bounds);
+        const double accessory = std::min(_accessoryWidth(), title.size.width);
+        const bool rightToLeft = htBannerTextIsRightToLeft();
+        FNRect text = title;
+        text.size.width -= accessory;
+        if (rightToLeft)
+            text.origin.x += accessory;
+        if (text.size.width > 0) {
+            GXTextLayout layout(line->string(), line->textAttributes(*_primaryTextFont(), {1, 1, 1, 1}, 1, GXLineBreak::TruncateTail));
+            layout.drawInRect(context, text);
+        }
+        if (accessory > 0) {
+            const FNSize image = accessoryImage_->size();
+            const double left = rightToLeft ? title.origin.x : title.maxX() - image.width;
+            const double top = title.origin.y + std::round((title.size.height - image.height) / 2);
+            context.drawImage(*accessoryImage_, {{left, top}, image});
+        }
+    }
+    htBannerTextDraw(context, secondary_, _secondaryTextRectForBoundsAttributedString(bounds, secondary_), secondaryTextAlpha_);
+    htBannerTextDraw(context, subtitle_, _subtitleTextRectForBounds(bounds), 1.0);
+    htBannerTextDraw(context, alternate_, _secondaryTextRectForBoundsAttributedString(bounds, alternate_), alternateSecondaryTextAlpha_);
+    return context.image();
+}
+
+void HTDefaultBannerTextView::setNeedsDisplay()
+{
+    // Drawn from what holds when the layer asks: every change sets a new maker.
+    std::weak_ptr<const HTDefaultBannerTextView> weakSelf = std::static_pointer_cast<const HTDefaultBannerTextView>(shared_from_this());
+    layer()->setContentsMaker([weakSelf]() -> std::shared_ptr<GXImage> {
+        const auto self = weakSelf.lock();
+        const auto screen = PWScreen::mainScreen();
+        return self ? self->_drawnContentsForScale(screen ? screen->scale() : 1) : nullptr;
+    });
 }

@@ -8,6 +8,8 @@
 #include "foundation/FNDate.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "compositing/GXImage.h"
+#include "notificationui/NZNotificationDateLabel.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
@@ -74,6 +76,13 @@ void HTDefaultBannerView::_addViews()
     const auto date = viewSource_->sourceDate();
     textView_->setRelevanceDate(date ? FNDate{*date} : FNDate::now());
     addSubview(textView_);
+    // At full quality, unless the background's contrast is enhanced, the date blends into the
+    // banner's backdrop as an overlay.
+    if (const auto& label = textView_->relevanceDateLabel();
+        label && HTGraphicsQuality() == 100 && !PWAccessibilityIsEnhanceBackgroundContrastEnabled()) {
+        label->setTextColor(PWColor::colorWithWhiteAlpha(0.85, 1));
+        label->setDrawsAsBackdropOverlayWithBlendMode(3);
+    }
     if (auto attachment = viewSource_->attachmentImage()) {
         attachmentImageView_ = std::make_shared<PWImageView>(PWImage::imageWithBitmap(attachment));
         attachmentImageView_->setAlpha(_showAttachmentPreview() ? 1.0 : 0.0);

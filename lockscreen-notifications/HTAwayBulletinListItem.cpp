@@ -1,6 +1,8 @@
 #include "lockscreen-notifications/HTAwayBulletinListItem.h"
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
+#include "compositing/GXImage.h"
+#include "toolkit/PWImage.h"
 #include "core/Hearth.h"
 #include "foundation/FNFormat.h"
 #include "homescreen/HTIconController.h"
@@ -224,13 +226,20 @@ std::optional<FNDate> HTAwayBulletinListItem::publishDate() const
 
 unsigned HTAwayBulletinListItem::maxMessageLines() const { return activeBulletin_ ? activeBulletin_->messageNumberOfLines() : 0; }
 
-std::shared_ptr<PWImage> HTAwayBulletinListItem::attachmentImageForKey(const std::string&) const { return nullptr; }
+std::shared_ptr<PWImage> HTAwayBulletinListItem::attachmentImageForKey(const std::string& key) const
+{
+    const auto observer = observer_.lock();
+    if (!activeBulletin_ || !observer || activeBulletin_->suppressesMessageForPrivacy())
+        return nullptr;
+    auto picture = std::dynamic_pointer_cast<GXImage>(activeBulletin_->composedAttachmentImageForKeyWithObserver(key, *observer));
+    return picture ? PWImage::imageWithBitmap(std::move(picture)) : nullptr;
+}
 
 std::optional<std::string> HTAwayBulletinListItem::attachmentText() const
 {
     if (!activeBulletin_ || activeBulletin_->suppressesMessageForPrivacy())
         return std::nullopt;
-    return HTBulletinAttachmentFactory::listTextForAdditionalAttachmentCount(0);
+    return HTBulletinAttachmentFactory::listTextForAdditionalAttachmentCount(activeBulletin_->numberOfAdditionalAttachments());
 }
 
 bool HTAwayBulletinListItem::canSnooze() const { return activeBulletin_ && activeBulletin_->snoozeAction(); }

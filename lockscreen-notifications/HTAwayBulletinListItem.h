@@ -11,6 +11,10 @@ class PWViewController;
 
 // The bulletins of one section and one sender, grouped into one lock-screen row: the most
 // important one shows, the message counts the others' topics.
+// The keys of the list's two attachment thumbnails: the row's and the floating one's.
+inline constexpr const char* HTAwayBulletinListAttachmentKey = "HTAwayBulletinListAttachmentKey";
+inline constexpr const char* HTAwayBulletinFloatingAttachmentKey = "HTAwayBulletinFloatingAttachmentKey";
+
 class HTAwayBulletinListItem : public HTAwayListItem {
 public:
     HTAwayBulletinListItem(const std::shared_ptr<POBulletin>& bulletin, const std::shared_ptr<POObserver>& observer);
@@ -35,7 +39,7 @@ public:
     bool hasEventDate() const;
     std::optional<FNDate> publishDate() const;
     unsigned maxMessageLines() const;
-    // Bulletins carry no attachments yet: none, or none under privacy.
+    // The active bulletin's attachment picture the list composed for the key; none under privacy.
     std::shared_ptr<PWImage> attachmentImageForKey(const std::string& key) const;
     std::optional<std::string> attachmentText() const;
     bool canSnooze() const;

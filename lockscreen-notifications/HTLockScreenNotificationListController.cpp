@@ -1,5 +1,8 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "compositing/GXImage.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinSoundController.h"
@@ -608,6 +611,24 @@ void HTLockScreenNotificationListController::observerNoteServerConnectionStateCh
         if (const auto self = weakSelf.lock())
             self->observerNoteAlertBehaviorOverridesChanged(*self->observer_, overrides);
     });
+}
+
+std::map<std::string, POThumbnailSizeConstraints>
+HTLockScreenNotificationListController::observerMultipleThumbnailSizeConstraintsForAttachmentType(POObserver&, int type)
+{
+    std::map<std::string, POThumbnailSizeConstraints> constraints;
+    if (auto list = HTBulletinAttachmentFactory::listThumbnailConstraintsForAttachmentType(type))
+        constraints.emplace(HTAwayBulletinListAttachmentKey, *list);
+    if (auto floating = HTBulletinAttachmentFactory::lockScreenFloatingThumbnailContraintsForAttachmentType(type))
+        constraints.emplace(HTAwayBulletinFloatingAttachmentKey, *floating);
+    return constraints;
+}
+
+std::shared_ptr<FNObject> HTLockScreenNotificationListController::observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver&, int type,
+                                                                                                                       const FNData& data,
+                                                                                                                       const std::string& key)
+{
+    return key == HTAwayBulletinListAttachmentKey ? HTBulletinAttachmentFactory::listImageForAttachmentTypeThumbnailData(type, data) : nullptr;
 }
 
 void HTLockScreenNotificationListController::observerNoteAlertBehaviorOverridesChanged(POObserver&, std::uint32_t overrides)

@@ -152,6 +152,11 @@ public:
     void observerNoteInvalidatedBulletinIDs(POObserver& observer, const std::set<std::string>& bulletinIDs) override;
     void observerNoteServerConnectionStateChanged(POObserver& observer, bool connected) override;
     void observerNoteAlertBehaviorOverridesChanged(POObserver& observer, std::uint32_t overrides) override;
+    bool observerShouldFetchAttachmentImageBeforeBulletinDelivery(POObserver&) override { return true; }
+    std::map<std::string, POThumbnailSizeConstraints> observerMultipleThumbnailSizeConstraintsForAttachmentType(POObserver& observer,
+                                                                                                            int type) override;
+    std::shared_ptr<FNObject> observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver& observer, int type, const FNData& data,
+                                                                                   const std::string& key) override;
     // HTVolumePressBandit
     void handleVolumeIncrease() override { _showTestBulletin(); }
     void handleVolumeDecrease() override { _showTestBulletin(); }

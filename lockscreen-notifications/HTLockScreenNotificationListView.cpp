@@ -260,7 +260,7 @@ void HTLockScreenNotificationListView::_setContentForTableCellWithItemAtIndexPat
         cell->setSecondaryText(group->message());
         cell->setSecondaryTextNumberOfLinesTreatAsUpperBound(group->maxMessageLines(), true);
         cell->setSecondaryContentViewController(group->secondaryContentViewController());
-        cell->setAttachmentImage(group->attachmentImageForKey("HTAwayBulletinListAttachmentKey"));
+        cell->setAttachmentImage(group->attachmentImageForKey(HTAwayBulletinListAttachmentKey));
         cell->setLockScreenActionContext(factory->lockScreenActionContextForBulletinWithOriginPluginActionsAllowed(bulletin, 4, true));
         cell->setButtonLabelHandler(group->buttonLabel(), group);
     }
@@ -268,39 +268,6 @@ void HTLockScreenNotificationListView::_setContentForTableCellWithItemAtIndexPat
     cell->setContentAlpha(row == indexOfNewItem_ ? 1.0f : currentTextAlpha_);
     cell->setIsTopCell(row == 0);
     cell->resetScrollView();
-    _setRowActionsForCellAtIndexPath(cell, indexPath);
-}
-
-void HTLockScreenNotificationListView::_setRowActionsForCellAtIndexPath(const std::shared_ptr<HTLockScreenNotificationCell>& cell,
-                                                                        const FNIndexPath& indexPath)
-{
-    HTNotificationRowActionFactory::RowActions actions;
-    if (tableViewCanEditRowAtIndexPath(*tableView_, indexPath))
-        if (auto offered = tableViewEditActionsForRowAtIndexPath(*tableView_, indexPath))
-            actions = std::move(*offered);
-    const auto path = PWIndexPathForRowInSection(rowOf(indexPath), 0);
-    cell->setRowActionsForIndexPath(std::move(actions), path);
-    // A sideways drag on the row is its swipe's before it is the table's (and the lock screen's).
-    if (const auto& swipe = cell->rowActionsSwipeGestureRecognizer()) {
-        const auto owner = delegate();
-        const auto lockScrollView = owner ? owner->lockScreenScrollView() : nullptr;
-        for (const auto& scrolling : {tableView_->panGestureRecognizer(), lockScrollView ? lockScrollView->panGestureRecognizer() : nullptr}) {
-            if (!scrolling)
-                continue;
-            scrolling->removeFailureRequirement(swipe);
-            scrolling->requireGestureRecognizerToFail(swipe);
-        }
-    }
-    std::weak_ptr<HTLockScreenNotificationListView> weakSelf = std::static_pointer_cast<HTLockScreenNotificationListView>(shared_from_this());
-    cell->setRowActionsSwipingHandler([weakSelf, path](bool swiping) {
-        const auto self = weakSelf.lock();
-        if (!self)
-            return;
-        if (swiping)
-            self->tableViewWillBeginSwipingRowAtIndexPath(*self->tableView_, *path);
-        else
-            self->tableViewDidEndSwipingRowAtIndexPath(*self->tableView_, *path);
-    });
 }
 
 double HTLockScreenNotificationListView::tableViewHeightForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath)
@@ -324,7 +291,7 @@ double HTLockScreenNotificationListView::tableViewHeightForRowAtIndexPath(PWTabl
         const auto secondary = group->secondaryContentViewController();
         height = HTLockScreenBulletinCell::rowHeightForTitleSubtitleBodyMaxLinesAttachmentSizeSecondaryContentSizeDatesVisibleRowWidthIncludeUnlockActionText(
             group->title(), group->subtitle(), group->message(), group->maxMessageLines(),
-            sizeOf(group->attachmentImageForKey("HTAwayBulletinListAttachmentKey")),
+            sizeOf(group->attachmentImageForKey(HTAwayBulletinListAttachmentKey)),
             secondary ? secondary->preferredContentSize() : FNSize{0, 0}, group->hasEventDate(), width, first);
     } else if (const auto alert = as<HTAwaySystemAlertItem>(item)) {
         height = HTLockScreenSystemAlertCell::rowHeightForTitleBodyRowWidth(alert->title(), alert->message(), width);
@@ -339,6 +306,16 @@ void HTLockScreenNotificationListView::tableViewWillDisplayCellForRowAtIndexPath
                                                                                  const FNIndexPath& indexPath)
 {
     cell->setBackgroundColor(PWColor::clearColor());
+    // A sideways drag on the row is its swipe's before it is the lock screen's paging (the table
+    // itself lets the row's swipe go first).
+    if (const auto& swipe = cell->rowActionsSwipeGestureRecognizer()) {
+        const auto owner = delegate();
+        const auto lockScrollView = owner ? owner->lockScreenScrollView() : nullptr;
+        if (const auto paging = lockScrollView ? lockScrollView->panGestureRecognizer() : nullptr) {
+            paging->removeFailureRequirement(swipe);
+            paging->requireGestureRecognizerToFail(swipe);
+        }
+    }
     const auto source = model();
     const auto item = source ? source->listItemAtIndexPath(indexPath) : nullptr;
     if (!item)

@@ -93,11 +93,11 @@ public:
     void setUpdateCellsToVisibleOnPluginWillDisable(bool update);
 
     // Swipe actions (the table offers them when a row is swiped).
-    bool tableViewCanEditRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath);
+    bool tableViewCanEditRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override;
     std::optional<HTNotificationRowActionFactory::RowActions> tableViewEditActionsForRowAtIndexPath(PWTableView& table,
-                                                                                                   const FNIndexPath& indexPath);
-    void tableViewWillBeginSwipingRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath);
-    void tableViewDidEndSwipingRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath);
+                                                                                                   const FNIndexPath& indexPath) override;
+    void tableViewWillBeginSwipingRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override;
+    void tableViewDidEndSwipingRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override;
 
     const std::shared_ptr<HTLockScreenNotificationTableView>& tableView() const { return tableView_; }
     const std::shared_ptr<PWView>& topPocketView() const { return topPocketView_; }
@@ -141,7 +141,6 @@ private:
     void _postludeForUpdateForRemoval(bool flag);
     std::shared_ptr<PWColor> _pocketLineColor() const;
     // Hands the row its swipe actions, or none when it may not be edited.
-    void _setRowActionsForCellAtIndexPath(const std::shared_ptr<HTLockScreenNotificationCell>& cell, const FNIndexPath& indexPath);
     void _handleActionForBulletin(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin);
     void _pluginWillDisable();
 

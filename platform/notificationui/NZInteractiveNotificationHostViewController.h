@@ -18,6 +18,8 @@ public:
     virtual void hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&) {}
     virtual void hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&) {}
     virtual void hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController&, bool) {}
+    // Whether a tap beside the notification may put it away.
+    virtual void hostViewControllerServiceRequestedDismissalEnabled(NZInteractiveNotificationHostViewController&, bool) {}
 };
 
 // Interactive content below a pulled-down notification: a view another process draws for the

@@ -32,14 +32,20 @@ void NZNotificationContentService::_requestHost(const std::string& name, const s
     const auto found = answers_.find(key);
     // An unknown service answers with nothing, as a service that is not installed does.
     const Answer answer = found != answers_.end() ? found->second : Answer{0, false, 0, {}};
-    auto deliver = [key, answer, context, completion = std::move(completion)] {
+    std::weak_ptr<NZNotificationContentService> weakSelf = std::static_pointer_cast<NZNotificationContentService>(shared_from_this());
+    auto deliver = [weakSelf, key, answer, context, completion = std::move(completion)] {
         if (!completion)
             return;
         if (!answer.provides) {
             completion(nullptr);
             return;
         }
-        completion(std::make_shared<NZRemoteInteractiveNotificationViewController>(key, answer, context));
+        auto host = std::make_shared<NZRemoteInteractiveNotificationViewController>(key, answer, context);
+        if (auto self = weakSelf.lock()) {
+            std::erase_if(self->hosts_, [](const auto& weak) { return weak.expired(); });
+            self->hosts_.push_back(host);
+        }
+        completion(host);
     };
     if (answer.delay > 0) {
         std::erase_if(pending_, [](const std::shared_ptr<FNCancellable>& job) { return !job || job->isCancelled(); });
@@ -47,6 +53,33 @@ void NZNotificationContentService::_requestHost(const std::string& name, const s
     } else {
         FNQueue::main()->async(std::move(deliver));
     }
+}
+
+bool NZNotificationContentService::_tellConnectedHostsOfKey(
+    const std::string& key, const std::function<void(NZInteractiveNotificationHostViewController&, NZHostViewControllerDelegate&)>& tell)
+{
+    bool found = false;
+    const auto hosts = hosts_;
+    for (const auto& weak : hosts) {
+        auto host = weak.lock();
+        if (!host || host->key() != key || !host->isConnected())
+            continue;
+        if (auto delegate = host->delegate())
+            tell(*host, *delegate);
+        found = true;
+    }
+    return found;
+}
+
+bool NZNotificationContentService::sendStickyRequestForKey(const std::string& key, bool sticky)
+{
+    return _tellConnectedHostsOfKey(key, [sticky](auto& host, auto& delegate) { delegate.hostViewControllerDidRequestSticky(host, sticky); });
+}
+
+bool NZNotificationContentService::sendDismissalEnabledForKey(const std::string& key, bool enabled)
+{
+    return _tellConnectedHostsOfKey(
+        key, [enabled](auto& host, auto& delegate) { delegate.hostViewControllerServiceRequestedDismissalEnabled(host, enabled); });
 }
 
 void NZInteractiveNotificationHostViewController::requestInteractiveNotificationControllerWithNameBundleIdentifierContextCompletion(

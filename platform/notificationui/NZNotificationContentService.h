@@ -4,6 +4,7 @@
 #include "foundation/FNValue.h"
 #include "notificationui/NZInteractiveNotificationHostViewController.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class FNCancellable;
+class NZRemoteInteractiveNotificationViewController;
 
 // The simulated service of applications' notification content: each service bundle and view
 // controller name answers as a test scripts it (after a delay, with a view of a height and a
@@ -33,11 +35,22 @@ public:
     const std::vector<std::string>& requests() const { return requests_; }
     const std::vector<std::string>& disconnections() const { return disconnections_; }
 
+    // The content of "bundle/name" asks to keep its banner up (or lets it go), as the other
+    // process would; only hosts still connected pass it on. Answers whether one did.
+    bool sendStickyRequestForKey(const std::string& key, bool sticky);
+    // The same content lets a tap beside its banner put it away, or not.
+    bool sendDismissalEnabledForKey(const std::string& key, bool enabled);
+
     void _requestHost(const std::string& name, const std::string& bundleIdentifier, const FNValue& context,
                       NZInteractiveNotificationHostViewController::Completion completion);
     void _noteDisconnected(const std::string& key) { disconnections_.push_back(key); }
 
 private:
+    // Tells the delegates of the connected hosts of the key; answers whether there was one.
+    bool _tellConnectedHostsOfKey(const std::string& key, const std::function<void(NZInteractiveNotificationHostViewController&,
+                                                                                      NZHostViewControllerDelegate&)>& tell);
+
+    std::vector<std::weak_ptr<NZRemoteInteractiveNotificationViewController>> hosts_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> requests_;
     std::vector<std::string> disconnections_;
@@ -51,6 +64,7 @@ public:
     NZRemoteInteractiveNotificationViewController(std::string key, NZNotificationContentService::Answer answer, FNValue context);
 
     bool isConnected() const { return connected_; }
+    const std::string& key() const { return key_; }
     const FNValue& notificationContext() const { return context_; }
 
     // PWViewController

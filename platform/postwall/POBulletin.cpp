@@ -1,6 +1,9 @@
 #include "postwall/POBulletin.h"
 
 #include "groundwork/GWDescriptionBuilder.h"
+#include "postwall/POObserver.h"
+
+#include <algorithm>
 
 std::string POBulletin::description() const
 {
@@ -62,6 +65,46 @@ POBulletin::validSortDescriptorsFromSortDescriptors(const std::vector<std::share
         if (descriptor && descriptor->isValid())
             valid.push_back(descriptor);
     return valid;
+}
+
+namespace {
+
+bool POBulletinComposedImagesAreFor(const POObserver* observer, const std::weak_ptr<const FNObject>& owner, bool owned,
+                                    const POObserver& asked)
+{
+    if (observer != &asked)
+        return false;
+    if (!owned)
+        return true;
+    const auto alive = owner.lock();
+    return alive && alive.get() == static_cast<const FNObject*>(&asked);
+}
+
+} // namespace
+
+std::shared_ptr<FNObject> POBulletin::composedAttachmentImageForKeyWithObserver(const std::string& key, const POObserver& observer) const
+{
+    for (const auto& composed : composedAttachmentImages_)
+        if (POBulletinComposedImagesAreFor(composed.observer, composed.owner, composed.owned, observer)) {
+            auto found = composed.images.find(key);
+            return found == composed.images.end() ? nullptr : found->second;
+        }
+    return nullptr;
+}
+
+void POBulletin::_setComposedAttachmentImagesForObserver(std::map<std::string, std::shared_ptr<FNObject>> images, const POObserver& observer)
+{
+    std::erase_if(composedAttachmentImages_, [&](const ComposedAttachmentImages& composed) {
+        return composed.observer == &observer || (composed.owned && composed.owner.expired());
+    });
+    if (images.empty())
+        return;
+    ComposedAttachmentImages composed;
+    composed.observer = &observer;
+    composed.owner = observer.weak_from_this();
+    composed.owned = !composed.owner.expired();
+    composed.images = std::move(images);
+    composedAttachmentImages_.push_back(std::move(composed));
 }
 
 std::string POBulletinsDescription(const std::vector<std::shared_ptr<POBulletin>>& bulletins)

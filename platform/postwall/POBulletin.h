@@ -14,6 +14,7 @@
 #include <vector>
 
 class POBulletin;
+class POObserver;
 
 // Texts a bulletin gives for one place it alerts (a car banner, a modal alert); what is absent
 // falls back to the bulletin's own.
@@ -232,6 +233,23 @@ public:
     void setAurigaBannerContent(std::optional<POContent> content) { aurigaBannerContent_ = std::move(content); }
     const std::optional<POContent>& modalAlertContent() const { return modalAlertContent_; }
     void setModalAlertContent(std::optional<POContent> content) { modalAlertContent_ = std::move(content); }
+    // The first attachment's kind (0 none, 1 a picture, 2 a video, any other a file), how many
+    // attachments follow it, and its picture as the publisher gave it (PNG or JPEG data).
+    int primaryAttachmentType() const { return primaryAttachmentType_; }
+    void setPrimaryAttachmentType(int type) { primaryAttachmentType_ = type; }
+    unsigned numberOfAdditionalAttachments() const { return numberOfAdditionalAttachments_; }
+    void setNumberOfAdditionalAttachments(unsigned count) { numberOfAdditionalAttachments_ = count; }
+    const FNData& attachmentImageData() const { return attachmentImageData_; }
+    void setAttachmentImageData(FNData data) { attachmentImageData_ = std::move(data); }
+    // The picture the observer's delegate composed of the attachment's thumbnail made for the key
+    // ("" when it asked for one size only) before the bulletin reached it; none otherwise.
+    std::shared_ptr<FNObject> composedAttachmentImageForKeyWithObserver(const std::string& key, const POObserver& observer) const;
+    std::shared_ptr<FNObject> composedAttachmentImageWithObserver(const POObserver& observer) const
+    {
+        return composedAttachmentImageForKeyWithObserver("", observer);
+    }
+    // The server's side: the pictures an observer composed, replacing what it had before.
+    void _setComposedAttachmentImagesForObserver(std::map<std::string, std::shared_ptr<FNObject>> images, const POObserver& observer);
 
 private:
     std::string bulletinID_;
@@ -293,6 +311,17 @@ private:
     std::shared_ptr<POAction> snoozeAction_;
     std::optional<POContent> aurigaBannerContent_;
     std::optional<POContent> modalAlertContent_;
+    int primaryAttachmentType_ = 0;
+    unsigned numberOfAdditionalAttachments_ = 0;
+    FNData attachmentImageData_;
+    struct ComposedAttachmentImages {
+        // The observer it was made for; one gone is never matched by another at its address.
+        const POObserver* observer = nullptr;
+        std::weak_ptr<const FNObject> owner;
+        bool owned = false;
+        std::map<std::string, std::shared_ptr<FNObject>> images;
+    };
+    std::vector<ComposedAttachmentImages> composedAttachmentImages_;
 };
 
 // The context entry that holds the sender's text (an address, a phone number or a name).

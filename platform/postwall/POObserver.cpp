@@ -98,8 +98,10 @@ void POObserver::_requestBulletins(const std::string& sectionID, std::uint32_t f
     auto delegate = this->delegate();
     if (!delegate || invalidated_ || !(feed_ & feed))
         return;
-    for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(sectionID, feed))
+    for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(sectionID, feed)) {
+        _composeAttachmentImagesForBulletin(bulletin);
         delegate->observerAddBulletinForFeed(*this, bulletin, feed);
+    }
 }
 
 void POObserver::clearSection(const std::string& sectionID)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 #include "postwall/POSectionInfo.h"
+#include "postwall/POThumbnailSizeConstraints.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +54,23 @@ public:
     virtual void observerUpdateSectionOrderRule(POObserver&, int) {}
     virtual void observerUpdateSectionOrder(POObserver&, const std::vector<std::string>&) {}
     virtual void observerNoteSectionParametersChangedForSectionID(POObserver&, const POSectionParameters&, const std::string&) {}
+    // Whether the pictures of a bulletin's attachment are composed before the bulletin reaches the
+    // delegate, and the thumbnail sizes it wants for an attachment type: several by key, else one.
+    virtual bool observerShouldFetchAttachmentImageBeforeBulletinDelivery(POObserver&) { return false; }
+    virtual std::map<std::string, POThumbnailSizeConstraints> observerMultipleThumbnailSizeConstraintsForAttachmentType(POObserver&, int)
+    {
+        return {};
+    }
+    virtual std::optional<POThumbnailSizeConstraints> observerThumbnailSizeConstraintsForAttachmentType(POObserver&, int)
+    {
+        return std::nullopt;
+    }
+    // The picture it shows of a thumbnail (PNG data) made to the key's constraints; none for none.
+    virtual std::shared_ptr<FNObject> observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver&, int, const FNData&,
+                                                                                           const std::string&)
+    {
+        return nullptr;
+    }
 };
 
 // A client of the bulletin server running in the process, taking the bulletins of its feed mask.
@@ -104,6 +124,10 @@ public:
     // A gateway's replies to deliveries tell the server whether the user attends this device.
     bool isGateway() const { return gateway_; }
     void setGateway(bool gateway) { gateway_ = gateway; }
+
+    // The server's side, before the bulletin is delivered: the thumbnails of its attachment made to
+    // the delegate's sizes and composed by it, kept on the bulletin for this observer.
+    void _composeAttachmentImagesForBulletin(const std::shared_ptr<POBulletin>& bulletin);
 
     // The simulated server's side.
     static void setSectionInfoForTesting(const std::shared_ptr<POSectionInfo>& info);

@@ -92,6 +92,7 @@ void POServer::_deliver(const Publication& publication)
                 if (auto self = weakSelf.lock())
                     self->attending_[identifier] = attending;
             };
+        observer._composeAttachmentImagesForBulletin(bulletin);
         delegate.observerAddBulletinForFeedPlayLightsAndSirensWithReply(
             observer, bulletin, observer.observerFeed() & publication.feeds, publication.lightsAndSirens, reply);
     });
@@ -103,7 +104,10 @@ bool POServer::modifyBulletin(const std::shared_ptr<POBulletin>& bulletin)
     if (!entry)
         return false;
     entry->bulletin = bulletin;
-    _tell(entry->feeds, [&](POObserver& observer, POObserverDelegate& delegate) { delegate.observerModifyBulletin(observer, bulletin); });
+    _tell(entry->feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
+        observer._composeAttachmentImagesForBulletin(bulletin);
+        delegate.observerModifyBulletin(observer, bulletin);
+    });
     return true;
 }
 

@@ -32,6 +32,30 @@ void SHSceneClientSettings::setStringForKey(const char* key, std::optional<std::
         values_.remove(key);
 }
 
+std::vector<FNRect> SHSceneClientSettings::occlusions() const
+{
+    std::vector<FNRect> occlusions;
+    const FNValue& stored = values_[kOcclusionsKey];
+    for (std::size_t index = 0; index < stored.count(); ++index) {
+        const FNValue& rect = stored[index];
+        if (rect.count() == 4)
+            occlusions.push_back(FNRect::make(rect[0].doubleValue(), rect[1].doubleValue(), rect[2].doubleValue(), rect[3].doubleValue()));
+    }
+    return occlusions;
+}
+
+void SHSceneClientSettings::setOcclusions(const std::vector<FNRect>& occlusions)
+{
+    if (occlusions.empty()) {
+        values_.remove(kOcclusionsKey);
+        return;
+    }
+    FNValue stored = FNValue::array();
+    for (const FNRect& rect : occlusions)
+        stored.append(FNValue::array({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}));
+    values_.set(kOcclusionsKey, std::move(stored));
+}
+
 std::shared_ptr<SHSceneClientSettings> SHSceneClientSettings::copy() const
 {
     return copyAs<SHSceneClientSettings>();

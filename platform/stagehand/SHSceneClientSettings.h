@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -33,6 +34,7 @@ public:
     static constexpr const char* kBackgroundStyleKey = "backgroundStyle";
     static constexpr const char* kPreferredLevelKey = "preferredLevel";
     static constexpr const char* kPreferredSceneHostIdentifierKey = "preferredSceneHostIdentifier";
+    static constexpr const char* kOcclusionsKey = "occlusions";
 
     int statusBarStyle() const { return intForKey(kStatusBarStyleKey); }
     void setStatusBarStyle(int style) { setValueForKey(kStatusBarStyleKey, style, 0); }
@@ -81,6 +83,11 @@ public:
     {
         setStringForKey(kPreferredSceneHostIdentifierKey, std::move(identifier));
     }
+
+    // The parts of the scene its content hides whatever lies under, each in the scene's unit space
+    // ((0, 0, 1, 1) is the whole scene); none when not set.
+    std::vector<FNRect> occlusions() const;
+    void setOcclusions(const std::vector<FNRect>& occlusions);
 
     // The set settings, by key.
     const FNValue& values() const { return values_; }

@@ -113,6 +113,7 @@ std::shared_ptr<SHScene> SHSceneManager::_createScene(const std::string& identif
         observer.sceneManagerDidCreateSceneWithClient(self, scene, clientProcess);
     });
     enqueueCommit(scene, std::move(completion));
+    updateOccludedScenes();
     return scene;
 }
 
@@ -139,7 +140,76 @@ std::shared_ptr<SHSceneSettings> SHSceneManager::settingsToApply(const std::shar
     if (client && !client->isApplicationProcess())
         applied->setLevel(std::clamp(applied->level(), 0.0, SHSSceneLevelMaximum));
     applied->setDeactivationReasons(deactivationReasonsForScene(scene));
+    if (client && client->isApplicationProcess()) {
+        applied->setOccluded(isCoveredByScenesAbove(*scene, *applied));
+        applied->setIgnoringOcclusions(!applied->ignoreOcclusionReasons().empty());
+    }
     return applied;
+}
+
+namespace {
+
+bool SHSceneManagerSameDisplay(const std::shared_ptr<SHSDisplay>& first, const std::shared_ptr<SHSDisplay>& second)
+{
+    // A scene made without a display is on the main one.
+    const bool firstMain = !first || first->isMainDisplay();
+    const bool secondMain = !second || second->isMainDisplay();
+    return first == second || (firstMain && secondMain);
+}
+
+} // namespace
+
+bool SHSceneManager::isCoveredByScenesAbove(const SHScene& scene, const SHSceneSettings& settings) const
+{
+    const FNRect& frame = settings.frame();
+    constexpr double tolerance = 0.001;
+    for (const auto& entry : scenes_) {
+        const SHScene& other = *entry.second;
+        const auto& otherSettings = other.settings();
+        const auto& clientSettings = other.clientSettings();
+        if (&other == &scene || !otherSettings || !clientSettings || otherSettings->isBackgrounded() ||
+            otherSettings->level() <= settings.level() || !SHSceneManagerSameDisplay(other.display(), scene.display()))
+            continue;
+        const FNRect& over = otherSettings->frame();
+        for (const FNRect& unit : clientSettings->occlusions()) {
+            const double minX = over.minX() + unit.minX() * over.width();
+            const double minY = over.minY() + unit.minY() * over.height();
+            const double maxX = over.minX() + unit.maxX() * over.width();
+            const double maxY = over.minY() + unit.maxY() * over.height();
+            if (frame.minX() >= minX - tolerance && frame.minY() >= minY - tolerance && frame.maxX() <= maxX + tolerance &&
+                frame.maxY() <= maxY + tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+void SHSceneManager::updateOccludedScenes()
+{
+    if (updatingOcclusions_)
+        return;
+    updatingOcclusions_ = true;
+    // An update told to observers may move other scenes; look again until nothing changes.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<std::shared_ptr<SHScene>> changed;
+        for (const auto& entry : scenes_) {
+            const auto& scene = entry.second;
+            const auto& client = scene->clientProcess();
+            const auto& settings = scene->settings();
+            if (client && client->isApplicationProcess() && settings &&
+                (settings->isOccluded() != isCoveredByScenesAbove(*scene, *settings) ||
+                 settings->isIgnoringOcclusions() == settings->ignoreOcclusionReasons().empty()))
+                changed.push_back(scene);
+        }
+        if (changed.empty())
+            break;
+        auto delegate = delegate_.lock();
+        for (const auto& scene : changed)
+            if (sceneWithIdentifier(scene->identifier()) == scene)
+                updateSceneWithSettingsTransitionContextCompletion(
+                    scene, scene->settings(), delegate ? delegate->sceneManagerCreateDefaultTransitionContextForScene(sharedManager(), scene) : nullptr);
+    }
+    updatingOcclusions_ = false;
 }
 
 std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifier(const std::string& identifier,
@@ -178,7 +248,9 @@ std::uint32_t SHSceneManager::updateSceneWithSettingsTransitionContextCompletion
         observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, applied, transitionContext);
     });
     scene->settings_ = applied;
-    return enqueueCommit(scene, std::move(completion), std::move(transitionContext));
+    const std::uint32_t transactionID = enqueueCommit(scene, std::move(completion), std::move(transitionContext));
+    updateOccludedScenes();
+    return transactionID;
 }
 
 void SHSceneManager::destroySceneWithTransitionContext(const std::shared_ptr<SHScene>& scene, std::shared_ptr<FNObject>)
@@ -199,6 +271,7 @@ void SHSceneManager::destroySceneWithTransitionContext(const std::shared_ptr<SHS
     }
     notifyObservers([&](SHSceneManagerObserver& observer) { observer.sceneManagerDidDestroyScene(self, scene); });
     scheduleCommits();
+    updateOccludedScenes();
 }
 
 void SHSceneManager::_setInitialClientSettingsForScene(const std::shared_ptr<SHScene>& scene,
@@ -393,6 +466,8 @@ bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(
         observer.sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(self, scene, diff, old,
                                                                                                     transitionContext);
     });
+    if (old ? old->occlusions() != clientSettings->occlusions() : !clientSettings->occlusions().empty())
+        updateOccludedScenes();
     return true;
 }
 

@@ -30,7 +30,9 @@ class SHSceneSettings;
 // the next main-queue turn; a client once it has launched; never a client whose scenes hang), and
 // a client that exits fails its outstanding commits and loses its scenes. A client orders in its
 // scene's first window context once it has committed the scene's first settings. The scenes of
-// daemons never get a level outside 0 ... SHSSceneLevelMaximum. Main thread only.
+// daemons never get a level outside 0 ... SHSSceneLevelMaximum. An application's scene is occluded
+// while a scene above it on its display, not backgrounded, carries client occlusions that cover its
+// frame; it ignores occlusions while it holds any reason to. Main thread only.
 class SHSceneManager : public FNObject {
 public:
     // Gets YES when the client committed the update, NO when it could not.
@@ -148,6 +150,10 @@ private:
     // The settings as they will apply to the scene: deactivation reasons set, a daemon's level clamped.
     std::shared_ptr<SHSceneSettings> settingsToApply(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings) const;
     void updateDeactivatedScenes(const std::shared_ptr<FNObject>& transitionContext);
+    // Whether another scene above this one on its display hides all of the frame.
+    bool isCoveredByScenesAbove(const SHScene& scene, const SHSceneSettings& settings) const;
+    // Updates the application scenes whose occlusion no longer matches the scenes above them.
+    void updateOccludedScenes();
     std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion,
                                 std::shared_ptr<FNObject> transitionContext = nullptr);
     void answerSnapshotActionsIfNeeded(const std::shared_ptr<SHScene>& scene, const std::shared_ptr<FNObject>& transitionContext);
@@ -166,6 +172,7 @@ private:
     std::uint32_t lastContextID_ = 0;
     bool commitsScheduled_ = false;
     bool clientsAnswerSnapshotActions_ = true;
+    bool updatingOcclusions_ = false;
     int synchronizingDepth_ = 0;
     std::vector<std::uint32_t> lastSynchronizedTransactionIDs_;
     std::size_t synchronizedChangeCount_ = 0;

@@ -1,5 +1,8 @@
 #include "toolkit/PWTableView.h"
 
+#include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWTableViewRowAction.h"
+
 #include "foundation/FNLog.h"
 #include "foundation/FNTimer.h"
 #include "toolkit/PWTableViewCell.h"
@@ -136,6 +139,7 @@ void PWTableView::updateVisibleCells()
             pwTableFadeIn(entry.cell, std::exchange(entry.appearance, PWTableViewRowAnimationNone));
             if (fresh && source) {
                 const auto arriving = entry.cell;
+                _setRowActionsForCellAtIndexPath(arriving, *PWIndexPathForRowInSection(row, index));
                 source->tableViewWillDisplayCellForRowAtIndexPath(*this, arriving, *PWIndexPathForRowInSection(row, index));
             }
         }
@@ -154,8 +158,52 @@ std::vector<std::shared_ptr<PWTableViewCell>> PWTableView::visibleCells() const
 
 void PWTableView::setContentOffset(FNPoint offset)
 {
+    const FNPoint before = contentOffset();
     PWScrollView::setContentOffset(offset);
+    if (isDragging() && contentOffset() != before)
+        _closeRowsShowingActionsExcept(nullptr);
     updateVisibleCells();
+}
+
+void PWTableView::_setRowActionsForCellAtIndexPath(const std::shared_ptr<PWTableViewCell>& cell, const FNIndexPath& indexPath)
+{
+    auto source = dataSource();
+    std::vector<std::shared_ptr<PWTableViewRowAction>> actions;
+    if (source && source->tableViewCanEditRowAtIndexPath(*this, indexPath))
+        if (auto offered = source->tableViewEditActionsForRowAtIndexPath(*this, indexPath))
+            actions = std::move(*offered);
+    const auto path = PWIndexPathForRowInSection(indexPath.indexAtPosition(1), indexPath.indexAtPosition(0));
+    const bool swipes = !actions.empty();
+    cell->setRowActionsForIndexPath(std::move(actions), path);
+    if (const auto& swipe = cell->rowActionsSwipeGestureRecognizer(); swipe && panGestureRecognizer()) {
+        panGestureRecognizer()->removeFailureRequirement(swipe);
+        if (swipes)
+            panGestureRecognizer()->requireGestureRecognizerToFail(swipe);
+    }
+    std::weak_ptr<PWTableView> weakSelf = std::static_pointer_cast<PWTableView>(weak_from_this().lock());
+    std::weak_ptr<PWTableViewCell> weakCell = cell;
+    cell->setRowActionsSwipingHandler([weakSelf, weakCell, path](bool swiping) {
+        const auto self = weakSelf.lock();
+        const auto swiped = weakCell.lock();
+        const auto source = self ? self->dataSource() : nullptr;
+        if (!self || !swiped)
+            return;
+        if (swiping)
+            self->_closeRowsShowingActionsExcept(swiped.get());
+        if (!source)
+            return;
+        if (swiping)
+            source->tableViewWillBeginSwipingRowAtIndexPath(*self, *path);
+        else
+            source->tableViewDidEndSwipingRowAtIndexPath(*self, *path);
+    });
+}
+
+void PWTableView::_closeRowsShowingActionsExcept(const PWTableViewCell* kept)
+{
+    for (const auto& cell : visibleCells())
+        if (cell.get() != kept && cell->isShowingRowActions())
+            cell->setShowingRowActionsAnimated(false, true);
 }
 
 void PWTableView::placeViews()

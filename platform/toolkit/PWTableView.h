@@ -22,6 +22,7 @@ inline std::shared_ptr<FNIndexPath> PWIndexPathForRowInSection(std::size_t row, 
 }
 class PWTableViewCell;
 class PWTableViewHeaderFooterView;
+class PWTableViewRowAction;
 
 // How rows and sections come and go in a batch: fading (and the automatic choice) fades views in
 // and out; none swaps them at once. The sliding kinds fade here too.
@@ -60,6 +61,16 @@ public:
     virtual bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath&) { return false; }
     virtual std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) { return "Delete"; }
     virtual void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int, const FNIndexPath&) {}
+    // Swipe actions: the buttons a row that may be edited uncovers when a finger swipes it aside
+    // (none: the row does not swipe), asked as its cell comes on screen; and the start and end of
+    // such a swipe.
+    virtual std::optional<std::vector<std::shared_ptr<PWTableViewRowAction>>> tableViewEditActionsForRowAtIndexPath(PWTableView&,
+                                                                                                             const FNIndexPath&)
+    {
+        return std::nullopt;
+    }
+    virtual void tableViewWillBeginSwipingRowAtIndexPath(PWTableView&, const FNIndexPath&) {}
+    virtual void tableViewDidEndSwipingRowAtIndexPath(PWTableView&, const FNIndexPath&) {}
     // In editing mode: the control a row shows at its leading edge (0 none, 1 delete, 2 insert),
     // whether its reorder grip shows, where a row dragged over a proposed place would land, the
     // move itself once the finger lets go there, and the end of the drag at the landing place.
@@ -170,6 +181,12 @@ public:
     // PWView
     void setFrame(const FNRect& frame) override;
     void layoutSubviews() override;
+
+    // A row's cell swiped aside uncovers the actions its data source offers; a sideways drag on it
+    // is the row's before the table's. A row starting to swipe closes any other row left open, and
+    // so does a drag of the table.
+    void _setRowActionsForCellAtIndexPath(const std::shared_ptr<PWTableViewCell>& cell, const FNIndexPath& indexPath);
+    void _closeRowsShowingActionsExcept(const PWTableViewCell* kept);
 
 private:
     struct Row {

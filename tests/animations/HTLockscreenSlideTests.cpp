@@ -2,12 +2,16 @@
 
 #include "animations/HTUILockscreenSlideAnimationController.h"
 #include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "lockscreen/HTLockScreenClippedSlideController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -27,9 +31,20 @@ protected:
         lock = HTLockScreenManager::sharedInstance()->lockScreenViewController();
         ASSERT_TRUE(lock && lock->lockScreenView());
     }
+    // The lock screen occludes notes, which is deactivated for events under it; the unlock lets
+    // the applications it activates ignore that occlusion, and so does this.
+    void letNotesThroughTheLock()
+    {
+        auto scene = app(kNotes)->mainScene();
+        auto settings = scene->settings()->copy();
+        settings->addIgnoreOcclusionReason("unlocking");
+        SHSceneManager::sharedInstance()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+        runUntilIdle();
+    }
     // Unlocking into notes with the activation flag given (none: -1).
     std::shared_ptr<HTUILockscreenSlideAnimationController> unlockInto(int flag, std::vector<std::string> more = {})
     {
+        letNotesThroughTheLock();
         auto request = alertRequest(nullptr, lock);
         request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
             auto notes = HTWorkspaceApplication::entityForApplication(app(kNotes));
@@ -120,9 +135,29 @@ TEST_F(HTLockscreenSlideTest, LaunchImageSlidesStatic)
         notes->setObjectForActivationSetting(FNValue("Default"), HTActivationSettingLaunchImageName);
         context.setEntityForLayoutRole(notes, HTLayoutRolePrimary);
     });
+    letNotesThroughTheLock();
     auto controller = run(std::make_shared<HTUILockscreenSlideAnimationController>(request));
     EXPECT_TRUE(controller->appsNeedingContextHosting().empty());
     step(1);
+    EXPECT_TRUE(controller->isComplete());
+}
+
+// The slide ends only once the application it unlocks into takes events: while the lock screen
+// still occludes it, the slide holds at its end.
+TEST_F(HTLockscreenSlideTest, WaitsForTheApplicationUnderTheLock)
+{
+    ASSERT_TRUE(app(kNotes)->mainScene()->settings()->isOccluded());
+    EXPECT_EQ(app(kNotes)->activationState(), HTActivationStateDeactivatedEventsOnly);
+    auto request = alertRequest(nullptr, lock);
+    request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kNotes)), HTLayoutRolePrimary);
+    });
+    auto controller = run(std::make_shared<HTUILockscreenSlideAnimationController>(request));
+    step(1);
+    EXPECT_TRUE(controller->finishedSliding());
+    EXPECT_FALSE(controller->isComplete());
+    letNotesThroughTheLock();
+    EXPECT_EQ(app(kNotes)->activationState(), HTActivationStateActivated);
     EXPECT_TRUE(controller->isComplete());
 }
 

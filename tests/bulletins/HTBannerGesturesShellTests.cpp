@@ -17,6 +17,7 @@
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
+#include "notificationui/NZNotificationContentService.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWUserNotificationKeys.h"
@@ -62,7 +63,9 @@ protected:
             actions.push_back(action(name));
         postWithActions(identifier, std::move(actions));
     }
-    void postWithActions(const std::string& identifier, std::vector<std::shared_ptr<POAction>> actions)
+    // With remote content, the default action names the mail application's content view, which
+    // its content service draws.
+    void postWithActions(const std::string& identifier, std::vector<std::shared_ptr<POAction>> actions, bool remoteContent = false)
     {
         auto bulletin = std::make_shared<POBulletin>();
         bulletin->setBulletinID(identifier);
@@ -75,6 +78,10 @@ protected:
             return HTUserAgent::sharedUserAgent()->launchFromSourceWithURLBundleIDAllowUnlock(1, std::nullopt,
                                                                                             "com.varnel.notes", false);
         });
+        if (remoteContent) {
+            open->setRemoteServiceBundleIdentifier("com.varnel.Mailer.content");
+            open->setRemoteViewControllerClassName("MessageViewController");
+        }
         bulletin->setDefaultAction(open);
         bulletin->setSupplementaryActions(std::move(actions));
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true);
@@ -167,6 +174,93 @@ TEST_F(HTBannerGesturesShellTest, FlickUpSendsTheBannerAway)
     settle();
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(ran_.empty());
+}
+
+// The mail application's content below a banner may keep the banner up past its time and let
+// it go again, when the banner then goes after its usual time; once gone, the content speaks for
+// nothing.
+TEST_F(HTBannerGesturesShellTest, HostedContentKeepsTheBannerUpAndLetsItGo)
+{
+    const std::string content = "com.varnel.Mailer.content/MessageViewController";
+    auto service = NZNotificationContentService::sharedInstance();
+    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures"});
+    postWithActions("kept", {action("Archive")}, true);
+    ASSERT_EQ(shown(), "kept");
+    ASSERT_TRUE(banner()->interactiveViewController());
+    EXPECT_TRUE(service->sendStickyRequestForKey(content, true));
+    advance(HTBannerController::kDismissInterval + 1);
+    EXPECT_EQ(shown(), "kept") << "held by its content";
+    EXPECT_TRUE(service->sendStickyRequestForKey(content, false));
+    advance(HTBannerController::kDismissInterval - 0.5);
+    EXPECT_EQ(shown(), "kept");
+    advance(1 + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(service->sendStickyRequestForKey(content, true)) << "its host is disconnected";
+    advance(HTBannerController::kDismissInterval);
+    EXPECT_EQ(shown(), "");
+}
+
+// With the quick reply open the pulled-down banner takes the whole screen; a finger tapping
+// beside it puts it away without running its action.
+TEST_F(HTBannerGesturesShellTest, ATapBesideAPulledDownBannerPutsItAway)
+{
+    auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+    reply->setActivationMode(POActionActivationModeBackground);
+    reply->setBehavior(1);
+    reply->setBlock([this](const std::shared_ptr<FNObject>&) {
+        ran_.push_back("reply");
+        return true;
+    });
+    postWithActions("tapped away", {reply});
+    ASSERT_EQ(shown(), "tapped away");
+    PWTouchInjector().perform(drag(30, 150, 0.3));
+    settle();
+    ASSERT_TRUE(banner() && banner()->isPulledDown());
+    ASSERT_TRUE(banner()->isManualDismissalEnabled());
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    PWTouchInjector().tapAtPoint({screen.width / 2, screen.height - 60});
+    runUntilIdle();
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(ran_.empty());
+}
+
+// Beside another action the reply is a button of the row; a finger on it fades the row out and
+// the reply field in, and the field stays.
+TEST_F(HTBannerGesturesShellTest, TheReplyButtonFadesToTheReplyField)
+{
+    auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+    reply->setActivationMode(POActionActivationModeBackground);
+    reply->setBehavior(1);
+    reply->setBehaviorParameters(FNValue::dictionary({{PWUserNotificationTextInputActionButtonTitleKey, FNValue("Send")}}));
+    postWithActions("faded", {reply, action("Archive")});
+    ASSERT_EQ(shown(), "faded");
+    PWTouchInjector().perform(drag(30, 150, 0.3));
+    settle();
+    auto controller = banner();
+    ASSERT_NE(controller, nullptr);
+    auto row = controller->buttonViewController();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->buttons().size(), 2u);
+    auto rowView = row->view();
+    tapView(row->buttons().front());
+    auto input = std::dynamic_pointer_cast<NZNotificationActionTextInputViewController>(controller->interactiveViewController());
+    ASSERT_NE(input, nullptr);
+    const double fade = HTBannerContextView::kPullDownCrossFadeDuration;
+    advance(fade / 2);
+    EXPECT_TRUE(rowView->superview());
+    EXPECT_GT(rowView->presentationAlpha(), 0.2);
+    EXPECT_LT(rowView->presentationAlpha(), 0.8);
+    auto mid = HTRenderScreenToTestImage("banner-reply-fading-in", 1);
+    ASSERT_NE(mid, nullptr);
+    advance(fade);
+    EXPECT_FALSE(rowView->superview());
+    EXPECT_DOUBLE_EQ(input->view()->presentationAlpha(), 1.0);
+    EXPECT_EQ(controller->bannerContextView()->pullDownView(), input->view());
+    EXPECT_TRUE(controller->bannerContextView()->isPulledDown());
+    EXPECT_TRUE(ran_.empty()) << "opening the reply runs no action";
+    auto image = HTRenderScreenToTestImage("banner-reply-after-the-fade", 1);
+    ASSERT_NE(image, nullptr);
 }
 
 // A banner whose one action takes text opens onto the quick reply when pulled down; a finger

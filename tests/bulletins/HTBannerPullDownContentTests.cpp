@@ -200,9 +200,19 @@ TEST_F(HTBannerPullDownContentTest, QuickReplyNeedsOneSubAction)
     EXPECT_EQ(textInput(), nullptr);
     ASSERT_NE(row(), nullptr);
     ASSERT_EQ(row()->buttons().size(), 2u);
+    auto rowView = row()->view();
     row()->buttons()[0]->sendActionsForControlEvents(PWControlEventTouchUpInside);
     ASSERT_NE(textInput(), nullptr);
     EXPECT_EQ(controller_->bannerContextView()->pullDownView(), textInput()->view());
+    // The reply fades in over the row, which goes when the fade ends.
+    const double fade = HTBannerContextView::kPullDownCrossFadeDuration;
+    FNRunLoopTesting::advanceTimeForTesting(fade / 2);
+    EXPECT_EQ(rowView->superview(), controller_->bannerContextView()->pullDownContainerView());
+    EXPECT_NEAR(rowView->presentationAlpha(), 0.5, 0.1);
+    EXPECT_NEAR(textInput()->view()->presentationAlpha(), 0.5, 0.1);
+    FNRunLoopTesting::advanceTimeForTesting(fade / 2);
+    EXPECT_FALSE(rowView->superview());
+    EXPECT_DOUBLE_EQ(textInput()->view()->presentationAlpha(), 1.0);
     FNRunLoopTesting::advanceTimeForTesting(HTBannerContainerViewController::kTextInputTransitionDuration);
     EXPECT_DOUBLE_EQ(controller_->bannerPullPercentage(), 1.0);
     EXPECT_DOUBLE_EQ(controller_->backgroundView()->alpha(), 1.0);
@@ -257,6 +267,26 @@ TEST_P(HTBannerRemoteContentTest, WaitsAtMostTenSeconds)
         EXPECT_DOUBLE_EQ(controller_->_preferredPullDownViewHeight(), 150);
         EXPECT_TRUE(controller_->canPullDown());
     }
+}
+
+// The content another process draws may turn off putting the banner away by a tap beside it,
+// and on again; content of a banner already replaced changes nothing.
+TEST_F(HTBannerPullDownContentTest, HostedContentTurnsTheTapBesideOffAndOn)
+{
+    const std::string key = "com.varnel.Mailer.content/MessageViewController";
+    auto service = NZNotificationContentService::sharedInstance();
+    scriptMailContent(0);
+    showBulletin(remoteBulletin("first"));
+    FNRunLoopTesting::advanceTimeForTesting(0);
+    ASSERT_NE(controller_->interactiveViewController(), nullptr);
+    EXPECT_TRUE(controller_->isManualDismissalEnabled());
+    ASSERT_TRUE(service->sendDismissalEnabledForKey(key, false));
+    EXPECT_FALSE(controller_->isManualDismissalEnabled());
+    ASSERT_TRUE(service->sendDismissalEnabledForKey(key, true));
+    EXPECT_TRUE(controller_->isManualDismissalEnabled());
+    showBulletin(bulletinWithActions({loggingAction("one")}, "second"));
+    EXPECT_FALSE(service->sendDismissalEnabledForKey(key, false)) << "its host is disconnected";
+    EXPECT_TRUE(controller_->isManualDismissalEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, HTBannerRemoteContentTest,

@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBannerContainerViewController.h"
@@ -14,8 +15,11 @@
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWScreen.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +206,48 @@ TEST_F(HTBulletinBannerShellTest, BadgeClearKeepsAPlainBannerForSixSeconds)
     POServer::sharedInstance()->withdrawBulletinWithID("two");
     advance(HTBannerController::kBannerAnimationDuration);
     EXPECT_EQ(shown(), "");
+}
+
+namespace {
+
+// A full-screen alert brought up over the front application, occluding it unless told not to.
+class HTBannerOcclusionTestAlert : public HTAlert {};
+
+} // namespace
+
+// An occluding alert over the front application hides its scene, so the application no longer
+// keeps its own bulletins quiet; an alert that lets it show through changes nothing, and once the
+// alert is gone the application silences them again.
+TEST_F(HTBulletinBannerShellTest, AnOccludedApplicationSilencesNothing)
+{
+    launch("com.varnel.notes");
+    runTransitions();
+    auto notes = app("com.varnel.notes");
+    ASSERT_NE(notes, nullptr);
+    auto quiet = bulletin("quiet", "com.varnel.notes", "Notes", "Synced");
+    quiet->setSuppressesAlertsWhenAppIsActive(true);
+    auto occluded = [&] { return notes->mainScene() && notes->mainScene()->settings()->isOccluded(); };
+    ASSERT_FALSE(occluded());
+    EXPECT_TRUE(HTBulletinWindowController::shouldSuppressAlertForBulletin(quiet));
+
+    auto alert = std::make_shared<HTBannerOcclusionTestAlert>();
+    HTWorkspaceActivateAlert(alert);
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), notes) << "the application stays in front under the alert";
+    EXPECT_TRUE(occluded());
+    EXPECT_EQ(notes->activationState(), HTActivationStateDeactivatedEventsOnly);
+    EXPECT_FALSE(HTBulletinWindowController::shouldSuppressAlertForBulletin(quiet));
+
+    alert->_setOccluding(false);
+    runUntilIdle();
+    EXPECT_FALSE(occluded());
+    EXPECT_TRUE(HTBulletinWindowController::shouldSuppressAlertForBulletin(quiet));
+    alert->_setOccluding(true);
+    runUntilIdle();
+    EXPECT_TRUE(occluded());
+
+    HTWorkspaceDeactivateAlert(alert);
+    runTransitions();
+    EXPECT_FALSE(occluded());
+    EXPECT_TRUE(HTBulletinWindowController::shouldSuppressAlertForBulletin(quiet));
 }

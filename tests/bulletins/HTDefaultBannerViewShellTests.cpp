@@ -7,12 +7,15 @@
 #include "bulletins/HTDefaultBannerView.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "core/HTCommon.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "hearthui/HTUIBannerItem.h"
 #include "notificationui/NZNotificationDateLabel.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -98,6 +101,7 @@ protected:
     void TearDown() override
     {
         FNUserDefaults::globalDomain()->setBoolForKey(false, kBannerViewRightToLeftKey);
+        FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
         HTBannerController::sharedInstance()->dismissBannerWithAnimationReason(false, 1);
         advance(1);
         runUntilIdle();
@@ -250,7 +254,8 @@ TEST_F(HTDefaultBannerViewShellTest, PullDownCrossFadesTheText)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->textView()->alternateSecondaryText(), std::optional<std::string>("1 Photo"));
     double white = 0, alpha = 0;
-    ASSERT_TRUE(view->textView()->alternateLabel()->textColor()->getWhiteAlpha(&white, &alpha));
+    ASSERT_TRUE(view->textView()->alternateSecondaryTextAttributedString());
+    ASSERT_TRUE(view->textView()->alternateSecondaryTextAttributedString()->attributesAtIndex(0).color->getWhiteAlpha(&white, &alpha));
     EXPECT_LT(alpha, 1);
 
     auto bare = item();
@@ -286,10 +291,12 @@ TEST_F(HTDefaultBannerViewShellTest, LongTitleIsCutBeforeTheDate)
         ASSERT_TRUE(date);
         ASSERT_TRUE(date->text());
         EXPECT_FALSE(date->text()->empty());
-        const FNRect title = text->titleLabel()->frame();
+        const FNRect title = text->_primaryTextRectForBounds(text->bounds());
         const FNRect dateFrame = date->frame();
         const double width = text->bounds().size.width;
-        EXPECT_GT(text->titleLabel()->sizeThatFits({1e6, 1e6}).width, title.size.width);
+        ASSERT_TRUE(text->_primaryTextAttributedString());
+        EXPECT_GT(text->_primaryTextAttributedString()->boundingRectWithSize({1e6, 1e6}, *HTDefaultBannerTextView::_primaryTextFont(), nullptr).size.width,
+                  title.size.width);
         EXPECT_DOUBLE_EQ(title.size.width + HTDefaultBannerTextView::kTitleDateGap + dateFrame.size.width, width);
         if (rightToLeft) {
             EXPECT_DOUBLE_EQ(dateFrame.origin.x, 0);
@@ -311,7 +318,8 @@ TEST_F(HTDefaultBannerViewTabletShellTest, DateSitsAtTheTrailingEdge)
     auto date = text->relevanceDateLabel();
     ASSERT_TRUE(date);
     EXPECT_DOUBLE_EQ(date->frame().origin.x + date->frame().size.width, text->bounds().size.width);
-    EXPECT_LT(text->titleLabel()->frame().size.width + 10, date->frame().origin.x);
+    EXPECT_LT(text->_primaryTextRectForBounds(text->bounds()).size.width + 10, date->frame().origin.x);
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-tablet", 1));
 }
 
 // The accessory mark follows the title in the system's blue (precedes it right to left), and an
@@ -325,24 +333,28 @@ TEST_F(HTDefaultBannerViewShellTest, AccessoryFollowsTheTitle)
         auto view = show(marked);
         ASSERT_TRUE(view);
         auto text = view->textView();
-        auto accessory = text->accessoryImageView();
-        ASSERT_TRUE(accessory);
-        EXPECT_FALSE(accessory->isHidden());
-        const FNRect title = text->titleLabel()->frame();
-        if (rightToLeft)
-            EXPECT_LT(accessory->frame().origin.x + accessory->frame().size.width, title.origin.x + 0.5);
-        else
-            EXPECT_GT(accessory->frame().origin.x, title.origin.x + title.size.width - 0.5);
-        const auto pixel = accessory->image()->bitmap()->pixelAt(5, 5);
+        // The view draws the mark itself, at the end of the title line (its start right to left).
+        const FNRect title = text->_primaryTextRectForBounds(text->bounds());
+        const auto drawn = text->_drawnContentsForScale(1);
+        ASSERT_TRUE(drawn);
+        const double x = rightToLeft ? title.minX() + 5 : title.maxX() - 5;
+        const auto pixel = drawn->pixelAt(int(x), int(title.midY()));
         EXPECT_GT(pixel.blue, pixel.red + 0.3);
+        EXPECT_GT(pixel.alpha, 0.9);
+        const auto& line = text->_primaryTextAttributedString();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->string(), rightToLeft ? "\u00a0" + *text->primaryText() : *text->primaryText() + "\u00a0");
     }
     auto untitled = item();
     untitled->title_ = "";
     untitled->accessory_ = HTBannerViewSolidImage({10, 10}, {0, 0, 0, 1});
     auto view = show(untitled);
     ASSERT_TRUE(view);
-    ASSERT_TRUE(view->textView()->accessoryImageView());
-    EXPECT_TRUE(view->textView()->accessoryImageView()->isHidden());
+    EXPECT_FALSE(view->textView()->_primaryTextAttributedString()) << "no title, no line to end in the mark";
+    const auto drawn = view->textView()->_drawnContentsForScale(1);
+    ASSERT_TRUE(drawn);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_LT(drawn->pixelAt(x, int(view->textView()->_primaryTextBaselineForBounds({}) - 4)).alpha, 0.1) << x;
 }
 
 // Pictures of the banners a person looks at: plain, with an attachment, with an accessory mark,
@@ -377,4 +389,55 @@ TEST_F(HTDefaultBannerViewShellTest, BannerPictures)
     reversed->accessory_ = HTBannerViewSolidImage({10, 10}, {0, 0, 0, 1});
     ASSERT_TRUE(show(reversed));
     EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-right-to-left", 1));
+}
+
+// The banner's texts take the user's text size: at the largest one the footnote style's 19 points
+// (bold in the title), the date in caption 2's 17, and the title's baseline scaled alike.
+TEST_F(HTDefaultBannerViewShellTest, TextFollowsTheUsersTextSize)
+{
+    auto regular = show(item());
+    ASSERT_TRUE(regular);
+    EXPECT_DOUBLE_EQ(HTDefaultBannerTextView::_secondaryTextFont()->pointSize(), 13);
+    EXPECT_DOUBLE_EQ(regular->textView()->_primaryTextBaselineForBounds(regular->textView()->bounds()), 20);
+    const double regularHeight = regular->textView()->sizeThatFits({300, 1e6}).height;
+
+    FNUserDefaults::globalDomain()->setObjectForKey(FNValue(PWContentSizeCategoryExtraExtraExtraLarge), kPWPreferredContentSizeCategoryKey);
+    auto large = show(item());
+    ASSERT_TRUE(large);
+    auto text = large->textView();
+    EXPECT_DOUBLE_EQ(HTDefaultBannerTextView::_primaryTextFont()->pointSize(), 19);
+    EXPECT_TRUE(HTDefaultBannerTextView::_primaryTextFont()->gxFont().bold);
+    EXPECT_FALSE(HTDefaultBannerTextView::_secondaryTextFont()->gxFont().bold);
+    ASSERT_TRUE(text->relevanceDateLabel());
+    EXPECT_DOUBLE_EQ(text->relevanceDateLabel()->font()->pointSize(), 17);
+    EXPECT_GE(text->relevanceDateLabel()->frame().size.width, text->relevanceDateLabel()->sizeThatFits({1e6, 1e6}).width)
+        << "the whole date shows";
+    EXPECT_DOUBLE_EQ(text->_primaryTextBaselineForBounds(text->bounds()), 20.0 * 19 / 13);
+    EXPECT_GT(text->sizeThatFits({300, 1e6}).height, regularHeight);
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-largest-text", 1));
+}
+
+// At full graphics quality the date blends into the banner's backdrop as an overlay, in white 0.85;
+// with the background's contrast enhanced it stays plain white.
+TEST_F(HTDefaultBannerViewShellTest, TheDateBlendsIntoTheBackdrop)
+{
+    ASSERT_EQ(HTGraphicsQuality(), 100);
+    auto view = show(item());
+    ASSERT_TRUE(view);
+    auto date = view->textView()->relevanceDateLabel();
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->backdropOverlayBlendMode(), 3);
+    double white = 0, alpha = 0;
+    ASSERT_TRUE(date->textColor()->getWhiteAlpha(&white, &alpha));
+    EXPECT_NEAR(white, 0.85, 0.01);
+
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
+    view = show(item());
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+    ASSERT_TRUE(view);
+    date = view->textView()->relevanceDateLabel();
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->backdropOverlayBlendMode(), 0);
+    ASSERT_TRUE(date->textColor()->getWhiteAlpha(&white, &alpha));
+    EXPECT_DOUBLE_EQ(white, 1);
 }

@@ -1,7 +1,12 @@
 #include "alerts/HTAlertTestItem.h"
 #include "bulletins/HTBulletinSoundController.h"
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
+#include "core/HTPluginManager.h"
 #include "device/HTBacklightController.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen-notifications/HTAwaySystemAlertItem.h"
@@ -11,8 +16,10 @@
 #include "postwall/POSound.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestPlugins.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewRowAction.h"
 #include "toolkit/PWTouchInjector.h"
@@ -25,7 +32,7 @@ namespace {
 // The demo tablet with a passcode, locked, fed by its bulletin server.
 class HTLockScreenNotificationShellTest : public HTLockScreenListTestCase {
 protected:
-    HTLockScreenNotificationShellTest() : HTLockScreenListTestCase("demo-tablet") {}
+    explicit HTLockScreenNotificationShellTest(const std::string& device = "demo-tablet") : HTLockScreenListTestCase(device) {}
     static std::shared_ptr<HTLockScreenNotificationCell> cellAt(std::size_t row)
     {
         return std::dynamic_pointer_cast<HTLockScreenNotificationCell>(
@@ -90,6 +97,34 @@ protected:
         advance(0.05);
         input.injectButtonUp(0x0C, 0x30, "main");
         runUntilIdle();
+    }
+    // A finger drags the row 80 points out and back to rest, holds still and lifts; checked at the
+    // farthest point.
+    void dragRowOutAndBackToRest(const std::shared_ptr<HTLockScreenNotificationCell>& cell, const std::function<void()>& atFarthest = {})
+    {
+        const int finger = touchRow(cell, 40);
+        for (int step = 1; step <= 8; ++step)
+            slideRowTouch(finger, 10 * step);
+        if (atFarthest)
+            atFarthest();
+        for (int step = 7; step >= 0; --step)
+            slideRowTouch(finger, 10 * step);
+        for (int still = 0; still < 10; ++still)
+            advance(1.0 / 60);
+        injector_.liftTouch(finger);
+        runTransitions();
+    }
+    // The list gave the idle timer back, and the screen goes dark that many seconds later, not sooner.
+    void expectScreenGoesDarkAfter(double seconds)
+    {
+        const auto backlight = HTBacklightController::sharedInstance();
+        EXPECT_FALSE(idleTimerHeldByTheList());
+        advance(seconds - 0.5);
+        runUntilIdle();
+        EXPECT_TRUE(backlight->screenIsOn()) << "not before the " << seconds << " seconds";
+        advance(1.5);
+        runTransitions();
+        EXPECT_FALSE(backlight->screenIsOn()) << "dark after them";
     }
     PWTouchInjector injector_;
     FNPoint rowTouchStart_{0, 0};
@@ -314,22 +349,104 @@ TEST_F(HTLockScreenNotificationShellTest, ARowLetGoAtRestGivesTheIdleTimerBack)
 {
     const auto cell = lockWithOneRow();
     ASSERT_NE(cell, nullptr);
-    const int finger = touchRow(cell, 40);
-    for (int step = 1; step <= 8; ++step)
-        slideRowTouch(finger, 10 * step);
-    for (int step = 7; step >= 0; --step)
-        slideRowTouch(finger, 10 * step);
-    for (int still = 0; still < 10; ++still)
-        advance(1.0 / 60);
-    injector_.liftTouch(finger);
-    runTransitions();
+    dragRowOutAndBackToRest(cell);
     EXPECT_EQ(list()->lockScreenActionContext(), nullptr);
-    const auto backlight = HTBacklightController::sharedInstance();
-    EXPECT_FALSE(idleTimerHeldByTheList());
-    advance(5.5);
-    runUntilIdle();
-    EXPECT_TRUE(backlight->screenIsOn()) << "not before the 6 seconds";
-    advance(1.5);
+    expectScreenGoesDarkAfter(6);
+}
+
+namespace {
+
+// A lock-screen plug-in that shows its view beneath the notification list, with no overlay, and
+// leaves the list as it is.
+class HTListIdlePlugin : public HTAwayViewPluginController {
+public:
+    int notificationBehavior() const override { return 1; }
+    int presentationStyle() const override { return 1; }
+    int overlayStyle() const override { return 5; }
+    std::int32_t pluginPriority() const override { return 1; }
+};
+
+} // namespace
+
+// With a plug-in's view on the lock screen, a row dragged past 30 points and let go at rest gives
+// the idle timer back with 25 seconds, not the lock screen's 6.
+TEST_F(HTLockScreenNotificationShellTest, WithAPluginViewTheIdleTimerComesBackWithTwentyFiveSeconds)
+{
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = "Boarding";
+    principal->rootViewController = [] { return std::make_shared<HTListIdlePlugin>(); };
+    HTInstallCompiledInPlugin("Boarding.lockbundle", principal);
+    const auto cell = lockWithOneRow();
+    ASSERT_NE(cell, nullptr);
+    const auto lockScreen = manager()->lockScreenViewController();
+    lockScreen->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("Boarding", FNValue(), nullptr);
     runTransitions();
-    EXPECT_FALSE(backlight->screenIsOn()) << "dark after them";
+    ASSERT_TRUE(lockScreen->isLockScreenPluginViewVisible());
+    ASSERT_EQ(cellAt(0), cell);
+
+    dragRowOutAndBackToRest(cell, [this] { EXPECT_TRUE(idleTimerHeldByTheList()) << "held past 30 points"; });
+    expectScreenGoesDarkAfter(25);
+}
+
+namespace {
+
+// The same, on the demo phone.
+class HTLockScreenNotificationPhoneShellTest : public HTLockScreenNotificationShellTest {
+protected:
+    HTLockScreenNotificationPhoneShellTest() : HTLockScreenNotificationShellTest("demo-phone") {}
+};
+
+// A picture a correspondent attaches: orange with a dark band across its middle, as PNG.
+FNData HTLockScreenAttachmentPicture(double width, double height)
+{
+    GXContext context({width, height}, 1);
+    context.fill(GXColor{1, 0.55, 0, 1});
+    context.fillRect(FNRect::make(0, height * 0.4, width, height * 0.2), GXColor{0.1, 0.1, 0.3, 1});
+    return context.image()->pngData();
+}
+
+} // namespace
+
+// A message with a picture posted while the demo phone is locked: its row shows the list's
+// thumbnail of the picture at the trailing edge, taller rows making room for it, and a finger
+// swiping the row takes the picture along with the text to uncover the row's actions.
+TEST_F(HTLockScreenNotificationPhoneShellTest, ARowShowsItsAttachment)
+{
+    lock();
+    auto pictured = bulletin("1");
+    pictured->setPrimaryAttachmentType(1);
+    pictured->setNumberOfAdditionalAttachments(1);
+    pictured->setAttachmentImageData(HTLockScreenAttachmentPicture(300, 200));
+    publish(pictured);
+    HTClickHomeButton();
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    const auto cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    const auto& attachment = cell->attachmentView();
+    ASSERT_NE(attachment, nullptr);
+    ASSERT_NE(attachment->image(), nullptr);
+    // The list's thumbnail: 68 points high, the picture's aspect held to 1.5.
+    EXPECT_EQ(attachment->image()->size(), (FNSize{102, 68}));
+    const FNRect row = cell->convertRectToView(cell->bounds(), nullptr);
+    const FNRect shown = attachment->convertRectToView(attachment->bounds(), nullptr);
+    EXPECT_GT(shown.minX(), row.midX()) << "at the trailing edge";
+    EXPECT_LE(shown.maxY(), row.maxY());
+    EXPECT_GE(row.size.height, shown.size.height);
+    EXPECT_EQ(list()->listItems().size(), 1u);
+    const auto item = std::dynamic_pointer_cast<HTAwayBulletinListItem>(list()->listItems().front());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->attachmentText(), HTBulletinAttachmentFactory::listTextForAdditionalAttachmentCount(1));
+
+    auto image = HTRenderScreenToTestImage("lock-screen-row-with-attachment-phone", 1);
+    ASSERT_NE(image, nullptr);
+    const GXColor middle = image->pixelAt(int(shown.midX()), int(shown.minY() + shown.size.height * 0.15));
+    EXPECT_GT(middle.red, 0.8) << "the picture's orange shows";
+    EXPECT_LT(middle.blue, 0.3);
+
+    swipeRowOpen(cell);
+    const FNRect swiped = attachment->convertRectToView(attachment->bounds(), nullptr);
+    EXPECT_LT(swiped.minX(), shown.minX() - 40) << "the picture goes along with the row";
+    ASSERT_NE(HTRenderScreenToTestImage("lock-screen-row-with-attachment-swiped-phone", 1), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "support/HTShellTestCase.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "alerts/HTAlertWindow.h"
 #include "applications/HTApplication.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
@@ -82,7 +83,8 @@ class HTInsecureDrawingTest : public HTUnlockedShellTestCase {};
 } // namespace
 
 // While locked, a report kills the simulated applications drawing in front, but never one that
-// was in front when secure mode began, nor one whose only scene is on a car display.
+// was in front when secure mode began, one whose only scene is on a car display, nor one the lock
+// screen occludes.
 TEST_F(HTInsecureDrawingTest, ExemptAndCarOnlyProcessesAreSpared)
 {
     launch("com.varnel.notes");
@@ -96,33 +98,45 @@ TEST_F(HTInsecureDrawingTest, ExemptAndCarOnlyProcessesAreSpared)
     auto scenes = SHSceneManager::sharedInstance();
     auto notesScene = scenes->sceneWithIdentifier("com.varnel.notes");
     ASSERT_TRUE(notesScene);
-    // Notes still draws in front: only its exemption spares it.
-    notesScene->settings()->setOccluded(false);
-    notesScene->settings()->setBackgrounded(false);
+    // Under the full-screen lock screen a scene is occluded and draws nothing in front; these
+    // scenes sit above the lock screen's level, so they do. Notes is spared only by its exemption.
+    const double overTheLock = HTAlertWindow::windowLevel() + 1;
+    auto notesInFront = notesScene->settings()->copy();
+    notesInFront->setBackgrounded(false);
+    notesInFront->setLevel(overTheLock);
+    scenes->updateSceneWithSettingsTransitionContextCompletion(notesScene, notesInFront, nullptr);
     auto manager = SHProcessManager::sharedInstance();
     auto intruder = manager->launchApplicationProcessForBundleIdentifier("com.varnel.intruder", FNValue::dictionary(), {});
     auto driver = manager->launchApplicationProcessForBundleIdentifier("com.varnel.driver", FNValue::dictionary(), {});
+    auto behind = manager->launchApplicationProcessForBundleIdentifier("com.varnel.behind", FNValue::dictionary(), {});
     runUntilIdle();
-    ASSERT_TRUE(intruder && driver);
-    auto inFront = [] {
+    ASSERT_TRUE(intruder && driver && behind);
+    ASSERT_FALSE(notesScene->settings()->isOccluded());
+    auto inFront = [overTheLock] {
         auto settings = std::make_shared<SHSceneSettings>();
         settings->setBackgrounded(false);
+        settings->setLevel(overTheLock);
         return settings;
     };
     scenes->createSceneWithIdentifierDisplayClientProcessSettings("intruder", notesScene->display(), intruder, inFront());
     scenes->createSceneWithIdentifierDisplayClientProcessSettings("driver", std::make_shared<SHSDisplay>(SHSDisplayTypeCar, 7),
                                                                   driver, inFront());
+    auto underTheLock = std::make_shared<SHSceneSettings>();
+    underTheLock->setBackgrounded(false);
+    scenes->createSceneWithIdentifierDisplayClientProcessSettings("behind", notesScene->display(), behind, underTheLock);
     runUntilIdle();
+    ASSERT_TRUE(scenes->sceneWithIdentifier("behind")->settings()->isOccluded());
 
     auto reporter = HTStartEntitledDaemon("com.varnel.reporter", {"com.varnel.keelsond"});
     std::vector<int> results;
     HTActionHandler::sharedInstance()->handleActionsOriginWithResult(
-        {std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{notes->pid(), intruder->pid(), driver->pid()})},
+        {std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{notes->pid(), intruder->pid(), driver->pid(), behind->pid()})},
         SHProcessHandle::processHandleForAuditToken(reporter->auditToken()), [&](int result) { results.push_back(result); });
     runUntilIdle();
     EXPECT_EQ(results, std::vector<int>{0});
     EXPECT_FALSE(intruder->isRunning());
     EXPECT_TRUE(driver->isRunning());
+    EXPECT_TRUE(behind->isRunning()) << "occluded by the lock screen";
     EXPECT_TRUE(notes->isRunning());
     EXPECT_TRUE(log_.contains(FNFormat("Killing process with pid %i (bundleID: com.varnel.intruder", intruder->pid())));
 }

@@ -21,6 +21,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTSetupManager.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHProcessManager.h"
 
 #include <gtest/gtest.h>
@@ -285,7 +286,10 @@ TEST_F(HTSIMLockShellTest, InSetupTheDialogWaitsForTheSetupApplication)
     runTransitions();
     auto setup = HTApplicationController::sharedInstance()->setupApplication();
     ASSERT_TRUE(setup);
-    ASSERT_EQ(setup->activationState(), HTActivationStateActivated);
+    // Once launched it was active, which lets the dialog come; the setup lock screen then comes
+    // over it and occludes it, and the dialog stays in front of both.
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(setup->activationState(), HTActivationStateDeactivatedEventsOnly);
     runTransitions();
     auto item = visibleItem();
     ASSERT_TRUE(item);

@@ -136,3 +136,64 @@ TEST_F(SHSceneManagerTest, ClientSettingsDiffByKey)
     EXPECT_TRUE(changed->changedKeysFromSettings(old).empty());
     EXPECT_TRUE(changed->isEqual(old.get()));
 }
+
+namespace {
+
+// A scene above an application's scene, and whether the application's scene then counts as
+// occluded.
+struct SHOcclusionRow {
+    const char* what;
+    double level;
+    bool backgrounded;
+    bool otherDisplay;
+    FNRect occlusion;
+    bool occludes;
+};
+
+} // namespace
+
+// Only a foreground scene above the application's, on its display, whose client occlusion covers
+// all of the application's frame occludes it; an ignore-occlusion reason leaves it marked occluded
+// but ignoring, and taking the occlusion away clears the mark again.
+TEST_F(SHSceneManagerTest, OnlyAForegroundSceneAboveCoveringTheFrameOccludes)
+{
+    const FNRect whole = FNRect::make(0, 0, 1, 1);
+    const SHOcclusionRow rows[] = {
+        {"covering", 10, false, false, whole, true},
+        {"below", -1, false, false, whole, false},
+        {"backgrounded", 10, true, false, whole, false},
+        {"on a car display", 10, false, true, whole, false},
+        {"half of it", 10, false, false, FNRect::make(0, 0, 1, 0.5), false},
+    };
+    auto client = launch("com.example.notes");
+    runUntilIdle();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto notesSettings = settings(false);
+        notesSettings->setFrame(FNRect::make(0, 0, 320, 568));
+        auto notes = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("notes", nullptr, client, notesSettings);
+        auto overSettings = settings(row.backgrounded);
+        overSettings->setFrame(FNRect::make(0, 0, 320, 568));
+        overSettings->setLevel(row.level);
+        auto display = row.otherDisplay ? std::make_shared<SHSDisplay>(SHSDisplayTypeCar, 7) : nullptr;
+        auto over = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("over", display, nullptr, overSettings);
+        EXPECT_FALSE(notes->settings()->isOccluded()) << "no occlusion carried yet";
+        auto occluding = std::make_shared<SHSceneClientSettings>();
+        occluding->setOcclusions({row.occlusion});
+        scenes_->simulateClientSettingsUpdateForSceneTransitionContext(over, occluding, nullptr);
+        EXPECT_EQ(notes->settings()->isOccluded(), row.occludes);
+        EXPECT_FALSE(notes->settings()->isIgnoringOcclusions());
+        if (row.occludes) {
+            auto ignoring = notes->settings()->copy();
+            ignoring->addIgnoreOcclusionReason("launching");
+            scenes_->updateSceneWithSettingsTransitionContextCompletion(notes, ignoring, nullptr);
+            EXPECT_TRUE(notes->settings()->isOccluded());
+            EXPECT_TRUE(notes->settings()->isIgnoringOcclusions());
+            scenes_->simulateClientSettingsUpdateForSceneTransitionContext(over, std::make_shared<SHSceneClientSettings>(), nullptr);
+            EXPECT_FALSE(notes->settings()->isOccluded());
+        }
+        scenes_->destroyScene(over);
+        scenes_->destroyScene(notes);
+        runUntilIdle();
+    }
+}

@@ -1,0 +1,44 @@
+#include "toolkit/PWFontTextStyle.h"
+
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWFont.h"
+
+#include <array>
+#include <string_view>
+
+double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, const std::string& category)
+{
+    // Extra small to extra extra extra large.
+    constexpr std::array<std::string_view, 7> categories{
+        PWContentSizeCategoryExtraSmall, PWContentSizeCategorySmall,      PWContentSizeCategoryMedium,
+        PWContentSizeCategoryLarge,      PWContentSizeCategoryExtraLarge, PWContentSizeCategoryExtraExtraLarge,
+        PWContentSizeCategoryExtraExtraExtraLarge};
+    constexpr std::array<double, 7> body{14, 15, 16, 17, 19, 21, 23};
+    constexpr std::array<double, 7> footnote{12, 12, 12, 13, 15, 17, 19};
+    constexpr std::array<double, 7> caption2{11, 11, 11, 11, 13, 15, 17};
+    std::size_t index = 3;
+    for (std::size_t at = 0; at < categories.size(); ++at)
+        if (categories[at] == category)
+            index = at;
+    switch (style) {
+    case PWFontTextStyle::Footnote:
+        return footnote[index];
+    case PWFontTextStyle::Caption2:
+        return caption2[index];
+    case PWFontTextStyle::Body:
+        break;
+    }
+    return body[index];
+}
+
+std::shared_ptr<PWFont> PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle style, std::uint32_t traits)
+{
+    const double size = PWFontPointSizeForTextStyleContentSizeCategory(style, PWPreferredContentSizeCategory());
+    return (traits & PWFontSymbolicTraitBold) ? PWFont::boldSystemFontOfSize(size) : PWFont::systemFontOfSize(size);
+}
+
+double PWFontScaledValueForTextStyle(PWFontTextStyle style, double value)
+{
+    return value * PWFontPointSizeForTextStyleContentSizeCategory(style, PWPreferredContentSizeCategory()) /
+           PWFontPointSizeForTextStyleContentSizeCategory(style, PWContentSizeCategoryLarge);
+}

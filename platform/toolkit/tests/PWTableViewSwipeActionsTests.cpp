@@ -1,0 +1,143 @@
+#include "toolkit/PWTableView.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWTableViewRowAction.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+#include "toolkit/_PWTableViewCellActionButton.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PWSwipeActionsTestButton : public _PWTableViewCellActionButton {
+public:
+    FNSize sizeThatFits(FNSize size) const override { return {60, size.height}; }
+};
+
+// Twelve rows of 80 points; every row but the third may be edited and offers two actions.
+class PWSwipeActionsTestSource : public PWTableViewDataSource {
+public:
+    std::size_t numberOfSectionsInTableView(PWTableView&) override { return 1; }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t) override { return 12; }
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView& table, const FNIndexPath&) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        return cell ? cell : std::make_shared<PWTableViewCell>(0, "row");
+    }
+    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return 80; }
+    bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override { return indexPath.indexAtPosition(1) != 2; }
+    std::optional<std::vector<std::shared_ptr<PWTableViewRowAction>>> tableViewEditActionsForRowAtIndexPath(PWTableView&,
+                                                                                                     const FNIndexPath& indexPath) override
+    {
+        std::vector<std::shared_ptr<PWTableViewRowAction>> actions;
+        const std::size_t row = indexPath.indexAtPosition(1);
+        for (const char* name : {"archive", "delete"}) {
+            auto action = PWTableViewRowAction::rowActionWithStyleTitleHandler(
+                PWTableViewRowAction::Normal, std::string(name),
+                [this, row](const std::shared_ptr<PWTableViewRowAction>& chosen, const std::shared_ptr<FNIndexPath>&) {
+                    events.push_back(*chosen->title() + " " + std::to_string(row));
+                });
+            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<PWSwipeActionsTestButton>(2));
+            actions.push_back(action);
+        }
+        return actions;
+    }
+    void tableViewWillBeginSwipingRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override
+    {
+        events.push_back("begin " + std::to_string(indexPath.indexAtPosition(1)));
+    }
+    void tableViewDidEndSwipingRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override
+    {
+        events.push_back("end " + std::to_string(indexPath.indexAtPosition(1)));
+    }
+    std::vector<std::string> events;
+};
+
+class PWTableViewSwipeActionsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_->setFrame(FNRect::make(0, 0, 320, 568));
+        window_->setHidden(false);
+        table_->setFrame(FNRect::make(0, 0, 320, 568));
+        table_->setDataSource(source_);
+        window_->addSubview(table_);
+        table_->reloadData();
+        table_->layoutIfNeeded();
+    }
+    std::shared_ptr<PWTableViewCell> cell(std::size_t row) const
+    {
+        return table_->cellForRowAtIndexPath(*PWIndexPathForRowInSection(row, 0));
+    }
+    // A finger drags across the row from its right, resting before the lift.
+    void swipeRow(std::size_t row)
+    {
+        const double y = 80.0 * row + 40;
+        fingers_.perform({{0, PWTouchInjector::Action::Down, {300, y}},
+                          {0.05, PWTouchInjector::Action::Move, {240, y}},
+                          {0.1, PWTouchInjector::Action::Move, {160, y}},
+                          {0.5, PWTouchInjector::Action::Up, {160, y}}});
+        settle();
+    }
+    void settle()
+    {
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+
+    FNTemporaryDevice device_;
+    FNVirtualClockScope clock_;
+    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
+    std::shared_ptr<PWTableView> table_ = std::make_shared<PWTableView>();
+    std::shared_ptr<PWSwipeActionsTestSource> source_ = std::make_shared<PWSwipeActionsTestSource>();
+    PWTouchInjector fingers_;
+};
+
+} // namespace
+
+// The table hands each row that may be edited the actions its data source offers: a finger swipes
+// it open onto them, telling the source when the swipe begins and ends; a row that may not be
+// edited does not move.
+TEST_F(PWTableViewSwipeActionsTest, RowsSwipeOntoTheirDataSourcesActions)
+{
+    ASSERT_TRUE(cell(0));
+    EXPECT_DOUBLE_EQ(cell(0)->rowActionsWidth(), 120);
+    EXPECT_DOUBLE_EQ(cell(2)->rowActionsWidth(), 0);
+    swipeRow(0);
+    EXPECT_TRUE(cell(0)->isShowingRowActions());
+    EXPECT_EQ(source_->events, (std::vector<std::string>{"begin 0", "end 0"}));
+    EXPECT_DOUBLE_EQ(table_->contentOffset().y, 0) << "the sideways drag was the row's";
+
+    source_->events.clear();
+    swipeRow(2);
+    EXPECT_FALSE(cell(2)->isShowingRowActions());
+    EXPECT_TRUE(source_->events.empty());
+}
+
+// A row swiped open closes when another row starts to swipe, and an open row closes when the
+// table is dragged.
+TEST_F(PWTableViewSwipeActionsTest, AnOpenRowClosesForAnotherSwipeOrAScroll)
+{
+    swipeRow(0);
+    ASSERT_TRUE(cell(0)->isShowingRowActions());
+    swipeRow(1);
+    EXPECT_TRUE(cell(1)->isShowingRowActions());
+    EXPECT_FALSE(cell(0)->isShowingRowActions());
+
+    const auto open = cell(1);
+    fingers_.perform({{0, PWTouchInjector::Action::Down, {160, 400}},
+                      {0.05, PWTouchInjector::Action::Move, {160, 380}},
+                      {0.1, PWTouchInjector::Action::Move, {160, 360}},
+                      {0.6, PWTouchInjector::Action::Up, {160, 360}}});
+    settle();
+    EXPECT_GT(table_->contentOffset().y, 0) << "the table scrolled";
+    EXPECT_EQ(cell(1), open) << "still on screen";
+    EXPECT_FALSE(open->isShowingRowActions());
+}
