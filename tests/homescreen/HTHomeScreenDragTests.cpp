@@ -723,6 +723,42 @@ TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
     EXPECT_TRUE(icons->hasOpenFolder());
 }
 
+// A name typed past the folder's bound is cut to it, in whole characters; the title shows what the
+// folder kept and the saved layout holds no more.
+TEST_F(HTHomeScreenDragTest, ATypedFolderNameIsBounded)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    auto floaty = icons->_openFolderController()->contentView();
+    floaty->layoutIfNeeded();
+    const auto title = floaty->titleTextField();
+    ASSERT_TRUE(title);
+    const FNRect frame = title->convertRectToView(title->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+    runUntilIdle();
+    ASSERT_TRUE(title->isEditing());
+    for (std::size_t count = title->text().size(); count > 0; --count)
+        title->deleteBackward();
+    std::string typed;
+    for (std::size_t i = 0; i < 3 * HTFolder::kDisplayNameMaxLength; ++i)
+        typed += "\xE2\x82\xAC"; // the euro sign, three bytes
+    title->insertText(typed);
+    title->insertText("\n");
+    runUntilIdle();
+    const std::string kept = typed.substr(0, 3 * HTFolder::kDisplayNameMaxLength);
+    EXPECT_EQ(folder->displayName(), kept);
+    EXPECT_EQ(title->text(), kept);
+    icons->closeFolderAnimated(true);
+    settle();
+    icons->setIsEditing(false);
+    settle();
+    bool saved = false;
+    const FNValue page = savedFirstPage();
+    for (std::size_t index = 0; index < page.count(); ++index)
+        saved = saved || page[index]["displayName"].asString().value_or("") == kept;
+    EXPECT_TRUE(saved);
+}
+
 // Turning the folder tunable "pinchToClose" on while a folder is open adds a pinch that closes it;
 // turning it off takes the pinch away again.
 TEST_F(HTHomeScreenDragTest, APinchClosesTheFolderWhileTheTunableIsOn)
