@@ -409,18 +409,34 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             superview->bringSubviewToFront(folderView);
         folderView->setAllowsJitter(false);
     }
-    // Each icon's picture flies from where it is into the folder icon's image and fades there.
-    std::vector<std::shared_ptr<PWImageView>> snapshots;
+    // Where the first new icon shows in the mini grid: the folder's first free slot.
+    const FNIndexPathRef firstFree = folder->indexPathForFirstFreeSlotAvoidingFirstList(false);
+    const std::size_t firstSlot = firstFree ? HTIconIndexPathIconIndex(firstFree) : 0;
+    // Each icon's picture flies from where it is into its cell of the mini grid, turning into the
+    // cell's small picture on the way.
+    struct Flight {
+        std::shared_ptr<PWImageView> snapshot;
+        std::shared_ptr<PWImageView> mini;
+    };
+    std::vector<Flight> flights;
     for (const std::shared_ptr<HTIcon>& icon : icons) {
         const std::shared_ptr<HTIconView> view =
             homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
         if (animated && view && folderView && view->window()) {
-            auto snapshot = std::make_shared<PWImageView>(folderView->iconImageFrame());
-            snapshot->setImage(view->iconImageSnapshot());
-            snapshot->setCenter(view->convertPointToView(view->iconImageCenter(), folderView.get()));
-            snapshot->setAlpha(folderView->iconImageAlpha());
-            folderView->addSubview(snapshot);
-            snapshots.push_back(snapshot);
+            const FNPoint centre = view->convertPointToView(view->iconImageCenter(), folderView.get());
+            Flight flight{std::make_shared<PWImageView>(folderView->iconImageFrame()),
+                          std::make_shared<PWImageView>(folderView->iconImageFrame())};
+            flight.snapshot->setImage(view->iconImageSnapshot());
+            flight.mini->setImage(icon->gridCellImage());
+            for (const auto& part : {flight.mini, flight.snapshot}) {
+                part->setCenter(centre);
+                part->setTransform(view->transform());
+            }
+            flight.snapshot->setAlpha(folderView->iconImageAlpha());
+            flight.mini->setAlpha(0);
+            folderView->addSubview(flight.mini);
+            folderView->addSubview(flight.snapshot);
+            flights.push_back(flight);
         }
         removeIconCompactFolder(icon, false);
         folder->addIcon(icon);
@@ -429,13 +445,14 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
     if (openFolderOnFinish)
         _setAnimatingFolderCreation(true);
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
-    auto remaining = std::make_shared<std::size_t>(snapshots.size());
-    auto finish = [weak, folderIcon, folderView, snapshots, openFolderOnFinish, complete] {
+    auto finish = [weak, folderIcon, folderView, flights, openFolderOnFinish, complete] {
         auto controller = weak.lock();
         if (folderView)
             folderView->setAllowsJitter(true);
-        for (const auto& snapshot : snapshots)
-            snapshot->removeFromSuperview();
+        for (const Flight& flight : flights) {
+            flight.snapshot->removeFromSuperview();
+            flight.mini->removeFromSuperview();
+        }
         const std::shared_ptr<HTFolder> folder = folderIcon->folder();
         if (folder)
             folder->stopCoalescingContentChangesForRequestIDForceReload(kFolderCreationCoalesceID, true);
@@ -454,24 +471,29 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
         if (controller)
             controller->_setAnimatingFolderCreation(false);
     };
-    if (snapshots.empty()) {
+    const auto miniGrid = std::dynamic_pointer_cast<HTFolderIconView>(folderView);
+    if (flights.empty() || !miniGrid) {
         finish();
         return;
     }
-    const FNRect target = folderView->iconImageFrame();
-    const FNPoint centre{target.midX(), target.midY()};
-    for (std::size_t i = 0; i < snapshots.size(); ++i) {
-        const std::shared_ptr<PWImageView> snapshot = snapshots[i];
-        PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-            kFolderCreationFlight, kFolderCreationStagger * double(i), 0,
-            [snapshot, centre] {
-                snapshot->setBounds(FNRect::make(0, 0, snapshot->bounds().size.width / 3, snapshot->bounds().size.height / 3));
-                snapshot->setCenter(centre);
-                snapshot->setAlpha(0);
-            },
-            [remaining, finish](bool) {
-                if (--*remaining == 0)
-                    finish();
-            });
-    }
+    // Each flight lasts the same time, each starting a stagger after the one before.
+    const double total = kFolderCreationStagger * double(flights.size() - 1) + kFolderCreationFlight;
+    PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+        total, 0, 0,
+        [&] {
+            for (std::size_t i = 0; i < flights.size(); ++i) {
+                const Flight& flight = flights[i];
+                const FNRect slot = miniGrid->frameForMiniIconAtIndex(firstSlot + i);
+                PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(
+                    kFolderCreationStagger * double(i) / total, kFolderCreationFlight / total, [&] {
+                        for (const auto& part : {flight.snapshot, flight.mini}) {
+                            part->setFrame(slot);
+                            part->setTransform(FNAffineTransform::identity());
+                        }
+                        flight.snapshot->setAlpha(0);
+                        flight.mini->setAlpha(1);
+                    });
+            }
+        },
+        [finish](bool) { finish(); });
 }

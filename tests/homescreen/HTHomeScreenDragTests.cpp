@@ -391,6 +391,53 @@ TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
     EXPECT_TRUE(done);
 }
 
+// Each icon added flies into its own cell of the folder's mini grid, from the folder's first gap
+// on: its picture fades out as the cell's small picture fades in, each flight waiting its turn.
+TEST_F(HTHomeScreenDragTest, EachAddedIconFliesIntoItsMiniGridCell)
+{
+    const auto folderView = std::dynamic_pointer_cast<HTFolderIconView>(showGamesFolderIcon());
+    ASSERT_TRUE(folderView);
+    const auto games = std::static_pointer_cast<HTFolderIcon>(folderView->icon());
+    const FNIndexPathRef gap = games->folder()->indexPathForFirstFreeSlotAvoidingFirstList(false);
+    ASSERT_TRUE(gap);
+    const std::size_t firstCell = HTIconIndexPathIconIndex(gap);
+    std::vector<std::shared_ptr<HTIcon>> flying;
+    for (const auto& view : applicationViews(dock()))
+        if (flying.size() < 2)
+            flying.push_back(view->icon());
+    ASSERT_EQ(flying.size(), 2u);
+    const auto before = folderView->subviews();
+    bool done = false;
+    icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(flying, games, true, false, [&] { done = true; });
+    std::vector<std::shared_ptr<PWView>> added;
+    for (const auto& subview : folderView->subviews())
+        if (std::find(before.begin(), before.end(), subview) == before.end())
+            added.push_back(subview);
+    // A small picture and a snapshot above it for each icon, in order.
+    ASSERT_EQ(added.size(), 4u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const FNRect cell = folderView->frameForMiniIconAtIndex(firstCell + i);
+        EXPECT_EQ(added[2 * i]->frame(), cell) << i;
+        EXPECT_EQ(added[2 * i + 1]->frame(), cell) << i;
+        EXPECT_EQ(added[2 * i]->alpha(), 1) << "the small picture ends shown";
+        EXPECT_EQ(added[2 * i + 1]->alpha(), 0) << "the snapshot ends gone";
+    }
+    const auto opacity = [](const std::shared_ptr<PWView>& view) {
+        return view->layer()->presentationValueForKeyPath(kLYLayerOpacityKeyPath);
+    };
+    advance(0.15);
+    EXPECT_LT(opacity(added[1]), 0.99) << "the first snapshot fades from the start";
+    EXPECT_NEAR(opacity(added[3]), 1, 0.01) << "the second waits 0.2 s";
+    advance(0.3);
+    EXPECT_LT(opacity(added[3]), 0.99);
+    EXPECT_FALSE(done);
+    advance(0.26);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    for (const auto& view : added)
+        EXPECT_FALSE(view->superview()) << "the flights leave nothing behind";
+}
+
 // Carried out of an open folder, past the band beside its panel, an icon closes the folder and
 // lands in the first free slot of the root page shown; the folder it emptied goes.
 TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
