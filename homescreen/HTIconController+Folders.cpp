@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "core/HTIconLogger.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -19,6 +20,7 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWScreen.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -134,9 +136,9 @@ void HTIconController::closeFolderAnimated(bool animated) { closeFolderAnimatedW
 void HTIconController::closeFolderAnimatedWithCompletion(bool animated, std::function<void()> completion)
 {
     const std::shared_ptr<HTFolderController> controller = hasOpenFolder() ? _openFolderController() : nullptr;
-    if (!controller || droppingIconsInOrOutOfFolder_) {
+    if (!controller || isDroppingIconsInOrOutOfFolder()) {
         HTIconLogger::sharedInstance()->log("IGNORING. Controller = %@; animating dropped icons = %d", controller,
-                                            droppingIconsInOrOutOfFolder_ ? 1 : 0);
+                                            isDroppingIconsInOrOutOfFolder() ? 1 : 0);
         if (completion)
             completion();
         return;
@@ -203,9 +205,15 @@ void HTIconController::_animateFolderOpenAnimatedWithCompletion(const std::share
 
 void HTIconController::_folderDidFinishOpenCloseAnimated(bool open, bool animated)
 {
+    if (open && isDroppingIconsInOrOutOfFolder() && numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ == 0)
+        _moveDroppedIconsToLocation(0);
     if (!open) {
         _cleanupForClosingFolderAnimated(animated);
-        _compactRootListsAfterFolderCloseWithAnimation(animated);
+        // Icons still flying are placed by the last to land.
+        if (!isDroppingIconsInOrOutOfFolder())
+            _compactRootListsAfterFolderCloseWithAnimation(animated);
+        else if (numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ == 0)
+            _moveDroppedIconsToLocation(1);
         // The icon still in the finger is looked at again over the pages now shown.
         if (grabbedIcon_ && lastTouch_)
             noteGrabbedIconLocationChangedWithTouch(lastTouch_);
@@ -333,6 +341,11 @@ namespace {
 constexpr const char* kFolderCreationCoalesceID = "HTIconIntoFolderCoalesceID";
 constexpr double kFolderCreationFlight = 0.5;
 constexpr double kFolderCreationStagger = 0.2;
+// An icon dropped into the open folder flies to its slot, longer while a folder animates; the
+// folder's pages close up after it.
+constexpr double kFolderDropSettleDuration = 0.225;
+constexpr double kFolderDropFlightDuringAnimation = 0.4;
+constexpr double kFolderDropCompactDuration = 0.3;
 
 std::string folderCreationDefaultName()
 {
@@ -496,4 +509,157 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             }
         },
         [finish](bool) { finish(); });
+}
+
+// Icons dropped into the open folder fly to their slots inside it, clipped by the folder, and are
+// placed once every one has landed and no folder animates.
+
+void HTIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<HTIcon>& icon,
+                                                                const FNIndexPathRef& path)
+{
+    const std::shared_ptr<HTFolder> open = openFolder();
+    const std::shared_ptr<HTFolderController> controller = _openFolderController();
+    const std::shared_ptr<HTIconView> view =
+        homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
+    const std::shared_ptr<PWView> content = HTNeighbourIconControllerContentView();
+    const std::shared_ptr<HTIconListView> list = controller ? controller->currentIconListView() : nullptr;
+    const std::shared_ptr<PWView> folderView = controller ? controller->contentView() : nullptr;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!open || !view || !content || !list || !folderView || !root || view->superview() != content) {
+        _dropIconWithInsertionPath(icon, path);
+        return;
+    }
+    if (!droppedIconsInToOrOutOfFolder_) {
+        droppedIconsInToOrOutOfFolder_.emplace();
+        numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ = 0;
+        open->startCoalescingContentChangesWithRequestID(kFolderCreationCoalesceID);
+    }
+    PWView::animateWithDurationAnimations(kFolderDropSettleDuration, [&] {
+        view->setIsGrabbed(false);
+        view->setIsOverlapping(false);
+    });
+    // The folder clips the flight, but not an icon coming from above or below its panel.
+    FNRect clip = folderView->convertRectToView(folderView->bounds(), content.get());
+    const FNRect clipInWindow = content->convertRectToView(clip, nullptr);
+    if (view->frame().minY() < clip.minY()) {
+        clip.origin.y -= clipInWindow.minY();
+        clip.size.height += clipInWindow.minY();
+    } else if (view->frame().maxY() > clip.maxY()) {
+        clip.size.height += PWScreen::mainScreen()->bounds().size.height - clipInWindow.maxY();
+    }
+    auto clipView = std::make_shared<PWView>(clip);
+    clipView->setClipsToBounds(true);
+    content->addSubview(clipView);
+    // The icon flies to its own slot when it was dropped on this page, else after the page's icons
+    // and those already flying there.
+    std::size_t slot = list->firstFreeSlotIndexForType(1) + droppedIconsInToOrOutOfFolder_->size();
+    FNIndexPathRef relative;
+    if (path && folderContainingIndexPath(path, relative) == open &&
+        long(HTIconIndexPathListIndex(relative)) == controller->currentPageIndex())
+        slot = HTIconIndexPathIconIndex(relative);
+    const FNPoint target = list->convertPointToView(list->originForIconAtIndex(slot), clipView.get());
+    const FNPoint position = content->convertPointToView(view->layer()->position(), clipView.get());
+    clipView->addSubview(view);
+    view->setIconPosition(position);
+    // The slot stays taken while the icon flies.
+    if (FNIndexPathRef at = path)
+        root->insertIconAtIndexPath(HTPlaceholderIcon::placeholderForIcon(icon), at);
+    droppedIconsInToOrOutOfFolder_->push_back(icon);
+    ++numberOfDroppedIconsAnimatingIntoOrOutOfFolder_;
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    const std::weak_ptr<HTIconView> weakView = view;
+    PWView::animateWithDurationAnimationsCompletion(
+        hasAnimatingFolder() ? kFolderDropFlightDuringAnimation : kFolderDropSettleDuration,
+        [&] {
+            FNRect frame = view->frame();
+            frame.origin = target;
+            view->setFrame(frame);
+        },
+        [weak, weakView, clipView, content](bool) {
+            if (auto landed = weakView.lock(); landed && landed->superview() == clipView) {
+                const FNPoint at = clipView->convertPointToView(landed->layer()->position(), content.get());
+                content->addSubview(landed);
+                landed->setIconPosition(at);
+            }
+            clipView->removeFromSuperview();
+            if (auto controller = weak.lock())
+                controller->_noteDroppedIconLandedAtLocation(0);
+        });
+}
+
+void HTIconController::_noteDroppedIconLandedAtLocation(int location)
+{
+    if (numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ > 0)
+        --numberOfDroppedIconsAnimatingIntoOrOutOfFolder_;
+    if (numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ == 0 && !hasAnimatingFolder())
+        _moveDroppedIconsToLocation(location);
+}
+
+void HTIconController::_moveDroppedIconsToLocation(int location)
+{
+    if (!droppedIconsInToOrOutOfFolder_)
+        return;
+    const std::vector<std::shared_ptr<HTIcon>> pending = std::move(*droppedIconsInToOrOutOfFolder_);
+    droppedIconsInToOrOutOfFolder_.reset();
+    numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ = 0;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    const std::shared_ptr<HTFolderController> open = hasOpenFolder() ? _openFolderController() : rootFolderController_;
+    bool placedInModelOnly = false;
+    for (const std::shared_ptr<HTIcon>& icon : pending) {
+        const std::shared_ptr<HTIconView> view =
+            homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
+        if (view)
+            view->setAllowsJitter(true);
+        const FNIndexPathRef placeholderPath =
+            root ? root->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(icon)) : nullptr;
+        if (placeholderPath)
+            if (const std::shared_ptr<HTIcon> placeholder = root->iconAtIndexPath(placeholderPath))
+                removeIconCompactFolder(placeholder, false);
+        std::shared_ptr<HTIconListView> list;
+        if (location == 1 && rootFolderController_) {
+            if (placeholderPath && placeholderPath->length() > 0)
+                list = rootFolderController_->iconListViewAtIndex(long(placeholderPath->indexAtPosition(0)));
+            if (!list)
+                list = rootFolderController_->currentIconListView();
+        } else if (open) {
+            list = open->currentIconListView();
+        }
+        std::size_t index = list ? list->firstFreeSlotIndexForType(1) : 0;
+        const FNIndexPathRef listPath =
+            list && list->model() && root ? root->indexPathForNodeIdentifier(list->model()->nodeIdentifier()) : nullptr;
+        if (listPath && placeholderPath && placeholderPath->length() > listPath->length()) {
+            bool inside = true;
+            for (std::size_t position = 0; position < listPath->length(); ++position)
+                inside = inside && listPath->indexAtPosition(position) == placeholderPath->indexAtPosition(position);
+            if (inside)
+                index = placeholderPath->indexAtPosition(listPath->length());
+        }
+        if (list && view) {
+            moveIconFromWindowToIconList(view, list);
+            insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
+            view->setIsEditing(editing_);
+        } else {
+            // No page shows it: the icon still goes into the model where it was dropped, and is saved.
+            if (view && homescreenIconViewMap_)
+                homescreenIconViewMap_->recycleViewForIcon(icon);
+            FNIndexPathRef relative;
+            if (placeholderPath && folderContainingIndexPath(placeholderPath, relative))
+                insertIconAtIndexPath(icon, placeholderPath);
+            else if (root)
+                root->addIcon(icon);
+            placedInModelOnly = true;
+        }
+        _iconDropDidFinish(icon);
+    }
+    if (location == 0) {
+        if (const std::shared_ptr<HTFolder> folder = open ? open->folder() : nullptr)
+            folder->stopCoalescingContentChangesForRequestIDForceReload(kFolderCreationCoalesceID, false);
+        PWView::animateWithDurationAnimations(kFolderDropCompactDuration,
+                                              [&] { compactIconsInIconListsInFolderLimitToIconList(open, nullptr); });
+    } else {
+        _compactRootListsAfterFolderCloseWithAnimation(true);
+    }
+    if (placedInModelOnly && model_)
+        model_->saveIconStateIfNeeded();
+    restoreScrollingAndRotationAfterUngrab();
 }

@@ -640,6 +640,41 @@ TEST_F(HTTabletHomeScreenDragTest, AFolderMadeByADropShowsItsGridAndClosesOnAnOu
     HTRenderScreenToTestImage("tablet-folder-icon-closed", 1);
 }
 
+// Let go over the open folder's page, an icon flies to its slot there while a placeholder keeps the
+// slot; until it lands the folder takes no close, and landed it stands in that slot of the page.
+TEST_F(HTHomeScreenDragTest, AnIconLetGoInTheOpenFolderFliesToItsSlot)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    const auto list = icons->_openFolderController()->currentIconListView();
+    const auto views = applicationViews(list);
+    ASSERT_EQ(views.size(), 2u);
+    const auto reminders = views[0]->icon()->applicationBundleID() == "com.varnel.reminders" ? views[0] : views[1];
+    ASSERT_EQ(pageIndexOf(list, "com.varnel.reminders"), 0u);
+    pickUp(reminders);
+    const FNPoint at = screenPointOf(reminders);
+    carryTo({at.x + 4, at.y + 4});
+    letGo();
+    EXPECT_TRUE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_TRUE(folder->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(reminders->icon())))
+        << "its slot is kept while it flies";
+    EXPECT_NE(reminders->superview(), list);
+    icons->closeFolderAnimated(true);
+    runUntilIdle();
+    EXPECT_EQ(icons->openFolder(), folder) << "a close while it flies is ignored";
+    advance(0.25);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_EQ(pageIndexOf(list, "com.varnel.reminders"), 0u);
+    EXPECT_EQ(reminders->superview(), list);
+    EXPECT_FALSE(folder->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(reminders->icon())));
+    settle();
+    HTRenderScreenToTestImage("folder-icon-landed", 1);
+    icons->closeFolderAnimated(true);
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
+}
+
 // A folder just made by a drop, left with one icon when the other is dragged out, dissolves into
 // that icon as it closes: the folder's background shrinks away while the icon's mini image grows
 // into its picture over 0.5 s, and its label comes back over the last 0.15 s.
