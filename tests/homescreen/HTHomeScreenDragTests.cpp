@@ -426,6 +426,7 @@ TEST_F(HTHomeScreenDragTest, EachAddedIconFliesIntoItsMiniGridCell)
         return view->layer()->presentationValueForKeyPath(kLYLayerOpacityKeyPath);
     };
     advance(0.15);
+    HTRenderScreenToTestImage("folder-flights-under-way", 1);
     EXPECT_LT(opacity(added[1]), 0.99) << "the first snapshot fades from the start";
     EXPECT_NEAR(opacity(added[3]), 1, 0.01) << "the second waits 0.2 s";
     advance(0.3);
