@@ -590,8 +590,9 @@ void HTFolderView::_setFolderName(const std::string& text)
     const auto& title = titleTextField();
     if (!name.empty() && folder_) {
         folder_->setDisplayName(name);
+        // The folder keeps only so long a name: the field shows what it kept.
         if (title)
-            title->setText(name);
+            title->setText(folder_->displayName());
     } else if (title) {
         title->setText(folder_ ? folder_->displayName() : std::string());
     }

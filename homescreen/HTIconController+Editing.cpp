@@ -89,6 +89,10 @@ void HTIconController::setIsEditing(bool editing)
             if (auto view = homescreenIconViewMap_->mappedIconViewForIcon(grabbedIcon_))
                 view->setIsEditingAnimated(false, true);
         setGrabbedIcon(nullptr);
+        if (droppedIconsInToOrOutOfFolder_ && homescreenIconViewMap_)
+            for (const std::shared_ptr<HTIcon>& icon : *droppedIconsInToOrOutOfFolder_)
+                if (auto view = homescreenIconViewMap_->mappedIconViewForIcon(icon))
+                    view->setIsEditingAnimated(false, true);
         if (!hasOpenFolder() && !closingFolder_)
             compactRootIconLists();
         if (model_) {
@@ -499,7 +503,10 @@ void HTIconController::_dropGrabbedIcon(const std::shared_ptr<HTIcon>& dropped)
         const std::shared_ptr<HTFolder> targetFolder = target ? folderContainingIndexPath(target, relative) : nullptr;
         if (open && targetFolder != open && !hasAnimatingFolder())
             closeFolderAnimated(true);
-        if (target) {
+        if (target && open && targetFolder == open && hasOpenFolder()) {
+            _dropIconIntoOpenFolderWithInsertionPath(dropped, target);
+            cleanUp = false;
+        } else if (target) {
             _dropIconWithInsertionPath(dropped, target);
         } else if (grabbedIconSourceFolder_ && !grabbedIconSourceFolder_->isEmpty() &&
                    grabbedIconSourceFolder_->shouldRemoveWhenEmpty()) {

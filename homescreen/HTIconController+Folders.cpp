@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "core/HTIconLogger.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -19,6 +20,7 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWScreen.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -134,9 +136,9 @@ void HTIconController::closeFolderAnimated(bool animated) { closeFolderAnimatedW
 void HTIconController::closeFolderAnimatedWithCompletion(bool animated, std::function<void()> completion)
 {
     const std::shared_ptr<HTFolderController> controller = hasOpenFolder() ? _openFolderController() : nullptr;
-    if (!controller || droppingIconsInOrOutOfFolder_) {
+    if (!controller || isDroppingIconsInOrOutOfFolder()) {
         HTIconLogger::sharedInstance()->log("IGNORING. Controller = %@; animating dropped icons = %d", controller,
-                                            droppingIconsInOrOutOfFolder_ ? 1 : 0);
+                                            isDroppingIconsInOrOutOfFolder() ? 1 : 0);
         if (completion)
             completion();
         return;
@@ -203,9 +205,15 @@ void HTIconController::_animateFolderOpenAnimatedWithCompletion(const std::share
 
 void HTIconController::_folderDidFinishOpenCloseAnimated(bool open, bool animated)
 {
+    if (open && isDroppingIconsInOrOutOfFolder() && numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ == 0)
+        _moveDroppedIconsToLocation(0);
     if (!open) {
         _cleanupForClosingFolderAnimated(animated);
-        _compactRootListsAfterFolderCloseWithAnimation(animated);
+        // Icons still flying are placed by the last to land.
+        if (!isDroppingIconsInOrOutOfFolder())
+            _compactRootListsAfterFolderCloseWithAnimation(animated);
+        else if (numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ == 0)
+            _moveDroppedIconsToLocation(1);
         // The icon still in the finger is looked at again over the pages now shown.
         if (grabbedIcon_ && lastTouch_)
             noteGrabbedIconLocationChangedWithTouch(lastTouch_);
@@ -334,6 +342,11 @@ namespace {
 constexpr const char* kFolderCreationCoalesceID = "HTIconIntoFolderCoalesceID";
 constexpr double kFolderCreationFlight = 0.5;
 constexpr double kFolderCreationStagger = 0.2;
+// An icon dropped into the open folder flies to its slot, longer while a folder animates; the
+// folder's pages close up after it.
+constexpr double kFolderDropSettleDuration = 0.225;
+constexpr double kFolderDropFlightDuringAnimation = 0.4;
+constexpr double kFolderDropCompactDuration = 0.3;
 
 std::string folderCreationDefaultName()
 {
@@ -410,18 +423,34 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             superview->bringSubviewToFront(folderView);
         folderView->setAllowsJitter(false);
     }
-    // Each icon's picture flies from where it is into the folder icon's image and fades there.
-    std::vector<std::shared_ptr<PWImageView>> snapshots;
+    // Where the first new icon shows in the mini grid: the folder's first free slot.
+    const FNIndexPathRef firstFree = folder->indexPathForFirstFreeSlotAvoidingFirstList(false);
+    const std::size_t firstSlot = firstFree ? HTIconIndexPathIconIndex(firstFree) : 0;
+    // Each icon's picture flies from where it is into its cell of the mini grid, turning into the
+    // cell's small picture on the way.
+    struct Flight {
+        std::shared_ptr<PWImageView> snapshot;
+        std::shared_ptr<PWImageView> mini;
+    };
+    std::vector<Flight> flights;
     for (const std::shared_ptr<HTIcon>& icon : icons) {
         const std::shared_ptr<HTIconView> view =
             homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
         if (animated && view && folderView && view->window()) {
-            auto snapshot = std::make_shared<PWImageView>(folderView->iconImageFrame());
-            snapshot->setImage(view->iconImageSnapshot());
-            snapshot->setCenter(view->convertPointToView(view->iconImageCenter(), folderView.get()));
-            snapshot->setAlpha(folderView->iconImageAlpha());
-            folderView->addSubview(snapshot);
-            snapshots.push_back(snapshot);
+            const FNPoint centre = view->convertPointToView(view->iconImageCenter(), folderView.get());
+            Flight flight{std::make_shared<PWImageView>(folderView->iconImageFrame()),
+                          std::make_shared<PWImageView>(folderView->iconImageFrame())};
+            flight.snapshot->setImage(view->iconImageSnapshot());
+            flight.mini->setImage(icon->gridCellImage());
+            for (const auto& part : {flight.mini, flight.snapshot}) {
+                part->setCenter(centre);
+                part->setTransform(view->transform());
+            }
+            flight.snapshot->setAlpha(folderView->iconImageAlpha());
+            flight.mini->setAlpha(0);
+            folderView->addSubview(flight.mini);
+            folderView->addSubview(flight.snapshot);
+            flights.push_back(flight);
         }
         removeIconCompactFolder(icon, false);
         folder->addIcon(icon);
@@ -430,13 +459,14 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
     if (openFolderOnFinish)
         _setAnimatingFolderCreation(true);
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
-    auto remaining = std::make_shared<std::size_t>(snapshots.size());
-    auto finish = [weak, folderIcon, folderView, snapshots, openFolderOnFinish, complete] {
+    auto finish = [weak, folderIcon, folderView, flights, openFolderOnFinish, complete] {
         auto controller = weak.lock();
         if (folderView)
             folderView->setAllowsJitter(true);
-        for (const auto& snapshot : snapshots)
-            snapshot->removeFromSuperview();
+        for (const Flight& flight : flights) {
+            flight.snapshot->removeFromSuperview();
+            flight.mini->removeFromSuperview();
+        }
         const std::shared_ptr<HTFolder> folder = folderIcon->folder();
         if (folder)
             folder->stopCoalescingContentChangesForRequestIDForceReload(kFolderCreationCoalesceID, true);
@@ -455,24 +485,182 @@ void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
         if (controller)
             controller->_setAnimatingFolderCreation(false);
     };
-    if (snapshots.empty()) {
+    const auto miniGrid = std::dynamic_pointer_cast<HTFolderIconView>(folderView);
+    if (flights.empty() || !miniGrid) {
         finish();
         return;
     }
-    const FNRect target = folderView->iconImageFrame();
-    const FNPoint centre{target.midX(), target.midY()};
-    for (std::size_t i = 0; i < snapshots.size(); ++i) {
-        const std::shared_ptr<PWImageView> snapshot = snapshots[i];
-        PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-            kFolderCreationFlight, kFolderCreationStagger * double(i), 0,
-            [snapshot, centre] {
-                snapshot->setBounds(FNRect::make(0, 0, snapshot->bounds().size.width / 3, snapshot->bounds().size.height / 3));
-                snapshot->setCenter(centre);
-                snapshot->setAlpha(0);
-            },
-            [remaining, finish](bool) {
-                if (--*remaining == 0)
-                    finish();
-            });
+    // Each flight lasts the same time, each starting a stagger after the one before.
+    const double total = kFolderCreationStagger * double(flights.size() - 1) + kFolderCreationFlight;
+    PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+        total, 0, 0,
+        [&] {
+            for (std::size_t i = 0; i < flights.size(); ++i) {
+                const Flight& flight = flights[i];
+                const FNRect slot = miniGrid->frameForMiniIconAtIndex(firstSlot + i);
+                PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(
+                    kFolderCreationStagger * double(i) / total, kFolderCreationFlight / total, [&] {
+                        for (const auto& part : {flight.snapshot, flight.mini}) {
+                            part->setFrame(slot);
+                            part->setTransform(FNAffineTransform::identity());
+                        }
+                        flight.snapshot->setAlpha(0);
+                        flight.mini->setAlpha(1);
+                    });
+            }
+        },
+        [finish](bool) { finish(); });
+}
+
+// Icons dropped into the open folder fly to their slots inside it, clipped by the folder, and are
+// placed once every one has landed and no folder animates.
+
+void HTIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<HTIcon>& icon,
+                                                                const FNIndexPathRef& path)
+{
+    const std::shared_ptr<HTFolder> open = openFolder();
+    const std::shared_ptr<HTFolderController> controller = _openFolderController();
+    const std::shared_ptr<HTIconView> view =
+        homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
+    const std::shared_ptr<PWView> content = HTNeighbourIconControllerContentView();
+    const std::shared_ptr<HTIconListView> list = controller ? controller->currentIconListView() : nullptr;
+    const std::shared_ptr<PWView> folderView = controller ? controller->contentView() : nullptr;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!open || !view || !content || !list || !folderView || !root || view->superview() != content) {
+        _dropIconWithInsertionPath(icon, path);
+        return;
     }
+    if (!droppedIconsInToOrOutOfFolder_) {
+        droppedIconsInToOrOutOfFolder_.emplace();
+        numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ = 0;
+        open->startCoalescingContentChangesWithRequestID(kFolderCreationCoalesceID);
+    }
+    PWView::animateWithDurationAnimations(kFolderDropSettleDuration, [&] {
+        view->setIsGrabbed(false);
+        view->setIsOverlapping(false);
+    });
+    // The folder clips the flight, but not an icon coming from above or below its panel.
+    FNRect clip = folderView->convertRectToView(folderView->bounds(), content.get());
+    const FNRect clipInWindow = content->convertRectToView(clip, nullptr);
+    if (view->frame().minY() < clip.minY()) {
+        clip.origin.y -= clipInWindow.minY();
+        clip.size.height += clipInWindow.minY();
+    } else if (view->frame().maxY() > clip.maxY()) {
+        clip.size.height += PWScreen::mainScreen()->bounds().size.height - clipInWindow.maxY();
+    }
+    auto clipView = std::make_shared<PWView>(clip);
+    clipView->setClipsToBounds(true);
+    content->addSubview(clipView);
+    // The icon flies to its own slot when it was dropped on this page, else after the page's icons
+    // and those already flying there.
+    std::size_t slot = list->firstFreeSlotIndexForType(1) + droppedIconsInToOrOutOfFolder_->size();
+    FNIndexPathRef relative;
+    if (path && folderContainingIndexPath(path, relative) == open &&
+        long(HTIconIndexPathListIndex(relative)) == controller->currentPageIndex())
+        slot = HTIconIndexPathIconIndex(relative);
+    const FNPoint target = list->convertPointToView(list->originForIconAtIndex(slot), clipView.get());
+    const FNPoint position = content->convertPointToView(view->layer()->position(), clipView.get());
+    clipView->addSubview(view);
+    view->setIconPosition(position);
+    // The slot stays taken while the icon flies.
+    if (FNIndexPathRef at = path)
+        root->insertIconAtIndexPath(HTPlaceholderIcon::placeholderForIcon(icon), at);
+    droppedIconsInToOrOutOfFolder_->push_back(icon);
+    ++numberOfDroppedIconsAnimatingIntoOrOutOfFolder_;
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    const std::weak_ptr<HTIconView> weakView = view;
+    PWView::animateWithDurationAnimationsCompletion(
+        hasAnimatingFolder() ? kFolderDropFlightDuringAnimation : kFolderDropSettleDuration,
+        [&] {
+            FNRect frame = view->frame();
+            frame.origin = target;
+            view->setFrame(frame);
+        },
+        [weak, weakView, clipView, content](bool) {
+            if (auto landed = weakView.lock(); landed && landed->superview() == clipView) {
+                const FNPoint at = clipView->convertPointToView(landed->layer()->position(), content.get());
+                content->addSubview(landed);
+                landed->setIconPosition(at);
+            }
+            clipView->removeFromSuperview();
+            if (auto controller = weak.lock())
+                controller->_noteDroppedIconLandedAtLocation(0);
+        });
+}
+
+void HTIconController::_noteDroppedIconLandedAtLocation(int location)
+{
+    if (numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ > 0)
+        --numberOfDroppedIconsAnimatingIntoOrOutOfFolder_;
+    if (numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ == 0 && !hasAnimatingFolder())
+        _moveDroppedIconsToLocation(location);
+}
+
+void HTIconController::_moveDroppedIconsToLocation(int location)
+{
+    if (!droppedIconsInToOrOutOfFolder_)
+        return;
+    const std::vector<std::shared_ptr<HTIcon>> pending = std::move(*droppedIconsInToOrOutOfFolder_);
+    droppedIconsInToOrOutOfFolder_.reset();
+    numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ = 0;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    const std::shared_ptr<HTFolderController> open = hasOpenFolder() ? _openFolderController() : rootFolderController_;
+    bool placedInModelOnly = false;
+    for (const std::shared_ptr<HTIcon>& icon : pending) {
+        const std::shared_ptr<HTIconView> view =
+            homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
+        if (view)
+            view->setAllowsJitter(true);
+        const FNIndexPathRef placeholderPath =
+            root ? root->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(icon)) : nullptr;
+        if (placeholderPath)
+            if (const std::shared_ptr<HTIcon> placeholder = root->iconAtIndexPath(placeholderPath))
+                removeIconCompactFolder(placeholder, false);
+        std::shared_ptr<HTIconListView> list;
+        if (location == 1 && rootFolderController_) {
+            if (placeholderPath && placeholderPath->length() > 0)
+                list = rootFolderController_->iconListViewAtIndex(long(placeholderPath->indexAtPosition(0)));
+            if (!list)
+                list = rootFolderController_->currentIconListView();
+        } else if (open) {
+            list = open->currentIconListView();
+        }
+        std::size_t index = list ? list->firstFreeSlotIndexForType(1) : 0;
+        const FNIndexPathRef listPath =
+            list && list->model() && root ? root->indexPathForNodeIdentifier(list->model()->nodeIdentifier()) : nullptr;
+        if (listPath && placeholderPath && placeholderPath->length() > listPath->length()) {
+            bool inside = true;
+            for (std::size_t position = 0; position < listPath->length(); ++position)
+                inside = inside && listPath->indexAtPosition(position) == placeholderPath->indexAtPosition(position);
+            if (inside)
+                index = placeholderPath->indexAtPosition(listPath->length());
+        }
+        if (list && view) {
+            moveIconFromWindowToIconList(view, list);
+            insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
+            view->setIsEditing(editing_);
+        } else {
+            // No page shows it: the icon still goes into the model where it was dropped, and is saved.
+            if (view && homescreenIconViewMap_)
+                homescreenIconViewMap_->recycleViewForIcon(icon);
+            FNIndexPathRef relative;
+            if (placeholderPath && folderContainingIndexPath(placeholderPath, relative))
+                insertIconAtIndexPath(icon, placeholderPath);
+            else if (root)
+                root->addIcon(icon);
+            placedInModelOnly = true;
+        }
+        _iconDropDidFinish(icon);
+    }
+    if (location == 0) {
+        if (const std::shared_ptr<HTFolder> folder = open ? open->folder() : nullptr)
+            folder->stopCoalescingContentChangesForRequestIDForceReload(kFolderCreationCoalesceID, false);
+        PWView::animateWithDurationAnimations(kFolderDropCompactDuration,
+                                              [&] { compactIconsInIconListsInFolderLimitToIconList(open, nullptr); });
+    } else {
+        _compactRootListsAfterFolderCloseWithAnimation(true);
+    }
+    if (placedInModelOnly && model_)
+        model_->saveIconStateIfNeeded();
+    restoreScrollingAndRotationAfterUngrab();
 }

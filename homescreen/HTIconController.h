@@ -201,8 +201,9 @@ public:
     // What else keeps the home screen from rotating: a folder's pages scrolling and icons dropping
     // into or out of a folder.
     bool isFolderScrolling() const;
-    // Nothing drops icons into or out of a folder until drag and drop exists.
-    bool isDroppingIconsInOrOutOfFolder() const { return droppingIconsInOrOutOfFolder_; }
+    // Icons dropped into the open folder whose placement waits for their flight or the folder's
+    // animation.
+    bool isDroppingIconsInOrOutOfFolder() const { return droppedIconsInToOrOutOfFolder_.has_value(); }
 
     // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
     // Editing reaches every page and icon view through the folder chain.
@@ -395,6 +396,10 @@ private:
     bool _shouldLockItemsInStoreDemoMode() const;
     void _dropGrabbedIcon(const std::shared_ptr<HTIcon>& icon);
     void _dropIconWithInsertionPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    void _noteDroppedIconLandedAtLocation(int location);
+    // 0 the open folder, 1 the root folder.
+    void _moveDroppedIconsToLocation(int location);
     void _cleanUpPageAfterDrop(const FNIndexPathRef& insertionPath);
     void _iconDropDidFinish(const std::shared_ptr<HTIcon>& icon);
     void _moveIconToContentView(const std::shared_ptr<HTIconView>& view);
@@ -445,7 +450,8 @@ private:
     bool animatingFolderCreation_ = false;
     std::vector<std::shared_ptr<HTIcon>> droppedIconsAnimatingIntoPlace_;
     std::shared_ptr<HTIcon> lastTouchedIcon_;
-    bool droppingIconsInOrOutOfFolder_ = false;
+    std::optional<std::vector<std::shared_ptr<HTIcon>>> droppedIconsInToOrOutOfFolder_;
+    unsigned numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ = 0;
     bool editing_ = false;
     bool rotating_ = false;
     bool animatingFolder_ = false;

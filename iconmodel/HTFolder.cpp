@@ -69,10 +69,30 @@ std::shared_ptr<HTFolder> HTFolder::sharedFolder() const
     return std::static_pointer_cast<HTFolder>(std::const_pointer_cast<FNObject>(shared_from_this()));
 }
 
-void HTFolder::setDisplayName(const std::shared_ptr<const std::string>& name)
+// Counts characters, not bytes: a UTF-8 continuation byte starts none.
+static std::size_t HTFolderDisplayNameCutOffset(const std::string& name)
 {
-    if (!name || name == displayName_)
+    std::size_t characters = 0;
+    for (std::size_t offset = 0; offset < name.size(); ++offset) {
+        if ((static_cast<unsigned char>(name[offset]) & 0xC0) == 0x80)
+            continue;
+        if (characters == HTFolder::kDisplayNameMaxLength)
+            return offset;
+        ++characters;
+    }
+    return name.size();
+}
+
+bool HTFolder::isDisplayNameTooLong(const std::string& name) { return HTFolderDisplayNameCutOffset(name) < name.size(); }
+
+std::string HTFolder::boundedDisplayName(const std::string& name) { return name.substr(0, HTFolderDisplayNameCutOffset(name)); }
+
+void HTFolder::setDisplayName(const std::shared_ptr<const std::string>& given)
+{
+    if (!given || given == displayName_)
         return;
+    const std::shared_ptr<const std::string> name =
+        isDisplayNameTooLong(*given) ? std::make_shared<const std::string>(boundedDisplayName(*given)) : given;
     defaultDisplayName_.reset();
     displayName_ = name;
     displayNameDirty_ = true;
@@ -82,6 +102,9 @@ void HTFolder::setDisplayName(const std::shared_ptr<const std::string>& name)
 
 void HTFolder::setDefaultDisplayName(const std::optional<std::string>& key)
 {
+    // A key is a string-table key: one past the name's bound is no key of ours.
+    if (key && isDisplayNameTooLong(*key))
+        return;
     if (key != defaultDisplayName_)
         defaultDisplayName_ = key;
 }

@@ -55,7 +55,12 @@ public:
         return folder;
     }
 
-    // Names and flags.
+    // Names and flags. A name keeps at most kDisplayNameMaxLength characters: names come from
+    // stored layouts and from the user's typing, and every label and title draws them.
+    static constexpr std::size_t kDisplayNameMaxLength = 100;
+    // The name cut after that many characters (never inside one); the name itself when shorter.
+    static std::string boundedDisplayName(const std::string& name);
+    static bool isDisplayNameTooLong(const std::string& name);
     const std::string& displayName() const { return *displayName_; }
     void setDisplayName(const std::shared_ptr<const std::string>& name);
     void setDisplayName(const std::string& name) { setDisplayName(std::make_shared<const std::string>(name)); }

@@ -217,10 +217,18 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
         folder = HTFolder::create<HTRootFolder>(limits.maxListCount, limits.rootIcons);
     const std::uint32_t capacity = plain ? limits.folderIcons : limits.rootIcons;
 
-    if (std::optional<std::string_view> key = value[kHTIconStateDefaultDisplayNameKey].asString()) {
+    std::optional<std::string_view> key = value[kHTIconStateDefaultDisplayNameKey].asString();
+    if (key && HTFolder::isDisplayNameTooLong(std::string(*key))) {
+        FNLogError("Folder name key of %lu bytes is no key; its folder keeps the stored name", (unsigned long)key->size());
+        key.reset();
+    }
+    if (key) {
         folder->setDisplayName(FNBundle::mainBundle()->localizedStringForKeyValueTable(std::string(*key), std::string(*key), "FolderNaming"));
         folder->setDefaultDisplayName(std::string(*key));
     } else if (std::optional<std::string_view> name = value[kHTIconStateDisplayNameKey].asString()) {
+        if (HTFolder::isDisplayNameTooLong(std::string(*name)))
+            FNLogError("Folder name of %lu bytes is cut to %lu characters", (unsigned long)name->size(),
+                       (unsigned long)HTFolder::kDisplayNameMaxLength);
         folder->setDisplayName(std::string(*name));
     }
 

@@ -4,9 +4,11 @@
 #include "compositing/LYAnimation.h"
 #include "compositing/LYLayer.h"
 #include "compositing/LYMediaTimingFunction.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -93,7 +95,66 @@ std::shared_ptr<const LYAnimation> blockTiming(double duration, double delay, un
     return timing;
 }
 
+// The keyframe animations whose blocks run now, innermost last.
+struct PWViewKeyframeBlock {
+    std::shared_ptr<void> group; // nullptr when nothing animates
+    double duration = 0;
+    double delay = 0;
+    unsigned options = 0;
+};
+
+std::vector<PWViewKeyframeBlock>& keyframeBlockStack()
+{
+    static auto* stack = new std::vector<PWViewKeyframeBlock>;
+    return *stack;
+}
+
 } // namespace
+
+void PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(double duration, double delay,
+                                                                          unsigned options,
+                                                                          const Animations& animations,
+                                                                          Completion completion)
+{
+    auto group = std::make_shared<AnimationGroup>();
+    group->completion = std::move(completion);
+    const bool animated = std::isfinite(duration) && duration > 0;
+    const double start = std::isfinite(delay) && delay > 0 ? delay : 0;
+    keyframeBlockStack().push_back({animated ? group : nullptr, duration, start, options});
+    {
+        // Changes made outside every keyframe animate over the whole duration.
+        BlockScope scope(animated ? group : nullptr, animated ? blockTiming(duration, start, options) : nullptr);
+        if (animations)
+            animations();
+    }
+    keyframeBlockStack().pop_back();
+    _startAnimationGroup(group, animated, duration + start);
+}
+
+void PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(double relativeStartTime,
+                                                                        double relativeDuration,
+                                                                        const Animations& animations)
+{
+    FN_ASSERT(!keyframeBlockStack().empty(), "a keyframe is added only inside a keyframe animation's block");
+    const PWViewKeyframeBlock frame = keyframeBlockStack().back();
+    if (!frame.group) {
+        if (animations)
+            animations();
+        return;
+    }
+    const double begin = std::clamp(relativeStartTime, 0.0, 1.0) * frame.duration;
+    const double length = std::clamp(relativeDuration, 0.0, 1.0 - std::clamp(relativeStartTime, 0.0, 1.0)) * frame.duration;
+    if (length <= 0) {
+        // A keyframe of no length jumps at its start: nothing to see before it, so at once.
+        BlockScope scope(nullptr, nullptr);
+        if (animations)
+            animations();
+        return;
+    }
+    BlockScope scope(frame.group, blockTiming(length, frame.delay + begin, frame.options));
+    if (animations)
+        animations();
+}
 
 void PWView::animateWithDurationAnimations(double duration, const Animations& animations)
 {
@@ -117,6 +178,11 @@ void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration
         if (animations)
             animations();
     }
+    _startAnimationGroup(group, animated, duration + (std::isfinite(delay) && delay > 0 ? delay : 0));
+}
+
+void PWView::_startAnimationGroup(const std::shared_ptr<AnimationGroup>& group, bool animated, double length)
+{
     group->started = true;
     if (!animated) {
         group->completeOnNextTurn(group, true);
@@ -127,7 +193,6 @@ void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration
         group->completeOnNextTurn(group, false);
         return;
     }
-    const double length = duration + (std::isfinite(delay) && delay > 0 ? delay : 0);
     group->timer = FNQueue::main()->asyncAfter(length, [group] { group->endOfTime(group); });
 }
 

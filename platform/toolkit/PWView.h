@@ -200,6 +200,18 @@ public:
     static void animateWithDurationDelayOptionsAnimationsCompletion(double duration, double delay, unsigned options,
                                                                     const Animations& animations,
                                                                     Completion completion);
+    // Keyframe animations: the block adds keyframes, each a part of the whole duration given by
+    // a start and a length relative to it (0 to 1); a keyframe's changes animate over its part.
+    // The completion runs once, as for the plain form, at the end of the whole duration. A
+    // property changed in two keyframes of one view animates over the later one only.
+    static void animateKeyframesWithDurationDelayOptionsAnimationsCompletion(double duration, double delay,
+                                                                             unsigned options,
+                                                                             const Animations& animations,
+                                                                             Completion completion);
+    // Only inside the block of animateKeyframes...; without animation its changes apply at once.
+    static void addKeyframeWithRelativeStartTimeRelativeDurationAnimations(double relativeStartTime,
+                                                                           double relativeDuration,
+                                                                           const Animations& animations);
     // The changes of the block do not animate, even inside another animation's block.
     static void performWithoutAnimation(const Animations& actions);
     // Whether changes made now animate.
@@ -235,6 +247,7 @@ public:
 
 private:
     struct AnimationGroup;
+    static void _startAnimationGroup(const std::shared_ptr<AnimationGroup>& group, bool animated, double length);
 
     void insertSubview(const std::shared_ptr<PWView>& view, std::size_t index);
     void moveSubview(const std::shared_ptr<PWView>& view, std::size_t index);

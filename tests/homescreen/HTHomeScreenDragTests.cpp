@@ -391,6 +391,54 @@ TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
     EXPECT_TRUE(done);
 }
 
+// Each icon added flies into its own cell of the folder's mini grid, from the folder's first gap
+// on: its picture fades out as the cell's small picture fades in, each flight waiting its turn.
+TEST_F(HTHomeScreenDragTest, EachAddedIconFliesIntoItsMiniGridCell)
+{
+    const auto folderView = std::dynamic_pointer_cast<HTFolderIconView>(showGamesFolderIcon());
+    ASSERT_TRUE(folderView);
+    const auto games = std::static_pointer_cast<HTFolderIcon>(folderView->icon());
+    const FNIndexPathRef gap = games->folder()->indexPathForFirstFreeSlotAvoidingFirstList(false);
+    ASSERT_TRUE(gap);
+    const std::size_t firstCell = HTIconIndexPathIconIndex(gap);
+    std::vector<std::shared_ptr<HTIcon>> flying;
+    for (const auto& view : applicationViews(dock()))
+        if (flying.size() < 2)
+            flying.push_back(view->icon());
+    ASSERT_EQ(flying.size(), 2u);
+    const auto before = folderView->subviews();
+    bool done = false;
+    icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(flying, games, true, false, [&] { done = true; });
+    std::vector<std::shared_ptr<PWView>> added;
+    for (const auto& subview : folderView->subviews())
+        if (std::find(before.begin(), before.end(), subview) == before.end())
+            added.push_back(subview);
+    // A small picture and a snapshot above it for each icon, in order.
+    ASSERT_EQ(added.size(), 4u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const FNRect cell = folderView->frameForMiniIconAtIndex(firstCell + i);
+        EXPECT_EQ(added[2 * i]->frame(), cell) << i;
+        EXPECT_EQ(added[2 * i + 1]->frame(), cell) << i;
+        EXPECT_EQ(added[2 * i]->alpha(), 1) << "the small picture ends shown";
+        EXPECT_EQ(added[2 * i + 1]->alpha(), 0) << "the snapshot ends gone";
+    }
+    const auto opacity = [](const std::shared_ptr<PWView>& view) {
+        return view->layer()->presentationValueForKeyPath(kLYLayerOpacityKeyPath);
+    };
+    advance(0.15);
+    HTRenderScreenToTestImage("folder-flights-under-way", 1);
+    EXPECT_LT(opacity(added[1]), 0.99) << "the first snapshot fades from the start";
+    EXPECT_NEAR(opacity(added[3]), 1, 0.01) << "the second waits 0.2 s";
+    advance(0.3);
+    EXPECT_LT(opacity(added[3]), 0.99);
+    EXPECT_FALSE(done);
+    advance(0.26);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    for (const auto& view : added)
+        EXPECT_FALSE(view->superview()) << "the flights leave nothing behind";
+}
+
 // Carried out of an open folder, past the band beside its panel, an icon closes the folder and
 // lands in the first free slot of the root page shown; the folder it emptied goes.
 TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
@@ -593,6 +641,41 @@ TEST_F(HTTabletHomeScreenDragTest, AFolderMadeByADropShowsItsGridAndClosesOnAnOu
     HTRenderScreenToTestImage("tablet-folder-icon-closed", 1);
 }
 
+// Let go over the open folder's page, an icon flies to its slot there while a placeholder keeps the
+// slot; until it lands the folder takes no close, and landed it stands in that slot of the page.
+TEST_F(HTHomeScreenDragTest, AnIconLetGoInTheOpenFolderFliesToItsSlot)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    const auto list = icons->_openFolderController()->currentIconListView();
+    const auto views = applicationViews(list);
+    ASSERT_EQ(views.size(), 2u);
+    const auto reminders = views[0]->icon()->applicationBundleID() == "com.varnel.reminders" ? views[0] : views[1];
+    ASSERT_EQ(pageIndexOf(list, "com.varnel.reminders"), 0u);
+    pickUp(reminders);
+    const FNPoint at = screenPointOf(reminders);
+    carryTo({at.x + 4, at.y + 4});
+    letGo();
+    EXPECT_TRUE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_TRUE(folder->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(reminders->icon())))
+        << "its slot is kept while it flies";
+    EXPECT_NE(reminders->superview(), list);
+    icons->closeFolderAnimated(true);
+    runUntilIdle();
+    EXPECT_EQ(icons->openFolder(), folder) << "a close while it flies is ignored";
+    advance(0.25);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_EQ(pageIndexOf(list, "com.varnel.reminders"), 0u);
+    EXPECT_EQ(reminders->superview(), list);
+    EXPECT_FALSE(folder->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(reminders->icon())));
+    settle();
+    HTRenderScreenToTestImage("folder-icon-landed", 1);
+    icons->closeFolderAnimated(true);
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
+}
+
 // A folder just made by a drop, left with one icon when the other is dragged out, dissolves into
 // that icon as it closes: the folder's background shrinks away while the icon's mini image grows
 // into its picture over 0.5 s, and its label comes back over the last 0.15 s.
@@ -721,6 +804,42 @@ TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
     hand.liftTouch(press);
     runUntilIdle();
     EXPECT_TRUE(icons->hasOpenFolder());
+}
+
+// A name typed past the folder's bound is cut to it, in whole characters; the title shows what the
+// folder kept and the saved layout holds no more.
+TEST_F(HTHomeScreenDragTest, ATypedFolderNameIsBounded)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    auto floaty = icons->_openFolderController()->contentView();
+    floaty->layoutIfNeeded();
+    const auto title = floaty->titleTextField();
+    ASSERT_TRUE(title);
+    const FNRect frame = title->convertRectToView(title->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+    runUntilIdle();
+    ASSERT_TRUE(title->isEditing());
+    for (std::size_t count = title->text().size(); count > 0; --count)
+        title->deleteBackward();
+    std::string typed;
+    for (std::size_t i = 0; i < 3 * HTFolder::kDisplayNameMaxLength; ++i)
+        typed += "\xE2\x82\xAC"; // the euro sign, three bytes
+    title->insertText(typed);
+    title->insertText("\n");
+    runUntilIdle();
+    const std::string kept = typed.substr(0, 3 * HTFolder::kDisplayNameMaxLength);
+    EXPECT_EQ(folder->displayName(), kept);
+    EXPECT_EQ(title->text(), kept);
+    icons->closeFolderAnimated(true);
+    settle();
+    icons->setIsEditing(false);
+    settle();
+    bool saved = false;
+    const FNValue page = savedFirstPage();
+    for (std::size_t index = 0; index < page.count(); ++index)
+        saved = saved || page[index]["displayName"].asString().value_or("") == kept;
+    EXPECT_TRUE(saved);
 }
 
 // Turning the folder tunable "pinchToClose" on while a folder is open adds a pinch that closes it;

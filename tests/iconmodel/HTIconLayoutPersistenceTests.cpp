@@ -7,6 +7,7 @@
 #include "iconmodel/HTIconModelPropertyListFileStore.h"
 #include "iconmodel/HTIconStateArchiver.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTRootFolder.h"
 
@@ -174,6 +175,50 @@ TEST_F(HTIconLayoutPersistenceTest, UnreadableLayoutIsNotWrittenOver)
     const auto model = restartedModel();
     EXPECT_FALSE(model->rootFolder()->leafIcons().empty()) << "the default layout is shown";
     EXPECT_TRUE(std::filesystem::is_directory(device_.host(kIconState)));
+}
+
+// A folder name in a stored layout is cut to the folder's bound (whole characters) with a log line,
+// and a default-name key past that bound is no key: the stored name stands.
+TEST_F(HTIconLayoutPersistenceTest, StoredFolderNamesAreBounded)
+{
+    boot();
+    FNValue layout = *storedLayout(kIconState);
+    std::string huge;
+    for (int i = 0; i < 5000; ++i)
+        huge += "\xC3\xA9"; // é, two bytes
+    auto folderNamed = [](const char* key, const std::string& name, const char* application) {
+        FNValue folder = FNValue::dictionary({{"listType", FNValue("folder")},
+                                              {"iconLists", FNValue::array({FNValue::array({FNValue(application)})})}});
+        folder.set(key, FNValue(name));
+        if (std::string(key) == "defaultDisplayName")
+            folder.set("displayName", FNValue("Kept"));
+        return folder;
+    };
+    FNValue lists = layout["iconLists"];
+    FNValue::Array& page = lists.mutableArray()[0].mutableArray();
+    page.erase(std::remove_if(page.begin(), page.end(),
+                              [](const FNValue& cell) {
+                                  return cell == FNValue("com.varnel.notes") || cell == FNValue("com.varnel.reminders");
+                              }),
+               page.end());
+    page.push_back(folderNamed("displayName", huge, "com.varnel.notes"));
+    page.push_back(folderNamed("defaultDisplayName", huge, "com.varnel.reminders"));
+    layout.set("iconLists", lists);
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(layout, kIconState, FNPropertyListFormat::Binary));
+    log_.clear();
+
+    const auto model = restartedModel();
+    std::vector<std::string> names;
+    for (const std::shared_ptr<HTIcon>& icon : model->rootFolder()->folderIcons())
+        if (auto folder = std::static_pointer_cast<HTFolderIcon>(icon)->folder(); folder->leafIcons().size() == 1)
+            names.push_back(folder->displayName());
+    std::string bounded;
+    for (std::size_t i = 0; i < HTFolder::kDisplayNameMaxLength; ++i)
+        bounded += "\xC3\xA9";
+    EXPECT_NE(std::find(names.begin(), names.end(), bounded), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Kept"), names.end());
+    EXPECT_TRUE(log_.contains("Folder name of 10000 bytes is cut to 100 characters"));
+    EXPECT_TRUE(log_.contains("Folder name key of 10000 bytes is no key"));
 }
 
 // Export and import round-trip, and the import becomes the desired layout until laid out.

@@ -1,6 +1,7 @@
 #include "toolkit/PWView.h"
 
 #include "foundation/FNClock.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWColor.h"
 
@@ -135,4 +136,39 @@ TEST_F(PWViewAnimationTest, WithoutAnimationAndNesting)
     EXPECT_TRUE(completionsOf(1).empty());
     FNRunLoopTesting::advanceTimeForTesting(2);
     EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
+}
+
+// Each keyframe animates its changes over its own part of the whole duration; the one completion
+// runs at the end of the whole. Without a duration the keyframes apply at once.
+TEST_F(PWViewAnimationTest, KeyframesAnimateOverTheirParts)
+{
+    auto second = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+    PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+        1.0, 0, PWViewAnimationOptionCurveLinear,
+        [&] {
+            PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0, 0.5, [&] { view_->setAlpha(0); });
+            PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0.5, 0.5, [&] { second->setAlpha(0); });
+        },
+        record(0));
+    EXPECT_EQ(view_->alpha(), 0);
+    EXPECT_EQ(second->alpha(), 0);
+    FNRunLoopTesting::advanceTimeForTesting(0.25);
+    EXPECT_NEAR(view_->layer()->presentationValueForKeyPath("opacity"), 0.5, 0.01);
+    EXPECT_NEAR(second->layer()->presentationValueForKeyPath("opacity"), 1, 0.01) << "waits for its part";
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
+    EXPECT_NEAR(view_->layer()->presentationValueForKeyPath("opacity"), 0, 0.01);
+    EXPECT_NEAR(second->layer()->presentationValueForKeyPath("opacity"), 0.5, 0.01);
+    EXPECT_TRUE(completionsOf(0).empty()) << "one completion, at the end of the whole";
+    FNRunLoopTesting::advanceTimeForTesting(0.26);
+    EXPECT_EQ(completionsOf(0), (std::vector<bool>{true}));
+
+    PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+        0, 0, 0,
+        [&] { PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0, 1, [&] { view_->setAlpha(1); }); },
+        record(1));
+    EXPECT_TRUE(view_->animationKeys().empty());
+    EXPECT_EQ(view_->alpha(), 1);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
+    EXPECT_THROW(PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0, 1, nullptr), std::exception);
 }
