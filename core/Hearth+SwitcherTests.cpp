@@ -24,6 +24,14 @@ bool HearthSwitcherTestsSwitcherShowing()
     return ui && ui->isAppSwitcherShowing();
 }
 
+// The deck the switcher shows now, if any.
+std::shared_ptr<HTDeckSwitcherViewController> HearthSwitcherTestsShownDeck()
+{
+    if (!HearthSwitcherTestsSwitcherShowing())
+        return nullptr;
+    return std::dynamic_pointer_cast<HTDeckSwitcherViewController>(HTMainSwitcherViewController::sharedInstance()->_contentViewController());
+}
+
 } // namespace
 
 // The switcher ends "delay", and later "animation" and the test, as its presentation starts and ends.
@@ -62,7 +70,7 @@ void Hearth::_runScrollAppSwitcherTest(const FNValue& options)
     const long index = long(options["index"].integerValue());
     startedTest(kHearthSwitcherScrollTest);
     startedSubTestForTest("cold", kHearthSwitcherScrollTest);
-    auto deck = std::dynamic_pointer_cast<HTDeckSwitcherViewController>(HTMainSwitcherViewController::sharedInstance()->_contentViewController());
+    auto deck = HearthSwitcherTestsShownDeck();
     if (!deck) {
         failedTest(kHearthSwitcherScrollTest);
         return;
@@ -82,8 +90,9 @@ void Hearth::_runScrollAppSwitcherTest(const FNValue& options)
                 if (!self)
                     return;
                 self->startedSubTestForTest("warm", kHearthSwitcherScrollTest);
+                // A switcher put away during the rest leaves no deck to scroll back.
                 auto deck = weakDeck.lock();
-                if (!deck) {
+                if (!deck || deck != HearthSwitcherTestsShownDeck()) {
                     self->failedTest(kHearthSwitcherScrollTest);
                     return;
                 }

@@ -111,7 +111,8 @@ TEST_F(HTSwitcherPerformanceTestShellTest, BringupScrollAndDismissReportInOrder)
 
 // Each test started in the wrong state fails at once and leaves the switcher as it was: a
 // dismissal or a scroll with no switcher, a bring-up with one showing, a scroll of a switcher
-// that is not the deck. A "quit" request runs none of them.
+// that is not the deck; a scroll whose deck went away during the rest fails as its warm half
+// starts. A "quit" request runs none of them.
 TEST_F(HTSwitcherPerformanceTestShellTest, WrongStartingStatesFailAtOnce)
 {
     launch("com.varnel.notes");
@@ -137,6 +138,16 @@ TEST_F(HTSwitcherPerformanceTestShellTest, WrongStartingStatesFailAtOnce)
     doublePressHome();
     ASSERT_FALSE(switcher()->isVisible());
 
+    // Put away by the user during the rest between the scrolls, the deck is not scrolled back.
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    ASSERT_TRUE(hearth()->runTest("AppSliderScroll", FNValue::dictionary({{"index", 1}})));
+    waitFor([this] { return reported("finishedSubTest AppSliderScroll cold"); });
+    HTDoublePressHomeButton();
+    waitFor([this] { return !hearth()->isRunningTest(); });
+    runTransitions();
+    EXPECT_FALSE(switcher()->isVisible());
+
     HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->setSwitcherStyle(2);
     doublePressHome();
     ASSERT_TRUE(switcher()->isVisible());
@@ -153,6 +164,11 @@ TEST_F(HTSwitcherPerformanceTestShellTest, WrongStartingStatesFailAtOnce)
         "failed AppSliderScroll",
         "started AppSliderBringup",
         "failed AppSliderBringup",
+        "started AppSliderScroll",
+        "startedSubTest AppSliderScroll cold",
+        "finishedSubTest AppSliderScroll cold",
+        "startedSubTest AppSliderScroll warm",
+        "failed AppSliderScroll",
         "started AppSliderScroll",
         "startedSubTest AppSliderScroll cold",
         "failed AppSliderScroll",
