@@ -236,9 +236,24 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
         startResumeTestNamedOptions(name, options);
         return true;
     }
-    if (!options.contains("quit") && name == "DisplayAlert") {
-        _runDisplayAlertTest(options);
-        return true;
+    // Only past the launch, resume and quit rows: a "quit" asks for nothing whatever the name.
+    if (!options.contains("quit")) {
+        if (name == "AppSliderBringup") {
+            _runAppSwitcherBringupTest();
+            return true;
+        }
+        if (name == "AppSliderDismiss") {
+            _runAppSwitcherDismissTest();
+            return true;
+        }
+        if (name == "DisplayAlert") {
+            _runDisplayAlertTest(options);
+            return true;
+        }
+        if (name == "AppSliderScroll") {
+            _runScrollAppSwitcherTest(options);
+            return true;
+        }
     }
     // A test the shell does not start leaves no name behind to mark later launches with.
     const bool started = !options.contains("quit") && PWApplication::runTest(name, options);

@@ -490,6 +490,9 @@ public:
     void _runControlCenterBringupTest();
     void _runControlCenterDismissTest();
     void _runDisplayAlertTest(const FNValue& options);
+    void _runAppSwitcherBringupTest();
+    void _runAppSwitcherDismissTest();
+    void _runScrollAppSwitcherTest(const FNValue& options);
     void runRotationTest(long iterations);
 
 private:

@@ -32,6 +32,7 @@
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTAppSwitcherSnapshotView.h"
 #include "switcher/HTMainAppSwitcherPageView.h"
+#include "switcher/HTSwitcherPerformanceTestHooks.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
@@ -469,6 +470,7 @@ void HTAppSwitcherController::animatePresentationForTransitionRequestWithComplet
     center->postNotificationName(HTAppSwitcherDidAppearNotification);
     PWView::_beginSuspendingMotionEffectsForReason(kClassicPresentingMotionReason);
     auto factory = _transitionAnimationFactory();
+    HTSwitcherPerformanceTestPresentationStarted();
     center->postNotificationName(HTAppSwitcherWillAnimatePresentationNotification);
     _setSnapshotQueueSuspended(false);
 
@@ -563,6 +565,7 @@ void HTAppSwitcherController::_finishPresentation(Completion completion)
         completion();
     visible_ = true;
     FNNotificationCenter::defaultCenter()->postNotificationName(HTAppSwitcherDidAppearNotification);
+    HTSwitcherPerformanceTestPresentationEnded();
 }
 
 // Dismissal

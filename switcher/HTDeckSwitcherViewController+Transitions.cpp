@@ -10,6 +10,7 @@
 #include "layout/HTLayoutState.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTSwitcherPerformanceTestHooks.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWView.h"
@@ -84,6 +85,7 @@ void HTDeckSwitcherViewController::startInteractiveTransitionPresentingWithReque
             _layoutNow();
         });
         _animateWallpaperPresentationForTransitionRequest(request);
+        HTSwitcherPerformanceTestPresentationStarted();
         const double darkening = settings_ ? settings_->deckSwitcherBackgroundDarkeningFactor() : 0.2;
         view()->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, darkening));
     }
@@ -168,6 +170,7 @@ void HTDeckSwitcherViewController::endTransitionWithSuccessCompletion(bool succe
     transitionRequest_ = nullptr;
     for (const auto& [key, container] : std::map(visibleItemContainers_))
         container->transitionDidEndForPresentation(success, presenting_);
+    HTSwitcherPerformanceTestPresentationEnded();
     transitioning_ = false;
     didSendViewPresentingDismissing_ = false;
     if (backgroundDarkeningView_) {

@@ -43,6 +43,7 @@
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTCarryoverDisplayItem.h"
+#include "switcher/HTSwitcherPerformanceTestHooks.h"
 #include "switcher/HTMinimumViableSwitcherTableViewController.h"
 #include "switcher/HTAppSwitcherController.h"
 #include "switcher/HTSwitcherCardRowViewController.h"
@@ -382,6 +383,7 @@ void HTMainSwitcherViewController::prepareForReuse()
     _setReturnToSideDisplayItem(nullptr);
     _setInitialLayoutState(nullptr);
     _destroyAppListCache();
+    HTSwitcherPerformanceTestDismissalEnded();
 }
 
 void HTSwitcherSetOrientationLockedForReason(bool locked, const std::string& reason)
@@ -530,7 +532,11 @@ void HTMainSwitcherViewController::performDismissAnimationForTransitionRequestTo
             return;
         }
         auto target = strong->returnToDisplayItem_ ? strong->returnToDisplayItem_ : HTDisplayItem::homeScreenDisplayItem();
-        strong->contentViewController_->animateDismissalToDisplayItemForTransitionRequestWithCompletion(target, request, completion);
+        strong->contentViewController_->animateDismissalToDisplayItemForTransitionRequestWithCompletion(target, request, [completion] {
+            if (completion)
+                completion();
+            HTSwitcherPerformanceTestDismissalEnded();
+        });
     };
     const bool listed = !item || std::any_of(displayItems_.begin(), displayItems_.end(),
                                              [&](const auto& listedItem) { return listedItem->isEqual(item.get()); });

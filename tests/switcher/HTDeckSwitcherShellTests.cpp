@@ -1,4 +1,4 @@
-#include "workspace/HTUnlockedShellTestCase.h"
+#include "switcher/HTSwitcherShellTestCase.h"
 
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
@@ -59,21 +59,9 @@ std::vector<FNHold> deckShellSteadyHolds()
 
 // The card deck on a booted device, entered and left as its user does: two presses of the home
 // button, a finger on a card.
-class HTDeckSwitcherShellTest : public HTUnlockedShellTestCase {
+class HTDeckSwitcherShellTest : public HTSwitcherShellTestCase {
 protected:
-    explicit HTDeckSwitcherShellTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
-    void doublePressHome()
-    {
-        HTDoublePressHomeButton();
-        runTransitions();
-        advance(1);
-        runTransitions();
-    }
-    static std::shared_ptr<HTMainSwitcherViewController> switcher() { return HTMainSwitcherViewController::sharedInstance(); }
-    static std::shared_ptr<HTDeckSwitcherViewController> deck()
-    {
-        return std::dynamic_pointer_cast<HTDeckSwitcherViewController>(switcher()->_contentViewController());
-    }
+    explicit HTDeckSwitcherShellTest(const std::string& device = "demo-phone") : HTSwitcherShellTestCase(device) {}
     // A point of the card on the screen, at fractions of its width and height.
     static FNPoint screenPointOf(const std::shared_ptr<PWView>& view, double fractionX, double fractionY)
     {
