@@ -100,7 +100,11 @@ public:
         _updateTextLabel();
     }
     double minimumFontSize() const { return minimumFontSize_; }
-    void setMinimumFontSize(double size) { minimumFontSize_ = size; }
+    void setMinimumFontSize(double size)
+    {
+        minimumFontSize_ = size;
+        _updateTextLabel();
+    }
     const std::shared_ptr<PWImage>& background() const { return background_; }
     void setBackground(std::shared_ptr<PWImage> image);
 

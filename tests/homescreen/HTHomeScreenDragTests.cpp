@@ -821,6 +821,7 @@ TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
     PWTouchInjector().tapAtPoint(titleCentre());
     runUntilIdle();
     ASSERT_TRUE(title->isEditing());
+    HTRenderScreenToTestImage("folder-title-editing", 1);
     for (std::size_t count = title->text().size(); count > 0; --count)
         title->deleteBackward();
     title->insertText("Work");
