@@ -506,6 +506,9 @@ void HTIconController::_dropGrabbedIcon(const std::shared_ptr<HTIcon>& dropped)
         if (target && open && targetFolder == open && hasOpenFolder()) {
             _dropIconIntoOpenFolderWithInsertionPath(dropped, target);
             cleanUp = false;
+        } else if (target && !hasOpenFolder() && hasAnimatingFolder() && closingFolder_) {
+            _dropIconOutOfClosingFolderWithInsertionPath(dropped, target);
+            cleanUp = false;
         } else if (target) {
             _dropIconWithInsertionPath(dropped, target);
         } else if (grabbedIconSourceFolder_ && !grabbedIconSourceFolder_->isEmpty() &&

@@ -12,6 +12,7 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderIconView.h"
 #include "homescreen/HTIconListView.h"
+#include "homescreen/HTRootIconListView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
@@ -585,6 +586,70 @@ void HTIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
             clipView->removeFromSuperview();
             if (auto controller = weak.lock())
                 controller->_noteDroppedIconLandedAtLocation(0);
+        });
+}
+
+// An icon let go over the pages while its folder closes flies to its slot there, a placeholder
+// keeping the slot, and is placed once the folder has closed and every flying icon has landed.
+void HTIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<HTIcon>& icon,
+                                                                    const FNIndexPathRef& path)
+{
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    const std::shared_ptr<HTIconView> view =
+        homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
+    const std::shared_ptr<PWView> content = HTNeighbourIconControllerContentView();
+    const std::shared_ptr<HTIconListView> list = rootFolderController_ ? rootFolderController_->currentIconListView() : nullptr;
+    FNIndexPathRef relative;
+    const bool onPages = path && closingFolder_ && root && folderContainingIndexPath(path, relative) == root &&
+                         HTIconIndexPathListIndex(relative) != kHTIconListIndexDock;
+    // The dock and anything not in the content view settle straight into place.
+    if (!onPages || !view || !content || !list || view->superview() != content) {
+        _dropIconWithInsertionPath(icon, path);
+        return;
+    }
+    if (!droppedIconsInToOrOutOfFolder_) {
+        droppedIconsInToOrOutOfFolder_.emplace();
+        numberOfDroppedIconsAnimatingIntoOrOutOfFolder_ = 0;
+    }
+    content->bringSubviewToFront(view);
+    const std::size_t droppedPage = HTIconIndexPathListIndex(relative);
+    std::size_t page = droppedPage;
+    std::size_t slot = HTIconIndexPathIconIndex(relative);
+    // The folder closes back into its own slot: the icon takes the one after it.
+    const std::shared_ptr<HTFolderIcon> folderIcon = closingFolder_->icon();
+    const FNIndexPathRef folderPath = folderIcon ? root->indexPathForIcon(folderIcon) : nullptr;
+    if (folderPath && folderPath->compare(*relative) == FNComparisonResult::Same && ++slot >= HTRootIconListView::maxIcons()) {
+        ++page;
+        slot = 0;
+    }
+    // The slot is kept while the icon flies, where the pages have room for it; a placeholder never
+    // pushes a real icon out of the last page.
+    const bool room = root->listCount() < root->maxListCount() || root->indexPathForFirstFreeSlotAvoidingFirstList(false);
+    if (page < root->maxListCount() && room) {
+        root->performCascadingIconInsertionListIndexIconIndex(HTPlaceholderIcon::placeholderForIcon(icon), page, slot);
+        rootFolderController_->layoutIconListsDominoForceRelayout(kFolderDropFlightDuringAnimation, true, true);
+    }
+    FNPoint target = list->convertPointToView(list->originForIconAtIndex(slot), content.get());
+    // Bound for the next page, it flies off the side.
+    if (page > droppedPage)
+        target.x += PWScreen::mainScreen()->bounds().size.width;
+    droppedIconsInToOrOutOfFolder_->push_back(icon);
+    ++numberOfDroppedIconsAnimatingIntoOrOutOfFolder_;
+    PWView::animateWithDurationAnimations(kFolderDropSettleDuration, [&] {
+        view->setIsGrabbed(false);
+        view->setIsOverlapping(false);
+    });
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    PWView::animateWithDurationAnimationsCompletion(
+        kFolderDropFlightDuringAnimation,
+        [&] {
+            FNRect frame = view->frame();
+            frame.origin = target;
+            view->setFrame(frame);
+        },
+        [weak](bool) {
+            if (auto controller = weak.lock())
+                controller->_noteDroppedIconLandedAtLocation(1);
         });
 }
 

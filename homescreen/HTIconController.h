@@ -397,6 +397,9 @@ private:
     void _dropGrabbedIcon(const std::shared_ptr<HTIcon>& icon);
     void _dropIconWithInsertionPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
     void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    // Let go over the pages while its folder closes: flies to its slot there (past the closing
+    // folder's own slot, or on to the next page) and is placed once the folder has closed.
+    void _dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
     void _noteDroppedIconLandedAtLocation(int location);
     // 0 the open folder, 1 the root folder.
     void _moveDroppedIconsToLocation(int location);

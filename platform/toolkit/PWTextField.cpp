@@ -154,6 +154,9 @@ void PWTextField::_updateTextLabel()
         alignment = PWLabel::Alignment::Left;
     textLabelView_->setTextAlignment(alignment);
     textLabelView_->setAdjustsFontSizeToFitWidth(adjustsFontSizeToFitWidth_);
+    // The label shrinks by a factor of its font: the field's floor in points becomes that factor.
+    const double size = font_->pointSize();
+    textLabelView_->setMinimumScaleFactor(minimumFontSize_ > 0 && size > 0 ? std::min(1.0, minimumFontSize_ / size) : 0);
 }
 
 void PWTextField::setClearButtonMode(long mode)

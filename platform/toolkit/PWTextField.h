@@ -104,7 +104,11 @@ public:
         _updateTextLabel();
     }
     double minimumFontSize() const { return minimumFontSize_; }
-    void setMinimumFontSize(double size) { minimumFontSize_ = size; }
+    void setMinimumFontSize(double size)
+    {
+        minimumFontSize_ = size;
+        _updateTextLabel();
+    }
     const std::shared_ptr<PWImage>& background() const { return background_; }
     void setBackground(std::shared_ptr<PWImage> image);
     // A view at the field's right end (a button), shown by its mode; the text stops before it.

@@ -9,6 +9,8 @@
 #include "toolkit/PWButton.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/_PWLegibilityView.h"
 #include "toolkit/PWApplication.h"
@@ -53,6 +55,36 @@ TEST_F(HTFolderTitleTextFieldTest, TextRectangleLeavesRoomForTheClearButton)
     text = editable->textRectForBounds(b);
     EXPECT_DOUBLE_EQ(text.origin.x, rtlClear.maxX());
     EXPECT_DOUBLE_EQ(text.size.width, 300 - 2 * rtlClear.maxX());
+}
+
+// A name too wide for the room left beside the clear button is drawn smaller until it fits, down
+// to 20 points and no further; one that fits keeps the field's size.
+TEST_F(HTFolderTitleTextFieldTest, AWideNameShrinksToFitDownTo20Points)
+{
+    struct Case {
+        const char* name;
+        bool shrinks;
+        bool fits;
+    };
+    for (const Case& c : {Case{"Work", false, true}, Case{"Productivity", true, true},
+                          Case{"Productivity and everything else besides", true, false}}) {
+        auto editable = std::make_shared<HTFolderTitleTextField>(FNRect::make(0, 0, 255, 50));
+        editable->setAllowsEditing(true);
+        editable->setFontSize(36);
+        editable->setText(c.name);
+        editable->layoutIfNeeded();
+        const auto label = editable->_textLabelView();
+        const auto font = label->fontForDrawing();
+        const double width = label->bounds().size.width;
+        ASSERT_GT(width, 0) << c.name;
+        EXPECT_LE(width, editable->textRectForBounds(editable->bounds()).size.width) << c.name;
+        if (c.shrinks)
+            EXPECT_LT(font->pointSize(), 36) << c.name;
+        else
+            EXPECT_DOUBLE_EQ(font->pointSize(), 36) << c.name;
+        EXPECT_GE(font->pointSize(), 20) << c.name;
+        EXPECT_EQ(font->sizeOfString(c.name).width <= width, c.fits) << c.name;
+    }
 }
 
 // The edit look fades the background and clear button in and the legibility shadow out; asked

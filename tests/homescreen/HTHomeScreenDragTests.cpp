@@ -34,6 +34,7 @@
 #include "toolkit/PWTouchInjector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -469,6 +470,62 @@ TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
     EXPECT_EQ(icons->rootFolder()->indexPathForIcon(games->icon()), nullptr);
 }
 
+// Let go over the page while the folder it came out of still closes, an icon flies to the slot its
+// placeholder held there, the slot kept for it; it is placed once the folder has closed, and the
+// folder it emptied goes.
+TEST_F(HTHomeScreenDragTest, AnIconLetGoWhileItsFolderClosesFliesToItsSlot)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    const auto games = gamesView->icon()->folder();
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_EQ(icons->openFolder(), games);
+    const auto puzzler = applicationViews(icons->_openFolderController()->currentIconListView()).front();
+    const auto moved = puzzler->icon();
+    pickUp(puzzler);
+    carryTo({screenPointOf(puzzler).x, 60}, 0.3);
+    ASSERT_FALSE(icons->hasOpenFolder());
+    ASSERT_TRUE(icons->hasAnimatingFolder()) << "the folder is still closing";
+    const auto page = root()->iconListViewAtIndex(1);
+    const std::size_t slot = placeholderIndex(page);
+    ASSERT_NE(slot, kHTIconIndexNotFound);
+    const FNPoint from = puzzler->layer()->position();
+    letGo();
+    const FNPoint to = puzzler->layer()->position();
+    const auto kept = HTPlaceholderIcon::placeholderNodeIdentifierForIcon(moved);
+    EXPECT_TRUE(icons->isDroppingIconsInOrOutOfFolder());
+    const FNIndexPathRef keptAt = icons->rootFolder()->indexPathForNodeIdentifier(kept);
+    ASSERT_TRUE(keptAt) << "its slot is kept while it flies";
+    EXPECT_EQ(keptAt->indexAtPosition(0), 1u);
+    EXPECT_EQ(keptAt->indexAtPosition(1), slot);
+    EXPECT_NE(puzzler->superview(), page);
+    advance(0.2);
+    HTRenderScreenToTestImage("icon-flying-out-of-closing-folder", 1);
+    const FNPoint midway = puzzler->layer()->presentationPosition();
+    const auto apart = [](FNPoint a, FNPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    EXPECT_GT(apart(from, to), 20);
+    EXPECT_GT(apart(midway, from), 1) << "it is on its way";
+    EXPECT_GT(apart(midway, to), 1) << "it has not landed";
+    settle();
+    EXPECT_FALSE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_FALSE(icons->rootFolder()->indexPathForNodeIdentifier(kept));
+    EXPECT_EQ(puzzler->superview(), page);
+    EXPECT_EQ(icons->rootFolder()->indexPathForIcon(games->icon()), nullptr) << "the emptied folder goes";
+    const FNIndexPathRef path = icons->rootFolder()->indexPathForIcon(moved);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->indexAtPosition(0), 1u);
+    EXPECT_EQ(pageIndexOf(page, *moved->applicationBundleID()), slot - 1) << "closed up after the folder went";
+    HTRenderScreenToTestImage("icon-landed-out-of-closing-folder", 1);
+    // Out of editing the editing page goes and the layout is saved with the icon in its place.
+    icons->setIsEditing(false);
+    settle();
+    EXPECT_EQ(icons->rootFolder()->listCount(), 2u);
+    const auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Hearth/IconState.plist");
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["iconLists"][1][slot - 1].asString().value_or(""), *moved->applicationBundleID());
+}
+
 // Legibility handed to the home screen's folder controllers reaches the open folder's plate.
 TEST_F(HTHomeScreenDragTest, TheOpenFoldersPlateFollowsItsLegibility)
 {
@@ -764,6 +821,7 @@ TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
     PWTouchInjector().tapAtPoint(titleCentre());
     runUntilIdle();
     ASSERT_TRUE(title->isEditing());
+    HTRenderScreenToTestImage("folder-title-editing", 1);
     for (std::size_t count = title->text().size(); count > 0; --count)
         title->deleteBackward();
     title->insertText("Work");
