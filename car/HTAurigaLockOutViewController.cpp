@@ -7,6 +7,7 @@
 #include "foundation/FNBundle.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWDevice.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWView.h"
 
 namespace {
@@ -67,7 +68,8 @@ std::shared_ptr<HTAurigaLockOutView> HTAurigaLockOutViewController::_newModeView
                                          HTAurigaLockOutControllerString(PWDevice::modelSpecificLocalizedStringKeyForKey("LOCKOUT_VESPER_MSG")),
                                          {FNValue(31)});
     case HTAurigaLockOutModeThermal:
-        return HTAurigaLockOutView::make(FNRect{}, configuration_, HTAurigaLockOutControllerString("LOCKOUT_THERMAL_TTL"), nullptr,
+        return HTAurigaLockOutView::make(FNRect{}, configuration_, HTAurigaLockOutControllerString("LOCKOUT_THERMAL_TTL"),
+                                         PWImage::imageNamedInBundle("CarDisplayThermometer", FNBundle::mainBundle()),
                                          HTAurigaLockOutControllerString(PWDevice::modelSpecificLocalizedStringKeyForKey("LOCKOUT_THERMAL_MSG")),
                                          {FNValue(64), FNValue(34)});
     case HTAurigaLockOutModePasscode:

@@ -10,7 +10,7 @@ class HTAurigaSessionConfiguration;
 
 // Fills the car's lock-out window with the message of the lock-out mode the car screen controller
 // decided: the generic title for the passcode, a blocked phone and the setup, the assistant's or
-// the temperature's title and message; nothing for no lock-out.
+// the thermometer with the temperature's title and message; nothing for no lock-out.
 class HTAurigaLockOutViewController : public PWViewController {
 public:
     explicit HTAurigaLockOutViewController(std::shared_ptr<HTAurigaSessionConfiguration> configuration);

@@ -13,9 +13,12 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTStateSettings.h"
+#include "assistant/HTAssistantController.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -568,6 +571,82 @@ TEST_F(HTAurigaScreenControllerTest, LockOutScreenThenHomeScreenPictures)
     EXPECT_EQ(unlocked->pixelWidth(), 800 * scale);
     unplug(display);
 }
+
+namespace {
+
+struct HTAurigaLockOutPictureCase {
+    HTAurigaLockOutMode mode;
+    const char* title;
+    const char* message;
+    bool glyph;
+};
+
+class HTAurigaLockOutPictureTest : public HTAurigaScreenControllerTest, public testing::WithParamInterface<HTAurigaLockOutPictureCase> {};
+
+} // namespace
+
+// Each lock-out the phone puts the car into, drawn: the passcode shows only the generic title, an
+// assistant turned off its title and message, the thermal trap the thermometer between its title
+// and message.
+TEST_P(HTAurigaLockOutPictureTest, Drawn)
+{
+    const HTAurigaLockOutPictureCase& c = GetParam();
+    {
+        bootPhone(c.mode == HTAurigaLockOutModePasscode);
+        if (c.mode == HTAurigaLockOutModeNoVesper) {
+            // The user turned the assistant off.
+            auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+            ASSERT_TRUE(plugin);
+            plugin->script().supportedAndEnabled = false;
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTUIPluginActivationSettingsDidChangeNotification, plugin);
+        }
+        auto display = plugIn();
+        ASSERT_TRUE(car());
+        if (c.mode == HTAurigaLockOutModeThermal) {
+            // Chosen on the car display's settings screen, with the car's home screen up.
+            ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+            tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+            runTransitions();
+        }
+        ASSERT_EQ(car()->lockOutMode(), c.mode);
+        ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+        auto view = car()->lockOutViewController()->lockoutView();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->titleLabel()->text(), c.title);
+        if (c.message) {
+            ASSERT_TRUE(view->messageLabel());
+            EXPECT_EQ(view->messageLabel()->text(), c.message);
+        } else {
+            EXPECT_FALSE(view->messageLabel());
+        }
+        EXPECT_EQ(view->imageView() != nullptr, c.glyph);
+        car()->lockoutWindow()->layoutIfNeeded();
+        auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()),
+                                        std::string("car-lockout-") + HTAurigaLockOutModeDescription(c.mode));
+        ASSERT_TRUE(picture);
+        const int scale = int(PWScreen::_carScreen()->scale());
+        EXPECT_EQ(picture->pixelWidth(), 800 * scale);
+        EXPECT_FALSE(HTAurigaScreenTestHasLightPixels(picture, 0, 60 * scale)) << "black above the message";
+        if (c.glyph) {
+            const FNRect glyph = view->imageView()->convertRectToView(view->imageView()->bounds(), nullptr);
+            EXPECT_TRUE(HTAurigaScreenTestHasLightPixels(picture, int(glyph.minY()) * scale, int(glyph.maxY()) * scale));
+            EXPECT_GT(glyph.midY(), view->titleLabel()->convertRectToView(view->titleLabel()->bounds(), nullptr).maxY());
+            EXPECT_LT(glyph.maxY(), view->messageLabel()->convertRectToView(view->messageLabel()->bounds(), nullptr).minY());
+        }
+        tunables()->setLockOutMode(0);
+        runTransitions();
+        unplug(display);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HTAurigaLockOutPictureTest,
+    testing::Values(HTAurigaLockOutPictureCase{HTAurigaLockOutModePasscode, "Unlock Your Phone to Use It in the Car", nullptr, false},
+                    HTAurigaLockOutPictureCase{HTAurigaLockOutModeNoVesper, "Vesper Is Off",
+                                               "Turn Vesper on in Settings on your phone to use it in the car.", false},
+                    HTAurigaLockOutPictureCase{HTAurigaLockOutModeThermal, "Temperature",
+                                               "Your phone needs to cool down before you can use it in the car.", true}),
+    [](const testing::TestParamInfo<HTAurigaLockOutPictureCase>& info) { return HTAurigaLockOutModeDescription(info.param.mode); });
 
 // A now-playing wait still running when the car locks out ends then, failed, without waiting out
 // its timeout.
