@@ -8,6 +8,7 @@
 #include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "car/HTWaitForCarNowPlayingActiveTransaction.h"
+#include "car/HTUIAurigaStartupToLockoutAnimation.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -158,6 +159,61 @@ TEST_F(HTAurigaScreenControllerTest, LockOutModeTable)
         runTransitions();
         unplug(display);
     }
+}
+
+// A lock-out message slides in; a change asked for meanwhile waits for it, only the latest one
+// asked for then slides in over it, and with the animation tunable off a change shows at once.
+TEST_F(HTAurigaScreenControllerTest, LockOutChangesSlideInOneAtATime)
+{
+    bootPhone(true);
+    plugIn();
+    ASSERT_TRUE(car());
+    auto controller = car()->lockOutViewController();
+    auto first = controller->startupAnimation();
+    ASSERT_TRUE(first) << "the first lock-out message slides in";
+    auto passcodeView = controller->lockoutView();
+    ASSERT_TRUE(passcodeView);
+    EXPECT_LT(passcodeView->titleLabel()->presentationAlpha(), 1);
+
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    tunables()->setLockOutMode(HTAurigaLockOutModeBlocked);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeBlocked);
+    EXPECT_EQ(controller->lockOutMode(), HTAurigaLockOutModeBlocked);
+    EXPECT_EQ(controller->lockoutView(), passcodeView) << "waits for the running animation";
+    EXPECT_EQ(controller->startupAnimation(), first);
+
+    advance(HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
+    auto second = controller->startupAnimation();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->isComplete());
+    auto blockedView = controller->lockoutView();
+    ASSERT_TRUE(blockedView);
+    EXPECT_NE(blockedView, passcodeView);
+    EXPECT_FALSE(blockedView->messageLabel()) << "the generic message, the thermal one was never shown";
+    EXPECT_EQ(std::dynamic_pointer_cast<HTUIAurigaStartupToLockoutAnimation>(second)->fromLockoutView(), passcodeView);
+    EXPECT_EQ(passcodeView->superview(), controller->view()) << "the old message fades out under the new one";
+
+    advance(HTUIAurigaStartupToLockoutAnimation::kFromViewFadeDuration + HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
+    EXPECT_FALSE(controller->startupAnimation());
+    EXPECT_FALSE(passcodeView->superview());
+    EXPECT_EQ(blockedView->titleLabel()->alpha(), 1);
+    EXPECT_TRUE(blockedView->titleLabel()->transform().isIdentity());
+
+    tunables()->setAnimateLockOutModeChanges(false);
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    EXPECT_FALSE(controller->startupAnimation());
+    auto thermalView = controller->lockoutView();
+    ASSERT_TRUE(thermalView);
+    EXPECT_TRUE(thermalView->imageView());
+    EXPECT_FALSE(blockedView->superview());
+    EXPECT_EQ(thermalView->titleLabel()->alpha(), 1);
+    EXPECT_EQ(thermalView->alpha(), 1);
+    tunables()->setAnimateLockOutModeChanges(true);
+    tunables()->setLockOutMode(0);
 }
 
 // From one lock-out to another (passcode to thermal): the element is published again and the
@@ -550,6 +606,7 @@ TEST_F(HTAurigaScreenControllerTest, LockOutScreenThenHomeScreenPictures)
     ASSERT_TRUE(lockOut);
     EXPECT_EQ(lockOut->titleLabel()->text(), "Unlock Your Phone to Use It in the Car");
     EXPECT_FALSE(lockOut->messageLabel());
+    advance(HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
     car()->lockoutWindow()->layoutIfNeeded();
     auto locked = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-screen");
     ASSERT_TRUE(locked);
@@ -620,6 +677,9 @@ TEST_P(HTAurigaLockOutPictureTest, Drawn)
             EXPECT_FALSE(view->messageLabel());
         }
         EXPECT_EQ(view->imageView() != nullptr, c.glyph);
+        // Once it has slid in.
+        advance(HTUIAurigaStartupToLockoutAnimation::kFromViewFadeDuration + HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
+        EXPECT_FALSE(car()->lockOutViewController()->startupAnimation());
         car()->lockoutWindow()->layoutIfNeeded();
         auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()),
                                         std::string("car-lockout-") + HTAurigaLockOutModeDescription(c.mode));
