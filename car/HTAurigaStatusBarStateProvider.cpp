@@ -7,6 +7,8 @@
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "statusbar/HTStatusBarData.h"
 
 #include <cstring>
@@ -27,7 +29,9 @@ HTAurigaStatusBarStateProvider::make(std::shared_ptr<HTAurigaSessionConfiguring>
 }
 
 HTAurigaStatusBarStateProvider::HTAurigaStatusBarStateProvider(std::shared_ptr<HTAurigaSessionConfiguring> configuration)
-    : configuration_(std::move(configuration)), disableBattery_(configuration_ && !configuration_->isConnectedWirelessly())
+    : configuration_(std::move(configuration)),
+      disableBattery_(configuration_ && !configuration_->isConnectedWirelessly()),
+      showOptimalCellData_(HTDefaults::localDefaults()->statusBarDefaults()->showOptimalCellDataForAutocast())
 {
     FN_PARAMETER_ASSERT(configuration_);
 }
@@ -103,6 +107,11 @@ bool HTAurigaStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggre
 void HTAurigaStatusBarStateProvider::_composePostDataFromAggregatorData(HTStatusBarData& data)
 {
     std::memcpy(data.timeString, timeCString_, sizeof timeCString_);
+    if (showOptimalCellData_) {
+        data.dataNetworkType = 4;
+        data.gsmSignalStrengthBars = 5;
+        data.itemIsEnabled[kHTStatusBarItemDataNetwork] = 1;
+    }
     if (disableBattery_)
         data.itemIsEnabled[kHTStatusBarItemBattery] = 0;
     data.itemIsEnabled[28] = 0;

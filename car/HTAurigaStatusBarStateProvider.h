@@ -9,7 +9,8 @@ class HTAurigaSessionConfiguring;
 
 // The status-bar data of a car display: of the shell's record it keeps only the time, signal,
 // data network, battery and zarnet items, writes the time without an AM or PM marker, and hides
-// the battery while the phone charges from the car's cable. Changes outside the items never post.
+// the battery while the phone charges from the car's cable; by a default it shows full signal on
+// the fastest network. Changes outside the items never post.
 class HTAurigaStatusBarStateProvider : public HTStatusBarStateProvider {
 public:
     // Joined to the shell's status-bar aggregator.
@@ -33,6 +34,7 @@ private:
 
     const std::shared_ptr<HTAurigaSessionConfiguring> configuration_;
     const bool disableBattery_;
+    const bool showOptimalCellData_;
     std::shared_ptr<FNDateFormatter> timeFormatter_;
     char oldAggregatorTimeCString_[64] = {};
     char timeCString_[64] = {};
