@@ -2,11 +2,15 @@
 
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTUIAurigaStartupToLockoutAnimation.h"
+
+#include "compositing/LYLayer.h"
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWDevice.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWView.h"
 
 namespace {
@@ -17,10 +21,40 @@ std::string HTAurigaLockOutControllerString(const std::string& key)
 }
 } // namespace
 
+class HTAurigaLockOutViewController::AnimationObserver : public HTUIAnimationControllerObserver {
+public:
+    explicit AnimationObserver(HTAurigaLockOutViewController& owner) : owner_(&owner) {}
+    void forget() { owner_ = nullptr; }
+    void animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>&) override
+    {
+        if (owner_)
+            owner_->_animationDidFinish();
+    }
+    // After the animation has cleaned up, so the next one never shares its holds.
+    void transactionDidComplete(const std::shared_ptr<GWTransaction>&) override
+    {
+        if (owner_)
+            owner_->_animationDidComplete();
+    }
+
+private:
+    HTAurigaLockOutViewController* owner_;
+};
+
 HTAurigaLockOutViewController::HTAurigaLockOutViewController(std::shared_ptr<HTAurigaSessionConfiguration> configuration)
-    : configuration_(std::move(configuration))
+    : configuration_(std::move(configuration)), animationObserver_(std::make_shared<AnimationObserver>(*this))
 {
     FN_ASSERT(configuration_ != nullptr, "Invalid parameter not satisfying: %@", "configuration");
+}
+
+HTAurigaLockOutViewController::~HTAurigaLockOutViewController()
+{
+    inDealloc_ = true;
+    animationObserver_->forget();
+    if (auto animation = std::exchange(startupAnimation_, nullptr)) {
+        animation->removeObserver(animationObserver_);
+        animation->interrupt();
+    }
 }
 
 void HTAurigaLockOutViewController::loadView()
@@ -29,7 +63,7 @@ void HTAurigaLockOutViewController::loadView()
     root->setBackgroundColor(PWColor::blackColor());
     setView(root);
     if (pendingMode_ != mode_)
-        _showMode(pendingMode_);
+        _showMode(pendingMode_, pendingAnimated_);
 }
 
 void HTAurigaLockOutViewController::viewWillLayoutSubviews()
@@ -38,25 +72,62 @@ void HTAurigaLockOutViewController::viewWillLayoutSubviews()
         modeView_->setFrame(view()->bounds());
 }
 
-void HTAurigaLockOutViewController::setLockOutMode(HTAurigaLockOutMode mode)
+void HTAurigaLockOutViewController::setLockOutModeAnimated(HTAurigaLockOutMode mode, bool animated)
 {
     pendingMode_ = mode;
-    if (isViewLoaded())
-        _showMode(mode);
+    pendingAnimated_ = animated;
+    if (isViewLoaded() && !startupAnimation_)
+        _showMode(mode, animated);
 }
 
-void HTAurigaLockOutViewController::_showMode(HTAurigaLockOutMode mode)
+void HTAurigaLockOutViewController::_showMode(HTAurigaLockOutMode mode, bool animated)
 {
     if (mode == mode_)
         return;
     mode_ = mode;
-    if (auto previous = std::exchange(modeView_, nullptr))
-        previous->removeFromSuperview();
+    pendingAnimated_ = false;
+    if (previousModeView_)
+        previousModeView_->removeFromSuperview();
+    previousModeView_ = std::exchange(modeView_, nullptr);
     modeView_ = _newModeViewForMode(mode);
-    if (!modeView_)
+    if (modeView_) {
+        modeView_->setFrame(view()->bounds());
+        view()->addSubview(modeView_);
+    }
+    auto screen = screenController();
+    // The lock-out ending hands the screen to the car's own windows, which cover this one.
+    if (!screen || !modeView_) {
+        _animationDidFinish();
+        _animationDidComplete();
         return;
-    modeView_->setFrame(view()->bounds());
-    view()->addSubview(modeView_);
+    }
+    auto animation = std::make_shared<HTUIAurigaStartupToLockoutAnimation>(previousModeView_, modeView_, screen);
+    startupAnimation_ = animation;
+    animation->addObserver(animationObserver_);
+    animation->begin();
+    // Unanimated, it jumps to its end at once.
+    if (!animated && startupAnimation_ == animation)
+        animation->interrupt();
+}
+
+void HTAurigaLockOutViewController::_animationDidFinish()
+{
+    if (auto previous = std::exchange(previousModeView_, nullptr)) {
+        previous->layer()->removeAllAnimations();
+        previous->removeFromSuperview();
+    }
+    if (modeView_) {
+        modeView_->layer()->removeAllAnimations();
+        modeView_->setAlpha(1);
+    }
+}
+
+void HTAurigaLockOutViewController::_animationDidComplete()
+{
+    if (auto animation = std::exchange(startupAnimation_, nullptr))
+        animation->removeObserver(animationObserver_);
+    if (!inDealloc_ && isViewLoaded() && pendingMode_ != mode_)
+        _showMode(pendingMode_, pendingAnimated_);
 }
 
 std::shared_ptr<HTAurigaLockOutView> HTAurigaLockOutViewController::_newModeViewForMode(HTAurigaLockOutMode mode) const
@@ -67,7 +138,8 @@ std::shared_ptr<HTAurigaLockOutView> HTAurigaLockOutViewController::_newModeView
                                          HTAurigaLockOutControllerString(PWDevice::modelSpecificLocalizedStringKeyForKey("LOCKOUT_VESPER_MSG")),
                                          {FNValue(31)});
     case HTAurigaLockOutModeThermal:
-        return HTAurigaLockOutView::make(FNRect{}, configuration_, HTAurigaLockOutControllerString("LOCKOUT_THERMAL_TTL"), nullptr,
+        return HTAurigaLockOutView::make(FNRect{}, configuration_, HTAurigaLockOutControllerString("LOCKOUT_THERMAL_TTL"),
+                                         PWImage::imageNamedInBundle("CarDisplayThermometer", FNBundle::mainBundle()),
                                          HTAurigaLockOutControllerString(PWDevice::modelSpecificLocalizedStringKeyForKey("LOCKOUT_THERMAL_MSG")),
                                          {FNValue(64), FNValue(34)});
     case HTAurigaLockOutModePasscode:

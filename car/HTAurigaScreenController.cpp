@@ -116,6 +116,8 @@ void HTAurigaScreenController::_noteInitializationCompleted()
 {
     _start();
     _setUpNotificationWindow();
+    if (lockOutViewController_)
+        lockOutViewController_->setScreenController(weakSelf().lock());
     _updateLockOutMode();
 }
 
@@ -253,8 +255,13 @@ void HTAurigaScreenController::_updateLockOutMode()
                                                                                 HTAurigaScreenOwnPid());
     }
     if (screenState_ != 1 && lockOutViewController_)
-        lockOutViewController_->setLockOutMode(mode);
+        lockOutViewController_->setLockOutModeAnimated(mode, _animatesLockOutModeChanges());
     setState(publicState());
+}
+
+bool HTAurigaScreenController::_animatesLockOutModeChanges() const
+{
+    return !settings_ || settings_->animateLockOutModeChanges();
 }
 
 void HTAurigaScreenController::_buildSession()
@@ -343,7 +350,7 @@ void HTAurigaScreenController::_noteConnectSetupCompleted()
         focusController_->dropReason(kHTAurigaScreenLockOutFocus);
     }
     if (lockOutViewController_)
-        lockOutViewController_->setLockOutMode(lockOutMode_);
+        lockOutViewController_->setLockOutModeAnimated(lockOutMode_, _animatesLockOutModeChanges());
     setState(publicState());
 }
 

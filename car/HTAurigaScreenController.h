@@ -209,6 +209,7 @@ private:
     void _tearDownNotificationWindow();
     HTAurigaScreenControllerState publicState() const;
     HTAurigaLockOutMode _computedLockOutMode() const;
+    bool _animatesLockOutModeChanges() const;
     void _buildSession();
     // The car home screen and its launcher icons' operations (HTAurigaScreenController+Icons.cpp).
     void _createFakeIconOperationController();

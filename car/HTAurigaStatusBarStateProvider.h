@@ -1,18 +1,41 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "statusbar/HTStatusBarStateProvider.h"
 
 #include <memory>
 
+class FNDateFormatter;
 class HTAurigaSessionConfiguring;
 
-// The status-bar data of a car display. So far the car's bar shows the record the status-bar
-// server delivers to every bar of the shell; the provider keeps the session it is for.
-class HTAurigaStatusBarStateProvider : public FNObject {
+// The status-bar data of a car display: of the shell's record it keeps only the time, signal,
+// data network, battery and zarnet items, writes the time without an AM or PM marker, and hides
+// the battery while the phone charges from the car's cable; by a default it shows full signal on
+// the fastest network. Changes outside the items never post.
+class HTAurigaStatusBarStateProvider : public HTStatusBarStateProvider {
 public:
+    // Joined to the shell's status-bar aggregator.
+    static std::shared_ptr<HTAurigaStatusBarStateProvider> make(std::shared_ptr<HTAurigaSessionConfiguring> configuration);
     explicit HTAurigaStatusBarStateProvider(std::shared_ptr<HTAurigaSessionConfiguring> configuration);
+    ~HTAurigaStatusBarStateProvider() override;
+
     const std::shared_ptr<HTAurigaSessionConfiguring>& configuration() const { return configuration_; }
+    static bool _itemIsIgnored(int item);
+    // Drops the formatter when the locale changed and refreshes the time item.
+    void _resetTimeItemFormatter();
+
+protected:
+    // HTStatusBarStateProvider
+    bool _shouldPostForVisitedItemWithUpdatesToAggregatorData(int item, bool updates, const HTStatusBarData& data) override;
+    bool _shouldPostForUpdatesToNonItemData(const HTStatusBarData&) override { return false; }
+    void _composePostDataFromAggregatorData(HTStatusBarData& data) override;
 
 private:
+    const std::shared_ptr<FNDateFormatter>& _timeFormatter();
+
     const std::shared_ptr<HTAurigaSessionConfiguring> configuration_;
+    const bool disableBattery_;
+    const bool showOptimalCellData_;
+    std::shared_ptr<FNDateFormatter> timeFormatter_;
+    char oldAggregatorTimeCString_[64] = {};
+    char timeCString_[64] = {};
 };

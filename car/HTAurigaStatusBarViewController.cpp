@@ -9,7 +9,7 @@
 
 HTAurigaStatusBarViewController::HTAurigaStatusBarViewController(std::shared_ptr<HTAurigaSessionConfiguring> configuration)
     : configuration_(std::move(configuration)),
-      statusBarStateProvider_(configuration_ ? std::make_shared<HTAurigaStatusBarStateProvider>(configuration_) : nullptr)
+      statusBarStateProvider_(configuration_ ? HTAurigaStatusBarStateProvider::make(configuration_) : nullptr)
 {
     FN_PARAMETER_ASSERT(configuration_);
 }

@@ -23,6 +23,7 @@ public:
     static constexpr std::int64_t kNavigationStyle = 403;
 
     explicit HTAurigaStatusBarViewController(std::shared_ptr<HTAurigaSessionConfiguring> configuration);
+    const std::shared_ptr<HTAurigaStatusBarStateProvider>& statusBarStateProvider() const { return statusBarStateProvider_; }
 
     std::shared_ptr<PWStatusBarStyleDelegate> statusBarStyleDelegate() const { return statusBarStyleDelegate_; }
     void setStatusBarStyleDelegate(std::shared_ptr<PWStatusBarStyleDelegate> delegate);

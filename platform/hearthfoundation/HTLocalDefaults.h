@@ -183,8 +183,12 @@ public:
     // The destinations of the status-bar log; 0 leaves them to the file logger.
     std::uint32_t statusBarLogLevel() const { return static_cast<std::uint32_t>(statusBarLogLevel_.integerValue()); }
     void setStatusBarLogLevel(std::uint32_t destinations) { statusBarLogLevel_.set(destinations); }
+    // A car's status bar shows full signal and the fastest network whatever the phone has.
+    bool showOptimalCellDataForAutocast() const { return showOptimalCellDataForAutocast_.boolValue(); }
+    void setShowOptimalCellDataForAutocast(bool flag) { showOptimalCellDataForAutocast_.set(flag); }
 
 private:
+    GWDefaultProperty showOptimalCellDataForAutocast_{*this, "showOptimalCellDataForAutocast", "HTShowOptimalCellDataForAutocast", false};
     GWDefaultProperty showGSMRSSI_{*this, "showGSMRSSI", "HTShowGSMRSSI", false};
     GWDefaultProperty showRSSI_{*this, "showRSSI", "HTShowRSSI", false};
     GWDefaultProperty showBatteryLevel_{*this, "showBatteryLevel", "HTShowBatteryLevel", false};

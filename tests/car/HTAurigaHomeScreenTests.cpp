@@ -42,6 +42,13 @@
 #include "toolkit/PWViewRendering.h"
 #include "toolkit/PWTouchInjector.h"
 
+#include "statusbar/HTMainStatusBarStateProvider.h"
+#include "car/HTAurigaStatusBarStateProvider.h"
+#include "car/HTAurigaStatusBarViewController.h"
+
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+
 #include <string>
 #include <vector>
 
@@ -431,6 +438,50 @@ TEST(HTAurigaIconControllerOEMImage, BestCandidateTable)
 // Car icon views lay out with the car's metrics while the phone's keep the home screen's: 24
 // points wider and 21 taller, the image inside the padding and the label 4 points under it. The
 // Calendar's car image shows its day, and the car status bar's time stands above its battery
+
+// The car's status-bar record: only the time, signal, data network and battery items stay on
+// (the battery only over a wireless link), and the time carries no day-half marker; with the
+// optimal-cell default the car shows full signal on the fastest network.
+TEST_F(HTAurigaHomeScreenTest, CarStatusBarRecord)
+{
+    bootPhone();
+    for (const bool optimal : {false, true}) {
+        SCOPED_TRACE(optimal ? "optimal cell data" : "the phone's cell data");
+        HTDefaults::localDefaults()->statusBarDefaults()->setShowOptimalCellDataForAutocast(optimal);
+        auto display = HTPlugInCarDisplay();
+        runTransitions();
+        ASSERT_TRUE(car());
+        auto provider = car()->statusBarController()->statusBarStateProvider();
+        ASSERT_TRUE(provider);
+        HTStatusBarData main{};
+        HTMainStatusBarStateProvider::sharedInstance()->getStatusBarData(&main);
+        HTStatusBarData data{};
+        provider->getStatusBarData(&data);
+        for (int item = 0; item < kHTStatusBarItemCount; ++item) {
+            SCOPED_TRACE(item);
+            if (item == kHTStatusBarItemDataNetwork && optimal)
+                EXPECT_TRUE(data.itemIsEnabled[item]);
+            else if (item == kHTStatusBarItemTime || item == kHTStatusBarItemSignalStrength || item == kHTStatusBarItemDataNetwork)
+                EXPECT_EQ(data.itemIsEnabled[item], main.itemIsEnabled[item]);
+            else if (item == kHTStatusBarItemBattery)
+                EXPECT_EQ(bool(data.itemIsEnabled[item]), main.itemIsEnabled[item] && car()->sessionConfiguration()->isConnectedWirelessly());
+            else
+                EXPECT_FALSE(data.itemIsEnabled[item]);
+        }
+        EXPECT_EQ(data.dataNetworkType, optimal ? 4u : main.dataNetworkType);
+        EXPECT_EQ(data.gsmSignalStrengthBars, optimal ? 5 : main.gsmSignalStrengthBars);
+        const std::string phoneTime(main.timeString);
+        const std::string carTime(data.timeString);
+        ASSERT_FALSE(carTime.empty());
+        EXPECT_NE(phoneTime.find("M"), std::string::npos) << "the demo phone keeps a 12-hour clock: " << phoneTime;
+        EXPECT_EQ(carTime.find("M"), std::string::npos) << carTime;
+        EXPECT_EQ(phoneTime.rfind(carTime, 0), 0u) << "the same time: " << phoneTime << " / " << carTime;
+        SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+        runTransitions();
+    }
+    HTDefaults::localDefaults()->statusBarDefaults()->setShowOptimalCellDataForAutocast(false);
+}
+
 // inside the strip.
 TEST_F(HTAurigaHomeScreenTest, CarMetricsCalendarAndStatusBar)
 {

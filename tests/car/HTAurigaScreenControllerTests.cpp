@@ -8,14 +8,18 @@
 #include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "car/HTWaitForCarNowPlayingActiveTransaction.h"
+#include "car/HTUIAurigaStartupToLockoutAnimation.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTStateSettings.h"
+#include "assistant/HTAssistantController.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -155,6 +159,61 @@ TEST_F(HTAurigaScreenControllerTest, LockOutModeTable)
         runTransitions();
         unplug(display);
     }
+}
+
+// A lock-out message slides in; a change asked for meanwhile waits for it, only the latest one
+// asked for then slides in over it, and with the animation tunable off a change shows at once.
+TEST_F(HTAurigaScreenControllerTest, LockOutChangesSlideInOneAtATime)
+{
+    bootPhone(true);
+    plugIn();
+    ASSERT_TRUE(car());
+    auto controller = car()->lockOutViewController();
+    auto first = controller->startupAnimation();
+    ASSERT_TRUE(first) << "the first lock-out message slides in";
+    auto passcodeView = controller->lockoutView();
+    ASSERT_TRUE(passcodeView);
+    EXPECT_LT(passcodeView->titleLabel()->presentationAlpha(), 1);
+
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    tunables()->setLockOutMode(HTAurigaLockOutModeBlocked);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeBlocked);
+    EXPECT_EQ(controller->lockOutMode(), HTAurigaLockOutModeBlocked);
+    EXPECT_EQ(controller->lockoutView(), passcodeView) << "waits for the running animation";
+    EXPECT_EQ(controller->startupAnimation(), first);
+
+    advance(HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
+    auto second = controller->startupAnimation();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->isComplete());
+    auto blockedView = controller->lockoutView();
+    ASSERT_TRUE(blockedView);
+    EXPECT_NE(blockedView, passcodeView);
+    EXPECT_FALSE(blockedView->messageLabel()) << "the generic message, the thermal one was never shown";
+    EXPECT_EQ(std::dynamic_pointer_cast<HTUIAurigaStartupToLockoutAnimation>(second)->fromLockoutView(), passcodeView);
+    EXPECT_EQ(passcodeView->superview(), controller->view()) << "the old message fades out under the new one";
+
+    advance(HTUIAurigaStartupToLockoutAnimation::kFromViewFadeDuration + HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
+    EXPECT_FALSE(controller->startupAnimation());
+    EXPECT_FALSE(passcodeView->superview());
+    EXPECT_EQ(blockedView->titleLabel()->alpha(), 1);
+    EXPECT_TRUE(blockedView->titleLabel()->transform().isIdentity());
+
+    tunables()->setAnimateLockOutModeChanges(false);
+    tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+    runTransitions();
+    EXPECT_FALSE(controller->startupAnimation());
+    auto thermalView = controller->lockoutView();
+    ASSERT_TRUE(thermalView);
+    EXPECT_TRUE(thermalView->imageView());
+    EXPECT_FALSE(blockedView->superview());
+    EXPECT_EQ(thermalView->titleLabel()->alpha(), 1);
+    EXPECT_EQ(thermalView->alpha(), 1);
+    tunables()->setAnimateLockOutModeChanges(true);
+    tunables()->setLockOutMode(0);
 }
 
 // From one lock-out to another (passcode to thermal): the element is published again and the
@@ -547,6 +606,7 @@ TEST_F(HTAurigaScreenControllerTest, LockOutScreenThenHomeScreenPictures)
     ASSERT_TRUE(lockOut);
     EXPECT_EQ(lockOut->titleLabel()->text(), "Unlock Your Phone to Use It in the Car");
     EXPECT_FALSE(lockOut->messageLabel());
+    advance(HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
     car()->lockoutWindow()->layoutIfNeeded();
     auto locked = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-screen");
     ASSERT_TRUE(locked);
@@ -568,6 +628,85 @@ TEST_F(HTAurigaScreenControllerTest, LockOutScreenThenHomeScreenPictures)
     EXPECT_EQ(unlocked->pixelWidth(), 800 * scale);
     unplug(display);
 }
+
+namespace {
+
+struct HTAurigaLockOutPictureCase {
+    HTAurigaLockOutMode mode;
+    const char* title;
+    const char* message;
+    bool glyph;
+};
+
+class HTAurigaLockOutPictureTest : public HTAurigaScreenControllerTest, public testing::WithParamInterface<HTAurigaLockOutPictureCase> {};
+
+} // namespace
+
+// Each lock-out the phone puts the car into, drawn: the passcode shows only the generic title, an
+// assistant turned off its title and message, the thermal trap the thermometer between its title
+// and message.
+TEST_P(HTAurigaLockOutPictureTest, Drawn)
+{
+    const HTAurigaLockOutPictureCase& c = GetParam();
+    {
+        bootPhone(c.mode == HTAurigaLockOutModePasscode);
+        if (c.mode == HTAurigaLockOutModeNoVesper) {
+            // The user turned the assistant off.
+            auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+            ASSERT_TRUE(plugin);
+            plugin->script().supportedAndEnabled = false;
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTUIPluginActivationSettingsDidChangeNotification, plugin);
+        }
+        auto display = plugIn();
+        ASSERT_TRUE(car());
+        if (c.mode == HTAurigaLockOutModeThermal) {
+            // Chosen on the car display's settings screen, with the car's home screen up.
+            ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+            tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+            runTransitions();
+        }
+        ASSERT_EQ(car()->lockOutMode(), c.mode);
+        ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+        auto view = car()->lockOutViewController()->lockoutView();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->titleLabel()->text(), c.title);
+        if (c.message) {
+            ASSERT_TRUE(view->messageLabel());
+            EXPECT_EQ(view->messageLabel()->text(), c.message);
+        } else {
+            EXPECT_FALSE(view->messageLabel());
+        }
+        EXPECT_EQ(view->imageView() != nullptr, c.glyph);
+        // Once it has slid in.
+        advance(HTUIAurigaStartupToLockoutAnimation::kFromViewFadeDuration + HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 0.5);
+        EXPECT_FALSE(car()->lockOutViewController()->startupAnimation());
+        car()->lockoutWindow()->layoutIfNeeded();
+        auto picture = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()),
+                                        std::string("car-lockout-") + HTAurigaLockOutModeDescription(c.mode));
+        ASSERT_TRUE(picture);
+        const int scale = int(PWScreen::_carScreen()->scale());
+        EXPECT_EQ(picture->pixelWidth(), 800 * scale);
+        EXPECT_FALSE(HTAurigaScreenTestHasLightPixels(picture, 0, 60 * scale)) << "black above the message";
+        if (c.glyph) {
+            const FNRect glyph = view->imageView()->convertRectToView(view->imageView()->bounds(), nullptr);
+            EXPECT_TRUE(HTAurigaScreenTestHasLightPixels(picture, int(glyph.minY()) * scale, int(glyph.maxY()) * scale));
+            EXPECT_GT(glyph.midY(), view->titleLabel()->convertRectToView(view->titleLabel()->bounds(), nullptr).maxY());
+            EXPECT_LT(glyph.maxY(), view->messageLabel()->convertRectToView(view->messageLabel()->bounds(), nullptr).minY());
+        }
+        tunables()->setLockOutMode(0);
+        runTransitions();
+        unplug(display);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HTAurigaLockOutPictureTest,
+    testing::Values(HTAurigaLockOutPictureCase{HTAurigaLockOutModePasscode, "Unlock Your Phone to Use It in the Car", nullptr, false},
+                    HTAurigaLockOutPictureCase{HTAurigaLockOutModeNoVesper, "Vesper Is Off",
+                                               "Turn Vesper on in Settings on your phone to use it in the car.", false},
+                    HTAurigaLockOutPictureCase{HTAurigaLockOutModeThermal, "Temperature",
+                                               "Your phone needs to cool down before you can use it in the car.", true}),
+    [](const testing::TestParamInfo<HTAurigaLockOutPictureCase>& info) { return HTAurigaLockOutModeDescription(info.param.mode); });
 
 // A now-playing wait still running when the car locks out ends then, failed, without waiting out
 // its timeout.
