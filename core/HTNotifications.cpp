@@ -2,10 +2,21 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 
 namespace {
 
-long significantAnimationCount = 0;
+// How many significant animations run now. Kept with the process state, so an animation a shell
+// left running when it went does not count for the next one.
+struct HTSignificantAnimations {
+    long count = 0;
+};
+
+long& HTNotificationsSignificantAnimationCount()
+{
+    static FNProcessWide<HTSignificantAnimations> animations;
+    return animations.get()->count;
+}
 
 void post(const char* name)
 {
@@ -16,19 +27,20 @@ void post(const char* name)
 
 bool HTIsSignificantAnimationInProgress()
 {
-    return significantAnimationCount > 0;
+    return HTNotificationsSignificantAnimationCount() > 0;
 }
 
 void HTNoteSignificantAnimationWillBegin()
 {
-    if (significantAnimationCount++ == 0)
+    if (HTNotificationsSignificantAnimationCount()++ == 0)
         post(HTSignificantAnimationWillBeginNotification);
 }
 
 void HTNoteSignificantAnimationDidEnd()
 {
-    FN_ASSERT(significantAnimationCount != 0, "__SignificantAnimationCount != 0");
-    if (--significantAnimationCount == 0)
+    long& count = HTNotificationsSignificantAnimationCount();
+    FN_ASSERT(count != 0, "__SignificantAnimationCount != 0");
+    if (--count == 0)
         post(HTSignificantAnimationDidEndNotification);
 }
 

@@ -164,7 +164,7 @@ TEST_F(HTAurigaScreenControllerTest, LockOutModeTable)
 TEST_F(HTAurigaScreenControllerTest, LockOutChangesSlideInOneAtATime)
 {
     bootPhone(true);
-    plugIn();
+    auto display = plugIn();
     ASSERT_TRUE(car());
     auto controller = car()->lockOutViewController();
     auto first = controller->startupAnimation();
@@ -212,6 +212,7 @@ TEST_F(HTAurigaScreenControllerTest, LockOutChangesSlideInOneAtATime)
     EXPECT_EQ(thermalView->alpha(), 1);
     tunables()->setAnimateLockOutModeChanges(true);
     tunables()->setLockOutMode(0);
+    unplug(display);
 }
 
 // From one lock-out to another (passcode to thermal): the element is published again and the
