@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bulletins/HTBulletinSoundController.h"
 #include "lockscreen-notifications/HTAwayBulletinListItem.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListView.h"
@@ -8,6 +9,7 @@
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
+#include "postwall/POSound.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockState.h"
 
@@ -72,6 +74,19 @@ protected:
     {
         ASSERT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, 0x8, lightsAndSirens));
         FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    // A bulletin that plays tone alert 5 under a tone of its own.
+    std::shared_ptr<POBulletin> sounding(const std::string& identifier, const std::string& contact = "ada@example.com")
+    {
+        auto made = bulletin(identifier, contact);
+        auto sound = POSound::withToneAlert(5);
+        sound->setToneIdentifier("tone-" + identifier);
+        made->setSound(sound);
+        return made;
+    }
+    static bool playing(const std::shared_ptr<POBulletin>& bulletin)
+    {
+        return HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin);
     }
 
     int actionRuns_ = 0;

@@ -17,18 +17,6 @@ namespace {
 
 class HTLockScreenNotificationAlertingTest : public HTLockScreenListTestCase {
 protected:
-    std::shared_ptr<POBulletin> sounding(const std::string& identifier, const std::string& contact = "ada@example.com")
-    {
-        auto made = bulletin(identifier, contact);
-        auto sound = POSound::withToneAlert(5);
-        sound->setToneIdentifier("tone-" + identifier);
-        made->setSound(sound);
-        return made;
-    }
-    static bool playing(const std::shared_ptr<POBulletin>& bulletin)
-    {
-        return HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin);
-    }
     static void silence(const std::shared_ptr<POBulletin>& bulletin)
     {
         HTBulletinSoundController::sharedInstance()->killSoundForBulletin(bulletin);

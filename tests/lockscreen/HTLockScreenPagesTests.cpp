@@ -62,21 +62,7 @@ protected:
 };
 
 // The locked phone with a passcode, its notification list fed by the bulletin server.
-class HTLockScreenPagesListTest : public HTLockScreenListTestCase {
-protected:
-    std::shared_ptr<POBulletin> sounding(const std::string& identifier, const std::string& contact)
-    {
-        auto made = bulletin(identifier, contact);
-        auto sound = POSound::withToneAlert(5);
-        sound->setToneIdentifier("tone-" + identifier);
-        made->setSound(sound);
-        return made;
-    }
-    static bool playing(const std::shared_ptr<POBulletin>& bulletin)
-    {
-        return HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin);
-    }
-};
+class HTLockScreenPagesListTest : public HTLockScreenListTestCase {};
 
 // The same, once without and once with a passcode.
 class HTLockScreenPagesByPasscodeTest : public HTLockScreenPagesTest, public testing::WithParamInterface<bool> {};
