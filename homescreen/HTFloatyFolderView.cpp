@@ -1,5 +1,9 @@
 #include "homescreen/HTFloatyFolderView.h"
 
+#include "core/HTShellCoreNeighbours.h"
+#include "settings/HTReachabilitySettings.h"
+#include "toolkit/PWWindow.h"
+
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/HTIconView.h"
@@ -22,6 +26,7 @@ namespace {
 
 // Pressing the title this long starts editing.
 constexpr double kTitlePressDuration = 0.75;
+constexpr const char* kFloatyFolderReachabilityScrollingReason = "HTFloatyFolderReachabilityReason";
 
 } // namespace
 
@@ -105,6 +110,9 @@ void HTFloatyFolderView::_configureGestures()
             strong->_handleOutsideTap();
     });
     tapGesture_->setDelegate(self);
+    // A tap in the band reachability uncovers ends reachability; it does not close the folder.
+    if (tapToCancelReachabilityGestureRecognizer())
+        tapGesture_->requireGestureRecognizerToFail(tapToCancelReachabilityGestureRecognizer());
     addGestureRecognizer(tapGesture_);
     longPressGesture_ = std::make_shared<PWLongPressGestureRecognizer>();
     longPressGesture_->setMinimumPressDuration(kTitlePressDuration);
@@ -237,7 +245,7 @@ void HTFloatyFolderView::_layoutTitle()
         addSubview(title);
     title->setFontSize(_titleFontSize());
     const HTIconListDeviceFacts facts = HTIconListDeviceFacts::current();
-    const double top = _titleVerticalOffsetForOrientation(orientation());
+    const double top = _titleVerticalOffsetForOrientation(orientation()) + (layingOutForReachability_ ? reachabilityYOffset_ : 0);
     if (floatyFolderIsLargePhone(facts) && !HTIconListOrientationIsPortrait(orientation())) {
         const FNSize size = kFloatyFolderLargePhoneLandscapeTitleSize;
         const double x = floatyFolderRoundToPixels(bounds().minX() + (bounds().size.width - size.width) / 2, facts.screenScale);
@@ -377,6 +385,8 @@ FNRect HTFloatyFolderView::_pageBackgroundFrameForPageRect(const FNRect& pageRec
     double y = HTIconListFloorToPixels(pageRect.minY() + (pageRect.size.height - panel.height) / 2, facts.screenScale);
     if (floatyFolderIsLargePhone(facts))
         y += HTIconListOrientationIsPortrait(orientation()) ? kFloatyFolderLargePhonePortraitDrop : kFloatyFolderLargePhoneLandscapeDrop;
+    if (layingOutForReachability_)
+        y += reachabilityYOffset_;
     return FNRect::make(x, y, panel.width, panel.height);
 }
 
@@ -609,4 +619,74 @@ std::shared_ptr<HTIconListView> HTFloatyFolderView::iconListViewAtPoint(FNPoint 
         if (convertRectFromView(list->bounds(), list.get()).containsPoint(point))
             return list;
     return nullptr;
+}
+
+namespace {
+
+// Moves the panel and the title to the origins, as the reachability animation's actions.
+std::function<void()> floatyFolderReachabilityMove(const std::weak_ptr<HTFloatyFolderView>& weak, FNPoint scaleOrigin,
+                                                   FNPoint titleOrigin)
+{
+    return [weak, scaleOrigin, titleOrigin] {
+        auto view = weak.lock();
+        if (!view)
+            return;
+        const auto& moved = view->scalingView();
+        moved->setFrame(FNRect{scaleOrigin, moved->frame().size});
+        if (const auto& field = view->titleTextField())
+            field->setFrame(FNRect{titleOrigin, field->frame().size});
+    };
+}
+
+} // namespace
+
+void HTFloatyFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                                       const std::function<void()>& completion)
+{
+    if (activated == layingOutForReachability_) {
+        if (completion)
+            completion();
+        return;
+    }
+    const std::weak_ptr<HTFloatyFolderView> weak = std::static_pointer_cast<HTFloatyFolderView>(shared_from_this());
+    auto done = [weak, completion] {
+        if (auto view = weak.lock())
+            view->_setScrollingDisabledForReason(false, kFloatyFolderReachabilityScrollingReason);
+        if (completion)
+            completion();
+    };
+    const auto& scaling = scalingView();
+    const auto& title = titleTextField();
+    if (!activated) {
+        layingOutForReachability_ = false;
+        _setScrollingDisabledForReason(true, kFloatyFolderReachabilityScrollingReason);
+        repositionForReachabilityActivatedAnimatedActionsCompletion(
+            false, animated,
+            floatyFolderReachabilityMove(weak, {scaling->frame().minX(), preReachabilityScaleOrigin_.y}, preReachabilityTitleOrigin_),
+            done);
+        return;
+    }
+    HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView");
+    layingOutForReachability_ = true;
+    _setScrollingDisabledForReason(true, kFloatyFolderReachabilityScrollingReason);
+    preReachabilityScaleOrigin_ = scaling->frame().origin;
+    preReachabilityTitleOrigin_ = title ? title->frame().origin : FNPoint{};
+    const auto window = this->window();
+    const double factor = HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor();
+    const double y = (window ? window->bounds().size.height : bounds().size.height) * factor;
+    // On a large phone the panel leads, elsewhere the title does; the other follows by as much.
+    if (floatyFolderIsLargePhone(HTIconListDeviceFacts::current()) || !title || !title->superview()) {
+        const auto superview = scaling->superview();
+        const double target = superview ? superview->convertPointFromView({0, y}, nullptr).y : y;
+        reachabilityScaleOrigin_ = {scaling->frame().minX(), target};
+        reachabilityYOffset_ = target - scaling->frame().minY();
+        reachabilityTitleOrigin_ = {preReachabilityTitleOrigin_.x, preReachabilityTitleOrigin_.y + reachabilityYOffset_};
+    } else {
+        const double target = title->superview()->convertPointFromView({0, y}, nullptr).y;
+        reachabilityTitleOrigin_ = {title->frame().minX(), target};
+        reachabilityYOffset_ = target - title->frame().minY();
+        reachabilityScaleOrigin_ = {preReachabilityScaleOrigin_.x, preReachabilityScaleOrigin_.y + reachabilityYOffset_};
+    }
+    repositionForReachabilityActivatedAnimatedActionsCompletion(
+        true, animated, floatyFolderReachabilityMove(weak, reachabilityScaleOrigin_, reachabilityTitleOrigin_), done);
 }

@@ -30,7 +30,7 @@ private:
 
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
 // the screen, with the folder's title above and its page control below.
-class HTFloatyFolderView : public HTFolderView, public PWGestureRecognizerDelegate, public _PWSettingsKeyObserver {
+class HTFloatyFolderView : public HTFolderView, public _PWSettingsKeyObserver {
 public:
     HTFloatyFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
                        const FNRect& frame);
@@ -78,6 +78,12 @@ public:
     void returnScalingView() override;
     void willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration) override;
     void didRotateFromInterfaceOrientation(long orientation) override;
+    // Reachability slides the panel and the title down together (once, however often asked); the
+    // pages do not scroll while they move.
+    void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                       const std::function<void()>& completion) override;
+    double reachabilityYOffset() const override { return reachabilityYOffset_; }
+    bool isLayingOutForReachability() const { return layingOutForReachability_; }
 
     // PWGestureRecognizerDelegate: the outside tap takes no finger on the panel, on an icon, or
     // (while editing) above the panel where the title is; the press takes only the title, outside
@@ -119,6 +125,12 @@ private:
     std::shared_ptr<PWPinchGestureRecognizer> pinchGesture_;
     std::shared_ptr<HTFolderSettings> folderSettings_;
     std::shared_ptr<HTFolderBackgroundView> backgroundView_;
+    FNPoint preReachabilityTitleOrigin_;
+    FNPoint reachabilityTitleOrigin_;
+    FNPoint preReachabilityScaleOrigin_;
+    FNPoint reachabilityScaleOrigin_;
+    double reachabilityYOffset_ = 0;
+    bool layingOutForReachability_ = false;
     bool displayingMultipleIconLists_ = false;
     bool animatingRotation_ = false;
     long scalingViewPageIndex_ = kNoScalingViewPage;

@@ -3,6 +3,13 @@
 #include "core/HTCommon.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "core/HTNotifications.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "gestures/HTReachabilityManager.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTIconController.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTReachabilitySettings.h"
+#include "settings/HTRootSettings.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
@@ -12,6 +19,8 @@
 #include "iconmodel/HTIconListModel.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWSwipeGestureRecognizer.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -126,6 +135,8 @@ void HTFolderView::_makePartsIfNeeded()
     _updatePageControlToIndex(0);
     pageControl_->setHidesForSinglePage(true);
     pageControl_->setDelegate(me);
+    if (HTReachabilityManager::reachabilitySupported())
+        _makeReachabilityRecognizers();
 
     std::weak_ptr<HTFolderView> weak = me;
     auto center = FNNotificationCenter::defaultCenter();
@@ -692,4 +703,107 @@ void HTFolderView::_reportHolds(FNHoldReport& report) const
         folder_ && !folder_->displayName().empty() ? "HTFolderView " + folder_->displayName() : "HTFolderView";
     for (const std::string& reason : scrollingDisabledReasons_)
         report.add("folder scrolling disabled", reason, holder);
+}
+
+void HTFolderView::_makeReachabilityRecognizers()
+{
+    auto me = self();
+    const std::weak_ptr<HTFolderView> weak = me;
+    // Discrete recognizers: each acts once, when it has recognized.
+    auto onEnded = [weak](void (HTFolderView::*handler)()) {
+        return [weak, handler](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+            auto view = weak.lock();
+            if (view && recognizer->state() == PWGestureRecognizerState::Ended)
+                (view.get()->*handler)();
+        };
+    };
+    swipeToCancelReachabilityGestureRecognizer_ = std::make_shared<PWSwipeGestureRecognizer>();
+    swipeToCancelReachabilityGestureRecognizer_->setDirection(PWSwipeGestureRecognizerDirectionUp);
+    swipeToCancelReachabilityGestureRecognizer_->addTargetAction(me, onEnded(&HTFolderView::handleCancelReachabilityGesture));
+    swipeToCancelReachabilityGestureRecognizer_->setDelegate(me);
+    swipeToRevealNotificationCenterGestureRecognizer_ = std::make_shared<PWSwipeGestureRecognizer>();
+    swipeToRevealNotificationCenterGestureRecognizer_->setDirection(PWSwipeGestureRecognizerDirectionDown);
+    swipeToRevealNotificationCenterGestureRecognizer_->addTargetAction(
+        me, onEnded(&HTFolderView::handleRevealNotificationCenterGesture));
+    swipeToRevealNotificationCenterGestureRecognizer_->setDelegate(me);
+    tapToCancelReachabilityGestureRecognizer_ = std::make_shared<PWTapGestureRecognizer>();
+    tapToCancelReachabilityGestureRecognizer_->addTargetAction(me, onEnded(&HTFolderView::handleCancelReachabilityGesture));
+    tapToCancelReachabilityGestureRecognizer_->setDelegate(me);
+    tapToCancelReachabilityGestureRecognizer_->requireGestureRecognizerToFail(swipeToRevealNotificationCenterGestureRecognizer_);
+    swipeToCancelReachabilityGestureRecognizer_->requireGestureRecognizerToFail(tapToCancelReachabilityGestureRecognizer_);
+}
+
+void HTFolderView::_setReachabilityRecognizersAttached(bool attached)
+{
+    for (const std::shared_ptr<PWGestureRecognizer> recognizer :
+         {std::static_pointer_cast<PWGestureRecognizer>(swipeToCancelReachabilityGestureRecognizer_),
+          std::static_pointer_cast<PWGestureRecognizer>(swipeToRevealNotificationCenterGestureRecognizer_),
+          std::static_pointer_cast<PWGestureRecognizer>(tapToCancelReachabilityGestureRecognizer_)}) {
+        if (!recognizer)
+            continue;
+        if (attached)
+            addGestureRecognizer(recognizer);
+        else
+            removeGestureRecognizer(recognizer);
+    }
+}
+
+void HTFolderView::repositionForReachabilityActivatedAnimatedActionsCompletion(bool activated, bool animated,
+                                                                                const std::function<void()>& actions,
+                                                                                const std::function<void()>& completion)
+{
+    if (activated)
+        _setReachabilityRecognizersAttached(true);
+    const std::weak_ptr<HTFolderView> weak = self();
+    if (!animated) {
+        if (!activated)
+            _setReachabilityRecognizersAttached(false);
+        if (actions)
+            actions();
+        if (completion)
+            completion();
+        return;
+    }
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(),
+        [actions] {
+            if (actions)
+                actions();
+        },
+        [weak, activated, completion](bool) {
+            if (auto view = weak.lock(); view && !activated)
+                view->_setReachabilityRecognizersAttached(false);
+            if (completion)
+                completion();
+        });
+}
+
+bool HTFolderView::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (!recognizer)
+        return true;
+    const double y = recognizer->locationInView(this).y;
+    if (recognizer == tapToCancelReachabilityGestureRecognizer_ || recognizer == swipeToRevealNotificationCenterGestureRecognizer_)
+        return y <= reachabilityYOffset();
+    if (recognizer == swipeToCancelReachabilityGestureRecognizer_)
+        return y >= reachabilityYOffset();
+    return true;
+}
+
+void HTFolderView::handleCancelReachabilityGesture()
+{
+    auto delegate = this->delegate();
+    if (!delegate)
+        return;
+    if (HTReachabilityManager::sharedInstance()->reachabilityModeActive())
+        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTouch");
+    delegate->folderViewDidReceiveCancelReachabilityAction(self());
+}
+
+void HTFolderView::handleRevealNotificationCenterGesture()
+{
+    if (auto icons = HTIconController::sharedInstance())
+        icons->_presentNotificationCenterForReachability();
+    if (auto delegate = this->delegate())
+        delegate->folderViewDidReceiveCancelReachabilityAction(self());
 }

@@ -3,6 +3,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "homescreen/folders/HTIconScrollView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWView.h"
 
@@ -21,6 +22,8 @@ class HTIconListModel;
 class HTIconListView;
 class HTIconPageIndicatorImageSetCache;
 class HTIconViewMap;
+class PWSwipeGestureRecognizer;
+class PWTapGestureRecognizer;
 class PWTouch;
 class _PWLegibilitySettings;
 
@@ -67,11 +70,15 @@ public:
 // them (on first use, once the view is shared), keeps the pages in step with the folder's lists,
 // works out page geometry in both layout directions, and, as the pages scroll, keeps icon views
 // only on the current page and its neighbours. It observes the significant-animation
-// notifications (no scrolling meanwhile) and the contrast setting (title colours). Main thread.
+// notifications (no scrolling meanwhile) and the contrast setting (title colours). While its
+// content is shifted down for reachability, the band it uncovers takes a tap (or a swipe up on
+// the content) that ends reachability and a swipe down that shows the notification centre.
+// Main thread.
 class HTFolderView : public PWView,
                      public HTIconScrollViewDelegate,
                      public HTIconListPageControlDelegate,
-                     public PWTextFieldDelegate {
+                     public PWTextFieldDelegate,
+                     public PWGestureRecognizerDelegate {
 public:
     static constexpr long kNoPage = 2147483647;
 
@@ -143,11 +150,35 @@ public:
     virtual bool locationCountsAsInsideFolder(FNPoint point) const;
     // Whether several pages show at once (none of these views does yet).
     virtual bool isDisplayingMultipleIconLists() const { return false; }
-    // Nothing moves for reachability yet: the completion runs at once.
+    // Reachability. Here nothing moves: the completion runs at once.
     virtual void handleReachabilityActivatedAnimatedCompletion(bool, bool, const std::function<void()>& completion)
     {
         if (completion)
             completion();
+    }
+    // How far the content is shifted down; the band above it belongs to the reachability gestures.
+    virtual double reachabilityYOffset() const { return 0; }
+    // Runs the actions in the reachability animation (at once when not animated) and the
+    // completion after them; the band's recognizers are attached for as long as the shift lasts.
+    void repositionForReachabilityActivatedAnimatedActionsCompletion(bool activated, bool animated,
+                                                                      const std::function<void()>& actions,
+                                                                      const std::function<void()>& completion);
+    // A tap in the band or a swipe up on the content: the delegate ends reachability.
+    virtual void handleCancelReachabilityGesture();
+    // A swipe down in the band shows the notification centre, and reachability ends.
+    void handleRevealNotificationCenterGesture();
+    // None where reachability is not supported.
+    const std::shared_ptr<PWTapGestureRecognizer>& tapToCancelReachabilityGestureRecognizer() const
+    {
+        return tapToCancelReachabilityGestureRecognizer_;
+    }
+    const std::shared_ptr<PWSwipeGestureRecognizer>& swipeToCancelReachabilityGestureRecognizer() const
+    {
+        return swipeToCancelReachabilityGestureRecognizer_;
+    }
+    const std::shared_ptr<PWSwipeGestureRecognizer>& swipeToRevealNotificationCenterGestureRecognizer() const
+    {
+        return swipeToRevealNotificationCenterGestureRecognizer_;
     }
     virtual void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>&) { ++animationsBegun_; }
     virtual void didAnimate() { ++animationsEnded_; }
@@ -209,6 +240,10 @@ public:
     bool textFieldShouldReturn(const std::shared_ptr<PWTextField>& field) override;
     void textFieldDidEndEditing(const std::shared_ptr<PWTextField>& field) override;
 
+    // PWGestureRecognizerDelegate: the tap and the swipe down begin only in the band above the
+    // shifted content, the swipe up only on the content.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+
     // PWView
     // Marks every page as needing icon layout too (hides the toolkit's).
     void setNeedsLayout();
@@ -259,6 +294,8 @@ private:
     bool _isAnimatingPage(long page) const;
     std::shared_ptr<HTFolderView> self();
     void _reportHolds(FNHoldReport& report) const;
+    void _makeReachabilityRecognizers();
+    void _setReachabilityRecognizersAttached(bool attached);
 
     std::vector<std::shared_ptr<HTIconListView>> iconListViews_;
     std::set<std::string> scrollingDisabledReasons_;
@@ -276,6 +313,9 @@ private:
     std::shared_ptr<HTIconScrollView> scrollView_;
     std::shared_ptr<HTFolderTitleTextField> titleTextField_;
     std::shared_ptr<PWView> scalingView_;
+    std::shared_ptr<PWSwipeGestureRecognizer> swipeToCancelReachabilityGestureRecognizer_;
+    std::shared_ptr<PWSwipeGestureRecognizer> swipeToRevealNotificationCenterGestureRecognizer_;
+    std::shared_ptr<PWTapGestureRecognizer> tapToCancelReachabilityGestureRecognizer_;
     bool editing_ = false;
     bool scrolling_ = false;
     bool rotating_ = false;

@@ -2,6 +2,7 @@
 // event queue.
 #include "homescreen/HTIconController.h"
 
+#include "bulletins/HTBulletinWindowController.h"
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "homescreen/HTFolderController.h"
@@ -90,6 +91,12 @@ void HTIconController::_folderControllerDidReceiveCancelReachabilityAction(const
 {
     _disableReachabilityImmediately(false);
     HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+}
+
+void HTIconController::_presentNotificationCenterForReachability()
+{
+    if (HTBulletinWindowController::sharedInstance()->allowsShowNotificationsGesture())
+        HTNotificationCenterController::sharedInstance()->presentAnimated(true);
 }
 
 bool HTIconController::presentLumenFromEdgeFromBreadcrumbAnimated(std::uint32_t edge, bool fromBreadcrumb, bool animated)

@@ -177,6 +177,8 @@ public:
     // holds the queue until the shift ends. Nothing when the state does not change.
     void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
     void _disableReachabilityImmediately(bool immediately) { _performReachabilityTransactionForActivateImmediately(false, immediately); }
+    // A swipe down in the band reachability uncovers, where the shell allows the gesture.
+    void _presentNotificationCenterForReachability();
     void _folderControllerDidReceiveCancelReachabilityAction(const std::shared_ptr<HTFolderController>& controller);
 
     // System search from the top edge (edge 1, the pull-down) or as the page left of the first

@@ -3,7 +3,7 @@
 #include "homescreen/HTRootFolderView.h"
 
 #include "core/HTShellCoreNeighbours.h"
-#include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTIconListView.h"
 #include "homescreen/folders/HTIconScrollView.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTReachabilitySettings.h"
@@ -16,23 +16,23 @@ namespace {
 
 constexpr const char* kRootFolderShowingReachabilityReason = "HTRootFolderShowingReachabilityReason";
 
-void rootReachabilityReposition(bool animated, const std::function<void()>& actions, const std::function<void()>& completion)
+// The current page's wallpaper-relative frame follows the shifted pages, so its icons' blurred
+// backgrounds match the wallpaper under their new place.
+void rootReachabilityUpdateWallpaperFrame(const std::shared_ptr<HTRootFolderView>& view)
 {
-    if (!animated) {
-        actions();
-        if (completion)
-            completion();
-        return;
-    }
-    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(), actions,
-        [completion](bool) {
-            if (completion)
-                completion();
-        });
+    if (auto list = view->currentIconListView())
+        list->setWallpaperRelativeFrame(view->convertRectFromView(list->frame(), view->scrollView().get()));
 }
 
 } // namespace
+
+void HTRootFolderView::handleCancelReachabilityGesture()
+{
+    // While search is pulled down the band belongs to search.
+    if (HTSearchGesture::sharedInstance()->isActivated())
+        return;
+    HTFolderView::handleCancelReachabilityGesture();
+}
 
 void HTRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
                                                                      const std::function<void()>& completion)
@@ -58,11 +58,13 @@ void HTRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
                                         : FNPoint{0, windowHeight * factor};
         reachabilityYOffset_ = std::ceil(point.y - scroll->frame().origin.y);
         const double offset = reachabilityYOffset_;
-        rootReachabilityReposition(
-            animated,
+        repositionForReachabilityActivatedAnimatedActionsCompletion(
+            true, animated,
             [weak, offset] {
-                if (auto view = weak.lock())
+                if (auto view = weak.lock()) {
                     view->scrollView()->setTransform(FNAffineTransform::translation(0, offset));
+                    rootReachabilityUpdateWallpaperFrame(view);
+                }
             },
             [weak, completion] {
                 if (auto view = weak.lock())
@@ -79,11 +81,13 @@ void HTRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
     }
     layingOutForReachability_ = false;
     scroll->setScrollEnabled(false);
-    rootReachabilityReposition(
-        animated,
+    repositionForReachabilityActivatedAnimatedActionsCompletion(
+        false, animated,
         [weak] {
-            if (auto view = weak.lock())
+            if (auto view = weak.lock()) {
                 view->scrollView()->setTransform(FNAffineTransform::identity());
+                rootReachabilityUpdateWallpaperFrame(view);
+            }
         },
         [weak, completion] {
             HTSearchGesture::sharedInstance()->setDisabledForReason(false, std::string(kRootFolderShowingReachabilityReason));

@@ -57,7 +57,9 @@ public:
     // meanwhile; while search shows from the top nothing moves.
     void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
                                                        const std::function<void()>& completion) override;
-    double reachabilityYOffset() const { return reachabilityYOffset_; }
+    double reachabilityYOffset() const override { return reachabilityYOffset_; }
+    // Ignored while search is pulled down.
+    void handleCancelReachabilityGesture() override;
     bool isLayingOutForReachability() const { return layingOutForReachability_; }
     void notifySearchViewControllerWillBeginDismissingAnimated(bool animated);
     void updateIconListIndexAndVisibility(bool force = false) override;

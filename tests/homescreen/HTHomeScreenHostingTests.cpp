@@ -9,11 +9,17 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
+#include "homescreen/HTFloatyFolderView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/icons/HTDockView.h"
+#include "homescreen/folders/HTFolderTitleTextField.h"
 #include "homescreen/folders/HTRootFolderController.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "toolkit/PWSwipeGestureRecognizer.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
@@ -43,6 +49,40 @@ protected:
     std::size_t eventsRun(const std::string& name) const
     {
         return log_.countContaining("Executing workspace event " + name);
+    }
+    // A quick stroke of a finger, 100 points in a fifth of a second.
+    void swipe(FNPoint from, FNPoint to)
+    {
+        const int finger = fingers_.touchDownAtPoint(from);
+        for (int step = 1; step <= 4; ++step) {
+            advance(0.05);
+            runUntilIdle();
+            fingers_.moveTouchToPoint(finger, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+        }
+        runUntilIdle();
+        fingers_.liftTouch(finger);
+        runUntilIdle();
+    }
+    static bool attaches(const std::shared_ptr<PWView>& view, const std::shared_ptr<PWGestureRecognizer>& recognizer)
+    {
+        return std::ranges::count(view->gestureRecognizers(), recognizer) != 0;
+    }
+    // A finger opens the Games folder on the second page.
+    std::shared_ptr<HTFloatyFolderView> openGamesByFinger()
+    {
+        EXPECT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        std::shared_ptr<HTIconView> games;
+        for (const auto& icon : root()->iconListViewAtIndex(1)->icons())
+            if (std::dynamic_pointer_cast<HTFolderIcon>(icon))
+                games = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        if (!games)
+            return nullptr;
+        const FNPoint inWindow = games->convertPointToView(games->iconImageCenter(), nullptr);
+        fingers_.tapAtPoint({games->window()->frame().minX() + inWindow.x, games->window()->frame().minY() + inWindow.y});
+        settle();
+        auto open = icons->_currentFolderController();
+        return open ? std::dynamic_pointer_cast<HTFloatyFolderView>(open->contentView()) : nullptr;
     }
 };
 
@@ -158,6 +198,34 @@ TEST_F(HTHomeScreenHostingTest, PullDownRevealsSearch)
     EXPECT_EQ(root->pageControl()->alpha(), 1);
 }
 
+// Held with exactly half the header pulled down, the page dots are gone (1 − 2 × 0.5) and the
+// icons stand half the header lower; the icon under the finger moved with them.
+TEST_F(HTHomeScreenHostingTest, PullDownHeldAtHalfTheHeader)
+{
+    auto root = rootView();
+    auto gesture = HTSearchGesture::sharedInstance();
+    auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(
+        icons->model()->applicationIconForBundleIdentifier("com.varnel.notes"));
+    ASSERT_NE(notes, nullptr);
+    const double pagesY = root->scrollView()->frame().origin.y;
+    const double notesY = notes->convertPointToView(notes->iconImageCenter(), nullptr).y;
+    const int finger = pullDown(28);
+    // Once the pan has begun the pages follow the finger point for point: make up the rest.
+    const double missing = (0.5 - gesture->progress()) * kLMUISearchHeaderHeight;
+    fingers_.moveTouchToPoint(finger, {187, 250 + 28 + missing});
+    advance(0.02);
+    runUntilIdle();
+    ASSERT_NEAR(gesture->progress(), 0.5, 1e-6);
+    EXPECT_NEAR(root->searchGestureProgress(), 0.5, 1e-6);
+    EXPECT_NEAR(root->pageControl()->alpha(), 0, 1e-6);
+    EXPECT_NEAR(root->scrollView()->frame().origin.y, pagesY + kLMUISearchHeaderHeight / 2, 1e-6);
+    EXPECT_NEAR(notes->convertPointToView(notes->iconImageCenter(), nullptr).y, notesY + kLMUISearchHeaderHeight / 2, 1e-6);
+    EXPECT_FALSE(root->searchPulldownView()->isHidden());
+    HTRenderScreenToTestImage("home-search-pull-down-half", PWScreen::mainScreen()->scale());
+    fingers_.liftTouch(finger);
+    settle();
+}
+
 // With nothing shown a dismissal answers no, still queues its event, and dismisses nothing.
 TEST_F(HTHomeScreenHostingTest, DismissingNothingAnswersNo)
 {
@@ -184,6 +252,100 @@ TEST_F(HTHomeScreenHostingTest, SideEdgeShowsTheSearchPage)
     EXPECT_EQ(root->currentPageIndex(), 0);
     EXPECT_FALSE(HTSearchViewController::isVisible());
     EXPECT_FALSE(root->dockView()->isHidden());
+}
+
+// Shifted for reachability, the band the pages uncover takes a tap that ends reachability (counted
+// as a dismissal by touch) and shifts them back; the band's recognizers go with the shift.
+TEST_F(HTHomeScreenHostingTest, TapInTheUncoveredBandEndsReachability)
+{
+    auto root = rootView();
+    ASSERT_NE(root->tapToCancelReachabilityGestureRecognizer(), nullptr);
+    EXPECT_FALSE(attaches(root, root->tapToCancelReachabilityGestureRecognizer())) << "nothing to tap before the shift";
+    touchHomeTwice();
+    settle();
+    ASSERT_TRUE(icons->isReachabilityModeActive());
+    EXPECT_TRUE(attaches(root, root->tapToCancelReachabilityGestureRecognizer()));
+    EXPECT_TRUE(attaches(root, root->swipeToRevealNotificationCenterGestureRecognizer()));
+    EXPECT_TRUE(attaches(root, root->swipeToCancelReachabilityGestureRecognizer()));
+    const double band = root->reachabilityYOffset();
+    fingers_.tapAtPoint({187, band / 2});
+    runUntilIdle();
+    EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    settle();
+    EXPECT_EQ(root->scrollView()->transform().ty, 0);
+    EXPECT_FALSE(attaches(root, root->tapToCancelReachabilityGestureRecognizer()));
+    EXPECT_EQ(eventsRun("Icons Reachability"), 2u);
+    EXPECT_TRUE(HTWorkspaceForegroundApplications().empty()) << "the tap launched nothing";
+}
+
+// A swipe down in the uncovered band brings the notification centre and ends reachability; a
+// swipe down on the shifted pages themselves does neither.
+TEST_F(HTHomeScreenHostingTest, SwipeDownInTheBandShowsTheNotificationCentre)
+{
+    auto root = rootView();
+    touchHomeTwice();
+    settle();
+    ASSERT_TRUE(icons->isReachabilityModeActive());
+    const double band = root->reachabilityYOffset();
+    swipe({187, band + 200}, {187, band + 300});
+    settle();
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    EXPECT_FALSE(centre && centre->isVisible());
+    EXPECT_TRUE(icons->isReachabilityModeActive());
+    swipe({187, band / 2 - 50}, {187, band / 2 + 50});
+    settle();
+    centre = HTNotificationCenterController::sharedInstanceIfExists();
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(centre->isVisible());
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
+}
+
+// With a folder open, reachability slides its panel and title down together (the pages behind
+// stay), once however often asked; a tap in the uncovered band ends it without closing the folder.
+TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsTheOpenFolder)
+{
+    auto folder = openGamesByFinger();
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const FNRect panel = folder->scalingView()->frame();
+    const FNRect title = folder->titleTextField()->frame();
+    touchHomeTwice();
+    settle();
+    ASSERT_TRUE(icons->isReachabilityModeActive());
+    const double offset = folder->reachabilityYOffset();
+    EXPECT_GT(offset, 100);
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), panel.minY() + offset, 1e-6);
+    EXPECT_NEAR(folder->titleTextField()->frame().minY(), title.minY() + offset, 1e-6);
+    EXPECT_EQ(folder->scalingView()->frame().minX(), panel.minX());
+    EXPECT_EQ(rootView()->scrollView()->transform().ty, 0) << "only the open folder shifts";
+    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView"), 1u);
+    EXPECT_TRUE(folder->scrollView()->isScrollEnabled()) << "the pages scroll again once the shift ends";
+    folder->layoutIfNeeded();
+    folder->setNeedsLayout();
+    folder->layoutIfNeeded();
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), panel.minY() + offset, 1e-6) << "a layout pass keeps the shift";
+    HTRenderScreenToTestImage("home-folder-reachability", PWScreen::mainScreen()->scale());
+
+    bool completed = false;
+    folder->handleReachabilityActivatedAnimatedCompletion(true, true, [&completed] { completed = true; });
+    EXPECT_TRUE(completed) << "a second activation completes at once";
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), panel.minY() + offset, 1e-6);
+    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView"), 1u);
+
+    fingers_.tapAtPoint({187, offset / 2});
+    settle();
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_TRUE(icons->hasOpenFolder()) << "the band's tap is not the outside tap";
+    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), panel.minY(), 1e-6);
+    EXPECT_NEAR(folder->titleTextField()->frame().minY(), title.minY(), 1e-6);
+    // An ordinary outside tap, with nothing shifted, still closes the folder.
+    fingers_.tapAtPoint({187, panel.maxY() + 60});
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
 }
 
 // A right-to-left phone.
