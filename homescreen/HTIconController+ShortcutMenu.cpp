@@ -9,6 +9,7 @@
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNFormat.h"
+#include "toolkit/PWDevice.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthservices/HTSApplicationService.h"
 #include "homescreen/HTFolderController.h"
@@ -44,7 +45,8 @@ void shortcutMenuHoldPages(const std::shared_ptr<HTFolderController>& root, bool
 
 void HTIconController::viewMapConfigureIconView(HTIconViewMap&, const std::shared_ptr<HTIconView>& iconView)
 {
-    if (!iconView)
+    // A screen that feels no force could never open the menu.
+    if (!iconView || !PWDevice::currentDevice()->supportsForceTouch())
         return;
     auto peek = std::make_shared<PWLongPressGestureRecognizer>();
     peek->setMinimumPressDuration(kShortcutMenuPeekDuration);

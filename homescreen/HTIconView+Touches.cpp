@@ -22,6 +22,7 @@
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "shortcuts/HTApplicationShortcutMenu.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWPress.h"
 #include "toolkit/PWTouch.h"
@@ -124,6 +125,24 @@ private:
 
 // Touches.
 
+namespace {
+
+constexpr const char* kIconViewShortcutMenuPresentationReasonTouch = "HTIconViewShortcutMenuPresentationReasonTouch";
+
+// A finger on an icon of the pages, the dock or a folder may become a firm press: the menu's
+// haptics get ready while it is down.
+void iconViewSetPreparingForPotentialShortcutMenuPresentation(int location, bool preparing)
+{
+    if (location != 1 && location != 3 && location != 7)
+        return;
+    if (preparing)
+        HTApplicationShortcutMenu::prepareForPotentialPresentationWithReason(kIconViewShortcutMenuPresentationReasonTouch);
+    else
+        HTApplicationShortcutMenu::cancelPrepareForPotentialPresentationWithReason(kIconViewShortcutMenuPresentationReasonTouch);
+}
+
+} // namespace
+
 FNPoint HTIconView::locationInContentView(const std::shared_ptr<PWTouch>& touch) const
 {
     return iconContentViewLocation(touch);
@@ -137,6 +156,7 @@ void HTIconView::touchesBegan(const Touches& touches, const std::shared_ptr<PWEv
         return;
     touchDownInIcon_ = true;
     heldPastLongPress_ = false;
+    iconViewSetPreparingForPotentialShortcutMenuPresentation(location_, true);
     cancelLongPressTimer();
     grabPoint_ = locationInContentView(touches.front());
     if (!grabbed_) {
@@ -193,6 +213,7 @@ void HTIconView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEv
         return;
     const bool wasDownInIcon = touchDownInIcon_;
     touchDownInIcon_ = false;
+    iconViewSetPreparingForPotentialShortcutMenuPresentation(location_, false);
     cancelLongPressTimer();
     auto delegate = delegate_.lock();
     if (grabbed_) {
@@ -229,6 +250,7 @@ void HTIconView::handleTouchCancelled(bool)
     if (touchDownInIcon_ && !grabbed_)
         HTLogNotLaunchingIcon(icon_, "its touch was cancelled");
     touchDownInIcon_ = false;
+    iconViewSetPreparingForPotentialShortcutMenuPresentation(location_, false);
     cancelLongPressTimer();
     setHighlighted(false);
     if (editing_ && grabbed_)

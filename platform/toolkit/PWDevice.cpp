@@ -11,6 +11,11 @@ std::shared_ptr<PWDevice> PWDevice::currentDevice()
     return shared.get();
 }
 
+bool PWDevice::supportsForceTouch() const
+{
+    return DQGetBoolAnswer("DeviceSupportsForceTouch");
+}
+
 void PWDevice::setOrientationAnimated(int orientation, bool animated)
 {
     if (orientation == orientation_)

@@ -17,6 +17,9 @@ public:
     // The key of the text written for this kind of device: the key with "_PHONE" or "_TABLET".
     static std::string modelSpecificLocalizedStringKeyForKey(const std::string& key);
 
+    // Whether the screen feels how firmly it is pressed (the device answer "DeviceSupportsForceTouch").
+    bool supportsForceTouch() const;
+
     int orientation() const { return orientation_; }
     void setOrientationAnimated(int orientation, bool animated);
 

@@ -247,6 +247,25 @@ TEST_F(HTHomeScreenShortcutMenuTest, PressPeekPresentSlideAndLiftChoosesARow)
     EXPECT_NE(gestureLog().find("Set present state: 2 -> 3"), std::string::npos);
 }
 
+// A finger resting on an icon readies the menu's firm tap and refusal haptics until it lifts.
+TEST_F(HTHomeScreenShortcutMenuTest, AFingerOnAnIconReadiesTheMenuHaptics)
+{
+    auto view = iconViewFor(kMenuNotes);
+    ASSERT_NE(view, nullptr);
+    auto haptics = PWHapticFeedbackEngine::sharedInstance();
+    const auto prepared = [&haptics](int kind) { return std::ranges::count(haptics->preparedFeedbacks(), kind); };
+    ASSERT_EQ(prepared(1), 0);
+    const int finger = hand.touchDownAtPoint(screenPointOf(view));
+    runUntilIdle();
+    EXPECT_EQ(prepared(1), 1);
+    EXPECT_EQ(prepared(2), 1);
+    hand.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(prepared(1), 0);
+    EXPECT_EQ(prepared(2), 0);
+    runTransitions();
+}
+
 // A tap-and-lift within a quarter second launches the application instead of presenting.
 TEST_F(HTHomeScreenShortcutMenuTest, QuickLiftLaunches)
 {
@@ -421,6 +440,35 @@ TEST_F(HTHomeScreenStaticShortcutItemsTest, DeclaredItemsComeBeforePublishedOnes
     const auto front = HTWorkspaceForegroundApplications();
     EXPECT_TRUE(std::ranges::any_of(front, [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; }))
         << "a declared item opens its application in front";
+}
+
+// The demo tablet, whose screen feels no force.
+class HTTabletShortcutMenuTest : public HTHomeScreenInHandTest {
+protected:
+    HTTabletShortcutMenuTest() : HTHomeScreenInHandTest("demo-tablet") {}
+};
+
+// On the tablet a firm press opens no menu: its icons carry no peek.
+TEST_F(HTTabletShortcutMenuTest, AFirmPressOpensNoMenu)
+{
+    auto icon = icons->model()->applicationIconForBundleIdentifier(kMenuNotes);
+    ASSERT_NE(icon, nullptr);
+    auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    ASSERT_NE(view, nullptr);
+    PWTouchInjector hand;
+    const int finger = hand.touchDownAtPoint(screenPointOf(view));
+    runUntilIdle();
+    advance(0.15);
+    runUntilIdle();
+    hand.pressTouchWithForce(finger, 5);
+    runUntilIdle();
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    hand.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    runTransitions();
 }
 
 } // namespace

@@ -109,6 +109,43 @@ TEST_F(HTSearchPageTest, HalfWayMovesTheDockIconsAndFadesTheDots)
     lift(finger);
 }
 
+// Held at exact shares of the way onto the search page: at half the dock's icons stand half a page
+// over, from 65 % the dots are gone, from 75 % the blur is whole; the dock's background goes as the
+// blur comes.
+TEST_F(HTSearchPageTest, HeldAtSharesOfTheWay)
+{
+    auto root = rootView();
+    const double width = root->scrollView()->frame().size.width;
+    struct Case {
+        double share;
+        double dots, blur;
+    };
+    _HTMinusPageStepper stepper;
+    for (const Case& c : {Case{0.5, -1, -1}, Case{0.65, 0, -1}, Case{0.75, 0, 1}}) {
+        SCOPED_TRACE(c.share);
+        const int finger = dragRight(width * c.share);
+        // Once the pan has begun the pages follow the finger point for point: make up the rest.
+        const double missing = (c.share - root->scrollToSearchProgress()) * width;
+        panel_.moveTouchToPoint(finger, {kStartX + width * c.share + missing, 300});
+        advance(0.02);
+        runUntilIdle();
+        ASSERT_NEAR(root->scrollToSearchProgress(), c.share, 1e-6);
+        stepper.setPercentComplete(float(c.share));
+        EXPECT_NEAR(root->dockListView()->frame().origin.x, c.share * width, 0.01);
+        EXPECT_NEAR(root->pageControl()->alpha(), c.dots >= 0 ? c.dots : stepper.pageControlAlpha(), 1e-3);
+        EXPECT_NEAR(root->searchBlurEffectView()->alpha(), c.blur >= 0 ? c.blur : stepper.backgroundBlurAlpha(), 1e-3);
+        EXPECT_NEAR(root->dockView()->backgroundView()->alpha(), 1 - root->searchBlurEffectView()->alpha(), 1e-3);
+        if (c.share == 0.75)
+            writeScreen("search-page-three-quarters-demo-phone");
+        // Back to the first page before the next share.
+        panel_.moveTouchToPoint(finger, {kStartX, 300});
+        advance(0.02);
+        runUntilIdle();
+        lift(finger);
+        ASSERT_EQ(root->currentPageIndex(), 0);
+    }
+}
+
 // A swipe from the first page lands on the search page: the dock goes, search is presented; a
 // swipe back brings the first page, the dock and the pull-down back and search is dismissed.
 TEST_F(HTSearchPageTest, SwipeOntoTheSearchPageAndBack)
