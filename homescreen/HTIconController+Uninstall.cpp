@@ -21,6 +21,7 @@
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "searchui/LMUISearchModel.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -140,7 +141,8 @@ void HTIconController::uninstallIconAnimationCompletedForIcon(const std::shared_
         else if (const std::shared_ptr<HTFolderIcon> folderIcon = folder->icon())
             uninstallIconAnimate(folderIcon, true);
     }
-    HTNeighbourTell("search.clearSearchModel");
+    // Search no longer offers what went.
+    LMUISearchModel::sharedInstance()->clear();
 }
 
 void HTIconController::showInfoAlertIfNeeded(bool always)

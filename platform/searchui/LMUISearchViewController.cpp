@@ -1,6 +1,7 @@
 #include "searchui/LMUISearchViewController.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNStringCompare.h"
 #include "foundation/FNValue.h"
@@ -89,7 +90,7 @@ void LMUISearchViewController::_setPresented(bool presented)
 void LMUISearchViewController::setQueryText(const std::string& text)
 {
     query_ = text.substr(0, kLMUISearchMaximumQueryLength);
-    results_.clear();
+    std::vector<std::string> results;
     auto host = host_.lock();
     if (!query_.empty() && host) {
         const std::string wanted = FNLowercasedString(query_);
@@ -101,22 +102,23 @@ void LMUISearchViewController::setQueryText(const std::string& text)
         }
         std::sort(matches.begin(), matches.end());
         for (const auto& match : matches) {
-            if (results_.size() == kLMUISearchMaximumResults)
+            if (results.size() == kLMUISearchMaximumResults)
                 break;
-            results_.push_back(match.second);
+            results.push_back(match.second);
         }
     }
-    if (isViewLoaded()) {
+    if (isViewLoaded())
         fieldLabel_->setText(query_.empty() ? std::string("Search") : query_);
-        _reloadResultViews();
-    }
+    // The rows follow the model's change.
+    LMUISearchModel::sharedInstance()->setResultIdentifiers(std::move(results));
 }
 
 void LMUISearchViewController::launchResultAtIndex(std::size_t index)
 {
-    if (index >= results_.size())
+    const std::vector<std::string>& results = resultIdentifiers();
+    if (index >= results.size())
         return;
-    const std::string identifier = results_[index];
+    const std::string identifier = results[index];
     if (auto host = host_.lock())
         host->searchViewControllerWillTriggerLaunch();
     if (!systemService_)
@@ -155,6 +157,11 @@ void LMUISearchViewController::loadView()
     cancelButton_ = cancel;
     root->addSubview(cancelButton_);
     setView(root);
+    FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, LMUISearchModelDidChangeNotification, nullptr, nullptr,
+                                                              [weakSelf](const auto&) {
+                                                                  if (auto strong = weakSelf.lock())
+                                                                      strong->_reloadResultViews();
+                                                              });
     _reloadResultViews();
 }
 
@@ -182,10 +189,11 @@ void LMUISearchViewController::_reloadResultViews()
     rows_.clear();
     auto host = host_.lock();
     std::weak_ptr<LMUISearchViewController> weakSelf = std::static_pointer_cast<LMUISearchViewController>(shared_from_this());
-    for (std::size_t index = 0; index < results_.size(); ++index) {
+    const std::vector<std::string> results = resultIdentifiers();
+    for (std::size_t index = 0; index < results.size(); ++index) {
         auto row = std::make_shared<PWButton>(FNRect{});
-        const auto name = host ? host->displayNameForApplicationWithBundleIdentifier(results_[index]) : std::nullopt;
-        row->setTitleForState(name.value_or(results_[index]), PWControlStateNormal);
+        const auto name = host ? host->displayNameForApplicationWithBundleIdentifier(results[index]) : std::nullopt;
+        row->setTitleForState(name.value_or(results[index]), PWControlStateNormal);
         row->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
         row->addTargetActionForControlEvents(
             shared_from_this(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "searchui/LMUISearchModel.h"
 #include "toolkit/PWViewController.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ public:
     void setPresentsFromEdge(std::uint32_t edge) { presentsFromEdge_ = edge; }
     bool isVisible() const { return visible_; }
     bool isFadingOut() const { return fadingOut_; }
-    bool _hasResults() const { return !results_.empty(); }
+    bool _hasResults() const { return !resultIdentifiers().empty(); }
     float presentationProgress() const { return presentationProgress_; }
 
     void dismiss() { dismissAnimatedCompletionBlock(false, nullptr); }
@@ -71,10 +72,10 @@ public:
     void willBeginDismissing(bool animated) override;
 
     // What the user typed; the results are the installed applications whose names hold it,
-    // ignoring case, in name order.
+    // ignoring case, in name order, kept in the shared search model (the rows follow it).
     const std::string& queryText() const { return query_; }
     void setQueryText(const std::string& text);
-    const std::vector<std::string>& resultIdentifiers() const { return results_; }
+    const std::vector<std::string>& resultIdentifiers() const { return LMUISearchModel::sharedInstance()->resultIdentifiers(); }
     // The rows that show the results, in order, and the button that puts search away.
     const std::vector<std::shared_ptr<PWView>>& resultRowViews() const { return rows_; }
     const std::shared_ptr<PWView>& cancelButton() const { return cancelButton_; }
@@ -95,7 +96,6 @@ private:
     bool fadingOut_ = false;
     bool presented_ = false;
     std::string query_;
-    std::vector<std::string> results_;
     std::shared_ptr<PWView> field_;
     std::shared_ptr<PWLabel> fieldLabel_;
     std::shared_ptr<PWView> cancelButton_;

@@ -25,6 +25,7 @@
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "searchui/LMUISearchViewController.h"
 #include "skyvault/SKVDocumentUsage.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTPlaceholderSupport.h"
@@ -148,6 +149,22 @@ TEST_F(HTHomeScreenUninstallTest, CancelKeepsTheApplication)
     sheet->dismissWithClickedButtonIndexAnimated(sheet->cancelButtonIndex(), false);
     runUntilIdle();
     EXPECT_FALSE(isGone(kUninstallHeadlines));
+}
+
+// Search stops offering a deleted application: the results it had found are dropped with their rows.
+TEST_F(HTHomeScreenUninstallTest, SearchForgetsItsResults)
+{
+    auto search = LMUISearchViewController::sharedInstance();
+    search->setQueryText("head");
+    ASSERT_EQ(search->resultIdentifiers(), std::vector<std::string>{kUninstallHeadlines});
+    ASSERT_EQ(search->resultRowViews().size(), 1u);
+    askToDelete(kUninstallHeadlines);
+    answer(HTDeleteIconAlertItem::kConfirmButtonIndex);
+    settle();
+    ASSERT_TRUE(isGone(kUninstallHeadlines));
+    EXPECT_TRUE(search->resultIdentifiers().empty());
+    EXPECT_TRUE(search->resultRowViews().empty());
+    EXPECT_FALSE(search->_hasResults());
 }
 
 // The wordings the cloud-documents answer chooses, and how many confirmations each takes.

@@ -1,0 +1,18 @@
+#include "searchui/LMUISearchModel.h"
+
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+
+std::shared_ptr<LMUISearchModel> LMUISearchModel::sharedInstance()
+{
+    static FNProcessWide<LMUISearchModel> shared;
+    return shared.get();
+}
+
+void LMUISearchModel::setResultIdentifiers(std::vector<std::string> identifiers)
+{
+    if (identifiers == results_)
+        return;
+    results_ = std::move(identifiers);
+    FNNotificationCenter::defaultCenter()->postNotificationName(LMUISearchModelDidChangeNotification, shared_from_this());
+}
