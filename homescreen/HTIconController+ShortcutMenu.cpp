@@ -111,10 +111,13 @@ void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>&
     auto progress = std::make_shared<PWInteractionProgress>(kShortcutMenuPeekForce, kShortcutMenuPopForce);
     auto menu = HTApplicationShortcutMenu::menuWithFrame(contentView->bounds(), application, iconView, progress, orientation);
     menu->setApplicationShortcutMenuDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
-    if (rootFolderController_)
-        menu->setTransformedContainerView(rootFolderController_->contentView());
+    // Only a page of the home screen shrinks behind the menu; the dock and open folders stay still.
+    if (iconView->location() == HTIconLocationHomeScreen && !hasOpenFolder())
+        menu->setTransformedContainerView(iconView->superview());
     presentedShortcutMenu_ = menu;
     contentView->addSubview(menu);
+    // The menu shows its own picture of the icon meanwhile.
+    iconView->setIconImageAndAccessoryAlpha(0);
 }
 
 void HTIconController::_dismissShortcutMenuAnimatedCompletionHandler(bool animated, std::function<void()> completion)
@@ -137,6 +140,8 @@ void HTIconController::_cleanupForDismissingShortcutMenu(const std::shared_ptr<H
     if (!menu || menu != presentedShortcutMenu_)
         return;
     shortcutMenuHoldPages(rootFolderController_, false);
+    if (auto iconView = menu->iconView())
+        iconView->setIconImageAndAccessoryAlpha(1.0);
     menu->removeFromSuperview();
     presentedShortcutMenu_.reset();
     if (std::exchange(skipCancelTouchesAfterShortcutMenuDismiss_, false))

@@ -72,6 +72,8 @@ public:
     {
         delegate_ = delegate;
     }
+    // What shrinks behind the menu as the press deepens; none keeps everything still.
+    const std::shared_ptr<PWView>& transformedContainerView() const { return transformedContainerView_; }
     void setTransformedContainerView(const std::shared_ptr<PWView>& view) { transformedContainerView_ = view; }
     State presentState() const { return state_; }
     bool isPresented() const { return state_ == Presented; }

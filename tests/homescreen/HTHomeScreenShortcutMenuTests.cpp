@@ -198,6 +198,40 @@ TEST_F(HTHomeScreenShortcutMenuTest, LightPressOrTapBesideChoosesNothing)
     EXPECT_EQ(calls("analytics com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1u);
 }
 
+// Over a page the pressed icon's page shrinks behind the menu and the icon's own picture gives way
+// to the menu's; over the dock nothing shrinks. Both are whole again once the menu goes.
+TEST_F(HTHomeScreenShortcutMenuTest, WhatShrinksBehindTheMenu)
+{
+    const auto docked = applicationViews(dock());
+    ASSERT_FALSE(docked.empty());
+    const std::string dockIdentifier = docked.front()->icon()->applicationBundleID().value_or("");
+    publishItems(kMenuNotes, kMenuHeadlines);
+    publishItems(dockIdentifier, kMenuHeadlines);
+    struct Case {
+        std::shared_ptr<HTIconView> view;
+        bool pageShrinks;
+    };
+    for (const Case& c : {Case{iconViewFor(kMenuNotes), true}, Case{docked.front(), false}}) {
+        ASSERT_NE(c.view, nullptr);
+        SCOPED_TRACE(c.view->icon()->applicationBundleID().value_or(""));
+        auto menu = pressFirmly(c.view);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isPresented());
+        EXPECT_EQ(menu->transformedContainerView(), c.pageShrinks ? c.view->superview() : nullptr);
+        if (c.pageShrinks)
+            EXPECT_LT(c.view->superview()->transform().a, 1);
+        EXPECT_EQ(dock()->transform().a, 1) << "the dock stays still";
+        EXPECT_EQ(c.view->iconImageAlpha(), 0);
+        hand.tapAtPoint({20, 40});
+        runUntilIdle();
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+        EXPECT_EQ(c.view->iconImageAlpha(), 1);
+        EXPECT_EQ(c.view->superview()->transform().a, 1);
+    }
+}
+
 // The whole press on the virtual clock: it peeks, presents (blurring the home screen and hiding
 // the status bar), and the finger slides to the second row and lifts there, which chooses it.
 TEST_F(HTHomeScreenShortcutMenuTest, PressPeekPresentSlideAndLiftChoosesARow)
