@@ -1,25 +1,13 @@
 #include "toolkit/PWTableView.h"
 
-#include "foundation/FNClock.h"
-#include "foundation/FNRunLoopTesting.h"
-#include "foundation/FNTemporaryDevice.h"
+#include "PWSwipeTestSupport.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTableViewRowAction.h"
-#include "toolkit/PWTouchInjector.h"
-#include "toolkit/PWWindow.h"
-#include "toolkit/_PWTableViewCellActionButton.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-class PWSwipeActionsTestButton : public _PWTableViewCellActionButton {
-public:
-    FNSize sizeThatFits(FNSize size) const override { return {60, size.height}; }
-};
 
 // Twelve rows of 80 points; every row but the third may be edited and offers two actions.
 class PWSwipeActionsTestSource : public PWTableViewDataSource {
@@ -44,7 +32,7 @@ public:
                 [this, row](const std::shared_ptr<PWTableViewRowAction>& chosen, const std::shared_ptr<FNIndexPath>&) {
                     events.push_back(*chosen->title() + " " + std::to_string(row));
                 });
-            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<PWSwipeActionsTestButton>(2));
+            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<PWFixedWidthActionButton>(2));
             actions.push_back(action);
         }
         return actions;
@@ -60,12 +48,10 @@ public:
     std::vector<std::string> events;
 };
 
-class PWTableViewSwipeActionsTest : public testing::Test {
+class PWTableViewSwipeActionsTest : public PWSwipeTestCase {
 protected:
     void SetUp() override
     {
-        window_->setFrame(FNRect::make(0, 0, 320, 568));
-        window_->setHidden(false);
         table_->setFrame(FNRect::make(0, 0, 320, 568));
         table_->setDataSource(source_);
         window_->addSubview(table_);
@@ -79,22 +65,10 @@ protected:
     // A finger drags across the row from its right, resting before the lift.
     void swipeRow(std::size_t row)
     {
-        const double y = 80.0 * row + 40;
-        fingers_.perform({{0, PWTouchInjector::Action::Down, {300, y}},
-                          {0.05, PWTouchInjector::Action::Move, {240, y}},
-                          {0.1, PWTouchInjector::Action::Move, {160, y}},
-                          {0.5, PWTouchInjector::Action::Up, {160, y}}});
+        fingers_.perform(leftDrag(140, false, 80.0 * row + 40));
         settle();
     }
-    void settle()
-    {
-        FNRunLoopTesting::advanceTimeForTesting(1);
-        FNRunLoopTesting::runUntilIdleForTesting();
-    }
 
-    FNTemporaryDevice device_;
-    FNVirtualClockScope clock_;
-    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
     std::shared_ptr<PWTableView> table_ = std::make_shared<PWTableView>();
     std::shared_ptr<PWSwipeActionsTestSource> source_ = std::make_shared<PWSwipeActionsTestSource>();
     PWTouchInjector fingers_;
