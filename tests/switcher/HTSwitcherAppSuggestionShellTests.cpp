@@ -146,3 +146,69 @@ TEST_F(HTSwitcherAppSuggestionShellTest, LandscapePhoneGetsTheSingleLineBanner)
     EXPECT_EQ(banner->frame().maxY(), controller->view()->bounds().maxY() + 11.5);
     EXPECT_EQ(banner->descriptionLabel()->text(), " \u2013 From Office");
 }
+
+// A finger drags the banner up: mid-way the banner has widened to the full width and a new
+// suggestion waits; let go short and slow the page slides back, nothing opens and the waiting
+// suggestion takes the banner; drawn far up and let go, the page comes on up and the application
+// opens.
+TEST_F(HTSwitcherAppSuggestionShellTest, DraggingTheBannerUp)
+{
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller && controller->currentBottomBanner());
+    const FNRect bounds = controller->view()->bounds();
+    const auto first = controller->bestAppSuggestion();
+    auto banner = controller->currentBottomBanner();
+    const FNPoint start = banner->convertPointToView({banner->bounds().midX(), 20}, nullptr);
+
+    PWTouchInjector fingers;
+    int finger = fingers.touchDownAtPoint(start);
+    for (double up : {10.0, 30.0, 0.15 * bounds.height()}) {
+        advance(0.05);
+        fingers.moveTouchToPoint(finger, {start.x, start.y - up});
+    }
+    ASSERT_TRUE(controller->slideUpPageView());
+    EXPECT_NEAR(controller->progressPresented(), 0.15, 0.01);
+    EXPECT_EQ(banner->frame().width(), bounds.width());
+    EXPECT_EQ(controller->slideUpPageView()->frame().width(), bounds.width());
+    ASSERT_TRUE(HTRenderScreenToTestImage("switcher-suggestion-dragged", 1));
+    UYBestAppSuggestion::Fields fields;
+    fields.uniqueIdentifier = "later";
+    fields.bundleIdentifier = kMaps;
+    fields.originatingDeviceName = "Office";
+    UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+    runUntilIdle();
+    EXPECT_EQ(controller->bestAppSuggestion(), first) << "held while the finger is on the banner";
+
+    // Back down to a twentieth of the way, resting before the lift: it falls back.
+    advance(0.05);
+    fingers.moveTouchToPoint(finger, {start.x, start.y - 0.05 * bounds.height()});
+    advance(0.5);
+    fingers.liftTouch(finger);
+    advance(2);
+    runUntilIdle();
+    EXPECT_FALSE(controller->slideUpPageView());
+    EXPECT_FALSE(controller->isFullyPresented());
+    EXPECT_EQ(controller->progressPresented(), 0);
+    ASSERT_TRUE(controller->bestAppSuggestion());
+    EXPECT_EQ(controller->bestAppSuggestion()->bundleIdentifier(), kMaps);
+    ASSERT_TRUE(HTMainSwitcherViewController::sharedInstance()->isVisible());
+    advance(1);
+    runUntilIdle();
+    banner = controller->currentBottomBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->frame(), FNRect::make(7, bounds.maxY() - 43, bounds.width() - 14, 54.5));
+
+    // Half-way up and let go at rest: it goes on up and Maps opens.
+    const FNPoint again = banner->convertPointToView({banner->bounds().midX(), 20}, nullptr);
+    fingers.perform({{0, PWTouchInjector::Action::Down, again},
+                     {0.05, PWTouchInjector::Action::Move, {again.x, again.y - 20}},
+                     {0.1, PWTouchInjector::Action::Move, {again.x, again.y - bounds.height() / 2}},
+                     {0.6, PWTouchInjector::Action::Up, {again.x, again.y - bounds.height() / 2}}});
+    waitFor([&] { return controller->isFullyPresented(); });
+    EXPECT_EQ(controller->slideUpPageView()->frame(), bounds);
+    waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+}
