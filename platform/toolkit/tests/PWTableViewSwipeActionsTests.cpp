@@ -115,3 +115,51 @@ TEST_F(PWTableViewSwipeActionsTest, AnOpenRowClosesForAnotherSwipeOrAScroll)
     EXPECT_EQ(cell(1), open) << "still on screen";
     EXPECT_FALSE(open->isShowingRowActions());
 }
+
+namespace {
+
+// Four rows that offer no actions of their own; the odd ones may be deleted.
+class PWSwipeToDeleteTestSource : public PWTableViewDataSource {
+public:
+    std::size_t numberOfSectionsInTableView(PWTableView&) override { return 1; }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t) override { return 4; }
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView&, const FNIndexPath&) override
+    {
+        return std::make_shared<PWTableViewCell>(0, "row");
+    }
+    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return 80; }
+    bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override { return indexPath.indexAtPosition(1) % 2; }
+    std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return "Remove"; }
+    void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int style, const FNIndexPath& indexPath) override
+    {
+        commits.push_back(std::to_string(style) + " " + std::to_string(indexPath.indexAtPosition(1)));
+    }
+    std::vector<std::string> commits;
+};
+
+} // namespace
+
+// A row that may be deleted and offers no actions swipes onto its delete confirmation, and a tap
+// on it commits the delete; outside those rows, and in editing mode, rows do not swipe.
+TEST_F(PWTableViewSwipeActionsTest, RowsWithoutActionsSwipeToDelete)
+{
+    auto source = std::make_shared<PWSwipeToDeleteTestSource>();
+    table_->setDataSource(source);
+    table_->reloadData();
+    table_->layoutIfNeeded();
+    swipeRow(0);
+    EXPECT_FALSE(cell(0)->isShowingRowActions());
+    swipeRow(1);
+    ASSERT_TRUE(cell(1)->isShowingRowActions());
+    ASSERT_EQ(cell(1)->rowActions().size(), 1u);
+    EXPECT_EQ(cell(1)->rowActions()[0]->title(), std::optional<std::string>("Remove"));
+    EXPECT_EQ(cell(1)->rowActions()[0]->style(), PWTableViewRowAction::Destructive);
+    fingers_.tapAtPoint({320 - cell(1)->rowActionsWidth() / 2, 120});
+    settle();
+    EXPECT_EQ(source->commits, (std::vector<std::string>{"1 1"}));
+
+    table_->setEditing(true);
+    swipeRow(3);
+    EXPECT_FALSE(cell(3)->isShowingRowActions());
+    EXPECT_EQ(source->commits.size(), 1u);
+}
