@@ -48,8 +48,10 @@ HTSwitcherAppSuggestionViewController::~HTSwitcherAppSuggestionViewController()
 {
     if (slideAnimation_)
         slideAnimation_->stop();
-    if (slideUpPageView_)
+    if (slideUpPageView_) {
         slideUpPageView_->removeFromSuperview();
+        slideUpPageView_->invalidate();
+    }
 }
 
 void HTSwitcherAppSuggestionViewController::loadView()
@@ -381,7 +383,7 @@ void HTSwitcherAppSuggestionViewController::_insertContainerForSlideUp()
 {
     slideUpPageView_ = HTSwitcherAppSuggestionSlideUpView::make(_offscreenRectForContentView(), bestAppSuggestion_);
     if (auto delegate = delegate_.lock())
-        slideUpPageView_->setDesiredWallpaperOrientation(delegate->orientationForSuggestionViewController(*this));
+        slideUpPageView_->setOrientation(delegate->orientationForSuggestionViewController(*this));
     view()->addSubview(slideUpPageView_);
     if (currentBottomBanner_) {
         currentBottomBanner_->setUsesFakeBlur(false);
@@ -393,6 +395,8 @@ void HTSwitcherAppSuggestionViewController::_removeContainerForSlideUp()
 {
     if (currentBottomBanner_)
         currentBottomBanner_->setUsesFakeBlur(true);
-    if (auto page = std::exchange(slideUpPageView_, nullptr))
+    if (auto page = std::exchange(slideUpPageView_, nullptr)) {
         page->removeFromSuperview();
+        page->invalidate();
+    }
 }

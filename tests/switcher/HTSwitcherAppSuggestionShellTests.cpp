@@ -4,9 +4,11 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "compositing/GXImage.h"
+#include "device/HTOrientationLockManager.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTOrientationTransformWrapperView.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
@@ -124,6 +126,39 @@ TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageStyles)
     ASSERT_TRUE(suggestion);
     auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 375, 667), suggestion);
     EXPECT_EQ(page->wallpaperStyle(), app(kPuzzler)->wallpaperStyle());
+    ASSERT_TRUE(page->appView());
+    EXPECT_EQ(page->appView()->application(), app(kPuzzler));
+    EXPECT_EQ(page->resultingOrientation(), 1);
+    EXPECT_FALSE(missing->appView());
+    page->invalidate();
+}
+
+// With rotation locked to portrait while the interface stands in landscape, the page's picture of
+// the application is made in portrait and turned into the landscape page.
+TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageTurnsALockedApplication)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    runTransitions();
+    HTOrientationLockManager::sharedInstance()->lock();
+    runUntilIdle();
+    auto state = HTMainDisplaySceneManager::sharedInstance()->layoutController()->layoutState();
+    ASSERT_EQ(state->interfaceOrientation(), 3);
+    ASSERT_EQ(HTOrientationLockManager::sharedInstance()->userLockOrientation(), 1);
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto suggestion = HTAppSuggestionManager::sharedInstance()->currentSuggestedApp();
+    ASSERT_TRUE(suggestion);
+    auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 667, 375), suggestion);
+    page->setOrientation(3);
+    page->layoutIfNeeded();
+    EXPECT_EQ(page->resultingOrientation(), 1);
+    ASSERT_TRUE(page->appView() && page->appViewLayoutWrapper());
+    EXPECT_EQ(page->appView()->referenceSize(), (FNSize{375, 667}));
+    EXPECT_EQ(page->appViewLayoutWrapper()->containerOrientation(), 3);
+    EXPECT_EQ(page->appViewLayoutWrapper()->contentOrientation(), 1);
+    EXPECT_EQ(page->desiredWallpaperOrientation(), 1);
+    page->invalidate();
 }
 
 // On a phone turned to landscape the banner is the single line, 32 points seen of a 43.5-point
