@@ -27,10 +27,11 @@ int _HTXXGetBacklightFactor(MPServerCall& call)
 
 int _HTXXGetBatteryUsageTimeString(MPServerCall& call)
 {
+    // No usage yet is a failure; a text that does not fit the reply is the invalid-argument answer.
     auto text = HTCopyFormattedBatteryUsageTime();
-    if (!text || !call.setString(0, *text))
+    if (!text)
         return kHTMachResultFailure;
-    return kHTMachResultSuccess;
+    return call.setString(0, *text) ? kHTMachResultSuccess : kHTMachResultInvalidArgument;
 }
 
 int _HTXXCopySleepWakeHistory(MPServerCall& call)
