@@ -206,8 +206,12 @@ HTAurigaLockOutMode HTAurigaScreenController::_computedLockOutMode() const
     // A paired car is trusted with a passcode-locked phone.
     if (deviceLock && deviceLock->isPasscodeLocked() && !configuration_->isPairedVehicle())
         return HTAurigaLockOutModePasscode;
+    // The thermal block is kept apart from the passcode block, so an overheated phone locks the
+    // car out even when no wrong passcode blocked it.
+    if (deviceLock && deviceLock->isBlockedForThermalCondition())
+        return HTAurigaLockOutModeThermal;
     if (deviceLock && deviceLock->isBlocked())
-        return deviceLock->isBlockedForThermalCondition() ? HTAurigaLockOutModeThermal : HTAurigaLockOutModeBlocked;
+        return HTAurigaLockOutModeBlocked;
     if (HTSetupManager::sharedInstance()->isInSetupMode())
         return HTAurigaLockOutModeSteward;
     return HTAssistantController::supportedAndEnabled() ? HTAurigaLockOutModeNone : HTAurigaLockOutModeNoVesper;
