@@ -4,7 +4,9 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "assistant/HTAssistantController.h"
 #include "core/HTUIController.h"
+#include "foundation/FNLog.h"
 #include "toolkit/PWStatusBar.h"
 
 namespace {
@@ -79,9 +81,19 @@ void HTAurigaScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
     auto applications = HTApplicationController::sharedInstanceIfExists();
     switch (buttonType) {
     case 0:
-        // The voice button's long press (action 2) waits for the assistant's plug-in activation.
-        if (action == 0 || action == 1)
+        if (action == 0 || action == 1) {
             _handleMenuEventAndTakeScreen(true);
+        } else if (action == 2) {
+            // A long press on the home button asks for the assistant.
+            auto assistant = HTAssistantController::sharedInstance();
+            if (assistant && assistant->pluginWantsActivationEventEventSourceInterval(7, 7, nullptr))
+                assistant->activatePluginForEventEventSourceContext(7, 7, FNValue());
+            else
+                FNLog("Not handling Auriga Vesper button because the assistantController didn't want it");
+        }
+        break;
+    case 1:
+        _collectAutocastDiagnostics();
         break;
     case 2:
         HTAurigaScreenStatusBarOpen(applications ? applications->mobilePhone() : nullptr);
@@ -90,7 +102,6 @@ void HTAurigaScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
         HTAurigaScreenStatusBarOpen(applications ? applications->applicationWithBundleIdentifier(kHTAurigaScreenStatusBarMaps) : nullptr);
         break;
     default:
-        // Button 1 asks for the car's diagnostics, which are not collected here yet.
         break;
     }
 }
