@@ -1,7 +1,10 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 
+#include "alerts/HTAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTDeactivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "assistant/HTAssistantController.h"
@@ -39,10 +42,15 @@ private:
     std::weak_ptr<HTAurigaScreenController> controller_;
 };
 
-void HTAurigaScreenStatusBarOpen(const std::shared_ptr<HTApplication>& application)
+// The car's alert in front is asked to go, and the application knows the car opened it.
+void HTAurigaScreenStatusBarOpen(const std::shared_ptr<HTApplication>& application, const std::shared_ptr<HTAlertManager>& alerts)
 {
-    if (application)
-        HTUIController::sharedInstance()->activateApplication(application);
+    if (!application)
+        return;
+    if (auto alert = alerts ? alerts->activeAlert() : nullptr)
+        alert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDismissalRequested);
+    application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAuriga);
+    HTUIController::sharedInstance()->activateApplication(application);
 }
 
 } // namespace
@@ -96,10 +104,11 @@ void HTAurigaScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
         _collectAutocastDiagnostics();
         break;
     case 2:
-        HTAurigaScreenStatusBarOpen(applications ? applications->mobilePhone() : nullptr);
+        HTAurigaScreenStatusBarOpen(applications ? applications->mobilePhone() : nullptr, alertManager_);
         break;
     case 3:
-        HTAurigaScreenStatusBarOpen(applications ? applications->applicationWithBundleIdentifier(kHTAurigaScreenStatusBarMaps) : nullptr);
+        HTAurigaScreenStatusBarOpen(applications ? applications->applicationWithBundleIdentifier(kHTAurigaScreenStatusBarMaps) : nullptr,
+                                    alertManager_);
         break;
     default:
         break;

@@ -6,6 +6,10 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertManager.h"
+#include "applications/HTDeactivationSettings.h"
+#include "car/HTAurigaStatusBarViewController.h"
+#include "toolkit/PWStatusBar.h"
+#include "assistant/HTAssistantController.h"
 #include "assistant/HTAssistantWindow.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "foundation/FNNotificationCenter.h"
@@ -128,6 +132,33 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AssistantPresentsOnceAndFadesAway)
     EXPECT_FALSE(view->parentViewController());
 }
 
+// The head unit's voice button brings the assistant up on the car screen; the assistant host's
+// dismissal for the car screen fades it away and hands the screen back.
+TEST_F(HTAurigaAssistantAndAlertsTest, VoiceButtonShowsTheAssistantOnTheCar)
+{
+    connect();
+    device()->simulateVoiceButtonWithAction(1);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("VesperRequestedAction: 1"));
+    ASSERT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresenting);
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+    EXPECT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen));
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-assistant"));
+
+    bool done = false;
+    HTAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(HTAssistantViewTypeAurigaScreen, 1,
+                                                                                                   [&done] { done = true; });
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 1u);
+}
+
 // A dismissal while nothing is up changes nothing but still runs its completion at once, so no
 // caller is left waiting; a locked-out car refuses the assistant.
 TEST_F(HTAurigaAssistantAndAlertsTest, DismissalWithNothingUpCompletesAtOnce)
@@ -194,6 +225,13 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
     EXPECT_EQ(static_cast<PWWindow&>(*window).windowLevel(), PWWindowLevelNormal + 2);
 
     EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-full-screen-alert"));
+    // The status bar's navigation button asks the alert in front to go.
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    EXPECT_TRUE(second->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
+    EXPECT_FALSE(first->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
+    runTransitions();
 
     second->dismissAlert();
     runTransitions();
