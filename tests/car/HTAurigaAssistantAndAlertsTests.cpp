@@ -6,6 +6,10 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertManager.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "applications/HTDeactivationSettings.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "toolkit/PWStatusBar.h"
@@ -157,6 +161,41 @@ TEST_F(HTAurigaAssistantAndAlertsTest, VoiceButtonShowsTheAssistantOnTheCar)
     EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
     EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
     EXPECT_EQ(calls("releaseBorrowedScreen"), 1u);
+}
+
+// Dismissed by sliding over, the application in front of the car comes up from below over the
+// assistant in a host view of its car scene, which it gives back at the end.
+TEST_F(HTAurigaAssistantAndAlertsTest, SlideOverBringsTheApplicationUp)
+{
+    bootUnlockedWithCarMaps();
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(car());
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    runTransitions();
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    ASSERT_EQ(car()->effectiveTopDisplay(), maps);
+    ASSERT_TRUE(maps->carScene());
+    auto host = maps->carScene()->contextHostManager();
+
+    ASSERT_TRUE(car()->presentVesperViewController(false, std::make_shared<HTAurigaAssistantTestView>()));
+    runUntilIdle();
+    ASSERT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+    bool done = false;
+    car()->dismissVesperWithAnimationFactoryCompletion(2, nullptr, [&done] { done = true; });
+    EXPECT_TRUE(host->isHostingForRequester("vesperSlideOverAnimation"));
+    auto hostView = host->hostViewForRequester("vesperSlideOverAnimation");
+    ASSERT_TRUE(hostView);
+    ASSERT_TRUE(hostView->superview());
+    EXPECT_EQ(hostView->superview()->frame(), FNRect::make(-44, 0, 800, 480)) << "over the status-bar strip too";
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_FALSE(host->isHostingForRequester("vesperSlideOverAnimation"));
+    EXPECT_FALSE(hostView->superview() && hostView->superview()->superview());
 }
 
 // A dismissal while nothing is up changes nothing but still runs its completion at once, so no
