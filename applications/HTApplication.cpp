@@ -390,6 +390,17 @@ void HTApplication::processDidLaunch(const std::shared_ptr<SHApplicationProcess>
     FCNotifyCenter::sharedInstance()->post(FNFormat("%@-launched", bundleIdentifier_));
 }
 
+void HTApplication::setShowsProgress(bool flag)
+{
+    const bool showed = showsProgress();
+    if (flag)
+        ++showsProgressCount_;
+    else if (showsProgressCount_ > 0)
+        --showsProgressCount_;
+    if (showsProgress() != showed)
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationShowsProgressChangedNotification, shared_from_this());
+}
+
 void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProcessExitContext>& context)
 {
     workspaceLog("%s %@", "-[HTApplication didExitWithContext:]", bundleIdentifier_);
@@ -399,6 +410,8 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     _handleFailureAtExitWithContext(context);
     currentClassicMode_ = -1;
     alertSuppressionContextsBySectionIdentifier_.clear();
+    // Its progress ends with the process, without a word: nothing shows for an exited application.
+    showsProgressCount_ = 0;
     isBeingDebugged_ = false;
     doingBackgroundNetworking_ = 0;
     setUsesBackgroundNetwork(false);

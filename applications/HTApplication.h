@@ -50,6 +50,8 @@ inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicat
 inline constexpr const char* HTApplicationStateDidChange = "HTApplicationStateDidChange";
 inline constexpr const char* HTApplicationStateDidChangePreviousStateKey = "previousState";
 inline constexpr const char* HTApplicationDidExitNotification = "HTApplicationDidExitNotification";
+// Posted with the application when whether it shows progress changes.
+inline constexpr const char* HTApplicationShowsProgressChangedNotification = "HTApplicationShowsProgressChangedNotification";
 inline constexpr const char* HTApplicationBundleIdentifierKey = "HTApplicationBundleIdentifierKey";
 inline constexpr const char* HTDisplayWillActivateNotification = "HTDisplayWillActivateNotification";
 inline constexpr const char* HTDisplayDidDeactivateNotification = "HTDisplayDidDeactivateNotification";
@@ -165,6 +167,9 @@ public:
     bool supportsAudioBackgroundMode() const;
     // The application's processes play audio for the now-playing record.
     void setNowPlayingWithAudio(bool flag) { nowPlayingWithAudio_ = flag; }
+    // Progress (the status bar's activity) is counted: each YES needs its NO.
+    void setShowsProgress(bool flag);
+    bool showsProgress() const { return showsProgressCount_ > 0; }
     bool isNowPlayingWithAudio() const { return nowPlayingWithAudio_; }
 
     // Application state.
@@ -746,6 +751,7 @@ private:
     std::uint32_t applicationState_ = HTApplicationStateTerminated;
     std::optional<std::set<std::string>> volumeHUDSuppressedCategories_;
     bool nowPlayingWithAudio_ = false;
+    std::int32_t showsProgressCount_ = 0;
     std::int32_t currentClassicMode_ = -1;
     std::int32_t defaultClassicModeOverride_ = -1;
     mutable std::uint32_t supportedTypes_ = 0;

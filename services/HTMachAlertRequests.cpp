@@ -1,6 +1,7 @@
 #include "services/HTMachAlertRequests.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplication.h"
 #include "core/HTCommon.h"
 #include "device/HTThermalController.h"
@@ -143,4 +144,34 @@ int _HTXXAddAlertItemsSuppressionAssertion(MPServerCall& call)
                                           [](const std::shared_ptr<MPSendRight>& port, const std::string& reason) {
                                               return HTAlertItemsController::sharedInstance()->captureSuppressionAssertionWithPortReason(port, reason);
                                           });
+}
+
+int _HTXXWillShowMiniAlert(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    if (!caller)
+        return kHTMachResultSuccess;
+    // Once for each application in front that runs the caller's executable.
+    for (const auto& application : HTWorkspaceForegroundApplications())
+        if (application->isSameExecutableAsApplication(caller.get()))
+            HTMiniAlertController::sharedInstance()->displayWillShowMiniAlert(caller);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXWillDismissMiniAlert(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token()))
+        HTMiniAlertController::sharedInstance()->displayWillDismissMiniAlert(caller);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXDidDismissMiniAlert(MPServerCall& call)
+{
+    auto fence = call.takeRight(0);
+    auto caller = HTApplicationForAuditToken(call.token());
+    if (!caller)
+        return kHTMachResultSuccess;
+    HTMiniAlertController::sharedInstance()->displayDidDismissMiniAlert(caller);
+    HTMachRunFenceStep(std::move(fence));
+    return kHTMachResultSuccess;
 }

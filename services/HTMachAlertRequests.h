@@ -14,6 +14,10 @@ int _HTXXSetAlertSuppressionContextsBySectionIdentifier(MPServerCall& call);
 int _HTXXHasAlertItems(MPServerCall& call);
 int _HTXXAddThermalWarningSuppressionAssertion(MPServerCall& call);
 int _HTXXAddAlertItemsSuppressionAssertion(MPServerCall& call);
+// Mini-alert notes of the calling application.
+int _HTXXWillShowMiniAlert(MPServerCall& call);
+int _HTXXWillDismissMiniAlert(MPServerCall& call);
+int _HTXXDidDismissMiniAlert(MPServerCall& call);
 
 // Checks the contexts (section identifier to a list of context texts) and sets them on the calling
 // application while it is in front; contexts for another application's sections need the

@@ -1,9 +1,12 @@
 #include "services/HTMachLockRequests.h"
 
+#include "applications/HTApplication.h"
+#include "core/HTCommon.h"
 #include "device/HTBacklightController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
@@ -13,6 +16,7 @@
 namespace {
 
 constexpr char kBiometricSuppressionEntitlement[] = "com.varnel.hearth.biometricUnlockSuppression";
+constexpr char kLockScreenPluginsEntitlement[] = "com.varnel.hearth.activateawayviewplugins";
 // The lock screen's unlock source for a request of another process.
 constexpr int kUnlockSourceRemoteRequest = 16;
 // A lock asked for by another process: the passcode now when asked, then the interface, forced,
@@ -33,6 +37,36 @@ int _HTXXGetLockState(MPServerCall& call)
     call.setUInt8(0, lockScreen && lockScreen->isUILocked());
     call.setUInt8(1, HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
     return kHTMachResultSuccess;
+}
+
+int _HTXXEnableLockScreenBundle(MPServerCall& call)
+{
+    // Daemons and system applications may; any other application needs the entitlement.
+    auto caller = HTApplicationForAuditToken(call.token());
+    if (caller && !caller->isSystemApplication() &&
+        !HTMachCheckEntitlement(call.token(), kLockScreenPluginsEntitlement, "_HTXXEnableLockScreenBundle"))
+        return kHTMachResultFailure;
+    FNValue context = FNValue::dictionary({});
+    if (caller)
+        context.set("HTApplicationBundleIdentifierKey", caller->bundleIdentifier());
+    if (auto given = HTMachPropertyListFromRequest(call.bytes(2), HTMachPropertyListKind::Dictionary))
+        for (const auto& [key, value] : *given->asDictionary())
+            context.set(key, value);
+    auto name = call.string(1);
+    if (!name)
+        return kHTMachResultSuccess;
+    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    if (call.uint8(0))
+        controller->enableLockScreenBundleWithNameActivationContext(*name, context);
+    else
+        controller->disableLockScreenBundleWithNameDeactivationContext(*name, context);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXRequestDeviceUnlock(MPServerCall&)
+{
+    return HTLockScreenManager::sharedInstance()->applicationRequestedDeviceUnlockWithCompletion(nullptr) ? kHTMachResultSuccess
+                                                                                                        : kHTMachResultFailure;
 }
 
 int _HTXXLockDevice(MPServerCall& call)

@@ -13,6 +13,7 @@
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachServiceSupport.h"
+#include "surfaces/SFSurface.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
@@ -81,6 +82,26 @@ int _HTXXSetWallpaperImage(MPServerCall& call)
     }
     auto manager = HTWallpaperController::sharedInstance()->wallpaperConfigurationManager();
     const bool set = manager && manager->setWallpaperImageWallpaperOptionsForVariants(image, wallpaperRequestOptions(call), call.uint8(1));
+    call.setUInt8(0, set);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetWallpaperImageSurface(MPServerCall& call)
+{
+    call.setUInt8(0, false);
+    // The right is let go when this returns, whether or not it named a surface.
+    auto right = call.takeRight(0);
+    auto surface = SFSurface::lookupFromMachPort(right);
+    if (!surface)
+        return kHTMachResultSuccess;
+    if (double(surface->pixelWidth()) * surface->pixelHeight() > GXImage::kDefaultMaximumPixelCount) {
+        FNLog("Wallpaper surface too large: %@", surface);
+        return kHTMachResultSuccess;
+    }
+    auto image = surface->copyImageWithScale(HTScreenScaleOrOne());
+    auto manager = HTWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    const bool set =
+        image && manager && manager->setWallpaperImageWallpaperOptionsForVariants(image, wallpaperRequestOptions(call), call.uint8(1));
     call.setUInt8(0, set);
     return kHTMachResultSuccess;
 }

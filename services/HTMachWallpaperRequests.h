@@ -5,10 +5,12 @@
 class GXImage;
 class MPServerCall;
 
-// Handlers of other processes' wallpaper requests: a still picture from an archive, the current
+// Handlers of other processes' wallpaper requests: a still picture from an archive or a shared
+// surface, the current
 // variant, a variant's options and legibility settings, scaled previews and the animation suspension a client holds while
 // its port lives.
 int _HTXXSetWallpaperImage(MPServerCall& call);
+int _HTXXSetWallpaperImageSurface(MPServerCall& call);
 int _HTXXSetWallpaperVariant(MPServerCall& call);
 int _HTXXGetWallpaperOptions(MPServerCall& call);
 int _HTXXGetWallpaperLegibilitySettings(MPServerCall& call);

@@ -10,6 +10,7 @@
 #include "toolkit/PWRemoteApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceRequests.h"
 
@@ -249,7 +250,9 @@ std::shared_ptr<HTApplication> HTSheetController::applicationForTopSheet() const
 
 bool HTSheetController::sheetWantsProgress() const
 {
-    // Applications report no network progress yet, so no sheet asks for it.
+    for (const auto& [bundleIdentifier, stack] : appToSheetMap_)
+        if (auto application = HTWorkspaceApplicationForIdentifier(bundleIdentifier); application && application->showsProgress())
+            return true;
     return false;
 }
 

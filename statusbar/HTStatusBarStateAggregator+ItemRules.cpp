@@ -1,5 +1,6 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 
+#include "applications/HTApplication.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "core/HTDefaults.h"
@@ -29,6 +30,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "power/BYBatteryDeviceController.h"
+#include "services/HTSheetController.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -606,14 +608,16 @@ void HTStatusBarStateAggregator::_updateActivityItem()
         const bool canUseNetwork = (telephony && type != 0 && type != 10) || KLSDisplayServicesDisplayIsTethered() ||
                                    (sessions && sessions->isLoginSession());
         if (canUseNetwork) {
-            if (activityIndicatorEverywhereCount_ >= 1) {
+            if (activityIndicatorEverywhereCount_ >= 1 || HTSheetController::sharedInstance()->sheetWantsProgress()) {
                 enabled = true;
             } else {
                 const auto top = HTWorkspaceTopApplication();
-                if (!top || HTWorkspaceActiveAlert())
+                if (!top || HTWorkspaceActiveAlert()) {
                     enabled = showsActivityIndicatorOnHomeScreen_;
-                // Applications do not report their network progress yet: a top application
-                // never shows the indicator.
+                } else {
+                    enabled = top->showsProgress();
+                    identifier = top->bundleIdentifier();
+                }
             }
         }
     }

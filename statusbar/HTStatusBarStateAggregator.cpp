@@ -29,6 +29,7 @@
 #include "login/HTUserSessionController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "telephony/HTTelephonyManager.h"
+#include "applications/HTApplication.h"
 #include "toolkit/PWApplication.h"
 
 #include <cmath>
@@ -456,7 +457,8 @@ void HTStatusBarStateAggregator::_registerForNotifications()
     observe(HTBluetoothConnectionChangedNotification, block(item(kHTStatusBarItemBluetooth)));
     for (const char* name : {HTBluetoothBatteryAvailabilityChangedNotification, HTBluetoothBatteryLevelChangedNotification})
         observe(name, block(item(kHTStatusBarItemBluetoothBattery)));
-    observe("HTFrontmostDisplayChangedNotification", block(item(kHTStatusBarItemActivity)));
+    for (const char* name : {"HTFrontmostDisplayChangedNotification", HTApplicationShowsProgressChangedNotification})
+        observe(name, block(item(kHTStatusBarItemActivity)));
     observe(HTOrientationLockChangedNotification, block(item(kHTStatusBarItemRotationLock)));
     observe(HTQuietModeStatusChangedNotification, block(item(kHTStatusBarItemQuietMode)));
     observe(HTThermalConditionsDidChangeNotification, block(item(kHTStatusBarItemThermalColor)));

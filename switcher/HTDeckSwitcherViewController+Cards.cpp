@@ -140,6 +140,7 @@ void HTDeckSwitcherViewController::_removeItemContainerForKey(const std::string&
     visibleItemContainers_.erase(found);
     container->respondToBecomingInvisibleIfNecessary();
     container->removeFromSuperview();
+    _didRemoveVisibleItemContainerForDisplayItem(container->displayItem());
 }
 
 bool HTDeckSwitcherViewController::_wantsToStayInViewHierarchy(const std::shared_ptr<HTDisplayItem>& item) const
@@ -186,6 +187,7 @@ void HTDeckSwitcherViewController::_updateVisibleItems()
             visibleItemContainers_[deckCardKey(item)] = container;
             container->prepareToBecomeVisibleIfNecessary();
             container->layoutIfNeeded();
+            _didAddVisibleItemContainerForDisplayItem(container, item);
         }
         std::vector<std::string> gone;
         for (const auto& [key, container] : visibleItemContainers_)
@@ -249,8 +251,9 @@ void HTDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(HTDec
                     ? opacity
                     : 0;
     const auto applyTitles = [&] {
-        container.setTitleOpacity(static_cast<float>(_titleOpacityForIndex(index)));
-        container.setTitleAndIconOpacity(static_cast<float>(_titleAndIconOpacity()));
+        const bool ownTitles = _shouldShowIconAndTitleInItemContainers();
+        container.setTitleOpacity(ownTitles ? static_cast<float>(_titleOpacityForIndex(index)) : 0);
+        container.setTitleAndIconOpacity(ownTitles ? static_cast<float>(_titleAndIconOpacity()) : 0);
     };
     if (rasterize) {
         if (!(container.layer()->shouldRasterize() && container.contentBlurRadiusProgress() == 0.5f)) {

@@ -133,7 +133,7 @@ public:
     const std::shared_ptr<HTDeckSwitcherPageViewProvider>& pageViewProvider() const { return pageViewProvider_; }
     bool _wantsToStayInViewHierarchy(const std::shared_ptr<HTDisplayItem>& item) const;
     void _updateVisibleItems();
-    void _applyStyleToItemContainerForceRealBlur(HTDeckSwitcherItemContainer& container, bool forceRealBlur);
+    virtual void _applyStyleToItemContainerForceRealBlur(HTDeckSwitcherItemContainer& container, bool forceRealBlur);
     void _applyVisibleMarginToItemContainer(HTDeckSwitcherItemContainer& container);
     double _titleAndIconOpacity() const;
     // The card in front at a point of the scroll view's content.
@@ -218,6 +218,14 @@ public:
     virtual double _opacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
     double _opacityForIndex(std::size_t index);
     virtual double _titleOpacityForIndexScrollProgress(std::size_t index, double scrollProgress) const;
+    // Whether the cards show their own icons and titles (a deck may draw them apart).
+    virtual bool _shouldShowIconAndTitleInItemContainers() const { return true; }
+    // A card came on screen or went.
+    virtual void _didAddVisibleItemContainerForDisplayItem(const std::shared_ptr<HTDeckSwitcherItemContainer>&,
+                                                           const std::shared_ptr<HTDisplayItem>&)
+    {
+    }
+    virtual void _didRemoveVisibleItemContainerForDisplayItem(const std::shared_ptr<HTDisplayItem>&) {}
     double _titleOpacityForIndex(std::size_t index);
 
     // Visibility.
@@ -293,6 +301,7 @@ protected:
     virtual void _updateScrollViewFrameAndContentSize();
     // Moves the transition parameters to the target and then calls the completion.
     virtual void _animateTransitionParametersToCompletion(HTSwitcherTransitionParameters target, std::function<void()> completion);
+    std::size_t _indexOfDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
 
 private:
     std::shared_ptr<HTDeckSwitcherViewController> self();
@@ -310,7 +319,6 @@ private:
     std::pair<std::size_t, std::size_t> _indicesToKeepStillWhenInsertingAtIndex(std::size_t index, bool animated, bool& direction);
     std::size_t _itemToKeepStillWhenRemovingIndex(std::size_t index, bool& direction);
     void _runPendingScrollingBlocks();
-    std::size_t _indexOfDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
     bool _isRightToLeft() const;
     double _rootWidth();
     FNRect _rootBounds();

@@ -7,6 +7,10 @@
 #include "layout/HTLayoutState.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "switcher/HTAppSwitcherPageView.h"
+#include "switcher/HTDeckSwitcherIconImageContainerView.h"
+#include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTDeckSwitcherPageView.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTReducedMotionFadeSettings.h"
@@ -19,7 +23,11 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "foundation/FNAssert.h"
 #include "hearthuiservices/HTUIGeometry.h"
+#include "foundation/FNBundle.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWView.h"
@@ -45,10 +53,162 @@ double HTReduceMotionDeckSwitcherViewController::_step()
     return 0.75 * width - (0.2 * width - 0.125 * width);
 }
 
+// The row's label, in the switcher's title size.
+static constexpr double kReduceMotionDeckRowFontSize = 16;
+
 void HTReduceMotionDeckSwitcherViewController::viewDidLoad()
 {
     HTDeckSwitcherViewController::viewDidLoad();
+    auto shadow = PWImage::imageNamedInBundle("Multitasking_Shadow", FNBundle::mainBundle());
+    // Stretched by its middle: the soft border keeps its width at any size.
+    outerShadowView_ = std::make_shared<PWImageView>(shadow ? shadow->resizableImageWithCapInsets({20, 20, 20, 20}) : nullptr);
+    scrollView()->insertSubviewAtIndex(outerShadowView_, 0);
     scrollView()->setPagingEnabled(true);
+}
+
+void HTReduceMotionDeckSwitcherViewController::viewWillLayoutSubviews()
+{
+    HTDeckSwitcherViewController::viewWillLayoutSubviews();
+    _updateOuterShadowView();
+    _updateIconTitleViews();
+}
+
+void HTReduceMotionDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(HTDeckSwitcherItemContainer& container,
+                                                                                      bool forceRealBlur)
+{
+    HTDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(container, forceRealBlur);
+    const std::size_t index = _indexOfDisplayItem(container.displayItem());
+    const Items& items = displayItems();
+    auto behind = index + 1 < items.size() ? itemContainerForDisplayItem(items[index + 1]) : nullptr;
+    const auto& page = behind ? behind->pageView() : nullptr;
+    container.setShouldClipShadow(true);
+    container.setShadowClippingFrame(page ? page->convertRectToView(page->bounds(), &container) : FNRect{});
+    _updateOuterShadowView();
+    _updateIconTitleViews();
+}
+
+void HTReduceMotionDeckSwitcherViewController::_updateOuterShadowView()
+{
+    if (!outerShadowView_)
+        return;
+    const Items& items = displayItems();
+    std::shared_ptr<HTDeckSwitcherItemContainer> first, last;
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (auto container = itemContainerForDisplayItem(items[index]); container && _isIndexVisible(index)) {
+            if (!first)
+                first = container;
+            last = container;
+        }
+    const auto pageFrame = [this](const std::shared_ptr<HTDeckSwitcherItemContainer>& container) {
+        const auto& page = container->pageView();
+        return page ? page->convertRectToView(page->bounds(), scrollView().get()) : container->frame();
+    };
+    FNRect frame;
+    if (first) {
+        const double outset = 0.75 * HTAppSwitcherPageView::shadowOutset();
+        const FNRect a = pageFrame(first);
+        const FNRect b = pageFrame(last);
+        const double minX = std::min(a.minX(), b.minX()) - outset;
+        const double minY = std::min(a.minY(), b.minY()) - outset;
+        frame = FNRect::make(minX, minY, std::max(a.maxX(), b.maxX()) + outset - minX, std::max(a.maxY(), b.maxY()) + outset - minY);
+    }
+    outerShadowView_->setFrame(frame);
+}
+
+FNRect HTReduceMotionDeckSwitcherViewController::_iconTitleRowFrame()
+{
+    const FNRect bounds = view()->bounds();
+    const double width = bounds.width();
+    const double height = bounds.height();
+    const double icon = HTDeckSwitcherItemContainer::iconSize();
+    FNRect frame = FNRect::make((width - 0.75 * width) / 2,
+                                (height - 0.75 * height) / 2 - (icon + HTDeckSwitcherItemContainer::spacingBetweenSnapshotAndIcon()),
+                                0.75 * width, icon);
+    auto screen = PWScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    const double minX = HTFloatFloorForScale(frame.minX(), scale);
+    const double minY = HTFloatFloorForScale(frame.minY(), scale);
+    frame = FNRect::make(minX, minY, HTFloatCeilForScale(frame.maxX(), scale) - minX, HTFloatCeilForScale(frame.maxY(), scale) - minY);
+    // The row follows the scroll view's bounce past either end.
+    const double offset = scrollView()->contentOffset().x;
+    const double range = scrollView()->contentSize().width - width;
+    if (offset < 0)
+        frame.origin.x -= offset;
+    else if (offset > range)
+        frame.origin.x -= offset - range;
+    return frame;
+}
+
+std::shared_ptr<PWView> HTReduceMotionDeckSwitcherViewController::_iconTitleContainerForDisplayItem(
+    const std::shared_ptr<HTDisplayItem>& item) const
+{
+    for (const auto& [shown, row] : visibleIconTitleContainers_)
+        if (item && shown->isEqual(item.get()))
+            return row;
+    return nullptr;
+}
+
+void HTReduceMotionDeckSwitcherViewController::_didAddVisibleItemContainerForDisplayItem(
+    const std::shared_ptr<HTDeckSwitcherItemContainer>& container, const std::shared_ptr<HTDisplayItem>& item)
+{
+    if (_iconTitleContainerForDisplayItem(item) || !shouldShowIconAndLabelOfContainer(*container))
+        return;
+    auto row = std::make_shared<PWView>(_iconTitleRowFrame());
+    auto icon = HTDeckSwitcherIconImageContainerView::withDisplayItem(item);
+    icon->updateIcon();
+    auto label = std::make_shared<PWLabel>();
+    label->setFont(PWFont::systemFontOfSize(kReduceMotionDeckRowFontSize));
+    label->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+    label->setText(icon->displayName());
+    label->sizeToFit();
+    const double edge = HTDeckSwitcherItemContainer::spacingBetweenEdgeAndIcon();
+    const double size = HTDeckSwitcherItemContainer::iconSize();
+    const double gap = HTDeckSwitcherItemContainer::spacingBetweenIconAndLabel();
+    const double labelWidth = label->frame().width();
+    const double labelHeight = label->frame().height();
+    auto screen = PWScreen::mainScreen();
+    const double labelY = HTFloatRoundForScale((size - labelHeight) / 2, screen ? screen->scale() : 1);
+    if (_reduceMotionRightToLeft()) {
+        // Icon and label keep to the trailing edge, which is the left.
+        const double shift = row->bounds().width() - (edge + size + gap + labelWidth);
+        icon->setFrame(FNRect::make(shift + gap + labelWidth, 0, size, size));
+        label->setFrame(FNRect::make(shift, labelY, labelWidth, labelHeight));
+    } else {
+        icon->setFrame(FNRect::make(edge, 0, size, size));
+        label->setFrame(FNRect::make(edge + size + gap, labelY, labelWidth, labelHeight));
+    }
+    row->addSubview(icon);
+    row->addSubview(label);
+    view()->insertSubviewBelowSubview(row, scrollView());
+    visibleIconTitleContainers_.emplace_back(item, row);
+    _updateIconTitleViews();
+}
+
+void HTReduceMotionDeckSwitcherViewController::_didRemoveVisibleItemContainerForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    for (auto entry = visibleIconTitleContainers_.begin(); entry != visibleIconTitleContainers_.end(); ++entry)
+        if (item && entry->first->isEqual(item.get())) {
+            entry->second->removeFromSuperview();
+            visibleIconTitleContainers_.erase(entry);
+            return;
+        }
+}
+
+void HTReduceMotionDeckSwitcherViewController::_updateIconTitleViews()
+{
+    if (visibleIconTitleContainers_.empty())
+        return;
+    const FNRect frame = _iconTitleRowFrame();
+    for (const auto& [item, row] : visibleIconTitleContainers_) {
+        row->setFrame(frame);
+        const std::size_t index = _indexOfDisplayItem(item);
+        row->setAlpha(index < displayItems().size() ? _opacityForIconTitleViewAtIndex(index) : 0);
+    }
+}
+
+double HTReduceMotionDeckSwitcherViewController::_opacityForIconTitleViewAtIndex(std::size_t index)
+{
+    return _titleOpacityForIndexScrollProgress(index, _normalizedScrollProgress());
 }
 
 void HTReduceMotionDeckSwitcherViewController::_updateScrollViewFrameAndContentSize()

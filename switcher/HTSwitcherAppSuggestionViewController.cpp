@@ -7,11 +7,14 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
+#include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,8 +46,12 @@ public:
 
 HTSwitcherAppSuggestionViewController::~HTSwitcherAppSuggestionViewController()
 {
-    if (slideUpPageView_)
+    if (slideAnimation_)
+        slideAnimation_->stop();
+    if (slideUpPageView_) {
         slideUpPageView_->removeFromSuperview();
+        slideUpPageView_->invalidate();
+    }
 }
 
 void HTSwitcherAppSuggestionViewController::loadView()
@@ -62,6 +69,23 @@ void HTSwitcherAppSuggestionViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->_handleBannerTap();
     });
+    panGestureRecognizer_ = std::make_shared<PWPanGestureRecognizer>();
+    panGestureRecognizer_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto self = weak.lock())
+            self->_handleBannerPan(static_cast<PWPanGestureRecognizer&>(*recognizer));
+    });
+}
+
+void HTSwitcherAppSuggestionViewController::_attachRecognizers(const std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView>& banner)
+{
+    banner->addGestureRecognizer(tapGestureRecognizer_);
+    banner->addGestureRecognizer(panGestureRecognizer_);
+}
+
+void HTSwitcherAppSuggestionViewController::_detachRecognizers(const std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView>& banner)
+{
+    banner->removeGestureRecognizer(tapGestureRecognizer_);
+    banner->removeGestureRecognizer(panGestureRecognizer_);
 }
 
 void HTSwitcherAppSuggestionViewController::setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion)
@@ -189,7 +213,7 @@ void HTSwitcherAppSuggestionViewController::_insertAndAnimateInBottomBannerForSu
     auto banner = HTSwitcherAppSuggestionBottomBannerView::make(_offscreenRectForBottomBanner(), suggestion, _bottomBannerStyle());
     banner->setDelegate(std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this()));
     view()->addSubview(banner);
-    banner->addGestureRecognizer(tapGestureRecognizer_);
+    _attachRecognizers(banner);
     banner->layoutIfNeeded();
     currentBottomBanner_ = banner;
     std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
@@ -208,7 +232,7 @@ void HTSwitcherAppSuggestionViewController::_animateOutAndRemoveCurrentBottomBan
     auto banner = std::exchange(currentBottomBanner_, nullptr);
     if (!banner)
         return;
-    banner->removeGestureRecognizer(tapGestureRecognizer_);
+    _detachRecognizers(banner);
     presentingOrDismissingBanner_ = true;
     std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
         std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
@@ -277,11 +301,89 @@ void HTSwitcherAppSuggestionViewController::_handleBannerTap()
         });
 }
 
+void HTSwitcherAppSuggestionViewController::_handleBannerPan(PWPanGestureRecognizer& recognizer)
+{
+    const double height = viewBounds().height();
+    if (height <= 0)
+        return;
+    const double progress = -recognizer.translationInView(view().get()).y / height;
+    switch (recognizer.state()) {
+    case PWGestureRecognizerState::Began:
+        // A slide already under way (a tap's, or a drag's let go) runs to its end.
+        if (fullyPresented_ || inInteractivePresentationOrAnimation_)
+            return;
+        draggingBanner_ = true;
+        _beginInteractivePresentationOrAnimation();
+        _insertContainerForSlideUp();
+        break;
+    case PWGestureRecognizerState::Changed:
+        if (!draggingBanner_)
+            return;
+        progressPresented_ = static_cast<float>(progress);
+        view()->setNeedsLayout();
+        view()->layoutIfNeeded();
+        break;
+    case PWGestureRecognizerState::Ended:
+    case PWGestureRecognizerState::Cancelled:
+        if (!std::exchange(draggingBanner_, false))
+            return;
+        _finishPresentationOrDismissalForProgressVelocity(
+            progress, recognizer.state() == PWGestureRecognizerState::Ended ? -recognizer.velocityInView(view().get()).y : -100);
+        break;
+    default:
+        break;
+    }
+}
+
+void HTSwitcherAppSuggestionViewController::_finishPresentationOrDismissalForProgressVelocity(double progress, double velocity)
+{
+    const double height = viewBounds().height();
+    const bool commit = _shouldCommitForProgressVelocity(progress, velocity);
+    const double target = commit ? 1 : 0;
+    auto animation = std::make_shared<_PWDynamicValueAnimation>(progress, velocity / height,
+                                                                PWDynamicAnimationUnitSizeTranslation / height);
+    std::vector<_PWDynamicAnimationActiveValue> values;
+    // Caught at the target: the page never overshoots the top, nor the banner sinks below its rest.
+    values.push_back({target, target > progress ? _PWDynamicAnimationActiveValue::UpperBoundary : _PWDynamicAnimationActiveValue::LowerBoundary, 0});
+    values.push_back({target, _PWDynamicAnimationActiveValue::Pull, 0.3});
+    animation->setActiveValues(std::move(values));
+    animation->setFriction(0);
+    animation->setDecelerationFactor(0.97);
+    slideAnimation_ = animation;
+    const auto suggestion = bestAppSuggestion_;
+    std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
+        std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
+    animation->runWithApplierCompletion(
+        [weak](double value, double) {
+            if (auto self = weak.lock()) {
+                self->progressPresented_ = static_cast<float>(value);
+                self->view()->setNeedsLayout();
+                self->view()->layoutIfNeeded();
+            }
+        },
+        [weak, commit, suggestion] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->slideAnimation_ = nullptr;
+            if (commit) {
+                self->fullyPresented_ = true;
+                if (auto delegate = self->delegate_.lock())
+                    delegate->suggestionViewControllerActivatedSuggestion(*self, suggestion);
+            } else {
+                self->progressPresented_ = 0;
+                self->_removeContainerForSlideUp();
+            }
+            self->_endInteractivePresentationOrAnimation();
+            self->view()->setNeedsLayout();
+        });
+}
+
 void HTSwitcherAppSuggestionViewController::_insertContainerForSlideUp()
 {
     slideUpPageView_ = HTSwitcherAppSuggestionSlideUpView::make(_offscreenRectForContentView(), bestAppSuggestion_);
     if (auto delegate = delegate_.lock())
-        slideUpPageView_->setDesiredWallpaperOrientation(delegate->orientationForSuggestionViewController(*this));
+        slideUpPageView_->setOrientation(delegate->orientationForSuggestionViewController(*this));
     view()->addSubview(slideUpPageView_);
     if (currentBottomBanner_) {
         currentBottomBanner_->setUsesFakeBlur(false);
@@ -293,6 +395,8 @@ void HTSwitcherAppSuggestionViewController::_removeContainerForSlideUp()
 {
     if (currentBottomBanner_)
         currentBottomBanner_->setUsesFakeBlur(true);
-    if (auto page = std::exchange(slideUpPageView_, nullptr))
+    if (auto page = std::exchange(slideUpPageView_, nullptr)) {
         page->removeFromSuperview();
+        page->invalidate();
+    }
 }

@@ -10,7 +10,9 @@
 class HTBestAppSuggestion;
 class HTSwitcherAppSuggestionViewController;
 class HTSwitcherWallpaperPageContentView;
+class PWPanGestureRecognizer;
 class PWTapGestureRecognizer;
+class _PWDynamicValueAnimation;
 
 class HTSwitcherAppSuggestionViewControllerDelegate {
 public:
@@ -21,9 +23,11 @@ public:
 };
 
 // The deck's suggestion banner along the bottom edge, under the cards: shown while the host wants
-// suggestions and one is offered, replaced when the suggestion changes. A tap slides a page of
-// the suggested application up over the deck and then activates the suggestion. Changes of the
-// suggestion that come while the page slides wait until it has arrived (and are dropped after).
+// suggestions and one is offered, replaced when the suggestion changes. A tap, or a drag upwards,
+// slides a page of the suggested application up over the deck and then activates the suggestion;
+// a drag let go short and slow, or flung back down, slides the page away again. Changes of the
+// suggestion that come while the page slides wait until it has ended (and are dropped after an
+// activation).
 // Its view lets every touch outside the banner and the page through. Main thread.
 class HTSwitcherAppSuggestionViewController : public PWViewController, public HTSwitcherAppSuggestionBottomBannerViewDelegate {
 public:
@@ -68,6 +72,10 @@ private:
     void _insertAndAnimateInBottomBannerForSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
     void _animateOutAndRemoveCurrentBottomBanner();
     void _handleBannerTap();
+    void _handleBannerPan(PWPanGestureRecognizer& recognizer);
+    void _finishPresentationOrDismissalForProgressVelocity(double progress, double velocity);
+    void _attachRecognizers(const std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView>& banner);
+    void _detachRecognizers(const std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView>& banner);
     void _beginInteractivePresentationOrAnimation();
     void _endInteractivePresentationOrAnimation();
     void _insertContainerForSlideUp();
@@ -80,7 +88,10 @@ private:
     std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView> currentBottomBanner_;
     std::shared_ptr<HTSwitcherWallpaperPageContentView> slideUpPageView_;
     std::shared_ptr<PWTapGestureRecognizer> tapGestureRecognizer_;
+    std::shared_ptr<PWPanGestureRecognizer> panGestureRecognizer_;
+    std::shared_ptr<_PWDynamicValueAnimation> slideAnimation_;
     bool inInteractivePresentationOrAnimation_ = false;
+    bool draggingBanner_ = false;
     bool presentingOrDismissingBanner_ = false;
     float progressPresented_ = 0;
     bool fullyPresented_ = false;

@@ -54,7 +54,7 @@ void PWApplication::finishedTestWaitForCommitExtraResultsWithTeardownBlock(const
         return;
     }
     std::weak_ptr<PWApplication> weakSelf = std::static_pointer_cast<PWApplication>(shared_from_this());
-    FNQueue::main()->async([weakSelf, name, results, teardown = std::move(teardown)]() mutable {
+    performBlockAfterLYTransactionCommits([weakSelf, name, results, teardown = std::move(teardown)]() mutable {
         if (auto self = weakSelf.lock())
             self->finishedTestExtraResultsWaitForNotificationWithTeardownBlock(name, results, {}, std::move(teardown));
     });

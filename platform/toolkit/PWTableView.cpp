@@ -169,9 +169,23 @@ void PWTableView::_setRowActionsForCellAtIndexPath(const std::shared_ptr<PWTable
 {
     auto source = dataSource();
     std::vector<std::shared_ptr<PWTableViewRowAction>> actions;
-    if (source && source->tableViewCanEditRowAtIndexPath(*this, indexPath))
-        if (auto offered = source->tableViewEditActionsForRowAtIndexPath(*this, indexPath))
+    std::weak_ptr<PWTableView> weakSelf = std::static_pointer_cast<PWTableView>(weak_from_this().lock());
+    std::weak_ptr<PWTableViewCell> weakCell = cell;
+    if (source && source->tableViewCanEditRowAtIndexPath(*this, indexPath)) {
+        if (auto offered = source->tableViewEditActionsForRowAtIndexPath(*this, indexPath)) {
             actions = std::move(*offered);
+        } else if (!editing_ && source->tableViewEditingStyleForRowAtIndexPath(*this, indexPath) == PWTableViewCellEditingStyleDelete) {
+            const std::string title = source->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath);
+            actions.push_back(PWTableViewRowAction::rowActionWithStyleTitleHandler(
+                PWTableViewRowAction::Destructive, title, [weakSelf, weakCell](const auto&, const auto&) {
+                    const auto self = weakSelf.lock();
+                    const auto swiped = weakCell.lock();
+                    const auto current = self && swiped ? self->_indexPathForCell(swiped.get()) : nullptr;
+                    if (const auto source = self ? self->dataSource() : nullptr; current && source)
+                        source->tableViewCommitEditingStyleForRowAtIndexPath(*self, PWTableViewCellEditingStyleDelete, *current);
+                }));
+        }
+    }
     const auto path = PWIndexPathForRowInSection(indexPath.indexAtPosition(1), indexPath.indexAtPosition(0));
     const bool swipes = !actions.empty();
     cell->setRowActionsForIndexPath(std::move(actions), path);
@@ -180,8 +194,6 @@ void PWTableView::_setRowActionsForCellAtIndexPath(const std::shared_ptr<PWTable
         if (swipes)
             panGestureRecognizer()->requireGestureRecognizerToFail(swipe);
     }
-    std::weak_ptr<PWTableView> weakSelf = std::static_pointer_cast<PWTableView>(weak_from_this().lock());
-    std::weak_ptr<PWTableViewCell> weakCell = cell;
     cell->setRowActionsSwipingHandler([weakSelf, weakCell, path](bool swiping) {
         const auto self = weakSelf.lock();
         const auto swiped = weakCell.lock();
@@ -197,6 +209,23 @@ void PWTableView::_setRowActionsForCellAtIndexPath(const std::shared_ptr<PWTable
         else
             source->tableViewDidEndSwipingRowAtIndexPath(*self, *path);
     });
+}
+
+std::shared_ptr<FNIndexPath> PWTableView::_indexPathForCell(const PWTableViewCell* cell) const
+{
+    for (std::size_t section = 0; section < sections_.size(); ++section)
+        for (std::size_t row = 0; row < sections_[section].rows.size(); ++row)
+            if (sections_[section].rows[row].cell.get() == cell)
+                return PWIndexPathForRowInSection(row, section);
+    return nullptr;
+}
+
+void PWTableView::_setRowActionsForVisibleCells()
+{
+    for (std::size_t section = 0; section < sections_.size(); ++section)
+        for (std::size_t row = 0; row < sections_[section].rows.size(); ++row)
+            if (const auto cell = sections_[section].rows[row].cell)
+                _setRowActionsForCellAtIndexPath(cell, *PWIndexPathForRowInSection(row, section));
 }
 
 void PWTableView::_closeRowsShowingActionsExcept(const PWTableViewCell* kept)
@@ -360,18 +389,6 @@ void PWTableView::selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
         source->tableViewDidSelectRowAtIndexPath(*this, indexPath);
 }
 
-std::optional<std::string> PWTableView::swipeRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
-{
-    deleteConfirmationRow_.reset();
-    deleteConfirmationTitle_.reset();
-    auto source = dataSource();
-    if (!source || !cellForRowAtIndexPath(indexPath) || !source->tableViewCanEditRowAtIndexPath(*this, indexPath))
-        return std::nullopt;
-    deleteConfirmationRow_ = std::make_pair(indexPath.indexAtPosition(0), indexPath.indexAtPosition(1));
-    deleteConfirmationTitle_ = source->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath);
-    return deleteConfirmationTitle_;
-}
-
 void PWTableView::tapDeleteConfirmationButton()
 {
     auto row = std::exchange(deleteConfirmationRow_, std::nullopt);
@@ -388,6 +405,9 @@ void PWTableView::setEditing(bool editing)
     editing_ = editing;
     deleteConfirmationRow_.reset();
     deleteConfirmationTitle_.reset();
+    // Rows swipe to their delete confirmation only outside editing mode.
+    _closeRowsShowingActionsExcept(nullptr);
+    _setRowActionsForVisibleCells();
     setNeedsLayout();
 }
 

@@ -61,8 +61,9 @@ public:
     virtual bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath&) { return false; }
     virtual std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) { return "Delete"; }
     virtual void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int, const FNIndexPath&) {}
-    // Swipe actions: the buttons a row that may be edited uncovers when a finger swipes it aside
-    // (none: the row does not swipe), asked as its cell comes on screen; and the start and end of
+    // Swipe actions: the buttons a row that may be edited uncovers when a finger swipes it aside,
+    // asked as its cell comes on screen (none: outside editing mode, a row whose editing style is
+    // delete uncovers its delete confirmation, which commits the delete); and the start and end of
     // such a swipe.
     virtual std::optional<std::vector<std::shared_ptr<PWTableViewRowAction>>> tableViewEditActionsForRowAtIndexPath(PWTableView&,
                                                                                                              const FNIndexPath&)
@@ -127,9 +128,7 @@ public:
     std::shared_ptr<FNIndexPath> indexPathForRowAtPoint(FNPoint point) const;
     // A tap on a row: highlight allowed, then selected.
     void selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
-    // A swipe across a row: a row that may be edited shows its delete confirmation, whose title
-    // is answered (none for a row that may not). Tapping the shown confirmation commits the delete.
-    std::optional<std::string> swipeRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
+    // The delete confirmation a tap on a row's editing control shows; tapping it commits the delete.
     const std::optional<std::string>& deleteConfirmationTitle() const { return deleteConfirmationTitle_; }
     void tapDeleteConfirmationButton();
     // A view under the last section, as wide as the table and as high as its own frame says when
@@ -187,6 +186,9 @@ public:
     // so does a drag of the table.
     void _setRowActionsForCellAtIndexPath(const std::shared_ptr<PWTableViewCell>& cell, const FNIndexPath& indexPath);
     void _closeRowsShowingActionsExcept(const PWTableViewCell* kept);
+    // Where the cell shows now (rows move as others come and go), none when it is not shown.
+    std::shared_ptr<FNIndexPath> _indexPathForCell(const PWTableViewCell* cell) const;
+    void _setRowActionsForVisibleCells();
 
 private:
     struct Row {

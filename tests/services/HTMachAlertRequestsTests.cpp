@@ -1,7 +1,9 @@
 #include "services/HTMachServicesTestCase.h"
 
 #include "foundation/FNLog.h"
+#include "alerts/HTMiniAlertController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,34 @@ TEST_F(HTMachAlertRequestsTest, LockRequestForceLocks)
     EXPECT_EQ(reply->result(), 0);
     runTransitions();
     EXPECT_TRUE(lockScreen->isUILocked());
+}
+
+// The application in front notes its mini alert and its end (the last with a fence); one behind
+// is not recorded, and a daemon's notes change nothing.
+TEST_F(HTMachAlertRequestsTest, MiniAlertNotesOfTheCallingApplication)
+{
+    launch(kContextsBehind);
+    launch(kContextsFront);
+    auto notes = [&](int identifier, const std::string& from) {
+        MPRequestBuilder request(identifier);
+        if (identifier == 2000033)
+            request.port(MPPort::make()->makeSendRight());
+        auto token = from.empty() ? daemon("com.varnel.alertd") : process(from)->auditToken();
+        auto reply = call(kHTMainServiceName, request.build(), token);
+        EXPECT_TRUE(reply);
+        return reply ? reply->result() : -1;
+    };
+    auto controller = HTMiniAlertController::sharedInstance();
+    EXPECT_EQ(notes(2000031, kContextsBehind), 0);
+    EXPECT_FALSE(controller->isPresenterRecorded(kContextsBehind));
+    EXPECT_EQ(notes(2000031, kContextsFront), 0);
+    EXPECT_TRUE(controller->isPresenterRecorded(kContextsFront));
+    for (int identifier : {2000031, 2000032, 2000033})
+        EXPECT_EQ(notes(identifier, ""), 0) << identifier;
+    EXPECT_TRUE(controller->isPresenterRecorded(kContextsFront));
+    EXPECT_EQ(notes(2000032, kContextsFront), 0);
+    EXPECT_EQ(notes(2000033, kContextsFront), 0);
+    EXPECT_FALSE(controller->isPresenterRecorded(kContextsFront));
 }
 
 } // namespace

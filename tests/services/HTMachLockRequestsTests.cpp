@@ -1,11 +1,20 @@
 #include "services/HTMachServicesTestCase.h"
 
+#include "alerts/HTAlert.h"
 #include "core/HTDefaults.h"
+#include "core/HTPluginManager.h"
+#include "foundation/FNLog.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTPasscodeEntryAlertViewController.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
+#include "support/HTTestPlugins.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +32,22 @@ protected:
         return reply ? reply->result() : -1;
     }
     static std::shared_ptr<HTUIBiometricEventMonitor> monitor() { return HTUIBiometricEventMonitor::sharedInstance(); }
+    int enableBundle(bool enable, const std::string& name, const FNValue& context, const std::shared_ptr<GWAuditToken>& from)
+    {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000029).uint8(enable).string(name).propertyList(context).build(), from);
+        EXPECT_TRUE(reply);
+        return reply ? reply->result() : -1;
+    }
+    static std::shared_ptr<HTLockScreenPluginController> plugins()
+    {
+        return HTLockScreenManager::sharedInstance()->lockScreenViewController()->pluginController();
+    }
+};
+
+// The lock-screen plug-in the requests below enable.
+class HTLockRequestPlugin : public HTAwayViewPluginController {
+public:
+    std::int32_t pluginPriority() const override { return 1; }
 };
 
 // Kind 0 turns matching off and kind 1 its cancellation while the client's port lives; kind 2 is
@@ -77,6 +102,57 @@ TEST_F(HTMachLockRequestsTest, LockDeviceLocksAndLimitsOnlyWithAPasscode)
     runTransitions();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+}
+
+// A daemon enables and disables a lock-screen plug-in bundle, its context carrying what the
+// daemon gave; an application that is no system application needs the entitlement, and its
+// context starts with its bundle identifier.
+TEST_F(HTMachLockRequestsTest, LockScreenBundlesFromOtherProcesses)
+{
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = "RequestedPlugin";
+    principal->rootViewController = [] { return std::make_shared<HTLockRequestPlugin>(); };
+    HTInstallCompiledInPlugin("RequestedPlugin.lockbundle", principal);
+    SHProcessManager::sharedInstance()->setEntitlementsForBundleIdentifier(
+        "com.example.trailmap", FNValue::dictionary({{"com.varnel.hearth.activateawayviewplugins", true}}));
+    launch("com.example.puzzler");
+    launch("com.example.trailmap");
+    ASSERT_EQ(call(kHTMainServiceName, MPRequestBuilder(2000036).int32(0).build(), daemon("com.varnel.findmy"))->result(), 0);
+    runTransitions();
+
+    EXPECT_EQ(enableBundle(true, "RequestedPlugin", FNValue::dictionary({{"route", 7}}), daemon("com.varnel.navd")), 0);
+    runUntilIdle();
+    ASSERT_EQ(plugins()->activePluginBundleName(), std::optional<std::string>("RequestedPlugin"));
+    auto plugin = plugins()->activePlugin();
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(plugin->activationContext(), FNValue::dictionary({{"route", 7}}));
+    EXPECT_EQ(enableBundle(false, "RequestedPlugin", FNValue(), daemon("com.varnel.navd")), 0);
+    runUntilIdle();
+    EXPECT_FALSE(plugins()->activePluginBundleName());
+
+    FNLogCapture log;
+    EXPECT_EQ(enableBundle(true, "RequestedPlugin", FNValue(), process("com.example.puzzler")->auditToken()), 5);
+    EXPECT_TRUE(log.contains("Entitlement com.varnel.hearth.activateawayviewplugins required to use _HTXXEnableLockScreenBundle"));
+    EXPECT_FALSE(plugins()->activePluginBundleName());
+
+    EXPECT_EQ(enableBundle(true, "RequestedPlugin", FNValue::dictionary({{"HTApplicationBundleIdentifierKey", "given"}}),
+                           process("com.example.trailmap")->auditToken()),
+              0);
+    runUntilIdle();
+    plugin = plugins()->activePlugin();
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(plugin->activationContext(), FNValue::dictionary({{"HTApplicationBundleIdentifierKey", "given"}}))
+        << "the client's entries override";
+}
+
+// An unlock asked for by another process brings up the passcode entry.
+TEST_F(HTMachLockRequestsTest, RequestedUnlockShowsThePasscodeEntry)
+{
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000035).build(), daemon("com.varnel.wallet"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    runTransitions();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTPasscodeEntryAlertViewController>(HTWorkspaceActiveAlert()));
 }
 
 } // namespace

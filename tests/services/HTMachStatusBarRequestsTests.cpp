@@ -2,6 +2,8 @@
 
 #include "services/HTMachServices.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "telephony/TYRegistration.h"
+#include "statusbar/HTStatusBarData.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "toolkit/PWStatusBarData.h"
 
@@ -16,6 +18,15 @@ protected:
         auto reply = call(kHTMainServiceName, MPRequestBuilder(2000025).int32(flag).build(), from);
         EXPECT_TRUE(reply);
         runUntilIdle();
+        runUntilIdle();
+        return reply ? reply->result() : -1;
+    }
+    static const PWStatusBarData& record() { return HTStatusBarStateAggregator::sharedInstance()->_statusBarData(); }
+    static bool activityShows() { return record().itemIsEnabled[kHTStatusBarItemActivity] != 0; }
+    int setProgress(MPRequestBuilder request, const std::shared_ptr<GWAuditToken>& from)
+    {
+        auto reply = call(kHTMainServiceName, request.build(), from);
+        EXPECT_TRUE(reply);
         runUntilIdle();
         return reply ? reply->result() : -1;
     }
@@ -46,6 +57,43 @@ TEST_F(HTMachStatusBarRequestsTest, TwoDaemonsHoldTheSyncIndicatorApart)
     EXPECT_FALSE(syncing());
     EXPECT_EQ(setSync(stranger_, true), 5);
     EXPECT_FALSE(syncing());
+}
+
+// The application in front shows its progress in the status bar, named there, counted by its own
+// requests; a daemon holds another application's progress while it runs, an unknown identifier is
+// refused; the application's exit ends its progress.
+TEST_F(HTMachStatusBarRequestsTest, ProgressOfTheApplicationInFront)
+{
+    constexpr const char* kFront = "com.varnel.notes";
+    // Progress shows only where the network can be used.
+    TYSimulatedRadio::sharedInstance()->reportDataStatus(FNValue::dictionary(
+        {{kTYRegistrationDataIndicator, kTYRegistrationDataIndicator4G}, {kTYRegistrationRadioAccessTechnology, kTYRegistrationRadioAccessTechnologyLTE}}));
+    runUntilIdle();
+    launch(kFront);
+    auto front = process(kFront)->auditToken();
+    ASSERT_FALSE(activityShows());
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000022).int32(1), front), 0);
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000022).int32(1), front), 0);
+    EXPECT_TRUE(activityShows());
+    EXPECT_STREQ(record().activityDisplayId, kFront);
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000022).int32(0), front), 0);
+    EXPECT_TRUE(activityShows()) << "one request still stands";
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000022).int32(0), front), 0);
+    EXPECT_FALSE(activityShows());
+
+    auto syncer = HTStartEntitledDaemon("com.varnel.notes.sync");
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000023).string(kFront).int32(1), syncer->auditToken()), 0);
+    EXPECT_TRUE(activityShows());
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000023).string("com.varnel.unknown").int32(1), syncer->auditToken()), 5);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(syncer, SHApplicationProcessExitContext::kExitReasonVoluntary);
+    runUntilIdle();
+    runUntilIdle();
+    EXPECT_FALSE(activityShows()) << "the daemon's hold ends with it";
+
+    EXPECT_EQ(setProgress(MPRequestBuilder(2000022).int32(1), front), 0);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(process(kFront), SHApplicationProcessExitContext::kExitReasonVoluntary);
+    runTransitions();
+    EXPECT_FALSE(app(kFront)->showsProgress());
 }
 
 } // namespace

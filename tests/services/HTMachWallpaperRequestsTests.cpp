@@ -12,6 +12,7 @@
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 #include "support/HTTestImages.h"
+#include "surfaces/SFSurface.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
 
@@ -101,6 +102,51 @@ TEST_F(HTMachWallpaperRequestsTest, ArchivedPictureBecomesTheWallpaper)
     EXPECT_TRUE(log.contains("Error unarchiving wallpaper image: not an archive"));
     EXPECT_TRUE(log.contains("Error unarchiving wallpaper image: class FNURL is not an image class"));
     EXPECT_EQ(setImage(FNData(), 3), (std::pair{0, false}));
+}
+
+// A picture drawn in a shared surface becomes the lock-screen wallpaper at the screen's scale; a
+// right that names no surface, or one already gone, sets nothing and is still answered 0.
+TEST_F(HTMachWallpaperRequestsTest, SharedSurfaceBecomesTheWallpaper)
+{
+    auto setSurface = [&](std::shared_ptr<MPSendRight> right, std::uint8_t variants = 1) {
+        auto reply = call(kHTMainServiceName,
+                          MPRequestBuilder(2000098).port(std::move(right)).uint8(variants).float32(0).float32(1).float32(0).float32(0)
+                              .float32(0).float32(0).uint8(0).uint8(1).uint8(0).float64(0).string("Surface").build(),
+                          daemon("com.varnel.photos"));
+        EXPECT_TRUE(reply);
+        runUntilIdle();
+        return reply ? std::pair{reply->result(), reply->word(0) != 0} : std::pair{-1, false};
+    };
+    auto surface = SFSurface::surfaceWithPixelSize(40, 60);
+    GXContext(surface->drawingImage(), GXContext::InPlace{}).fill(kRequestedWallpaperColor);
+    auto home = configuration(1);
+    EXPECT_EQ(setSurface(surface->createMachPort()), (std::pair{0, true}));
+    auto lock = configuration(0);
+    ASSERT_TRUE(lock && lock->wallpaperImage());
+    EXPECT_EQ(lock->wallpaperImage()->scale(), HTScreenScaleOrOne());
+    EXPECT_NEAR(lock->wallpaperImage()->pixelAt(10, 10).green, kRequestedWallpaperColor.green, 0.01);
+    EXPECT_EQ(lock->wallpaperOptions()->name(), "Surface");
+    EXPECT_EQ(configuration(1), home) << "only the lock screen was asked for";
+
+    // On the home screen too, the right way up: the band drawn at the surface's top shows at the
+    // screen's top.
+    {
+        GXContext context(surface->drawingImage(), GXContext::InPlace{});
+        context.fillRect(FNRect::make(0, 0, 40, 20), {0.9, 0.1, 0.1, 1});
+    }
+    EXPECT_EQ(setSurface(surface->createMachPort(), 2), (std::pair{0, true}));
+    auto screenImage = HTRenderScreenToTestImage("wallpaper-request-surface-home", 1);
+    ASSERT_TRUE(screenImage);
+    EXPECT_NEAR(screenImage->pixelAt(6, screenImage->pixelHeight() / 8).red, 0.9, 0.15);
+    EXPECT_NEAR(screenImage->pixelAt(6, screenImage->pixelHeight() * 3 / 4).green, kRequestedWallpaperColor.green, 0.15);
+    EXPECT_EQ(configuration(0), lock);
+
+    auto stranger = MPPort::make();
+    EXPECT_EQ(setSurface(stranger->makeSendRight()), (std::pair{0, false}));
+    auto right = surface->createMachPort();
+    surface.reset();
+    EXPECT_EQ(setSurface(right), (std::pair{0, false}));
+    EXPECT_EQ(configuration(0), lock);
 }
 
 // Two clients' suspensions with different reasons keep the wallpaper still until both ports have

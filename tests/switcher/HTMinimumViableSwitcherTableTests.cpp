@@ -10,6 +10,10 @@
 #include "settings/HTRootSettings.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTMinimumViableSwitcherTableViewController.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWTableViewRowAction.h"
+#include "toolkit/PWTouchInjector.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 
 #include <gtest/gtest.h>
@@ -66,12 +70,29 @@ TEST_F(HTMinimumViableSwitcherTableTest, SuggestionSectionAndKill)
     ASSERT_TRUE(table()->temporaryAppView());
     EXPECT_TRUE(table()->temporaryAppView()->isHidden());
 
+    // A finger swipes a row aside, resting before the lift.
     auto rows = table()->tableView();
-    EXPECT_EQ(rows->swipeRowAtIndexPathFromTouch(FNIndexPath({0, 0})), std::nullopt);
-    EXPECT_EQ(rows->swipeRowAtIndexPathFromTouch(FNIndexPath({1, 0})), std::nullopt);
-    EXPECT_EQ(rows->swipeRowAtIndexPathFromTouch(FNIndexPath({1, 2})), std::optional<std::string>("Kill"));
+    PWTouchInjector finger;
+    auto swipe = [&](std::size_t section, std::size_t row) {
+        auto cell = rows->cellForRowAtIndexPath(FNIndexPath({section, row}));
+        FN_ASSERT(cell, "the row shows");
+        const FNPoint end = cell->convertPointToView({cell->bounds().maxX() - 20, cell->bounds().midY()}, nullptr);
+        finger.perform({{0, PWTouchInjector::Action::Down, end},
+                        {0.05, PWTouchInjector::Action::Move, {end.x - 70, end.y}},
+                        {0.1, PWTouchInjector::Action::Move, {end.x - 140, end.y}},
+                        {0.5, PWTouchInjector::Action::Up, {end.x - 140, end.y}}});
+        advance(1);
+        runUntilIdle();
+        return cell;
+    };
+    EXPECT_FALSE(swipe(0, 0)->isShowingRowActions()) << "the suggestion";
+    EXPECT_FALSE(swipe(1, 0)->isShowingRowActions()) << "the home screen";
+    auto notes = swipe(1, 2);
+    ASSERT_TRUE(notes->isShowingRowActions());
+    ASSERT_EQ(notes->rowActions().size(), 1u);
+    EXPECT_EQ(notes->rowActions()[0]->title(), std::optional<std::string>("Kill"));
     ASSERT_TRUE(process(kNotes));
-    rows->tapDeleteConfirmationButton();
+    finger.tapAtPoint(notes->convertPointToView({notes->bounds().maxX() - notes->rowActionsWidth() / 2, notes->bounds().midY()}, nullptr));
     runTransitions();
     EXPECT_FALSE(process(kNotes));
     EXPECT_EQ(table()->rowTexts(),

@@ -9,6 +9,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
+#include "toolkit/PWImageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTReduceMotionDeckSwitcherViewController.h"
 #include "toolkit/PWAccessibility.h"
@@ -134,9 +135,28 @@ TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
     EXPECT_NEAR(visibleX(notesCard), 0, 0.5);
     EXPECT_NEAR(visibleX(mapsCard), 253.125, 0.5);
     EXPECT_NEAR(visibleX(homeCard), 506.25, 0.5);
-    // Only the middle card is named.
-    EXPECT_FLOAT_EQ(notesCard->titleOpacity(), 1);
-    EXPECT_FLOAT_EQ(mapsCard->titleOpacity(), 0);
+    // The cards carry no names of their own: the row above the middle card names it, the others'
+    // rows faded out, the home card none; one shadow lies under all the cards, each card's own
+    // clipped by the card behind it.
+    for (const auto& card : {mapsCard, notesCard, homeCard})
+        EXPECT_FLOAT_EQ(card->titleOpacity(), 0);
+    auto notesRow = deck()->_iconTitleContainerForDisplayItem(reduceMotionDeckApp(kReduceMotionDeckNotes));
+    auto mapsRow = deck()->_iconTitleContainerForDisplayItem(reduceMotionDeckApp(kReduceMotionDeckMaps));
+    ASSERT_TRUE(notesRow && mapsRow);
+    EXPECT_FALSE(deck()->_iconTitleContainerForDisplayItem(HTDisplayItem::homeScreenDisplayItem()));
+    EXPECT_EQ(notesRow->alpha(), 1);
+    EXPECT_EQ(mapsRow->alpha(), 0);
+    EXPECT_EQ(notesRow->frame(), mapsRow->frame());
+    EXPECT_NEAR(notesRow->frame().width(), 0.75 * 375, 1);
+    EXPECT_NEAR(notesRow->frame().maxY(), (667 - 0.75 * 667) / 2 - 8, 0.5) << "8 points above the middle card";
+    EXPECT_EQ(notesRow->superview(), deck()->view());
+    ASSERT_TRUE(deck()->outerShadowView() && deck()->outerShadowView()->image());
+    EXPECT_EQ(deck()->outerShadowView()->superview(), scroll);
+    EXPECT_EQ(scroll->subviews().front(), deck()->outerShadowView());
+    EXPECT_GT(deck()->outerShadowView()->frame().width(), 2 * 0.75 * 375);
+    EXPECT_TRUE(homeCard->shouldClipShadow());
+    EXPECT_FALSE(homeCard->shadowClippingFrame().isEmpty()) << "Maps lies behind the home card";
+    EXPECT_TRUE(notesCard->shadowClippingFrame().isEmpty()) << "nothing lies behind the oldest card";
     ASSERT_TRUE(HTRenderScreenToTestImage("reduce-motion-deck-phone", 1));
 
     // A finger to the leading side pages the deck on by one card: Maps comes to the middle and
@@ -147,8 +167,8 @@ TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
     EXPECT_NEAR(visibleX(mapsCard), 0, 0.5);
     EXPECT_NEAR(visibleX(notesCard), -30, 0.5);
     EXPECT_EQ(notesCard->alpha(), 1);
-    EXPECT_FLOAT_EQ(mapsCard->titleOpacity(), 1);
-    EXPECT_FLOAT_EQ(notesCard->titleOpacity(), 0);
+    EXPECT_EQ(mapsRow->alpha(), 1);
+    EXPECT_EQ(notesRow->alpha(), 0);
 
     // One more pages on to the home card: Maps stops 30 before the edge, and the oldest card,
     // stopped there too under it, no longer shows.

@@ -4,9 +4,11 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "compositing/GXImage.h"
+#include "device/HTOrientationLockManager.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTOrientationTransformWrapperView.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
@@ -124,6 +126,39 @@ TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageStyles)
     ASSERT_TRUE(suggestion);
     auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 375, 667), suggestion);
     EXPECT_EQ(page->wallpaperStyle(), app(kPuzzler)->wallpaperStyle());
+    ASSERT_TRUE(page->appView());
+    EXPECT_EQ(page->appView()->application(), app(kPuzzler));
+    EXPECT_EQ(page->resultingOrientation(), 1);
+    EXPECT_FALSE(missing->appView());
+    page->invalidate();
+}
+
+// With rotation locked to portrait while the interface stands in landscape, the page's picture of
+// the application is made in portrait and turned into the landscape page.
+TEST_F(HTSwitcherAppSuggestionShellTest, SlideUpPageTurnsALockedApplication)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    runTransitions();
+    HTOrientationLockManager::sharedInstance()->lock();
+    runUntilIdle();
+    auto state = HTMainDisplaySceneManager::sharedInstance()->layoutController()->layoutState();
+    ASSERT_EQ(state->interfaceOrientation(), 3);
+    ASSERT_EQ(HTOrientationLockManager::sharedInstance()->userLockOrientation(), 1);
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto suggestion = HTAppSuggestionManager::sharedInstance()->currentSuggestedApp();
+    ASSERT_TRUE(suggestion);
+    auto page = HTSwitcherAppSuggestionSlideUpView::make(FNRect::make(0, 0, 667, 375), suggestion);
+    page->setOrientation(3);
+    page->layoutIfNeeded();
+    EXPECT_EQ(page->resultingOrientation(), 1);
+    ASSERT_TRUE(page->appView() && page->appViewLayoutWrapper());
+    EXPECT_EQ(page->appView()->referenceSize(), (FNSize{375, 667}));
+    EXPECT_EQ(page->appViewLayoutWrapper()->containerOrientation(), 3);
+    EXPECT_EQ(page->appViewLayoutWrapper()->contentOrientation(), 1);
+    EXPECT_EQ(page->desiredWallpaperOrientation(), 1);
+    page->invalidate();
 }
 
 // On a phone turned to landscape the banner is the single line, 32 points seen of a 43.5-point
@@ -145,4 +180,70 @@ TEST_F(HTSwitcherAppSuggestionShellTest, LandscapePhoneGetsTheSingleLineBanner)
     EXPECT_EQ(banner->frame().height(), 43.5);
     EXPECT_EQ(banner->frame().maxY(), controller->view()->bounds().maxY() + 11.5);
     EXPECT_EQ(banner->descriptionLabel()->text(), " \u2013 From Office");
+}
+
+// A finger drags the banner up: mid-way the banner has widened to the full width and a new
+// suggestion waits; let go short and slow the page slides back, nothing opens and the waiting
+// suggestion takes the banner; drawn far up and let go, the page comes on up and the application
+// opens.
+TEST_F(HTSwitcherAppSuggestionShellTest, DraggingTheBannerUp)
+{
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller && controller->currentBottomBanner());
+    const FNRect bounds = controller->view()->bounds();
+    const auto first = controller->bestAppSuggestion();
+    auto banner = controller->currentBottomBanner();
+    const FNPoint start = banner->convertPointToView({banner->bounds().midX(), 20}, nullptr);
+
+    PWTouchInjector fingers;
+    int finger = fingers.touchDownAtPoint(start);
+    for (double up : {10.0, 30.0, 0.15 * bounds.height()}) {
+        advance(0.05);
+        fingers.moveTouchToPoint(finger, {start.x, start.y - up});
+    }
+    ASSERT_TRUE(controller->slideUpPageView());
+    EXPECT_NEAR(controller->progressPresented(), 0.15, 0.01);
+    EXPECT_EQ(banner->frame().width(), bounds.width());
+    EXPECT_EQ(controller->slideUpPageView()->frame().width(), bounds.width());
+    ASSERT_TRUE(HTRenderScreenToTestImage("switcher-suggestion-dragged", 1));
+    UYBestAppSuggestion::Fields fields;
+    fields.uniqueIdentifier = "later";
+    fields.bundleIdentifier = kMaps;
+    fields.originatingDeviceName = "Office";
+    UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+    runUntilIdle();
+    EXPECT_EQ(controller->bestAppSuggestion(), first) << "held while the finger is on the banner";
+
+    // Back down to a twentieth of the way, resting before the lift: it falls back.
+    advance(0.05);
+    fingers.moveTouchToPoint(finger, {start.x, start.y - 0.05 * bounds.height()});
+    advance(0.5);
+    fingers.liftTouch(finger);
+    advance(2);
+    runUntilIdle();
+    EXPECT_FALSE(controller->slideUpPageView());
+    EXPECT_FALSE(controller->isFullyPresented());
+    EXPECT_EQ(controller->progressPresented(), 0);
+    ASSERT_TRUE(controller->bestAppSuggestion());
+    EXPECT_EQ(controller->bestAppSuggestion()->bundleIdentifier(), kMaps);
+    ASSERT_TRUE(HTMainSwitcherViewController::sharedInstance()->isVisible());
+    advance(1);
+    runUntilIdle();
+    banner = controller->currentBottomBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->frame(), FNRect::make(7, bounds.maxY() - 43, bounds.width() - 14, 54.5));
+
+    // Half-way up and let go at rest: it goes on up and Maps opens.
+    const FNPoint again = banner->convertPointToView({banner->bounds().midX(), 20}, nullptr);
+    fingers.perform({{0, PWTouchInjector::Action::Down, again},
+                     {0.05, PWTouchInjector::Action::Move, {again.x, again.y - 20}},
+                     {0.1, PWTouchInjector::Action::Move, {again.x, again.y - bounds.height() / 2}},
+                     {0.6, PWTouchInjector::Action::Up, {again.x, again.y - bounds.height() / 2}}});
+    waitFor([&] { return controller->isFullyPresented(); });
+    EXPECT_EQ(controller->slideUpPageView()->frame(), bounds);
+    waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
 }

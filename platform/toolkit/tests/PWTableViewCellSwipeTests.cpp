@@ -1,35 +1,20 @@
 #include "toolkit/PWTableViewCell.h"
 
-#include "foundation/FNClock.h"
-#include "foundation/FNRunLoopTesting.h"
-#include "foundation/FNTemporaryDevice.h"
+#include "PWSwipeTestSupport.h"
 #include "foundation/FNUserDefaults.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWTableViewRowAction.h"
-#include "toolkit/PWTouchInjector.h"
-#include "toolkit/PWWindow.h"
-#include "toolkit/_PWTableViewCellActionButton.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using Action = PWTouchInjector::Action;
 using Step = PWTouchInjector::Step;
 
-// A button of a fixed width, so the row's action area is easy to reckon with.
-class FixedWidthButton : public _PWTableViewCellActionButton {
-public:
-    FNSize sizeThatFits(FNSize size) const override { return {60, size.height}; }
-};
-
 // A 320 × 80 row at y 100 of a shown window, with two actions of 60 points each.
-class PWTableViewCellSwipeTest : public testing::Test {
+class PWTableViewCellSwipeTest : public PWSwipeTestCase {
 protected:
     void SetUp() override
     {
-        window_->setFrame(FNRect::make(0, 0, 320, 568));
-        window_->setHidden(false);
         cell_->setFrame(FNRect::make(0, 100, 320, 80));
         window_->addSubview(cell_);
         std::vector<std::shared_ptr<PWTableViewRowAction>> actions;
@@ -39,29 +24,14 @@ protected:
                 [this](const std::shared_ptr<PWTableViewRowAction>& chosen, const std::shared_ptr<FNIndexPath>& path) {
                     chosen_.push_back(*chosen->title() + "@" + std::to_string(path->indexAtPosition(1)));
                 });
-            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<FixedWidthButton>(2));
+            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<PWFixedWidthActionButton>(2));
             actions.push_back(action);
         }
         cell_->setRowActionsForIndexPath(actions, FNIndexPath::indexPathWithIndexes({0, 4}));
         cell_->layoutIfNeeded();
     }
-    // A drag from x 300 on the row to the left by the distance, quick (a fling) or resting before the lift.
-    static std::vector<Step> drag(double distance, bool quick, double y = 140)
-    {
-        return {{0, Action::Down, {300, y}},
-                {0.05, Action::Move, {300 - distance / 2, y}},
-                {0.1, Action::Move, {300 - distance, y}},
-                {quick ? 0.1 : 0.5, Action::Up, {300 - distance, y}}};
-    }
-    void settle()
-    {
-        FNRunLoopTesting::advanceTimeForTesting(1);
-        FNRunLoopTesting::runUntilIdleForTesting();
-    }
+    static std::vector<Step> drag(double distance, bool quick, double y = 140) { return leftDrag(distance, quick, y); }
 
-    FNTemporaryDevice device_;
-    FNVirtualClockScope clock_;
-    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
     std::shared_ptr<PWTableViewCell> cell_ = std::make_shared<PWTableViewCell>(0, "row");
     std::vector<std::string> chosen_;
     PWTouchInjector panel_;

@@ -1,25 +1,13 @@
 #include "toolkit/PWTableView.h"
 
-#include "foundation/FNClock.h"
-#include "foundation/FNRunLoopTesting.h"
-#include "foundation/FNTemporaryDevice.h"
+#include "PWSwipeTestSupport.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTableViewRowAction.h"
-#include "toolkit/PWTouchInjector.h"
-#include "toolkit/PWWindow.h"
-#include "toolkit/_PWTableViewCellActionButton.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-class PWSwipeActionsTestButton : public _PWTableViewCellActionButton {
-public:
-    FNSize sizeThatFits(FNSize size) const override { return {60, size.height}; }
-};
 
 // Twelve rows of 80 points; every row but the third may be edited and offers two actions.
 class PWSwipeActionsTestSource : public PWTableViewDataSource {
@@ -44,7 +32,7 @@ public:
                 [this, row](const std::shared_ptr<PWTableViewRowAction>& chosen, const std::shared_ptr<FNIndexPath>&) {
                     events.push_back(*chosen->title() + " " + std::to_string(row));
                 });
-            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<PWSwipeActionsTestButton>(2));
+            action->setButton(_PWTableViewCellActionButton::actionButtonWithStyle<PWFixedWidthActionButton>(2));
             actions.push_back(action);
         }
         return actions;
@@ -60,12 +48,10 @@ public:
     std::vector<std::string> events;
 };
 
-class PWTableViewSwipeActionsTest : public testing::Test {
+class PWTableViewSwipeActionsTest : public PWSwipeTestCase {
 protected:
     void SetUp() override
     {
-        window_->setFrame(FNRect::make(0, 0, 320, 568));
-        window_->setHidden(false);
         table_->setFrame(FNRect::make(0, 0, 320, 568));
         table_->setDataSource(source_);
         window_->addSubview(table_);
@@ -79,22 +65,10 @@ protected:
     // A finger drags across the row from its right, resting before the lift.
     void swipeRow(std::size_t row)
     {
-        const double y = 80.0 * row + 40;
-        fingers_.perform({{0, PWTouchInjector::Action::Down, {300, y}},
-                          {0.05, PWTouchInjector::Action::Move, {240, y}},
-                          {0.1, PWTouchInjector::Action::Move, {160, y}},
-                          {0.5, PWTouchInjector::Action::Up, {160, y}}});
+        fingers_.perform(leftDrag(140, false, 80.0 * row + 40));
         settle();
     }
-    void settle()
-    {
-        FNRunLoopTesting::advanceTimeForTesting(1);
-        FNRunLoopTesting::runUntilIdleForTesting();
-    }
 
-    FNTemporaryDevice device_;
-    FNVirtualClockScope clock_;
-    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
     std::shared_ptr<PWTableView> table_ = std::make_shared<PWTableView>();
     std::shared_ptr<PWSwipeActionsTestSource> source_ = std::make_shared<PWSwipeActionsTestSource>();
     PWTouchInjector fingers_;
@@ -140,4 +114,52 @@ TEST_F(PWTableViewSwipeActionsTest, AnOpenRowClosesForAnotherSwipeOrAScroll)
     EXPECT_GT(table_->contentOffset().y, 0) << "the table scrolled";
     EXPECT_EQ(cell(1), open) << "still on screen";
     EXPECT_FALSE(open->isShowingRowActions());
+}
+
+namespace {
+
+// Four rows that offer no actions of their own; the odd ones may be deleted.
+class PWSwipeToDeleteTestSource : public PWTableViewDataSource {
+public:
+    std::size_t numberOfSectionsInTableView(PWTableView&) override { return 1; }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t) override { return 4; }
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView&, const FNIndexPath&) override
+    {
+        return std::make_shared<PWTableViewCell>(0, "row");
+    }
+    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return 80; }
+    bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override { return indexPath.indexAtPosition(1) % 2; }
+    std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return "Remove"; }
+    void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int style, const FNIndexPath& indexPath) override
+    {
+        commits.push_back(std::to_string(style) + " " + std::to_string(indexPath.indexAtPosition(1)));
+    }
+    std::vector<std::string> commits;
+};
+
+} // namespace
+
+// A row that may be deleted and offers no actions swipes onto its delete confirmation, and a tap
+// on it commits the delete; outside those rows, and in editing mode, rows do not swipe.
+TEST_F(PWTableViewSwipeActionsTest, RowsWithoutActionsSwipeToDelete)
+{
+    auto source = std::make_shared<PWSwipeToDeleteTestSource>();
+    table_->setDataSource(source);
+    table_->reloadData();
+    table_->layoutIfNeeded();
+    swipeRow(0);
+    EXPECT_FALSE(cell(0)->isShowingRowActions());
+    swipeRow(1);
+    ASSERT_TRUE(cell(1)->isShowingRowActions());
+    ASSERT_EQ(cell(1)->rowActions().size(), 1u);
+    EXPECT_EQ(cell(1)->rowActions()[0]->title(), std::optional<std::string>("Remove"));
+    EXPECT_EQ(cell(1)->rowActions()[0]->style(), PWTableViewRowAction::Destructive);
+    fingers_.tapAtPoint({320 - cell(1)->rowActionsWidth() / 2, 120});
+    settle();
+    EXPECT_EQ(source->commits, (std::vector<std::string>{"1 1"}));
+
+    table_->setEditing(true);
+    swipeRow(3);
+    EXPECT_FALSE(cell(3)->isShowingRowActions());
+    EXPECT_EQ(source->commits.size(), 1u);
 }
