@@ -6,8 +6,10 @@
 #include "toolkit/PWApplication.h"
 
 HTAlertWindow::HTAlertWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<HTAlertWindowViewController> rootViewController,
-                             std::string debugName, std::shared_ptr<SHScene> scene)
-    : HTWindow(HTWindowClass::of<HTAlertWindow>(), screen, nullptr, std::move(debugName), rootViewController, std::move(scene)),
+                             std::string debugName, std::shared_ptr<SHScene> scene,
+                             std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy)
+    : HTWindow(HTWindowClass::of<HTAlertWindow>(), screen, std::move(layoutStrategy), std::move(debugName), rootViewController,
+               std::move(scene)),
       alertWindowController_(std::move(rootViewController))
 {
     if (!screen)

@@ -22,7 +22,8 @@ public:
 class HTAlertWindow : public HTWindow, public HTAlertWindowViewControllerDelegate {
 public:
     HTAlertWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<HTAlertWindowViewController> rootViewController,
-                  std::string debugName, std::shared_ptr<SHScene> scene);
+                  std::string debugName, std::shared_ptr<SHScene> scene,
+                  std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy = nullptr);
     ~HTAlertWindow() override;
     // Made and owned, its controller installed.
     static std::shared_ptr<HTAlertWindow> withScreenRootViewControllerDebugNameScene(

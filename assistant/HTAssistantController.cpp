@@ -1,5 +1,8 @@
 #include "assistant/HTAssistantController.h"
 
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+
 #include "applications/HTActivationSettings.h"
 #include "assistant/HTAssistantWindow.h"
 #include "assistant/HTUIPluginManager.h"
@@ -141,7 +144,11 @@ bool HTAssistantController::instanceShouldEnterAssistant() const
 bool HTAssistantController::instanceIsAssistantViewVisible(int viewType) const
 {
     const bool main = isPluginVisible();
-    const bool car = launchedInAuriga_;
+    // The car screen may have taken its assistant down itself (a lock-out, the screen going).
+    auto carManager = launchedInAuriga_ ? HTAurigaScreenManager::sharedInstanceIfExists() : nullptr;
+    auto carScreen = carManager ? carManager->currentScreenController() : nullptr;
+    const bool car = carScreen && (carScreen->vesperState() == HTAurigaScreenController::VesperPresenting ||
+                                   carScreen->vesperState() == HTAurigaScreenController::VesperPresented);
     switch (viewType) {
     case HTAssistantViewTypeMainScreen: return main;
     case HTAssistantViewTypeAurigaScreen: return car;
@@ -257,9 +264,18 @@ bool HTAssistantController::uiPluginWantsActivationForEventCompletion(HTUIPlugin
         return false;
     }
     if (event >= kHTAssistantCarEventFirst && event <= kHTAssistantCarEventLast) {
-        // Nothing shows the assistant on a car screen yet.
-        FNLog("Assistant cannot present on the car screen for event %d", event);
-        finish(false);
+        auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+        auto car = manager ? manager->currentScreenController() : nullptr;
+        auto carContext = std::make_shared<HTUIPluginActivationContext>(event);
+        carContext->setScreen(car ? car->screen() : nullptr);
+        auto carView = car && car->screen() ? plugin.viewControllerForActivationContext(carContext) : nullptr;
+        if (!carView || !car->presentVesperViewController(true, carView)) {
+            FNLog("Assistant cannot present on the car screen for event %d", event);
+            finish(false);
+            return true;
+        }
+        launchedInAuriga_ = true;
+        finish(true);
         return true;
     }
     auto context = std::make_shared<HTUIPluginActivationContext>(event);
@@ -295,8 +311,22 @@ void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryC
     bool started = false;
     if ((viewType == HTAssistantViewTypeAurigaScreen || viewType == HTAssistantViewTypeBoth) && launchedInAuriga_ &&
         !dismissingReasons_.contains(kHTAssistantAurigaScreenReason)) {
-        // No car presentation exists to take the completion over.
-        launchedInAuriga_ = false;
+        auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+        auto car = manager ? manager->currentScreenController() : nullptr;
+        if (car) {
+            dismissingReasons_.insert(kHTAssistantAurigaScreenReason);
+            std::weak_ptr<HTAssistantController> weak = std::static_pointer_cast<HTAssistantController>(shared_from_this());
+            car->dismissVesperWithAnimationFactoryCompletion(animation == 0 ? 0 : 1, factory, [weak, wrapped] {
+                if (auto self = weak.lock()) {
+                    self->dismissingReasons_.erase(kHTAssistantAurigaScreenReason);
+                    self->launchedInAuriga_ = false;
+                }
+                wrapped();
+            });
+            started = true;
+        } else {
+            launchedInAuriga_ = false;
+        }
     }
     if ((viewType == HTAssistantViewTypeMainScreen || viewType == HTAssistantViewTypeBoth) && isPluginVisible() &&
         !dismissingReasons_.contains(kHTAssistantMainScreenReason)) {

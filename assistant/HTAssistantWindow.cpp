@@ -97,7 +97,13 @@ void HTAssistantRootViewController::viewWillTransitionToSizeWithTransitionCoordi
 }
 
 HTAssistantWindow::HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::string debugName)
-    : HTWindow(HTWindowClass::of<HTAssistantWindow>(), screen, HTWindow::defaultLayoutStrategy(), std::move(debugName),
+    : HTAssistantWindow(screen, HTWindow::defaultLayoutStrategy(), std::move(debugName))
+{
+}
+
+HTAssistantWindow::HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy,
+                                     std::string debugName)
+    : HTWindow(HTWindowClass::of<HTAssistantWindow>(), screen, std::move(layoutStrategy), std::move(debugName),
                std::make_shared<HTAssistantRootViewController>(screen), nullptr)
 {
     setWindowLevel(PWHearthLockScreenWindowLevel + 6);

@@ -46,6 +46,9 @@ private:
 class HTAssistantWindow : public HTWindow {
 public:
     HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::string debugName);
+    // On a screen whose windows are placed by a strategy of their own (the car's).
+    HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy,
+                      std::string debugName);
 
     static bool ht_autorotates() { return true; }
     bool _isSecure() const override { return true; }

@@ -274,11 +274,3 @@ void HTAurigaNowPlayingController::_notifyTimedOut(const std::shared_ptr<std::fu
     notifyBlocks_.erase(found);
     (*block)(false);
 }
-
-void HTAurigaNowPlayingWindow::pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>&)
-{
-    for (const auto& press : presses)
-        if (press && press->type() == kBackPressType)
-            if (auto delegate = aurigaWindowDelegate_.lock())
-                delegate->aurigaWindowDidTriggerUnhandledBack(this);
-}

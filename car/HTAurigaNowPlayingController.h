@@ -3,6 +3,7 @@
 #include "core/HTWindow.h"
 #include "foundation/FNError.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWPress.h"
 #include "toolkit/PWViewController.h"
 
 #include <cstdint>
@@ -121,22 +122,34 @@ public:
     virtual void aurigaWindowDidTriggerUnhandledBack(PWWindow* window) = 0;
 };
 
-// The window of the car's now-playing view: it swallows presses, and each back press (type 7)
-// that ends becomes the delegate's unhandled back.
-class HTAurigaNowPlayingWindow : public HTWindow {
+// A car window that swallows the car's presses; each back press (type 7) that ends becomes its
+// delegate's unhandled back.
+template <typename Base> class HTAurigaBackForwardingWindow : public Base {
 public:
     static constexpr std::int64_t kBackPressType = 7;
-    using HTWindow::HTWindow;
+    using Base::Base;
 
     std::shared_ptr<HTAurigaWindowDelegate> aurigaWindowDelegate() const { return aurigaWindowDelegate_.lock(); }
     void setAurigaWindowDelegate(std::weak_ptr<HTAurigaWindowDelegate> delegate) { aurigaWindowDelegate_ = std::move(delegate); }
 
     // PWView: every press is consumed.
-    void pressesBegan(const Presses&, const std::shared_ptr<PWEvent>&) override {}
-    void pressesChanged(const Presses&, const std::shared_ptr<PWEvent>&) override {}
-    void pressesCancelled(const Presses&, const std::shared_ptr<PWEvent>&) override {}
-    void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
+    void pressesBegan(const typename Base::Presses&, const std::shared_ptr<PWEvent>&) override {}
+    void pressesChanged(const typename Base::Presses&, const std::shared_ptr<PWEvent>&) override {}
+    void pressesCancelled(const typename Base::Presses&, const std::shared_ptr<PWEvent>&) override {}
+    void pressesEnded(const typename Base::Presses& presses, const std::shared_ptr<PWEvent>&) override
+    {
+        for (const auto& press : presses)
+            if (press && press->type() == kBackPressType)
+                if (auto delegate = aurigaWindowDelegate_.lock())
+                    delegate->aurigaWindowDidTriggerUnhandledBack(this);
+    }
 
 private:
     std::weak_ptr<HTAurigaWindowDelegate> aurigaWindowDelegate_;
+};
+
+// The window of the car's now-playing view.
+class HTAurigaNowPlayingWindow : public HTAurigaBackForwardingWindow<HTWindow> {
+public:
+    using HTAurigaBackForwardingWindow<HTWindow>::HTAurigaBackForwardingWindow;
 };

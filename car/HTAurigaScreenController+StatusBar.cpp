@@ -1,10 +1,15 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 
+#include "alerts/HTAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTDeactivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "assistant/HTAssistantController.h"
 #include "core/HTUIController.h"
+#include "foundation/FNLog.h"
 #include "toolkit/PWStatusBar.h"
 
 namespace {
@@ -37,10 +42,15 @@ private:
     std::weak_ptr<HTAurigaScreenController> controller_;
 };
 
-void HTAurigaScreenStatusBarOpen(const std::shared_ptr<HTApplication>& application)
+// The car's alert in front is asked to go, and the application knows the car opened it.
+void HTAurigaScreenStatusBarOpen(const std::shared_ptr<HTApplication>& application, const std::shared_ptr<HTAlertManager>& alerts)
 {
-    if (application)
-        HTUIController::sharedInstance()->activateApplication(application);
+    if (!application)
+        return;
+    if (auto alert = alerts ? alerts->activeAlert() : nullptr)
+        alert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDismissalRequested);
+    application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAuriga);
+    HTUIController::sharedInstance()->activateApplication(application);
 }
 
 } // namespace
@@ -79,18 +89,28 @@ void HTAurigaScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
     auto applications = HTApplicationController::sharedInstanceIfExists();
     switch (buttonType) {
     case 0:
-        // The voice button's long press (action 2) waits for the assistant's plug-in activation.
-        if (action == 0 || action == 1)
+        if (action == 0 || action == 1) {
             _handleMenuEventAndTakeScreen(true);
+        } else if (action == 2) {
+            // A long press on the home button asks for the assistant.
+            auto assistant = HTAssistantController::sharedInstance();
+            if (assistant && assistant->pluginWantsActivationEventEventSourceInterval(7, 7, nullptr))
+                assistant->activatePluginForEventEventSourceContext(7, 7, FNValue());
+            else
+                FNLog("Not handling Auriga Vesper button because the assistantController didn't want it");
+        }
+        break;
+    case 1:
+        _collectAutocastDiagnostics();
         break;
     case 2:
-        HTAurigaScreenStatusBarOpen(applications ? applications->mobilePhone() : nullptr);
+        HTAurigaScreenStatusBarOpen(applications ? applications->mobilePhone() : nullptr, alertManager_);
         break;
     case 3:
-        HTAurigaScreenStatusBarOpen(applications ? applications->applicationWithBundleIdentifier(kHTAurigaScreenStatusBarMaps) : nullptr);
+        HTAurigaScreenStatusBarOpen(applications ? applications->applicationWithBundleIdentifier(kHTAurigaScreenStatusBarMaps) : nullptr,
+                                    alertManager_);
         break;
     default:
-        // Button 1 asks for the car's diagnostics, which are not collected here yet.
         break;
     }
 }

@@ -17,6 +17,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTStateSettings.h"
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertManager.h"
 #include "assistant/HTAssistantController.h"
 #include "core/Hearth.h"
 #include "core/HTSetupManager.h"
@@ -38,6 +39,7 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "medialink/MQMediaLink.h"
 #include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSystemApp.h"
 #include "toolkit/PWScreen.h"
 
@@ -131,6 +133,7 @@ void HTAurigaScreenController::_start()
         settings_->addKeyObserver(settingsObserver_);
     if (externalDevice_)
         externalDevice_->setDelegate(std::weak_ptr<AQExternalDeviceDelegate>(weak.lock()));
+    _observeBatteryLevel();
     auto center = FNNotificationCenter::defaultCenter();
     for (const char* name : {HTDevicePasscodeLockStateDidChangeNotification, HTDeviceBlockStateDidChangeNotification,
                              HTInStewardModeDidChangeNotification}) {
@@ -206,8 +209,12 @@ HTAurigaLockOutMode HTAurigaScreenController::_computedLockOutMode() const
     // A paired car is trusted with a passcode-locked phone.
     if (deviceLock && deviceLock->isPasscodeLocked() && !configuration_->isPairedVehicle())
         return HTAurigaLockOutModePasscode;
+    // The thermal block is kept apart from the passcode block, so an overheated phone locks the
+    // car out even when no wrong passcode blocked it.
+    if (deviceLock && deviceLock->isBlockedForThermalCondition())
+        return HTAurigaLockOutModeThermal;
     if (deviceLock && deviceLock->isBlocked())
-        return deviceLock->isBlockedForThermalCondition() ? HTAurigaLockOutModeThermal : HTAurigaLockOutModeBlocked;
+        return HTAurigaLockOutModeBlocked;
     if (HTSetupManager::sharedInstance()->isInSetupMode())
         return HTAurigaLockOutModeSteward;
     return HTAssistantController::supportedAndEnabled() ? HTAurigaLockOutModeNone : HTAurigaLockOutModeNoVesper;
@@ -280,6 +287,8 @@ void HTAurigaScreenController::_buildSession()
     updateStatusBarStateForDisplayWithAnimationFactory(effectiveTopDisplay_, nullptr);
     nowPlayingController_ = HTAurigaNowPlayingController::make();
     nowPlayingController_->view()->setFrame(screen->bounds());
+    _setUpVesperWindow();
+    _setUpAlertManager();
 }
 
 void HTAurigaScreenController::_hideWindowsForSetup(bool hide)
@@ -333,6 +342,8 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
         statusBarWindow_->setHidden(true);
     statusBarWindow_ = nullptr;
     nowPlayingController_ = nullptr;
+    _tearDownVesper();
+    _tearDownAlertManager();
 }
 
 void HTAurigaScreenController::_noteConnectSetupCompleted()
@@ -342,6 +353,8 @@ void HTAurigaScreenController::_noteConnectSetupCompleted()
     if (screenState_ != 1)
         return;
     screenState_ = 2;
+    if (auto host = alertManager_ ? alertManager_->contextHostManager() : nullptr)
+        host->disableHostingForRequester("aurigaLockOut");
     _setNotificationsSuspendedForReason(false, kHTAurigaScreenLockOutReason);
     _hideWindowsForSetup(false);
     if (focusController_) {
@@ -443,7 +456,8 @@ void HTAurigaScreenController::updateStatusBarStateForDisplayWithAnimationFactor
     if (!screen() || !statusBarViewController_ || display != effectiveTopDisplay_)
         return;
     auto animationFactory = std::dynamic_pointer_cast<GWUIAnimationFactory>(factory);
-    auto settings = std::dynamic_pointer_cast<HTDisplaySettings>(display);
+    // The assistant over the car shows the car's own bar.
+    auto settings = _isVesperUp() ? nullptr : std::dynamic_pointer_cast<HTDisplaySettings>(display);
     const bool hidden = settings && settings->boolForStateSetting(HTStateSettingAurigaStatusBarHidden);
     const std::int64_t style = settings ? settings->objectForStateSetting(HTStateSettingAurigaStatusBarStyle).asInteger().value_or(
                                               HTAurigaStatusBarViewController::kDefaultStyle)

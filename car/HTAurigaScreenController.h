@@ -13,7 +13,15 @@
 #include <string>
 #include <vector>
 
+class HTAlert;
+class HTAlertManager;
+class HTAlertWindow;
+class HTAssistantWindow;
+class HTAurigaScreenAlertsAdapter;
+class SHScene;
 class HTAurigaAnimationWindow;
+class HTUIPluginAppearanceContext;
+class HTUIPluginViewController;
 class HTAurigaFakeIconOperationController;
 class HTAurigaIconController;
 class HTAurigaNotificationViewController;
@@ -180,8 +188,45 @@ public:
     // The media service's answer is waited for this long at most.
     static constexpr double kNowPlayingQueryTimeout = 1.0;
 
+    // The voice assistant on the car screen (HTAurigaScreenController+Assistant.cpp): shown in its
+    // own window with the screen borrowed from the head unit while it is up.
+    enum VesperState : std::int32_t { VesperDismissed = 0, VesperPresenting = 1, VesperPresented = 2, VesperDismissing = 3 };
+    VesperState vesperState() const { return vesperState_; }
+    const std::shared_ptr<HTAssistantWindow>& vesperWindow() const { return vesperWindow_; }
+    // Refused (false, with a log line) unless the car is active and no assistant is up or going.
+    bool presentVesperViewController(bool animated, const std::shared_ptr<HTUIPluginViewController>& viewController);
+    // Kind 0 none, 1 fade, 2 the application in front slides up over the assistant. With nothing
+    // presented nothing changes and the completion runs at once.
+    void dismissVesperWithAnimationFactoryCompletion(int kind, const std::shared_ptr<FNObject>& factory,
+                                                     std::function<void()> completion);
+    void _viewControllerWillAnimateAppearanceWithContext(const std::shared_ptr<HTUIPluginViewController>& viewController,
+                                                         const std::shared_ptr<HTUIPluginAppearanceContext>& context);
+    void _viewControllerAnimateAppearanceWithContext(const std::shared_ptr<HTUIPluginViewController>& viewController,
+                                                     const std::shared_ptr<HTUIPluginAppearanceContext>& context);
+    void _viewControllerWillAnimateDisappearanceWithContext(const std::shared_ptr<HTUIPluginViewController>& viewController,
+                                                            const std::shared_ptr<HTUIPluginAppearanceContext>& context);
+    void _viewControllerAnimateDisappearanceWithContext(const std::shared_ptr<HTUIPluginViewController>& viewController,
+                                                        const std::shared_ptr<HTUIPluginAppearanceContext>& context);
+
+    // Full-screen alerts of the car screen (HTAurigaScreenController+Alerts.cpp): their manager
+    // lives from the unlock to the next lock-out; the screen is borrowed from the head unit once
+    // while any of its alerts is up.
+    const std::shared_ptr<HTAlertManager>& alertManager() const { return alertManager_; }
+    // The screen beside the car status bar.
+    FNRect _defaultScreenFrameOffsetForStatusBar(const std::shared_ptr<PWScreen>& screen) const;
+    std::shared_ptr<HTAlertWindow> alertManagerNewAlertWindowForScene(HTAlertManager& manager, const std::shared_ptr<SHScene>& scene);
+    void alertManagerWillActivateAlert(HTAlertManager& manager, const std::shared_ptr<HTAlert>& alert);
+    void alertManagerDidDeactivateAlert(HTAlertManager& manager, const std::shared_ptr<HTAlert>& alert);
+    void alertManagerWillTearDownAlertWindow(HTAlertManager& manager);
+    void alertManagerDidCreateAlertWindow(HTAlertManager& manager);
+    // The battery watch of a wireless session: once the battery has lost more than 20 points
+    // since a start at 50 % or more, without charging, the drained-battery alert shows, once.
+    void _lowPowerBatteryLevelChanged(std::uint32_t level, bool charging);
+
     // AQExternalDeviceDelegate
     void KestraUIRequestedForApplicationURL(const std::string& url) override;
+    // The head unit's voice button: 0 warms the assistant up, 1 presses, 2 releases.
+    void vesperRequestedWithAction(std::int64_t action) override;
     // _PWSettingsKeyObserver
     void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
 
@@ -224,6 +269,15 @@ private:
     void _claimTopDisplayFocus(float priority, const std::shared_ptr<PWWindow>& window, const std::string& bundleIdentifier,
                                std::int32_t pid);
     std::weak_ptr<HTAurigaScreenController> weakSelf();
+    void _setUpAlertManager();
+    void _tearDownAlertManager();
+    void _observeBatteryLevel();
+    void _setUpVesperWindow();
+    void _tearDownVesper();
+    void _setVesperState(VesperState state);
+    void _dismissVesperWithFactoryAnimationsCompletion(const std::shared_ptr<FNObject>& factory, std::function<void()> animations,
+                                                       std::function<void()> completion);
+    bool _isVesperUp() const { return vesperState_ == VesperPresenting || vesperState_ == VesperPresented; }
 
     std::shared_ptr<HTAurigaSessionConfiguration> configuration_;
     HTAurigaScreenControllerState state_ = HTAurigaScreenControllerStateLockedOut;
@@ -261,4 +315,17 @@ private:
     bool iconsHidden_ = false;
     std::shared_ptr<HTWorkspaceApplication> nowPlayingApplication_;
     std::shared_ptr<HTAurigaNowPlayingController> nowPlayingController_;
+    // The voice assistant.
+    std::shared_ptr<HTAssistantWindow> vesperWindow_;
+    VesperState vesperState_ = VesperDismissed;
+    std::shared_ptr<AQScreenBorrowToken> vesperBorrowScreenToken_;
+    // Full-screen alerts.
+    std::shared_ptr<HTAlertManager> alertManager_;
+    std::shared_ptr<HTAurigaScreenAlertsAdapter> alertsAdapter_;
+    std::shared_ptr<AQScreenBorrowToken> alertBorrowScreenToken_;
+    // The battery watch.
+    std::uint32_t sessionStartBatteryLevel_ = 0;
+    bool sessionStartBatteryLevelIsSet_ = false;
+    bool batteryWatchEnded_ = false;
+    std::shared_ptr<FNObject> batteryObserver_;
 };

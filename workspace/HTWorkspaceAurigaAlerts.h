@@ -11,5 +11,5 @@ class HTAurigaScreenController;
 // when it is already active there or the screen has gone.
 void HTWorkspaceActivateAurigaAlert(const std::shared_ptr<HTAurigaScreenController>& controller,
                                     const std::shared_ptr<HTAlert>& alert);
-// The alert manager of the car screen, made on first use; nullptr once the screen has gone.
+// The alert manager of the car screen; nullptr while it is locked out or once it has gone.
 std::shared_ptr<HTAlertManager> HTWorkspaceAurigaAlertManager(const std::shared_ptr<HTAurigaScreenController>& controller);

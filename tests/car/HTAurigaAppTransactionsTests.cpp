@@ -11,7 +11,9 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "caraccessory/VHDiagnostics.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNQueue.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -335,7 +337,8 @@ TEST_F(HTAurigaAppTransactionsTest, StatusBarOverrideStyles)
 }
 
 // The car status bar's buttons: the phone button opens the phone application, the navigation
-// button Maps, and the home button takes the screen back for the car launcher.
+// button Maps, the home button takes the screen back for the car launcher, and the diagnostics
+// button collects the car's diagnostics.
 TEST_F(HTAurigaAppTransactionsTest, StatusBarButtons)
 {
     bootWithCar();
@@ -353,4 +356,11 @@ TEST_F(HTAurigaAppTransactionsTest, StatusBarButtons)
     auto phone = HTApplicationController::sharedInstance()->mobilePhone();
     ASSERT_TRUE(phone);
     EXPECT_TRUE(phone->isRunning());
+
+    // The diagnostics button hands both screens' pictures to the car's diagnostics.
+    const auto collected = VHCollectedAutocastDiagnosticsForSimulation().size();
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 1, 0);
+    runUntilIdle();
+    FNQueue::global()->sync([] {});
+    EXPECT_EQ(VHCollectedAutocastDiagnosticsForSimulation().size(), collected + 1);
 }

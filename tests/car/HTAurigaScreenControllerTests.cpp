@@ -36,6 +36,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
 #include "support/HTTestLockState.h"
+#include "thermal/THThermal.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -157,6 +158,28 @@ TEST_F(HTAurigaScreenControllerTest, LockOutModeTable)
         runTransitions();
         unplug(display);
     }
+}
+
+// An overheated phone locks an unlocked car out with the temperature message, though no wrong
+// passcode blocked it; once it cools the car is unlocked again.
+TEST_F(HTAurigaScreenControllerTest, OverheatingLocksTheCarOut)
+{
+    bootPhone(false);
+    plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone);
+    THThermalSimulateLevel(30);
+    runTransitions();
+    ASSERT_FALSE(HTDeviceLockController::sharedController()->isBlocked());
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeThermal);
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_TRUE(claim("aurigaLockOutFocus"));
+    EXPECT_FALSE(car()->iconWindow());
+    THThermalSimulateLevel(0);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone);
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    EXPECT_TRUE(car()->iconWindow());
 }
 
 // A lock-out message slides in; a change asked for meanwhile waits for it, only the latest one

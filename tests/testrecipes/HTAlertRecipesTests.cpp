@@ -170,7 +170,7 @@ TEST_F(HTAurigaAlertRecipeTest, RedAlertOnTheCarScreen)
     ASSERT_TRUE(view);
     ASSERT_TRUE(view->backgroundColor());
     EXPECT_TRUE(view->backgroundColor()->isEqual(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1).get()));
-    EXPECT_EQ(view->frame().size, (FNSize{800, 480}));
+    EXPECT_EQ(view->frame().size, (FNSize{756, 480})) << "beside the car status bar";
     ASSERT_TRUE(manager->alertWindow());
     auto image = HTRenderViewToTestImage(manager->alertWindow(), "car-test-alert", 1);
     ASSERT_TRUE(image);

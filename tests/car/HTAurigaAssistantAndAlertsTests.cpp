@@ -1,0 +1,360 @@
+#include "car/HTAurigaAlertWindow.h"
+#include "car/HTAurigaBatteryConsumedAlertItem.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenFocusController.h"
+#include "car/HTAurigaScreenManager.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTAlertManager.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "applications/HTDeactivationSettings.h"
+#include "car/HTAurigaStatusBarViewController.h"
+#include "toolkit/PWStatusBar.h"
+#include "assistant/HTAssistantController.h"
+#include "assistant/HTAssistantWindow.h"
+#include "caraccessory/AQExternalDevice.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthui/HTUIPluginViewController.h"
+#include "power/PMSPowerSimulation.h"
+#include "settings/HTCarDisplaySettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "stagehand/SHDisplayManager.h"
+#include "support/HTCarShellTestCase.h"
+#include "support/HTTestCarScreen.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+#include "testrecipes/HTTestAurigaAlert.h"
+#include "workspace/HTWorkspaceAurigaAlerts.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The assistant's view, recording the host's hooks.
+class HTAurigaAssistantTestView : public HTUIPluginViewController {
+public:
+    void willAnimateAppearanceFromContext(const std::shared_ptr<HTUIPluginAppearanceContext>&) override { hooks.push_back("will appear"); }
+    void animateAppearanceFromContext(const std::shared_ptr<HTUIPluginAppearanceContext>&) override { hooks.push_back("appear"); }
+    void willAnimateDisappearanceFromContext(const std::shared_ptr<HTUIPluginAppearanceContext>&) override
+    {
+        hooks.push_back("will disappear");
+    }
+    void animateDisappearanceFromContext(const std::shared_ptr<HTUIPluginAppearanceContext>&) override { hooks.push_back("disappear"); }
+    std::vector<std::string> hooks;
+};
+
+// The unlocked demo phone with the demo car plugged in; the assistant and alerts on the car.
+class HTAurigaAssistantAndAlertsTest : public HTCarShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTCarShellTestCase::SetUp();
+        for (const char* name : {"AurigaVesperWillAppearNotification", "AurigaVesperDidAppearNotification",
+                                 "AurigaVesperWillDisappearNotification", "AurigaVesperDidDisappearNotification"})
+            observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+                name, nullptr, nullptr, [this](const std::shared_ptr<FNNotification>& notification) {
+                    posted_.push_back(notification->name());
+                }));
+    }
+    void connect(const HTDemoCarDisplay& demo = {})
+    {
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory(demo));
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        HTPlugInCarDisplay();
+        runTransitions();
+        ASSERT_TRUE(car());
+        ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+        device()->recorder().clear();
+    }
+    static std::shared_ptr<HTAurigaScreenController> car()
+    {
+        auto manager = HTAurigaScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
+    }
+    static std::shared_ptr<AQExternalDevice> device() { return AQExternalDevice::connectedCarDevice(); }
+    static std::size_t calls(const char* name) { return device()->recorder().callsNamed(name).size(); }
+    static std::string topClaim()
+    {
+        const auto& claims = car()->focusController()->assertions();
+        return claims.empty() ? "" : claims.back()->name();
+    }
+
+    std::vector<std::string> posted_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+};
+
+} // namespace
+
+// The assistant comes up in its own window with the screen borrowed and the car's events; a
+// second presentation meanwhile is refused. A fade takes it away and hands the screen back on
+// the next turn.
+TEST_F(HTAurigaAssistantAndAlertsTest, AssistantPresentsOnceAndFadesAway)
+{
+    connect();
+    auto view = std::make_shared<HTAurigaAssistantTestView>();
+    ASSERT_TRUE(car()->presentVesperViewController(true, view));
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresenting);
+    ASSERT_EQ(calls("borrowScreenForClientReason"), 1u);
+    EXPECT_EQ(device()->recorder().callsNamed("borrowScreenForClientReason")[0].arguments[1], FNValue("presenting vesper"));
+    EXPECT_EQ(topClaim(), "aurigaVesperFocus");
+    EXPECT_FALSE(car()->vesperWindow()->isHidden());
+    EXPECT_EQ(car()->vesperWindow()->frame(), FNRect::make(44, 0, 756, 480));
+
+    EXPECT_FALSE(car()->presentVesperViewController(false, std::make_shared<HTAurigaAssistantTestView>()));
+    EXPECT_TRUE(log_.contains("ignoring vesper activation request : screen="));
+    EXPECT_TRUE(log_.contains("state=1"));
+
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+    EXPECT_FALSE(car()->presentVesperViewController(false, std::make_shared<HTAurigaAssistantTestView>()));
+    EXPECT_EQ(calls("borrowScreenForClientReason"), 1u);
+    EXPECT_EQ(posted_, (std::vector<std::string>{"AurigaVesperWillAppearNotification", "AurigaVesperDidAppearNotification"}));
+    EXPECT_EQ(view->hooks, (std::vector<std::string>{"will appear", "appear"}));
+
+    int completions = 0;
+    car()->dismissVesperWithAnimationFactoryCompletion(1, nullptr, [&completions] { ++completions; });
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissing);
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_TRUE(car()->vesperWindow()->isHidden());
+    EXPECT_NE(topClaim(), "aurigaVesperFocus");
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 1u);
+    EXPECT_TRUE(log_.contains("aurigaScreen: borrow release: "));
+    EXPECT_EQ(view->hooks.back(), "disappear");
+    EXPECT_EQ(posted_.back(), "AurigaVesperDidDisappearNotification");
+    EXPECT_FALSE(view->parentViewController());
+}
+
+// The head unit's voice button brings the assistant up on the car screen; the assistant host's
+// dismissal for the car screen fades it away and hands the screen back.
+TEST_F(HTAurigaAssistantAndAlertsTest, VoiceButtonShowsTheAssistantOnTheCar)
+{
+    connect();
+    device()->simulateVoiceButtonWithAction(1);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("VesperRequestedAction: 1"));
+    ASSERT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresenting);
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+    EXPECT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen));
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-assistant"));
+
+    bool done = false;
+    HTAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(HTAssistantViewTypeAurigaScreen, 1,
+                                                                                                   [&done] { done = true; });
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 1u);
+}
+
+// Dismissed by sliding over, the application in front of the car comes up from below over the
+// assistant in a host view of its car scene, which it gives back at the end.
+TEST_F(HTAurigaAssistantAndAlertsTest, SlideOverBringsTheApplicationUp)
+{
+    bootUnlockedWithCarMaps();
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(car());
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    runTransitions();
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    ASSERT_EQ(car()->effectiveTopDisplay(), maps);
+    ASSERT_TRUE(maps->carScene());
+    auto host = maps->carScene()->contextHostManager();
+
+    ASSERT_TRUE(car()->presentVesperViewController(false, std::make_shared<HTAurigaAssistantTestView>()));
+    runUntilIdle();
+    ASSERT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+    bool done = false;
+    car()->dismissVesperWithAnimationFactoryCompletion(2, nullptr, [&done] { done = true; });
+    EXPECT_TRUE(host->isHostingForRequester("vesperSlideOverAnimation"));
+    auto hostView = host->hostViewForRequester("vesperSlideOverAnimation");
+    ASSERT_TRUE(hostView);
+    ASSERT_TRUE(hostView->superview());
+    EXPECT_EQ(hostView->superview()->frame(), FNRect::make(-44, 0, 800, 480)) << "over the status-bar strip too";
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_FALSE(host->isHostingForRequester("vesperSlideOverAnimation"));
+    EXPECT_FALSE(hostView->superview() && hostView->superview()->superview());
+}
+
+// A dismissal while nothing is up changes nothing but still runs its completion at once, so no
+// caller is left waiting; a locked-out car refuses the assistant.
+TEST_F(HTAurigaAssistantAndAlertsTest, DismissalWithNothingUpCompletesAtOnce)
+{
+    connect();
+    for (int kind : {0, 1, 2, 7}) {
+        SCOPED_TRACE(kind);
+        int completions = 0;
+        car()->dismissVesperWithAnimationFactoryCompletion(kind, nullptr, [&completions] { ++completions; });
+        EXPECT_EQ(completions, 1);
+    }
+    runUntilIdle();
+    EXPECT_TRUE(posted_.empty());
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 0u);
+
+    HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings()->setLockOutMode(3);
+    runTransitions();
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_FALSE(car()->presentVesperViewController(false, std::make_shared<HTAurigaAssistantTestView>()));
+    EXPECT_EQ(calls("borrowScreenForClientReason"), 0u);
+    HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings()->setLockOutMode(0);
+}
+
+// A dismissal during the presentation runs; the presentation's end then leaves the state alone.
+TEST_F(HTAurigaAssistantAndAlertsTest, DismissalDuringThePresentation)
+{
+    connect();
+    auto view = std::make_shared<HTAurigaAssistantTestView>();
+    ASSERT_TRUE(car()->presentVesperViewController(true, view));
+    bool dismissed = false;
+    car()->dismissVesperWithAnimationFactoryCompletion(0, nullptr, [&dismissed] { dismissed = true; });
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissing);
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 1u);
+    // The car can take the assistant again.
+    EXPECT_TRUE(car()->presentVesperViewController(false, std::make_shared<HTAurigaAssistantTestView>()));
+    runUntilIdle();
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+}
+
+// Several full-screen alerts borrow the screen once, in the car's alert window beside the status
+// bar; the screen goes back only after the last alert has gone.
+TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
+{
+    connect();
+    auto first = std::make_shared<HTTestAurigaAlert>();
+    auto second = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), first);
+    runTransitions();
+    HTWorkspaceActivateAurigaAlert(car(), second);
+    runTransitions();
+    auto manager = HTWorkspaceAurigaAlertManager(car());
+    ASSERT_EQ(manager, car()->alertManager());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->allAlerts().size(), 2u);
+    ASSERT_EQ(calls("borrowScreenForClientReason"), 1u);
+    EXPECT_EQ(device()->recorder().callsNamed("borrowScreenForClientReason")[0].arguments[1], FNValue("full screen alert"));
+    auto window = std::dynamic_pointer_cast<HTAurigaAlertWindow>(manager->alertWindow());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->frame(), FNRect::make(44, 0, 756, 480));
+    EXPECT_EQ(static_cast<PWWindow&>(*window).windowLevel(), PWWindowLevelNormal + 2);
+
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-full-screen-alert"));
+    // The status bar's navigation button asks the alert in front to go.
+    auto bar = car()->statusBarController();
+    ASSERT_TRUE(bar);
+    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    EXPECT_TRUE(second->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
+    EXPECT_FALSE(first->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
+    runTransitions();
+
+    second->dismissAlert();
+    runTransitions();
+    EXPECT_EQ(manager->allAlerts().size(), 1u);
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 0u);
+    first->dismissAlert();
+    runTransitions();
+    EXPECT_FALSE(manager->activeAlert());
+    EXPECT_EQ(calls("releaseBorrowedScreen"), 1u);
+    EXPECT_EQ(calls("borrowScreenForClientReason"), 1u);
+
+    // A lock-out takes the alerts' manager away with the session.
+    HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings()->setLockOutMode(3);
+    runTransitions();
+    EXPECT_FALSE(car()->alertManager());
+    EXPECT_FALSE(HTWorkspaceAurigaAlertManager(car()));
+    HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings()->setLockOutMode(0);
+}
+
+namespace {
+
+// The battery of the phone as the power service reports it, while a car is plugged in.
+class HTAurigaBatteryWatchTest : public HTAurigaAssistantAndAlertsTest {
+protected:
+    struct Reading {
+        int level;
+        bool charging = false;
+    };
+    static void publish(const Reading& reading)
+    {
+        PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(FNValue::dictionary(
+            {{"CurrentCapacity", reading.level}, {"MaxCapacity", 100}, {"Voltage", 3700}, {"ExternalConnected", reading.charging},
+             {"ExternalChargeCapable", true}, {"IsCharging", reading.charging}}));
+    }
+    // Plugs a new car in, reads the battery through it and unplugs it; answers the alerts shown.
+    std::size_t alertsAfter(const std::vector<Reading>& readings)
+    {
+        auto display = HTPlugInCarDisplay();
+        runTransitions();
+        for (const Reading& reading : readings) {
+            publish(reading);
+            runTransitions();
+        }
+        const auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTAurigaBatteryConsumedAlertItem>();
+        for (const auto& alert : alerts)
+            alert->dismiss();
+        SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+        publish({100});
+        runTransitions();
+        return alerts.size();
+    }
+};
+
+} // namespace
+
+// A wireless session that started at 50 % or more alerts once, when the battery has fallen below
+// the start less 20 without charging; a start below 50 % ends the watch, and a drop while charging
+// waits for the next reading.
+TEST_F(HTAurigaBatteryWatchTest, WirelessSessionAlertsOnceBelowStartLessTwenty)
+{
+    HTDemoCarDisplay demo;
+    demo.transportType = AQExternalDevice::kTransportWireless;
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory(demo));
+    boot();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    struct Case {
+        const char* name;
+        std::vector<Reading> readings;
+        std::size_t alerts;
+    };
+    for (const Case& c : {Case{"falls below", {{80}, {60}, {59}, {30}}, 1}, Case{"just twenty", {{80}, {60}}, 0},
+                          Case{"low start", {{49}, {20}, {70}, {10}}, 0}, Case{"charging, then not", {{80}, {50, true}, {45}}, 1}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(alertsAfter(c.readings), c.alerts);
+    }
+}
+
+// A car on a cable never alerts.
+TEST_F(HTAurigaBatteryWatchTest, WiredSessionNeverAlerts)
+{
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+    boot();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_EQ(alertsAfter({{80}, {30}}), 0u);
+}
