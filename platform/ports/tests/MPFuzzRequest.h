@@ -23,7 +23,7 @@ inline bool MPServeFuzzRequest(std::span<const std::uint8_t> data)
                   }}},
             {11, {"scalars", {{UInt8, Float, Double, UInt32}, {Double, Int32}, false}, [](MPServerCall& call) {
                       call.setDouble(0, call.float64(2) + call.float32(1));
-                      call.setInt32(1, std::int32_t(call.uint32(3)) + call.uint8(0));
+                      call.setInt32(1, std::int32_t(call.uint32(3) + call.uint8(0)));
                       return 0;
                   }}},
             {12, {"bytes", {{PropertyList, SendRight, String}, {Data}, true}, [](MPServerCall& call) {
