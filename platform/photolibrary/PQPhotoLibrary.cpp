@@ -111,3 +111,25 @@ void PQSaveImageToPhotoLibraryWithTypeAndExtension(const std::shared_ptr<GXImage
             callback(error, written);
     });
 }
+
+void PQSaveVideoAtPathToSavedPhotosAlbum(const std::string& videoPath, PQSaveCallback callback)
+{
+    runOnLibraryQueue([videoPath, callback = std::move(callback)] {
+        std::optional<std::string> error;
+        std::optional<std::string> written;
+        std::string failure;
+        const auto data = FNDataWithContentsOfFile(videoPath, &failure, kPQMaximumVideoBytes);
+        if (!data) {
+            error = failure.empty() ? "the video could not be read" : failure;
+        } else {
+            std::lock_guard lock(numberingMutex());
+            const std::string path = nextPath("MOV");
+            if (!FNDataWriteToFile(*data, path, &failure))
+                error = failure;
+            else
+                written = path;
+        }
+        if (callback)
+            callback(error, written);
+    });
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,11 @@ using PQSaveImageFunction = void (*)(const std::shared_ptr<GXImage>& image, cons
 std::optional<PQSaveImageFunction> PQLoadSaveImageFunction(const std::string& libraryDevicePath);
 void PQSaveImageToPhotoLibraryWithTypeAndExtension(const std::shared_ptr<GXImage>& image, const std::string& type,
                                                    const std::string& extension, PQSaveCallback callback);
+// The library's save of a video: the file at the device path is copied into the camera roll as a
+// new numbered ".MOV" file on the library's queue (the original stays where it is); a file that
+// cannot be read, or is larger than the library takes, is refused with the reason.
+inline constexpr std::size_t kPQMaximumVideoBytes = 512u * 1024 * 1024;
+void PQSaveVideoAtPathToSavedPhotosAlbum(const std::string& videoPath, PQSaveCallback callback);
 // The camera roll's folder.
 std::string PQCameraRollDirectory();
 // The simulation's control interface: held saves wait (a busy library) until released.

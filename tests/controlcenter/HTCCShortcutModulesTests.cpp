@@ -6,14 +6,23 @@
 #include "controlcenter/HTCCCameraShortcut.h"
 #include "controlcenter/HTCCFlashlightSetting.h"
 #include "controlcenter/HTCCQuickLaunchSectionController.h"
+#include "controlcenter/HTCCRecordScreenShortcut.h"
+#include "controlcenter/HTControlCenterStatusUpdate.h"
 #include "controlcenter/HTCCTimerShortcut.h"
 #include "core/HTDefaults.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "displayrecorder/DRVirtualDisplaySession.h"
+#include "foundation/FNDateFormatter.h"
+#include "foundation/FNDate.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "photolibrary/PQPhotoLibrary.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "timekeeper/ClockSyncManager.h"
@@ -277,4 +286,128 @@ TEST_F(HTCCFlashlightBlockedTest, BlockingDarkensTheTorch)
     EXPECT_FALSE(torch->isFlashlightOn());
     EXPECT_EQ(AQFlashlight().flashlightLevel(), 0.0f);
     torch->deactivate();
+}
+
+namespace {
+
+// An internal build of the phone that mirrors its display, so the row holds the recording button.
+class HTCCRecordScreenTest : public HTCCQuickLaunchRowTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("InternalBuild", FNValue(true));
+        setDeviceAnswer("display-mirroring", FNValue(true));
+        HTCCQuickLaunchRowTest::SetUp();
+    }
+    static std::shared_ptr<HTCCRecordScreenShortcut> recorder() { return module<HTCCRecordScreenShortcut>(); }
+    // The fifth button of the row is on its second page: a finger swipes the row along to it.
+    void swipeRowToRecordButton()
+    {
+        auto window = controls()->_controlCenterWindow();
+        const FNRect rowFrame = window->convertRectFromView(row()->view()->bounds(), row()->view().get());
+        PWTouchInjector fingers;
+        const double y = rowFrame.midY();
+        const int finger = fingers.touchDownAtPoint({rowFrame.maxX() - 20, y});
+        for (int step = 1; step <= 10; ++step) {
+            advance(0.016);
+            fingers.moveTouchToPoint(finger, {rowFrame.maxX() - 20 - step * (rowFrame.size.width - 60) / 10, y});
+            runUntilIdle();
+        }
+        fingers.liftTouch(finger);
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+        const FNRect shown = window->convertRectFromView(button("recordScreen")->bounds(), button("recordScreen").get());
+        ASSERT_TRUE(shown.minX() >= rowFrame.minX() && shown.maxX() <= rowFrame.maxX()) << "the row's second page is in view";
+    }
+    static std::vector<std::string> recordings()
+    {
+        return FNFileManager::defaultManager()->contentsOfDirectoryAtPath(HTCCRecordScreenShortcut::recordingsDirectory()).value_or(std::vector<std::string>{});
+    }
+    static std::vector<std::string> cameraRoll()
+    {
+        return FNFileManager::defaultManager()->contentsOfDirectoryAtPath(PQCameraRollDirectory()).value_or(std::vector<std::string>{});
+    }
+};
+
+} // namespace
+
+// A tap starts recording the display into a file of the shell's own folder; a second tap stops it,
+// the photo library takes the video into the camera roll and the file goes; the status line names
+// where it was written.
+TEST_F(HTCCRecordScreenTest, TapsRecordAndSaveToThePhotoLibrary)
+{
+    openPanel();
+    ASSERT_TRUE(button("recordScreen"));
+    ASSERT_TRUE(recorder());
+    EXPECT_FALSE(recorder()->isInoperative());
+    swipeRowToRecordButton();
+    liftOn("recordScreen");
+    ASSERT_TRUE(recorder()->isRecording());
+    EXPECT_TRUE(recorder()->isEnabled());
+    ASSERT_TRUE(recorder()->lastRecordingPath());
+    const std::string path = *recorder()->lastRecordingPath();
+    const std::string name = FNLastPathComponent(path);
+    EXPECT_EQ(path, HTCCRecordScreenShortcut::recordingsDirectory() + "/" + name);
+    EXPECT_EQ(name.rfind("recording_", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("recording_yyyy-MM-dd-HHmmss.mov").size()) << name;
+    EXPECT_EQ(recordings(), std::vector<std::string>{name});
+
+    advance(3);
+    liftOn("recordScreen");
+    EXPECT_FALSE(recorder()->isRecording());
+    EXPECT_FALSE(recorder()->isEnabled());
+    auto update = recorder()->statusUpdate();
+    ASSERT_TRUE(update);
+    ASSERT_EQ(update->statusStrings().size(), 2u);
+    EXPECT_EQ(update->statusStrings()[1], path);
+    waitFor([] { return !cameraRoll().empty(); });
+    runUntilIdle();
+    EXPECT_EQ(cameraRoll(), std::vector<std::string>{"IMG_0001.MOV"});
+    const auto saved = FNDataWithContentsOfFile(PQCameraRollDirectory() + "/IMG_0001.MOV");
+    ASSERT_TRUE(saved);
+    // Started as the first finger lifted, stopped as the second did: 3.05 s at 60 frames a second.
+    EXPECT_NE(std::string(saved->begin(), saved->end()).find("frames 183\n"), std::string::npos) << std::string(saved->begin(), saved->end());
+    EXPECT_TRUE(recordings().empty()) << "the file goes once the library has it";
+}
+
+// A session that fails to start is let go: the button stays off and the next tap starts afresh. A
+// file already where the new recording would go is left alone, the recording taking a name beside it.
+TEST_F(HTCCRecordScreenTest, FailedStartsAndTakenNames)
+{
+    openPanel();
+    swipeRowToRecordButton();
+    DRVirtualDisplaySession::setStartErrorForSimulation(-12782);
+    liftOn("recordScreen");
+    EXPECT_FALSE(recorder()->isRecording());
+    EXPECT_FALSE(recorder()->isEnabled());
+    liftOn("recordScreen");
+    EXPECT_TRUE(recorder()->isRecording()) << "no stale session blocks the second tap";
+    liftOn("recordScreen");
+    waitFor([] { return !cameraRoll().empty(); });
+    runUntilIdle();
+    ASSERT_TRUE(recordings().empty());
+
+    // Someone's file where the next recording would go: its name is the time the finger lifts.
+    FNDateFormatter stamp;
+    stamp.setDateFormat("yyyy-MM-dd-HHmmss");
+    const std::string taken = HTCCRecordScreenShortcut::recordingsDirectory() + "/recording_" +
+                              stamp.stringFromDate(FNDate::now().dateByAddingTimeInterval(0.05)) + ".mov";
+    ASSERT_TRUE(FNDataWriteToFile(FNData{7}, taken));
+    liftOn("recordScreen");
+    ASSERT_TRUE(recorder()->lastRecordingPath());
+    EXPECT_EQ(*recorder()->lastRecordingPath(), taken.substr(0, taken.size() - 4) + "-2.mov");
+    EXPECT_EQ(FNDataWithContentsOfFile(taken), (FNData{7}));
+    liftOn("recordScreen");
+}
+
+// Without display mirroring the button is unavailable and a tap records nothing.
+TEST_F(HTCCQuickLaunchRowTest, RecordingNeedsDisplayMirroring)
+{
+    auto module = std::make_shared<HTCCRecordScreenShortcut>();
+    module->activate();
+    EXPECT_TRUE(module->isInoperative());
+    module->toggleState();
+    EXPECT_FALSE(module->isRecording());
+    module->deactivate();
 }
