@@ -10,9 +10,11 @@
 #include "applications/HTDisplayItem.h"
 #include "applications/HTWebApplication.h"
 #include "assistant/HTAssistantController.h"
+#include "assistant/HTUIPluginManager.h"
 #include "core/Hearth.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTIconModel.h"
@@ -29,6 +31,7 @@
 #include "switcher/HTCarryoverDisplayItem.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTSwitcherActivateNoninteractivelyTransaction.h"
+#include "useractivity/UYUserActivity.h"
 #include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
@@ -51,6 +54,9 @@ constexpr const char* kActivateNoninteractiveLabel = "ActivateSwitcherNoninterac
 constexpr const char* kDismissNoninteractiveLabel = "DismissSwitcherNoninteractive";
 constexpr const char* kPrintCenterIdentifier = "com.varnel.InkDrum.Print-Center";
 constexpr const char* kSideSwitcherIdentifier = "com.varnel.Hearth.builtin.SideSwitcher";
+// The assistant hears a carried-over activity as an activation from the app switcher.
+constexpr int kAppSwitcherActivationEvent = 12;
+constexpr int kAppSwitcherEventSource = 12;
 
 std::shared_ptr<HTLayoutState> currentMainLayoutState()
 {
@@ -172,6 +178,7 @@ HTMainSwitcherViewController::_dismissSwitcherValidatorWithEventLabelTransaction
             return false;
         strong->_configureRequestForDismissalWithEventLabel(main, label);
         main->setTransactionProvider(provider);
+        _doUglyVesperActivationThingsIfNecessary(main);
         return true;
     };
 }
@@ -231,8 +238,18 @@ void HTMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(c
     auto locks = HTOrientationLockManager::sharedInstance();
     if (locks->isUserLocked())
         context->setPreferredInterfaceOrientation(locks->userLockOrientation());
-    if (auto primary = context->entityForLayoutRole(HTLayoutRolePrimary))
-        primary->setObjectForActivationSetting(FNValueWithObject(returnTo), HTActivationSettingMainSceneDisplayItem);
+    if (auto primary = context->entityForLayoutRole(HTLayoutRolePrimary)) {
+        auto carryover = std::dynamic_pointer_cast<HTCarryoverDisplayItem>(returnTo);
+        if (carryover && returnTo->displayIdentifier() == HTVesperBundleIdentifier) {
+            // The assistant's carried-over activity rides on the home screen to the assistant.
+            primary->setObjectForActivationSetting(FNValueWithObject(HTDisplayItem::homeScreenDisplayItem()),
+                                                   HTActivationSettingMainSceneDisplayItem);
+            primary->setObjectForActivationSetting(FNValueWithObject(carryover->appSuggestion()),
+                                                   HTActivationSettingVesperCarryoverAppSuggestion);
+        } else {
+            primary->setObjectForActivationSetting(FNValueWithObject(returnTo), HTActivationSettingMainSceneDisplayItem);
+        }
+    }
     if (!toAlert)
         if (auto active = HTWorkspaceActiveAlert())
             active->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
@@ -243,6 +260,25 @@ void HTMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(c
     }
     if (!label.empty())
         request->setEventLabel(label);
+}
+
+void HTMainSwitcherViewController::_doUglyVesperActivationThingsIfNecessary(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+{
+    auto context = request ? request->applicationContext() : nullptr;
+    auto primary = context ? context->entityForLayoutRole(HTLayoutRolePrimary) : nullptr;
+    auto suggestion =
+        primary ? primary->objectForActivationSetting(HTActivationSettingVesperCarryoverAppSuggestion).asObjectOf<HTBestAppSuggestion>() : nullptr;
+    if (!suggestion || !suggestion->uniqueIdentifier())
+        return;
+    std::string error;
+    auto activity = UYUserActivity::userActivityFromUUID(*suggestion->uniqueIdentifier(), &error);
+    if (!activity) {
+        FNLog("%s: no activity to hand to the assistant: %@", "-[HTMainSwitcherViewController _doUglyVesperActivationThingsIfNecessary:]", error);
+        return;
+    }
+    HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(kAppSwitcherActivationEvent, kAppSwitcherEventSource,
+                                                                                     activity->userInfo());
+    activity->invalidate();
 }
 
 void HTMainSwitcherViewController::_setPreviousLayoutStateWithTopAlert(const std::shared_ptr<HTLayoutState>& state,

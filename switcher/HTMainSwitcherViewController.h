@@ -125,6 +125,8 @@ public:
     bool toggleSwitcherNoninteractively();
     Validator _activateSwitcherValidatorWithEventLabelTransactionProvider(const std::string& label, TransactionProvider provider);
     Validator _dismissSwitcherValidatorWithEventLabelTransactionProvider(const std::string& label, TransactionProvider provider);
+    // Hands a carried-over activity of the voice assistant to its plug-in.
+    static void _doUglyVesperActivationThingsIfNecessary(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
     void _configureRequestForDismissalWithEventLabel(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request,
                                                      const std::string& label);
     // Records where the switcher is entered from.

@@ -107,6 +107,19 @@ std::shared_ptr<UYBestAppSuggestion> UYUserActivitySimulation::currentBestAppSug
     return current_;
 }
 
+void UYUserActivitySimulation::setUserInfoForActivity(const std::string& identifier, FNValue userInfo)
+{
+    std::lock_guard lock(mutex_);
+    userInfoByActivity_[identifier] = std::move(userInfo);
+}
+
+std::optional<FNValue> UYUserActivitySimulation::userInfoForActivity(const std::string& identifier) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = userInfoByActivity_.find(identifier);
+    return found == userInfoByActivity_.end() ? std::nullopt : std::optional<FNValue>(found->second);
+}
+
 std::vector<std::string> UYUserActivitySimulation::fetchedPayloads() const
 {
     std::lock_guard lock(mutex_);

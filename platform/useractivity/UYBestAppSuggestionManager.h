@@ -5,6 +5,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,14 +82,18 @@ private:
 
 // The control side of the simulated user-activity service, for tests and the scenario runner: the
 // best suggestion it offers, and the record of what the shell asked ("startListening()",
-// "stopListening()", "fetchPayload(id)", "launched(id, interactionType)", "launchCancelled(id)").
-// A payload fetch is answered by noting the suggestion's payload as fetched.
+// "stopListening()", "fetchPayload(id)", "launched(id, interactionType)", "launchCancelled(id)",
+// "activityFromUUID(id)", "invalidate(id)"). A payload fetch is answered by noting the suggestion's
+// payload as fetched; the user information of an activity is what it was offered with.
 class UYUserActivitySimulation : public FNObject {
 public:
     static std::shared_ptr<UYUserActivitySimulation> sharedInstance();
 
     // Every listening client hears of it on the service's thread.
     void offerBestAppSuggestion(const std::shared_ptr<UYBestAppSuggestion>& suggestion);
+    // The activity behind an offer, rebuilt from its identifier with this user information.
+    void setUserInfoForActivity(const std::string& identifier, FNValue userInfo);
+    std::optional<FNValue> userInfoForActivity(const std::string& identifier) const;
     std::shared_ptr<UYBestAppSuggestion> currentBestAppSuggestion() const;
     std::vector<std::string> fetchedPayloads() const;
     bool isAnyClientListening() const;
@@ -106,5 +111,6 @@ private:
     std::shared_ptr<UYBestAppSuggestion> current_;
     std::vector<std::weak_ptr<UYBestAppSuggestionManager>> clients_;
     std::vector<std::string> fetchedPayloads_;
+    std::map<std::string, FNValue> userInfoByActivity_;
     FNCallRecorder recorder_;
 };

@@ -3,8 +3,10 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "assistant/HTAssistantController.h"
 #include "compositing/GXImage.h"
 #include "device/HTOrientationLockManager.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "layout/HTLayoutState.h"
@@ -246,4 +248,41 @@ TEST_F(HTSwitcherAppSuggestionShellTest, DraggingTheBannerUp)
     waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+}
+
+// The assistant's own activity carried over from another device: taken from the banner, the
+// switcher goes home and the assistant's plug-in hears it as an app-switcher activation with the
+// activity's user information; the activity is let go afterwards.
+TEST_F(HTSwitcherAppSuggestionShellTest, AssistantCarryoverGoesHomeToTheAssistant)
+{
+    UYBestAppSuggestion::Fields fields;
+    fields.uniqueIdentifier = "assistant-handoff";
+    fields.bundleIdentifier = HTVesperBundleIdentifier;
+    fields.activityType = "com.varnel.Vesper.dialog";
+    fields.originatingDeviceName = "Office";
+    auto simulation = UYUserActivitySimulation::sharedInstance();
+    simulation->setUserInfoForActivity("assistant-handoff", FNValue::dictionary({{"dialog", "weather in Lyon"}}));
+    simulation->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+    HTDoublePressHomeButton();
+    runTransitions();
+    auto controller = suggestions();
+    ASSERT_TRUE(controller);
+    waitFor([&] { return controller->currentBottomBanner() && controller->bestAppSuggestion() &&
+                         controller->bestAppSuggestion()->bundleIdentifier() == HTVesperBundleIdentifier; });
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    ASSERT_TRUE(plugin);
+    const size_t before = plugin->handledEvents().size();
+
+    auto banner = controller->currentBottomBanner();
+    PWTouchInjector().tapAtPoint(banner->convertPointToView({banner->bounds().midX(), 20}, nullptr));
+    runUntilIdle();
+    waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
+    runTransitions();
+    EXPECT_FALSE(HTWorkspaceCurrentApplication()) << "the home screen is in front";
+    ASSERT_EQ(plugin->handledEvents().size(), before + 1);
+    const auto& handed = plugin->handledEvents().back();
+    EXPECT_EQ(handed.event, 12);
+    EXPECT_EQ(handed.eventSource, 12);
+    EXPECT_EQ(handed.context, FNValue::dictionary({{"dialog", "weather in Lyon"}}));
+    EXPECT_EQ(simulation->callsNamed("invalidate"), (std::vector<FNRecordedCall>{{"invalidate", {"assistant-handoff"}}}));
 }
