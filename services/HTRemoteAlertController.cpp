@@ -1,5 +1,6 @@
 #include "services/HTRemoteAlertController.h"
 
+#include "car/HTAurigaScreenManager.h"
 #include "core/HTCommon.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
@@ -7,7 +8,6 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAuditToken.h"
 #include "hearthservices/HTSRemoteAlertService.h"
-#include "services/HTRemoteAlertsNeighbours.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
 
 #include <unistd.h>
@@ -33,7 +33,7 @@ bool HTRemoteAlertController::isConfigurationAllowedForAuditToken(const std::sha
         FNLog("Entitlement %@ required to create remoteAlert with configuration=%@", std::string(entitlement), configuration);
         return false;
     }
-    return !configuration->isForAutocast() || HTRemoteAlertsCarScreenIsAttached();
+    return !configuration->isForAutocast() || HTAurigaScreenManager::aurigaScreenIsAttached();
 }
 
 std::shared_ptr<HTRemoteAlertController> HTRemoteAlertController::withConfiguration(

@@ -3,6 +3,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTActivationSettings.h"
+#include "car/HTAurigaScreenManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
@@ -14,6 +15,7 @@
 #include "telephony/HTInCallAlertManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceAurigaAlerts.h"
 #include "workspace/HTWorkspaceRequests.h"
 
 #include <map>
@@ -199,9 +201,12 @@ bool HTWorkspaceTypeActivateRemoteAlertWithOptions(int workspaceType, const std:
                   FNFormat("Cannot activate a nil remote alert : workspaceType=%i options=%@", workspaceType, options));
         return false;
     }
-    // Only the main workspace exists; a car display's alerts have nowhere to go yet.
-    if (workspaceType != 1 || !HTWorkspaceActivateAlert(alert))
+    if (workspaceType == 2) {
+        auto screens = HTAurigaScreenManager::sharedInstanceIfExists();
+        HTWorkspaceActivateAurigaAlert(screens ? screens->currentScreenController() : nullptr, alert);
+    } else if (workspaceType != 1 || !HTWorkspaceActivateAlert(alert)) {
         return false;
+    }
     auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert);
     if (const FNValue reason = options["reason"]; remote && reason.isString())
         queueCustomReason(remote, reason.stringValue());

@@ -6,6 +6,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "stagehand/SHScene.h"
@@ -17,11 +18,16 @@
 #include "assistant/HTAssistantWindow.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthservices/HTSRemoteAlertService.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "hearthui/HTUIPluginViewController.h"
+#include "ports/MPPort.h"
 #include "power/PMSPowerSimulation.h"
 #include "settings/HTCarDisplaySettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "services/HTServicePeers.h"
+#include "stagehand/SHSystemServiceFacility.h"
 #include "stagehand/SHDisplayManager.h"
 #include "support/HTCarShellTestCase.h"
 #include "support/HTTestCarScreen.h"
@@ -29,6 +35,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
 #include "testrecipes/HTTestAurigaAlert.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceAurigaAlerts.h"
 
 #include <string>
@@ -288,6 +295,38 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
     EXPECT_FALSE(car()->alertManager());
     EXPECT_FALSE(HTWorkspaceAurigaAlertManager(car()));
     HTPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings()->setLockOutMode(0);
+}
+
+// Another process's car alert, through the remote-alert service: with the car plugged in, an
+// entitled peer's car configuration makes an alert, and activating it shows it on the car screen's
+// alert manager, not on the phone's.
+TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
+{
+    connect();
+    HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass("com.varnel.test.car", "CarCheckViewController");
+    auto peer = HTStartEntitledDaemon("com.varnel.test.car", {HTSRemoteCarAlertEntitlement});
+    auto connection = SHSystemServiceFacilityConnection::connect(HTSRemoteAlertServiceIdentifier, peer->auditToken());
+    ASSERT_TRUE(connection);
+    HTSRemoteAlertConfiguration configuration("com.varnel.test.car", "CarCheckViewController");
+    configuration.setForAutocast(true);
+    FNValue infos;
+    connection->sendMessage(0,
+                            FNValue::dictionary({{kHTSRemoteAlertServiceClientMessageKeyConfiguration, configuration.encoded()},
+                                                 {kHTSRemoteAlertServiceClientMessageKeyCreateIfNone, true}}),
+                            [&](FNValue answer) { infos = answer[kHTSRemoteAlertServiceServerMessageKeyHandleInfos]; });
+    runUntilIdle();
+    ASSERT_EQ(infos.count(), 1u) << "a car is attached, so the car alert is made";
+    auto token = infos[0][kHTSRemoteAlertServiceMessageKeyHandleToken].asObjectOf<MPSendRight>();
+    ASSERT_TRUE(token);
+
+    connection->sendMessage(2, FNValue::dictionary({{kHTSRemoteAlertServiceMessageKeyHandleToken, FNValue(token)}}));
+    runTransitions();
+    ASSERT_TRUE(car()->alertManager());
+    auto shown = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(car()->alertManager()->activeAlert());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->remoteViewController()->className(), "CarCheckViewController");
+    EXPECT_EQ(calls("borrowScreenForClientReason"), 1u);
+    EXPECT_NE(HTWorkspaceActiveAlert(), shown) << "the phone's own alerts are left as they were";
 }
 
 namespace {
