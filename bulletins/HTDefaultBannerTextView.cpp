@@ -218,17 +218,29 @@ void HTDefaultBannerTextView::setRelevanceDate(std::optional<FNDate> date)
             *date, *date, FNTimeZone::systemTimeZone(), false, kBannerTextRelevanceDateStyle);
         relevanceDateLabel_->setFont(_defaultRelevanceDateFont());
         relevanceDateLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+        relevanceDateLabel_->setDelegate(std::dynamic_pointer_cast<HTDateLabelDelegate>(shared_from_this()));
         addSubview(relevanceDateLabel_);
     } else {
         relevanceDateLabel_->setStartDateWithTimeZone(*date, FNTimeZone::systemTimeZone());
         relevanceDateLabel_->setEndDateWithTimeZone(*date, FNTimeZone::systemTimeZone());
     }
     relevanceDateLabel_->updateText();
-    // Fitted afresh: the size it had (the factory's, or an earlier date's) must not bound the text.
+    _fitRelevanceDateLabel();
+}
+
+void HTDefaultBannerTextView::_fitRelevanceDateLabel()
+{
+    // Fitted afresh: the size it had (the factory's, or an earlier text's) must not bound the text.
     relevanceDateLabel_->setBounds({{0, 0}, {0, 0}});
     relevanceDateLabel_->sizeToFit();
     setNeedsLayout();
     setNeedsDisplay();
+}
+
+void HTDefaultBannerTextView::dateLabelDidChange(const std::shared_ptr<PWLabel>& label)
+{
+    if (label && label == relevanceDateLabel_)
+        _fitRelevanceDateLabel();
 }
 
 std::optional<std::string> HTDefaultBannerTextView::subtitleText() const { return htBannerTextPlain(subtitle_); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNDate.h"
+#include "notificationui/NZNotificationDateLabel.h"
 #include "toolkit/PWAttributedString.h"
 #include "toolkit/PWView.h"
 
@@ -18,7 +19,7 @@ class PWFont;
 // attachment's description) as the banner is pulled down. The view draws its strings itself, in
 // the text styles of the user's text size; only the date label is a subview. A title too long is
 // cut so that it, the gap and the date fit. Main thread only.
-class HTDefaultBannerTextView : public PWView {
+class HTDefaultBannerTextView : public PWView, public HTDateLabelDelegate {
 public:
     // The space kept between the title and the date beside it.
     static constexpr double kTitleDateGap = 10;
@@ -57,6 +58,8 @@ public:
     // The label of the date, made by the notification date-label factory on the first date and
     // dropped with none.
     void setRelevanceDate(std::optional<FNDate> date);
+    // The date label keeps its text current; each change fits it again.
+    void dateLabelDidChange(const std::shared_ptr<PWLabel>& label) override;
     const std::shared_ptr<NZDateLabel>& relevanceDateLabel() const { return relevanceDateLabel_; }
     // Whether the secondary text (else the alternate one) is wider on one line than the width.
     bool textWillWrapForWidth(double width) const;
@@ -86,6 +89,7 @@ public:
     void setBounds(const FNRect& bounds) override;
 
 private:
+    void _fitRelevanceDateLabel();
     std::optional<PWAttributedString> _attributedStringForSecondaryTextItalicized(std::optional<std::string> text, bool italicized) const;
     // The accessory's width with the space before it; 0 without a title or an image.
     double _accessoryWidth() const;

@@ -143,7 +143,13 @@ void HTAurigaBannerView::_setRelevanceDate(std::optional<double> date)
         when, when, FNTimeZone::systemTimeZone(), false, 1);
     relevanceDateLabel_->setFont(PWFont::systemFontOfSize(12));
     relevanceDateLabel_->setTextColor(PWColor::colorWithRedGreenBlueAlpha(142.0 / 255, 142.0 / 255, 142.0 / 255, 1));
+    relevanceDateLabel_->setDelegate(std::dynamic_pointer_cast<HTDateLabelDelegate>(shared_from_this()));
     addSubview(relevanceDateLabel_);
+}
+
+void HTAurigaBannerView::dateLabelDidChange(const std::shared_ptr<PWLabel>&)
+{
+    setNeedsLayout();
 }
 
 void HTAurigaBannerView::layoutSubviews()

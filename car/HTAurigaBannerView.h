@@ -2,6 +2,7 @@
 
 #include "car/HTAurigaBannerItem.h"
 
+#include "notificationui/NZNotificationDateLabel.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ class PWLabel;
 // One car banner drawn: the glyph on the leading side, the title with an optional subtitle, the
 // time after the title, and on the trailing side "OK" when selecting only acknowledges, else a
 // chevron. Black on day, white on night; follows its item's display changes.
-class HTAurigaBannerView : public PWView, public HTAurigaBannerItemObserver {
+class HTAurigaBannerView : public PWView, public HTAurigaBannerItemObserver, public HTDateLabelDelegate {
 public:
     static std::shared_ptr<HTAurigaBannerView> viewWithConfigurationContext(std::shared_ptr<HTAurigaSessionConfiguring> configuration,
                                                                             std::shared_ptr<HTUIBannerContext> context);
@@ -39,6 +40,7 @@ public:
 
     // PWView
     void layoutSubviews() override;
+    void dateLabelDidChange(const std::shared_ptr<PWLabel>& label) override;
 
 private:
     void _build();

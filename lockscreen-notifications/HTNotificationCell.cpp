@@ -3,6 +3,7 @@
 #include "core/HTCommon.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "lockscreen-notifications/HTNotificationTextMeasuring.h"
+#include "notificationui/NZNotificationDateLabelFactory.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
@@ -66,6 +67,8 @@ HTNotificationCell::HTNotificationCell(int style, std::optional<std::string> reu
 
 HTNotificationCell::~HTNotificationCell()
 {
+    dropDateLabel(relevanceDateLabel_);
+    dropDateLabel(eventDateLabel_);
     realContentView_->removeFromSuperview();
 }
 
@@ -237,13 +240,31 @@ void HTNotificationCell::setActionButton(const std::shared_ptr<PWButton>& button
     contentChanged();
 }
 
+void HTNotificationCell::dropDateLabel(const std::shared_ptr<PWLabel>& label)
+{
+    if (!label)
+        return;
+    if (auto dateLabel = std::dynamic_pointer_cast<NZNotificationDateLabel>(label)) {
+        dateLabel->setDelegate(nullptr);
+        NZNotificationDateLabelFactory::sharedInstance()->recycleLabel(label);
+    }
+    label->removeFromSuperview();
+}
+
+void HTNotificationCell::adoptDateLabel(PWLabel& label)
+{
+    if (auto dateLabel = dynamic_cast<NZNotificationDateLabel*>(&label))
+        dateLabel->setDelegate(std::dynamic_pointer_cast<HTDateLabelDelegate>(shared_from_this()));
+}
+
 void HTNotificationCell::setRelevanceDateLabel(const std::shared_ptr<PWLabel>& label)
 {
     if (label == relevanceDateLabel_)
         return;
-    drop(relevanceDateLabel_);
+    dropDateLabel(relevanceDateLabel_);
     relevanceDateLabel_ = label;
     if (label) {
+        adoptDateLabel(*label);
         label->setTextColor(defaultColorForRelevanceDate());
         label->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
         label->setFont(defaultFontForRelevanceDate());
@@ -256,9 +277,10 @@ void HTNotificationCell::setEventDateLabel(const std::shared_ptr<PWLabel>& label
 {
     if (label == eventDateLabel_)
         return;
-    drop(eventDateLabel_);
+    dropDateLabel(eventDateLabel_);
     eventDateLabel_ = label;
     if (label) {
+        adoptDateLabel(*label);
         label->setTextColor(defaultColorForEventDate());
         label->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
         label->setFont(defaultFontForEventDate());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notificationui/NZNotificationDateLabel.h"
 #include "toolkit/PWTableViewCell.h"
 
 #include <memory>
@@ -13,13 +14,6 @@ class PWImage;
 class PWImageView;
 class PWLabel;
 class PWViewController;
-
-// Told after a date label changed its text.
-class HTDateLabelDelegate {
-public:
-    virtual ~HTDateLabelDelegate() = default;
-    virtual void dateLabelDidChange(const std::shared_ptr<PWLabel>& label) = 0;
-};
 
 // Views that lay out per modal layout mode (0 phone tall, 1 phone wide, 2 pad tall, 3 pad wide).
 class HTModalLayoutCaching {
@@ -114,6 +108,11 @@ protected:
     void contentChanged() { setNeedsLayout(); }
 
 private:
+    // A date label of the platform's tells the cell of its text changes while the cell holds it,
+    // and goes back to the factory when the cell lets it go.
+    void adoptDateLabel(PWLabel& label);
+    static void dropDateLabel(const std::shared_ptr<PWLabel>& label);
+
     std::shared_ptr<PWView> realContentView_;
     std::shared_ptr<PWImageView> iconImageView_;
     std::shared_ptr<PWLabel> primaryLabel_;

@@ -31,6 +31,11 @@ public:
 
 private:
     std::shared_ptr<NZDateLabel> _recycledLabel(int kind, int style) const;
+    // Labels handed out are kept current when the clock or the time zone is set.
+    void _trackLabel(const std::shared_ptr<NZDateLabel>& label) const;
+    void _updateHandedOutLabels();
 
     mutable std::vector<std::shared_ptr<NZDateLabel>> recycled_;
+    mutable std::vector<std::weak_ptr<NZDateLabel>> handedOut_;
+    mutable bool observingClock_ = false;
 };

@@ -1,3 +1,4 @@
+#include "groundwork/GWDateFormatterCache.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTBulletinListSection.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -5,6 +6,7 @@
 #include "notificationcenter/HTPOBulletinInfo.h"
 #include "notificationcenter/HTPOSectionInfo.h"
 #include "notificationui/NZNotificationDateLabel.h"
+#include "notificationui/NZNotificationDateLabelFactory.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POSectionInfo.h"
 #include "support/HTShellTestCase.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,4 +127,84 @@ TEST_F(HTPOBulletinInfoTest, PrivacyHidesTheMessageWhileLocked)
     EXPECT_EQ(info->_effectiveAttachmentImageSize(), (FNSize{0, 0}));
     const double locked = info->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(table.get(), 0, 0);
     EXPECT_LT(locked, unlocked);
+}
+
+// A row's date label keeps its text current by itself: "now" gives way to the time a minute on and
+// the cell is asked for layout; a day's name changes at midnight; a label that shows a plain date,
+// or a span within one day, never wakes again. A label the cell lets go of is back with the
+// factory, telling no one.
+TEST_F(HTPOBulletinInfoTest, DateLabelsFollowTheClock)
+{
+    const auto factory = NZNotificationDateLabelFactory::sharedInstance();
+    const double now = FNDate::now().timeIntervalSinceReferenceDate;
+    const double midnight = GWDateFormatterCache::startOfDayForDate(FNDate::now()).timeIntervalSinceReferenceDate + 86400;
+    struct Case {
+        const char* name;
+        bool combined;
+        double start, end;
+        int style;
+        bool allDay;
+        std::optional<double> next;
+    };
+    const std::vector<Case> cases = {
+        {"a start seconds ago, relative", false, now - 10, now - 10, 0, false, now + 50},
+        {"a start to come, relative", false, now + 30, now + 30, 0, false, now + 30},
+        {"a start today with its time", false, now - 10, now - 10, 1, false, midnight},
+        {"a start eight days ago", false, now - 8 * 86400, now - 8 * 86400, 1, false, std::nullopt},
+        {"a span within one day", true, midnight - 7200, midnight - 3600, 0, false, std::nullopt},
+        {"a span over midnight", true, midnight - 3600, midnight + 3600, 0, false, midnight},
+        {"an all-day span", true, midnight - 86400, midnight + 86400, 0, true, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        auto label = test.combined ? factory->combinedDateLabelWithStartDateEndDateTimeZoneAllDayForStyle(
+                                         FNDate{test.start}, FNDate{test.end}, nullptr, test.allDay, test.style)
+                                   : factory->startLabelWithStartDateEndDateTimeZoneAllDayForStyle(FNDate{test.start}, FNDate{test.end},
+                                                                                                   nullptr, test.allDay, test.style);
+        const auto next = label->nextTextChangeDate();
+        EXPECT_EQ(next.has_value(), test.next.has_value()) << test.name;
+        if (next && test.next)
+            EXPECT_NEAR(next->timeIntervalSinceReferenceDate, *test.next, 1e-6) << test.name;
+        EXPECT_EQ(label->isWaitingForTextChange(), test.next.has_value()) << test.name;
+    }
+
+    auto bulletin = rowBulletin();
+    bulletin->setDate(now);
+    auto info = std::make_shared<HTPOBulletinInfo>(bulletin);
+    info->setSectionInfo(rowSection(bulletin, true));
+    info->setRelevanceDateFormatStyle(0);
+    auto cell = std::make_shared<HTNotificationsBulletinCell>(0, "cell");
+    cell->setFrame(FNRect::make(0, 0, 320, 80));
+    info->populateReusableView(cell);
+    auto label = std::dynamic_pointer_cast<NZDateLabel>(cell->relevanceDateLabel());
+    ASSERT_TRUE(label);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(label->text(), "now");
+    const double nowWidth = label->frame().size.width;
+    advance(59);
+    EXPECT_EQ(label->text(), "now");
+    advance(2);
+    EXPECT_NE(label->text(), "now");
+    EXPECT_EQ(label->text(), label->textForCurrentDates());
+    // The cell heard of the change and laid the longer text out.
+    EXPECT_GT(label->frame().size.width, nowWidth);
+    EXPECT_DOUBLE_EQ(label->frame().size.width, label->sizeThatFits({0, 0}).width);
+    const double timeWidth = label->frame().size.width;
+    // Midnight comes on its own, and a clock set by the user is followed at once.
+    clock_.clock().setNow(FNDate{midnight - 2});
+    runUntilIdle();
+    EXPECT_EQ(label->text(), label->textForCurrentDates());
+    advance(3);
+    EXPECT_EQ(label->text(), "Yesterday");
+    EXPECT_NE(label->frame().size.width, timeWidth);
+    EXPECT_DOUBLE_EQ(label->frame().size.width, label->sizeThatFits({0, 0}).width);
+    clock_.clock().setNow(FNDate{now + 120});
+    runUntilIdle();
+    EXPECT_EQ(label->text(), label->textForCurrentDates()) << "set back to the day it came";
+    EXPECT_NE(label->text(), "Yesterday");
+
+    info->setRelevanceDateFormatStyle(2);
+    info->populateReusableView(cell);
+    EXPECT_NE(cell->relevanceDateLabel(), label);
+    EXPECT_FALSE(label->delegate());
+    EXPECT_FALSE(label->isWaitingForTextChange()) << "a label given back sleeps until it is handed out again";
 }
