@@ -6,6 +6,7 @@
 #include "bluetooth/BTLinkManager.h"
 #include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
+#include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNNotificationCenter.h"
@@ -528,4 +529,35 @@ TEST_F(HTTelephonyManagerTest, CallHandedOverBringsTheCallScreenWithItsActivity)
         runTransitions();
         manager->setCurrentActiveInCallAlert(nullptr);
     }
+}
+
+// The proximity sensor follows the call's audio: with no call it stays off, on the receiver it
+// comes on (and counts as on during a call), on the speaker only a route change turns it on, and
+// ending the call turns it off again.
+TEST_F(HTTelephonyManagerTest, ProximityFollowsTheCallsAudio)
+{
+    HTSetProximitySensorEnabled(true);
+    HTSetHIDDeviceInterfaceOrientation(1);
+    runUntilIdle();
+    auto audio = AQSystemController::sharedInstance();
+    audio->setRouteForCategory("Receiver", "PhoneCall");
+    EXPECT_FALSE(HTShouldEnableProximityForInCallState(false, false, false));
+
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runUntilIdle();
+    HTUpdateRejectedInputSettingsForInCallState(false, false, false);
+    EXPECT_TRUE(HTShouldEnableProximityForInCallState(false, false, false));
+    EXPECT_TRUE(HTWasProximityActiveDuringCall());
+
+    TWAudioSystemController::sharedAudioSystemController()->setPickableRoutes({"Receiver", "Speaker"}, "Speaker");
+    runUntilIdle();
+    EXPECT_FALSE(HTShouldEnableProximityForInCallState(false, false, false));
+    EXPECT_TRUE(HTShouldEnableProximityForInCallState(false, false, true));
+
+    calls()->disconnectCall(call);
+    runUntilIdle();
+    HTUpdateRejectedInputSettingsForInCallState(false, false, true);
+    EXPECT_FALSE(HTShouldEnableProximityForInCallState(false, false, true));
+    EXPECT_FALSE(HTWasProximityActiveDuringCall());
 }
