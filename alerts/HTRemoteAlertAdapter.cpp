@@ -5,6 +5,7 @@
 #include "device/HTBacklightController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "foundation/FNDigest.h"
 #include "foundation/FNLog.h"
 #include "hearthservices/HTSRemoteAlertService.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
@@ -180,6 +181,8 @@ static void remoteAlertAdapterApplyOptions(HTRemoteAlertAdapter& adapter, const 
     adapter._setSuppressesVesper(remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionSuppressVesper).value_or(false));
     if (auto style = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionStatusBarStyle))
         adapter._setCustomStatusBarStyle(*style);
+    if (const FNValue& activity = options[HTSUIRemoteAlertOptionActivityContinuationIdentifier]; activity.isString())
+        adapter.noteActivatedForActivityContinuationWithIdentifier(activity.stringValue());
 }
 
 void HTRemoteAlertAdapter::_setDismissalAnimationStyle(int style)
@@ -305,6 +308,17 @@ void HTRemoteAlertAdapter::noteActivatedForCustomReason(const std::string& reaso
 {
     if (controller_)
         controller_->noteActivatedForCustomReason(reason);
+}
+
+void HTRemoteAlertAdapter::noteActivatedForActivityContinuationWithIdentifier(const std::string& identifier)
+{
+    auto uuid = FNUUIDStringFromString(identifier);
+    if (!uuid) {
+        FNLog("Not continuing activity %@ in %@: the identifier is no UUID", FNLogQuoted(identifier, 64), description());
+        return;
+    }
+    if (controller_)
+        controller_->noteActivatedForActivityContinuationWithIdentifier(*uuid);
 }
 
 void HTRemoteAlertAdapter::handleDoubleHeightStatusBarTap()

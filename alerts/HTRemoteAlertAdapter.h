@@ -77,6 +77,9 @@ public:
     // Run when the alert is dismissed for a lock of the user interface.
     void performLockUIAndDismissActions();
     void noteActivatedForCustomReason(const std::string& reason);
+    // Tells the service which activity it was brought up to continue; text that is no UUID is
+    // logged and not passed on.
+    void noteActivatedForActivityContinuationWithIdentifier(const std::string& identifier);
     void handleDoubleHeightStatusBarTap();
 
     // The remote content's own answers.

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDocumentAccessAlertItem.h"
+#include "alerts/HTTelephonyAirplaneModeAlertItem.h"
 #include "alerts/HTUnsupportedURLAlertItem.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -16,6 +17,12 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimer.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "telephony/HTCallPermissionAlertItem.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "telephony/TYServerConnection.h"
+#include "telephony/HTVideoPermissionAlertItem.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -59,6 +66,16 @@ bool isWebSafeTelephonyURL(const std::string& url)
     return std::all_of(number.begin(), number.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '(' || c == ')' || c == ' ';
     });
+}
+
+// In airplane mode a call is tried only when the telephony service says it can be.
+bool callsBlockedByAirplaneMode()
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (!telephony || !telephony->isInAirplaneMode())
+        return false;
+    const FNValue capabilities = telephony->copyTelephonyCapabilities();
+    return !capabilities[kTYCapabilityCanAttemptCallInAirplaneMode].asBoolean().value_or(false);
 }
 
 bool isFileURL(const std::string& url)
@@ -152,6 +169,15 @@ void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActi
             _relockUIIfNecessaryAfterTelephonyURLFailed();
             return;
         }
+        if (callsBlockedByAirplaneMode()) {
+            // The alert offers to turn airplane mode off; asked for locked, it waits out a lock.
+            auto alert = std::make_shared<HTTelephonyAirplaneModeAlertItem>();
+            alert->setWasDeviceLocked(HTDeviceLockController::sharedController()->isPasscodeLocked());
+            HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+            answer(result, kURLNotOpened);
+            _relockUIIfNecessaryAfterTelephonyURLFailed();
+            return;
+        }
     }
     if (!application) {
         answer(result, kURLNotOpened);
@@ -224,10 +250,30 @@ void Hearth::_openURLCoreDisplayAnimatingSenderActivationSettingsWithResult(
     workspace->executeTransitionRequest(request);
 }
 
-bool Hearth::_requestPermissionToOpenURLWithApplicationSender(const std::string&, const std::shared_ptr<HTApplication>&,
-                                                             const std::optional<std::string>&)
+namespace {
+
+// One prompt of a kind at a time: the newest request replaces any other still waiting.
+template <typename Item>
+bool activateOnlyPermissionItem(const std::string& url, const std::shared_ptr<HTApplication>& application,
+                                const std::optional<std::string>& sender)
 {
-    // No call or video-call permission alert exists yet (STANDINS.md): nothing asks first.
+    auto alerts = HTAlertItemsController::sharedInstance();
+    alerts->deactivateAlertItemsOfClass<Item>();
+    alerts->activateAlertItem(std::make_shared<Item>(url, application, sender));
+    return true;
+}
+
+} // namespace
+
+bool Hearth::_requestPermissionToOpenURLWithApplicationSender(const std::string& url,
+                                                             const std::shared_ptr<HTApplication>& application,
+                                                             const std::optional<std::string>& sender)
+{
+    if (HTIsTelephonyPromptURL(url) || HTIsVistelAudioPromptURL(url))
+        return activateOnlyPermissionItem<HTCallPermissionAlertItem>(url, application, sender);
+    auto conference = HTConferenceManager::sharedInstance();
+    if (HTIsVistelPromptURL(url) && conference->hasVistelCapability() && conference->canStartVistel())
+        return activateOnlyPermissionItem<HTVideoPermissionAlertItem>(url, application, sender);
     return false;
 }
 

@@ -142,7 +142,10 @@ bool HTNeighbourDeviceIsTethered()
 
 bool HTNeighbourHasCellularTelephony()
 {
-    return DQGetBoolAnswer("cellular-telephony");
+    // Before the deferred start-up makes the manager, the device property it reads answers.
+    if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
+        return telephony->hasCellularTelephony();
+    return DQGetBoolAnswer("CellularTelephonyCapability");
 }
 
 bool HTNeighbourLockScreenIsInScreenOffMode()

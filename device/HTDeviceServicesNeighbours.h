@@ -9,8 +9,8 @@
 // Main thread.
 
 // Telephony: the telephony manager's calls, emergency callback mode and call audio route, and
-// the video-call manager's call (none before the telephony manager exists). Whether the device
-// has cellular telephony is the device-property answer "cellular-telephony".
+// the video-call manager's call (none before the telephony manager exists), and whether the
+// device has cellular telephony.
 bool HTNeighbourHasCellularTelephony();
 bool HTNeighbourIsInEmergencyCallbackMode();
 bool HTNeighbourInCallUsingSpeakerOrReceiver();

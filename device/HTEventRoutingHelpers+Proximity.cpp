@@ -3,6 +3,8 @@
 #include "assistant/HTAssistantController.h"
 
 #include "alerts/HTAlert.h"
+#include "audio/AQSystemController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
@@ -10,6 +12,7 @@
 #include "foundation/FNQueue.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWViewController.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -45,15 +48,41 @@ bool faceContactExpected(bool landscape)
     return false;
 }
 
-// Without a call nothing in the call's audio wants the sensor.
-bool inCallAudioWantsProximity(bool)
+std::shared_ptr<HTTelephonyManager> proximityTelephony()
 {
+    return HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+}
+
+bool callWouldUseReceiver(bool considerBluetooth)
+{
+    auto telephony = proximityTelephony();
+    return telephony && telephony->callWouldUseReceiver(considerBluetooth);
+}
+
+// Only during a call: a route change or the receiver wants the sensor; for the screen reader a
+// picked speaker does too.
+bool inCallAudioWantsProximity(bool routeChange)
+{
+    auto telephony = proximityTelephony();
+    if (!telephony || !telephony->inCall())
+        return false;
+    if (routeChange || telephony->callWouldUseReceiver(false))
+        return true;
+    auto call = telephony->displayedCall();
+    if (!call || !HTNeighbourIsReadaloudRunning())
+        return false;
+    for (const auto& route : TWAudioSystemController::sharedAudioSystemController()->pickableRoutesForCategoryAndMode(
+             call->audioCategory(), call->audioMode())) {
+        if (route[AQController_RouteDescriptionKey_AQAudioRouteName].asString().value_or("") == "Speaker")
+            return route[AQController_RouteDescriptionKey_RouteCurrentlyPicked].boolValue();
+    }
     return false;
 }
 
-bool callWouldUseReceiver(bool)
+unsigned proximityCallCount()
 {
-    return false;
+    auto telephony = proximityTelephony();
+    return telephony ? telephony->callCount() : 0;
 }
 
 bool screenIsOff()
@@ -141,9 +170,10 @@ void HTUpdateRejectedInputSettingsForInCallState(bool incoming, bool outgoing, b
     const bool previous = proximity.active;
     const bool active = HTShouldEnableProximityForInCallState(incoming, outgoing, routeChange);
     proximity.active = active;
-    // No call count without telephony, so a call never exists yet.
     if (!active)
         proximity.activeDuringCall = false;
+    else if (proximityCallCount() != 0)
+        proximity.activeDuringCall = true;
     if (active == previous)
         return;
     FNLog("%s Setting prox sensor to: %s", "HTUpdateRejectedInputSettingsForInCallState",

@@ -3,12 +3,15 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
+#include "applications/HTDeactivationSettings.h"
+#include "assistant/HTVoiceControlController.h"
 #include "applications/HTWebApplication.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTCommon.h"
 #include "core/HTPlatformController.h"
 #include "core/Hearth.h"
 #include "foundation/FNLog.h"
+#include "groundwork/GWAuditToken.h"
 #include "foundation/FNProcessState.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -357,6 +360,56 @@ int _HTXXSetTypingActive(MPServerCall& call)
         if (auto shell = Hearth::sharedApplicationIfExists())
             shell->setTypingActive(active);
     });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetDeactivationAnimationDelay(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token()))
+        caller->setObjectForDeactivationSetting(FNValue(call.float64(0)), HTDeactivationSettingAppAnimationDelay);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXActiveInterfaceOrientation(MPServerCall& call)
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    call.setInt32(0, shell ? shell->activeInterfaceOrientation() : 0);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetActiveInterfaceOrientation(MPServerCall& call)
+{
+    return _HTXXActiveInterfaceOrientation(call);
+}
+
+int _HTXXOverrideDefaultInterfaceOrientation(MPServerCall&)
+{
+    // An application's default orientation is its own to keep: the override changes nothing.
+    return kHTMachResultSuccess;
+}
+
+int _HTXXRemoveDefaultInterfaceOrientationOverride(MPServerCall&)
+{
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetVoiceControlEnabled(MPServerCall& call)
+{
+    if (auto caller = HTApplicationForAuditToken(call.token()); caller && caller->isSystemApplication())
+        HTVoiceDisabledBundles::setAppDisabledVoiceControl(call.uint8(0) == 0, caller->bundleIdentifier());
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetMenuButtonIntercept(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (!caller || !caller->isSystemApplication() || !shell)
+        return kHTMachResultSuccess;
+    std::optional<Hearth::MenuButtonInterceptApp> intercepting;
+    if (call.uint8(0) != 0)
+        intercepting = Hearth::MenuButtonInterceptApp{caller->bundleIdentifier(), call.token()->pid()};
+    shell->setMenuButtonInterceptAppForever(intercepting, call.uint8(1) != 0);
     return kHTMachResultSuccess;
 }
 

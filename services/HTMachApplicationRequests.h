@@ -41,6 +41,18 @@ int _HTXXSetMinimumBackgroundFetchInterval(MPServerCall& call);
 int _HTXXSetControlCenterAmbiguousActivationMargin(MPServerCall& call);
 // The typing-active state, for an entitled caller that is no application.
 int _HTXXSetTypingActive(MPServerCall& call);
+// The calling application's deactivation animation delay in seconds.
+int _HTXXSetDeactivationAnimationDelay(MPServerCall& call);
+// The shell's active interface orientation (two messages, one answer).
+int _HTXXActiveInterfaceOrientation(MPServerCall& call);
+int _HTXXGetActiveInterfaceOrientation(MPServerCall& call);
+// Accepted from the calling application; its default orientation stays as it is.
+int _HTXXOverrideDefaultInterfaceOrientation(MPServerCall& call);
+int _HTXXRemoveDefaultInterfaceOrientationOverride(MPServerCall& call);
+// A system application switches voice control off while it runs, or takes the home button's
+// presses (until it asks no more, or for good); anyone else changes nothing and gets 0.
+int _HTXXSetVoiceControlEnabled(MPServerCall& call);
+int _HTXXSetMenuButtonIntercept(MPServerCall& call);
 // Accepted and without effect: the first two answer 0, the other three 5.
 int _HTXXIgnoredStringAndInteger(MPServerCall& call);
 int _HTXXIgnoredPropertyList(MPServerCall& call);

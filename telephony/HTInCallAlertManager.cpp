@@ -90,17 +90,36 @@ void HTInCallAlertManager::reactivateAlertForLockButtonPress()
     }
     HTWorkspaceActivateAlert(currentActiveInCallAlert_);
     std::weak_ptr<HTInCallAlertManager> weakSelf = std::static_pointer_cast<HTInCallAlertManager>(shared_from_this());
+    queueEventForCurrentAlert("tell in-call alert to end call for lock button press", [weakSelf](HTRemoteAlertAdapter& alert) {
+        alert.setLockUIAndDismissActions([weakSelf] {
+            if (auto manager = weakSelf.lock())
+                manager->maybeLockUIAfterCallEnded();
+        });
+        alert.noteActivatedForCustomReason(HTUIRemoteAlertActivationReasonActivatingForUILock);
+    });
+}
+
+void HTInCallAlertManager::reactivateAlertForActivityContinuationWithActivityIdentifier(const std::string& identifier)
+{
+    if (!currentActiveInCallAlert_) {
+        HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({{HTSUIRemoteAlertOptionActivityContinuationIdentifier, identifier}}));
+        return;
+    }
+    HTWorkspaceActivateAlert(currentActiveInCallAlert_);
+    queueEventForCurrentAlert("inform in-call alert of activity continuation", [identifier](HTRemoteAlertAdapter& alert) {
+        alert.noteActivatedForActivityContinuationWithIdentifier(identifier);
+    });
+}
+
+void HTInCallAlertManager::queueEventForCurrentAlert(const char* name, std::function<void(HTRemoteAlertAdapter&)> tell)
+{
+    // The alert current when the event runs is the one told; with none by then nothing is.
+    std::weak_ptr<HTInCallAlertManager> weakSelf = std::static_pointer_cast<HTInCallAlertManager>(shared_from_this());
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
-        SHWorkspaceEvent::eventWithNameHandler("tell in-call alert to end call for lock button press", [weakSelf] {
+        SHWorkspaceEvent::eventWithNameHandler(name, [weakSelf, tell = std::move(tell)] {
             auto self = weakSelf.lock();
-            auto alert = self ? std::dynamic_pointer_cast<HTRemoteAlertAdapter>(self->currentActiveInCallAlert_) : nullptr;
-            if (!alert)
-                return;
-            alert->setLockUIAndDismissActions([weakSelf] {
-                if (auto manager = weakSelf.lock())
-                    manager->maybeLockUIAfterCallEnded();
-            });
-            alert->noteActivatedForCustomReason(HTUIRemoteAlertActivationReasonActivatingForUILock);
+            if (auto alert = self ? std::dynamic_pointer_cast<HTRemoteAlertAdapter>(self->currentActiveInCallAlert_) : nullptr)
+                tell(*alert);
         }));
 }
 

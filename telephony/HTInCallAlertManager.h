@@ -2,16 +2,20 @@
 
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class HTAlert;
+class HTRemoteAlertAdapter;
 
 // The activation reason the in-call interface hears when the lock button ends its call.
 inline constexpr const char* HTUIRemoteAlertActivationReasonActivatingForUILock = "HTUIRemoteAlertActivationReasonActivatingForUILock";
 
 // Remembers the in-call interface, which runs as a remote alert, lists it in the app switcher
-// while it is current, and brings it back for a status-bar tap or a lock-button press during a
-// call; at start-up during a call it is brought back obscured.
+// while it is current, and brings it back for a status-bar tap, a lock-button press during a
+// call or a call handed over from another device; at start-up during a call it is brought back
+// obscured.
 class HTInCallAlertManager : public FNObject {
 public:
     static std::shared_ptr<HTInCallAlertManager> sharedInstance();
@@ -28,6 +32,9 @@ public:
     // only puts the lock screen back on its lock page.
     void reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(bool unlock, bool disableAnimatedTransition);
     void reactivateAlertForLockButtonPress();
+    // A call handed over from another device: the in-call interface comes up and is told the
+    // activity (the text form of its UUID) it continues.
+    void reactivateAlertForActivityContinuationWithActivityIdentifier(const std::string& identifier);
     // Locks the user interface when the lock button is what ends the call.
     void maybeLockUIAfterCallEnded();
 
@@ -36,6 +43,9 @@ public:
     void restoreAfterStart();
 
 private:
+    // Queues a workspace event that tells the in-call alert current when it runs.
+    void queueEventForCurrentAlert(const char* name, std::function<void(HTRemoteAlertAdapter&)> tell);
+
     bool endingCallForLockButtonPress_ = false;
     std::shared_ptr<HTAlert> currentActiveInCallAlert_;
 };

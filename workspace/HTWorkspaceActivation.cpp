@@ -109,6 +109,16 @@ bool HTIsVistelAudioURL(const std::string& url)
     return lowercasedScheme(url) == "vistel-audio";
 }
 
+bool HTIsVistelPromptURL(const std::string& url)
+{
+    return lowercasedScheme(url) == "vistelprompt";
+}
+
+bool HTIsVistelAudioPromptURL(const std::string& url)
+{
+    return lowercasedScheme(url) == "vistel-audioprompt";
+}
+
 bool HTIsEmergencyCallURL(const std::string& url)
 {
     static const std::set<std::string> numbers = {"112", "911", "999"};

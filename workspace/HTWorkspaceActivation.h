@@ -83,6 +83,9 @@ bool HTIsTelephonyURL(const std::string& url);
 bool HTIsTelephonyPromptURL(const std::string& url);
 bool HTIsVistelURL(const std::string& url);
 bool HTIsVistelAudioURL(const std::string& url);
+// Video calls and their audio-only form that ask the user first ("vistelprompt", "vistel-audioprompt").
+bool HTIsVistelPromptURL(const std::string& url);
+bool HTIsVistelAudioPromptURL(const std::string& url);
 bool HTIsEmergencyCallURL(const std::string& url);
 
 // Forwards to the main workspace.

@@ -7,6 +7,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "telephony/HTTelephonyManager.h"
 
 #include <optional>
 
@@ -39,10 +40,11 @@ void publish(std::optional<int>& token, const char* name, std::uint64_t value)
     center->post(name);
 }
 
-// No telephony service reports calls to the shell yet, so no call is ever in progress.
+// Asked of the telephony manager only once it exists: a shell without one has no call.
 bool isCallInProgress()
 {
-    return false;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCall();
 }
 
 } // namespace

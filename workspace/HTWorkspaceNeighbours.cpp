@@ -7,6 +7,7 @@
 #include "device/HTSyncController.h"
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWAction.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "foundation/FNProcessState.h"
@@ -83,7 +84,7 @@ void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PW
 
 void HTNeighbourReactivateInCallAlertFromStatusBarTap()
 {
-    HTNeighbourTell("reactivate in-call alert");
+    HTInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
 }
 
 std::shared_ptr<HTApplication> HTNeighbourNowRecordingApplication()

@@ -42,9 +42,9 @@ bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTAppli
 // The shell's own main scene takes the actions a request without an application sends: it opens
 // the URL of an open-URL action; it has no handler for any other kind, which it logs.
 void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PWAction>>& actions);
-// Taps on a double-height status bar. The in-call alert comes with telephony: a tap that brings it
-// back is only recorded ("reactivate in-call alert"). The recording application is the first
-// one with a process recording audio; no application locates in the background yet.
+// Taps on a double-height status bar: the in-call bar's brings the call screen back. The
+// recording application is the first one with a process recording audio; no application locates
+// in the background yet.
 void HTNeighbourReactivateInCallAlertFromStatusBarTap();
 std::shared_ptr<HTApplication> HTNeighbourNowRecordingApplication();
 std::shared_ptr<HTApplication> HTNeighbourLeastRecentlyForegroundLocatingApplication();

@@ -177,3 +177,29 @@ std::string FNRandomUUIDString()
     }
     return text;
 }
+
+std::optional<std::string> FNUUIDStringFromString(std::string_view text)
+{
+    static constexpr std::size_t kLength = 36;
+    if (text.size() != kLength)
+        return std::nullopt;
+    std::string canonical;
+    canonical.reserve(kLength);
+    for (std::size_t index = 0; index < kLength; ++index) {
+        const char c = text[index];
+        const bool dashPlace = index == 8 || index == 13 || index == 18 || index == 23;
+        if (dashPlace != (c == '-'))
+            return std::nullopt;
+        if (dashPlace) {
+            canonical += c;
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))
+            canonical += c;
+        else if (c >= 'a' && c <= 'f')
+            canonical += static_cast<char>(c - 'a' + 'A');
+        else
+            return std::nullopt;
+    }
+    return canonical;
+}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,3 +25,6 @@ bool FNConstantTimeEqual(std::span<const std::uint8_t> a, std::span<const std::u
 std::vector<std::uint8_t> FNRandomBytes(std::size_t count);
 // A new random (version 4) UUID in its upper-case text form.
 std::string FNRandomUUIDString();
+// The upper-case text form of a UUID written as 8-4-4-4-12 hexadecimal digits in either case;
+// nothing for any other text.
+std::optional<std::string> FNUUIDStringFromString(std::string_view text);

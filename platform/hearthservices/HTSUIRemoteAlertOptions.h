@@ -12,6 +12,10 @@ inline constexpr const char* HTSUIRemoteAlertOptionCustomActivationReason = "HTS
 inline constexpr const char* HTSUIRemoteAlertOptionWantsWallpaperTunnel = "HTSUIRemoteAlertOptionWantsWallpaperTunnel";
 inline constexpr const char* HTSUIRemoteAlertOptionDismissWithHomeButton = "HTSUIRemoteAlertOptionDismissWithHomeButton";
 inline constexpr const char* HTSUIRemoteAlertOptionActivateFromStatusBarTap = "HTSUIRemoteAlertOptionActivateFromStatusBarTap";
+// The text form of a UUID naming the activity (a call handed over from another device) the
+// alert's service is told it was brought up to continue.
+inline constexpr const char* HTSUIRemoteAlertOptionActivityContinuationIdentifier =
+    "HTSUIRemoteAlertOptionActivityContinuationIdentifier";
 // How the alert is shown: its dismissal animation style (2 leaves the notification and control
 // centres and the switcher alone), the orientation it comes up in (1 to 4), a see-through
 // background, the voice assistant held off, and a status-bar style of its own.

@@ -40,6 +40,12 @@ public:
     const std::string& className() const { return className_; }
     void noteActivatedForCustomReason(const std::string& reason) { customReasons_.push_back(reason); }
     const std::vector<std::string>& customReasons() const { return customReasons_; }
+    // The activities (UUIDs in text form) the service was told it was brought up to continue.
+    void noteActivatedForActivityContinuationWithIdentifier(const std::string& identifier)
+    {
+        continuedActivities_.push_back(identifier);
+    }
+    const std::vector<std::string>& continuedActivities() const { return continuedActivities_; }
     void handleDoubleHeightStatusBarTap() { ++doubleHeightTaps_; }
     int doubleHeightTaps() const { return doubleHeightTaps_; }
 
@@ -108,6 +114,7 @@ private:
     const std::string serviceName_;
     const std::string className_;
     std::vector<std::string> customReasons_;
+    std::vector<std::string> continuedActivities_;
     int doubleHeightTaps_ = 0;
     bool disablesFadeInAnimation_ = false;
     bool wantsWallpaperTunnel_ = false;

@@ -119,6 +119,10 @@ private:
     int CTMMode_ = -1;
 };
 
+// A key of the system capabilities: whether a call may still be tried in airplane mode (absent:
+// it may not).
+inline constexpr const char* kTYCapabilityCanAttemptCallInAirplaneMode = "kTYCapabilityCanAttemptCallInAirplaneMode";
+
 // The error a connection made before the service restarted answers.
 inline constexpr TYError kTYErrorConnectionInvalid{1, 32};
 

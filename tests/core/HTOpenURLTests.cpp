@@ -2,12 +2,17 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDocumentAccessAlertItem.h"
+#include "alerts/HTTelephonyAirplaneModeAlertItem.h"
 #include "alerts/HTUnsupportedURLAlertItem.h"
 #include "applications/HTActivationSettings.h"
+#include "callcontrol/IQCallChat.h"
 #include "core/HTNotifications.h"
 #include "foundation/FNFileCoordinator.h"
 #include "foundation/FNNotificationCenter.h"
 #include "support/HTTestImages.h"
+#include "telephony/HTCallPermissionAlertItem.h"
+#include "telephony/HTTelephonyManager.h"
+#include "telephony/TYServerConnection.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -223,4 +228,113 @@ TEST_F(HTOpenURLTest, DocumentAccessShowsItsWaitOnlyWhenItLasts)
         HTAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<HTDocumentAccessAlertItem>();
         runUntilIdle();
     }
+}
+
+// A call asked for by a prompting URL waits for the user: the prompt is titled with what is
+// called, a newer request replaces it, cancel opens nothing and the call button opens the URL in
+// its application. A video prompt needs a device that makes video calls and no video call going on.
+TEST_F(HTOpenURLTest, CallPromptsAskFirst)
+{
+    struct Case {
+        const char* name;
+        std::string url;
+        bool inVideoCall;
+        const char* title;
+        std::vector<std::string> buttons;
+        long tapped;
+        const char* front;
+    };
+    const std::vector<std::string> call = {"Cancel", "Call"};
+    const std::vector<std::string> video = {"Cancel", "Video Call"};
+    const Case cases[] = {
+        {"call, cancelled", "telprompt:555-0100", false, "555-0100", call, 0, ""},
+        {"call, placed", "telprompt://555-0100?autodial", false, "555-0100", call, 1, "com.varnel.phone"},
+        {"video audio, placed", "vistel-audioprompt:friend%40example.com", false, "friend@example.com", call, 1,
+         "com.varnel.vistel"},
+        {"video, placed", "vistelprompt:friend%40example.com", false, "friend@example.com", video, 1, "com.varnel.vistel"},
+        {"escaped controls are dropped", "telprompt:555%0A%00-0100", false, "555-0100", call, 0, ""},
+        {"long destination is cut", "telprompt:" + std::string(300, '5'), false, nullptr, call, 0, ""},
+        // During a video call nothing asks: the URL opens at once.
+        {"video during a video call", "vistelprompt:friend", true, nullptr, {}, -1, "com.varnel.vistel"},
+    };
+    auto alerts = HTAlertItemsController::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        auto chat = c.inVideoCall ? IQCallChat::receiveInvitation("busy@example.com", true) : nullptr;
+        if (chat)
+            chat->setState(3);
+        runUntilIdle();
+        const Opened opened = open(c.url, false);
+        EXPECT_EQ(opened.result, std::optional<int>(0));
+        auto item = std::dynamic_pointer_cast<HTPermissionAlertItem>(alerts->visibleAlertItem());
+        ASSERT_EQ(item != nullptr, !c.buttons.empty());
+        if (item) {
+            EXPECT_EQ(frontmost(), "");
+            auto sheet = item->alertSheet();
+            EXPECT_EQ(sheet->title(), c.title ? std::string(c.title) : std::string(100, '5'));
+            ASSERT_EQ(sheet->numberOfButtons(), long(c.buttons.size()));
+            for (long index = 0; index < sheet->numberOfButtons(); ++index)
+                EXPECT_EQ(sheet->buttonTitleAtIndex(index), c.buttons[std::size_t(index)]);
+            EXPECT_EQ(sheet->cancelButtonIndex(), 0);
+            EXPECT_FALSE(item->shouldShowInLockScreen());
+            sheet->dismissWithClickedButtonIndexAnimated(c.tapped, false);
+            runTransitions();
+            EXPECT_EQ(alerts->visibleAlertItem(), nullptr);
+        }
+        EXPECT_EQ(frontmost(), c.front);
+        if (chat)
+            chat->endChat();
+        runUntilIdle();
+    }
+
+    // A second call prompt takes the place of the first.
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    open("telprompt:555-0100", false);
+    open("telprompt:555-0199", false);
+    EXPECT_EQ(alerts->alertItemsOfClass<HTCallPermissionAlertItem>().size(), 1u);
+    auto shown = std::dynamic_pointer_cast<HTCallPermissionAlertItem>(alerts->visibleAlertItem());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->alertSheet()->title(), "555-0199");
+}
+
+// In airplane mode a call is not placed unless the telephony service can still try it: the
+// airplane-mode alert comes instead, and the answer is 1.
+TEST_F(HTOpenURLTest, AirplaneModeStopsACall)
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    telephony->setIsInAirplaneMode(true);
+    runUntilIdle();
+    ASSERT_TRUE(telephony->isInAirplaneMode());
+    struct Case {
+        const char* name;
+        FNValue capabilities;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"no word of the service", FNValue::dictionary(), false},
+        {"the service cannot", FNValue::dictionary({{kTYCapabilityCanAttemptCallInAirplaneMode, false}}), false},
+        {"the service can", FNValue::dictionary({{kTYCapabilityCanAttemptCallInAirplaneMode, true}}), true},
+    };
+    auto alerts = HTAlertItemsController::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        TYTelephonyService::sharedInstance()->setSystemCapabilities(c.capabilities);
+        const Opened opened = open("tel:555-0100", true);
+        EXPECT_EQ(opened.result, std::optional<int>(c.placed ? 0 : 1));
+        EXPECT_EQ(frontmost(), c.placed ? "com.varnel.phone" : "");
+        auto alert = std::dynamic_pointer_cast<HTTelephonyAirplaneModeAlertItem>(alerts->visibleAlertItem());
+        EXPECT_EQ(alert != nullptr, !c.placed);
+        if (alert) {
+            EXPECT_FALSE(alert->wasDeviceLocked());
+        }
+        alerts->deactivateAlertItemsOfClass<HTTelephonyAirplaneModeAlertItem>();
+        runUntilIdle();
+    }
+    telephony->setIsInAirplaneMode(false);
+    runUntilIdle();
 }

@@ -1,6 +1,8 @@
 #include "services/HTMachServicesTestCase.h"
 
 #include "applications/HTApplicationController.h"
+#include "applications/HTDeactivationSettings.h"
+#include "assistant/HTVoiceControlController.h"
 #include "applications/HTStateSettings.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -346,4 +348,59 @@ TEST_F(HTMachApplicationRequestsTest, WiredAccessoryConnectionNeedsItsEntitlemen
     EXPECT_TRUE(notes->isConnectedToWiredAccessory());
     EXPECT_EQ(mark(accessories, notes->pid(), false), 0);
     EXPECT_FALSE(notes->isConnectedToWiredAccessory());
+}
+
+// The calling application's deactivation delay, the shell's orientation, the orientation
+// override accepted without effect; voice control and the home button only for a system
+// application (anyone else gets 0 and changes nothing).
+TEST_F(HTMachApplicationRequestsTest, CallerSettingsOrientationVoiceControlAndHomeButton)
+{
+    launch("com.varnel.notes");
+    launch("com.example.puzzler");
+    auto notes = process("com.varnel.notes");
+    auto puzzler = process("com.example.puzzler");
+    ASSERT_TRUE(notes && puzzler);
+    auto answer = [&](MPMessage request, const std::shared_ptr<GWAuditToken>& from) {
+        auto reply = call(kHTMainServiceName, std::move(request), from);
+        return reply ? reply->result() : -1;
+    };
+
+    EXPECT_EQ(answer(MPRequestBuilder(2000010).float64(0.25).build(), notes->auditToken()), 0);
+    EXPECT_EQ(app("com.varnel.notes")->objectForDeactivationSetting(HTDeactivationSettingAppAnimationDelay), FNValue(0.25));
+    EXPECT_EQ(answer(MPRequestBuilder(2000010).float64(3).build(), daemon("com.varnel.peer")), 0);
+
+    for (std::int32_t message : {2000013, 2000016}) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(message).build(), daemon("com.varnel.peer"));
+        ASSERT_TRUE(reply) << message;
+        EXPECT_EQ(reply->result(), 0);
+        EXPECT_EQ(static_cast<int>(reply->word(0)), hearth()->activeInterfaceOrientation());
+    }
+    EXPECT_EQ(answer(MPRequestBuilder(2000014).int32(3).build(), notes->auditToken()), 0);
+    EXPECT_EQ(answer(MPRequestBuilder(2000015).build(), notes->auditToken()), 0);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
+
+    // Voice control: only the system application's wish counts, and only while it runs.
+    EXPECT_EQ(answer(MPRequestBuilder(2000069).uint8(0).build(), puzzler->auditToken()), 0);
+    runUntilIdle();
+    EXPECT_FALSE(HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp());
+    EXPECT_EQ(answer(MPRequestBuilder(2000069).uint8(0).build(), notes->auditToken()), 0);
+    runUntilIdle();
+    EXPECT_TRUE(HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp());
+    EXPECT_EQ(answer(MPRequestBuilder(2000069).uint8(1).build(), notes->auditToken()), 0);
+    runUntilIdle();
+    EXPECT_FALSE(HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp());
+
+    // The home button: taken by the system application for good, then given back.
+    EXPECT_EQ(answer(MPRequestBuilder(2000070).uint8(1).uint8(1).build(), puzzler->auditToken()), 0);
+    runUntilIdle();
+    EXPECT_FALSE(hearth()->menuButtonInterceptApp());
+    EXPECT_EQ(answer(MPRequestBuilder(2000070).uint8(1).uint8(1).build(), notes->auditToken()), 0);
+    runUntilIdle();
+    ASSERT_TRUE(hearth()->menuButtonInterceptApp());
+    EXPECT_EQ(hearth()->menuButtonInterceptApp()->bundleIdentifier, "com.varnel.notes");
+    EXPECT_EQ(hearth()->menuButtonInterceptApp()->pid, notes->auditToken()->pid());
+    EXPECT_TRUE(hearth()->menuButtonInterceptAppEnabledForever());
+    EXPECT_EQ(answer(MPRequestBuilder(2000070).uint8(0).uint8(0).build(), notes->auditToken()), 0);
+    runUntilIdle();
+    EXPECT_FALSE(hearth()->menuButtonInterceptApp());
 }

@@ -6,6 +6,7 @@
 #include "bluetooth/BTLinkManager.h"
 #include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
+#include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNNotificationCenter.h"
@@ -470,4 +471,93 @@ TEST_F(HTTelephonyManagerTest, CallScreenComesBackFromTheLockScreen)
         }
         manager->setCurrentActiveInCallAlert(nullptr);
     }
+}
+
+namespace {
+
+// A call handed over from another device: with the call screen still current or without one (a
+// new one asked of the view service), and an identifier that is a UUID or is not.
+struct HTCallHandOverRow {
+    const char* name;
+    bool keepCurrent;
+    const char* identifier;
+    std::vector<std::string> told;
+};
+
+} // namespace
+
+// The handed-over call brings the call screen to the front, and its service hears the activity it
+// continues (upper-case, as a UUID's text); an identifier that is no UUID is logged, not passed on.
+TEST_F(HTTelephonyManagerTest, CallHandedOverBringsTheCallScreenWithItsActivity)
+{
+    const std::string uuid = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+    const HTCallHandOverRow rows[] = {
+        {"current", true, "1b4e28ba-2fa1-11d2-883f-0016d3cca427", {uuid}},
+        {"none", false, "1b4e28ba-2fa1-11d2-883f-0016d3cca427", {uuid}},
+        {"current, no UUID", true, "call-42", {}},
+        {"none, no UUID", false, "call-42", {}},
+    };
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    views->offerViewControllerClass(HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName);
+    auto manager = HTInCallAlertManager::sharedInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        log_.clear();
+        HTWorkspaceActivateInCallRemoteAlert(FNValue());
+        runTransitions();
+        auto first = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(manager->currentActiveInCallAlert());
+        ASSERT_TRUE(first);
+        // The call screen leaves the front either way; without a current one it is gone for good.
+        first->dismissAlert();
+        runTransitions();
+        if (!row.keepCurrent)
+            manager->setCurrentActiveInCallAlert(nullptr);
+        ASSERT_EQ(HTWorkspaceActiveAlert(), nullptr);
+        const auto asked = views->requests().size();
+
+        manager->reactivateAlertForActivityContinuationWithActivityIdentifier(row.identifier);
+        runTransitions();
+        EXPECT_EQ(views->requests().size(), asked + (row.keepCurrent ? 0 : 1));
+        auto shown = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(manager->currentActiveInCallAlert());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown == first, row.keepCurrent);
+        EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(shown));
+        EXPECT_EQ(shown->remoteViewController()->continuedActivities(), row.told);
+        EXPECT_EQ(log_.contains("the identifier is no UUID"), row.told.empty());
+
+        shown->dismissAlert();
+        runTransitions();
+        manager->setCurrentActiveInCallAlert(nullptr);
+    }
+}
+
+// The proximity sensor follows the call's audio: with no call it stays off, on the receiver it
+// comes on (and counts as on during a call), on the speaker only a route change turns it on, and
+// ending the call turns it off again.
+TEST_F(HTTelephonyManagerTest, ProximityFollowsTheCallsAudio)
+{
+    HTSetProximitySensorEnabled(true);
+    HTSetHIDDeviceInterfaceOrientation(1);
+    runUntilIdle();
+    auto audio = AQSystemController::sharedInstance();
+    audio->setRouteForCategory("Receiver", "PhoneCall");
+    EXPECT_FALSE(HTShouldEnableProximityForInCallState(false, false, false));
+
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runUntilIdle();
+    HTUpdateRejectedInputSettingsForInCallState(false, false, false);
+    EXPECT_TRUE(HTShouldEnableProximityForInCallState(false, false, false));
+    EXPECT_TRUE(HTWasProximityActiveDuringCall());
+
+    TWAudioSystemController::sharedAudioSystemController()->setPickableRoutes({"Receiver", "Speaker"}, "Speaker");
+    runUntilIdle();
+    EXPECT_FALSE(HTShouldEnableProximityForInCallState(false, false, false));
+    EXPECT_TRUE(HTShouldEnableProximityForInCallState(false, false, true));
+
+    calls()->disconnectCall(call);
+    runUntilIdle();
+    HTUpdateRejectedInputSettingsForInCallState(false, false, true);
+    EXPECT_FALSE(HTShouldEnableProximityForInCallState(false, false, true));
+    EXPECT_FALSE(HTWasProximityActiveDuringCall());
 }

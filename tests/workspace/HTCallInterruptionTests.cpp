@@ -3,11 +3,13 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTDemoDevice.h"
+#include "telephony/HTTelephonyManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 
@@ -107,4 +109,25 @@ TEST_F(HTCallInterruptionTest, SetupModeAndRepeatedStates)
     HTWorkspaceSetApplicationInterruptedByCall(nullptr, false);
     EXPECT_FALSE(HTWorkspaceIsLockInterrupted());
     EXPECT_EQ(notifyState(HTLockInterruptedNotifyName), 0u);
+}
+
+// During a call an application is recorded only when forced; once the call ends it is again.
+TEST_F(HTCallInterruptionTest, DuringACallOnlyAForcedRecordCounts)
+{
+    auto centre = TWCallCenter::sharedInstance();
+    auto call = centre->dialCall("555-0100");
+    centre->setCallStatus(call, TWCallStatusActive);
+    runUntilIdle();
+    ASSERT_TRUE(HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)->inCall());
+    HTWorkspaceSetLockInterrupted(true);
+    HTWorkspaceSetApplicationInterruptedByCall(app(kNotes), false);
+    EXPECT_EQ(HTWorkspaceApplicationInterruptedByCall(), nullptr);
+    EXPECT_FALSE(HTWorkspaceIsLockInterrupted());
+    HTWorkspaceSetApplicationInterruptedByCall(app(kNotes), true);
+    EXPECT_EQ(HTWorkspaceApplicationInterruptedByCall(), app(kNotes));
+
+    centre->disconnectCall(call);
+    runUntilIdle();
+    HTWorkspaceSetApplicationInterruptedByCall(app(kPuzzler), false);
+    EXPECT_EQ(HTWorkspaceApplicationInterruptedByCall(), app(kPuzzler));
 }

@@ -1,18 +1,22 @@
 #include "HTUnlockedShellTestCase.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "core/HTPlatformController.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIVarnelLogoView.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "iconmodel/HTIconModel.h"
 #include "homescreen/HTIconController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWAction.h"
 #include "toolkit/PWScreen.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceNeighbours.h"
@@ -35,19 +39,24 @@ protected:
             name, nullptr, nullptr, [posts](const std::shared_ptr<FNNotification>&) { ++*posts; }));
         return posts;
     }
-    // What taps asked of the in-call alert (not built yet) since the last call.
-    std::vector<std::string> takeTapCalls()
+    // The call screen a tap brought up, taken down again; nullptr when none came.
+    std::shared_ptr<HTRemoteAlertAdapter> takeCallScreen()
     {
-        const auto calls = HTNeighbourCallsForTesting();
-        std::vector<std::string> taken;
-        for (std::size_t i = std::min(seenCalls_, calls.size()); i < calls.size(); ++i)
-            if (calls[i].find("in-call alert") != std::string::npos)
-                taken.push_back(calls[i]);
-        seenCalls_ = calls.size();
-        return taken;
+        auto manager = HTInCallAlertManager::sharedInstance();
+        auto shown = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(manager->currentActiveInCallAlert());
+        if (!shown)
+            return nullptr;
+        shown->dismissAlert();
+        runTransitions();
+        manager->setCurrentActiveInCallAlert(nullptr);
+        return shown;
+    }
+    static void offerCallScreen()
+    {
+        HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass(HTInCallServiceName,
+                                                                          TWInCallRemoteAlertViewControllerClassName);
     }
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
-    std::size_t seenCalls_ = 0;
 };
 
 // A tap on the shell's own double-height status bar, on the home screen, acts by its style.
@@ -58,29 +67,31 @@ TEST_F(HTWorkspaceRequestsTest, DoubleHeightTapTable)
     HTWorkspaceSetApplicationRecordingAudio(app("com.varnel.notes"), true);
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runTransitions();
+    offerCallScreen();
     struct Case {
         int style;
         const char* front; // after the tap; "" the home screen
-        const char* recorded;
+        bool callScreen;
         int hearingAidPosts;
     };
     const Case cases[] = {
-        {200, "", "reactivate in-call alert", 0}, {201, "com.varnel.pacewell", "", 0},
-        {202, "com.varnel.notes", "", 0},          {204, "", "reactivate in-call alert", 0},
-        {205, "com.varnel.Maps", "", 0},          {206, "com.varnel.Maps", "", 0},
-        {207, "", "", 1},                         {208, "", "", 0},
-        {209, "", "", 0}, // a customer install opens no fault log
-        {210, "", "", 0},
+        {200, "", true, 0},  {201, "com.varnel.pacewell", false, 0},
+        {202, "com.varnel.notes", false, 0}, {204, "", true, 0},
+        {205, "com.varnel.Maps", false, 0},  {206, "com.varnel.Maps", false, 0},
+        {207, "", false, 1},                 {208, "", false, 0},
+        {209, "", false, 0}, // a customer install opens no fault log
+        {210, "", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        takeTapCalls();
         *hearingAid = 0;
         HTWorkspaceHandleDoubleHeightStatusBarTap(nullptr, c.style);
         runTransitions();
         EXPECT_EQ(frontmost(), c.front);
-        EXPECT_EQ(takeTapCalls(),
-                  *c.recorded ? std::vector<std::string>{c.recorded} : std::vector<std::string>{});
+        // The in-call bar's tap brings the call screen to the front.
+        auto callScreen = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+        EXPECT_EQ(callScreen && callScreen->matchesInCallUIService(), c.callScreen);
+        EXPECT_EQ(takeCallScreen() != nullptr, c.callScreen);
         EXPECT_EQ(*hearingAid, c.hearingAidPosts);
         HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
         runTransitions();
@@ -100,18 +111,20 @@ TEST_F(HTWorkspaceRequestsTest, DoubleHeightTapsThatDoNothing)
     HTWorkspaceHandleDoubleHeightStatusBarTap(app("com.varnel.notes"), 202);
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
 
+    offerCallScreen();
     requestApplication("com.varnel.calculator");
     ASSERT_NE(workspace->currentTransaction(), nullptr);
     HTWorkspaceHandleDoubleHeightStatusBarTap(app("com.varnel.calculator"), 200);
     runTransitions();
-    EXPECT_TRUE(takeTapCalls().empty());
+    EXPECT_EQ(takeCallScreen(), nullptr);
 
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runTransitions();
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();
     HTWorkspaceHandleDoubleHeightStatusBarTap(nullptr, 200);
-    EXPECT_TRUE(takeTapCalls().empty());
+    runUntilIdle();
+    EXPECT_EQ(takeCallScreen(), nullptr);
 }
 
 // Returning to the frontmost application itself sets no panel or animation flags.

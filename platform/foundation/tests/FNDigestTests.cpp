@@ -53,3 +53,16 @@ TEST(FNDigestTest, ConstantTimeEqualAndRandomBytes)
     EXPECT_EQ(FNRandomBytes(16).size(), 16u);
     EXPECT_NE(FNRandomBytes(16), FNRandomBytes(16));
 }
+
+// A UUID's text is taken in either case and given back upper-case; anything else is no UUID.
+TEST(FNDigestTest, UUIDStringFromString)
+{
+    const std::string random = FNRandomUUIDString();
+    EXPECT_EQ(FNUUIDStringFromString(random), random);
+    EXPECT_EQ(FNUUIDStringFromString("1b4e28ba-2fa1-11d2-883f-0016d3cca427"), "1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
+    for (const char* bad : {"", "1B4E28BA2FA111D2883F0016D3CCA427", "1B4E28BA-2FA1-11D2-883F-0016D3CCA42", "1B4E28BA-2FA1-11D2-883F-0016D3CCA4277",
+                            "1B4E28BA-2FA1-11D2-883F_0016D3CCA427", "1B4E28BA-2FA1-11D2-883G-0016D3CCA427", "-B4E28BA-2FA1-11D2-883F-0016D3CCA427"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(FNUUIDStringFromString(bad));
+    }
+}
