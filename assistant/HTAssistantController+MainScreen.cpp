@@ -558,6 +558,5 @@ std::shared_ptr<HTFakeStatusBarView> HTAssistantController::_fakeStatusBarForOri
 
 void HTAssistantController::_bioAuthenticated()
 {
-    // The unlock for what the assistant opens is not held yet; the match is only noted.
-    FNLogDebug("Vesper saw a biometric match while showing");
+    setUnlockedDevice(true);
 }

@@ -75,6 +75,7 @@ void HTAssistantController::_start()
     resignActiveAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(4);
     mainDisplayLayoutElement_ = std::make_shared<SHDisplayLayoutElement>(0, kHTAssistantLayoutElementIdentifier,
                                                                          HTSDisplayLayoutElementClassName);
+    _observeAurigaVesperAppearance();
     if (pluginController() || !DQGetBoolAnswer("assistant"))
         return;
     // The assistant's bundle is compiled in: its principal class is the scripted plug-in that
@@ -115,6 +116,8 @@ bool HTAssistantController::isAssistantRunningHidden()
 
 std::shared_ptr<HTActivationSettings> HTAssistantController::activationSettings()
 {
+    if (auto controller = sharedInstanceIfExists())
+        return controller->_activationSettingsWithDismissalDisallowed(false);
     auto settings = std::make_shared<HTActivationSettings>();
     settings->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAssistant);
     return settings;
@@ -235,6 +238,8 @@ void HTAssistantController::_notePluginVisibilityDidChange()
     HTUIPluginHost::_notePluginVisibilityDidChange();
     if (!isPluginVisible())
         dismissingReasons_.erase(kHTAssistantMainScreenReason);
+    // An unlock lasts one showing, unless someone took its assertion over.
+    setUnlockedDevice(false);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantVisibilityDidChangeNotification);
 }
 
@@ -266,16 +271,21 @@ bool HTAssistantController::uiPluginWantsActivationForEventCompletion(HTUIPlugin
     if (event >= kHTAssistantCarEventFirst && event <= kHTAssistantCarEventLast) {
         auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
         auto car = manager ? manager->currentScreenController() : nullptr;
-        auto carContext = std::make_shared<HTUIPluginActivationContext>(event);
-        carContext->setScreen(car ? car->screen() : nullptr);
-        auto carView = car && car->screen() ? plugin.viewControllerForActivationContext(carContext) : nullptr;
-        if (!carView || !car->presentVesperViewController(true, carView)) {
-            FNLog("Assistant cannot present on the car screen for event %d", event);
-            finish(false);
-            return true;
+        if (manager && manager->isAurigaActive()) {
+            // Already on the car: nothing is presented again.
+            if (!launchedInAuriga_) {
+                auto carContext = std::make_shared<HTUIPluginActivationContext>(event);
+                carContext->setScreen(car ? car->screen() : nullptr);
+                auto carView = car && car->screen() ? plugin.viewControllerForActivationContext(carContext) : nullptr;
+                launchedInAuriga_ = carView && car->presentVesperViewController(true, carView);
+            }
+        } else {
+            FNLogDebug("Not activating assistant in auriga mode because auriga is not active : event=%i state=%i", event,
+                       car ? int(car->state()) : 0);
         }
-        launchedInAuriga_ = true;
-        finish(true);
+        // Always after the request has returned.
+        if (completion)
+            FNQueue::main()->async([completion, shown = launchedInAuriga_] { completion(shown); });
         return true;
     }
     auto context = std::make_shared<HTUIPluginActivationContext>(event);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FNNotificationObservation;
@@ -16,6 +17,8 @@ class GWEventQueue;
 class GWEventQueueLock;
 class GWUIAnimationFactory;
 class HTActivationSettings;
+class AQScreenBorrowToken;
+class HTPasscodeLockDisableAssertion;
 class HTAssistantController;
 class HTAssistantWindow;
 class HTFakeStatusBarView;
@@ -145,8 +148,18 @@ public:
     };
     const std::optional<Dismissal>& lastDismissal() const { return lastDismissal_; }
 
-    // Whether the assistant unlocked the device for what it opens; it never does yet.
-    bool unlockedDevice() const { return false; }
+    // Whether the assistant unlocked the device for what it opens; while it has, a passcode-lock
+    // disable assertion keeps the device unlocked until the assistant is shown or hidden again.
+    bool unlockedDevice() const { return unlockedDevice_; }
+    void setUnlockedDevice(bool unlocked);
+    // The caller becomes the owner of the unlock's assertion (nil without one) and ends it itself.
+    std::shared_ptr<HTPasscodeLockDisableAssertion> transferOwnershipOfPasscodeLockDisableAssertion()
+    {
+        return std::exchange(disableAssertion_, nullptr);
+    }
+    // Launches for the plug-in: from the assistant unless dismissal is disallowed, and from the car
+    // while it shows there.
+    std::shared_ptr<HTActivationSettings> _activationSettingsWithDismissalDisallowed(bool dismissalDisallowed) const;
 
     // HTUIPluginHost
     bool pluginWantsActivationEventEventSourceInterval(int event, int eventSource, double* interval) override;
@@ -158,6 +171,14 @@ public:
     bool uiPluginWantsActivationForEventCompletion(HTUIPluginController& plugin, int event,
                                                    std::function<void(bool)> completion) override;
     void uiPluginIsNowRunning(HTUIPluginController& plugin, bool running) override;
+    bool uiPluginAttemptDeviceUnlockWithPasswordLockViewOwner(HTUIPluginController& plugin, const std::string& password,
+                                                              HTUIPluginLockViewOwner* owner) override;
+    bool uiPluginLaunchApplicationWithBundleIDOpenURLAllowDismissal(HTUIPluginController& plugin, const std::string& bundleIdentifier,
+                                                                    const std::optional<std::string>& url, bool allowDismissal) override;
+    bool uiPluginOpenURL(HTUIPluginController& plugin, const std::optional<std::string>& url) override;
+    void uiPluginUserEventOccurred(HTUIPluginController& plugin) override;
+    // While the assistant shows, the screen dims no sooner than after 30 s.
+    bool pluginWantsScreenDimInterval(double* interval) override;
 
 protected:
     void _notePluginVisibilityDidChange() override;
@@ -186,6 +207,14 @@ private:
     void _viewDidDisappearWithType(int viewType);
     std::shared_ptr<HTFakeStatusBarView> _fakeStatusBarForOrientation(int orientation) const;
     void _bioAuthenticated();
+    // The car screen's appearance notices for its assistant.
+    void _observeAurigaVesperAppearance();
+    void _aurigaVesperWillAppear();
+    void _aurigaVesperDidAppear();
+    void _aurigaVesperWillDisappear();
+    void _aurigaVesperDidDisappear();
+    // Holds the car screen for the 10 s after a launch from the car's assistant.
+    void _borrowAurigaScreenForLaunch();
 
     bool started_ = false;
     bool launchedInAuriga_ = false;
@@ -203,4 +232,8 @@ private:
     std::shared_ptr<FNNotificationObservation> bioAuthenticatedObserver_;
     bool isHidingOtherWindows_ = false;
     std::optional<Presentation> lastPresentation_;
+    bool unlockedDevice_ = false;
+    std::shared_ptr<HTPasscodeLockDisableAssertion> disableAssertion_;
+    std::shared_ptr<SHDisplayLayoutElement> aurigaDisplayLayoutElement_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> aurigaObservations_;
 };

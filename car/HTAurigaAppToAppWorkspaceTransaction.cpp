@@ -7,6 +7,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
+#include "car/HTUIAurigaDosidoAnimation.h"
 #include "car/HTUIAurigaZoomDownAppToHomeAnimation.h"
 #include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
 #include "foundation/FNFormat.h"
@@ -62,9 +63,12 @@ std::shared_ptr<HTUIAnimationController> HTAurigaAppToAppWorkspaceTransaction::_
     const bool fromApplication = std::dynamic_pointer_cast<HTWorkspaceApplication>(from) != nullptr;
     const bool toApplication = std::dynamic_pointer_cast<HTWorkspaceApplication>(to) != nullptr;
     const bool toNowPlaying = std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(to) != nullptr;
-    // From an application to the launcher it zooms back into its icon; from the launcher (and
-    // not from now playing) into an application it zooms up out of its icon. The car's swaps and
-    // its now-playing animations are not built: those changes are made without animation.
+    // Two applications swap side by side; from an application to the launcher it zooms back into
+    // its icon; from the launcher (and not from now playing) into an application it zooms up out
+    // of its icon. The car's now-playing animations are not built: those changes are made without
+    // animation.
+    if (fromApplication && toApplication)
+        return std::make_shared<HTUIAurigaDosidoAnimation>(fromApp, toApp, controller);
     if (fromApplication && !toApplication && !toNowPlaying)
         return std::make_shared<HTUIAurigaZoomDownAppToHomeAnimation>(fromApp, nullptr, controller);
     if (!fromApplication && toApplication && !controller->isShowingNowPlaying())

@@ -159,8 +159,16 @@ void HTAurigaScreenController::alertManagerWillActivateAlert(HTAlertManager&, co
                                kHTAurigaAlertsBorrowReason));
 }
 
-void HTAurigaScreenController::alertManagerDidDeactivateAlert(HTAlertManager& manager, const std::shared_ptr<HTAlert>&)
+void HTAurigaScreenController::alertManagerDidDeactivateAlert(HTAlertManager& manager, const std::shared_ptr<HTAlert>& alert)
 {
+    if (alert && alert == effectiveTopDisplay_) {
+        // Looked at once the alerts have settled: a swap reports the covered alert first.
+        auto weak = weakSelf();
+        FNQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                self->_followAlertsWithTopDisplay();
+        });
+    }
     if (manager.activeAlert() || !alertBorrowScreenToken_)
         return;
     auto token = std::exchange(alertBorrowScreenToken_, nullptr);
@@ -169,6 +177,26 @@ void HTAurigaScreenController::alertManagerDidDeactivateAlert(HTAlertManager& ma
                                kHTAurigaAlertsBorrowReason));
     // Handed back once the alert has gone from the screen.
     FNQueue::main()->async([token] { token->releaseToken(); });
+}
+
+void HTAurigaScreenController::_followAlertsWithTopDisplay()
+{
+    if (!screen() || !std::dynamic_pointer_cast<HTAlert>(effectiveTopDisplay_))
+        return;
+    if (auto active = alertManager_ ? alertManager_->activeAlert() : nullptr) {
+        setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(active, false, nullptr);
+        return;
+    }
+    // The last alert went: the car shows again what the phone has in front.
+    auto application = HTWorkspaceCurrentApplication();
+    if (application && application->supportsAurigaFullScreenForConfiguration(configuration_.get())) {
+        setEffectiveTopDisplayForAurigaTriggerWithAnimationFactory(application, false, nullptr);
+    } else {
+        const bool nowPlaying = application && (application->supportsAurigaAudio() || application->isNowPlayingApplication());
+        setEffectiveTopDisplayActualTopDisplayForAurigaTriggerWithAnimationFactory(nullptr, nowPlaying ? application : nullptr, false,
+                                                                                  nullptr);
+    }
+    cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
 }
 
 void HTAurigaScreenController::alertManagerWillTearDownAlertWindow(HTAlertManager& manager)

@@ -456,8 +456,12 @@ void HTAurigaScreenController::updateStatusBarStateForDisplayWithAnimationFactor
     if (!screen() || !statusBarViewController_ || display != effectiveTopDisplay_)
         return;
     auto animationFactory = std::dynamic_pointer_cast<GWUIAnimationFactory>(factory);
-    // The assistant over the car shows the car's own bar.
-    auto settings = _isVesperUp() ? nullptr : std::dynamic_pointer_cast<HTDisplaySettings>(display);
+    // The assistant over the car shows the car's own bar. An alert keeps its settings in its bags.
+    std::shared_ptr<HTDisplaySettings> settings;
+    if (!_isVesperUp()) {
+        auto alert = std::dynamic_pointer_cast<HTAlert>(display);
+        settings = alert ? alert->settingsBags() : std::dynamic_pointer_cast<HTDisplaySettings>(display);
+    }
     const bool hidden = settings && settings->boolForStateSetting(HTStateSettingAurigaStatusBarHidden);
     const std::int64_t style = settings ? settings->objectForStateSetting(HTStateSettingAurigaStatusBarStyle).asInteger().value_or(
                                               HTAurigaStatusBarViewController::kDefaultStyle)

@@ -270,6 +270,8 @@ private:
                                std::int32_t pid);
     std::weak_ptr<HTAurigaScreenController> weakSelf();
     void _setUpAlertManager();
+    // After a car alert in front went: the next alert, else what the phone shows.
+    void _followAlertsWithTopDisplay();
     void _tearDownAlertManager();
     void _observeBatteryLevel();
     void _setUpVesperWindow();

@@ -15,7 +15,7 @@ const std::shared_ptr<HTAurigaScreenController>& HTAurigaWorkspaceTransitionRequ
 HTAurigaWorkspaceTransitionRequest::HTAurigaWorkspaceTransitionRequest(std::shared_ptr<HTWorkspace> workspace,
                                                                        std::shared_ptr<HTAurigaScreenController> controller)
     : HTWorkspaceTransitionRequest(std::move(workspace), requireScreenController(controller)->shsDisplay()),
-      screenController_(std::move(controller))
+      screenController_(std::move(controller)), alertManager_(screenController_->alertManager())
 {
 }
 

@@ -7,8 +7,9 @@ class HTAlertManager;
 class HTAurigaScreenController;
 
 // Shows a full-screen alert on a car screen: queues the workspace event "ActivateAurigaAlert = %@"
-// (the alert's class), which hands the alert to the car screen's alert manager; nothing happens
-// when it is already active there or the screen has gone.
+// (the alert's class), which runs the car's app-to-alert transaction, or its alert-to-alert one
+// while another car alert is in front; nothing happens when the alert is already active there or
+// the screen has gone.
 void HTWorkspaceActivateAurigaAlert(const std::shared_ptr<HTAurigaScreenController>& controller,
                                     const std::shared_ptr<HTAlert>& alert);
 // The alert manager of the car screen; nullptr while it is locked out or once it has gone.

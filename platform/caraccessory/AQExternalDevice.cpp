@@ -57,7 +57,7 @@ void AQScreenBorrowToken::releaseToken()
         return;
     released_ = true;
     if (auto device = device_.lock())
-        device->tokenReleased();
+        device->tokenReleased(*this);
 }
 
 // The car's icon images; an entry that is not a dictionary with a positive pixel size is left out.
@@ -166,9 +166,9 @@ std::shared_ptr<AQScreenBorrowToken> AQExternalDevice::borrowScreenForClientReas
     return std::make_shared<AQScreenBorrowToken>(weakSelf(), client, reason);
 }
 
-void AQExternalDevice::tokenReleased()
+void AQExternalDevice::tokenReleased(const AQScreenBorrowToken& token)
 {
-    recorder_.record("releaseBorrowedScreen");
+    recorder_.record("releaseBorrowedScreen", {FNValue(token.client()), FNValue(token.reason())});
     std::lock_guard lock(mutex_);
     if (borrowCount_ > 0)
         --borrowCount_;

@@ -112,7 +112,7 @@ public:
 
 private:
     friend class AQScreenBorrowToken;
-    void tokenReleased();
+    void tokenReleased(const AQScreenBorrowToken& token);
     std::weak_ptr<AQExternalDevice> weakSelf() { return std::static_pointer_cast<AQExternalDevice>(shared_from_this()); }
     // Main queue: posts the notification of where the screen now is when it moved.
     void setPhoneOwnsScreen(bool phone);

@@ -5,6 +5,10 @@
 #include "car/HTAurigaLayoutState.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTAurigaStatusBarViewController.h"
+#include "car/HTCarDosidoAnimator.h"
+#include "car/HTUIAurigaDosidoAnimation.h"
 #include "car/HTUIAurigaZoomDownAppToHomeAnimation.h"
 #include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
 
@@ -14,6 +18,7 @@
 #include "caraccessory/VHDiagnostics.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -36,10 +41,15 @@
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewRendering.h"
+#include "testrecipes/HTTestAurigaAlert.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAurigaAlerts.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <cmath>
 #include <string>
@@ -293,6 +303,69 @@ TEST_F(HTAurigaAppTransactionsTest, ExitedAppLeavesTheCarOnItsLauncher)
     EXPECT_FALSE(car()->areIconsHidden());
     EXPECT_FALSE(car()->iconController()->isHidden());
     writeCarScreen("car-app-exited");
+}
+
+// The car's road on the virtual clock: a car application zooms up out of its icon; a second car
+// application opened on the phone swaps in side by side, 25 points apart, holding the car
+// transaction until the swap has finished and giving both car scenes back; the car's home key
+// zooms it down into the launcher; a car alert comes over the launcher and goes.
+TEST_F(HTAurigaAppTransactionsTest, CarRoadZoomUpSwapZoomDownAndAlert)
+{
+    writePlist("/Applications/Waymark.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    bootWithCar();
+    ASSERT_TRUE(car());
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>()) << "the car's launch zooms up";
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), maps());
+
+    auto waymark = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Waymark");
+    ASSERT_TRUE(waymark);
+    ASSERT_TRUE(waymark->supportsAurigaFullScreenForConfiguration(car()->sessionConfiguration().get()));
+    ASSERT_TRUE(HTWorkspaceActivateApplication(waymark));
+    auto swap = waitForCarAnimation<HTUIAurigaDosidoAnimation>();
+    ASSERT_TRUE(swap) << "the car swaps the two applications";
+    ASSERT_TRUE(swap->dosidoAnimator());
+    EXPECT_FLOAT_EQ(swap->dosidoAnimator()->spacingBetweenViews(), 25);
+    ASSERT_TRUE(swap->fromView());
+    ASSERT_TRUE(swap->toView());
+    const std::string requester = swap->_animationIdentifier();
+    ASSERT_TRUE(maps()->carScene()) << "the leaving application's car scene stays for the swap";
+    ASSERT_TRUE(waymark->carScene());
+    auto mapsHost = maps()->carScene()->contextHostManager();
+    auto waymarkHost = waymark->carScene()->contextHostManager();
+    EXPECT_TRUE(mapsHost->isHostingForRequester(requester));
+    EXPECT_TRUE(waymarkHost->isHostingForRequester(requester));
+    EXPECT_EQ(swap->toView()->bounds().size, swap->fromView()->bounds().size) << "both fill the car screen";
+    EXPECT_GT(swap->fromView()->bounds().size.width, 0);
+    advance(HTDosidoAnimator::defaultDuration() / 2);
+    EXPECT_TRUE(carTransaction()->isWaitingForMilestone(HTAurigaToAppWorkspaceTransaction::kAnimationFinishedMilestone));
+    writeCarScreen("car-dosido-midway");
+    runTransitions();
+    EXPECT_EQ(car()->effectiveTopDisplay(), waymark);
+    EXPECT_FALSE(swap->dosidoAnimator()) << "the swap is cleaned up";
+    EXPECT_FALSE(mapsHost->isHostingForRequester(requester));
+    EXPECT_FALSE(waymarkHost->isHostingForRequester(requester));
+    writeCarScreen("car-dosido-end");
+
+    HTPressCarButton(kHTAurigaAppTransactionsHomeButton);
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>()) << "the car's home key zooms down";
+    runTransitions();
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_FALSE(car()->areIconsHidden());
+
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    runTransitions();
+    ASSERT_TRUE(car()->alertManager());
+    EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
+    EXPECT_EQ(car()->effectiveTopDisplay(), alert);
+    writeCarScreen("car-road-alert");
+    alert->dismissAlert();
+    runTransitions();
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    writeCarScreen("car-road-end");
 }
 
 namespace {

@@ -1,4 +1,6 @@
 #include "car/HTAurigaAlertWindow.h"
+#include "car/HTAurigaAppToAlertWorkspaceTransaction.h"
+#include "car/HTUIAurigaAnimationZoomDownApp.h"
 #include "car/HTAurigaBatteryConsumedAlertItem.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenFocusController.h"
@@ -11,7 +13,10 @@
 #include "applications/HTApplicationController.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
+#include "applications/HTActivationSettings.h"
 #include "applications/HTDeactivationSettings.h"
+#include "applications/HTStateSettings.h"
+#include "workspace/HTMainWorkspace.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "toolkit/PWStatusBar.h"
 #include "assistant/HTAssistantController.h"
@@ -28,7 +33,9 @@
 #include "settings/HTRootSettings.h"
 #include "services/HTServicePeers.h"
 #include "stagehand/SHSystemServiceFacility.h"
+#include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
 #include "support/HTCarShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
@@ -175,15 +182,8 @@ TEST_F(HTAurigaAssistantAndAlertsTest, VoiceButtonShowsTheAssistantOnTheCar)
 TEST_F(HTAurigaAssistantAndAlertsTest, SlideOverBringsTheApplicationUp)
 {
     bootUnlockedWithCarMaps();
-    HTPlugInCarDisplay();
-    runTransitions();
-    ASSERT_TRUE(car());
-    auto bar = car()->statusBarController();
-    ASSERT_TRUE(bar);
-    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
-    runTransitions();
-    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
-    ASSERT_EQ(car()->effectiveTopDisplay(), maps);
+    auto maps = plugInCarAndOpenMaps();
+    ASSERT_TRUE(maps);
     ASSERT_TRUE(maps->carScene());
     auto host = maps->carScene()->contextHostManager();
 
@@ -257,8 +257,10 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
     auto second = std::make_shared<HTTestAurigaAlert>();
     HTWorkspaceActivateAurigaAlert(car(), first);
     runTransitions();
+    EXPECT_EQ(car()->effectiveTopDisplay(), first);
     HTWorkspaceActivateAurigaAlert(car(), second);
     runTransitions();
+    EXPECT_EQ(car()->effectiveTopDisplay(), second) << "the alert-to-alert change puts the new one in front";
     auto manager = HTWorkspaceAurigaAlertManager(car());
     ASSERT_EQ(manager, car()->alertManager());
     ASSERT_TRUE(manager);
@@ -327,6 +329,227 @@ TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
     EXPECT_EQ(shown->remoteViewController()->className(), "CarCheckViewController");
     EXPECT_EQ(calls("borrowScreenForClientReason"), 1u);
     EXPECT_NE(HTWorkspaceActiveAlert(), shown) << "the phone's own alerts are left as they were";
+// A car alert over the launcher becomes the car's top display at once. Asked to animate the others
+// (activation setting 51) it takes the car's status bar away over a quarter second, else at once;
+// when it goes, the launcher is in front again. An alert that does not animate the others sends
+// the assistant on the car away.
+TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverTheLauncher)
+{
+    connect();
+    auto bar = car()->statusBarController()->statusBarView();
+    ASSERT_TRUE(bar);
+    struct Case {
+        bool animateOthers;
+        bool barFadesOverAQuarterSecond;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.animateOthers);
+        auto alert = std::make_shared<HTTestAurigaAlert>();
+        alert->setFlagForStateSetting(GWSettingFlagYes, HTStateSettingAurigaStatusBarHidden);
+        if (c.animateOthers)
+            alert->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
+        HTWorkspaceActivateAurigaAlert(car(), alert);
+        runUntilIdle();
+        EXPECT_EQ(car()->effectiveTopDisplay(), alert);
+        auto transaction =
+            std::dynamic_pointer_cast<HTAurigaAppToAlertWorkspaceTransaction>(HTMainWorkspace::_instanceIfExists()->currentTransaction());
+        if (transaction) {
+            EXPECT_TRUE(transaction->isFromAurigaLauncher());
+            EXPECT_FALSE(transaction->animation()) << "nothing zooms over the launcher";
+        }
+        advance(0.125);
+        const double midway = bar->presentationAlpha();
+        if (c.barFadesOverAQuarterSecond) {
+            EXPECT_GT(midway, 0.05);
+            EXPECT_LT(midway, 0.95);
+        } else {
+            EXPECT_EQ(midway, 0);
+        }
+        advance(0.2);
+        EXPECT_EQ(bar->presentationAlpha(), 0);
+        runTransitions();
+        EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
+        alert->dismissAlert();
+        runTransitions();
+        EXPECT_FALSE(car()->effectiveTopDisplay());
+        EXPECT_EQ(bar->alpha(), 1);
+    }
+
+    device()->simulateVoiceButtonWithAction(1);
+    advance(0.3);
+    runUntilIdle();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    HTWorkspaceActivateAurigaAlert(car(), std::make_shared<HTTestAurigaAlert>());
+    advance(0.3);
+    runTransitions();
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
+    EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+}
+
+// Over Maps running on the car, an alert that animates the others zooms Maps' car scene down on
+// the alert's timing (activation setting 2 = 0.7 s: the shrink over 0.7 s, the fade from 0.28 s
+// to 0.7 s), the alert becoming the top display at the zoom's commit; when the alert goes, Maps is
+// in front again.
+TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverACarApplicationZoomsItDown)
+{
+    bootUnlockedWithCarMaps();
+    auto maps = plugInCarAndOpenMaps();
+    ASSERT_TRUE(maps);
+
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    alert->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
+    alert->setObjectForActivationSetting(FNValue(0.7), HTActivationSettingAnimationDurationForOthersSuspension);
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    std::shared_ptr<HTUIAurigaAnimationZoomDownApp> zoom;
+    waitFor([&zoom] {
+        auto transaction =
+            std::dynamic_pointer_cast<HTAurigaAppToAlertWorkspaceTransaction>(HTMainWorkspace::_instanceIfExists()->currentTransaction());
+        zoom = transaction ? std::dynamic_pointer_cast<HTUIAurigaAnimationZoomDownApp>(transaction->animation()) : nullptr;
+        return zoom && zoom->_animationState() == HTUIAnimationStateRunning;
+    });
+    ASSERT_TRUE(zoom) << "the alert zooms Maps down";
+    EXPECT_DOUBLE_EQ(zoom->animationDuration(), 0.7);
+    auto view = zoom->viewToAnimate();
+    ASSERT_TRUE(view) << "Maps' car scene is hosted for the zoom";
+    EXPECT_EQ(car()->effectiveTopDisplay(), alert) << "set at the zoom's commit";
+
+    advance(0.2);
+    const double shrinking = view->presentationTransform().a;
+    EXPECT_LT(shrinking, 0.95);
+    EXPECT_GT(shrinking, 0.05);
+    EXPECT_EQ(view->presentationAlpha(), 1) << "the fade waits for 0.28 s";
+    advance(0.25);
+    const double fading = view->presentationAlpha();
+    EXPECT_LT(fading, 0.95);
+    EXPECT_GT(fading, 0.05);
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-alert-zooms-the-application-down"));
+    advance(0.3);
+    runTransitions();
+    EXPECT_FALSE(view->superview()) << "the zoom gave its picture back";
+    EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-alert-over-the-application"));
+
+    alert->dismissAlert();
+    runTransitions();
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps);
+}
+
+// The assistant answers a car activation at once and its completion later: with no car screen
+// active nothing is presented and the completion hears no; on the active car it is presented
+// once and hears yes, also when asked again while up. The car's notices hold the car layout
+// element and the biometric-unlock hold while it shows, and launches are marked as from the car,
+// until it has gone, also when the car took it down itself.
+TEST_F(HTAurigaAssistantAndAlertsTest, CarActivationAnswersLater)
+{
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+    boot();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    auto assistant = HTAssistantController::sharedInstance();
+    auto plugin = assistant->pluginController();
+    ASSERT_TRUE(plugin);
+    std::vector<bool> answers;
+    auto record = [&answers](bool shown) { answers.push_back(shown); };
+    EXPECT_TRUE(assistant->uiPluginWantsActivationForEventCompletion(*plugin, 6, record));
+    EXPECT_TRUE(answers.empty()) << "answered after the request has returned";
+    runUntilIdle();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(log_.contains("Not activating assistant in auriga mode because auriga is not active : event=6"));
+
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(car());
+    device()->recorder().clear();
+    auto carElement = [] {
+        for (const auto& element : SHDisplayManager::sharedInstance()->activeLayoutElementsForDisplayType(SHSDisplayTypeCar))
+            if (element->identifier() == "com.varnel.hearth.assistant")
+                return element;
+        return std::shared_ptr<SHDisplayLayoutElement>();
+    };
+    const auto& bioHolds = HTLockScreenManager::sharedInstance()->bioUnlockingDisabledRequesters();
+    EXPECT_TRUE(assistant->uiPluginWantsActivationForEventCompletion(*plugin, 7, record));
+    EXPECT_EQ(answers.size(), 1u);
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperPresented);
+    EXPECT_TRUE(bioHolds.contains("HTAssistantController-2"));
+    auto element = carElement();
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->level(), PWWindowLevelNormal + 3);
+    EXPECT_EQ(element->layoutRole(), 4);
+    EXPECT_TRUE(element->fillsDisplayBounds());
+    EXPECT_TRUE(HTAssistantController::activationSettings()->boolForActivationSetting(HTActivationSettingFromAuriga));
+
+    EXPECT_TRUE(assistant->uiPluginWantsActivationForEventCompletion(*plugin, 6, record));
+    runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(calls("borrowScreenForClientReason"), 1u) << "presented once";
+
+    // The car takes its assistant down itself.
+    car()->dismissVesperWithAnimationFactoryCompletion(0, nullptr, [] {});
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_FALSE(bioHolds.contains("HTAssistantController-2"));
+    EXPECT_FALSE(carElement());
+    EXPECT_FALSE(HTAssistantController::activationSettings()->boolForActivationSetting(HTActivationSettingFromAuriga));
+    EXPECT_TRUE(assistant->uiPluginWantsActivationForEventCompletion(*plugin, 6, record));
+    runUntilIdle();
+    EXPECT_EQ(answers.back(), true);
+    EXPECT_EQ(calls("borrowScreenForClientReason"), 2u) << "presented again";
+}
+
+// A launch asked for by the car's assistant borrows the car screen for the ten seconds after
+// it, whether or not anything opens; an application that is not installed borrows nothing.
+TEST_F(HTAurigaAssistantAndAlertsTest, LaunchFromTheCarAssistantBorrowsTheScreenForTenSeconds)
+{
+    connect();
+    auto assistant = HTAssistantController::sharedInstance();
+    auto plugin = assistant->pluginController();
+    ASSERT_TRUE(plugin);
+    constexpr const char* reason = "10s buffer (launch from auriga vesper)";
+    auto borrows = [] {
+        std::size_t count = 0;
+        for (const auto& call : device()->recorder().callsNamed("borrowScreenForClientReason"))
+            count += call.arguments[1] == FNValue(reason) && call.arguments[0] == FNValue("com.varnel.hearth");
+        return count;
+    };
+    auto releases = [] {
+        std::size_t count = 0;
+        for (const auto& call : device()->recorder().callsNamed("releaseBorrowedScreen"))
+            count += call.arguments.size() > 1 && call.arguments[1] == FNValue(reason);
+        return count;
+    };
+    struct Case {
+        const char* name;
+        std::string bundleIdentifier;
+        std::optional<std::string> url;
+        bool answered;
+    };
+    for (const Case& c : {Case{"not installed", "com.varnel.nothing", std::nullopt, false},
+                          Case{"a URL nobody opens", "", "nothing-opens-this://x", true},
+                          Case{"calculator", "com.varnel.calculator", std::nullopt, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(assistant->uiPluginWantsActivationForEventCompletion(*plugin, 6, nullptr));
+        advance(0.3);
+        runUntilIdle();
+        ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+        device()->recorder().clear();
+        EXPECT_EQ(assistant->uiPluginLaunchApplicationWithBundleIDOpenURLAllowDismissal(*plugin, c.bundleIdentifier, c.url, true),
+                  c.answered);
+        runUntilIdle();
+        EXPECT_EQ(borrows(), c.answered ? 1u : 0u);
+        advance(9.9);
+        runUntilIdle();
+        EXPECT_EQ(releases(), 0u);
+        advance(0.2);
+        runUntilIdle();
+        EXPECT_EQ(releases(), c.answered ? 1u : 0u);
+        if (auto shown = HTAlertItemsController::sharedInstance()->visibleAlertItem())
+            HTAlertItemsController::sharedInstance()->deactivateAlertItem(shown);
+        assistant->dismissAssistantViewIfNecessaryWithAnimationCompletion(HTAssistantViewTypeAurigaScreen, 0, nullptr);
+        runTransitions();
+    }
 }
 
 namespace {
