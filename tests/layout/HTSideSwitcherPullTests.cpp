@@ -351,3 +351,31 @@ TEST_F(HTSideSwitcherPullTest, OverAPinnedLayoutTheWallpaperBlurs)
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_FALSE(info->priorityInfoForPriority(8).valid);
 }
+
+// A swap of the primary application while the switcher shows beside a pinned layout folds the
+// switcher back into maps first: its dismissal runs to the end (the switcher ends at progress 0,
+// not shown) before the swap finishes.
+TEST_F(HTSideSwitcherPullTest, ASwapBesideAPinnedSwitcherFoldsItBack)
+{
+    workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->setApplicationContext(layout()->mainLayoutState()->transitionContextForSettingSideAppPinned(true));
+    });
+    settle();
+    ASSERT_EQ(layout()->mainLayoutState()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+    lift(holdPull(steps(finalHeight)), true);
+    settle();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    ASSERT_FLOAT_EQ(switcher()->transitionProgress(), 1);
+    workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kPuzzler)), HTLayoutRolePrimary);
+        });
+    });
+    settle();
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kPuzzler);
+    EXPECT_EQ(switcher()->transitionState(), HTSideSwitcherTransitionStateIdle);
+    EXPECT_FLOAT_EQ(switcher()->transitionProgress(), 0);
+    EXPECT_FALSE(workspace->currentTransaction());
+    HTRenderScreenToTestImage("side-switcher-pinned-swap", 0.25);
+}
