@@ -6,6 +6,62 @@
 #include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTOrientationTransformWrapperView.h"
+#include "layout/HTSceneDimmingView.h"
+#include "core/HTPlatformController.h"
+#include "toolkit/PWSwipeGestureRecognizer.h"
+#include "toolkit/PWTapGestureRecognizer.h"
+
+namespace {
+
+// The tap and the swipe on a dimmed element: both are its return action, the swipe only where
+// the delegate allows one to start. The recognizers' actions hold it; it holds the container weakly.
+class HTDimmingGestureHandler : public FNObject, public PWGestureRecognizerDelegate {
+public:
+    explicit HTDimmingGestureHandler(std::weak_ptr<HTLayoutElementContainerView> container) : container_(std::move(container)) {}
+
+    static void attach(const std::shared_ptr<HTLayoutElementContainerView>& container, PWView& dimmingView)
+    {
+        auto handler = std::make_shared<HTDimmingGestureHandler>(container);
+        auto tap = std::make_shared<PWTapGestureRecognizer>();
+        auto swipe = std::make_shared<PWSwipeGestureRecognizer>();
+        handler->swipe_ = swipe;
+        for (const std::shared_ptr<PWGestureRecognizer>& recognizer : {std::shared_ptr<PWGestureRecognizer>(tap),
+                                                                       std::shared_ptr<PWGestureRecognizer>(swipe)}) {
+            recognizer->addTargetAction(handler, [handler](const std::shared_ptr<PWGestureRecognizer>& r) { handler->act(r); });
+            recognizer->setDelegate(handler);
+            dimmingView.addGestureRecognizer(recognizer);
+        }
+    }
+
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override
+    {
+        auto container = container_.lock();
+        if (!container || container->dimmingLevel() <= 0)
+            return false;
+        if (recognizer != swipe_.lock())
+            return true;
+        auto owner = container->delegate();
+        const FNPoint start = recognizer->numberOfTouches() > 0 ? recognizer->locationOfTouchInView(0, container.get())
+                                                                : recognizer->locationInView(container.get());
+        return owner && owner->shouldAllowSwipeInDimmingViewAtStartLocationInLayoutElementContainingView(start, *container);
+    }
+
+private:
+    void act(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+    {
+        if (recognizer->state() != PWGestureRecognizerState::Recognized)
+            return;
+        auto container = container_.lock();
+        auto owner = container ? container->delegate() : nullptr;
+        if (owner)
+            owner->handleReturnActionForLayoutElementContainingView(*container);
+    }
+
+    std::weak_ptr<HTLayoutElementContainerView> container_;
+    std::weak_ptr<PWGestureRecognizer> swipe_;
+};
+
+} // namespace
 
 HTLayoutElementContainerView::HTLayoutElementContainerView(const FNRect& frame) : PWView(frame)
 {
@@ -19,6 +75,10 @@ const std::shared_ptr<HTOrientationTransformWrapperView>& HTLayoutElementContain
         addSubview(contentWrapperView_);
         adornmentView_ = HTLayoutElementAdornmentView::make(bounds());
         contentWrapperView_->addContentView(adornmentView_);
+        auto platform = HTPlatformController::sharedInstance();
+        auto self = std::static_pointer_cast<HTLayoutElementContainerView>(weak_from_this().lock());
+        if (self && platform && platform->isMosaicDevice())
+            HTDimmingGestureHandler::attach(self, *adornmentView_->dimmingView());
     }
     return contentWrapperView_;
 }

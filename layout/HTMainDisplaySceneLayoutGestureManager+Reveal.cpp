@@ -2,6 +2,13 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTDisplayItem.h"
+#include "foundation/FNAssert.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppView.h"
+#include "layout/HTLayoutElementAdornmentView.h"
+#include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTSideSwitcherViewController.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
 #include "layout/HTAppResizeGestureWorkspaceTransaction.h"
 #include "layout/HTLayoutElement.h"
@@ -258,10 +265,178 @@ void HTMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelo
         });
 }
 
-// The side switcher cannot be shown yet, so its pull starts nothing.
-void HTMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan() {}
-void HTMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureUpdatedWithDistance(float) {}
-void HTMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWithVelocityDistance(float, float) {}
+// Side-switcher reveal.
+
+float HTMainDisplaySceneLayoutGestureManager::_progressForSideAppTransitionWithNewDistance(float distance)
+{
+    const double height = HTSideSwitcherViewController::sharedInstance()->heightFromTopForFinalItemSize();
+    const double x = height > 0 ? distance / height : 0;
+    // Past the final size the page shrinks ever more slowly.
+    return static_cast<float>(x <= 1 ? x : 2 - 1 / ((x - 1) * 0.55 + 1));
+}
+
+double HTMainDisplaySceneLayoutGestureManager::_effectiveValue(double value)
+{
+    return value <= 1.12 ? value : 1.5 - 0.57 / (value + 0.38);
+}
+
+void HTMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan()
+{
+    if (sideSwitcherRevealGestureIsActive_ || lastSideSwitcherRevealGestureTransactionRequestUUID_ || !owner_)
+        return;
+    sideSwitcherRevealGestureIsActive_ = true;
+    std::weak_ptr<HTMainDisplaySceneLayoutGestureManager> weak = self();
+    HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [weak](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+            auto manager = weak.lock();
+            if (!manager || !manager->owner_)
+                return;
+            auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+            request->setSource(HTMainWorkspaceTransitionSourceSystemGesture);
+            request->setEventLabel("HTRevealSideSwitcherGesture");
+            manager->lastSideSwitcherRevealGestureTransactionRequestUUID_ = request->uniqueID();
+            auto state = manager->owner_->layoutState();
+            auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+            if (side && HTMainDisplaySceneLayoutViewController::elementIsSideSwitcher(side))
+                side = state->elementWithRole(HTLayoutRoleExternallyManagedSide);
+            auto application = side ? HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(side->identifier()) : nullptr;
+            auto entity = application ? HTWorkspaceApplication::entityForApplication(application) : nullptr;
+            request->modifyApplicationContext([&entity](HTWorkspaceApplicationTransitionContext& context) {
+                if (entity)
+                    context.setEntityForLayoutRole(entity, HTLayoutRoleExternallyManagedSide);
+                context.setEntityForLayoutRole(HTMainWorkspaceSideSwitcherEntity::entity(), HTLayoutRoleSide);
+            });
+        },
+        [weak](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+            auto manager = weak.lock();
+            if (!manager)
+                return false;
+            if (!manager->owner_ || !HTLayoutGestureIsTracking(manager->sideSwitcherGrabberTongue_->edgePullGestureRecognizer()) ||
+                !manager->sideSwitcherRevealGestureIsActive_) {
+                manager->lastSideSwitcherRevealGestureTransactionRequestUUID_.reset();
+                manager->sideSwitcherRevealGestureIsActive_ = false;
+                return false;
+            }
+            auto pressed = manager->containerForRole(HTLayoutRoleSide);
+            if (pressed)
+                pressed->adornmentView()->setSideSwitcherGrabberPressed(true);
+            auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+            std::weak_ptr<HTLayoutElementContainerView> weakPressed = pressed;
+            request->setTransactionProvider([weak, weakPressed](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+                                                -> std::shared_ptr<HTWorkspaceTransaction> {
+                auto manager = weak.lock();
+                if (!manager)
+                    return nullptr;
+                auto transaction = std::make_shared<HTSideAppSlideGestureWorkspaceTransaction>(request);
+                transaction->setGestureRecognizer(manager->sideSwitcherGrabberTongue_->edgePullGestureRecognizer());
+                transaction->setCompletionBlock([weakPressed] {
+                    if (auto view = weakPressed.lock())
+                        view->adornmentView()->setSideSwitcherGrabberPressed(false);
+                });
+                manager->currentSideSwitcherRevealWorkspaceTransaction_ = transaction;
+                transaction->addObserver(manager);
+                return transaction;
+            });
+            return true;
+        });
+}
+
+void HTMainDisplaySceneLayoutGestureManager::_activateSideSwitcherViewWithInitialDistance(float distance)
+{
+    if (!owner_)
+        return;
+    auto previous = owner_->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleSide);
+    auto current = owner_->sideLayoutElementController();
+    FN_ASSERT(previous != nullptr, "Must have side app to activate side switcher interactively.");
+    FN_ASSERT(current != nullptr, "Must have side switcher view controller to activate interactively.");
+    auto state = owner_->layoutState();
+    auto previousView = previous->containerView();
+    auto switcherView = current->containerView();
+    switcherView->setTransform(FNAffineTransform::identity());
+    switcherView->setFrame(owner_->referenceFrameForIdentifierInLayoutState(current->layoutElement()->identifier(), state));
+    switcherView->setHidden(false);
+    auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, previous->layoutElement()->identifier());
+    auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(previous);
+    const int mode = container ? container->displayMode() : HTAppViewDisplayModeAutomatic;
+    auto switcher = HTSideSwitcherViewController::sharedInstance();
+    switcher->startTransitionWithDisplayItemPresentingFromDisplayMode(item, true, mode);
+    owner_->view()->bringSubviewToFront(switcherView);
+    switcherView->setWantsPinResizeGrabber(true);
+    if (previousView)
+        previousView->setHidden(true);
+    std::weak_ptr<HTMainDisplaySceneLayoutGestureManager> weak = self();
+    const float progress = _progressForSideAppTransitionWithNewDistance(distance);
+    PWView::animateWithDurationAnimations(0.1, [weak, switcher, switcherView, progress] {
+        auto manager = weak.lock();
+        if (!manager)
+            return;
+        switcher->setTransitionProgress(progress);
+        switcherView->setWantsPinResizeGrabberWithPercent(true, 1 - progress);
+        manager->dismissGrabbersWithStyleAnimated(1, false);
+    });
+}
+
+void HTMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureUpdatedWithDistance(float distance)
+{
+    if (!currentSideSwitcherRevealWorkspaceTransaction_)
+        return;
+    if (_sidePullGestureSucceededForRequestID(currentSideSwitcherRevealWorkspaceTransaction_->transitionRequest()->uniqueID()) != kFlagNotSet)
+        return;
+    auto switcher = HTSideSwitcherViewController::sharedInstance();
+    if (!HTSideSwitcherIsTransitioning(switcher->transitionState()))
+        return;
+    const float progress = _progressForSideAppTransitionWithNewDistance(distance);
+    switcher->setTransitionProgress(progress);
+    if (auto side = containerForRole(HTLayoutRoleSide))
+        side->setWantsPinResizeGrabberWithPercent(true, 1 - progress);
+}
+
+void HTMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWithVelocityDistance(float velocity, float)
+{
+    auto switcher = HTSideSwitcherViewController::sharedInstance();
+    const float progress = switcher->transitionProgress();
+    // A quick pull up succeeds only beyond three quarters; a slow release needs a tenth.
+    const bool success = (velocity >= 0 || progress >= 0.75f) && (std::fabs(velocity) > 50 || progress >= 0.1f);
+    if (!currentSideSwitcherRevealWorkspaceTransaction_) {
+        if (lastSideSwitcherRevealGestureTransactionRequestUUID_)
+            recordOutcome(*lastSideSwitcherRevealGestureTransactionRequestUUID_, success);
+        sideSwitcherRevealGestureIsActive_ = false;
+        return;
+    }
+    auto transaction = currentSideSwitcherRevealWorkspaceTransaction_;
+    if (_sidePullGestureSucceededForRequestID(transaction->transitionRequest()->uniqueID()) != kFlagNotSet || !owner_)
+        return;
+    auto side = containerForRole(HTLayoutRoleSide);
+    auto previous = owner_->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleSide);
+    auto previousView = previous ? previous->containerView() : nullptr;
+    if (!success && previousView)
+        previousView->adornmentView()->setSideSwitcherGrabberPressed(false);
+    switcher->prepareToEndTransitionAnimated(true);
+    std::weak_ptr<HTMainDisplaySceneLayoutGestureManager> weak = self();
+    sideSwitcherAnimation_ = owner_->_newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(success ? 1.0 : 0.0,
+                                                                                                                   progress, velocity);
+    sideSwitcherAnimation_->runWithApplierCompletion(
+        [switcher, side](double value, double) {
+            const double effective = _effectiveValue(value);
+            if (HTSideSwitcherIsTransitioning(switcher->transitionState()))
+                switcher->setTransitionProgress(static_cast<float>(std::clamp(effective, 0.0, 1.5)));
+            const double shown = std::max(effective, 0.0);
+            if (side)
+                side->setWantsPinResizeGrabberWithPercent(true, shown < 1.5 ? 1 - shown : -0.5);
+        },
+        [weak, side, previousView, success, transaction] {
+            if (side)
+                side->setWantsPinResizeGrabber(false);
+            if (previousView)
+                previousView->setWantsPinResizeGrabber(!success);
+            transaction->finishWithCompletionType(success ? 1 : -1);
+            if (auto manager = weak.lock()) {
+                manager->sideSwitcherRevealGestureIsActive_ = false;
+                manager->sideSwitcherAnimation_ = nullptr;
+            }
+        });
+}
 
 // Transaction observation.
 
@@ -273,6 +448,8 @@ void HTMainDisplaySceneLayoutGestureManager::transactionDidBegin(const std::shar
     const long outcome = _sidePullGestureSucceededForRequestID(transaction->transitionRequest()->uniqueID());
     if (transaction == currentSideAppRevealWorkspaceTransaction_)
         _activateSideAppViewWithInitialPositionForActivation(static_cast<float>(sideAppGrabberTongue_->distanceFromEdge()), true);
+    else if (transaction == currentSideSwitcherRevealWorkspaceTransaction_)
+        _activateSideSwitcherViewWithInitialDistance(static_cast<float>(sideSwitcherGrabberTongue_->distanceFromEdge()));
     if (outcome != kFlagNotSet) {
         // The finger lifted before the workspace got to the pull.
         if (auto slide = std::dynamic_pointer_cast<HTSideAppSlideGestureWorkspaceTransaction>(transaction))
@@ -287,9 +464,12 @@ void HTMainDisplaySceneLayoutGestureManager::transactionDidComplete(const std::s
         return;
     if (transaction == currentSideAppRevealWorkspaceTransaction_)
         currentSideAppRevealWorkspaceTransaction_ = nullptr;
-    else if (transaction == currentSideSwitcherRevealWorkspaceTransaction_)
+    else if (transaction == currentSideSwitcherRevealWorkspaceTransaction_) {
+        auto switcher = HTSideSwitcherViewController::sharedInstance();
+        if (HTSideSwitcherIsTransitioning(switcher->transitionState()))
+            switcher->endTransitionWithSuccess(transaction->completionType() == 1);
         currentSideSwitcherRevealWorkspaceTransaction_ = nullptr;
-    else if (transaction == resizeGestureTransaction_)
+    } else if (transaction == resizeGestureTransaction_)
         resizeGestureTransaction_ = nullptr;
     const std::string& requestID = transaction->transitionRequest()->uniqueID();
     if (lastSideAppRevealGestureTransactionRequestUUID_ == requestID)

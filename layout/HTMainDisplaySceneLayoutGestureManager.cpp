@@ -145,6 +145,8 @@ void HTMainDisplaySceneLayoutGestureManager::invalidate()
     keyboardObservation_ = nullptr;
     if (sideAppAnimation_)
         sideAppAnimation_->stop();
+    if (sideSwitcherAnimation_)
+        sideSwitcherAnimation_->stop();
     for (const auto& tongue : {sideAppGrabberTongue_, sideSwitcherGrabberTongue_})
         if (tongue)
             tongue->invalidate();

@@ -71,6 +71,10 @@ public:
     {
         return currentSideAppRevealWorkspaceTransaction_;
     }
+    const std::shared_ptr<HTSideAppSlideGestureWorkspaceTransaction>& currentSideSwitcherRevealTransaction() const
+    {
+        return currentSideSwitcherRevealWorkspaceTransaction_;
+    }
     FNRect effectiveKeyboardFrame() const { return effectiveKeyboardFrame_; }
 
     // Yes: the gesture of the type may not run now (the first common reason that holds).
@@ -131,6 +135,11 @@ public:
     void _sideSwitcherRevealGestureBegan();
     void _sideSwitcherRevealGestureUpdatedWithDistance(float distance);
     void _finishSideSwitcherRevealGestureWithVelocityDistance(float velocity, float distance);
+    // Progress of the side switcher's presentation for a pull that far down: the distance over
+    // the pull at which the page reaches its final size, damped beyond it.
+    float _progressForSideAppTransitionWithNewDistance(float distance);
+    // Overshoot past 1.12 is squeezed so that the value never exceeds 1.5.
+    static double _effectiveValue(double value);
 
 private:
     explicit HTMainDisplaySceneLayoutGestureManager(HTMainDisplaySceneLayoutViewController* owner);
@@ -144,6 +153,7 @@ private:
     void _sideSwitcherLongPress(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void _keyboardFrameDidChange(const FNNotification& notification);
     void _activateSideAppViewWithInitialPositionForActivation(float position, bool activation);
+    void _activateSideSwitcherViewWithInitialDistance(float distance);
     // The share of the side view shown, from its sliding transform.
     double revealedFraction(const FNAffineTransform& transform, const FNSize& size) const;
     void dimForReveal(double percent, int primaryLevel, int breadcrumbLevel);
@@ -168,5 +178,6 @@ private:
     std::shared_ptr<HTAppResizeGestureWorkspaceTransaction> resizeGestureTransaction_;
     std::shared_ptr<PWLongPressGestureRecognizer> sideSwitcherPressGestureRecognizer_;
     std::shared_ptr<_PWDynamicValueAnimation> sideAppAnimation_;
+    std::shared_ptr<_PWDynamicValueAnimation> sideSwitcherAnimation_;
     std::shared_ptr<FNNotificationObservation> keyboardObservation_;
 };

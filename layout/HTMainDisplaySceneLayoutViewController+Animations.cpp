@@ -4,12 +4,19 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "applications/HTDisplayItem.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTSideSwitcherViewController.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
 #include "stagehand/SHWorkspaceLogger.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -500,8 +507,63 @@ void HTMainDisplaySceneLayoutViewController::_resizeAppViewsWithAnimationSetting
         completion(true);
 }
 
-void HTMainDisplaySceneLayoutViewController::_transitionToOrFromSideSwitcherForPresentingCompletion(bool, Completion completion)
+void HTMainDisplaySceneLayoutViewController::_transitionToOrFromSideSwitcherForPresentingCompletion(bool presenting, Completion completion)
 {
-    if (completion)
-        completion(true);
+    auto incoming = sideLayoutElementController();
+    if (!incoming)
+        return reportFailedPreconditions(completion);
+    auto outgoing = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleSide);
+    auto switcher = HTSideSwitcherViewController::sharedInstance();
+    // The application going into the switcher, or coming out of it.
+    auto moving = presenting ? outgoing : incoming;
+    if (!moving || !moving->layoutElement())
+        return reportFailedPreconditions(completion);
+    View vn = viewOf(incoming), vw = switcher->containerView(), vm = viewOf(moving);
+    vn->setFrame(frameOfControllerInState(incoming, layoutState()));
+    auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, moving->layoutElement()->identifier());
+    auto outgoingContainer = std::dynamic_pointer_cast<HTAppContainerViewController>(outgoing);
+    const int fromMode = presenting && outgoingContainer ? outgoingContainer->displayMode() : HTAppViewDisplayModeAutomatic;
+    switcher->startTransitionWithDisplayItemPresentingFromDisplayMode(item, presenting, fromMode);
+    if (vm)
+        sceneContainerView()->bringSubviewToFront(vm);
+    if (vw)
+        sceneContainerView()->bringSubviewToFront(vw);
+    auto incomingContainer = std::dynamic_pointer_cast<HTAppContainerViewController>(incoming);
+    if (!presenting && incomingContainer)
+        incomingContainer->setDisplayModeOptionsWithAnimationFactoryCompletion(switcher->displayModeForTransitioningDisplayItem(), 0,
+                                                                               nullptr, nullptr);
+    if (vm)
+        vm->setHidden(true);
+    switcher->prepareToEndTransitionAnimated(true);
+    if (sideSwitcherTransitionAnimation_)
+        sideSwitcherTransitionAnimation_->stop();
+    auto animation = _newSideSwitcherDynamicAnimationForPresenting(presenting);
+    sideSwitcherTransitionAnimation_ = animation;
+    std::weak_ptr<HTMainDisplaySceneLayoutViewController> weak = mainSelf();
+    animation->runWithApplierCompletion(
+        [switcher, vw](double value, double) {
+            const double progress = std::clamp(value, 0.0, 1.0);
+            if (HTSideSwitcherIsTransitioning(switcher->transitionState()))
+                switcher->setTransitionProgress(static_cast<float>(progress));
+            if (vw)
+                vw->setWantsPinResizeGrabberWithPercent(true, progress >= 1 ? 0 : 1 - progress);
+        },
+        [weak, switcher, vw, vm, presenting, incomingContainer, completion = std::move(completion)] {
+            if (HTSideSwitcherIsTransitioning(switcher->transitionState()))
+                switcher->endTransitionWithSuccess(true);
+            if (!presenting && incomingContainer) {
+                if (auto appView = incomingContainer->appView())
+                    appView->setHidden(false);
+                incomingContainer->setDisplayModeOptionsWithAnimationFactoryCompletion(
+                    HTAppViewDisplayModeAutomatic, 0, HTAppView::defaultDisplayModeAnimationFactory(), nullptr);
+            }
+            if (vw)
+                vw->setWantsPinResizeGrabber(false);
+            if (vm)
+                vm->setWantsPinResizeGrabber(true);
+            if (auto layout = weak.lock())
+                layout->sideSwitcherTransitionAnimation_ = nullptr;
+            if (completion)
+                completion(true);
+        });
 }

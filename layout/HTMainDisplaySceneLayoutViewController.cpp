@@ -13,6 +13,8 @@
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
@@ -20,9 +22,14 @@
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWKeyboard.h"
+#include "toolkit/PWWindow.h"
 #include "toolkit/_PWRemoteKeyboards.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
@@ -380,4 +387,63 @@ void HTMainDisplaySceneLayoutViewController::_updateWallpaperStyle()
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(3, kHomescreenWallpaperVariant, nullptr);
     else
         wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(2, 3, kHomescreenWallpaperVariant, nullptr);
+}
+
+// Dimmed elements.
+
+namespace {
+
+// How far left of the side application a swipe in the dimmed primary must start.
+constexpr double kMinimumSwipeDistanceFromSideApp = 100;
+
+} // namespace
+
+void HTMainDisplaySceneLayoutViewController::handleDimmingViewTapForLayoutElementViewController(HTLayoutElementViewController& controller)
+{
+    if (sideLayoutElementController() && layoutHasSideOverlay(layoutState())) {
+        std::weak_ptr<HTMainDisplaySceneLayoutViewController> weak = mainSelf();
+        HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+            HTWorkspaceRequestOptionDeactivateSideApplication,
+            [](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+                auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+                request->setSource(HTMainWorkspaceTransitionSourceNonInteractiveSystemGesture);
+                request->setEventLabel("DismissSideAppForDimmingViewTap");
+            },
+            [weak](const std::shared_ptr<HTWorkspaceTransitionRequest>&) {
+                // The overlay may have gone while the request waited.
+                auto layout = weak.lock();
+                return layout && layoutHasSideOverlay(layout->layoutState());
+            });
+        return;
+    }
+    if (&controller != breadcrumbLayoutElementController().get())
+        return;
+    if (auto container = dynamic_cast<HTAppContainerViewController*>(&controller); container && container->application())
+        HTWorkspaceActivateApplication(container->application());
+}
+
+bool HTMainDisplaySceneLayoutViewController::shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
+    FNPoint location, HTLayoutElementViewController& controller)
+{
+    auto side = sideLayoutElementController();
+    if (&controller != primaryLayoutElementController().get() || !side || !side->layoutElement())
+        return false;
+    const auto state = layoutState();
+    const int orientation = state ? state->interfaceOrientation() : 1;
+    const FNSize reference = display() ? display()->referenceBounds().size : FNSize{};
+    const FNPoint start = PWWindowConvertPointFromOrientationToOrientation(location, 1, orientation, reference);
+    const FNRect sideFrame = _PWWindowConvertRectFromOrientationToOrientation(
+        referenceFrameForIdentifierInLayoutState(side->layoutElement()->identifier(), state), 1, orientation, reference);
+    return start.x < sideFrame.origin.x - kMinimumSwipeDistanceFromSideApp;
+}
+
+void HTMainDisplaySceneLayoutViewController::layoutElementViewControllerConfigureDisplayLayoutElement(HTLayoutElementViewController& controller,
+                                                                                                    SHDisplayLayoutElement& element)
+{
+    HTSceneLayoutViewController::layoutElementViewControllerConfigureDisplayLayoutElement(controller, element);
+    const auto state = mainLayoutState();
+    const auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+    const auto& shown = controller.layoutElement();
+    if (side && shown && shown->identifier() == side->identifier() && layoutHasSideOverlay(state))
+        element.setLevel(2);
 }

@@ -186,9 +186,11 @@ public:
                                                                        Completion completion);
     void _fadeOutLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRole role, const Settings& settings,
                                                                         Completion completion);
-    // Rotation, resizing and the side-switcher transition: they reach their end at once.
+    // Rotation and resizing: they reach their end at once.
     void _rotateAppViewsWithAnimationSettingsCompletion(const Settings& settings, Completion completion);
     void _resizeAppViewsWithAnimationSettingsCompletion(const Settings& settings, Completion completion);
+    // The side application shrinks into its page of the side switcher (presenting), or the chosen
+    // page grows into the side application, on the side-switcher spring.
     void _transitionToOrFromSideSwitcherForPresentingCompletion(bool presenting, Completion completion);
 
     // Recoil: the layout shrinks a little (0.98) while anyone asks, with the home wallpaper behind.
@@ -203,6 +205,17 @@ public:
     bool isRecoiling() const { return !recoilRequesters_.empty() && !recoilRequesters_.front().empty(); }
     void _recoilByHighestPriorityWithAnimationFactory(const std::shared_ptr<GWUIAnimationFactory>& factory);
     void _recoilMainSceneLayoutWithAnimationFactory(double scale, const std::shared_ptr<GWUIAnimationFactory>& factory);
+
+    // HTLayoutElementViewControllerDelegate
+    // A tap on a dimmed element puts an overlay side application away, or returns to the breadcrumb
+    // application beside a pinned one.
+    void handleDimmingViewTapForLayoutElementViewController(HTLayoutElementViewController& controller) override;
+    // Only in the primary beside a side application, and well clear of it.
+    bool shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(FNPoint location,
+                                                                                   HTLayoutElementViewController& controller) override;
+    // An overlay side application's scene stands above the others.
+    void layoutElementViewControllerConfigureDisplayLayoutElement(HTLayoutElementViewController& controller,
+                                                                  SHDisplayLayoutElement& element) override;
 
     // HTSceneLayoutViewController
     // The base's app view, with its status bar hidden in every role but the primary.
@@ -265,4 +278,5 @@ private:
     std::optional<std::string> preventIconRotationReason_;
     // Per priority, the amounts asked for; none on a device without split screen.
     std::vector<std::multiset<double>> recoilRequesters_;
+    std::shared_ptr<_PWDynamicValueAnimation> sideSwitcherTransitionAnimation_;
 };

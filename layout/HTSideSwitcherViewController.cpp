@@ -5,6 +5,7 @@
 #include "applications/HTDisplayItem.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTLeafIcon.h"
@@ -17,6 +18,15 @@
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 #include "layout/HTSideAppState.h"
+#include "device/HTOrientationLockManager.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "hearthuiservices/HTUIBackgroundStyle.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "foundation/FNAssert.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
 #include "stagehand/SHDisplayManager.h"
 #include "switcher/HTAppSwitcherModel.h"
@@ -38,7 +48,10 @@
 
 namespace {
 
-constexpr double kHTSideSwitcherPageCornerRadius = 14;
+constexpr const char* kHTSideSwitcherRequester = "HTSideSwitcherRequester";
+constexpr int kHTSideSwitcherResignActiveReason = 3;
+constexpr int kHTSideSwitcherWallpaperPriority = 8;
+constexpr int kHTHomescreenWallpaperVariant = 1;
 constexpr double kHTSideSwitcherIconSize = 60;
 constexpr int kHTSideSwitcherIconFormat = 2;
 
@@ -121,24 +134,77 @@ void HTSideSwitcherPageView::prepare()
             overlayView_->setImage(icon->getIconImage(kHTSideSwitcherIconFormat));
         addSubview(overlayView_);
     }
-    tap_ = std::make_shared<PWTapGestureRecognizer>();
     std::weak_ptr<HTSideSwitcherPageView> weak = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
+    tap_ = std::make_shared<PWTapGestureRecognizer>();
     tap_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
-        auto page = weak.lock();
-        auto delegate = page ? page->delegate() : nullptr;
-        if (!delegate || recognizer->state() != PWGestureRecognizerState::Recognized)
-            return;
-        if (delegate->canSelectPageView(*page, 1))
-            delegate->selectedPageView(*page);
+        if (auto page = weak.lock())
+            page->_handleTapGesture(recognizer, 1);
     });
     addGestureRecognizer(tap_);
+    doubleTap_ = std::make_shared<PWTapGestureRecognizer>();
+    doubleTap_->setNumberOfTapsRequired(2);
+    doubleTap_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto page = weak.lock())
+            page->_handleTapGesture(recognizer, 2);
+    });
+    addGestureRecognizer(doubleTap_);
+}
+
+void HTSideSwitcherPageView::_handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer, unsigned taps)
+{
+    auto delegate = this->delegate();
+    if (!delegate || activating_ || recognizer->state() != PWGestureRecognizerState::Recognized)
+        return;
+    if (!delegate->canSelectPageView(*this, taps))
+        return;
+    // The page gives under the finger, and the choice follows a moment later.
+    activating_ = true;
+    _squish(true);
+    std::weak_ptr<HTSideSwitcherPageView> weak = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
+    FNQueue::main()->asyncAfter(kTapDeliveryDelay, [weak] {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        if (auto delegate = page->delegate())
+            delegate->selectedPageView(*page);
+        page->_squish(false);
+        page->activating_ = false;
+    });
+}
+
+void HTSideSwitcherPageView::_squish(bool squished)
+{
+    std::weak_ptr<HTSideSwitcherPageView> weak = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
+    PWView::animateWithDurationAnimations(0.25, [weak, squished] {
+        if (auto page = weak.lock())
+            page->setTransform(squished ? FNAffineTransform::scale(kSquishScale, kSquishScale) : FNAffineTransform::identity());
+    });
+}
+
+void HTSideSwitcherPageView::setCornerRadius(double radius)
+{
+    cornerRadius_ = radius;
+    if (contentView_)
+        contentView_->layer()->setCornerRadius(radius);
+}
+
+void HTSideSwitcherPageView::setContentAlpha(double alpha)
+{
+    if (contentView_)
+        contentView_->setAlpha(alpha);
+}
+
+void HTSideSwitcherPageView::setOverlayAlpha(double alpha)
+{
+    if (overlayView_)
+        overlayView_->setAlpha(alpha);
 }
 
 void HTSideSwitcherPageView::layoutSubviews()
 {
     if (contentView_) {
         contentView_->setFrame(bounds());
-        contentView_->layer()->setCornerRadius(kHTSideSwitcherPageCornerRadius);
+        contentView_->layer()->setCornerRadius(cornerRadius_);
     }
     if (overlayView_) {
         const FNRect b = bounds();
@@ -151,8 +217,14 @@ void HTSideSwitcherPageView::layoutSubviews()
 // The switcher.
 
 HTSideSwitcherViewController::HTSideSwitcherViewController(std::shared_ptr<SHSDisplay> display)
-    : HTLayoutElementViewController(std::move(display))
+    : HTLayoutElementViewController(std::move(display)),
+      resignActiveAssertion_(std::make_shared<SHUIApplicationSceneDeactivationAssertion>(kHTSideSwitcherResignActiveReason))
 {
+}
+
+HTSideSwitcherViewController::~HTSideSwitcherViewController()
+{
+    resignActiveAssertion_->relinquish();
 }
 
 std::shared_ptr<HTSideSwitcherViewController> HTSideSwitcherViewController::sharedInstance()
@@ -196,8 +268,10 @@ void HTSideSwitcherViewController::viewDidLoad()
 {
     HTLayoutElementViewController::viewDidLoad();
     _configureBackgroundView();
-    listView_ = std::make_shared<PWView>();
-    sideSwitcherContainerView()->setContentView(listView_);
+    itemViewController_ = std::make_shared<HTSideSwitcherScrollingItemViewController>();
+    itemViewController_->setDelegate(std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this()));
+    addChildViewController(itemViewController_);
+    sideSwitcherContainerView()->setContentView(itemViewController_->view());
 }
 
 void HTSideSwitcherViewController::willBeginTransitionToVisible(bool visible)
@@ -208,6 +282,9 @@ void HTSideSwitcherViewController::willBeginTransitionToVisible(bool visible)
             std::make_shared<SHDisplayLayoutElement>(displayType, HTSDisplayLayoutElementSideSwitcherIdentifier, "HTSDisplayLayoutElement"));
     }
     HTLayoutElementViewController::willBeginTransitionToVisible(visible);
+    if (!visible)
+        HTWallpaperController::sharedInstance()->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
+            kHTSideSwitcherWallpaperPriority, kHTHomescreenWallpaperVariant, GWUIAnimationFactory::factoryWithDuration(0.25));
     // The list is built when the switcher comes on screen, whether or not appearance is forwarded.
     if (visible && !viewCurrentlyAppeared_)
         viewWillAppear(false);
@@ -215,21 +292,26 @@ void HTSideSwitcherViewController::willBeginTransitionToVisible(bool visible)
 
 void HTSideSwitcherViewController::viewWillLayoutSubviews()
 {
-    if (listView_)
-        listView_->setFrame(sideSwitcherContainerView()->contentRectForLayout());
-    _layoutPageViews();
+    if (itemViewController_)
+        itemViewController_->view()->setFrame(sideSwitcherContainerView()->contentRectForLayout());
+}
+
+void HTSideSwitcherViewController::forgetPages()
+{
+    switcherPageViews_.clear();
+    hostedApplicationDisplayItems_.clear();
 }
 
 void HTSideSwitcherViewController::viewWillAppear(bool animated)
 {
     HTLayoutElementViewController::viewWillAppear(animated);
     hasActivatedItemWhileVisible_ = false;
-    scrollEnabled_ = true;
+    view();
+    itemViewController_->setScrollEnabled(true);
     _configureBackgroundView();
-    for (auto& page : pageViews_)
-        page->removeFromSuperview();
-    pageViews_.clear();
     displayItems_ = _initialDisplayItemsList();
+    itemViewController_->viewWillAppear(animated);
+    itemViewController_->setDisplayItems(displayItems_);
     viewCurrentlyAppeared_ = true;
     view()->setNeedsLayout();
 }
@@ -237,10 +319,11 @@ void HTSideSwitcherViewController::viewWillAppear(bool animated)
 void HTSideSwitcherViewController::viewWillDisappear(bool animated)
 {
     viewCurrentlyAppeared_ = false;
-    for (auto& page : pageViews_)
-        page->removeFromSuperview();
-    pageViews_.clear();
+    if (itemViewController_)
+        itemViewController_->setDisplayItems({});
+    forgetPages();
     displayItems_.clear();
+    resignActiveAssertion_->relinquish();
     HTLayoutElementViewController::viewWillDisappear(animated);
 }
 
@@ -310,6 +393,7 @@ void HTSideSwitcherViewController::_configureBackgroundView()
 
 FNSize HTSideSwitcherViewController::_itemSize() const
 {
+    // The screen's fixed (portrait) bounds, so the size does not turn with the interface.
     const FNRect bounds = PWScreen::mainScreen()->bounds();
     return {HTFloatRoundForMainScreenScale(bounds.size.width * kFinalItemSizeFraction),
             HTFloatRoundForMainScreenScale(bounds.size.height * kFinalItemSizeFraction)};
@@ -321,73 +405,66 @@ FNSize HTSideSwitcherViewController::_nativeItemSize()
     return content ? content->bounds().size : FNSize{};
 }
 
-FNRect HTSideSwitcherViewController::_frameForItemAtIndex(std::size_t index, double listHeight) const
+bool HTSideSwitcherViewController::isScrollEnabled() const
 {
-    const FNSize size = _itemSize();
-    const double c = kDistanceBetweenItems;
-    const double n = static_cast<double>(displayItems_.size());
-    const double width = listView_ ? listView_->bounds().size.width : 0;
-    const double centreX = HTFloatRoundForMainScreenScale(width / 2);
-    const double centreY = HTFloatRoundForMainScreenScale(c + size.height / 2 + (n - 1 - static_cast<double>(index)) * (c + size.height));
-    // The list rests scrolled to its bottom, where item 0 is.
-    const double contentHeight = std::max(n * size.height + (n - 1) * c + 2 * c, listHeight);
-    const double offset = contentHeight - listHeight;
-    return FNRect::make(centreX - size.width / 2, centreY - size.height / 2 - offset, size.width, size.height);
+    return !itemViewController_ || itemViewController_->isScrollEnabled();
 }
 
-std::shared_ptr<HTSideSwitcherPageView> HTSideSwitcherViewController::pageViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
+std::shared_ptr<HTSideSwitcherPageView> HTSideSwitcherViewController::pageViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const
 {
-    for (const auto& page : pageViews_)
-        if (page->displayItem()->isEqual(item.get()))
-            return page;
-    return nullptr;
+    auto found = item ? switcherPageViews_.find(item->uniqueStringRepresentation()) : switcherPageViews_.end();
+    return found == switcherPageViews_.end() ? nullptr : found->second;
 }
 
-void HTSideSwitcherViewController::_layoutPageViews()
+// The list's questions.
+
+std::shared_ptr<HTSideSwitcherPageView>
+HTSideSwitcherViewController::sideSwitcherScrollerViewForDisplayItem(Scroller&, const std::shared_ptr<HTDisplayItem>& item)
 {
-    if (!listView_ || !viewCurrentlyAppeared_)
-        return;
-    const double listHeight = listView_->bounds().size.height;
-    auto self = std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this());
-    for (std::size_t i = 0; i < displayItems_.size(); ++i) {
-        const FNRect frame = _frameForItemAtIndex(i, listHeight);
-        auto page = pageViewForDisplayItem(displayItems_[i]);
-        const bool visible = frame.origin.y + frame.size.height > 0 && frame.origin.y < listHeight;
-        if (!visible) {
-            if (page) {
-                page->removeFromSuperview();
-                pageViews_.erase(std::find(pageViews_.begin(), pageViews_.end(), page));
-            }
-            continue;
-        }
-        if (!page) {
-            page = std::make_shared<HTSideSwitcherPageView>(FNRect::make(0, 0, 100, 100), displayItems_[i],
-                                                            displayItems_[i]->type() == HTDisplayItemTypeApp);
-            page->setDelegate(self);
-            page->prepare();
-            listView_->addSubview(page);
-            pageViews_.push_back(page);
-        }
-        page->setFrame(frame);
-        page->setNeedsLayout();
-    }
+    if (auto page = pageViewForDisplayItem(item))
+        return page;
+    auto page = std::make_shared<HTSideSwitcherPageView>(FNRect::make(0, 0, 100, 100), item, item->type() == HTDisplayItemTypeApp);
+    page->setDelegate(std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this()));
+    page->prepare();
+    switcherPageViews_[item->uniqueStringRepresentation()] = page;
+    return page;
 }
 
-bool HTSideSwitcherViewController::canSelectPageView(const HTSideSwitcherPageView&, unsigned) const
+void HTSideSwitcherViewController::sideSwitcherScrollerPurgeView(Scroller&, const std::shared_ptr<HTSideSwitcherPageView>& page)
 {
-    // The list does not scroll yet, so no tap waits for it to slow down.
-    return viewCurrentlyAppeared_ && !hasActivatedItemWhileVisible_;
+    FN_ASSERT(!page->superview(), "pageview should be removed from the hierarchy at this point so that it not reused");
+    switcherPageViews_.erase(page->displayItem()->uniqueStringRepresentation());
+}
+
+bool HTSideSwitcherViewController::sideSwitcherScrollerDisplayItemWantsToBeKeptInViewHierarchy(Scroller&,
+                                                                                               const std::shared_ptr<HTDisplayItem>& item)
+{
+    // The hosted set is small; the list may hold every installed application.
+    if (!hostedApplicationDisplayItems_.count(item->uniqueStringRepresentation()))
+        return false;
+    return std::any_of(displayItems_.begin(), displayItems_.end(), [&](const auto& d) { return d->isEqual(item.get()); });
+}
+
+// Choosing.
+
+bool HTSideSwitcherViewController::canSelectPageView(const HTSideSwitcherPageView&, unsigned taps) const
+{
+    if (!viewCurrentlyAppeared_ || HTSideSwitcherIsTransitioning(transitionState_) || hasActivatedItemWhileVisible_)
+        return false;
+    // A single tap on a list still moving fast is taken for a stop, not a choice.
+    return taps > 1 || !itemViewController_ || itemViewController_->contentOffsetSpeedInScrollingDirection() <= 0.2;
 }
 
 void HTSideSwitcherViewController::_allowChoosingAgain()
 {
     hasActivatedItemWhileVisible_ = false;
-    scrollEnabled_ = true;
+    if (itemViewController_)
+        itemViewController_->setScrollEnabled(true);
 }
 
 void HTSideSwitcherViewController::selectedPageView(const HTSideSwitcherPageView& page)
 {
-    if (!canSelectPageView(page, 1))
+    if (!viewCurrentlyAppeared_ || HTSideSwitcherIsTransitioning(transitionState_) || hasActivatedItemWhileVisible_)
         return;
     const auto item = page.displayItem();
     auto application = item && item->type() == HTDisplayItemTypeApp
@@ -396,7 +473,7 @@ void HTSideSwitcherViewController::selectedPageView(const HTSideSwitcherPageView
     if (!application)
         return;
     hasActivatedItemWhileVisible_ = true;
-    scrollEnabled_ = false;
+    itemViewController_->setScrollEnabled(false);
     std::weak_ptr<HTSideSwitcherViewController> weak = std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this());
     const bool accepted = HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
         0,
@@ -420,4 +497,135 @@ void HTSideSwitcherViewController::selectedPageView(const HTSideSwitcherPageView
         });
     if (!accepted)
         _allowChoosingAgain();
+}
+
+// Transition.
+
+int HTSideSwitcherViewController::_sideSwitcherGrabberStyleForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const
+{
+    auto application = item && item->type() == HTDisplayItemTypeApp
+                           ? HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(item->displayIdentifier())
+                           : nullptr;
+    auto scene = application ? application->mainScene() : nullptr;
+    auto settings = scene ? scene->clientSettings() : nullptr;
+    if (!settings)
+        return 2;
+    // The grabber takes the place of the status bar the application shows, in its style.
+    if (settings->statusBarHidden())
+        return 2;
+    return settings->statusBarStyle() == 1 ? 1 : 0;
+}
+
+void HTSideSwitcherViewController::setTransitionState(unsigned state)
+{
+    HTSideSwitcherCheckTransitionStateChange(transitionState_, state);
+    transitionState_ = state;
+}
+
+void HTSideSwitcherViewController::startTransitionWithDisplayItemPresentingFromDisplayMode(const std::shared_ptr<HTDisplayItem>& item,
+                                                                                          bool presenting, int)
+{
+    FN_PARAMETER_ASSERT_TEXT(item != nullptr, "displayItem");
+    FN_PARAMETER_ASSERT_TEXT(!HTSideSwitcherIsTransitioning(transitionState_), "!HTSideSwitcherIsTransitioning([self transitionState])");
+    setTransitionState(HTSideSwitcherTransitionStateRunning);
+    transitionProgress_ = presenting ? 0 : 1;
+    transitionPresenting_ = presenting;
+    transitioningDisplayItem_ = item;
+    hostedApplicationDisplayItems_.insert(item->uniqueStringRepresentation());
+    view();
+    itemViewController_->setSideSwitcherGrabberStyle(_sideSwitcherGrabberStyleForDisplayItem(item));
+    if (presenting) {
+        sideSwitcherScrollerViewForDisplayItem(*itemViewController_, item);
+        view()->setNeedsLayout();
+        view()->layoutIfNeeded();
+    }
+    itemViewController_->startTransitionWithDisplayItemPresenting(item, presenting);
+    _startUpdatingWallpaperForTransition();
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kHTSideSwitcherRequester);
+    // The application shown inside the switcher stops being active.
+    const std::string identifier = item->displayIdentifier();
+    resignActiveAssertion_->acquireWithPredicate([identifier](const std::shared_ptr<SHScene>& scene) {
+        const auto& process = scene->clientProcess();
+        return process && process->bundleIdentifier() == identifier;
+    });
+}
+
+void HTSideSwitcherViewController::setTransitionProgress(float progress)
+{
+    FN_PARAMETER_ASSERT_TEXT(HTSideSwitcherIsTransitioning(transitionState_), "HTSideSwitcherIsTransitioning([self transitionState])");
+    transitionProgress_ = progress;
+    _updateWallpaperForTransition();
+    itemViewController_->setTransitionProgress(progress);
+}
+
+void HTSideSwitcherViewController::prepareToEndTransitionAnimated(bool animated)
+{
+    if (transitionState_ != HTSideSwitcherTransitionStateRunning)
+        return;
+    setTransitionState(HTSideSwitcherTransitionStateFinishing);
+    itemViewController_->prepareToEndTransitionAnimated(animated);
+}
+
+void HTSideSwitcherViewController::endTransitionWithSuccess(bool success)
+{
+    FN_PARAMETER_ASSERT_TEXT(HTSideSwitcherIsTransitioning(transitionState_), "HTSideSwitcherIsTransitioning([self transitionState])");
+    prepareToEndTransitionAnimated(false);
+    // A successful presentation or a failed dismissal ends shown.
+    transitionProgress_ = success == transitionPresenting_ ? 1 : 0;
+    _endWallpaperForTransitionWithSuccess(success);
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kHTSideSwitcherRequester);
+    itemViewController_->endTransitionWithSuccess(success);
+    setTransitionState(HTSideSwitcherTransitionStateIdle);
+    transitioningDisplayItem_ = nullptr;
+}
+
+float HTSideSwitcherViewController::heightFromTopForFinalItemSize()
+{
+    view();
+    return itemViewController_->heightFromTopForFinalItemSize();
+}
+
+// Pages show no application view yet, so every transitioning page is drawn automatically.
+int HTSideSwitcherViewController::displayModeForTransitioningDisplayItem() const
+{
+    return 4;
+}
+
+// The home-screen wallpaper blurs while the switcher presents over a pinned layout.
+
+void HTSideSwitcherViewController::_startUpdatingWallpaperForTransition()
+{
+    if (!_sideSwitcherIsPinned())
+        return;
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    if (transitionPresenting_) {
+        wallpaperBlurTransitionState_ = {2, HTBackgroundStyleForStyleIndex(4), 0};
+        wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+            wallpaperBlurTransitionState_, kHTSideSwitcherWallpaperPriority, kHTHomescreenWallpaperVariant, nullptr);
+    } else {
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kHTSideSwitcherWallpaperPriority, kHTHomescreenWallpaperVariant,
+                                                                                 GWUIAnimationFactory::factoryWithDuration(0.25));
+    }
+}
+
+void HTSideSwitcherViewController::_updateWallpaperForTransition()
+{
+    if (!_sideSwitcherIsPinned() || !transitionPresenting_)
+        return;
+    wallpaperBlurTransitionState_.transitionFraction = transitionProgress_;
+    HTWallpaperController::sharedInstance()->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+        wallpaperBlurTransitionState_, kHTSideSwitcherWallpaperPriority, kHTHomescreenWallpaperVariant, nullptr);
+}
+
+void HTSideSwitcherViewController::_endWallpaperForTransitionWithSuccess(bool success)
+{
+    if (!_sideSwitcherIsPinned() || !transitionPresenting_)
+        return;
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    wallpaperBlurTransitionState_.transitionFraction = transitionProgress_;
+    wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+        wallpaperBlurTransitionState_, kHTSideSwitcherWallpaperPriority, kHTHomescreenWallpaperVariant, nullptr);
+    if (!success)
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kHTSideSwitcherWallpaperPriority,
+                                                                                 kHTHomescreenWallpaperVariant, nullptr);
 }

@@ -2,7 +2,10 @@
 
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
+#include "layout/HTSideSwitcherScrollingItemViewController.h"
+#include "wallpaper/HTWallpaperStyle.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,8 +15,10 @@ class HTDisplayItem;
 class HTOrientationTransformWrapperView;
 class HTSideSwitcherViewController;
 class PWColor;
+class PWGestureRecognizer;
 class PWImageView;
 class PWTapGestureRecognizer;
+class SHUIApplicationSceneDeactivationAssertion;
 
 // The side switcher's view: the list over a background that turns with the container.
 class HTSideSwitcherContainerView : public HTLayoutElementContainerView {
@@ -49,6 +54,20 @@ public:
     bool showsIconOverlay() const { return overlayView_ != nullptr; }
     // Connects the tap; a view cannot take recognizers or subviews before it is shared.
     void prepare();
+    const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    const std::shared_ptr<PWImageView>& overlayView() const { return overlayView_; }
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double radius);
+    void setContentAlpha(double alpha);
+    void setOverlayAlpha(double alpha);
+    // The list puts the page in and takes it out; nothing on it needs to follow yet.
+    void prepareToBecomeVisibleIfNecessary() {}
+    void respondToBecomingInvisibleIfNecessary() {}
+    // A tap is being delivered: the page stays squished until the choice reaches the delegate.
+    bool isActivating() const { return activating_; }
+    // How long after the finger lifts the choice is delivered.
+    static constexpr double kTapDeliveryDelay = 0.025;
+    static constexpr double kSquishScale = 0.9;
 
     // PWView
     void layoutSubviews() override;
@@ -58,18 +77,25 @@ private:
     std::weak_ptr<HTSideSwitcherViewController> delegate_;
     std::shared_ptr<PWView> contentView_;
     std::shared_ptr<PWImageView> overlayView_;
+    void _handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer, unsigned taps);
+    void _squish(bool squished);
+
     std::shared_ptr<PWTapGestureRecognizer> tap_;
+    std::shared_ptr<PWTapGestureRecognizer> doubleTap_;
+    double cornerRadius_ = 14;
+    bool activating_ = false;
 };
 
 // The chooser the side role can show instead of a side application: a list of pages, one per
 // application that can run beside the primary one; tapping a page makes it the side application.
 // One per process, for the main display.
-class HTSideSwitcherViewController : public HTLayoutElementViewController {
+class HTSideSwitcherViewController : public HTLayoutElementViewController, public HTSideSwitcherScrollingItemViewDelegate {
 public:
     static constexpr double kDistanceBetweenItems = 25;
     static constexpr double kFinalItemSizeFraction = 0.20833333;
 
     explicit HTSideSwitcherViewController(std::shared_ptr<SHSDisplay> display);
+    ~HTSideSwitcherViewController() override;
     static std::shared_ptr<HTSideSwitcherViewController> sharedInstance();
 
     // Grabber styles 0 and 1 are shown, 2 hidden.
@@ -81,14 +107,41 @@ public:
 
     std::shared_ptr<HTSideSwitcherContainerView> sideSwitcherContainerView();
     const std::vector<std::shared_ptr<HTDisplayItem>>& displayItems() const { return displayItems_; }
-    std::shared_ptr<HTSideSwitcherPageView> pageViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
+    // The page made for the item, if any.
+    std::shared_ptr<HTSideSwitcherPageView> pageViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
     bool viewCurrentlyAppeared() const { return viewCurrentlyAppeared_; }
-    bool isScrollEnabled() const { return scrollEnabled_; }
+    bool isScrollEnabled() const;
+    const std::shared_ptr<HTSideSwitcherScrollingItemViewController>& itemViewController() const { return itemViewController_; }
     FNSize _itemSize() const;
     FNSize _nativeItemSize();
+    const std::shared_ptr<SHUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const { return resignActiveAssertion_; }
 
     bool canSelectPageView(const HTSideSwitcherPageView& page, unsigned taps) const;
     void selectedPageView(const HTSideSwitcherPageView& page);
+
+    // The transition the pulls and the layout's animations drive: presenting, the item's
+    // application shrinks into its page as the progress goes from 0 to 1.
+    void startTransitionWithDisplayItemPresentingFromDisplayMode(const std::shared_ptr<HTDisplayItem>& item, bool presenting,
+                                                                 int displayMode);
+    float transitionProgress() const { return transitionProgress_; }
+    void setTransitionProgress(float progress);
+    void prepareToEndTransitionAnimated(bool animated);
+    void endTransitionWithSuccess(bool success);
+    unsigned transitionState() const { return transitionState_; }
+    void setTransitionState(unsigned state);
+    bool transitionPresenting() const { return transitionPresenting_; }
+    float heightFromTopForFinalItemSize();
+    int displayModeForTransitioningDisplayItem() const;
+
+    // HTSideSwitcherScrollingItemViewDelegate
+    std::shared_ptr<HTSideSwitcherPageView> sideSwitcherScrollerViewForDisplayItem(Scroller& scroller,
+                                                                                 const std::shared_ptr<HTDisplayItem>& item) override;
+    void sideSwitcherScrollerPurgeView(Scroller& scroller, const std::shared_ptr<HTSideSwitcherPageView>& page) override;
+    FNSize sideSwitcherScrollerItemSize(Scroller&) override { return _itemSize(); }
+    float sideSwitcherScrollerDistanceBetweenItems(Scroller&) override { return static_cast<float>(kDistanceBetweenItems); }
+    bool sideSwitcherScrollerDisplayItemWantsToBeKeptInViewHierarchy(Scroller& scroller,
+                                                                     const std::shared_ptr<HTDisplayItem>& item) override;
+    bool sideSwitcherScrollerIsPinned(Scroller&) override { return _sideSwitcherIsPinned(); }
 
     // HTLayoutElementViewController
     bool supportsReuse() const override { return false; }
@@ -103,16 +156,25 @@ public:
 
 private:
     bool _sideSwitcherIsPinned() const;
+    // 0 or 1 shown in the status bar's style of the item's application, 2 hidden.
+    int _sideSwitcherGrabberStyleForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
     void _configureBackgroundView();
-    void _layoutPageViews();
-    // The page's frame in the list, resting at its bottom where item 0 is.
-    FNRect _frameForItemAtIndex(std::size_t index, double listHeight) const;
     void _allowChoosingAgain();
+    void _startUpdatingWallpaperForTransition();
+    void _updateWallpaperForTransition();
+    void _endWallpaperForTransitionWithSuccess(bool success);
+    void forgetPages();
 
-    std::shared_ptr<PWView> listView_;
+    std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
+    std::shared_ptr<HTSideSwitcherScrollingItemViewController> itemViewController_;
+    HTWallpaperStyleTransitionState wallpaperBlurTransitionState_;
+    std::map<std::string, std::shared_ptr<HTSideSwitcherPageView>> switcherPageViews_;
     std::vector<std::shared_ptr<HTDisplayItem>> displayItems_;
-    std::vector<std::shared_ptr<HTSideSwitcherPageView>> pageViews_;
+    std::set<std::string> hostedApplicationDisplayItems_;
+    std::shared_ptr<HTDisplayItem> transitioningDisplayItem_;
+    float transitionProgress_ = 0;
+    bool transitionPresenting_ = false;
+    unsigned transitionState_ = HTSideSwitcherTransitionStateIdle;
     bool hasActivatedItemWhileVisible_ = false;
     bool viewCurrentlyAppeared_ = false;
-    bool scrollEnabled_ = true;
 };

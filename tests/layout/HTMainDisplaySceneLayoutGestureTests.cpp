@@ -21,6 +21,8 @@
 #include "workspace/HTSideAppSlideGestureWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
+#include "layout/HTPullSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,13 +102,7 @@ protected:
             HTRenderScreenToTestImage(picture, 0.25);
         restAndLift(finger, x, creepBack);
     }
-    static std::vector<double> steps(double to, double from = 0, int count = 20)
-    {
-        std::vector<double> distances;
-        for (int i = 1; i <= count; ++i)
-            distances.push_back(from + (to - from) * i / count);
-        return distances;
-    }
+    static std::vector<double> steps(double to, double from = 0, int count = 20) { return HTPullSteps(to, from, count); }
     PWTouchInjector panel;
     double sideWidth = 0;
 };

@@ -77,12 +77,15 @@ protected:
         ASSERT_TRUE(found);
         centre = *found;
     }
+    // The choice reaches the switcher a moment after the finger lifts.
     void tap(FNPoint point)
     {
         const int finger = panel.touchDownAtPoint(point);
         runUntilIdle();
         advance(0.05);
         panel.liftTouch(finger);
+        runUntilIdle();
+        advance(HTSideSwitcherPageView::kTapDeliveryDelay);
         runUntilIdle();
     }
     PWTouchInjector panel;
@@ -128,6 +131,10 @@ TEST_F(HTSideSwitcherTest, EdgePullShowsTheEligibleApplicationsByName)
     EXPECT_TRUE(page->showsIconOverlay());
     EXPECT_DOUBLE_EQ(page->bounds().size.width, switcher()->_itemSize().width);
     EXPECT_NEAR(switcher()->_itemSize().width, kSideSwitcherTestWidth * 5 / 24, 0.5);
+    // Only an application's page has its icon over it.
+    auto list = switcher()->itemViewController();
+    auto home = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeHomeScreen, "com.varnel.homescreen");
+    EXPECT_FALSE(switcher()->sideSwitcherScrollerViewForDisplayItem(*list, home)->showsIconOverlay());
     HTRenderScreenToTestImage("side-switcher-shown", 0.25);
 }
 
