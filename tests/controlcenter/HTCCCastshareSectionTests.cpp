@@ -1,11 +1,10 @@
 #include "HTCCPanelTestCase.h"
 
 #include "bluetooth/BTLinkManager.h"
-#include "controlcenter/HTCCSettingsSectionController.h"
-
 #include "controlcenter/HTCCButtonLikeSectionSplitView.h"
 #include "controlcenter/HTCCButtonLikeSectionView.h"
 #include "controlcenter/HTCCCastshareSectionController.h"
+#include "controlcenter/HTCCSettingsSectionController.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNumber.h"
 #include "foundation/FNUserDefaults.h"
@@ -18,8 +17,10 @@
 #include "sharelink/SFFlingerDiscoveryController.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWAlertController.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWNavigationController.h"
 #include "toolkit/PWTouchInjector.h"
@@ -387,4 +388,34 @@ TEST_F(HTCCCastshareRightToLeftTest, RightToLeftSwapsTheHalves)
     for (const auto& half : {skycast(), flinger()})
         EXPECT_LT(half->label()->frame().maxX(), half->button()->frame().minX());
     ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-castshare-right-to-left", 2));
+}
+
+// The section is 47 points high in portrait at the large text size, scaled with the footnote size
+// and rounded to pixels at other sizes, 86 in landscape; a text-size change gives both halves the
+// new font.
+TEST_F(HTCCCastshareTest, HeightAndFontsFollowTheTextSize)
+{
+    ASSERT_TRUE(BTLinkManager::sharedInstance()->setEnabled(true));
+    MYRoutingController::setDeviceRoutes(kLivingRoomPicked, 1);
+    openPanel();
+    const struct {
+        const char* category;
+        double height;
+        double pointSize;
+    } cases[] = {
+        {PWContentSizeCategoryLarge, 47, 13},
+        {PWContentSizeCategoryExtraSmall, 43.5, 12},            // 47 * 12 / 13 = 43.38
+        {PWContentSizeCategoryExtraExtraExtraLarge, 68.5, 19},  // 47 * 19 / 13 = 68.69
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.category);
+        FNUserDefaults::globalDomain()->setObjectForKey(FNValue(std::string(step.category)), kPWPreferredContentSizeCategoryKey);
+        FNNotificationCenter::defaultCenter()->postNotificationName(PWContentSizeCategoryDidChangeNotification);
+        runUntilIdle();
+        EXPECT_DOUBLE_EQ(section()->contentSizeForOrientation(1).height, step.height);
+        EXPECT_DOUBLE_EQ(section()->contentSizeForOrientation(3).height, 86);
+        for (const auto& half : {skycast(), flinger()})
+            EXPECT_DOUBLE_EQ(half->font()->pointSize(), step.pointSize);
+    }
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
 }
