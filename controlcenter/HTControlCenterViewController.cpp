@@ -90,7 +90,7 @@ void HTControlCenterViewController::viewDidLoad()
             {std::make_shared<HTCCSettingsSectionController>(), &HTControlCenterContentView::setSettingsSection},
             {std::make_shared<HTCCBrightnessSectionController>(), &HTControlCenterContentView::setBrightnessSection},
             {std::make_shared<HTCCMediaControlsSectionController>(), &HTControlCenterContentView::setMediaControlsSection},
-            {std::make_shared<HTCCCastshareSectionController>(), &HTControlCenterContentView::setSkycastSection},
+            {HTCCCastshareSectionController::make(), &HTControlCenterContentView::setSkycastSection},
             {std::make_shared<HTCCQuickLaunchSectionController>(), &HTControlCenterContentView::setQuickLaunchSection},
         };
     for (const auto& [section, slot] : sections) {

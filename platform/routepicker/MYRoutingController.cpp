@@ -60,10 +60,28 @@ bool MYRoutingController::routeOtherThanHandsetAvailable() const
     return std::any_of(device().routes.begin(), device().routes.end(), [](const MYRoute& route) { return !route.isHandset; });
 }
 
+bool MYRoutingController::wirelessDisplayRoutesAvailable() const
+{
+    return std::any_of(device().routes.begin(), device().routes.end(), [](const MYRoute& route) { return route.isWirelessDisplay; });
+}
+
+void MYRoutingController::pickRouteAtIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(device().routes.size()))
+        return;
+    device().picked = index;
+    _tellPickers();
+}
+
 void MYRoutingController::setDeviceRoutes(std::vector<MYRoute> routes, int pickedIndex)
 {
     device().routes = std::move(routes);
     device().picked = pickedIndex;
+    _tellPickers();
+}
+
+void MYRoutingController::_tellPickers()
+{
     const auto pickers = device().pickers;
     for (MYRoutingController* picker : pickers) {
         if (auto delegate = picker->delegate_.lock())

@@ -13,6 +13,8 @@ class MYRoutingController;
 struct MYRoute {
     std::string routeName;
     bool isHandset = false;
+    // A receiver that can show the screen as well as play.
+    bool isWirelessDisplay = false;
     bool operator==(const MYRoute&) const = default;
 };
 
@@ -37,11 +39,20 @@ public:
     std::optional<MYRoute> pickedRoute() const;
     bool handsetRouteIsPicked() const;
     bool routeOtherThanHandsetAvailable() const;
+    bool wirelessDisplayRoutesAvailable() const;
+    // 0 off, 1 looking for routes; looking costs power, so the picker's owner turns it off.
+    int discoveryMode() const { return discoveryMode_; }
+    void setDiscoveryMode(int mode) { discoveryMode_ = mode; }
+    // The user picks one of the available routes (out of range: nothing); every picker is told.
+    void pickRouteAtIndex(int index);
 
     // Control interface of the simulated device: the routes and the index of the picked one.
     static void setDeviceRoutes(std::vector<MYRoute> routes, int pickedIndex);
 
 private:
+    static void _tellPickers();
+
     std::string name_;
+    int discoveryMode_ = 0;
     std::weak_ptr<MYRoutingControllerDelegate> delegate_;
 };

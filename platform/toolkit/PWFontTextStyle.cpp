@@ -15,6 +15,7 @@ double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, con
         PWContentSizeCategoryExtraExtraExtraLarge};
     constexpr std::array<double, 7> body{14, 15, 16, 17, 19, 21, 23};
     constexpr std::array<double, 7> footnote{12, 12, 12, 13, 15, 17, 19};
+    constexpr std::array<double, 7> caption1{11, 11, 11, 12, 14, 16, 18};
     constexpr std::array<double, 7> caption2{11, 11, 11, 11, 13, 15, 17};
     std::size_t index = 3;
     for (std::size_t at = 0; at < categories.size(); ++at)
@@ -23,6 +24,8 @@ double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, con
     switch (style) {
     case PWFontTextStyle::Footnote:
         return footnote[index];
+    case PWFontTextStyle::Caption1:
+        return caption1[index];
     case PWFontTextStyle::Caption2:
         return caption2[index];
     case PWFontTextStyle::Body:

@@ -7,7 +7,7 @@
 class PWFont;
 
 // The text styles whose size follows the user's preferred text size.
-enum class PWFontTextStyle { Body, Footnote, Caption2 };
+enum class PWFontTextStyle { Body, Footnote, Caption1, Caption2 };
 
 // Traits a text style's font may add: italic, bold, and the tighter line spacing of dense text.
 enum PWFontSymbolicTraits : std::uint32_t {

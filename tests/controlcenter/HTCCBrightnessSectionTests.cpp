@@ -10,6 +10,7 @@
 #include "medialink/MQMediaLink.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWVisualEffectView.h"
