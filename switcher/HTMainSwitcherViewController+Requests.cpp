@@ -31,6 +31,7 @@
 #include "switcher/HTCarryoverDisplayItem.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTSwitcherActivateNoninteractivelyTransaction.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "useractivity/UYUserActivity.h"
 #include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -203,7 +204,20 @@ void HTMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(c
         auto carryover = std::dynamic_pointer_cast<HTCarryoverDisplayItem>(returnTo);
         auto suggestion = carryover ? carryover->appSuggestion() : nullptr;
         auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(entity);
-        if (suggestion && application && returnTo->displayIdentifier() != HTVesperBundleIdentifier) {
+        if (suggestion && suggestion->isCallCarryoverSuggestion()) {
+            // A call handed over from another device continues in the in-call interface; with no
+            // call screen to bring back, the manager brings up a new one once home is reached.
+            request->setTransitionCompletion([identifier = suggestion->uniqueIdentifier().value_or("")](bool finished) {
+                if (finished)
+                    HTInCallAlertManager::sharedInstance()->reactivateAlertForActivityContinuationWithActivityIdentifier(identifier);
+            });
+            if (auto alert = std::dynamic_pointer_cast<HTWorkspaceAlert>(entity)) {
+                alertContext->setAlertToActivate(alert);
+                alertContext->setTransitionIsAlertActivation(true);
+                toAlert = true;
+            }
+            entity = HTWorkspaceHomeScreenEntity::entity();
+        } else if (suggestion && application && returnTo->displayIdentifier() != HTVesperBundleIdentifier) {
             // The application continues the activity: it gets the suggestion's payload and the
             // source hears that it was taken up from the switcher.
             application->setActions({std::make_shared<HTActivityContinuationAction>(
@@ -345,8 +359,13 @@ std::shared_ptr<HTWorkspaceEntity> HTMainSwitcherViewController::_entityForDispl
     if (type == HTDisplayItemTypeWebApp)
         return applicationEntity(webApplicationForClip(item->displayIdentifier()));
     if (type == HTDisplayItemTypeApp || type == HTDisplayItemTypeSwitcherService || type == HTDisplayItemTypeCarryoverApp) {
-        if (type == HTDisplayItemTypeCarryoverApp && item->displayIdentifier() == "com.varnel.Vesper")
+        if (type == HTDisplayItemTypeCarryoverApp && item->displayIdentifier() == HTVesperBundleIdentifier)
             return HTWorkspaceHomeScreenEntity::entity();
+        auto carryover = std::dynamic_pointer_cast<HTCarryoverDisplayItem>(item);
+        if (carryover && carryover->appSuggestion() && carryover->appSuggestion()->isCallCarryoverSuggestion()) {
+            auto alert = HTAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts()->alertForDisplayItem(item);
+            return alert ? HTWorkspaceAlert::entityForAlert(alert) : nullptr;
+        }
         return applicationEntity(applications->applicationWithBundleIdentifier(item->displayIdentifier()));
     }
     if (type == HTDisplayItemTypeRemoteAlert) {

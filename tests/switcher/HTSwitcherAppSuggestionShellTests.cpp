@@ -3,9 +3,13 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "assistant/HTAssistantController.h"
 #include "compositing/GXImage.h"
 #include "device/HTOrientationLockManager.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -20,11 +24,14 @@
 #include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
 #include "switcher/HTSwitcherAppSuggestionViewController.h"
 #include "switcher/HTSwitcherWallpaperPageContentView.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +292,55 @@ TEST_F(HTSwitcherAppSuggestionShellTest, AssistantCarryoverGoesHomeToTheAssistan
     EXPECT_EQ(handed.eventSource, 12);
     EXPECT_EQ(handed.context, FNValue::dictionary({{"dialog", "weather in Lyon"}}));
     EXPECT_EQ(simulation->callsNamed("invalidate"), (std::vector<FNRecordedCall>{{"invalidate", {"assistant-handoff"}}}));
+}
+
+// A call handed over from another device, taken from the banner, continues in the in-call
+// interface: the call screen still current comes back (else a new one comes up), told the
+// activity it continues.
+TEST_F(HTSwitcherAppSuggestionShellTest, CallCarryoverContinuesInTheCallScreen)
+{
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    views->offerViewControllerClass(HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName);
+    auto calls = HTInCallAlertManager::sharedInstance();
+    for (bool keepCurrent : {true, false}) {
+        SCOPED_TRACE(keepCurrent ? "a call screen is current" : "no call screen");
+        HTWorkspaceActivateInCallRemoteAlert(FNValue());
+        runTransitions();
+        auto first = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(calls->currentActiveInCallAlert());
+        ASSERT_TRUE(first);
+        first->dismissAlert();
+        runTransitions();
+        if (!keepCurrent)
+            calls->setCurrentActiveInCallAlert(nullptr);
+
+        UYBestAppSuggestion::Fields fields;
+        fields.uniqueIdentifier = "1b4e28ba-2fa1-11d2-883f-0016d3cca427";
+        fields.bundleIdentifier = HTApplicationController::sharedInstance()->mobilePhone()->bundleIdentifier();
+        fields.type = 12;
+        fields.originatingDeviceName = "Office";
+        UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+        HTDoublePressHomeButton();
+        runTransitions();
+        auto controller = suggestions();
+        ASSERT_TRUE(controller);
+        waitFor([&] { return controller->currentBottomBanner() && controller->bestAppSuggestion() &&
+                             controller->bestAppSuggestion()->isCallCarryoverSuggestion(); });
+        auto banner = controller->currentBottomBanner();
+        PWTouchInjector().tapAtPoint(banner->convertPointToView({banner->bounds().midX(), 20}, nullptr));
+        runUntilIdle();
+        waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
+        runTransitions();
+
+        auto shown = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(calls->currentActiveInCallAlert());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown == first, keepCurrent);
+        EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(shown));
+        EXPECT_EQ(shown->remoteViewController()->continuedActivities(),
+                  std::vector<std::string>{"1B4E28BA-2FA1-11D2-883F-0016D3CCA427"});
+        EXPECT_FALSE(HTWorkspaceCurrentApplication());
+        UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(nullptr);
+        shown->dismissAlert();
+        runTransitions();
+        calls->setCurrentActiveInCallAlert(nullptr);
+    }
 }
