@@ -298,6 +298,10 @@ TEST_F(HTOpenURLTest, CallPromptsAskFirst)
     auto shown = std::dynamic_pointer_cast<HTCallPermissionAlertItem>(alerts->visibleAlertItem());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->alertSheet()->title(), "555-0199");
+    // The sheet's pop-in ends.
+    advance(1.0);
+    runUntilIdle();
+    HTRenderScreenToTestImage("call-permission-prompt", PWScreen::mainScreen()->scale());
 }
 
 // In airplane mode a call is not placed unless the telephony service can still try it: the
