@@ -329,6 +329,8 @@ TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
     EXPECT_EQ(shown->remoteViewController()->className(), "CarCheckViewController");
     EXPECT_EQ(calls("borrowScreenForClientReason"), 1u);
     EXPECT_NE(HTWorkspaceActiveAlert(), shown) << "the phone's own alerts are left as they were";
+}
+
 // A car alert over the launcher becomes the car's top display at once. Asked to animate the others
 // (activation setting 51) it takes the car's status bar away over a quarter second, else at once;
 // when it goes, the launcher is in front again. An alert that does not animate the others sends
