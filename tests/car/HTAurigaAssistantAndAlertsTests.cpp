@@ -39,6 +39,7 @@
 #include "support/HTCarShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWPress.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
 #include "testrecipes/HTTestAurigaAlert.h"
@@ -271,6 +272,21 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->frame(), FNRect::make(44, 0, 756, 480));
     EXPECT_EQ(static_cast<PWWindow&>(*window).windowLevel(), PWWindowLevelNormal + 2);
+    // Only the car's back control, and only as its press ends, gets through the alert window.
+    struct Backs : HTAurigaWindowDelegate {
+        int backs = 0;
+        void aurigaWindowDidTriggerUnhandledBack(PWWindow*) override { ++backs; }
+    };
+    auto backs = std::make_shared<Backs>();
+    window->setAurigaWindowDelegate(backs);
+    auto back = std::make_shared<PWPress>(7, 0);
+    auto select = std::make_shared<PWPress>(4, 0);
+    window->pressesBegan({back, select}, nullptr);
+    window->pressesChanged({back}, nullptr);
+    window->pressesCancelled({select}, nullptr);
+    EXPECT_EQ(backs->backs, 0);
+    window->pressesEnded({back, select}, nullptr);
+    EXPECT_EQ(backs->backs, 1);
 
     EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-full-screen-alert"));
     // The status bar's navigation button asks the alert in front to go.
