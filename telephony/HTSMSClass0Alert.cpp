@@ -2,6 +2,7 @@
 
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
+#include "core/HTExternalDefaults.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
