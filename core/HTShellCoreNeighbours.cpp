@@ -10,8 +10,10 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "homescreen/root/HTIconContentView.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
@@ -248,14 +250,26 @@ bool HTNeighbourHasActiveInCallAlert()
     return false;
 }
 
+namespace {
+
+std::shared_ptr<HTAwayViewPluginController> activeLockScreenPlugin()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    return lockScreen ? lockScreen->activeLockScreenPluginController() : nullptr;
+}
+
+} // namespace
+
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant()
 {
-    return std::nullopt;
+    auto plugin = activeLockScreenPlugin();
+    return plugin ? std::optional{plugin->allowsVesper()} : std::nullopt;
 }
 
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera()
 {
-    return std::nullopt;
+    auto plugin = activeLockScreenPlugin();
+    return plugin ? std::optional{plugin->allowsLockScreenCamera()} : std::nullopt;
 }
 
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked()

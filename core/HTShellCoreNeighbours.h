@@ -57,13 +57,13 @@ bool HTNeighbourLockScreenShowsMediaControls();
 
 // What the capability rules read of other subsystems: the calls and video calls as the telephony
 // manager knows them; no assistant, no running application disabling voice control, no in-call
-// alert, no lock-screen plug-in, no command-tab switcher, no control centre.
+// alert, no command-tab switcher, no control centre.
 bool HTNeighbourTelephonyInCall();
 bool HTNeighbourTelephonyIncomingCallExists();
 int HTNeighbourTelephonyCallCount();
 bool HTNeighbourIsInVistel();
 bool HTNeighbourHasActiveInCallAlert();
-// Nothing while no lock-screen plug-in is active.
+// What the lock screen's active plug-in allows; nothing while none is active.
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant();
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera();
 // Nothing while there is no control centre.

@@ -1,51 +1,54 @@
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
 
 #include "foundation/FNBundle.h"
-#include "foundation/FNClock.h"
-#include "foundation/FNFormat.h"
+#include "hearthfoundation/HTFDeviceBlockTimer.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockOverlayView.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 
-#include <cmath>
-
-namespace {
-
-std::string deviceBlockLocalized(const char* key)
+HTLockScreenDeviceBlockViewController::~HTLockScreenDeviceBlockViewController()
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
-}
-
-} // namespace
-
-std::string HTLockScreenDeviceBlockViewController::blockedTitle() { return deviceBlockLocalized("DEVICE_DISABLED"); }
-
-std::string HTLockScreenDeviceBlockViewController::blockedSubtitle()
-{
-    const auto until = HTDeviceLockController::sharedController()->blockedUntil();
-    if (!until)
-        return deviceBlockLocalized("DEVICE_DISABLED_UNTIL_SYNC");
-    // Whole minutes, rounded up: a block never reads as over before it is.
-    const double seconds = until->timeIntervalSinceDate(FNDate::now());
-    const int minutes = std::max(1, int(std::ceil(seconds / 60)));
-    if (minutes == 1)
-        return deviceBlockLocalized("DEVICE_DISABLED_TRY_AGAIN_ONE_MINUTE");
-    return FNFormat(deviceBlockLocalized("DEVICE_DISABLED_TRY_AGAIN_MINUTES"), minutes);
+    if (blockTimer_)
+        blockTimer_->invalidate();
 }
 
 std::string HTLockScreenDeviceBlockViewController::slideToUnlockText() const
 {
-    return deviceBlockLocalized("AWAY_LOCK_EMERGENCY_LABEL");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_EMERGENCY_LABEL", std::nullopt, "Hearth");
 }
 
 void HTLockScreenDeviceBlockViewController::loadView()
 {
     if (!blockView_) {
-        blockView_ = HTLockOverlayView::withFrameStyle(PWScreen::mainScreen()->bounds(), HTLockOverlayView::kDefaultStyle);
-        blockView_->titleLabel()->setText(blockedTitle());
-        blockView_->subtitleLabel()->setText(blockedSubtitle());
+        blockTimer_ = std::make_shared<HTFDeviceBlockTimer>(HTDeviceLockController::sharedController());
+        std::weak_ptr<HTLockScreenDeviceBlockViewController> weakSelf =
+            std::static_pointer_cast<HTLockScreenDeviceBlockViewController>(shared_from_this());
+        blockTimer_->setHandler([weakSelf] {
+            auto self = weakSelf.lock();
+            if (!self || !self->blockView_ || !self->blockTimer_)
+                return;
+            self->blockView_->subtitleLabel()->setText(self->blockTimer_->subtitleText());
+            self->blockView_->setNeedsLayout();
+        });
+        blockView_ = HTLockOverlayView::withFrameStyle(PWScreen::mainScreen()->bounds(), 1);
+        blockView_->titleLabel()->setText(blockTimer_->titleText());
+        blockView_->subtitleLabel()->setText(blockTimer_->subtitleText());
         blockView_->setNeedsLayout();
     }
     setView(blockView_);
+}
+
+void HTLockScreenDeviceBlockViewController::viewWillAppear(bool animated)
+{
+    if (blockTimer_)
+        blockTimer_->start();
+    HTLockOverlayViewController::viewWillAppear(animated);
+}
+
+void HTLockScreenDeviceBlockViewController::viewDidDisappear(bool animated)
+{
+    if (blockTimer_)
+        blockTimer_->invalidate();
+    HTLockOverlayViewController::viewDidDisappear(animated);
 }

@@ -5,20 +5,26 @@
 #include <memory>
 #include <string>
 
+class HTFDeviceBlockTimer;
 class HTLockOverlayView;
 
-// The overlay of a device blocked after too many wrong passcodes: says so, and until when. The
-// slide offers the emergency dialer in place of the unlock.
+// The overlay of a device blocked after too many wrong passcodes: says so, and how long yet, the
+// time kept current by the block timer while the overlay shows. The slide offers the emergency
+// dialer in place of the unlock.
 class HTLockScreenDeviceBlockViewController : public HTLockOverlayViewController {
 public:
-    // The title and the line saying how long the block lasts, as shown now.
-    static std::string blockedTitle();
-    static std::string blockedSubtitle();
+    ~HTLockScreenDeviceBlockViewController() override;
+
+    const std::shared_ptr<HTFDeviceBlockTimer>& blockTimer() const { return blockTimer_; }
+    void setBlockTimer(const std::shared_ptr<HTFDeviceBlockTimer>& timer) { blockTimer_ = timer; }
     std::string slideToUnlockText() const;
 
     // PWViewController
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    std::shared_ptr<HTFDeviceBlockTimer> blockTimer_;
     std::shared_ptr<HTLockOverlayView> blockView_;
 };

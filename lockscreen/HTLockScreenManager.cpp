@@ -10,6 +10,7 @@
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
+#include "device/HTSyncController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
@@ -136,6 +137,7 @@ HTLockScreenManager::HTLockScreenManager()
     observe(HTLockScreenExternalPartyWantsUILockNotification, &HTLockScreenManager::_lockUI);
     observe(HTLockScreenExternalPartyWantsUIUnlockNotification, &HTLockScreenManager::handleExternalUIUnlock);
     observe(HTFDeviceBlockStateDidChangeNotification, &HTLockScreenManager::deviceBlockedChanged);
+    observe(HTResetOrRestoreStateDidChangeNotification, &HTLockScreenManager::_resetOrRestoreStateChanged);
     observe(HTLockScreenDimmedNotification, &HTLockScreenManager::_lockScreenDimmed);
     observe(HTBiometricEventMonitorHasAuthenticated, &HTLockScreenManager::_bioAuthenticated);
     isInLostMode_ = LFDLFTXManager::sharedInstance()->lostModeIsActive();
@@ -555,6 +557,13 @@ void HTLockScreenManager::deviceBlockedChanged()
         lockScreenAlert()->noteDeviceBlockedStatusUpdated();
     else if (allowUILockUnlock_ && HTDeviceLockController::sharedController()->isBlocked())
         forceLockWithScreenOffMode(false);
+}
+
+// A reset or restore over the lock screen covers it with its progress.
+void HTLockScreenManager::_resetOrRestoreStateChanged()
+{
+    if (uiLocked_)
+        lockScreenAlert()->noteResetRestoreStateUpdated();
 }
 
 // MARK: - Assertions

@@ -188,6 +188,7 @@ private:
     void handleExternalUIUnlock();
     void deviceLockedChanged();
     void deviceBlockedChanged();
+    void _resetOrRestoreStateChanged();
     void forceLockWithScreenOffMode(bool screenOffMode);
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController_;

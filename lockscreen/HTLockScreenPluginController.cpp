@@ -1,17 +1,28 @@
 #include "lockscreen/HTLockScreenPluginController.h"
 
 #include "applications/HTApplication.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPluginLoader.h"
 #include "lockscreen/HTLockScreenPluginOverlayContext.h"
 #include "lockscreen/HTLockScreenPluginTransition.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "settings/HTLockScreenTestPluginSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceHome.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <utility>
@@ -20,11 +31,21 @@ namespace {
 
 constexpr const char* kPhonePluginBundleName = "InCallLockScreen";
 constexpr const char* kPluginControllerRequester = "PluginController";
+constexpr const char* kTestPluginBundleName = "LockScreenTestPlugin";
+constexpr const char* kLostModePluginBundleName = "LostfindTalyxLockScreen";
+
+// Holds the enabled plug-ins' controllers so that the toolkit does not tell them of their view
+// coming and going by itself: the plug-in controller tells them, once each way.
+class HTLockScreenPluginHostViewController : public PWViewController {
+public:
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+};
 
 } // namespace
 
 HTLockScreenPluginController::HTLockScreenPluginController(const std::shared_ptr<HTLockScreenViewController>& lockScreenViewController)
     : pluginLoader_(std::make_shared<HTLockScreenPluginLoader>()),
+      pluginHost_(std::make_shared<HTLockScreenPluginHostViewController>()),
       transitionFactory_(std::make_shared<HTLockScreenPluginTransitionFactory>()),
       lockScreenViewController_(lockScreenViewController)
 {
@@ -40,10 +61,32 @@ HTLockScreenPluginController::HTLockScreenPluginController(const std::shared_ptr
     });
     observe(HTAwayViewPluginWantsToDisableNotification, [this](const FNNotification& notification) { _handlePluginDisable(notification); });
     observe(HTApplicationDidExitNotification, [this](const FNNotification& notification) { _handleApplicationExit(notification); });
+    observe(HTLockScreenWillMoveToWindowNotification, [this](const FNNotification&) { _lockScreenWillMoveToWindow(); });
+    observe(HTLockScreenDidMoveToWindowNotification, [this](const FNNotification&) { _lockScreenDidMoveToWindow(); });
+    observe(HTAwayViewPluginLegibilitySettingsDidChangeNotification, [this](const FNNotification&) {
+        if (auto owner = lockScreenViewController_.lock())
+            owner->updateLegibility();
+    });
+    for (const char* name : {HTLockScreenHidingPasscodeViewDuringCallChangedNotification, HTLockScreenTelephoneCallUINeedsUpdateNotification,
+                             HTLockScreenVistelCallUINeedsUpdateNotification})
+        observe(name, [this](const FNNotification&) { _updateCallPluginPresentationStyle(); });
+    observe(HTDevicePasscodeLockStateDidChangeNotification, [this](const FNNotification& notification) {
+        // Only a device becoming passcode-locked can take the call plug-in's place away.
+        const FNValue& wasLocked = notification.userInfo()[HTFDevicePasscodeLockStateWasPasscodeLockedKey];
+        if (!wasLocked.isBoolean() || !wasLocked.boolValue())
+            _updateCallPluginPresentationStyle();
+    });
+    testSettings_ = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenTestPluginSettings();
+    testSettingsObserver_ = std::make_shared<_PWSettingsKeyObserverForwarder>(*this);
+    if (testSettings_)
+        testSettings_->addKeyObserver(testSettingsObserver_);
 }
 
 HTLockScreenPluginController::~HTLockScreenPluginController()
 {
+    testSettingsObserver_->detach();
+    if (testSettings_)
+        testSettings_->removeKeyObserver(testSettingsObserver_);
     observations_.clear();
     _removeDisplayedPluginPermanently(true);
     _setActivePlugin(nullptr);
@@ -71,6 +114,8 @@ bool HTLockScreenPluginController::_loadLockScreenPluginWithNameActivationContex
     controller->setEnablingApplicationBundleIdentifier(identifier.isString() ? std::optional{identifier.stringValue()} : std::nullopt);
     auto overlay = HTLockScreenPluginOverlayContext::withPluginNamePluginControllerLockScreenViewController(
         name, controller, lockScreenViewController_.lock());
+    pluginHost_->addChildViewController(controller);
+    controller->didMoveToParentViewController(pluginHost_);
     plugins_[name] = std::make_shared<HTLockScreenPlugin>(name, std::move(controller), std::move(overlay));
     return true;
 }
@@ -111,9 +156,37 @@ std::optional<std::string> HTLockScreenPluginController::activePluginBundleName(
     return activePlugin_ ? std::optional{activePlugin_->bundleName()} : std::nullopt;
 }
 
+bool HTLockScreenPluginController::isPluginVisible() const
+{
+    return displayedPlugin_ && displayedPlugin_->controller()->isViewLoaded();
+}
+
 bool HTLockScreenPluginController::isPhonePluginActive() const
 {
     return activePlugin_ && activePlugin_->bundleName() == kPhonePluginBundleName;
+}
+
+bool HTLockScreenPluginController::isPhonePluginVisible() const
+{
+    return isPhonePluginActive() && displayedPlugin_ && displayedPlugin_->controller() == activePlugin_->controller();
+}
+
+FNRect HTLockScreenPluginController::defaultContentRegionForPluginControllerWithOrientation(const std::shared_ptr<HTAwayViewPluginController>&,
+                                                                                           int) const
+{
+    auto view = _lockScreenView();
+    return view ? view->bounds() : FNRect{};
+}
+
+bool HTLockScreenPluginController::pluginControllerShouldAnimateOthersResumption() const
+{
+    if (!displayedPlugin_)
+        return true;
+    auto application = HTWorkspaceTopApplication();
+    if (application && application->isHearth())
+        return true;
+    return displayedPlugin_->controller()->animateResumingToApplicationWithIdentifier(
+        application ? std::optional{application->bundleIdentifier()} : std::nullopt);
 }
 
 bool HTLockScreenPluginController::activePluginHidesNotificationList() const
@@ -191,6 +264,20 @@ void HTLockScreenPluginController::_refreshLockScreenPlugin()
 {
     _setActivePlugin(_highestPriorityPluginIgnoringViewDisplay(true));
     _setDisplayedPlugin(_highestPriorityPluginIgnoringViewDisplay(false));
+    _releaseHostedControllersNoLongerUsed();
+}
+
+// A disabled plug-in stays hosted while it is still active or displayed.
+void HTLockScreenPluginController::_releaseHostedControllersNoLongerUsed()
+{
+    for (const auto& child : std::vector(pluginHost_->childViewControllers())) {
+        const auto uses = [&child](const std::shared_ptr<HTLockScreenPlugin>& plugin) { return plugin && plugin->controller() == child; };
+        if (uses(activePlugin_) || uses(displayedPlugin_) ||
+            std::any_of(plugins_.begin(), plugins_.end(), [&uses](const auto& entry) { return uses(entry.second); }))
+            continue;
+        child->willMoveToParentViewController(nullptr);
+        child->removeFromParentViewController();
+    }
 }
 
 void HTLockScreenPluginController::_setActivePlugin(const std::shared_ptr<HTLockScreenPlugin>& plugin)
@@ -243,9 +330,104 @@ void HTLockScreenPluginController::_setDisplayedPlugin(const std::shared_ptr<HTL
         old->controller()->viewWillDisappear(false);
     pluginControllerReceivedViewWillDisappear_ = false;
     pluginControllerReceivedViewDidDisappear_ = false;
-    if (displayedPlugin_)
-        displayedPlugin_->controller()->setEffectivePresentationStyle(displayedPlugin_->controller()->presentationStyle());
+    _setEffectivePresentationStyleForDisplayedPluginIfNecessary();
     transitionFromPluginToPlugin(old, displayedPlugin_);
+}
+
+// The call plug-in's style follows the call: a video call gets the full screen (1); otherwise it
+// stays in its place (2), except that over a passcode lock it gives way to the passcode unless
+// the lock screen is hiding the passcode for the call.
+void HTLockScreenPluginController::_setEffectivePresentationStyleForDisplayedPluginIfNecessary()
+{
+    if (!displayedPlugin_)
+        return;
+    const auto& controller = displayedPlugin_->controller();
+    int style = controller->presentationStyle();
+    if (isPhonePluginActive()) {
+        if (HTConferenceManager::sharedInstance()->activeVistelCallExists()) {
+            style = 1;
+        } else if (!HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+            style = 2;
+        } else {
+            auto owner = lockScreenViewController_.lock();
+            style = owner && owner->isHidingPasscodeViewDuringCall() ? 2 : 1;
+        }
+    }
+    controller->setEffectivePresentationStyle(style);
+}
+
+void HTLockScreenPluginController::_updateCallPluginPresentationStyle()
+{
+    if (!isPhonePluginActive() || !displayedPlugin_)
+        return;
+    const auto& controller = displayedPlugin_->controller();
+    const int before = controller->effectivePresentationStyle();
+    _setEffectivePresentationStyleForDisplayedPluginIfNecessary();
+    if (controller->effectivePresentationStyle() == before)
+        return;
+    if (auto view = _lockScreenView())
+        view->setPluginViewPresentationStyleNotificationBehavior(controller->view(), static_cast<std::uint32_t>(controller->effectivePresentationStyle()),
+                                                                 controller->notificationBehavior());
+}
+
+void HTLockScreenPluginController::_lockScreenWillMoveToWindow()
+{
+    auto view = _lockScreenView();
+    previousWindow_ = view ? view->window() : nullptr;
+}
+
+// The displayed plug-in hears its view come and go with the lock screen's window.
+void HTLockScreenPluginController::_lockScreenDidMoveToWindow()
+{
+    auto view = _lockScreenView();
+    const bool hasWindow = view && view->window();
+    if (!hasWindow && previousWindow_)
+        _notifyDisplayedPluginRemovedFromWindow();
+    else if (hasWindow && !previousWindow_)
+        _notifyDisplayedPluginAddedToWindow();
+    previousWindow_ = nullptr;
+}
+
+// Only a plug-in told it went hears that it is back: one shown by a transition since, or taken
+// away for a while (its transition brings it back), would hear it twice.
+void HTLockScreenPluginController::_notifyDisplayedPluginAddedToWindow()
+{
+    if (!displayedPlugin_ || removedDisplayedPluginTemporarily_ || !pluginControllerReceivedViewDidDisappear_)
+        return;
+    displayedPlugin_->controller()->viewWillAppear(false);
+    displayedPlugin_->controller()->viewDidAppear(false);
+    pluginControllerReceivedViewWillDisappear_ = false;
+    pluginControllerReceivedViewDidDisappear_ = false;
+}
+
+void HTLockScreenPluginController::_notifyDisplayedPluginRemovedFromWindow()
+{
+    if (!displayedPlugin_)
+        return;
+    if (!pluginControllerReceivedViewWillDisappear_) {
+        displayedPlugin_->controller()->viewWillDisappear(false);
+        pluginControllerReceivedViewWillDisappear_ = true;
+    }
+    if (!pluginControllerReceivedViewDidDisappear_) {
+        displayedPlugin_->controller()->viewDidDisappear(false);
+        pluginControllerReceivedViewDidDisappear_ = true;
+    }
+}
+
+void HTLockScreenPluginController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&)
+{
+    auto owner = lockScreenViewController_.lock();
+    if (!owner || !testSettings_)
+        return;
+    // Asking again is harmless: an enabled name is not enabled twice, an absent one not disabled.
+    const std::pair<const char*, bool> requests[] = {{kTestPluginBundleName, testSettings_->enablePlugin()},
+                                                     {kLostModePluginBundleName, testSettings_->enableLostModePlugin()}};
+    for (const auto& [name, enable] : requests) {
+        if (enable)
+            owner->enableLockScreenBundleWithNameActivationContext(name, FNValue());
+        else
+            owner->disableLockScreenBundleWithNameDeactivationContext(name, FNValue());
+    }
 }
 
 void HTLockScreenPluginController::transitionFromPluginToPlugin(const std::shared_ptr<HTLockScreenPlugin>& from,
@@ -301,6 +483,15 @@ void HTLockScreenPluginController::_disablePluginsPassingTestWithReason(const st
             names.push_back(name);
     }
     for (const auto& name : names)
+        _disableThroughLockScreen(name, context);
+}
+
+// The lock screen refreshes its date, status bar and slide text after a change it hears of.
+void HTLockScreenPluginController::_disableThroughLockScreen(const std::string& name, const FNValue& context)
+{
+    if (auto owner = lockScreenViewController_.lock())
+        owner->disableLockScreenBundleWithNameDeactivationContext(name, context);
+    else
         disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, context);
 }
 
@@ -320,7 +511,7 @@ void HTLockScreenPluginController::_handlePluginDisable(const FNNotification& no
     for (const auto& [name, plugin] : plugins_) {
         if (plugin->controller() == notification.object()) {
             const std::string found = name;
-            disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(found, FNValue());
+            _disableThroughLockScreen(found, FNValue());
             return;
         }
     }

@@ -1,50 +1,70 @@
 #include "lockscreen/HTLockScreenUserPictureView.h"
 
-#include "login/HTUserMonogramView.h"
+#include "compositing/GXImage.h"
+#include "contacts/CQMonogrammer.h"
+#include "core/HTCommon.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/_PWLegibilityLabel.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "toolkit/_PWLegibilityView.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The picture's centre, as a share of the overlay's height.
-constexpr double kUserPictureCentreFraction = 0.3;
+// How far above the middle the picture sits.
+constexpr double kUserPictureRaise = 20;
 
 } // namespace
 
-HTLockScreenUserPictureView::HTLockScreenUserPictureView(const FNRect& frame, int style) : HTLockOverlayView(frame, style) {}
+HTLockScreenUserPictureView::HTLockScreenUserPictureView(const FNRect& frame, int style)
+    : HTLockOverlayView(frame, style), strength_(_PWLegibilityStrengthAutomatic)
+{
+}
 
 std::shared_ptr<HTLockScreenUserPictureView> HTLockScreenUserPictureView::withFrameStyle(const FNRect& frame, int style)
 {
     auto view = std::make_shared<HTLockScreenUserPictureView>(frame, style);
     view->_setUpSubviews();
-    view->monogramView_ = HTUserMonogramView::withDiameter(view->diameter_);
-    view->addSubview(view->monogramView_);
+    view->monogramLegibilityView_ = std::make_shared<_PWLegibilityView>(view->_legibilitySettings(), view->strength_);
+    view->addSubview(view->monogramLegibilityView_);
     return view;
+}
+
+std::shared_ptr<_PWLegibilitySettings> HTLockScreenUserPictureView::_legibilitySettings() const
+{
+    return _legibilitySettingsForStyle(style());
 }
 
 void HTLockScreenUserPictureView::setContact(std::optional<CTContact> contact)
 {
     contact_ = std::move(contact);
-    monogramView_->setContact(contact_);
+    _regenerateImage();
 }
 
-void HTLockScreenUserPictureView::setDiameter(double diameter)
+std::shared_ptr<CQMonogrammer> HTLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(
+    const std::shared_ptr<_PWLegibilitySettings>& settings, double diameter)
 {
-    diameter = std::max(diameter, 0.0);
-    if (diameter == diameter_)
+    const long legibility = settings ? settings->style() : -1;
+    const int style = legibility == 0 || legibility == 1 ? CQMonogrammer::kDarkStyle : CQMonogrammer::kLightStyle;
+    return std::make_shared<CQMonogrammer>(style, diameter, HTScreenScaleOrOne());
+}
+
+void HTLockScreenUserPictureView::_regenerateImage()
+{
+    if (!contact_)
         return;
-    diameter_ = diameter;
-    monogramView_->removeFromSuperview();
-    monogramView_ = HTUserMonogramView::withDiameter(diameter_);
-    monogramView_->setContact(contact_);
-    addSubview(monogramView_);
+    auto monogrammer = _monogrammerForLegibilitySettingsDiameter(_legibilitySettings(), diameter_);
+    auto monogram = monogrammer->monogramForContact(*contact_);
+    monogramLegibilityView_->setImageShadowImage(monogram ? PWImage::imageWithBitmap(monogram) : nullptr, nullptr);
     setNeedsLayout();
 }
 
 void HTLockScreenUserPictureView::layoutSubviews()
 {
     HTLockOverlayView::layoutSubviews();
-    const FNRect bounds = this->bounds();
-    monogramView_->setFrame(FNRect{(bounds.size.width - diameter_) / 2, bounds.size.height * kUserPictureCentreFraction - diameter_ / 2,
-                                   diameter_, diameter_});
+    const FNSize size = monogramLegibilityView_->sizeThatFits(FNSize{0, 0});
+    FNRect frame = PWRectCenteredIntegralRect(FNRect{{0, 0}, size}, bounds());
+    frame.origin.y -= kUserPictureRaise;
+    monogramLegibilityView_->setFrame(frame);
 }

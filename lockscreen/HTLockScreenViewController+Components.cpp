@@ -17,6 +17,8 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenStatusTextViewController.h"
 #include "lockscreen/HTLockScreenTimerView.h"
@@ -219,6 +221,16 @@ void HTLockScreenViewController::_releaseLockScreenViewOnceOffScreen()
     _releaseLockScreenView();
 }
 
+void HTLockScreenViewController::viewWillAppear(bool animated)
+{
+    HTLockScreenViewControllerBase::viewWillAppear(animated);
+    if (pluginController_)
+        pluginController_->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+    _addOrRemoveResetRestoreViewIfNecessary(false);
+    // Plug-ins kept through a dismissal or enabled while unlocked show again.
+    _resetActivePlugin();
+}
+
 void HTLockScreenViewController::viewDidDisappear(bool animated)
 {
     HTLockScreenViewControllerBase::viewDidDisappear(animated);
@@ -226,6 +238,14 @@ void HTLockScreenViewController::viewDidDisappear(bool animated)
     _disableIdleTimer(false);
     _removeBlockedView(false);
     _removeThermalTrapView(false);
+    _removeRestoreView(false);
+    if (pluginController_) {
+        pluginController_->setDelegate(nullptr);
+        if (HTLockScreenManager::sharedInstance()->isUILocked())
+            pluginController_->handleLockScreenTemporarilyDismissed();
+        else
+            pluginController_->handleUIUnlock();
+    }
     if (std::exchange(releaseViewWhenOffScreen_, false))
         _releaseLockScreenView();
 }

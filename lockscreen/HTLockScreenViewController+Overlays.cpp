@@ -12,6 +12,10 @@
 #include "lockscreen/HTLockOverlayTransition.h"
 #include "lockscreen/HTLockOverlayView.h"
 #include "lockscreen/HTLockScreenInfoOverlayViewController.h"
+#include "lockscreen/HTLockScreenResetRestoreViewController.h"
+#include "core/HTPlatformController.h"
+#include "device/HTSyncController.h"
+#include "foundation/FNFormat.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +29,8 @@ constexpr std::uint32_t kOverlaysBlockedPriority = 101;
 constexpr const char* kOverlaysBlockedRequester = "Blocked";
 constexpr std::uint32_t kOverlaysTemperaturePriority = 102;
 constexpr const char* kOverlaysTemperatureRequester = "Temperature";
+constexpr std::uint32_t kOverlaysResetRestorePriority = 100;
+constexpr const char* kOverlaysResetRestoreRequester = "Restore";
 
 } // namespace
 
@@ -190,19 +196,79 @@ void HTLockScreenViewController::_addOrRemoveThermalTrapViewIfNecessary(bool ani
                         kOverlaysTemperatureRequester, animated);
 }
 
+void HTLockScreenViewController::noteResetRestoreStateUpdated()
+{
+    _addOrRemoveResetRestoreViewIfNecessary(true);
+}
+
+void HTLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool animated)
+{
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    if (!sync || (!sync->isRestoring() && !sync->isResetting())) {
+        _removeRestoreView(animated);
+        return;
+    }
+    if (resetRestoreViewController_) {
+        resetRestoreViewController_->setResetRestoreText(_currentTextForResetOrRestoreState());
+        return;
+    }
+    resetRestoreViewController_ = std::make_shared<HTLockScreenResetRestoreViewController>();
+    resetRestoreViewController_->setResetRestoreText(_currentTextForResetOrRestoreState());
+    _addBlockingOverlay(&HTLockScreenViewController::resetRestoreOverlayContext_, resetRestoreViewController_,
+                        kOverlaysResetRestorePriority, kOverlaysResetRestoreRequester, animated, false);
+}
+
+void HTLockScreenViewController::_removeRestoreView(bool animated)
+{
+    if (!resetRestoreViewController_)
+        return;
+    resetRestoreViewController_ = nullptr;
+    _removeBlockingOverlay(&HTLockScreenViewController::resetRestoreOverlayContext_, kOverlaysResetRestoreRequester, animated);
+}
+
+// What the reset or restore has come to; nothing for a state that has no words.
+std::optional<std::string> HTLockScreenViewController::_currentTextForResetOrRestoreState()
+{
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    if (!sync)
+        return std::nullopt;
+    const auto text = [](const char* key) {
+        return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::string(), "Hearth");
+    };
+    if (sync->isRestoring()) {
+        switch (sync->restoreState()) {
+        case HTSyncController::Restoring: return text("RESTORE_IN_PROGRESS");
+        case HTSyncController::RestoreEnded: return text("RESTORE_COMPLETE");
+        case HTSyncController::RestoreCancelled: return text("RESTORE_CANCELING");
+        case HTSyncController::RestoreFailed: return text("RESTORE_FAILED");
+        default: return std::nullopt;
+        }
+    }
+    if (sync->isResetting()) {
+        switch (sync->resetState()) {
+        case HTSyncController::Resetting:
+            return FNFormat(text("RESET_IN_PROGRESS"), HTPlatformController::sharedInstance()->localizedPlatformName().value_or(""));
+        case HTSyncController::ResetEnded: return text("RESET_COMPLETE");
+        default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 // A block covers the lock screen on its lock page: no passcode, notifications, grabbers, media or
 // plug-in, and no fingerprint unlock; with a telephone the slide and scrolling stay for the
-// emergency dialer, which comes up.
+// emergency dialer, which comes up. A reset or restore keeps neither.
 void HTLockScreenViewController::_addBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot,
                                                      const std::shared_ptr<HTLockOverlayViewController>& controller,
-                                                     std::uint32_t priority, const char* requester, bool animated)
+                                                     std::uint32_t priority, const char* requester, bool animated,
+                                                     bool offersEmergencyDialer)
 {
-    const bool cellular = DQGetBoolAnswer("CellularTelephonyCapability");
+    const bool cellular = offersEmergencyDialer && DQGetBoolAnswer("CellularTelephonyCapability");
     auto context = std::make_shared<HTLockOverlayContext>(controller, priority);
     this->*slot = context;
     std::weak_ptr<HTLockScreenViewController> weakSelf = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
     const std::string name = requester;
-    const auto elements = [weakSelf, cellular, name](bool hidden) {
+    const auto elements = [weakSelf, cellular, offersEmergencyDialer, name](bool hidden) {
         auto self = weakSelf.lock();
         if (!self)
             return;
@@ -215,6 +281,8 @@ void HTLockScreenViewController::_addBlockingOverlay(std::shared_ptr<HTLockOverl
             view->setBottomLeftGrabberHiddenForRequester(hidden, name);
             view->setMediaControlsHiddenForRequester(hidden, name);
             view->setPluginViewHiddenForRequester(hidden, name);
+            if (!offersEmergencyDialer)
+                view->setLogoutButtonHiddenForRequester(hidden, name);
             // With a telephone the slide still leads to the emergency dialer.
             if (!cellular)
                 view->setSlideToUnlockHiddenForRequester(hidden, name);
@@ -223,8 +291,10 @@ void HTLockScreenViewController::_addBlockingOverlay(std::shared_ptr<HTLockOverl
     };
     context->setActivationBlock([elements] { elements(true); });
     context->setDeactivationBlock([elements] { elements(false); });
-    _destroyEmergencyDialerAnimated(false);
-    HTMediaController::sharedInstance()->stop();
+    if (offersEmergencyDialer) {
+        _destroyEmergencyDialerAnimated(false);
+        HTMediaController::sharedInstance()->stop();
+    }
     auto view = lockScreenView();
     auto add = [weakSelf, slot, context, cellular, animated, name] {
         auto self = weakSelf.lock();

@@ -9,6 +9,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 
@@ -65,6 +66,9 @@ bool HTLockScreenViewController::canBeDeactivatedForUIUnlockFromSource(int sourc
 void HTLockScreenViewController::finishUIUnlockFromSource(int source)
 {
     HTLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+    // The plug-in shown stays as it is while the lock screen goes.
+    if (pluginController_)
+        pluginController_->setAllowDisplayOfPlugins(false);
     // One pending action at most. A custom context's action waits until the lock screen has gone
     // (see _didUnlockUI).
     if (!HTDeviceLockController::sharedController()->isBlocked() && !customLockScreenActionContext()) {

@@ -32,6 +32,7 @@ class HTLockScreenTemperatureWarningViewController;
 class HTLockOverlayViewController;
 class HTLockScreenDateViewController;
 class HTLockScreenDeviceBlockViewController;
+class HTLockScreenResetRestoreViewController;
 class HTLockScreenHintManager;
 class HTLockScreenModalAlertViewController;
 class HTLockScreenPasscodeOverlayViewController;
@@ -241,6 +242,7 @@ public:
     void viewDidLayoutSubviews() override;
     std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
     void displayDidDisappear() override;
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void prepareForExternalUIUnlock() override;
     void deactivate() override;
@@ -288,9 +290,19 @@ public:
     // A device too hot to be used shows the temperature warning over everything, the same way.
     void _addOrRemoveThermalTrapViewIfNecessary(bool animated);
     void _removeThermalTrapView(bool animated);
+    // A reset or restore covers it too while it runs, saying how far it has come.
+    void noteResetRestoreStateUpdated() override;
+    void _addOrRemoveResetRestoreViewIfNecessary(bool animated);
+    void _removeRestoreView(bool animated);
+    static std::optional<std::string> _currentTextForResetOrRestoreState();
+    const std::shared_ptr<HTLockScreenResetRestoreViewController>& resetRestoreViewController() const
+    {
+        return resetRestoreViewController_;
+    }
+    // A block keeps the emergency dialer within reach; a reset or restore leaves nothing to do.
     void _addBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot,
                              const std::shared_ptr<HTLockOverlayViewController>& controller, std::uint32_t priority,
-                             const char* requester, bool animated);
+                             const char* requester, bool animated, bool offersEmergencyDialer = true);
     void _removeBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot, const char* requester,
                                 bool animated);
     bool isShowingOverheatUI() const override { return thermalWarningController_ != nullptr; }
@@ -510,6 +522,8 @@ private:
     std::shared_ptr<HTLockOverlayContext> blockedOverlayContext_;
     std::shared_ptr<HTLockScreenTemperatureWarningViewController> thermalWarningController_;
     std::shared_ptr<HTLockOverlayContext> thermalOverlayContext_;
+    std::shared_ptr<HTLockScreenResetRestoreViewController> resetRestoreViewController_;
+    std::shared_ptr<HTLockOverlayContext> resetRestoreOverlayContext_;
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     std::shared_ptr<HTLockScreenPasscodeOverlayViewController> passcodeOverlayViewController_;

@@ -348,7 +348,8 @@ void HTFDeviceLockController::changeLock(const std::function<void()>& change)
     if (wasState != deviceLockState())
         _lockStateChangedFromTo(wasState, deviceLockState());
     if (wasLocked != isPasscodeLocked())
-        center->postNotificationName(HTFDevicePasscodeLockStateDidChangeNotification, shared_from_this());
+        center->postNotificationName(HTFDevicePasscodeLockStateDidChangeNotification, shared_from_this(),
+                                     FNValue::dictionary({{HTFDevicePasscodeLockStateWasPasscodeLockedKey, FNValue(wasLocked)}}));
     if (wasBlocked != isBlocked())
         center->postNotificationName(HTFDeviceBlockStateDidChangeNotification, shared_from_this());
 }

@@ -22,6 +22,8 @@ inline constexpr const char* HTFDevicePasscodeLockStateDidChangeNotification =
     "HTDevicePasscodeLockStateDidChangeNotification";
 inline constexpr const char* HTFDeviceBlockStateDidChangeNotification = "HTDeviceBlockStateDidChangeNotification";
 inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDeviceUnlockedForFirstTimeNotification";
+// In a passcode-lock change's user info when the poster says what the state was before it.
+inline constexpr const char* HTFDevicePasscodeLockStateWasPasscodeLockedKey = "HTFDevicePasscodeLockStateWasPasscodeLockedKey";
 
 // The device lock: whether a passcode is set, whether the device is passcode-locked now, and
 // whether failed attempts or the device's heat blocked it. The device keeps its passcode state in

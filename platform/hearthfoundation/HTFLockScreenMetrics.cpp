@@ -27,6 +27,12 @@ FNEdgeInsets HTFLockScreenMetrics::notificationListInsets()
 
 FNEdgeInsets HTFLockScreenMetrics::deviceInformationInsets() { return {4, 10, 4, 10}; }
 
+double HTFLockScreenMetrics::deviceInformationLabelFontSize() { return metricsForTablet() ? 14 : 12; }
+
+double HTFLockScreenMetrics::deviceInformationLabelFontLeading() { return metricsForTablet() ? 18 : 15; }
+
+double HTFLockScreenMetrics::deviceInformationParagraphSpacing() { return metricsForTablet() ? 24 : 20; }
+
 FNEdgeInsets HTFLockScreenMetrics::logoutInsets() { return {0, 0, 14, 14}; }
 
 double HTFLockScreenMetrics::dateViewBaselineY() { return metricsForTablet() ? 170 : 112; }

@@ -14,6 +14,11 @@ public:
     // Where the notification list sits inside its view.
     static FNEdgeInsets notificationListInsets();
     static FNEdgeInsets deviceInformationInsets();
+    // The device-information lines at the foot: their point size, the distance between their
+    // baselines, and from the supervision line's baseline to the information line's.
+    static double deviceInformationLabelFontSize();
+    static double deviceInformationLabelFontLeading();
+    static double deviceInformationParagraphSpacing();
     static FNEdgeInsets logoutInsets();
     // Where the time's baseline sits, from the top of the lock page.
     static double dateViewBaselineY();

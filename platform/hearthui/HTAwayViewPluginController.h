@@ -69,6 +69,8 @@ public:
     virtual std::shared_ptr<PWView> backgroundView() const { return nullptr; }
 
     virtual bool allowsLockScreenCamera() const { return true; }
+    // No: the voice assistant does not come up while the plug-in is active.
+    virtual bool allowsVesper() const { return true; }
     // No: the lock screen neither slides to unlock nor scrolls while the plug-in is active.
     virtual bool allowsUnlocking() const { return true; }
     virtual bool allowsNotificationCenter() const { return true; }

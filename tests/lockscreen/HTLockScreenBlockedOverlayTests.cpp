@@ -2,8 +2,10 @@
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 
+#include "hearthfoundation/HTFDeviceBlockTimer.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockOverlayView.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenTemperatureWarningView.h"
@@ -76,10 +78,19 @@ TEST_P(HTLockScreenBlockedOverlayTest, BlockedOverlayByTelephony)
         EXPECT_EQ(view()->slideToUnlockView()->text(), "emergency");
     }
     HTRenderScreenToTestImage(std::string("lock-screen-blocked-") + GetParam(), 1);
+    // The block timer keeps the remaining time current while the overlay shows.
+    const auto timer = controller()->blockedController()->blockTimer();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isRunning());
+    auto blockView = std::dynamic_pointer_cast<HTLockOverlayView>(controller()->blockedController()->view());
+    ASSERT_TRUE(blockView);
+    EXPECT_EQ(blockView->titleLabel()->text(), std::optional<std::string>(timer->titleText()));
+    EXPECT_EQ(blockView->subtitleLabel()->text(), std::optional<std::string>(timer->subtitleText()));
 
     advance(61);
     runTransitions();
     ASSERT_FALSE(HTDeviceLockController::sharedController()->isBlocked());
+    EXPECT_FALSE(timer->isRunning());
     EXPECT_FALSE(controller()->blockedController());
     EXPECT_TRUE(controller()->prioritizedOverlays().empty());
     EXPECT_TRUE(view()->scrollView()->isScrollEnabled());

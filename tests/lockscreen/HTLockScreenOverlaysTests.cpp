@@ -5,15 +5,23 @@
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockOverlayView.h"
 #include "lockscreen/HTLockOverlayViewController.h"
+#include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "lockscreen/HTLockScreenDeviceInformationTextView.h"
 #include "lockscreen/HTLockScreenInfoOverlayViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenResetRestoreViewController.h"
+#include "device/HTSyncController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWLegibilityLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +73,14 @@ protected:
     {
         controller()->removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, false, nullptr);
         runUntilIdle();
+    }
+    // The backup agent starts a restore; the shell is ready for it once its applications are gone.
+    void restoreStarts()
+    {
+        FCNotifyCenter::sharedInstance()->post(HTBackupAgentRestoreStartedNotification);
+        runUntilIdle();
+        advance(HTSyncController::kApplicationTerminationTimeout + 1);
+        runTransitions();
     }
     std::vector<std::uint32_t> priorities() const
     {
@@ -195,4 +211,82 @@ TEST_F(HTLockScreenOverlaysTest, InformationOverlayGoesWithItsOK)
     EXPECT_FALSE(view->modalAlertViewHidden());
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 1);
     EXPECT_TRUE(manager()->isUILocked());
+}
+
+// A restore from a backup while locked covers the lock screen with its progress (priority 100):
+// nothing to slide, scroll or unlock by finger; the overlay goes when the restore ends.
+TEST_F(HTLockScreenOverlaysTest, RestoreCoversTheLockScreenUntilItEnds)
+{
+    restoreStarts();
+    ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    auto restore = controller()->resetRestoreViewController();
+    ASSERT_TRUE(restore);
+    EXPECT_EQ(priorities(), std::vector<std::uint32_t>{100});
+    auto view = std::dynamic_pointer_cast<HTLockOverlayView>(restore->view());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->style(), HTLockOverlayView::kDefaultStyle);
+    EXPECT_EQ(view->titleLabel()->text(), std::optional<std::string>("Restore in Progress…"));
+    EXPECT_EQ(view->window(), controller()->lockScreenView()->window());
+    EXPECT_FALSE(controller()->lockScreenView()->scrollView()->isScrollEnabled());
+    EXPECT_DOUBLE_EQ(controller()->lockScreenView()->slideToUnlockView()->alpha(), 0);
+    EXPECT_TRUE(HTUIBiometricEventMonitor::sharedInstance()->isMatchingDisabled());
+    HTRenderScreenToTestImage("lock-screen-reset-restore", 1);
+
+    FCNotifyCenter::sharedInstance()->post(HTBackupAgentRestoreEndedNotification);
+    runTransitions();
+    EXPECT_FALSE(controller()->resetRestoreViewController());
+    EXPECT_TRUE(controller()->prioritizedOverlays().empty());
+    EXPECT_TRUE(controller()->lockScreenView()->scrollView()->isScrollEnabled());
+    EXPECT_FALSE(HTUIBiometricEventMonitor::sharedInstance()->isMatchingDisabled());
+}
+
+// The device-information text: the supervision line on top, the information texts joined by one
+// space on one line below it, a paragraph's spacing on; a line shows only while it fits, and an
+// empty supervision text takes its line away.
+TEST_F(HTLockScreenOverlaysTest, DeviceInformationLines)
+{
+    auto text = HTLockScreenDeviceInformationTextView::withFrame(FNRect::make(0, 0, 320, 100));
+    text->setSupervisionText("Managed by Example School");
+    text->setDeviceInformationText({"Found this phone?", "Call 555-0100"});
+    const auto& supervision = text->supervisionLabel();
+    const auto& information = text->deviceInformationLabel();
+    EXPECT_EQ(information->text(), std::optional<std::string>("Found this phone? Call 555-0100"));
+    EXPECT_EQ(information->numberOfLines(), 1);
+    EXPECT_EQ(information->lineBreakMode(), PWLineBreakByTruncatingTail);
+    EXPECT_EQ(information->superview(), text->containerView());
+    EXPECT_EQ(supervision->superview(), text->containerView());
+    text->layoutIfNeeded();
+    const double lineHeight = PWFont::systemFontOfSize(HTFLockScreenMetrics::deviceInformationLabelFontSize())->lineHeight();
+    const double hs = supervision->frame().size.height;
+    const double hd = information->frame().size.height;
+    ASSERT_GT(hs, 0);
+    ASSERT_GT(hd, 0);
+    const double spacing = HTFLockScreenMetrics::deviceInformationParagraphSpacing();
+    const double below = hs + spacing - lineHeight;
+    EXPECT_DOUBLE_EQ(information->frame().origin.y, below);
+
+    struct Case {
+        double height;
+        bool supervisionShown;
+        bool informationShown;
+        double informationY;
+    };
+    for (const Case& c : {Case{100, true, true, below}, Case{below + hd - 1, true, false, below}, Case{hs - 1, false, false, 0}}) {
+        SCOPED_TRACE(c.height);
+        text->setFrame(FNRect::make(0, 0, 320, c.height));
+        text->layoutIfNeeded();
+        EXPECT_EQ(!supervision->isHidden(), c.supervisionShown);
+        EXPECT_EQ(!information->isHidden(), c.informationShown);
+        EXPECT_DOUBLE_EQ(information->frame().origin.y, c.informationY);
+    }
+
+    text->setFrame(FNRect::make(0, 0, 320, 100));
+    text->setSupervisionText("");
+    text->layoutIfNeeded();
+    EXPECT_EQ(supervision->superview(), nullptr);
+    EXPECT_EQ(supervision->text(), std::nullopt);
+    EXPECT_DOUBLE_EQ(information->frame().origin.y, spacing - lineHeight);
+    EXPECT_FALSE(information->isHidden());
+    text->setDeviceInformationText({});
+    EXPECT_EQ(information->superview(), nullptr);
 }

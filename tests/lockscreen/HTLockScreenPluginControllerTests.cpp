@@ -1,14 +1,23 @@
+#include "support/HTTestLockState.h"
 #include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
 
 #include "applications/HTApplication.h"
+#include "callcontrol/IQCallChat.h"
 #include "core/HTPluginManager.h"
+#include "core/HTPolicyAggregator.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "settings/HTLockScreenTestPluginSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "telephony/HTConferenceManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +46,12 @@ public:
     bool shouldDisableOnRelock() const override { return disableOnRelock; }
     int notificationBehavior() const override { return behavior; }
     bool allowsLockScreenCamera() const override { return allowsCamera; }
+    bool allowsVesper() const override { return allowsAssistant; }
+    bool animateResumingToApplicationWithIdentifier(const std::optional<std::string>& identifier) override
+    {
+        events_.push_back(name_ + " resume " + identifier.value_or("none"));
+        return animatesResumption;
+    }
     bool handleLockButtonPressed() override
     {
         events_.push_back(name_ + " lock");
@@ -50,6 +65,8 @@ public:
     bool takesLockButton = false;
     int behavior = 1;
     bool allowsCamera = true;
+    bool allowsAssistant = true;
+    bool animatesResumption = true;
     bool disableOnUnlock = true;
     bool disableOnRelock = false;
 
@@ -60,8 +77,8 @@ private:
     PluginEvents& events_;
 };
 
-// A plug-in controller for the booted demo phone's lock screen, locked, over compiled-in plug-ins the
-// test registers.
+// The plug-in controller of the booted demo phone's lock screen, locked, over compiled-in plug-ins
+// the test registers.
 class HTLockScreenPluginControllerTest : public HTShellTestCase {
 protected:
     void SetUp() override
@@ -69,7 +86,8 @@ protected:
         bootLocked();
         lockScreen_ = HTLockScreenManager::sharedInstance()->lockScreenViewController();
         ASSERT_NE(lockScreen_->lockScreenView(), nullptr);
-        controller_ = std::make_shared<HTLockScreenPluginController>(lockScreen_);
+        controller_ = lockScreen_->pluginController();
+        ASSERT_NE(controller_, nullptr);
     }
     // Registers a plug-in bundle whose root view controller is made on each load.
     std::shared_ptr<HTTestAwayViewPlugin>& addPlugin(const std::string& name, std::int32_t priority, bool displayable = true,
@@ -302,6 +320,161 @@ TEST_F(HTLockScreenPluginControllerTest, TemporaryDismissalReshowsTheSamePlugin)
     controller_->reset();
     EXPECT_EQ(events_, (PluginEvents{"Shown will appear", "Shown did appear"}));
     EXPECT_EQ(controller_->displayedPlugin(), shown);
+}
+
+// The displayed plug-in hears the lock-screen view leave its window and come back, once each way;
+// after a temporary dismissal it is not told again.
+TEST_F(HTLockScreenPluginControllerTest, DisplayedPluginFollowsTheLockScreenWindow)
+{
+    addPlugin("Shown", 1);
+    ASSERT_TRUE(enable("Shown"));
+    auto view = lockScreen_->lockScreenView();
+    auto superview = view->superview();
+    ASSERT_TRUE(superview && view->window());
+    events_.clear();
+    view->removeFromSuperview();
+    EXPECT_EQ(events_, (PluginEvents{"Shown will disappear", "Shown did disappear"}));
+    events_.clear();
+    superview->addSubview(view);
+    EXPECT_EQ(events_, (PluginEvents{"Shown will appear", "Shown did appear"}));
+
+    controller_->handleLockScreenTemporarilyDismissed();
+    events_.clear();
+    view->removeFromSuperview();
+    EXPECT_EQ(events_, PluginEvents{});
+    superview->addSubview(view);
+}
+
+// Resuming an application over the lock screen animates unless the displayed plug-in says not.
+TEST_F(HTLockScreenPluginControllerTest, ResumptionAnimationIsTheDisplayedPluginsCall)
+{
+    EXPECT_TRUE(controller_->pluginControllerShouldAnimateOthersResumption());
+    auto& shown = addPlugin("Shown", 1);
+    ASSERT_TRUE(enable("Shown"));
+    shown->animatesResumption = false;
+    events_.clear();
+    EXPECT_FALSE(controller_->pluginControllerShouldAnimateOthersResumption());
+    EXPECT_EQ(events_, PluginEvents{"Shown resume none"});
+    EXPECT_EQ(controller_->defaultContentRegionForPluginControllerWithOrientation(shown, 1), lockScreen_->lockScreenView()->bounds());
+    EXPECT_TRUE(controller_->isPluginVisible());
+}
+
+// The tunable test settings switch the test and lost-mode plug-ins of the lock screen on and off;
+// asking again changes nothing.
+TEST_F(HTLockScreenPluginControllerTest, TestSettingsSwitchTheTestPlugins)
+{
+    addPlugin("LockScreenTestPlugin", 3);
+    addPlugin("LostfindTalyxLockScreen", 4);
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenTestPluginSettings();
+    const auto& plugins = lockScreen_->pluginController();
+    settings->setEnablePlugin(true);
+    EXPECT_EQ(plugins->activePluginBundleName(), "LockScreenTestPlugin");
+    auto first = plugins->activePlugin();
+    settings->setShowCamera(!settings->showCamera());
+    EXPECT_EQ(plugins->activePlugin(), first);
+    settings->setEnableLostModePlugin(true);
+    EXPECT_EQ(plugins->activePluginBundleName(), "LostfindTalyxLockScreen");
+    settings->setEnableLostModePlugin(false);
+    settings->setEnablePlugin(false);
+    EXPECT_EQ(plugins->activePlugin(), nullptr);
+}
+
+// The lock screen's active plug-in answers for the camera and the assistant in the shell's
+// capability rules.
+TEST_F(HTLockScreenPluginControllerTest, ActivePluginPermissionsReachTheCapabilityRules)
+{
+    auto policy = HTSceneManagerCoordinator::mainDisplaySceneManager()->policyAggregator();
+    const bool cameraWithoutPlugin = policy->allowsCapability(HTPolicyCapabilityLockScreenCamera);
+    const bool assistantWithoutPlugin = policy->allowsCapability(HTPolicyCapabilityAssistant);
+    addPlugin("NoCamera", 1, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) {
+        plugin.allowsCamera = false;
+        plugin.allowsAssistant = false;
+    });
+    lockScreen_->enableLockScreenBundleWithNameActivationContext("NoCamera", FNValue());
+    std::string explanation;
+    EXPECT_FALSE(policy->allowsCapabilityExplanation(HTPolicyCapabilityLockScreenCamera, &explanation));
+    EXPECT_NE(explanation.find("currentPlugin: plugin, currentPluginAllowsCamera: 0"), std::string::npos) << explanation;
+    EXPECT_FALSE(policy->allowsCapability(HTPolicyCapabilityAssistant));
+    made_["NoCamera"]->allowsCamera = true;
+    made_["NoCamera"]->allowsAssistant = true;
+    EXPECT_EQ(policy->allowsCapability(HTPolicyCapabilityLockScreenCamera), cameraWithoutPlugin);
+    EXPECT_EQ(policy->allowsCapability(HTPolicyCapabilityAssistant), assistantWithoutPlugin);
+}
+
+// The in-call plug-in takes the full screen (1) during a video call and otherwise its place (2);
+// the lock-screen view follows when the call changes.
+TEST_F(HTLockScreenPluginControllerTest, CallPluginStyleFollowsTheCall)
+{
+    addPlugin("InCallLockScreen", 20);
+    auto video = IQCallChat::receiveInvitation("friend@example.com", true);
+    video->setState(3);
+    runUntilIdle();
+    ASSERT_TRUE(HTConferenceManager::sharedInstance()->activeVistelCallExists());
+    ASSERT_TRUE(enable("InCallLockScreen"));
+    auto plugin = made_["InCallLockScreen"];
+    EXPECT_TRUE(controller_->isPhonePluginVisible());
+    EXPECT_EQ(plugin->effectivePresentationStyle(), 1);
+    EXPECT_EQ(lockScreen_->lockScreenView()->pluginPresentationStyle(), 1u);
+    video->endChat();
+    runUntilIdle();
+    EXPECT_EQ(plugin->effectivePresentationStyle(), 2);
+    EXPECT_EQ(lockScreen_->lockScreenView()->pluginPresentationStyle(), 2u);
+}
+
+// Over a passcode lock the in-call plug-in gives way to the passcode (1) unless the lock screen
+// hides the passcode for the call.
+class HTLockScreenPasscodeLockedPluginControllerTest : public HTLockScreenPluginControllerTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        HTLockScreenPluginControllerTest::SetUp();
+    }
+};
+
+TEST_F(HTLockScreenPasscodeLockedPluginControllerTest, CallPluginGivesWayToThePasscode)
+{
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    addPlugin("InCallLockScreen", 20);
+    ASSERT_TRUE(enable("InCallLockScreen"));
+    ASSERT_FALSE(lockScreen_->isHidingPasscodeViewDuringCall());
+    EXPECT_EQ(made_["InCallLockScreen"]->effectivePresentationStyle(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Unlocking the lock screen takes the displayed plug-in down for good, and away with it the
+// plug-ins that ask to go; the next lock shows the plug-in that stayed enabled again.
+TEST_F(HTLockScreenPluginControllerTest, UnlockAndRelockOfTheLockScreen)
+{
+    auto& stays = addPlugin("Stays", 5, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) { plugin.disableOnUnlock = false; });
+    addPlugin("Goes", 1);
+    lockScreen_->enableLockScreenBundleWithNameActivationContext("Stays", FNValue());
+    lockScreen_->enableLockScreenBundleWithNameActivationContext("Goes", FNValue());
+    ASSERT_EQ(controller_->displayedPlugin(), stays);
+    auto manager = HTLockScreenManager::sharedInstance();
+    events_.clear();
+    manager->unlockUIFromSourceWithOptions(4, FNValue());
+    runTransitions();
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager->isUILocked());
+    EXPECT_EQ(events_, (PluginEvents{"Stays will disappear", "Stays did disappear"}));
+    EXPECT_EQ(controller_->displayedPlugin(), nullptr);
+    EXPECT_EQ(controller_->activePlugin(), stays);
+    EXPECT_EQ(made_["Goes"]->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
+              HTAwayViewPluginDeactivatingForUnlock);
+
+    events_.clear();
+    manager->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_EQ(controller_->displayedPlugin(), stays);
+    EXPECT_EQ(events_, (PluginEvents{"Stays will appear", "Stays did appear"}));
 }
 
 } // namespace

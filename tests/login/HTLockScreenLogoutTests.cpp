@@ -5,7 +5,6 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "login/HTLockScreenLogoutButtonViewController.h"
 #include "login/HTLockScreenUserPictureViewController.h"
-#include "login/HTUserMonogramView.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockScreenUserPictureView.h"
 #include "foundation/FNNotificationCenter.h"
@@ -13,11 +12,17 @@
 #include "stagehand/SHSystemService.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "contacts/CQMonogrammer.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "toolkit/_PWLegibilityView.h"
 #include "usermanagement/UZUserManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -92,7 +97,13 @@ TEST_P(HTLockScreenLogoutTest, TheUserPictureGivesWayToTheList)
     auto view = picture->userPictureView();
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->diameter(), 256);
-    EXPECT_EQ(view->monogramView()->initialsLabel()->text(), std::optional<std::string>("A"));
+    // The monogram, drawn at the diameter, a little above the overlay's middle.
+    auto monogram = view->monogramLegibilityView();
+    ASSERT_NE(monogram->image(), nullptr);
+    EXPECT_EQ(monogram->image()->size(), (FNSize{256, 256}));
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(monogram->frame().origin.y, std::round((view->bounds().size.height - 256) / 2) - 20);
+    EXPECT_DOUBLE_EQ(monogram->frame().origin.x, std::round((view->bounds().size.width - 256) / 2));
     HTRenderScreenToTestImage("lock-screen-user-picture-tablet", 0.5);
 
     auto center = FNNotificationCenter::defaultCenter();
@@ -106,3 +117,36 @@ TEST_P(HTLockScreenLogoutTest, TheUserPictureGivesWayToTheList)
 
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenLogoutTest, testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Shared" : "Own"); });
+
+namespace {
+
+// The monogram is drawn again for each new contact, not for a new diameter; dark initials over a
+// light background (legibility styles 0 and 1), light ones over a dark one.
+TEST(HTLockScreenUserPictureViewTest, MonogramFollowsTheContact)
+{
+    auto view = HTLockScreenUserPictureView::withFrameStyle(FNRect::make(0, 0, 320, 480), 0);
+    auto monogram = view->monogramLegibilityView();
+    EXPECT_EQ(monogram->image(), nullptr);
+    view->setContact(CTContact{"Ada", "Lovelace", ""});
+    auto first = monogram->image();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), (FNSize{256, 256}));
+    view->setDiameter(100);
+    EXPECT_EQ(monogram->image(), first);
+    view->setContact(CTContact{"Grace", "Hopper", ""});
+    ASSERT_NE(monogram->image(), first);
+    EXPECT_EQ(monogram->image()->size(), (FNSize{100, 100}));
+
+    struct Case {
+        long legibility;
+        int monogram;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 3}, Case{2, 2}, Case{7, 2}}) {
+        auto settings = std::make_shared<_PWLegibilitySettings>(c.legibility, nullptr);
+        EXPECT_EQ(HTLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(settings, 64)->style(), c.monogram) << c.legibility;
+    }
+    EXPECT_EQ(HTLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(nullptr, 64)->style(), 2);
+}
+
+} // namespace
+
