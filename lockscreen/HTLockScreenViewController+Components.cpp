@@ -19,6 +19,7 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenStatusTextViewController.h"
+#include "lockscreen/HTLockScreenStewardViewController.h"
 #include "lockscreen/HTLockScreenTimerView.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
 #include "toolkit/PWStatusBar.h"
@@ -68,6 +69,7 @@ void HTLockScreenViewController::_finishCreation()
     _startObservingPowerStatus();
     _startObservingCalls();
     _startObservingDisplayEvents();
+    _startObservingSteward();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
     _makeSlideUpControllers();
@@ -137,6 +139,7 @@ void HTLockScreenViewController::loadView()
         userPictureOverlayContext_ = std::make_shared<HTLockOverlayContext>(userPictureOverlayController_, kComponentsUserPicturePriority);
         addOverlayTransitionIfNecessaryAnimatedCompletion(userPictureOverlayContext_, true, false, nullptr);
     }
+    _addOrRemoveStewardBackgroundIfNecessary();
 }
 
 void HTLockScreenViewController::logoutButtonViewControllerButtonPressed(HTLockScreenLogoutButtonViewController&)
@@ -174,6 +177,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
         return;
     exitEmergencyDialerAnimated(false);
     _dismissFullscreenBulletinAlertAnimated(false);
+    _removeStewardBackground();
     _removeAllOverlays();
     _attachSlideUpControllersToLockScreenView(nullptr);
     hintManager_->setLockScreenView(nullptr);
@@ -371,6 +375,8 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     timerViewController_->setEnabled(!screenOff);
     if (notificationListController_)
         notificationListController_->setInScreenOffMode(screenOff);
+    if (stewardController_)
+        stewardController_->setInScreenOffMode(screenOff);
     auto view = lockScreenView();
     if (screenOff) {
         exitEmergencyDialerAnimated(false);
