@@ -187,17 +187,7 @@ bool HTNeighbourIsEndingCallForLockButtonPress()
     return HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();
 }
 
-bool HTNeighbourIsLockScreenMakingEmergencyCall()
-{
-    return false;
-}
-
 bool HTNeighbourForegroundApplicationBehavesLikePhone()
-{
-    return false;
-}
-
-bool HTNeighbourLockScreenShowsMediaControls()
 {
     return false;
 }

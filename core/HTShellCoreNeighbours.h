@@ -46,12 +46,10 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool ani
 // fades out: never yet (the lock screen has no such rule), so the screen always fades first.
 bool HTNeighbourShouldLockUIAfterEndingCall();
 
-// Telephony and the lock screen: never a call being ended for the lock button, an emergency call
-// or a phone-like application in the foreground.
+// Telephony: whether a call is being ended for the lock button; never a phone-like application
+// in the foreground.
 bool HTNeighbourIsEndingCallForLockButtonPress();
-bool HTNeighbourIsLockScreenMakingEmergencyCall();
 bool HTNeighbourForegroundApplicationBehavesLikePhone();
-bool HTNeighbourLockScreenShowsMediaControls();
 
 
 

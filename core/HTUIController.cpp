@@ -484,10 +484,9 @@ void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
                 lastVolumeDownToControl_ = false;
             }
         } else {
-            const bool lockScreenUp = alert && alert == std::shared_ptr<HTAlert>(HTLockScreenManager::sharedInstance()->lockScreenViewController()) &&
-                                      HTLockScreenManager::sharedInstance()->isUILocked();
-            volumeHandler_ = lockScreenUp && HTNeighbourLockScreenShowsMediaControls() ? VolumeHandler::Media
-                                                                                        : VolumeHandler::VolumeControl;
+            const auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+            const bool lockScreenUp = alert && alert == std::shared_ptr<HTAlert>(lockScreen) && HTLockScreenManager::sharedInstance()->isUILocked();
+            volumeHandler_ = lockScreenUp && lockScreen->isShowingMediaControls() ? VolumeHandler::Media : VolumeHandler::VolumeControl;
             volumeHandlerAlert_ = nullptr;
             lastVolumeDownToControl_ = true;
         }

@@ -21,6 +21,7 @@
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenStatusTextViewController.h"
+#include "lockscreen/HTLockScreenStewardViewController.h"
 #include "lockscreen/HTLockScreenTimerView.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
 #include "toolkit/PWStatusBar.h"
@@ -70,6 +71,7 @@ void HTLockScreenViewController::_finishCreation()
     _startObservingPowerStatus();
     _startObservingCalls();
     _startObservingDisplayEvents();
+    _startObservingSteward();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
     _makeSlideUpControllers();
@@ -139,6 +141,7 @@ void HTLockScreenViewController::loadView()
         userPictureOverlayContext_ = std::make_shared<HTLockOverlayContext>(userPictureOverlayController_, kComponentsUserPicturePriority);
         addOverlayTransitionIfNecessaryAnimatedCompletion(userPictureOverlayContext_, true, false, nullptr);
     }
+    _addOrRemoveStewardBackgroundIfNecessary();
 }
 
 void HTLockScreenViewController::logoutButtonViewControllerButtonPressed(HTLockScreenLogoutButtonViewController&)
@@ -176,6 +179,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
         return;
     exitEmergencyDialerAnimated(false);
     _dismissFullscreenBulletinAlertAnimated(false);
+    _removeStewardBackground();
     _removeAllOverlays();
     _attachSlideUpControllersToLockScreenView(nullptr);
     hintManager_->setLockScreenView(nullptr);
@@ -391,6 +395,8 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     timerViewController_->setEnabled(!screenOff);
     if (notificationListController_)
         notificationListController_->setInScreenOffMode(screenOff);
+    if (stewardController_)
+        stewardController_->setInScreenOffMode(screenOff);
     auto view = lockScreenView();
     if (screenOff) {
         exitEmergencyDialerAnimated(false);

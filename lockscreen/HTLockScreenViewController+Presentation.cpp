@@ -7,7 +7,11 @@
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockOverlayView.h"
+#include "lockscreen/HTLockOverlayViewController.h"
 #include "lockscreen/HTLockScreenDeviceBlockViewController.h"
+#include "lockscreen/HTLockScreenStewardViewController.h"
 #include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
@@ -51,8 +55,8 @@ double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
         return 0;
     if (isShowingMediaControls())
         return 0;
-    // The passcode overlay has its own title where the clock stands.
-    if (passcodeOverlayContext_)
+    // The welcome screen greets where the clock stands; the passcode overlay has its own title there.
+    if (stewardController_ || passcodeOverlayContext_)
         return 0;
     // An alarm, an information sheet, a dimming plug-in or the blocked screen let the clock show
     // through dimmed.
@@ -68,6 +72,9 @@ std::optional<std::string> HTLockScreenViewController::_effectiveCustomSlideToUn
         return blockedController_->slideToUnlockText();
     if (thermalWarningController_)
         return thermalWarningController_->slideToUnlockText();
+    // The welcome screen offers the set-up in the language it greets in.
+    if (stewardController_)
+        return stewardController_->slideToUnlockText();
     // The unlock answers the alarm: its text says what the unlock does to it.
     if (fullscreenBulletinController_)
         return fullscreenBulletinController_->slideToUnlockText();
@@ -87,14 +94,14 @@ double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
         return 0.4;
     if (auto plugin = activeLockScreenPluginController())
         return plugin->showStatusBar() ? 1 : 0;
-    if (blockedController_)
+    if (stewardController_ || blockedController_)
         return 1;
     return _effectiveOpacityForVisibleDateView();
 }
 
 bool HTLockScreenViewController::_shouldShowDate() const
 {
-    return !timerViewController_->isTimerActive() && !chargingViewController_;
+    return !timerViewController_->isTimerActive() && !chargingViewController_ && !stewardController_ && !passcodeOverlayContext_;
 }
 
 void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
@@ -182,8 +189,20 @@ void HTLockScreenViewController::_clearAlphaStatusBarAssertion()
         assertion->invalidate();
 }
 
+std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_overlayLegibilitySettings() const
+{
+    const auto& top = prioritizedOverlays_.empty() ? nullptr : prioritizedOverlays_.back()->viewController();
+    if (!top || !top->isViewLoaded())
+        return nullptr;
+    auto view = top->overlayView();
+    return view ? view->_legibilitySettingsForStyle(view->style()) : nullptr;
+}
+
 std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_effectiveLegibilitySettings() const
 {
+    // The top overlay's texts over its own ground come first (the welcome's dark on white).
+    if (auto settings = _overlayLegibilitySettings())
+        return settings;
     auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
     if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kPresentationLockVariant) : nullptr) {
         HTFLog("%s: Using wallpaper settings: %@", "-[HTLockScreenViewController _effectiveLegibilitySettings]", settings);

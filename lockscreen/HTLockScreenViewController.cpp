@@ -1,6 +1,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
 #include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTLockScreenStewardViewController.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "assistant/HTUIPluginManager.h"
@@ -198,6 +199,10 @@ void HTLockScreenViewController::activate()
     _addOrRemoveBlockedViewIfNecessary(false);
     _addOrRemoveThermalTrapViewIfNecessary(false);
     _updateDateTimerStatusBarAndLockSlider();
+    // The welcome appeared before the lock screen was active, when its longer idle time could not
+    // be set yet; the plain one just set would put the screen out in the middle of the greetings.
+    if (stewardController_ && stewardController_->viewVisible())
+        stewardController_->_restartIdleTimer();
 }
 
 void HTLockScreenViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,

@@ -28,6 +28,7 @@ class HTAlertItem;
 class HTLockOverlayContext;
 class HTLockScreenUserPictureViewController;
 class HTLockScreenNowPlayingPluginController;
+class HTLockScreenStewardViewController;
 class HTLockScreenTemperatureWarningViewController;
 class HTLockOverlayViewController;
 class HTLockScreenDateViewController;
@@ -217,6 +218,7 @@ public:
     void _setupAlphaStatusBarAssertion(double alpha);
     void _clearAlphaStatusBarAssertion();
     const std::shared_ptr<HTStatusBarAlphaChangeAssertion>& statusBarAssertion() const { return statusBarAssertion_; }
+    std::shared_ptr<_PWLegibilitySettings> _overlayLegibilitySettings() const;
     std::shared_ptr<_PWLegibilitySettings> _effectiveLegibilitySettings() const;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return _effectiveLegibilitySettings(); }
     void updateLegibility() override { _updateLegibility(); }
@@ -305,6 +307,13 @@ public:
                              const char* requester, bool animated, bool offersEmergencyDialer = true);
     void _removeBlockingOverlay(std::shared_ptr<HTLockOverlayContext> HTLockScreenViewController::*slot, const char* requester,
                                 bool animated);
+    // The welcome screen of a device being set up (HTLockScreenViewController+Steward.cpp): an
+    // overlay while setup runs, not over a closed case, a restore from backup or lost mode.
+    void _startObservingSteward();
+    void _addOrRemoveStewardBackgroundIfNecessary();
+    void _removeStewardBackground();
+    void _stewardDidFinish();
+    const std::shared_ptr<HTLockScreenStewardViewController>& stewardController() const { return stewardController_; }
     bool isShowingOverheatUI() const override { return thermalWarningController_ != nullptr; }
     const std::shared_ptr<HTLockScreenTemperatureWarningViewController>& thermalWarningController() const
     {
@@ -546,4 +555,6 @@ private:
     std::shared_ptr<FNCancellable> emergencyDialerRetry_;
     std::shared_ptr<HTLockScreenPluginController> pluginController_;
     std::shared_ptr<HTLockScreenNowPlayingPluginController> nowPlayingController_;
+    std::shared_ptr<HTLockScreenStewardViewController> stewardController_;
+    std::shared_ptr<HTLockOverlayContext> stewardOverlayContext_;
 };

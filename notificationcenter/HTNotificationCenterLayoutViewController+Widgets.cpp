@@ -14,6 +14,7 @@
 #include "notificationcenter/HTInterfaceItemInfo.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
 #include "notificationcenter/HTNotificationCenterWidgetController.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
 #include "notificationcenter/HTTodayTableFooterView.h"
 #include "notificationcenter/HTTodayViewArchive.h"
 #include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"

@@ -4,6 +4,7 @@
 #include "audio/SoundServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
+#include "core/HTExternalDefaults.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNFormat.h"

@@ -38,9 +38,11 @@ public:
 protected:
     // Makes the subviews; run once the view is shared.
     void _setUpSubviews();
+    // For overlays whose look changes while shown.
+    void _setStyle(int style) { style_ = style; }
 
 private:
-    const int style_;
+    int style_;
     std::shared_ptr<PWLabel> titleLabel_;
     std::shared_ptr<PWLabel> subtitleLabel_;
     std::shared_ptr<PWButton> actionButton_;

@@ -190,15 +190,23 @@ std::vector<std::shared_ptr<WLDeviceClient>> WLManagerClient::copyDevices() cons
         devices = service().devices;
     }
     std::shared_ptr<FNQueue> queue;
+    std::weak_ptr<FNRunLoop> loop;
+    std::string mode;
     {
         std::lock_guard lock(mutex_);
         queue = queue_;
+        loop = runLoop_;
+        mode = runLoopMode_;
     }
-    if (queue)
-        for (const auto& device : devices) {
-            std::lock_guard deviceLock(device->mutex_);
+    for (const auto& device : devices) {
+        std::lock_guard deviceLock(device->mutex_);
+        if (queue)
             device->queue_ = queue;
+        if (!loop.expired()) {
+            device->runLoop_ = loop;
+            device->runLoopMode_ = mode;
         }
+    }
     return devices;
 }
 

@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+class FNCancellable;
 class FNQueue;
+class FNRunLoop;
 
 // A Wi-Fi network as the service describes it; two descriptions of the same network are equal.
 struct WLNetwork {
     std::string ssid;
     // A personal hotspot shared by another device of the platform.
     bool kestraHotspot = false;
+    // The raw country element (802.11d) the access point announces; empty when it announces none.
+    std::string countryInformation;
     bool operator==(const WLNetwork&) const = default;
 };
 using WLNetworkRef = std::shared_ptr<const WLNetwork>;
@@ -25,6 +29,9 @@ using WLNetworkRef = std::shared_ptr<const WLNetwork>;
 bool WLNetworkEqual(const WLNetworkRef& a, const WLNetworkRef& b);
 std::string WLNetworkGetSSID(const WLNetworkRef& network);
 bool WLNetworkIsKestraHotspot(const WLNetworkRef& network);
+// Copies up to the buffer's three bytes of the network's announced country element; false when
+// it announces none.
+bool WLNetworkGet11dCountryCodeFromIe(const WLNetworkRef& network, char (&code)[3], std::size_t* length);
 // Whether the device has a Wi-Fi radio (its "wifi" answer).
 bool WLDeviceHasWiFiRadio();
 
@@ -39,6 +46,10 @@ class WLDeviceClient : public FNObject {
 public:
     using Callback = std::function<void()>;
     using LQMCallback = std::function<void(const FNValue& report)>;
+    // The networks found (none on error) and whether the scan failed.
+    using ScanCallback = std::function<void(const std::vector<WLNetworkRef>* networks, bool error)>;
+    // How the simulated device answers its next scans.
+    enum class ScanOutcome { Networks, Refused, Error };
 
     explicit WLDeviceClient(std::string interfaceName) : interfaceName_(std::move(interfaceName)) {}
 
@@ -51,6 +62,16 @@ public:
     void registerPowerCallback(Callback callback);
     void registerExtendedLinkCallback(Callback callback);
     void registerLQMCallback(LQMCallback callback);
+
+    // One scan at a time: false when it cannot start. The result arrives once, after the
+    // device's scan time, on the run loop (or else the queue) of the client that handed the
+    // device out, unless scanCancel() comes first (WLWiFiScanning.cpp).
+    bool scanAsync(const FNValue& parameters, ScanCallback callback);
+    void scanCancel();
+    // The simulated device's scans: what they find, how long they take on the clock, how they end.
+    void setScanScript(std::vector<WLNetworkRef> networks, double seconds, ScanOutcome outcome = ScanOutcome::Networks);
+    int scansStarted() const;
+    int scansCancelled() const;
 
     // The simulated device: each change calls back as the service does.
     void setPower(bool power);
@@ -76,6 +97,14 @@ private:
     Callback linkCallback_;
     LQMCallback lqmCallback_;
     std::shared_ptr<FNQueue> queue_;
+    std::weak_ptr<FNRunLoop> runLoop_;
+    std::string runLoopMode_;
+    std::vector<WLNetworkRef> scanNetworks_;
+    double scanSeconds_ = 0;
+    ScanOutcome scanOutcome_ = ScanOutcome::Networks;
+    std::shared_ptr<FNCancellable> pendingScan_;
+    int scansStarted_ = 0;
+    int scansCancelled_ = 0;
 };
 
 // A client of the simulated Wi-Fi service: its devices, known networks and properties, which all
@@ -89,6 +118,9 @@ public:
     std::vector<std::shared_ptr<WLDeviceClient>> copyDevices() const;
     // The client's and its devices' callbacks run on the queue.
     void scheduleWithQueue(std::shared_ptr<FNQueue> queue);
+    // Or on a thread's run loop, in one mode (the loop is held weakly); unscheduling detaches it.
+    void scheduleWithRunLoop(const std::shared_ptr<FNRunLoop>& loop, const std::string& mode);
+    void unscheduleFromRunLoop(const std::shared_ptr<FNRunLoop>& loop, const std::string& mode);
     void registerServerRestartCallback(Callback callback);
     void registerDeviceAttachmentCallback(Callback callback);
     void setPower(bool power);
@@ -110,6 +142,8 @@ private:
 
     mutable std::mutex mutex_;
     std::shared_ptr<FNQueue> queue_;
+    std::weak_ptr<FNRunLoop> runLoop_;
+    std::string runLoopMode_;
     Callback restartCallback_;
     Callback attachCallback_;
 };
