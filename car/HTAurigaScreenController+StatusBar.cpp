@@ -1,4 +1,5 @@
 #include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTAurigaStatusBarViewController.h"
 
 #include "alerts/HTAlertManager.h"
