@@ -41,6 +41,8 @@ void LMUISearchHeader::layoutSubviews()
 {
     PWView::layoutSubviews();
     const FNRect bounds = this->bounds();
-    searchField()->setFrame(FNRect::make(kLMUISearchFieldTextInset, 0, std::max(0.0, bounds.width() - 2 * kLMUISearchFieldTextInset),
-                                         bounds.height()));
+    const double width = std::max(0.0, bounds.width() - 2 * kLMUISearchFieldTextInset);
+    // The text line sits in the middle of the strip.
+    const double height = std::min(bounds.height(), searchField()->sizeThatFits({width, bounds.height()}).height);
+    searchField()->setFrame(FNRect::make(kLMUISearchFieldTextInset, (bounds.height() - height) / 2, width, height));
 }
