@@ -7,6 +7,7 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
 #include "core/HTLumenFeatureSwitches.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/root/HTSearchViewController.h"
@@ -268,6 +269,29 @@ TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterWidgetLaunchEndsWith
     for (int second = 0; second < 12 && hearth()->testReports().size() < 2; ++second)
         advance(1);
     EXPECT_EQ(reports(), (std::vector<std::string>{"started NotificationCenterWidgetLaunch", "finished NotificationCenterWidgetLaunch"}));
+}
+
+// A phone of the generation without the search page left of the first page.
+class HTNoSearchPagePerformanceTestShellTest : public HTSurfacePerformanceTestShellTest {
+protected:
+    void SetUp() override
+    {
+        DQSetAnswerForTesting("q9-chip", true);
+        HTSurfacePerformanceTestShellTest::SetUp();
+    }
+};
+
+// There the swipe to search fails at once, saying why, and the pages stay where they are.
+TEST_F(HTNoSearchPagePerformanceTestShellTest, LumenSwipeLeftFailsWithoutTheSearchPage)
+{
+    ASSERT_FALSE(HTLumenOnMinusPageEnabled());
+    ASSERT_TRUE(hearth()->runTest("LumenSwipeLeft", FNValue::dictionary()));
+    runTransitions();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started LumenSwipeLeft", "failed LumenSwipeLeft"}));
+    ASSERT_FALSE(hearth()->testReports().empty());
+    EXPECT_EQ(hearth()->testReports().back().results["failure"].stringValue(), "Lumen on -1 not supported on this device.");
+    EXPECT_EQ(HTIconController::sharedInstance()->currentIconListIndex(), 0);
+    EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
 }
 
 // The demo tablet at rest on its home screen: it turns, and its first page holds a folder.
