@@ -6,16 +6,19 @@
 #include "applications/HTActivationSettings.h"
 #include "assistant/HTAssistantWindow.h"
 #include "assistant/HTUIPluginManager.h"
+#include "core/Hearth.h"
 #include "core/HTPolicyAggregator.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNTimer.h"
 #include "groundwork/GWEventQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
@@ -373,4 +376,52 @@ bool HTAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(boo
 {
     auto assistant = HTAssistantController::sharedInstanceIfExists();
     return assistant && assistant->pluginHandledPasscodeUnlockWithCompletion(std::move(completion));
+}
+
+// The performance tests' bring-up.
+
+namespace {
+
+bool HTAssistantEndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+void HTAssistantController::_activateVesperForPPT()
+{
+    activatePluginForEventEventSourceContext(1, 1, FNValue());
+}
+
+bool HTAssistantController::_runActivateAssistantTest(const std::string& name)
+{
+    if (!supportedAndEnabled())
+        return false;
+    std::weak_ptr<HTAssistantController> weakSelf = std::static_pointer_cast<HTAssistantController>(shared_from_this());
+    FNQueue::main()->async([weakSelf, name] {
+        auto self = weakSelf.lock();
+        if (!self || !shouldEnterAssistant())
+            return;
+        if (auto shell = Hearth::sharedApplicationIfExists()) {
+            if (HTAssistantEndsWith(name, "Beep"))
+                shell->startedTest(name);
+            else
+                shell->startedIPTest(name);
+        }
+        if (name.empty() || name.find("Immediate") != std::string::npos) {
+            self->_activateVesperForPPT();
+            return;
+        }
+        if (self->pptActivationTimer_)
+            self->pptActivationTimer_->invalidate();
+        self->pptActivationTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(0.6, false, [weakSelf](FNTimer&) {
+            if (auto self = weakSelf.lock())
+                self->_activateVesperForPPT();
+        });
+        // The plug-in warms up for the moment the timer fires, as it would for a held button.
+        const double left = self->pptActivationTimer_->fireDate() - FNClock::current().uptime();
+        self->preparePluginForActivationEventEventSourceAfterInterval(1, 0, left);
+    });
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class FNTimer;
 class GWEventQueue;
 class GWEventQueueLock;
 class GWUIAnimationFactory;
@@ -96,6 +97,12 @@ public:
     bool instanceShouldEnterAssistant() const;
     bool instanceIsAssistantViewVisible(int viewType) const;
     bool activateIgnoringTouches() const { return activationEvent_ == 4; }
+
+    // The performance tests' bring-up: answers no when the assistant is off; otherwise reports
+    // the start on the next main-queue turn and activates as the home button would, at once for
+    // an "Immediate" test, else 0.6 s later with the plug-in prepared for that moment.
+    bool _runActivateAssistantTest(const std::string& name);
+    void _activateVesperForPPT();
 
     // Held weakly.
     void addObserver(const std::shared_ptr<HTAssistantObserver>& observer);
@@ -193,6 +200,8 @@ private:
                 call(*observer);
     }
     struct MainScreenRun;
+    // The performance test's delayed activation.
+    std::shared_ptr<FNTimer> pptActivationTimer_;
     void _presentForMainScreenAnimatedCompletion(bool animated, std::function<void(bool)> completion);
     void _runPresentation(bool animated, std::function<void(bool)> completion);
     void _setUpAppearance(MainScreenRun& run);

@@ -1,8 +1,10 @@
 // The performance scenarios of the surfaces that slide over the home screen or an application:
-// the notification centre, the control centre and a plain alert view.
+// the notification centre (bring-up, dismissal, scrolling, a widget's launch), the control centre
+// and a plain alert view.
 #include "core/Hearth.h"
 
 #include "controlcenter/HTControlCenterController.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -17,6 +19,8 @@
 #include <string>
 
 namespace {
+
+constexpr const char* kHearthTestWidgetIdentifier = "com.varnel.ExtensionTester.NullNCWidget";
 
 std::string HearthSurfaceTestName()
 {
@@ -73,6 +77,54 @@ void Hearth::_runNotificationCenterDismissTest()
     std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
     startedTest(test);
     HTNotificationCenterController::sharedInstance()->dismissAnimatedCompletion(true, HearthSurfaceTestFinisher(weakSelf, test));
+}
+
+void Hearth::_runScrollNotificationCenterTest(const FNValue& options)
+{
+    const std::string test = HearthSurfaceTestName();
+    const bool useAAGView = options["useAAGView"].boolValue();
+    const int iterations = _integerTestOption(options, "iterations");
+    const int delta = _integerTestOption(options, "delta");
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    auto scroll = [weakSelf, test, iterations, delta, useAAGView] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->startedTest(test);
+        HTNotificationCenterController::sharedInstance()->runScrollTestIterationsDeltaUseAAGView(test, iterations, delta, useAAGView);
+    };
+    if (!useAAGView) {
+        scroll();
+        return;
+    }
+    HTNotificationCenterController::sharedInstance()->enableAllWidgets([weakSelf, test, scroll](bool enabled) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (enabled) {
+            FNLog("Enabled all widgets");
+            scroll();
+        } else {
+            FNLog("Failed to enable all widgets");
+            self->failedTest(test);
+        }
+    });
+}
+
+void Hearth::_runNotificationCenterWidgetLaunchTest(const FNValue&)
+{
+    const std::string test = HearthSurfaceTestName();
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    HTNotificationCenterController::sharedInstance()->runWidgetLaunchTestWithWidgetWithIdentifierPreludeCompletion(
+        kHearthTestWidgetIdentifier,
+        [weakSelf, test] {
+            if (auto self = weakSelf.lock())
+                self->startedTest(test);
+        },
+        [weakSelf, test](bool) {
+            if (auto self = weakSelf.lock())
+                self->finishedTest(test);
+        });
 }
 
 void Hearth::_runControlCenterBringupTest()

@@ -1,8 +1,10 @@
 #include "core/Hearth.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "assistant/HTAssistantController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNIndexPath.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotification.h"
@@ -23,12 +25,15 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "workspace/HTAlertToAppsWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -64,6 +69,7 @@ std::vector<std::string> HearthTestingSplitArguments(const FNValue& option)
 // The key the test devices' passcode is made of: four presses of it unlock them.
 constexpr int kHearthTestingPasscodeKey = 1;
 constexpr const char* kHearthTestingTransactionCompleted = "GWTransactionCompletedNotification";
+constexpr const char* kHearthTestingCameraIdentifier = "com.varnel.camera";
 
 // One run of the unlock test: the observations it holds until the lock screen has gone.
 struct HearthTestingUnlockRun {
@@ -154,6 +160,17 @@ void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell)
             if (auto shell = weakShell.lock())
                 shell->finishedSubTestForTest("swipeToUnlockScreen", test);
         });
+    } else if (test == "UnlockToLaunchCamera") {
+        // The camera must start cold for its launch to be measured.
+        auto camera = HTApplicationController::registeredApplicationWithBundleIdentifier(kHearthTestingCameraIdentifier);
+        if (camera && camera->isRunning()) {
+            FNLog("Killing %@ so that the launch test may begin", camera->bundleIdentifier());
+            HTWorkspaceTerminateApplication(camera, 7, false, "killing app for PPT launch test");
+            FNClock::current().blockCallingThread(3.0);
+        }
+        shell->performanceTestState().forTesting = false;
+        shell->startedIPTest(test);
+        controller->activateCamera();
     }
 }
 
@@ -184,8 +201,11 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
     performanceTestState_.checkForLeaks = options["CheckForLeaks"].stringValue() == "YES";
     performanceTestState_.forTesting = true;
     performanceTestState_.launchRetryCounter = 0;
-    // The camera variant waits on the lock screen's camera grabber, not built here: the base has it.
-    if (name.find("UnlockTo") != std::string::npos && name.find("Camera") == std::string::npos) {
+    if (name.find("UnlockTo") != std::string::npos) {
+        if (name.find("Camera") != std::string::npos && !canShowLockScreenCameraGrabber()) {
+            HTApplicationTestingManager::sharedInstance()->setCurrentTestName(std::nullopt);
+            return false;
+        }
         HearthTestingRunUnlockTest(std::static_pointer_cast<Hearth>(shared_from_this()));
         return true;
     }
@@ -195,11 +215,26 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
         {"NotificationCenterDismiss", &Hearth::_runNotificationCenterDismissTest},
         {"ControlCenterBringup", &Hearth::_runControlCenterBringupTest},
         {"ControlCenterDismiss", &Hearth::_runControlCenterDismissTest},
+        {"LumenPulldown", &Hearth::_runLumenPulldownTest},
         {"LumenSwipeLeft", &Hearth::_runLumenSwipeLeft},
     };
     for (const auto& [scenarioName, scenario] : kNamedScenarios) {
         if (name == scenarioName) {
             (this->*scenario)();
+            return true;
+        }
+    }
+    using ScenarioWithOptions = void (Hearth::*)(const FNValue&);
+    static constexpr std::pair<const char*, ScenarioWithOptions> kNamedScenariosWithOptions[] = {
+        {"NotificationCenterScrollNotifications", &Hearth::_runScrollNotificationCenterTest},
+        {"NotificationCenterScrollToday", &Hearth::_runScrollNotificationCenterTest},
+        {"NotificationCenterWidgetLaunch", &Hearth::_runNotificationCenterWidgetLaunchTest},
+        {"LumenSearch", &Hearth::_runSearchTest},
+        {"LumenScrollSearchResults", &Hearth::_runScrollSearchResultsTest},
+    };
+    for (const auto& [scenarioName, scenario] : kNamedScenariosWithOptions) {
+        if (name == scenarioName) {
+            (this->*scenario)(options);
             return true;
         }
     }
@@ -218,6 +253,13 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
     if (name == "PostwallRotation") {
         runRotationTest(long(options["iterations"].integerValue()));
         return true;
+    }
+    if (name.starts_with("VesperBringup")) {
+        auto assistant = HTAssistantController::sharedInstanceIfExists();
+        const bool started = assistant && assistant->_runActivateAssistantTest(name);
+        if (!started)
+            HTApplicationTestingManager::sharedInstance()->setCurrentTestName(std::nullopt);
+        return started;
     }
     if (name == "scrollIconList") {
         auto& state = performanceTestState_;
@@ -262,6 +304,11 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
     return started;
 }
 
+int Hearth::_integerTestOption(const FNValue& options, const char* key)
+{
+    return int(std::clamp<std::int64_t>(options[key].integerValue(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void Hearth::_pendAlertsForTest()
 {
     auto alerts = HTAlertItemsController::sharedInstance();
@@ -289,6 +336,8 @@ void Hearth::finishedTestExtraResultsWaitForNotificationWithTeardownBlock(const 
     PWApplication::finishedTestExtraResultsWaitForNotificationWithTeardownBlock(name, results, notification, std::move(teardown));
     if (name == "DisplayAlert")
         performanceTestState_.alertViewDelegate = nullptr;
+    if (name == "NotificationCenterScrollNotifications" || name == "NotificationCenterScrollToday")
+        HTNotificationCenterController::sharedInstance()->finishedScrollTest();
     _releaseTestState();
 }
 

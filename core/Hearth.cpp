@@ -6,6 +6,7 @@
 #include "applications/HTApplicationController.h"
 #include "audio/AQSystemController.h"
 #include "core/HTDefaults.h"
+#include "core/HTPolicyAggregator.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClassRegistry.h"
@@ -23,6 +24,8 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceDebugging.h"
 
 #include <algorithm>
@@ -77,6 +80,31 @@ void Hearth::wipeDeviceNow()
 bool Hearth::canShowAlerts() const
 {
     return HTMiniAlertController::sharedInstance()->canShowAlerts();
+}
+
+namespace {
+
+bool HearthMainDisplayAllows(int capability, std::string* explanation)
+{
+    const auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = manager ? manager->policyAggregator() : nullptr;
+    return policy && policy->allowsCapabilityExplanation(capability, explanation);
+}
+
+} // namespace
+
+bool Hearth::lockScreenCameraSupported() const
+{
+    return HearthMainDisplayAllows(HTPolicyCapabilityLockScreenCameraSupported, nullptr);
+}
+
+bool Hearth::canShowLockScreenCameraGrabber() const
+{
+    std::string explanation;
+    if (HearthMainDisplayAllows(HTPolicyCapabilityLockScreenCamera, &explanation))
+        return true;
+    FNLog("Can't show lock screen camera grabber! %@", explanation);
+    return false;
 }
 
 void Hearth::applicationWillTerminate(const std::shared_ptr<PWApplication>&)

@@ -440,6 +440,10 @@ public:
     std::shared_ptr<SHScene> mainScene() const override { return nullptr; }
     // Whether the shell's small alerts may show now (no application's is up, or the shell's own is).
     bool canShowAlerts() const;
+    // The main display's policy on the camera from the lock screen: whether this device has it,
+    // and whether its grabber may show now.
+    bool lockScreenCameraSupported() const;
+    bool canShowLockScreenCameraGrabber() const;
 
     // Performance tests (Hearth+Testing.cpp): the harness names a test, the shell drives itself
     // through it. What a test leaves for the paths it drives; it outlives the test.
@@ -484,9 +488,19 @@ public:
     // The home-screen and search scenarios (Hearth+HomeScreenTests.cpp).
     void _runScrollIconListTest();
     void _runLumenSwipeLeft();
+    void _runLumenPulldownTest();
+    void _endLumenPulldownTest();
+    // Search left of the first page; the block runs when the pages have scrolled to it.
+    void _bringUPLumen(std::function<void()> block);
+    // Types the text into search; the block runs once its results have loaded.
+    void _runSearchOnCompletion(const std::string& text, std::function<void()> block);
+    void _runSearchTest(const FNValue& options);
+    void _runScrollSearchResultsTest(const FNValue& options);
     // The system-surface scenarios (Hearth+SurfaceTests.cpp).
     void _runNotificationCenterBringupTest();
     void _runNotificationCenterDismissTest();
+    void _runScrollNotificationCenterTest(const FNValue& options);
+    void _runNotificationCenterWidgetLaunchTest(const FNValue& options);
     void _runControlCenterBringupTest();
     void _runControlCenterDismissTest();
     void _runDisplayAlertTest(const FNValue& options);
@@ -494,6 +508,8 @@ public:
     void _runAppSwitcherDismissTest();
     void _runScrollAppSwitcherTest(const FNValue& options);
     void runRotationTest(long iterations);
+    // A number of the harness's options, held to an int.
+    static int _integerTestOption(const FNValue& options, const char* key);
 
 private:
     PerformanceTestState performanceTestState_;

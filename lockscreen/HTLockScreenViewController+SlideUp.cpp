@@ -176,6 +176,12 @@ bool HTLockScreenViewController::_makeCameraSlideUpControllerIfPossible()
     return true;
 }
 
+void HTLockScreenViewController::activateCameraAnimated(bool animated)
+{
+    if (cameraSlideUpController_)
+        cameraSlideUpController_->presentTargetAppAnimated(animated);
+}
+
 void HTLockScreenViewController::_attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view)
 {
     if (view)

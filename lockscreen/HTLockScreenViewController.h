@@ -409,6 +409,7 @@ public:
                                   const std::shared_ptr<HTLockScreenView>& view);
     void _attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view);
     bool _makeCameraSlideUpControllerIfPossible();
+    void activateCameraAnimated(bool animated) override;
     void _deactivateSlideUpControllers();
 
     // Emergency dialer (HTLockScreenViewController+EmergencyDialer.cpp): the dialer's host, made

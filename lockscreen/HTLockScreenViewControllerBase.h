@@ -69,6 +69,9 @@ public:
     virtual void launchEmergencyDialer() {}
     virtual void exitEmergencyDialerAnimated(bool) {}
     virtual void emergencyDialerExitedWithError(const std::optional<FNError>&) {}
+    // The camera comes up from the lock screen as its grabber would bring it.
+    void activateCamera() { activateCameraAnimated(true); }
+    virtual void activateCameraAnimated(bool) {}
     virtual bool isHidingPasscodeViewDuringCall() const { return false; }
     virtual bool isInScreenOffMode() const { return false; }
     virtual bool hasActiveUIAccessories() const { return false; }

@@ -1,7 +1,9 @@
 // The notification centre's answers to its widgets: URL launches, connections, whether widgets may
-// connect now, and making one visible on request.
+// connect now, and making one visible on request; and its entries for the performance tests:
+// scrolling a page's table and the cold load of one widget.
 
 #include "applications/HTActivationSettings.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
@@ -130,4 +132,117 @@ void HTNotificationCenterController::enableAllWidgets(std::function<void(bool)> 
         return;
     }
     columns.front()->enableAllWidgets(std::move(completion));
+}
+
+namespace {
+
+constexpr const char* kHTCentreScrollTestIdleReason = "NotificationCenterScrollTest";
+// The centre presented for the test settles this long before the scrolling starts.
+constexpr double kHTCentreScrollTestSettleDelay = 2.0;
+
+// A widget that cannot be loaded still lets the test start, and ends it unloaded.
+void HTCentreWidgetLaunchFails(const std::function<void()>& prelude, const std::function<void(bool)>& completion)
+{
+    if (prelude)
+        prelude();
+    if (completion)
+        completion(false);
+}
+
+} // namespace
+
+void HTNotificationCenterController::runScrollTestIterationsDeltaUseAAGView(const std::string& test, int iterations, int delta,
+                                                                           bool useAAGView)
+{
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    auto step = [weak, test, iterations, delta, useAAGView] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        HTBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, kHTCentreScrollTestIdleReason);
+        if (self->viewController_)
+            self->viewController_->runScrollTestIterationsDeltaUseAAGView(test, iterations, delta, useAAGView);
+    };
+    if (isVisible()) {
+        step();
+        return;
+    }
+    presentAnimatedCompletion(false, [step] { FNQueue::main()->asyncAfter(kHTCentreScrollTestSettleDelay, step); });
+}
+
+void HTNotificationCenterController::finishedScrollTest()
+{
+    HTBacklightController::sharedInstance()->setIdleTimerDisabledForReason(false, kHTCentreScrollTestIdleReason);
+    dismissAnimated(false);
+}
+
+void HTNotificationCenterController::runWidgetLaunchTestWithWidgetWithIdentifierPreludeCompletion(const std::string& identifier,
+                                                                                                 std::function<void()> prelude,
+                                                                                                 std::function<void(bool)> completion)
+{
+    const auto fail = [prelude, completion] { HTCentreWidgetLaunchFails(prelude, completion); };
+    const auto columns = viewController_ ? viewController_->widgetHandlingViewControllers()
+                                         : std::vector<std::shared_ptr<HTWidgetHandlingNCColumnViewController>>{};
+    if (identifier.empty() || columns.empty()) {
+        fail();
+        return;
+    }
+    const auto column = columns.front();
+    if (auto widget = column->widgetWithIdentifier(identifier)) {
+        _loadViewForWidgetPreludeCompletion(widget, std::move(prelude), std::move(completion));
+        return;
+    }
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    std::weak_ptr<HTWidgetHandlingNCColumnViewController> weakColumn = column;
+    column->makeVisibleWidgetWithIdentifierAnimatedCompletion(
+        identifier, false, [weak, weakColumn, identifier, prelude, completion, fail](bool able) {
+            auto self = weak.lock();
+            auto column = weakColumn.lock();
+            auto widget = able && column ? column->widgetWithIdentifier(identifier) : nullptr;
+            if (!self || !widget) {
+                fail();
+                return;
+            }
+            self->_loadViewForWidgetPreludeCompletion(widget, prelude, completion);
+        });
+}
+
+void HTNotificationCenterController::_loadViewForWidgetPreludeCompletion(const std::shared_ptr<HTWidgetViewController>& widget,
+                                                                        std::function<void()> prelude,
+                                                                        std::function<void(bool)> completion)
+{
+    if (!widget) {
+        HTCentreWidgetLaunchFails(prelude, completion);
+        return;
+    }
+    std::weak_ptr<HTWidgetViewController> weakWidget = widget;
+    widget->insertSnapshotWithCompletionHandler([weakWidget, prelude, completion](bool) {
+        auto widget = weakWidget.lock();
+        if (!widget) {
+            HTCentreWidgetLaunchFails(prelude, completion);
+            return;
+        }
+        widget->disconnectRemoteViewControllerWithCompletionHandler([weakWidget, prelude, completion](bool) {
+            auto widget = weakWidget.lock();
+            if (!widget) {
+                HTCentreWidgetLaunchFails(prelude, completion);
+                return;
+            }
+            if (prelude)
+                prelude();
+            widget->view();
+            widget->connectRemoteViewControllerWithCompletionHandler([weakWidget, completion](bool connected) {
+                auto widget = weakWidget.lock();
+                if (!connected || !widget) {
+                    if (completion)
+                        completion(false);
+                    return;
+                }
+                widget->requestInsertionOfRemoteViewWithCompletionHandler([completion](bool inserted) {
+                    if (completion)
+                        completion(inserted);
+                });
+            });
+        });
+    });
 }

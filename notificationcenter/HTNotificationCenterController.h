@@ -25,6 +25,7 @@ class HTNotificationCenterBounceAnimator;
 class HTNotificationCenterDismissScreenEdgePanGestureRecognizer;
 class HTScreenEdgePanGestureRecognizer;
 class HTWindow;
+class HTWidgetViewController;
 class PWLongPressGestureRecognizer;
 class SHDisplayLayoutElement;
 class SHUIApplicationSceneDeactivationAssertion;
@@ -111,6 +112,18 @@ public:
     void launchExtensionWithBundleIDOptionsCompletion(const std::string& bundleIdentifier, const FNValue& options,
                                                       std::function<void(bool)> completion);
     void enableAllWidgets(std::function<void(bool)> completion);
+    // The performance tests: the scroll test of the current page's table (the Today column's with
+    // the widgets), presenting the centre first when it is hidden; its end puts the centre away.
+    void runScrollTestIterationsDeltaUseAAGView(const std::string& test, int iterations, int delta, bool useAAGView);
+    void finishedScrollTest();
+    // Finds the widget (showing it when needed) and loads its view between the prelude and the
+    // completion, which hears whether it loaded.
+    void runWidgetLaunchTestWithWidgetWithIdentifierPreludeCompletion(const std::string& identifier, std::function<void()> prelude,
+                                                                      std::function<void(bool)> completion);
+    // A cold load of the widget: snapshot, disconnect, then the prelude, its view and a fresh
+    // connection; the completion hears whether its remote view went in.
+    void _loadViewForWidgetPreludeCompletion(const std::shared_ptr<HTWidgetViewController>& widget, std::function<void()> prelude,
+                                             std::function<void(bool)> completion);
 
     // Screens presented from the sheet keep the notification window as long as they show; a
     // registration while the centre is not up is ignored.

@@ -2,6 +2,7 @@
 
 #include "core/HTSetupManager.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "notificationcenter/HTTodayViewArchive.h"
@@ -13,7 +14,11 @@
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "notificationcenter/HTNotificationsViewController.h"
 #include "notificationcenter/PWViewController+NotificationCenter.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTTodayViewController.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWView.h"
 
 #include <algorithm>
@@ -416,4 +421,27 @@ void HTNotificationCenterLayoutViewController::todayViewControllerVisibleContent
 {
     if (_isTwoColumnLayout() && topSeparatorView_)
         topSeparatorView_->setHidden(!clipping);
+}
+
+void HTNotificationCenterLayoutViewController::runScrollTestIterationsDeltaUseAAGView(const std::string& test, int iterations, int delta,
+                                                                                      bool useAAGView)
+{
+    std::shared_ptr<HTNCColumnViewController> page;
+    if (useAAGView) {
+        page = _todayViewController();
+        if (!_isTwoColumnLayout())
+            modeViewController_->setSelectedViewController(page);
+    } else {
+        modeViewController_->setSelectedViewController(_notificationsViewController());
+        page = modeViewController_->selectedViewController();
+    }
+    const auto& table = page ? page->ncTableViewController() : nullptr;
+    auto tableView = table ? table->tableView() : nullptr;
+    if (!tableView) {
+        FNLog("The notification centre has no table to run the scroll test %@ on", test);
+        if (auto application = PWApplication::sharedApplication())
+            application->failedTest(test);
+        return;
+    }
+    tableView->performScrollTestIterationsDelta(test, iterations, delta);
 }

@@ -58,6 +58,10 @@ public:
     std::shared_ptr<HTWidgetHandlingNCColumnViewController> widgetHandlingViewControllerForWidgetWithIdentifier(const std::string& identifier) const;
     // The pager's selected page and, in two columns, the Today column.
     std::vector<std::shared_ptr<PWViewController>> visibleContentViewControllers() const;
+    // The harness's scroll test on a page's table: the Today column's with the widgets (chosen
+    // first in one column), else the notifications page's, chosen first. A page without a table
+    // fails the test.
+    void runScrollTestIterationsDeltaUseAAGView(const std::string& test, int iterations, int delta, bool useAAGView);
 
     std::shared_ptr<HTWidgetViewControllerDelegate> widgetDelegate() const { return widgetDelegate_.lock(); }
     void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate);

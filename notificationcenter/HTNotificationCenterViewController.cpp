@@ -560,6 +560,12 @@ std::vector<std::shared_ptr<HTWidgetHandlingNCColumnViewController>> HTNotificat
     return layoutViewController_->widgetHandlingViewControllers();
 }
 
+void HTNotificationCenterViewController::runScrollTestIterationsDeltaUseAAGView(const std::string& test, int iterations, int delta,
+                                                                                bool useAAGView)
+{
+    layoutViewController_->runScrollTestIterationsDeltaUseAAGView(test, iterations, delta, useAAGView);
+}
+
 std::shared_ptr<HTWidgetHandlingNCColumnViewController>
 HTNotificationCenterViewController::widgetHandlingViewControllerForWidgetWithIdentifier(const std::string& identifier) const
 {

@@ -108,6 +108,7 @@ public:
     std::vector<std::shared_ptr<HTWidgetHandlingNCColumnViewController>> widgetHandlingViewControllers() const;
     std::shared_ptr<HTWidgetHandlingNCColumnViewController> widgetHandlingViewControllerForWidgetWithIdentifier(const std::string& identifier) const;
     std::vector<std::shared_ptr<PWViewController>> visibleContentViewControllers() const;
+    void runScrollTestIterationsDeltaUseAAGView(const std::string& test, int iterations, int delta, bool useAAGView);
     bool isSuppressingNotificationUpdates() const;
     void setSuppressesNotificationUpdates(bool suppresses);
     void prepareLayoutForPresentationFromBanner();

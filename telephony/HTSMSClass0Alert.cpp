@@ -1,6 +1,7 @@
 #include "telephony/HTSMSClass0Alert.h"
 
 #include "core/HTDefaults.h"
+#include "core/HTExternalDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "foundation/FCNotifyCenter.h"

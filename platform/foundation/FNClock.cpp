@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -48,6 +49,12 @@ double FNRealClock::uptime() const
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void FNRealClock::blockCallingThread(double seconds)
+{
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 FNVirtualClock::FNVirtualClock(FNDate start) : wallOffset_(start.timeIntervalSinceReferenceDate - 1000.0) {}

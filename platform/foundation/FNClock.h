@@ -19,6 +19,9 @@ public:
     // Seconds on a monotonic clock; timers and delays are measured on it.
     virtual double uptime() const = 0;
     virtual bool isVirtual() const { return false; }
+    // Holds the calling thread for the seconds, running nothing meanwhile; a virtual clock moves
+    // on by them instead, so a blocked main thread costs a test no real time.
+    virtual void blockCallingThread(double seconds) = 0;
 
     // The installed clock (the real one unless a test installed another).
     static FNClock& current();
@@ -29,6 +32,7 @@ class FNRealClock final : public FNClock {
 public:
     FNDate now() const override;
     double uptime() const override;
+    void blockCallingThread(double seconds) override;
 };
 
 // A clock that stands still until advanced; wall time and uptime move together.
@@ -39,6 +43,7 @@ public:
     FNDate now() const override;
     double uptime() const override;
     bool isVirtual() const override { return true; }
+    void blockCallingThread(double seconds) override { advance(seconds); }
 
     void advance(double seconds);
     // Moves wall time only, as a user changing the date would; the device reports the clock set.

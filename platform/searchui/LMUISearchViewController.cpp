@@ -1,19 +1,20 @@
 #include "searchui/LMUISearchViewController.h"
 
+#include "foundation/FNCancellable.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNStringCompare.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSSystemService.h"
-#include "compositing/LYLayer.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWFont.h"
-#include "toolkit/PWLabel.h"
+#include "searchui/LMUISearchHeader.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWView.h"
 
 #include <algorithm>
@@ -40,11 +41,21 @@ std::shared_ptr<LMUISearchViewController> LMUISearchViewController::sharedInstan
 void LMUISearchViewController::dismissAnimatedCompletionBlock(bool, std::function<void()> completion)
 {
     const bool wasShowing = visible_;
+    _setShowingKeyboard(false);
     visible_ = false;
     fadingOut_ = false;
     presentationProgress_ = 0;
     if (wasShowing)
         _setPresented(false);
+    if (completion)
+        completion();
+}
+
+void LMUISearchViewController::_dismissAnimatedCompletionBlock(bool animated, std::function<void()> completion)
+{
+    _setShowingKeyboard(false);
+    if (auto host = host_.lock())
+        host->requestGestureResetAnimated(animated);
     if (completion)
         completion();
 }
@@ -69,6 +80,9 @@ void LMUISearchViewController::didFinishPresenting(bool presented)
     if (isViewLoaded())
         view()->setAlpha(presented ? 1 : 0);
     _setPresented(presented);
+    // Pulled down, search is there to be typed into; a page beside the home pages waits to be asked.
+    if (!presented || presentsFromEdge_ == 1)
+        _setShowingKeyboard(presented);
 }
 
 void LMUISearchViewController::willBeginDismissing(bool) { fadingOut_ = visible_; }
@@ -107,10 +121,65 @@ void LMUISearchViewController::setQueryText(const std::string& text)
             results.push_back(match.second);
         }
     }
-    if (isViewLoaded())
-        fieldLabel_->setText(query_.empty() ? std::string("Search") : query_);
+    if (header_ && header_->searchField()->text() != query_)
+        header_->searchField()->setText(query_);
     // The rows follow the model's change.
     LMUISearchModel::sharedInstance()->setResultIdentifiers(std::move(results));
+    _loadResultsOnNextTurn();
+}
+
+void LMUISearchViewController::_loadResultsOnNextTurn()
+{
+    if (resultLoad_)
+        resultLoad_->cancel();
+    std::weak_ptr<LMUISearchViewController> weakSelf = std::static_pointer_cast<LMUISearchViewController>(shared_from_this());
+    resultLoad_ = FNQueue::main()->asyncAfter(0, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->resultLoad_ = nullptr;
+        FNNotificationCenter::defaultCenter()->postNotificationName(LMUISearchResultDidLoadNotification, self);
+    });
+}
+
+const std::shared_ptr<LMUISearchHeader>& LMUISearchViewController::searchHeader()
+{
+    view();
+    return header_;
+}
+
+const std::shared_ptr<PWScrollView>& LMUISearchViewController::searchTableView()
+{
+    view();
+    return results_;
+}
+
+void LMUISearchViewController::_searchFieldEditingChanged()
+{
+    setQueryText(searchHeader()->searchField()->text());
+}
+
+void LMUISearchViewController::_searchFieldReturnPressed()
+{
+    _setShowingKeyboard(false);
+    setQueryText(searchHeader()->searchField()->text());
+}
+
+void LMUISearchViewController::_setShowingKeyboard(bool showing)
+{
+    if (!header_ && !showing)
+        return;
+    const auto& field = searchHeader()->searchField();
+    if (showing)
+        field->becomeFirstResponder();
+    else if (field->isEditing())
+        field->resignFirstResponder();
+}
+
+bool LMUISearchViewController::textFieldShouldReturn(const std::shared_ptr<PWTextField>&)
+{
+    _searchFieldReturnPressed();
+    return false;
 }
 
 void LMUISearchViewController::launchResultAtIndex(std::size_t index)
@@ -133,15 +202,14 @@ void LMUISearchViewController::loadView()
 {
     auto root = std::make_shared<PWView>(PWScreen::mainScreen()->bounds());
     root->setAlpha(visible_ ? 1 : 0);
-    field_ = std::make_shared<PWView>(FNRect{});
-    field_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.3));
-    field_->layer()->setCornerRadius(10);
-    fieldLabel_ = std::make_shared<PWLabel>(FNRect{});
-    fieldLabel_->setFont(PWFont::systemFontOfSize(17));
-    fieldLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 0.8));
-    fieldLabel_->setText(query_.empty() ? std::string("Search") : query_);
-    field_->addSubview(fieldLabel_);
-    root->addSubview(field_);
+    header_ = std::make_shared<LMUISearchHeader>(FNRect{});
+    const auto& field = header_->searchField();
+    field->setText(query_);
+    field->setDelegate(std::static_pointer_cast<LMUISearchViewController>(shared_from_this()));
+    root->addSubview(header_);
+    results_ = std::make_shared<PWScrollView>(FNRect{});
+    results_->setAlwaysBounceVertical(true);
+    root->addSubview(results_);
     auto cancel = std::make_shared<PWButton>(FNRect{});
     cancel->setTitleForState(std::string("Cancel"), PWControlStateNormal);
     cancel->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
@@ -156,6 +224,13 @@ void LMUISearchViewController::loadView()
         PWControlEventTouchUpInside);
     cancelButton_ = cancel;
     root->addSubview(cancelButton_);
+    field->addTargetActionForControlEvents(
+        shared_from_this(),
+        [weakSelf](const std::shared_ptr<PWControl>&) {
+            if (auto strong = weakSelf.lock())
+                strong->_searchFieldEditingChanged();
+        },
+        PWControlEventEditingChanged);
     setView(root);
     FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, LMUISearchModelDidChangeNotification, nullptr, nullptr,
                                                               [weakSelf](const auto&) {
@@ -169,17 +244,19 @@ void LMUISearchViewController::viewDidLayoutSubviews()
 {
     const FNRect bounds = view()->bounds();
     const double top = kLMUISearchHeaderHeight - kLMUISearchFieldHeight - kLMUISearchFieldInset;
-    field_->setFrame(FNRect::make(kLMUISearchFieldInset, top,
-                                  std::max(0.0, bounds.width() - 2 * kLMUISearchFieldInset - kLMUISearchCancelWidth),
-                                  kLMUISearchFieldHeight));
-    fieldLabel_->setFrame(FNRect::make(12, 0, std::max(0.0, field_->bounds().width() - 24), kLMUISearchFieldHeight));
-    cancelButton_->setFrame(FNRect::make(field_->frame().maxX(), top, kLMUISearchCancelWidth + kLMUISearchFieldInset,
+    header_->setFrame(FNRect::make(kLMUISearchFieldInset, top,
+                                   std::max(0.0, bounds.width() - 2 * kLMUISearchFieldInset - kLMUISearchCancelWidth),
+                                   kLMUISearchFieldHeight));
+    cancelButton_->setFrame(FNRect::make(header_->frame().maxX(), top, kLMUISearchCancelWidth + kLMUISearchFieldInset,
                                          kLMUISearchFieldHeight));
-    double y = kLMUISearchHeaderHeight + kLMUISearchFieldInset;
+    const double listTop = kLMUISearchHeaderHeight + kLMUISearchFieldInset;
+    results_->setFrame(FNRect::make(0, listTop, bounds.width(), std::max(0.0, bounds.height() - listTop)));
+    double y = 0;
     for (const auto& row : rows_) {
         row->setFrame(FNRect::make(0, y, bounds.width(), kLMUISearchRowHeight));
         y += kLMUISearchRowHeight;
     }
+    results_->setContentSize({bounds.width(), y});
 }
 
 void LMUISearchViewController::_reloadResultViews()
@@ -202,7 +279,7 @@ void LMUISearchViewController::_reloadResultViews()
                     strong->launchResultAtIndex(index);
             },
             PWControlEventTouchUpInside);
-        view()->addSubview(row);
+        results_->addSubview(row);
         rows_.push_back(row);
     }
     view()->setNeedsLayout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "searchui/LMUISearchModel.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWViewController.h"
 
 #include <cstdint>
@@ -10,9 +11,15 @@
 #include <string>
 #include <vector>
 
-class PWLabel;
+class FNCancellable;
+class LMUISearchHeader;
+class PWScrollView;
 class PWView;
 class SHSSystemService;
+
+// Posted (the search view controller as object) once the results of a query have loaded: on the
+// main queue's next turn after the query changed or was committed with the return key.
+inline constexpr const char* LMUISearchResultDidLoadNotification = "SearchResultDidLoad";
 
 // The search framework's header: the height the pull-down reveals before search shows whole.
 inline constexpr double kLMUISearchHeaderHeight = 56;
@@ -45,10 +52,14 @@ public:
 };
 
 // The system search interface: a search field over the installed applications whose names match
-// what is typed. One per process. It shows from the start of a presentation until a presentation
-// finishes unpresented or it is dismissed; while it is presented it holds the host's display-layout
-// element and status-bar layout layer. Main thread.
-class LMUISearchViewController : public PWViewController, public LMUISearchViewControllerPresentation {
+// what is typed, the results in a scrolling list under it. One per process. It shows from the
+// start of a presentation until a presentation finishes unpresented or it is dismissed; while it
+// is presented it holds the host's display-layout element and status-bar layout layer. Pulled
+// down from the top, its field takes the keyboard as the presentation finishes; a page beside
+// the home pages takes it when asked. Main thread.
+class LMUISearchViewController : public PWViewController,
+                                 public LMUISearchViewControllerPresentation,
+                                 public PWTextFieldDelegate {
 public:
     static std::shared_ptr<LMUISearchViewController> sharedInstance();
 
@@ -65,6 +76,8 @@ public:
 
     void dismiss() { dismissAnimatedCompletionBlock(false, nullptr); }
     void dismissAnimatedCompletionBlock(bool animated, std::function<void()> completion);
+    // Search's own way out: the keyboard goes and the host puts search away as its gesture would.
+    void _dismissAnimatedCompletionBlock(bool animated, std::function<void()> completion);
 
     void willBeginPresentingAnimatedFromSource(bool animated, long source) override;
     void updatePresentationProgress(float progress) override;
@@ -79,15 +92,28 @@ public:
     // The rows that show the results, in order, and the button that puts search away.
     const std::vector<std::shared_ptr<PWView>>& resultRowViews() const { return rows_; }
     const std::shared_ptr<PWView>& cancelButton() const { return cancelButton_; }
+    // The field's strip and the list the results scroll in (the view is loaded for them).
+    const std::shared_ptr<LMUISearchHeader>& searchHeader();
+    const std::shared_ptr<PWScrollView>& searchTableView();
+    // The field's text changed: search for it.
+    void _searchFieldEditingChanged();
+    // The return key: the keyboard goes and the query is searched again in full.
+    void _searchFieldReturnPressed();
+    // The field takes or gives up the keyboard.
+    void _setShowingKeyboard(bool showing);
     // The user chose a result: the host hears of the launch, and the application opens.
     void launchResultAtIndex(std::size_t index);
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
 
+    // PWTextFieldDelegate
+    bool textFieldShouldReturn(const std::shared_ptr<PWTextField>& field) override;
+
 private:
     void _setPresented(bool presented);
     void _reloadResultViews();
+    void _loadResultsOnNextTurn();
 
     std::weak_ptr<LMUISearchPluginWrapperInterface> host_;
     std::uint32_t presentsFromEdge_ = 1;
@@ -96,10 +122,11 @@ private:
     bool fadingOut_ = false;
     bool presented_ = false;
     std::string query_;
-    std::shared_ptr<PWView> field_;
-    std::shared_ptr<PWLabel> fieldLabel_;
+    std::shared_ptr<LMUISearchHeader> header_;
     std::shared_ptr<PWView> cancelButton_;
+    std::shared_ptr<PWScrollView> results_;
     std::vector<std::shared_ptr<PWView>> rows_;
+    std::shared_ptr<FNCancellable> resultLoad_;
     std::shared_ptr<SHSSystemService> systemService_;
 };
 

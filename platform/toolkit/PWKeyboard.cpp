@@ -1,10 +1,13 @@
 #include "toolkit/PWKeyboard.h"
 
 #include "foundation/FNCancellable.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNValue.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -13,6 +16,8 @@ struct PWKeyboardState {
     bool orderedIn = false;
     double lastDuration = 0;
     std::shared_ptr<FNCancellable> slide;
+    // The did-show or did-hide notice the running slide ends with.
+    const char* pendingDidNotice = nullptr;
 };
 
 std::shared_ptr<PWKeyboardState> keyboardState()
@@ -23,20 +28,40 @@ std::shared_ptr<PWKeyboardState> keyboardState()
 
 PWKeyboardState& keyboard() { return *keyboardState(); }
 
+void postKeyboardNotice(const char* name, double duration)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        name, nullptr, FNValue::dictionary({{PWKeyboardAnimationDurationUserInfoKey, FNValue(duration)}}));
+}
+
 void order(bool in, bool animated)
 {
     auto& state = keyboard();
     if (state.slide)
         state.slide->cancel();
     state.slide = nullptr;
+    // Only a change is announced; a slide cut short by an order the same way still ends with its
+    // notice, one the other way drops it.
+    const bool changes = state.orderedIn != in;
     state.orderedIn = in;
     state.lastDuration = animated ? PWKeyboardOrderAnimationDuration : 0;
-    if (!animated)
+    if (changes) {
+        postKeyboardNotice(in ? PWKeyboardWillShowNotification : PWKeyboardWillHideNotification, state.lastDuration);
+        state.pendingDidNotice = in ? PWKeyboardDidShowNotification : PWKeyboardDidHideNotification;
+    }
+    if (!animated) {
+        if (const char* notice = std::exchange(state.pendingDidNotice, nullptr))
+            postKeyboardNotice(notice, 0);
         return;
+    }
     std::weak_ptr<PWKeyboardState> weak = keyboardState();
     state.slide = FNQueue::main()->asyncAfter(PWKeyboardOrderAnimationDuration, [weak] {
-        if (auto ended = weak.lock())
-            ended->slide = nullptr;
+        auto ended = weak.lock();
+        if (!ended)
+            return;
+        ended->slide = nullptr;
+        if (const char* notice = std::exchange(ended->pendingDidNotice, nullptr))
+            postKeyboardNotice(notice, PWKeyboardOrderAnimationDuration);
     });
 }
 

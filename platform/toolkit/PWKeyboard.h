@@ -11,6 +11,13 @@ inline constexpr const char* PWKeyboardPrivateWillChangeFrameNotification = "PWK
 inline constexpr const char* PWKeyboardPrivateDidChangeFrameNotification = "PWKeyboardPrivateDidChangeFrameNotification";
 inline constexpr const char* PWKeyboardPrivateWillHideNotification = "PWKeyboardPrivateWillHideNotification";
 inline constexpr const char* _PWKeyboardInternalWillRotateNotification = "_PWKeyboardInternalWillRotateNotification";
+// Posted on the default centre (no object) by the keyboard itself as it is ordered in and out:
+// "will" as its slide starts, "did" once it has ended (at once when the slide is skipped). The
+// user info holds the slide's duration.
+inline constexpr const char* PWKeyboardWillShowNotification = "PWKeyboardWillShowNotification";
+inline constexpr const char* PWKeyboardDidShowNotification = "PWKeyboardDidShowNotification";
+inline constexpr const char* PWKeyboardWillHideNotification = "PWKeyboardWillHideNotification";
+inline constexpr const char* PWKeyboardDidHideNotification = "PWKeyboardDidHideNotification";
 inline constexpr const char* PWKeyboardFrameEndUserInfoKey = "PWKeyboardFrameEndUserInfoKey";
 inline constexpr const char* PWKeyboardAnimationDurationUserInfoKey = "PWKeyboardAnimationDurationUserInfoKey";
 inline constexpr const char* PWKeyboardOriginatedFromRotationUserInfoKey = "PWKeyboardOriginatedFromRotationUserInfoKey";

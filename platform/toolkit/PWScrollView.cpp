@@ -3,6 +3,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNTimer.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 
 #include <algorithm>
@@ -435,4 +436,73 @@ void PWScrollView::stopMotion()
     motion_ = Motion::None;
     decelerating_ = false;
     animating_ = false;
+}
+
+// One harness scroll test: the sweeps still to go and the way the content moves now.
+struct PWScrollView::ScrollTestRun {
+    std::string test;
+    long iterations = 0;
+    double delta = 0;
+    long completed = 0;
+    bool towardsEnd = true;
+    std::shared_ptr<FNTimer> timer;
+};
+
+namespace {
+
+// A test asked to move by nothing would never end: it moves this much a frame instead.
+constexpr double kScrollTestDefaultDelta = 20;
+
+} // namespace
+
+void PWScrollView::performScrollTestIterationsDelta(const std::string& test, long iterations, long delta)
+{
+    if (scrollTest_ && scrollTest_->timer)
+        scrollTest_->timer->invalidate();
+    scrollTest_ = nullptr;
+    stopMotion();
+    auto application = PWApplication::sharedApplication();
+    if (application && !application->isRunningTest(test))
+        application->startedTest(test);
+    auto run = std::make_shared<ScrollTestRun>();
+    run->test = test;
+    run->iterations = iterations;
+    run->delta = delta == 0 ? kScrollTestDefaultDelta : std::abs(double(delta));
+    scrollTest_ = run;
+    applyOffset({contentOffset().x, 0});
+    if (iterations <= 0) {
+        stepScrollTest();
+        return;
+    }
+    std::weak_ptr<PWScrollView> weak = self();
+    run->timer = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kFrameInterval, true, [weak](FNTimer&) {
+        if (auto view = weak.lock())
+            view->stepScrollTest();
+    });
+}
+
+void PWScrollView::stepScrollTest()
+{
+    auto run = scrollTest_;
+    if (!run)
+        return;
+    const double end = std::max(0.0, contentSize_.height - bounds().size.height);
+    if (run->completed < run->iterations) {
+        const double y = contentOffset().y;
+        const double next = run->towardsEnd ? std::min(end, y + run->delta) : std::max(0.0, y - run->delta);
+        applyOffset({contentOffset().x, next});
+        if (run->towardsEnd && next >= end)
+            run->towardsEnd = false;
+        else if (!run->towardsEnd && next <= 0) {
+            run->towardsEnd = true;
+            ++run->completed;
+        }
+        if (run->completed < run->iterations)
+            return;
+    }
+    if (run->timer)
+        run->timer->invalidate();
+    scrollTest_ = nullptr;
+    if (auto application = PWApplication::sharedApplication())
+        application->finishedTest(run->test);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class FNTimer;
 class PWGestureRecognizer;
@@ -133,6 +134,16 @@ public:
 
     std::shared_ptr<PWPanGestureRecognizer> panGestureRecognizer();
 
+    // The harness's scroll test: reports the test started (unless the harness runs it already), then sweeps the content from its top
+    // to its end and back, delta points a frame, iterations times, and reports it finished at
+    // the top again. A test started while one runs replaces it.
+    void performScrollTestIterationsDelta(const std::string& test, long iterations, long delta);
+    void _performScrollTestIterationsDelta(const std::string& test, long iterations, long delta)
+    {
+        performScrollTestIterationsDelta(test, iterations, delta);
+    }
+    bool isRunningScrollTest() const { return scrollTest_ != nullptr; }
+
     // PWView
     std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
 
@@ -159,7 +170,10 @@ private:
     void stopMotion();
     void applyOffset(FNPoint offset);
     std::shared_ptr<PWScrollView> self();
+    struct ScrollTestRun;
+    void stepScrollTest();
 
+    std::shared_ptr<ScrollTestRun> scrollTest_;
     std::weak_ptr<PWScrollViewDelegate> delegate_;
     FNSize contentSize_;
     double horizontalDecelerationFactor_ = kDefaultDecelerationFactor;

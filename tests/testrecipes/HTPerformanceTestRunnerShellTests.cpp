@@ -4,13 +4,18 @@
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTProcessSettings.h"
+#include "assistant/HTAssistantController.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNNotificationCenter.h"
+#include "applications/HTApplicationController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockState.h"
 #include "homescreen/HTIconController.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "testrecipes/HTApplicationTestingManager.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -70,6 +75,39 @@ TEST_F(HTPerformanceTestRunnerShellTest, TheTableChoosesByNameAndOptions)
         ASSERT_FALSE(app(kNotes)->isRunning());
     }
     EXPECT_TRUE(log_.contains("No performance test named NoSuchTest"));
+}
+
+// The assistant's bring-up goes to the assistant, whatever follows "VesperBringup" in the name:
+// it answers yes and reports the start itself, activating at once for an "Immediate" test and
+// 0.6 s later otherwise.
+TEST_F(HTPerformanceTestRunnerShellTest, VesperBringupGoesToTheAssistant)
+{
+    ASSERT_TRUE(HTAssistantController::supportedAndEnabled());
+    struct Case {
+        const char* name;
+        double activationDelay;
+    } cases[] = {{"VesperBringupImmediate", 0}, {"VesperBringupFromHome", 0.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = hearth()->testReports().size();
+        EXPECT_TRUE(hearth()->runTest(c.name, FNValue::dictionary()));
+        EXPECT_EQ(hearth()->testReports().size(), before) << "reported on the next turn";
+        runUntilIdle();
+        ASSERT_EQ(hearth()->testReports().size(), before + 1);
+        EXPECT_EQ(hearth()->testReports().back().kind, "startedIP");
+        EXPECT_EQ(hearth()->testReports().back().test, c.name);
+        if (c.activationDelay > 0) {
+            advance(c.activationDelay - 0.1);
+            EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+            advance(0.1);
+        }
+        runTransitions();
+        EXPECT_TRUE(HTAssistantController::isAssistantVisible());
+        HTClickHomeButton();
+        advance(1.0);
+        runTransitions();
+        ASSERT_FALSE(HTAssistantController::isAssistantVisible());
+    }
 }
 
 // A test's start holds back every alert that comes ("DisplayAlert" excepted); any end, finished or
@@ -239,6 +277,56 @@ TEST_F(HTUnlockPerformanceTestShellTest, UnlockToHomeScreenWithPasscodeReportsIt
     };
     EXPECT_EQ(reports, expected);
     EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+}
+
+// The camera test needs the lock screen's camera grabber: with the camera disabled by the carrier
+// it answers no and leaves the device as it was. Otherwise it locks, wakes and, at 5 s, reports
+// the start and brings the camera up from the lock screen; a camera still running from before is
+// killed first, the main thread held 3 s after.
+TEST_F(HTUnlockPerformanceTestShellTest, UnlockToLaunchCameraNeedsTheGrabberAndAColdCamera)
+{
+    const std::string test = "UnlockToLaunchCamera";
+    const std::string camera = "com.varnel.camera";
+    auto cameraApp = [&camera] { return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(camera); };
+    const auto disableCamera = [this](FNValue disabled) {
+        writePlist("/home/Library/Preferences/com.varnel.carrier.plist", FNValue::dictionary({{"DisabledApplications", disabled}}));
+        FNNotificationCenter::defaultCenter()->postNotificationName("HTCarrierBundleChangedNotification");
+        runUntilIdle();
+    };
+    disableCamera(FNValue::array({camera}));
+    EXPECT_FALSE(hearth()->runTest(test, FNValue::dictionary()));
+    EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+    auto backlight = HTBacklightController::sharedInstance();
+    advance(6);
+    EXPECT_FALSE(log_.contains("_lockButtonUp:fromSource:")) << "nothing was pressed";
+    EXPECT_TRUE(hearth()->testReports().empty());
+    EXPECT_TRUE(log_.contains("Can't show lock screen camera grabber!"));
+    disableCamera(FNValue::array({}));
+
+    for (const bool runningBefore : {false, true}) {
+        SCOPED_TRACE(runningBefore ? "the camera left running" : "a cold camera");
+        ASSERT_EQ(cameraApp()->isRunning(), runningBefore);
+        const int pidBefore = runningBefore ? cameraApp()->pid() : 0;
+        const std::size_t reportsBefore = hearth()->testReports().size();
+        log_.clear();
+        ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary()));
+        runUntilIdle();
+        EXPECT_TRUE(log_.contains("_lockButtonUp:fromSource:")) << "the lock button at 0";
+        advance(4.9);
+        EXPECT_TRUE(backlight->screenIsOn()) << "awake at 2 s";
+        EXPECT_EQ(hearth()->testReports().size(), reportsBefore);
+        const double before = FNClock::current().uptime();
+        advance(0.2);
+        EXPECT_EQ(log_.contains("Killing com.varnel.camera so that the launch test may begin"), runningBefore);
+        EXPECT_GE(FNClock::current().uptime() - before, runningBefore ? 3.0 : 0.2) << "the main thread is held only after a kill";
+        EXPECT_LT(FNClock::current().uptime() - before, runningBefore ? 3.3 : 0.3);
+        ASSERT_EQ(hearth()->testReports().size(), reportsBefore + 1);
+        EXPECT_EQ(hearth()->testReports().back().kind, "startedIP");
+        EXPECT_EQ(hearth()->testReports().back().test, test);
+        EXPECT_FALSE(hearth()->performanceTestState().forTesting);
+        waitFor([&] { return cameraApp()->isRunning() && cameraApp()->pid() != pidBefore; });
+        runTransitions();
+    }
 }
 
 } // namespace

@@ -7,12 +7,21 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
 #include "core/HTLumenFeatureSwitches.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconController.h"
+#include "homescreen/root/HTSearchViewController.h"
+#include "support/HTDemoDevice.h"
+#include "searchui/LMUISearchHeader.h"
+#include "searchui/LMUISearchViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "testrecipes/HTApplicationTestingManager.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWDevice.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWModalView.h"
+#include "toolkit/PWScrollView.h"
+#include "toolkit/PWTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +161,137 @@ TEST_F(HTSurfacePerformanceTestShellTest, LumenSwipeLeftEndsOnTheSearchPage)
     runToEnd("LumenSwipeLeft");
     EXPECT_EQ(reports(), (std::vector<std::string>{"started LumenSwipeLeft", "finished LumenSwipeLeft"}));
     EXPECT_EQ(icons->currentIconListIndex(), 0) << "the teardown";
+}
+
+// Pulled down, search gives the field the keyboard: the test measures to the keyboard's coming
+// ("keyboardWillShow" inside it) and ends once it is up; a second later search goes away.
+TEST_F(HTSurfacePerformanceTestShellTest, LumenPulldownEndsWhenTheKeyboardIsUp)
+{
+    auto icons = HTIconController::sharedInstance();
+    icons->scrollToIconListAtIndexAnimate(1, false);
+    ASSERT_TRUE(hearth()->runTest("LumenPulldown", FNValue::dictionary()));
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+    waitFor([this] { return !hearth()->isRunningTest(); });
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started LumenPulldown", "startedSubTest LumenPulldown keyboardWillShow",
+                                                   "finishedSubTest LumenPulldown keyboardWillShow", "finished LumenPulldown"}));
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
+    EXPECT_TRUE(icons->isShowingSearch());
+    advance(0.9);
+    EXPECT_TRUE(icons->isShowingSearch()) << "a second after the measurement";
+    advance(2.0);
+    runTransitions();
+    EXPECT_FALSE(icons->isShowingSearch()) << "the teardown";
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+}
+
+// Search left of the first page, typed into once the keyboard is up: "SearchResulWillShow" runs
+// from the typing to the results' loading, inside the test; the teardown empties the field and
+// puts search away.
+TEST_F(HTSurfacePerformanceTestShellTest, LumenSearchMeasuresTypingToResults)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto search = LMUISearchViewController::sharedInstance();
+    std::vector<std::string> resultsWhenLoaded;
+    auto loaded = FNNotificationCenter::defaultCenter()->addObserverForName(
+        LMUISearchResultDidLoadNotification, nullptr, nullptr,
+        [&resultsWhenLoaded, search](const auto&) { resultsWhenLoaded = search->resultIdentifiers(); });
+    ASSERT_TRUE(hearth()->runTest("LumenSearch", FNValue::dictionary({{"SearchText", "Notes"}})));
+    waitFor([this] { return !hearth()->testReports().empty() && !hearth()->isRunningTest(); });
+    loaded->invalidate();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started LumenSearch", "startedSubTest LumenSearch SearchResulWillShow",
+                                                   "finishedSubTest LumenSearch SearchResulWillShow", "finished LumenSearch"}));
+    EXPECT_EQ(resultsWhenLoaded, (std::vector<std::string>{kNotes}));
+    advance(1.0);
+    runTransitions();
+    EXPECT_EQ(search->searchHeader()->searchField()->text(), "");
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+}
+
+// The results' list is swept by the harness's scroll test 4 s after the return key has loaded
+// them; the list's test reports the start and the end.
+TEST_F(HTSurfacePerformanceTestShellTest, LumenScrollSearchResultsSweepsTheResults)
+{
+    ASSERT_TRUE(hearth()->runTest("LumenScrollSearchResults", FNValue::dictionary({{"SearchText", "a"}, {"iterations", 2}, {"delta", 40}})));
+    waitFor([this] { return reports().size() >= 2; });
+    EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "the return key put it away";
+    auto list = LMUISearchViewController::sharedInstance()->searchTableView();
+    advance(3.9);
+    EXPECT_FALSE(list->isRunningScrollTest());
+    advance(0.2);
+    EXPECT_TRUE(list->isRunningScrollTest() || hearth()->testReports().back().kind == "finished");
+    waitFor([this] { return !hearth()->isRunningTest(); });
+    EXPECT_EQ(reports(), (std::vector<std::string>{"startedSubTest LumenScrollSearchResults SearchResulWillShow",
+                                                   "finishedSubTest LumenScrollSearchResults SearchResulWillShow",
+                                                   "started LumenScrollSearchResults", "finished LumenScrollSearchResults"}));
+}
+
+// The notification centre's scroll tests: hidden, the centre shows first and its page's table is
+// swept 2 s later; the end puts the centre away. Asked to scroll with the widgets, the test first
+// turns every widget on; with none to turn on (the demo phone's Today page has none) it fails at
+// once and the centre stays away.
+TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterScrollTestsSweepAPageAndPutTheCentreAway)
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    struct Case {
+        const char* name;
+        bool useAAGView;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"NotificationCenterScrollNotifications", false,
+         {"started NotificationCenterScrollNotifications", "finished NotificationCenterScrollNotifications"}},
+        {"NotificationCenterScrollToday", false, {"started NotificationCenterScrollToday", "finished NotificationCenterScrollToday"}},
+        {"NotificationCenterScrollToday", true, {"failed NotificationCenterScrollToday"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.useAAGView ? " with the widgets" : ""));
+        const std::size_t before = reports().size();
+        ASSERT_TRUE(hearth()->runTest(c.name, FNValue::dictionary({{"useAAGView", c.useAAGView}, {"iterations", 1}, {"delta", 30}})));
+        runUntilIdle();
+        EXPECT_EQ(centre->isVisible(), !c.useAAGView) << "shown at once, swept 2 s later";
+        waitFor([this, before, &c] { return reports().size() >= before + c.reports.size() && !hearth()->isRunningTest(); });
+        advance(1.0);
+        runTransitions();
+        const std::vector<std::string> all = reports();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + long(before), all.end()), c.reports);
+        EXPECT_FALSE(centre->isVisible()) << "the end puts it away";
+        EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+    }
+    EXPECT_TRUE(log_.contains("Failed to enable all widgets"));
+}
+
+// The widget-launch test loads the test widget cold; a device without it still starts and ends
+// the test, the widget never made visible.
+TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterWidgetLaunchEndsWithoutTheWidget)
+{
+    ASSERT_TRUE(hearth()->runTest("NotificationCenterWidgetLaunch", FNValue::dictionary()));
+    for (int second = 0; second < 12 && hearth()->testReports().size() < 2; ++second)
+        advance(1);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started NotificationCenterWidgetLaunch", "finished NotificationCenterWidgetLaunch"}));
+}
+
+// A phone of the generation without the search page left of the first page.
+class HTNoSearchPagePerformanceTestShellTest : public HTSurfacePerformanceTestShellTest {
+protected:
+    void SetUp() override
+    {
+        DQSetAnswerForTesting("q9-chip", true);
+        HTSurfacePerformanceTestShellTest::SetUp();
+    }
+};
+
+// There the swipe to search fails at once, saying why, and the pages stay where they are.
+TEST_F(HTNoSearchPagePerformanceTestShellTest, LumenSwipeLeftFailsWithoutTheSearchPage)
+{
+    ASSERT_FALSE(HTLumenOnMinusPageEnabled());
+    ASSERT_TRUE(hearth()->runTest("LumenSwipeLeft", FNValue::dictionary()));
+    runTransitions();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started LumenSwipeLeft", "failed LumenSwipeLeft"}));
+    ASSERT_FALSE(hearth()->testReports().empty());
+    EXPECT_EQ(hearth()->testReports().back().results["failure"].stringValue(), "Lumen on -1 not supported on this device.");
+    EXPECT_EQ(HTIconController::sharedInstance()->currentIconListIndex(), 0);
+    EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
 }
 
 // The demo tablet at rest on its home screen: it turns, and its first page holds a folder.

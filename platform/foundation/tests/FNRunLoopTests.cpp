@@ -271,3 +271,20 @@ TEST(FNRunLoopThreads, BackgroundLoopRunsUntilStopped)
     thread.join();
     EXPECT_EQ(performed.load(), 1);
 }
+
+// A blocked thread runs nothing while it waits: on the virtual clock the time passes at once, and
+// a timer that fell due meanwhile fires only when the run loop turns again.
+TEST(FNClockBlocking, ABlockedMainThreadMovesTheVirtualClockAndRunsNothing)
+{
+    FNVirtualClockScope clock;
+    bool fired = false;
+    auto timer = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(1.0, false, [&fired](FNTimer&) { fired = true; });
+    const double start = FNClock::current().uptime();
+    FNClock::current().blockCallingThread(3.0);
+    EXPECT_DOUBLE_EQ(FNClock::current().uptime() - start, 3.0);
+    EXPECT_FALSE(fired);
+    FNClock::current().blockCallingThread(-1.0);
+    EXPECT_DOUBLE_EQ(FNClock::current().uptime() - start, 3.0) << "a negative wait is none";
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_TRUE(fired);
+}

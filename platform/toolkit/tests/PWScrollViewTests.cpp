@@ -4,6 +4,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -383,4 +385,95 @@ TEST_F(PWScrollViewTest, DragOffsetHookReplacesOffsetsAndSpeed)
                     {0, Action::Up, {250, 200}}});
     EXPECT_EQ(adjuster->liftVelocity.x, 1234);
     FNRunLoopTesting::advanceTimeForTesting(3);
+}
+
+namespace {
+
+// A 200-point-tall list of 500 points of content, the harness recording what the scroll test
+// reports.
+class PWScrollViewScrollTestTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PWApplication::setSharedApplication(application_);
+        list_->setContentSize({320, 500});
+        list_->setDelegate(recorder_);
+    }
+    void TearDown() override { PWApplication::setSharedApplication(nullptr); }
+    std::vector<std::string> reports() const
+    {
+        std::vector<std::string> lines;
+        for (const PWTestReport& report : application_->testReports())
+            lines.push_back(report.kind + " " + report.test);
+        return lines;
+    }
+
+    FNVirtualClockScope clock_;
+    std::shared_ptr<PWApplication> application_ = std::make_shared<PWApplication>();
+    std::shared_ptr<PWScrollView> list_ = std::make_shared<PWScrollView>(FNRect::make(0, 0, 320, 200));
+    std::shared_ptr<ScrollRecorder> recorder_ = std::make_shared<ScrollRecorder>();
+};
+
+} // namespace
+
+// Each sweep goes from the top to the end of the content and back, a delta a frame; the test is
+// reported started at once and finished back at the top after the last sweep, never beyond the
+// content on the way.
+TEST_F(PWScrollViewScrollTestTest, SweepsTheContentAndReportsBothEnds)
+{
+    list_->setContentOffset({0, 120});
+    list_->_performScrollTestIterationsDelta("ScrollList", 2, 50);
+    EXPECT_EQ(list_->contentOffset().y, 0) << "it starts at the top";
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started ScrollList"}));
+    double deepest = 0;
+    int frames = 0;
+    while (list_->isRunningScrollTest() && frames < 1000) {
+        FNRunLoopTesting::advanceTimeForTesting(PWScrollView::kFrameInterval);
+        deepest = std::max(deepest, list_->contentOffset().y);
+        ++frames;
+    }
+    EXPECT_EQ(deepest, 300) << "to the end of the content, no further";
+    // 300 points down and back at 50 a frame, twice.
+    EXPECT_NEAR(frames, 24, 1);
+    EXPECT_EQ(list_->contentOffset().y, 0);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started ScrollList", "finished ScrollList"}));
+    EXPECT_GE(recorder_->scrolls, 24);
+}
+
+// Arguments that could not end a sweep still end in bounded time: no delta moves by a default
+// step, no iterations ends at once, content shorter than the list counts each sweep at the top;
+// a test the harness already runs is not reported started again, and a new test replaces one
+// under way.
+TEST_F(PWScrollViewScrollTestTest, OddArgumentsStillEnd)
+{
+    struct Case {
+        const char* name;
+        double contentHeight;
+        long iterations;
+        long delta;
+    } cases[] = {
+        {"no delta", 500, 1, 0},
+        {"negative delta", 500, 1, -40},
+        {"no iterations", 500, 0, 10},
+        {"nothing to scroll", 100, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->setContentSize({320, c.contentHeight});
+        list_->_performScrollTestIterationsDelta(c.name, c.iterations, c.delta);
+        FNRunLoopTesting::advanceTimeForTesting(5);
+        EXPECT_FALSE(list_->isRunningScrollTest());
+        EXPECT_EQ(reports().back(), std::string("finished ") + c.name);
+        EXPECT_EQ(list_->contentOffset().y, 0);
+    }
+
+    list_->setContentSize({320, 500});
+    application_->startedTest("Measured");
+    list_->_performScrollTestIterationsDelta("Measured", 1, 10);
+    list_->_performScrollTestIterationsDelta("Replacing", 1, 10);
+    FNRunLoopTesting::advanceTimeForTesting(5);
+    const auto lines = reports();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "started Measured"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "finished Measured"), 0) << "replaced before it ended";
+    EXPECT_EQ(lines.back(), "finished Replacing");
 }
