@@ -167,10 +167,15 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
             },
             [manifest] { manifest->archive(); });
     }
+    // Both notes in one write: a first boot writes every application's store, and each write is
+    // made durable before the next.
+    FNValue::Dictionary notes;
     if (!storedSequence.isNumber() || std::uint64_t(storedSequence.integerValue(0)) != current)
-        dataStore_->setObjectForKey(FNValue(static_cast<long long>(current)), kLaunchImageLastSequenceNumberKey);
+        notes[kLaunchImageLastSequenceNumberKey] = FNValue(static_cast<long long>(current));
     if (!storedVersion.isNumber() || storedVersion.integerValue(0) != kLaunchImageIngestorVersion)
-        dataStore_->setObjectForKey(FNValue(static_cast<long long>(kLaunchImageIngestorVersion)), kLaunchImageLastIngestorVersionKey);
+        notes[kLaunchImageLastIngestorVersionKey] = FNValue(static_cast<long long>(kLaunchImageIngestorVersion));
+    if (!notes.empty())
+        dataStore_->setObjectsForKeys(notes);
 }
 
 void HTApplication::resetLaunchImageIngestionStatus() const
@@ -178,8 +183,8 @@ void HTApplication::resetLaunchImageIngestionStatus() const
     if (!info_ || info_->usesFramekeep() || !dataStore_)
         return;
     launchImageLog(FNFormat("[.png ingestor] [%@] Resetting ingestion status.", bundleIdentifier_));
-    dataStore_->removeObjectForKey(kLaunchImageLastSequenceNumberKey);
-    dataStore_->removeObjectForKey(kLaunchImageLastIngestorVersionKey);
+    dataStore_->setObjectsForKeys(
+        {{kLaunchImageLastSequenceNumberKey, FNValue()}, {kLaunchImageLastIngestorVersionKey, FNValue()}});
 }
 
 void HTApplication::purgeLaunchImagesInSnapshotManifest()

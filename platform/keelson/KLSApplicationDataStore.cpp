@@ -128,22 +128,37 @@ FNValue KLSApplicationDataStore::safeObjectForKeyOfType(std::string_view key, FN
 
 bool KLSApplicationDataStore::setObjectForKey(const FNValue& value, const std::string& key)
 {
-    if (value.isNull()) {
-        removeObjectForKey(key);
-        return true;
-    }
-    if (!isPropertyListValue(value)) {
-        FNLogError("Application data store %@ refuses the value for the key %@: it is not a property list",
-                   bundleIdentifier_, key);
+    return setObjectsForKeys({{key, value}});
+}
+
+bool KLSApplicationDataStore::setObjectsForKeys(const FNValue::Dictionary& values)
+{
+    bool refused = false;
+    for (const auto& [key, value] : values)
+        if (!value.isNull() && !isPropertyListValue(value)) {
+            FNLogError("Application data store %@ refuses the value for the key %@: it is not a property list",
+                       bundleIdentifier_, key);
+            refused = true;
+        }
+    if (refused)
         return false;
-    }
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    FNValue& stored = values_[key];
-    if (stored == value)
-        return true;
-    stored = value;
-    writeFile();
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        if (value.isNull()) {
+            changed = values_.erase(key) > 0 || changed;
+            continue;
+        }
+        auto [stored, added] = values_.try_emplace(key, value);
+        if (!added && stored->second != value) {
+            stored->second = value;
+            added = true;
+        }
+        changed = added || changed;
+    }
+    if (changed)
+        writeFile();
     return true;
 }
 

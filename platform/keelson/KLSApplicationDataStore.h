@@ -44,6 +44,10 @@ public:
     // Keeps a property-list value (null removes the key) and writes the file; a value that holds
     // an object reference is refused with a log line. Answers whether the value is kept.
     bool setObjectForKey(const FNValue& value, const std::string& key);
+    // Keeps every value of the table the same way (null removes its key) in one write of the file,
+    // so the file never holds some of them without the others. A table with any value that is no
+    // property list changes nothing and answers false.
+    bool setObjectsForKeys(const FNValue::Dictionary& values);
     void removeObjectForKey(const std::string& key);
     // Every key with its value.
     FNValue dictionaryRepresentation() const;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -334,7 +336,10 @@ void PWStatusBar::didMoveToWindow()
         redraw();
 }
 
-struct PWStatusBar::DrawnLook {
+namespace {
+
+// What a bar's pictures were drawn from, and the pictures.
+struct StatusBarLook {
     FNSize size;
     double scale = 0;
     PWStatusBarData data{};
@@ -343,7 +348,59 @@ struct PWStatusBar::DrawnLook {
     std::shared_ptr<GXImage> image;
     std::shared_ptr<GXImage> timeImage;
     FNRect timeFrame;
+
+    bool drawsTheSameAs(const StatusBarLook& other) const
+    {
+        return size == other.size && scale == other.scale && style == other.style && color == other.color &&
+               std::memcmp(&data, &other.data, sizeof data) == 0;
+    }
 };
+
+// The looks bars drew last, whichever bar drew them: a bar made for a moment (a launch's zoom, a
+// snapshot) shows the record the bars already up show, and takes their pictures instead of
+// drawing them anew. Drawn pictures are never changed once made, so they can be shared.
+class SharedLooks {
+public:
+    static SharedLooks& shared()
+    {
+        static SharedLooks looks;
+        static const FNProcessStateReset kReset([] { looks.clear(); });
+        return looks;
+    }
+
+    std::optional<StatusBarLook> lookDrawingTheSameAs(const StatusBarLook& wanted) const
+    {
+        std::lock_guard lock(mutex_);
+        for (const StatusBarLook& look : looks_)
+            if (look.drawsTheSameAs(wanted))
+                return look;
+        return std::nullopt;
+    }
+
+    void add(StatusBarLook look)
+    {
+        std::lock_guard lock(mutex_);
+        looks_.push_front(std::move(look));
+        if (looks_.size() > kKept)
+            looks_.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        looks_.clear();
+    }
+
+    mutable std::mutex mutex_;
+    std::deque<StatusBarLook> looks_;
+};
+
+} // namespace
+
+struct PWStatusBar::DrawnLook : StatusBarLook {};
 
 void PWStatusBar::redraw()
 {
@@ -355,21 +412,30 @@ void PWStatusBar::redraw()
                               .value_or(GXColor{1, 1, 1, 1});
     // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
     // else has changed it since.
-    if (drawn_ && drawn_->size == size && drawn_->scale == scale && drawn_->style == style && drawn_->color == color &&
-        std::memcmp(&drawn_->data, &data, sizeof data) == 0 && layer()->contents() == drawn_->image &&
+    StatusBarLook wanted;
+    wanted.size = size;
+    wanted.scale = scale;
+    wanted.data = data;
+    wanted.style = style;
+    wanted.color = color;
+    if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == drawn_->image &&
         timeView()->layer()->contents() == drawn_->timeImage && timeView()->frame() == drawn_->timeFrame)
         return;
     if (!drawn_)
         drawn_ = std::make_unique<DrawnLook>();
-    drawn_->size = size;
-    drawn_->scale = scale;
-    drawn_->data = data;
-    drawn_->style = style;
-    drawn_->color = color;
+    if (std::optional<StatusBarLook> shared = SharedLooks::shared().lookDrawingTheSameAs(wanted)) {
+        static_cast<StatusBarLook&>(*drawn_) = std::move(*shared);
+        layer()->setContents(drawn_->image);
+        timeView()->layer()->setContents(drawn_->timeImage);
+        timeView()->setFrame(drawn_->timeFrame);
+        return;
+    }
     drawLook(size, scale, data, style, color);
-    drawn_->image = layer()->contents();
-    drawn_->timeImage = timeView()->layer()->contents();
-    drawn_->timeFrame = timeView()->frame();
+    wanted.image = layer()->contents();
+    wanted.timeImage = timeView()->layer()->contents();
+    wanted.timeFrame = timeView()->frame();
+    static_cast<StatusBarLook&>(*drawn_) = wanted;
+    SharedLooks::shared().add(std::move(wanted));
 }
 
 void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style,

@@ -104,6 +104,31 @@ TEST_F(KLSApplicationDataStoreTest, RefusesValuesThatAreNoPropertyLists)
     EXPECT_EQ(reopened("com.example.notes")->objectForKey("key"), FNValue("kept"));
 }
 
+// A table of values is kept in one write: the file it replaces holds every earlier value and
+// none of the new ones. A table with a value that is no property list changes nothing, and one
+// that changes nothing writes nothing.
+TEST_F(KLSApplicationDataStoreTest, TableOfValuesIsKeptInOneWrite)
+{
+    const std::string file = fileOf("com.example.notes");
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    ASSERT_TRUE(store->setObjectsForKeys({{"sequence", 1}, {"version", 4}, {"gone", "soon"}}));
+    EXPECT_FALSE(device.exists(file + ".previous")) << "the first write replaces no file";
+    ASSERT_TRUE(store->setObjectsForKeys({{"sequence", 2}, {"version", 5}, {"gone", FNValue()}}));
+
+    const FNValue object = FNValueWithObject(std::make_shared<FNObject>());
+    EXPECT_FALSE(store->setObjectsForKeys({{"sequence", 9}, {"bad", object}}));
+    EXPECT_EQ(log.countContaining("refuses the value for the key bad"), 1u);
+    EXPECT_EQ(store->objectForKey("sequence"), FNValue(2));
+    EXPECT_TRUE(store->setObjectsForKeys({{"sequence", 2}, {"version", 5}, {"absent", FNValue()}}));
+    EXPECT_EQ(reopened("com.example.notes")->dictionaryRepresentation(),
+              FNValue::dictionary({{"sequence", 2}, {"version", 5}}));
+
+    // The file the table replaced, read when the newest is damaged, is the whole earlier table.
+    device.write(file, "damaged");
+    EXPECT_EQ(reopened("com.example.notes")->dictionaryRepresentation(),
+              FNValue::dictionary({{"sequence", 1}, {"version", 4}, {"gone", "soon"}}));
+}
+
 // An identifier that could name a file outside the store directory, or a hidden one, gets no
 // store; nothing is written anywhere.
 TEST_F(KLSApplicationDataStoreTest, RefusesIdentifiersThatCannotNameAFile)
