@@ -16,6 +16,10 @@
 #include "groundwork/GWAuditToken.h"
 #include "stagehand/SHProcessManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 // Where our own internal software is installed.
@@ -100,8 +104,18 @@ bool HTNotificationCenterWidgetController::listenerShouldAcceptNewConnection(con
         auto controller = weak.lock();
         if (!controller)
             return;
-        std::lock_guard lock(controller->connectionsMutex_);
-        std::erase_if(controller->connections_, [&](const auto& held) { return held == weakConnection.lock() || !held->isValid(); });
+        // The ended connections are let go after the lock: the last reference to one joins its
+        // queue, whose own invalidation may be waiting for the lock.
+        std::vector<std::shared_ptr<FNIPCConnection>> ended;
+        {
+            std::lock_guard lock(controller->connectionsMutex_);
+            const auto invalidated = weakConnection.lock();
+            auto& held = controller->connections_;
+            const auto kept = std::stable_partition(held.begin(), held.end(),
+                                                    [&](const auto& each) { return each != invalidated && each->isValid(); });
+            std::move(kept, held.end(), std::back_inserter(ended));
+            held.erase(kept, held.end());
+        }
     });
     {
         std::lock_guard lock(connectionsMutex_);
