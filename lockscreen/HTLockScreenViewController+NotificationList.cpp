@@ -5,6 +5,7 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 // Below the clock and the date.
 constexpr double kNotificationListGapBelowDate = 56;
+constexpr double kNotificationListUnderlayFadeDuration = 0.15;
+constexpr const char* kNotificationListUnderlayRequester = "NotificationList";
+constexpr const char* kNotificationListBannersRequester = "HTNotificationListBannersEnabled";
 
 // What the list asks of the lock screen, answered for the lock screen that owns it.
 class HTLockScreenNotificationListHost : public HTLockScreenNotificationListDelegate {
@@ -25,9 +29,13 @@ public:
         if (visible == visible_)
             return;
         visible_ = visible;
-        FNNotificationCenter::defaultCenter()->postNotificationName(
-            visible ? HTLockScreenNotificationListDidAppearNotification : HTLockScreenNotificationListDidDisappearNotification,
-            owner_.lock());
+        if (const auto owner = owner_.lock())
+            owner->notificationListBecomingVisible(visible);
+    }
+    void bannerEnablementChanged() override
+    {
+        if (const auto owner = owner_.lock())
+            owner->bannerEnablementChanged();
     }
     void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item) override
     {
@@ -115,6 +123,40 @@ void HTLockScreenViewController::_removeNotificationList()
     notificationListController_.reset();
     notificationListHost_.reset();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenViewControllerCanHandleAlertsNotification, shared_from_this());
+}
+
+void HTLockScreenViewController::notificationListBecomingVisible(bool visible)
+{
+    if (pluginController_)
+        pluginController_->setLockScreenHasNotifications(visible);
+    // Banners, a plug-in that hides the list or the welcome screen keep the list out of sight.
+    if (visible && ((notificationListController_ && notificationListController_->isUsingBanners()) ||
+                    (pluginController_ && pluginController_->activePluginHidesNotificationList()) || stewardController_))
+        return;
+    const auto self = shared_from_this();
+    const auto view = lockScreenView();
+    PWView::animateWithDurationAnimations(kNotificationListUnderlayFadeDuration, [&] {
+        if (visible) {
+            if (view)
+                view->_addLockContentUnderlayWithRequester(kNotificationListUnderlayRequester);
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenNotificationListDidAppearNotification, self);
+        } else {
+            if (view)
+                view->_removeLockContentUnderlayWithRequester(kNotificationListUnderlayRequester);
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenNotificationListDidDisappearNotification, self);
+        }
+    });
+    _updateLegibility();
+    _evaluateLockUIForActiveCalls();
+}
+
+void HTLockScreenViewController::bannerEnablementChanged()
+{
+    // Banners take the place of the list's rows.
+    if (const auto view = lockScreenView())
+        view->setNotificationsHiddenForRequester(notificationListController_ && notificationListController_->isUsingBanners(),
+                                                 kNotificationListBannersRequester);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTDisplayBannerSuppressionChangedNotification, shared_from_this());
 }
 
 bool HTLockScreenViewController::hasNotifications() const

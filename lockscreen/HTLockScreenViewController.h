@@ -56,6 +56,9 @@ inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotificati
 inline constexpr const char* HTLockScreenHidingPasscodeViewDuringCallChangedNotification =
     "HTLockScreenHidingPasscodeViewDuringCallChangedNotification";
 
+// Posted (object: the lock screen) when its list starts or stops showing banners in place of rows.
+inline constexpr const char* HTDisplayBannerSuppressionChangedNotification = "HTDisplayBannerSuppressionChangedNotification";
+
 // The lock screen's controller: the alert the workspace shows while the user interface is
 // locked. Each showing loads a fresh lock-screen view and puts its components into it in a fixed
 // order (passcode view, countdown, clock, status text), and takes them out again when the lock
@@ -344,6 +347,9 @@ public:
     void _removeNotificationList();
     // Whether the list shows anything: the unlock then lets it animate away itself.
     bool hasNotifications() const;
+    // The list became visible or empty, or switched between its rows and banners.
+    void notificationListBecomingVisible(bool visible);
+    void bannerEnablementChanged();
 
     // The one arbiter of the lock screen's taps, presses and pans, made with the display.
     const std::shared_ptr<HTLockScreenHintManager>& hintManager() const { return hintManager_; }

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertTestItem.h"
 #include "core/HTPluginManager.h"
+#include "foundation/FNNotificationCenter.h"
 #include "support/HTTestPlugins.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
@@ -99,4 +100,50 @@ TEST_F(HTLockScreenPluginsShellTest, APluginHidingNotificationsPendsAlertItems)
     const auto pending = lockScreen()->modalAlertController()->allPendingAlertItems();
     EXPECT_TRUE(std::find(pending.begin(), pending.end(), item) != pending.end());
     EXPECT_FALSE(list()->hasAlertItem(item));
+}
+
+// A plug-in that asks for banners (behaviour 3) hides the list's rows while it is active, and
+// each switch between rows and banners is told once.
+TEST_F(HTLockScreenPluginsShellTest, APluginUsingBannersHidesTheRows)
+{
+    addPlugin("Banners", true, 3);
+    lock();
+    int told = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTDisplayBannerSuppressionChangedNotification, nullptr, nullptr, [&told](const auto&) { ++told; });
+    auto view = lockScreen()->lockScreenView();
+    ASSERT_FALSE(view->notificationsViewHidden());
+
+    enable("Banners");
+    EXPECT_TRUE(list()->isUsingBanners());
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_EQ(told, 1);
+    disable("Banners");
+    EXPECT_FALSE(list()->isUsingBanners());
+    EXPECT_FALSE(view->notificationsViewHidden());
+    EXPECT_EQ(told, 2);
+}
+
+// A list that shows its first row puts an underlay under the lock content and tells the plug-in
+// controller; emptied, it takes the underlay away again.
+TEST_F(HTLockScreenPluginsShellTest, TheListsFirstRowBringsItsUnderlay)
+{
+    lock();
+    int appeared = 0, disappeared = 0;
+    auto center = FNNotificationCenter::defaultCenter();
+    auto shown = center->addObserverForName(HTLockScreenNotificationListDidAppearNotification, nullptr, nullptr,
+                                            [&appeared](const auto&) { ++appeared; });
+    auto gone = center->addObserverForName(HTLockScreenNotificationListDidDisappearNotification, nullptr, nullptr,
+                                           [&disappeared](const auto&) { ++disappeared; });
+    auto view = lockScreen()->lockScreenView();
+    auto first = bulletin("first");
+    publish(first);
+    EXPECT_EQ(appeared, 1);
+    EXPECT_TRUE(lockScreen()->pluginController()->lockScreenHasNotifications());
+    EXPECT_TRUE(view->_hasLockContentUnderlayRequesterOtherThanRequester("Other"));
+    ASSERT_TRUE(POServer::sharedInstance()->withdrawBulletinWithID(first->bulletinID()));
+    runUntilIdle();
+    EXPECT_EQ(disappeared, 1);
+    EXPECT_FALSE(lockScreen()->pluginController()->lockScreenHasNotifications());
+    EXPECT_FALSE(view->_hasLockContentUnderlayRequesterOtherThanRequester("Other"));
 }
