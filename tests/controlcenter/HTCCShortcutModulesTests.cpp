@@ -17,11 +17,14 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "photolibrary/PQPhotoLibrary.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
@@ -32,6 +35,7 @@
 #include "workspace/HTWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +414,67 @@ TEST_F(HTCCQuickLaunchRowTest, RecordingNeedsDisplayMirroring)
     module->toggleState();
     EXPECT_FALSE(module->isRecording());
     module->deactivate();
+}
+
+namespace {
+
+// The demo phone with the passcode "1234", unlocked once with it and locked again by the lock
+// button, its keys gone, its screen lit by the home button: the control centre may show over the lock screen.
+class HTCCQuickLaunchLockedTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        boot();
+        runTransitions();
+        auto locks = HTLockScreenManager::sharedInstance();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
+        locks->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(0x0C, 0x30, "main");
+        advance(0.1);
+        input.injectButtonUp(0x0C, 0x30, "main");
+        advance(1);
+        runTransitions();
+        // The device's keys go some time after the screen is locked.
+        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+        runUntilIdle();
+        HTClickHomeButton();
+        runTransitions();
+        ASSERT_TRUE(locks->isUILocked());
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    }
+};
+
+} // namespace
+
+// Passcode-locked, a shortcut's tap shows no application past the passcode: the panel goes and
+// the lock screen stays, the device still locked.
+TEST_F(HTCCQuickLaunchLockedTest, TapShowsNoApplicationPastThePasscode)
+{
+    auto controls = HTControlCenterController::sharedInstance();
+    controls->presentAnimated(true);
+    advance(0.4);
+    runUntilIdle();
+    ASSERT_TRUE(controls->isPresented());
+    controls->_controlCenterWindow()->layoutBelowIfNeeded();
+    auto row = std::dynamic_pointer_cast<HTCCQuickLaunchSectionController>(controls->viewController()->contentView()->quickLaunchSection());
+    ASSERT_TRUE(row);
+    std::shared_ptr<HTControlCenterButton> calculator;
+    for (const auto& view : row->layoutView()->buttons())
+        if (auto shown = std::dynamic_pointer_cast<HTControlCenterButton>(view); shown->identifier() == "com.varnel.calculator")
+            calculator = shown;
+    ASSERT_TRUE(calculator);
+    const FNRect frame = controls->_controlCenterWindow()->convertRectFromView(calculator->bounds(), calculator.get());
+    PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+    runTransitions();
+    advance(1);
+    runTransitions();
+
+    auto locks = HTLockScreenManager::sharedInstance();
+    EXPECT_TRUE(locks->isUILocked());
+    EXPECT_FALSE(HTWorkspaceCurrentApplication()) << "nothing comes up past the passcode";
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_TRUE(HTRenderScreenToTestImage("control-centre-shortcut-passcode-locked", 2));
 }
