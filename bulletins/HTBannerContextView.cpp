@@ -59,7 +59,7 @@ void HTBannerContextView::_addViews(long backdropStyle)
 {
     grabberView_ = std::make_shared<PWView>(FNRect::make(0, 0, kGrabberWidth, kGrabberHeight));
     grabberView_->layer()->setCornerRadius(2);
-    grabberView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.75, 1.0));
+    grabberView_->setBackgroundColor(_defaultGrabberColor());
     addSubview(grabberView_);
     contentContainerView_ = std::make_shared<PWView>(frame());
     addSubview(contentContainerView_);
@@ -342,6 +342,37 @@ void HTBannerContextView::setAccessoryView(const std::shared_ptr<PWView>& view)
 }
 
 void HTBannerContextView::setGrabberVisible(bool visible) { grabberView_->setHidden(!visible); }
+
+std::shared_ptr<PWColor> HTBannerContextView::_defaultGrabberColor()
+{
+    return PWColor::colorWithWhiteAlpha(0.75, 1.0);
+}
+
+std::shared_ptr<PWColor> HTBannerContextView::defaultColorForElement(int element) const
+{
+    if (element == HTVibrantBannerElementGrabber)
+        return _defaultGrabberColor();
+    auto vibrant = dynamic_cast<const HTVibrantBannerView*>(contentView_.get());
+    return vibrant ? vibrant->defaultColorForElement(element) : nullptr;
+}
+
+std::shared_ptr<PWColor> HTBannerContextView::colorForElement(int element) const
+{
+    if (element == HTVibrantBannerElementGrabber)
+        return std::dynamic_pointer_cast<PWImageView>(grabberView_) ? nullptr : grabberView_->backgroundColor();
+    auto vibrant = dynamic_cast<const HTVibrantBannerView*>(contentView_.get());
+    return vibrant ? vibrant->colorForElement(element) : nullptr;
+}
+
+void HTBannerContextView::setColorForElement(const std::shared_ptr<PWColor>& color, int element)
+{
+    if (element == HTVibrantBannerElementGrabber) {
+        grabberView_->setBackgroundColor(color);
+        return;
+    }
+    if (auto vibrant = dynamic_cast<HTVibrantBannerView*>(contentView_.get()))
+        vibrant->setColorForElement(color, element);
+}
 
 void HTBannerContextView::setSeparatorVisible(bool visible) { separatorView_->setHidden(!visible); }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "bulletins/HTVibrantBannerView.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
+
+class PWColor;
 
 class HTBannerViewCallbackManager;
 class HTUIBannerContext;
@@ -15,7 +18,7 @@ class _PWBackdropView;
 // pull-down area. It knows its minimum and maximum heights, reports how far it is pulled down,
 // fades its furniture with that fraction, slides new content in when the context changes, and
 // passes the appear and dismiss notes on to the sources. Main thread only.
-class HTBannerContextView : public PWView {
+class HTBannerContextView : public PWView, public HTVibrantBannerView {
 public:
     static constexpr double kReplaceDuration = 0.375;
     static constexpr double kGrabberWidth = 37;
@@ -34,6 +37,12 @@ public:
     const std::shared_ptr<PWView>& bannerView() const { return contentView_; }
     void setBannerContextWithReplaceReason(const std::shared_ptr<HTUIBannerContext>& context, int reason);
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    // The grabber's colours are the chrome's own; other elements' go to a content view that
+    // colours its elements, and are none otherwise.
+    static std::shared_ptr<PWColor> _defaultGrabberColor();
+    std::shared_ptr<PWColor> defaultColorForElement(int element) const override;
+    std::shared_ptr<PWColor> colorForElement(int element) const override;
+    void setColorForElement(const std::shared_ptr<PWColor>& color, int element) override;
 
     double minimumHeight();
     double maximumHeight() const;

@@ -78,9 +78,8 @@ void HTDefaultBannerView::_addViews()
     addSubview(textView_);
     // At full quality, unless the background's contrast is enhanced, the date blends into the
     // banner's backdrop as an overlay.
-    if (const auto& label = textView_->relevanceDateLabel();
-        label && HTGraphicsQuality() == 100 && !PWAccessibilityIsEnhanceBackgroundContrastEnabled()) {
-        label->setTextColor(PWColor::colorWithWhiteAlpha(0.85, 1));
+    if (const auto& label = textView_->relevanceDateLabel(); label && _relevanceDateBlendsIntoTheBackdrop()) {
+        label->setTextColor(_defaultRelevanceDateColor());
         label->setDrawsAsBackdropOverlayWithBlendMode(3);
     }
     if (auto attachment = viewSource_->attachmentImage()) {
@@ -88,6 +87,37 @@ void HTDefaultBannerView::_addViews()
         attachmentImageView_->setAlpha(_showAttachmentPreview() ? 1.0 : 0.0);
         addSubview(attachmentImageView_);
     }
+}
+
+bool HTDefaultBannerView::_relevanceDateBlendsIntoTheBackdrop()
+{
+    return HTGraphicsQuality() == 100 && !PWAccessibilityIsEnhanceBackgroundContrastEnabled();
+}
+
+std::shared_ptr<PWColor> HTDefaultBannerView::_defaultRelevanceDateColor()
+{
+    return PWColor::colorWithWhiteAlpha(0.85, 1);
+}
+
+std::shared_ptr<PWColor> HTDefaultBannerView::defaultColorForElement(int element) const
+{
+    return element == HTVibrantBannerElementRelevanceDate ? _defaultRelevanceDateColor() : nullptr;
+}
+
+std::shared_ptr<PWColor> HTDefaultBannerView::colorForElement(int element) const
+{
+    const auto label = textView_ ? textView_->relevanceDateLabel() : nullptr;
+    if (element != HTVibrantBannerElementRelevanceDate || !label || !_relevanceDateBlendsIntoTheBackdrop())
+        return nullptr;
+    return label->textColor();
+}
+
+void HTDefaultBannerView::setColorForElement(const std::shared_ptr<PWColor>& color, int element)
+{
+    if (element != HTVibrantBannerElementRelevanceDate || !textView_)
+        return;
+    if (const auto& label = textView_->relevanceDateLabel())
+        label->setTextColor(color);
 }
 
 bool HTDefaultBannerView::_showAttachmentPreview() const

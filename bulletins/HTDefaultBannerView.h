@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bulletins/HTVibrantBannerView.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -9,13 +10,14 @@ class HTDefaultBannerTextView;
 class HTDefaultBannerViewSource;
 class HTUIBannerContext;
 class HTUIBannerItem;
+class PWColor;
 class PWImageView;
 
 // The content of an ordinary bulletin banner: the application's small icon at the leading edge,
 // the banner text beside it, an attachment thumbnail at the trailing edge and, when given, a
 // secondary content view below the text. Pulling the banner down cross-fades from the message to
 // the hidden text and fades the thumbnail in. Main thread only.
-class HTDefaultBannerView : public PWView {
+class HTDefaultBannerView : public PWView, public HTVibrantBannerView {
 public:
     static constexpr double kTextInset = 31;
     static constexpr double kIconSize = 20;
@@ -42,12 +44,20 @@ public:
     FNRect _secondaryContentFrameForBounds(const FNRect& bounds) const;
     double _iconInsetY() const;
 
+    // The date's colour is the view's to hand out only while it blends into the backdrop (full
+    // graphics quality, the background's contrast not enhanced).
+    static std::shared_ptr<PWColor> _defaultRelevanceDateColor();
+    std::shared_ptr<PWColor> defaultColorForElement(int element) const override;
+    std::shared_ptr<PWColor> colorForElement(int element) const override;
+    void setColorForElement(const std::shared_ptr<PWColor>& color, int element) override;
+
     // PWView
     void layoutSubviews() override;
     FNSize sizeThatFits(FNSize size) const override;
 
 private:
     void _addViews();
+    static bool _relevanceDateBlendsIntoTheBackdrop();
     bool _showAttachmentPreview() const;
 
     std::shared_ptr<HTUIBannerContext> context_;

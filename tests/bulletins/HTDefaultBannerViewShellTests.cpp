@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "bulletins/HTBulletinBannerItem.h"
@@ -440,4 +441,41 @@ TEST_F(HTDefaultBannerViewShellTest, TheDateBlendsIntoTheBackdrop)
     EXPECT_EQ(date->backdropOverlayBlendMode(), 0);
     ASSERT_TRUE(date->textColor()->getWhiteAlpha(&white, &alpha));
     EXPECT_DOUBLE_EQ(white, 1);
+}
+
+// The banner's chrome hands element colours on: the grabber's are its own (white 0.75 by default),
+// the date's go to the default banner view, which answers them only while the date blends into the
+// backdrop; elements nobody colours have none.
+TEST_F(HTDefaultBannerViewShellTest, TheChromeHandsOnElementColours)
+{
+    auto view = show(item());
+    ASSERT_TRUE(view);
+    std::shared_ptr<HTBannerContextView> chrome;
+    for (auto up = view->superview(); up && !chrome; up = up->superview())
+        chrome = std::dynamic_pointer_cast<HTBannerContextView>(up);
+    ASSERT_TRUE(chrome) << "the banner's content sits in its chrome";
+    const auto whiteOf = [](const std::shared_ptr<PWColor>& color) {
+        double white = -1, alpha = -1;
+        return color && color->getWhiteAlpha(&white, &alpha) ? white : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(whiteOf(chrome->defaultColorForElement(HTVibrantBannerElementGrabber)), 0.75);
+    EXPECT_DOUBLE_EQ(whiteOf(chrome->colorForElement(HTVibrantBannerElementGrabber)), 0.75);
+    EXPECT_NEAR(whiteOf(chrome->defaultColorForElement(HTVibrantBannerElementRelevanceDate)), 0.85, 1e-9);
+    EXPECT_NEAR(whiteOf(chrome->colorForElement(HTVibrantBannerElementRelevanceDate)), 0.85, 1e-9);
+    EXPECT_FALSE(chrome->defaultColorForElement(7));
+    EXPECT_FALSE(chrome->colorForElement(7));
+
+    chrome->setColorForElement(PWColor::colorWithWhiteAlpha(0.2, 1), HTVibrantBannerElementGrabber);
+    chrome->setColorForElement(PWColor::colorWithWhiteAlpha(0.4, 1), HTVibrantBannerElementRelevanceDate);
+    chrome->setColorForElement(PWColor::colorWithWhiteAlpha(0.6, 1), 7);
+    EXPECT_DOUBLE_EQ(whiteOf(chrome->grabberView()->backgroundColor()), 0.2);
+    EXPECT_DOUBLE_EQ(whiteOf(view->textView()->relevanceDateLabel()->textColor()), 0.4);
+    EXPECT_DOUBLE_EQ(whiteOf(chrome->colorForElement(HTVibrantBannerElementRelevanceDate)), 0.4);
+
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
+    view = show(item());
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->colorForElement(HTVibrantBannerElementRelevanceDate)) << "a date that does not blend is not the chrome's";
+    EXPECT_NEAR(whiteOf(view->defaultColorForElement(HTVibrantBannerElementRelevanceDate)), 0.85, 1e-9);
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
 }
