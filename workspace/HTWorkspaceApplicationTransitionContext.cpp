@@ -355,5 +355,10 @@ std::shared_ptr<PWApplicationSceneTransitionContext> HTWorkspaceApplicationTrans
     context->setWatchdogScaleFactor(_watchdogScaleFactorForApplication(application));
     const FNValue time = application.objectForActivationSetting(HTActivationSettingUserLaunchEventTime);
     context->setUserLaunchEventTime(time.isNumber() ? time.doubleValue() : 0);
+    // The flag a performance test raises marks only the next transition.
+    if (auto shell = Hearth::sharedApplicationIfExists(); shell && shell->performanceTestState().forTesting) {
+        context->setForTesting(true);
+        shell->performanceTestState().forTesting = false;
+    }
     return context;
 }

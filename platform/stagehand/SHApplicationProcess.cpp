@@ -10,9 +10,11 @@
 
 #include <algorithm>
 
-SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment)
+SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment,
+                                           std::vector<std::string> arguments)
     : bundleIdentifier_(std::move(bundleIdentifier)), pid_(pid),
       environment_(environment.isDictionary() ? std::move(environment) : FNValue::dictionary()),
+      arguments_(std::move(arguments)),
       state_(std::make_shared<SHProcessState>(pid, SHProcessTaskStateRunning, SHProcessVisibilityBackground))
 {
 }

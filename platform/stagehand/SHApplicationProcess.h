@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class GWAuditToken;
 class SHApplicationProcessExitContext;
@@ -31,12 +32,15 @@ std::string SHSApplicationTerminationGroupDescription(int group);
 // application process; the process manager makes the ones it launches.
 class SHApplicationProcess : public FNObject {
 public:
-    SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment = FNValue::dictionary());
+    SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment = FNValue::dictionary(),
+                         std::vector<std::string> arguments = {});
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
     std::int32_t pid() const { return pid_; }
     // The environment it was launched with; a dictionary.
     const FNValue& environment() const { return environment_; }
+    // The arguments it was launched with, after its name.
+    const std::vector<std::string>& arguments() const { return arguments_; }
     bool isApplicationProcess() const { return applicationProcess_; }
     // What its messages are stamped with: its pid.
     std::shared_ptr<GWAuditToken> auditToken() const;
@@ -95,6 +99,7 @@ private:
     const std::string bundleIdentifier_;
     const std::int32_t pid_;
     const FNValue environment_;
+    const std::vector<std::string> arguments_;
     mutable std::mutex mutex_;
     std::shared_ptr<SHProcessState> state_;
     bool beingDebugged_ = false;

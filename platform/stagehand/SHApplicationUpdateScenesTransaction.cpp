@@ -102,9 +102,18 @@ void SHApplicationUpdateScenesTransaction::_begin()
         }
     if (!process_) {
         FNValue environment = environment_;
-        if (executionContextProvider_)
-            environment = executionContextProvider_()["environment"];
-        process_ = manager->launchApplicationProcessForBundleIdentifier(bundleIdentifier_, std::move(environment), {});
+        std::vector<std::string> arguments;
+        if (executionContextProvider_) {
+            const FNValue context = executionContextProvider_();
+            environment = context["environment"];
+            // Only strings make an argument list; anything else in it is no argument.
+            if (const auto* list = context["arguments"].asArray())
+                for (const auto& argument : *list)
+                    if (argument.isString())
+                        arguments.push_back(argument.stringValue());
+        }
+        process_ = manager->launchApplicationProcessForBundleIdentifier(bundleIdentifier_, std::move(environment),
+                                                                        std::move(arguments), {});
         if (!process_) {
             failWithReason(FNFormat("Failed to launch %@", bundleIdentifier_));
             return;

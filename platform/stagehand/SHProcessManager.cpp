@@ -59,6 +59,13 @@ std::shared_ptr<SHApplicationProcess>
 SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier, FNValue environment,
                                                              LaunchCompletion completion)
 {
+    return launchApplicationProcessForBundleIdentifier(bundleIdentifier, std::move(environment), {}, std::move(completion));
+}
+
+std::shared_ptr<SHApplicationProcess>
+SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier, FNValue environment,
+                                                             std::vector<std::string> arguments, LaunchCompletion completion)
+{
     if (!SHIsValidBundleIdentifier(bundleIdentifier)) {
         FNLogError("Refusing to launch a process without a bundle identifier it can use: '%@'",
                    bundleIdentifier.substr(0, 64));
@@ -67,7 +74,8 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
         return nullptr;
     }
     const SHSimulatedLaunchBehavior behavior = launchBehaviorForBundleIdentifier(bundleIdentifier);
-    auto process = std::make_shared<SHApplicationProcess>(bundleIdentifier, nextPID_++, std::move(environment));
+    auto process = std::make_shared<SHApplicationProcess>(bundleIdentifier, nextPID_++, std::move(environment),
+                                                          std::move(arguments));
     process->_beginLaunch(sharedManager(), behavior != SHSimulatedLaunchBehavior::HangScenes);
     registerProcess(process, "launch");
     launches_[process->pid()] = std::move(completion);

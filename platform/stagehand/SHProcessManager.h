@@ -63,6 +63,11 @@ public:
     std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
                                                                                       FNValue environment,
                                                                                       LaunchCompletion completion);
+    // The same, with the arguments the process is started with.
+    std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
+                                                                                      FNValue environment,
+                                                                                      std::vector<std::string> arguments,
+                                                                                      LaunchCompletion completion);
 
     // A daemon process: running at once, not an application process (left out of the
     // application queries above); observers hear didAddProcess on the main queue.

@@ -59,6 +59,8 @@ public:
     // picture that may never be looked at); none where createSnapshotWithContext makes none.
     std::function<std::shared_ptr<SHSceneSnapshot>()>
     snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
+    // What the client was handed with its creation or its latest update; nil for none.
+    const std::shared_ptr<FNObject>& transitionContext() const { return transitionContext_; }
     // An update (or the creation) has been sent that the client has not committed yet.
     bool isWaitingForResponse() const { return uncommittedUpdates_ > 0; }
 
@@ -80,6 +82,7 @@ private:
     std::optional<std::string> workspaceIdentifier_;
     std::shared_ptr<SHSceneSettings> settings_;
     std::shared_ptr<SHSceneSettings> committedSettings_;
+    std::shared_ptr<FNObject> transitionContext_;
     std::shared_ptr<SHSceneClientSettings> clientSettings_;
     std::shared_ptr<SHWindowContextManager> contextManager_;
     std::shared_ptr<SHSceneContextHostManager> contextHostManager_;

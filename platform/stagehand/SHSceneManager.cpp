@@ -69,9 +69,10 @@ void SHSceneManager::removeObserver(const std::shared_ptr<SHSceneManagerObserver
 
 std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientProcessSettings(
     const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
-    std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion)
+    std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion, std::shared_ptr<FNObject> transitionContext)
 {
-    return _createScene(identifier, std::move(display), std::move(clientProcess), std::move(settings), std::move(completion), nullptr);
+    return _createScene(identifier, std::move(display), std::move(clientProcess), std::move(settings), std::move(completion),
+                        [&](SHScene& scene) { scene.transitionContext_ = std::move(transitionContext); });
 }
 
 std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientBundleIdentifierSettings(
@@ -248,6 +249,7 @@ std::uint32_t SHSceneManager::updateSceneWithSettingsTransitionContextCompletion
         observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, applied, transitionContext);
     });
     scene->settings_ = applied;
+    scene->transitionContext_ = transitionContext;
     const std::uint32_t transactionID = enqueueCommit(scene, std::move(completion), std::move(transitionContext));
     updateOccludedScenes();
     return transactionID;

@@ -47,11 +47,12 @@ public:
     void setDelegate(const std::shared_ptr<SHSceneManagerDelegate>& delegate) { delegate_ = delegate; }
 
     // Makes the scene of that identifier, destroying one that had it; observers hear didCreate at
-    // once, and the client commits the initial settings like an update (completion then).
+    // once, and the client commits the initial settings like an update (completion then), handed
+    // the transition context it was made with.
     std::shared_ptr<SHScene> createSceneWithIdentifierDisplayClientProcessSettings(
         const std::string& identifier, std::shared_ptr<SHSDisplay> display,
         std::shared_ptr<SHApplicationProcess> clientProcess, std::shared_ptr<SHSceneSettings> settings,
-        CommitCompletion completion = {});
+        CommitCompletion completion = {}, std::shared_ptr<FNObject> transitionContext = nullptr);
     // A scene of the shell's own process whose in-process client object comes from the bundle.
     std::shared_ptr<SHScene> createSceneWithIdentifierDisplayClientBundleIdentifierSettings(
         const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::string clientBundleIdentifier,

@@ -87,7 +87,7 @@ void SHUpdateSceneTransaction::_begin()
     }
     _addAuditHistory(FNFormat("Creating scene %@", sceneIdentifier_));
     scene_ = manager->createSceneWithIdentifierDisplayClientProcessSettings(sceneIdentifier_, display_, process_,
-                                                                           settings_, std::move(completion));
+                                                                           settings_, std::move(completion), transitionContext_);
     transactionID_ = manager->lastTransactionID();
     if (initialClientSettingsProvider_)
         manager->_setInitialClientSettingsForScene(scene_, initialClientSettingsProvider_());

@@ -28,6 +28,9 @@ public:
     int watchdogPolicy() const { return watchdogPolicy_; }
     void setWatchdogPolicy(int policy) { watchdogPolicy_ = policy; }
     double userLaunchEventTime() const { return userLaunchEventTime_; }
+    // Made while a performance test measures, so the client can tell the measured launch.
+    bool isForTesting() const { return forTesting_; }
+    void setForTesting(bool flag) { forTesting_ = flag; }
     void setUserLaunchEventTime(double time) { userLaunchEventTime_ = time; }
     // What the client's drawing of the update is fenced with, so the host's drawing can go with it.
     const std::shared_ptr<FNObject>& animationFence() const { return animationFence_; }
@@ -39,6 +42,7 @@ private:
     std::shared_ptr<GWAnimationSettings> animationSettings_;
     std::shared_ptr<FNObject> animationFence_;
     bool shouldTakeKeyboardFocus_ = false;
+    bool forTesting_ = false;
     double watchdogScaleFactor_ = 1.0;
     double userLaunchEventTime_ = 0;
     int watchdogPolicy_ = 0;

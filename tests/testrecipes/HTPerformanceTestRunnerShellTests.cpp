@@ -15,8 +15,12 @@
 #include "support/HTTestLockState.h"
 #include "homescreen/HTIconController.h"
 #include "support/HTDemoDevice.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "support/HTHomeButtonPresses.h"
 #include "testrecipes/HTApplicationTestingManager.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
@@ -61,7 +65,8 @@ TEST_F(HTPerformanceTestRunnerShellTest, TheTableChoosesByNameAndOptions)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(hearth()->runTest(c.name, c.options), c.answer);
         EXPECT_EQ(currentTest(), c.answer ? std::optional<std::string>(c.name) : std::nullopt);
-        EXPECT_TRUE(hearth()->performanceTestState().forTesting);
+        // A resume activates at once, and its transition takes the flag.
+        EXPECT_EQ(hearth()->performanceTestState().forTesting, !c.runningAtOnce);
         runUntilIdle();
         EXPECT_EQ(app(kNotes)->isRunning(), c.runningAtOnce);
         advance(1.0);
@@ -162,8 +167,17 @@ TEST_F(HTPerformanceTestRunnerShellTest, AlertsPendFromATestsStartUntilAnyEnd)
     EXPECT_EQ(hearth()->testReports(), expected);
 }
 
+// Whether the scene's client was handed a transition made for a performance test.
+bool handedATestTransition(const std::shared_ptr<HTApplication>& application)
+{
+    auto scene = application ? application->mainScene() : nullptr;
+    auto context = scene ? std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(scene->transitionContext()) : nullptr;
+    return context && context->isForTesting();
+}
+
 // The launch test first shows the icon (the puzzle game in the Games folder on the second page),
-// a second later launches it suspended, as "--suspended" among its arguments asks.
+// a second later launches it suspended, as "--suspended" among its arguments asks: the process
+// starts with the other arguments, and only the test's own transition is marked as made for it.
 TEST_F(HTPerformanceTestRunnerShellTest, ALaunchTestShowsTheIconThenLaunchesWithItsArguments)
 {
     auto icons = HTIconController::sharedInstance();
@@ -181,6 +195,15 @@ TEST_F(HTPerformanceTestRunnerShellTest, ALaunchTestShowsTheIconThenLaunchesWith
     EXPECT_TRUE(app(kPuzzler)->isRunning());
     EXPECT_NE(HTWorkspaceCurrentApplication(), app(kPuzzler)) << "launched suspended";
     EXPECT_EQ(hearth()->performanceTestState().launchRetryCounter, 1);
+    const auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kPuzzler);
+    ASSERT_EQ(processes.size(), 1u);
+    EXPECT_EQ(processes.front()->arguments(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(handedATestTransition(app(kPuzzler)));
+
+    // The next application's transition is an ordinary one.
+    launch(kNotes);
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_FALSE(handedATestTransition(app(kNotes)));
 }
 
 // Once the launch zoom is over, the test puts the home screen back: the folder shut, page 0.
