@@ -11,7 +11,9 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "managedconfig/MNRestrictionManager.h"
@@ -19,6 +21,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "support/HTHomeButtonPresses.h"
+#include "support/HTTestLockState.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -58,8 +61,8 @@ protected:
                                                                              : std::string();
     }
     // A finger pulls down from the top edge and lets go; the refusal sentences the pull wrote, in
-    // order. A pull nobody refuses opens the centre, which is put away again.
-    std::vector<std::string> refusalsOfAPull()
+    // order. A pull nobody refuses opens the centre, which is put away again unless asked to stay.
+    std::vector<std::string> refusalsOfAPull(bool putAway = true)
     {
         const std::size_t before = gestureLog().size();
         const double x = PWScreen::mainScreen()->bounds().size.width / 2;
@@ -77,7 +80,7 @@ protected:
             advance(1.0 / 60);
             runUntilIdle();
         }
-        if (centre()->isVisible()) {
+        if (putAway && centre()->isVisible()) {
             centre()->dismissAnimated(false);
             advance(1);
             runUntilIdle();
@@ -100,6 +103,23 @@ protected:
         for (const auto& line : lines)
             EXPECT_EQ(line, sentence);
         EXPECT_FALSE(centre()->isVisible()) << sentence;
+    }
+    // The lock button locks the phone, and the home button lights its lock screen.
+    void lockByButtonAndWake()
+    {
+        HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+        runUntilIdle();
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(0x0C, 0x30, "main");
+        runUntilIdle();
+        advance(0.1);
+        input.injectButtonUp(0x0C, 0x30, "main");
+        runUntilIdle();
+        advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+        runTransitions();
+        HTClickHomeButton();
+        advance(0.5);
+        runTransitions();
     }
     void postBanner()
     {
@@ -196,19 +216,7 @@ TEST_F(HTNotificationGestureRefusalShellTest, WhileLockedAnUnavailableCentreRefu
     auto profile = MNProfileConnection::sharedConnection();
     profile->setEffectiveValueForSetting(false, MNFeatureLockScreenTodayViewAllowed);
     profile->setEffectiveValueForSetting(false, MNFeatureLockScreenNotificationsViewAllowed);
-    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
-    runUntilIdle();
-    auto& input = *KLSServerSimulation::sharedInstance()->input();
-    input.injectButtonDown(0x0C, 0x30, "main");
-    runUntilIdle();
-    advance(0.1);
-    input.injectButtonUp(0x0C, 0x30, "main");
-    runUntilIdle();
-    advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
-    runTransitions();
-    HTClickHomeButton();
-    advance(0.5);
-    runTransitions();
+    lockByButtonAndWake();
     ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     expectOnlyRefusal("Not allowing gesture because NC is not available while locked.");
 
@@ -216,4 +224,53 @@ TEST_F(HTNotificationGestureRefusalShellTest, WhileLockedAnUnavailableCentreRefu
     profile->setEffectiveValueForSetting(FNValue(), MNFeatureLockScreenNotificationsViewAllowed);
     runUntilIdle();
     EXPECT_TRUE(refusalsOfAPull().empty()) << "both pages may show while locked again";
+}
+
+// With the centre pulled down and resting, a second pull from the top edge is refused because
+// it already shows, and the centre stays.
+TEST_F(HTNotificationGestureRefusalShellTest, APullWhileTheCentreShowsIsRefused)
+{
+    ASSERT_TRUE(refusalsOfAPull(false).empty());
+    ASSERT_TRUE(centre()->isVisible());
+    ASSERT_FALSE(centre()->isTransitioning());
+    const auto lines = refusalsOfAPull(false);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines)
+        EXPECT_EQ(line, "Not allowing gesture because NC is already showing (and the grabber isn't visible).");
+    EXPECT_TRUE(centre()->isVisible());
+}
+
+namespace {
+
+// The same phone with a passcode.
+class HTNotificationGestureBlockedShellTest : public HTNotificationGestureRefusalShellTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        HTNotificationGestureRefusalShellTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Locked by its button and woken on the lock screen, the phone keeps the centre away while
+// locked; six wrong passcodes block it, and then the shell's policy refuses the pull before
+// anything else is asked.
+TEST_F(HTNotificationGestureBlockedShellTest, ABlockedDeviceRefusesThePullByPolicy)
+{
+    lockByButtonAndWake();
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(lockScreen->isUILocked());
+    // Not once unlocked by its passcode since boot, the phone keeps the centre from its lock screen.
+    expectOnlyRefusal("Not allowing gesture because NC is not available while locked.");
+
+    lockScreen->lockScreenViewController()->setPasscodeLockVisibleAnimated(true, false);
+    runUntilIdle();
+    for (int attempt = 0; attempt < 6; ++attempt)
+        lockScreen->attemptUnlockWithPasscode("0000");
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isBlocked());
+    expectOnlyRefusal("Not allowing transition because: Device is blocked");
 }
