@@ -11,12 +11,15 @@ struct GXFont {
     double pointSize = 12;
     bool bold = false;
     GXNumberSpacing numberSpacing = GXNumberSpacing::Default;
+    // Set in the face's oblique cut.
+    bool italic = false;
 
     static constexpr const char* kFamilyName = "DejaVu Sans";
 
     static GXFont systemFont(double pointSize) { return {pointSize, false, GXNumberSpacing::Default}; }
     static GXFont boldSystemFont(double pointSize) { return {pointSize, true, GXNumberSpacing::Default}; }
-    GXFont withNumberSpacing(GXNumberSpacing spacing) const { return {pointSize, bold, spacing}; }
+    GXFont withNumberSpacing(GXNumberSpacing spacing) const { return {pointSize, bold, spacing, italic}; }
+    GXFont withItalic(bool flag) const { return {pointSize, bold, numberSpacing, flag}; }
 
     // The height of one line of text in points (ascent plus descent).
     double lineHeight() const;
@@ -24,7 +27,12 @@ struct GXFont {
     double ascender() const;
     // How far the bottom of a line lies below the baseline, in points, as a negative value.
     double descender() const { return ascender() - lineHeight(); }
-    std::string name() const { return bold ? "DejaVuSans-Bold" : "DejaVuSans"; }
+    std::string name() const
+    {
+        if (italic)
+            return bold ? "DejaVuSans-BoldOblique" : "DejaVuSans-Oblique";
+        return bold ? "DejaVuSans-Bold" : "DejaVuSans";
+    }
 
     bool operator==(const GXFont&) const = default;
 };

@@ -37,7 +37,8 @@ double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, con
 std::shared_ptr<PWFont> PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle style, std::uint32_t traits)
 {
     const double size = PWFontPointSizeForTextStyleContentSizeCategory(style, PWPreferredContentSizeCategory());
-    return (traits & PWFontSymbolicTraitBold) ? PWFont::boldSystemFontOfSize(size) : PWFont::systemFontOfSize(size);
+    GXFont font = (traits & PWFontSymbolicTraitBold) ? GXFont::boldSystemFont(size) : GXFont::systemFont(size);
+    return std::make_shared<PWFont>(font.withItalic(traits & PWFontSymbolicTraitItalic));
 }
 
 double PWFontScaledValueForTextStyle(PWFontTextStyle style, double value)

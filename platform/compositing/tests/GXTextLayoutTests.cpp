@@ -106,6 +106,30 @@ TEST(GXTextLayout, DrawsAlikeAtEveryScale)
     EXPECT_GT(last1, 20);
 }
 
+// Italic text leans: the ink of an upright bar starts further right at its top than at its foot,
+// in either weight; it measures about as wide as upright text.
+TEST(GXTextLayout, ItalicLeans)
+{
+    auto leanOf = [](GXFont font) {
+        GXContext context({20, 20}, 2);
+        GXTextLayout("l", {font, {0, 0, 0, 1}}).drawInRect(context, {{4, 0}, {16, 20}});
+        auto image = context.image();
+        auto firstInk = [&](int y) {
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                if (image->pixelAt(x, y).alpha > 0.5)
+                    return x;
+            return -1;
+        };
+        // Rows near the top and the foot of the bar (its baseline is 26 pixels down here).
+        return firstInk(9) - firstInk(23);
+    };
+    EXPECT_EQ(leanOf(GXFont::systemFont(14)), 0);
+    EXPECT_GE(leanOf(GXFont::systemFont(14).withItalic(true)), 3);
+    EXPECT_GE(leanOf(GXFont::boldSystemFont(14).withItalic(true)), 3);
+    EXPECT_NEAR(GXTextLayout("Calendar", {GXFont::systemFont(12).withItalic(true)}).sizeForWidth(0).width,
+                GXTextLayout("Calendar", {GXFont::systemFont(12)}).sizeForWidth(0).width, 2);
+}
+
 // A name with damaged UTF-8 keeps its good characters and still draws.
 TEST(GXTextLayout, DamagedUTF8KeepsItsGoodCharacters)
 {
