@@ -177,11 +177,6 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
     record("deactivateAlertForMenuClickOrSystemGesture");
 }
 
-bool HTNeighbourShouldLockUIAfterEndingCall()
-{
-    return false;
-}
-
 bool HTNeighbourIsEndingCallForLockButtonPress()
 {
     return HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();

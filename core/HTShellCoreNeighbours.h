@@ -42,10 +42,6 @@ bool HTNeighbourIsMiniAlertVisible();
 bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
 void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
 
-// The lock screen's answer whether the lock button locks at once rather than after the screen
-// fades out: never yet (the lock screen has no such rule), so the screen always fades first.
-bool HTNeighbourShouldLockUIAfterEndingCall();
-
 // Telephony: whether a call is being ended for the lock button; never a phone-like application
 // in the foreground.
 bool HTNeighbourIsEndingCallForLockButtonPress();

@@ -214,7 +214,7 @@ void Hearth::_lockButtonUpFromSource(const std::shared_ptr<HSEvent>& event, int 
             FNLog("%s case is enabled and latched; ignoring lock button click", "_lockButtonUp:fromSource:");
         } else {
             auto lockScreen = HTLockScreenManager::sharedInstance();
-            const bool lockAtOnce = HTNeighbourShouldLockUIAfterEndingCall();
+            const bool lockAtOnce = lockScreen->shouldLockUIAfterEndingCall();
             if (HTSoundPreferences::playLockSound() && !lockScreen->isUILocked() && !didPlayLockSound_) {
                 SoundServicesPlaySystemSound(kLockSound);
                 didPlayLockSound_ = true;

@@ -28,6 +28,9 @@
 #include "keelson/KLSHIDServices.h"
 #include "layout/HTPIPController.h"
 #include "lockscreen/HTBiometricEventLogger.h"
+#include "alerts/HTUIFullscreenAlertAdapter.h"
+#include "callcontrol/TWCallCenter.h"
+#include "telephony/HTConferenceManager.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenDisableAssertion.h"
@@ -287,6 +290,20 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
             }
             auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
             FNLog("%s -[HTTelephonyManager inCall] %d", kLockManagerLock, telephony && telephony->inCall() ? 1 : 0);
+            if (!afterCall) {
+                // The call screen ends the call and locks after it.
+                if (source == 1 && _shouldLockAfterEndingTelephonyCall()) {
+                    HTInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+                    return;
+                }
+                if (source == 3 && HTConferenceManager::sharedInstance()->inVistel()) {
+                    FNLog("%s terminating Vistel call due to smart cover closure.", kLockManagerLock);
+                    HTConferenceManager::sharedInstance()->endVistel();
+                } else if (source == 1 && _shouldLockAfterEndingVistelCall()) {
+                    HTInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+                    return;
+                }
+            }
             FNLog("%s now locking", kLockManagerLock);
             activateLockScreen(animate, source == 5 || automatic, screenOffMode, dim, source != 4);
             process_hibernate(-1);
@@ -296,6 +313,36 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
         TOAlertController::sharedAlertController()->stopAllAlerts();
     if (auto ui = HTUIController::sharedInstanceIfExists())
         ui->requestApplicationEventsEnabledIfNecessary();
+}
+
+namespace {
+
+bool lockManagerFullscreenAlertActive()
+{
+    return std::dynamic_pointer_cast<HTUIFullscreenAlertAdapter>(HTWorkspaceActiveAlert()) != nullptr;
+}
+
+} // namespace
+
+bool HTLockScreenManager::shouldLockUIAfterEndingCall() const
+{
+    return _shouldLockAfterEndingTelephonyCall() || _shouldLockAfterEndingVistelCall();
+}
+
+bool HTLockScreenManager::_shouldLockAfterEndingTelephonyCall() const
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCall() && TWCallCenter::sharedInstance()->anyCallIsEndpointOnCurrentDevice() &&
+           !lockManagerFullscreenAlertActive();
+}
+
+bool HTLockScreenManager::_shouldLockAfterEndingVistelCall() const
+{
+    auto conference = HTConferenceManager::sharedInstance();
+    if (!conference->inVistel() || lockManagerFullscreenAlertActive() || conference->vistelInvitationExists())
+        return false;
+    auto pip = HTPIPController::isPictureInPictureSupported() ? HTPIPController::sharedInstanceIfExists() : nullptr;
+    return !(pip && pip->isPictureInPictureWindowVisible());
 }
 
 void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall)
@@ -323,10 +370,16 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
     controller->setFlagForActivationSetting(animate ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
     if (animate)
         controller->setFlagForActivationSetting(dim ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingDimScreen);
-    if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
-        FNLog("%s [[HTTelephonyManager sharedTelephonyManager] incomingCallExists] %d autoLock %d animate %d",
-              kLockManagerActivate, 0, automatically ? 1 : 0, animate ? 1 : 0);
-    else
+    if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+        // Locking by hand declines a call that rings; the auto-lock leaves it ringing.
+        if (!automatically && telephony->incomingCallExists()) {
+            FNLog("%s disconnecting call", kLockManagerActivate);
+            telephony->disconnectIncomingCall();
+        } else {
+            FNLog("%s [[HTTelephonyManager sharedTelephonyManager] incomingCallExists] %d autoLock %d animate %d",
+                  kLockManagerActivate, telephony->incomingCallExists() ? 1 : 0, automatically ? 1 : 0, animate ? 1 : 0);
+        }
+    } else
         FNLog("%s telephony controller not checked in", kLockManagerActivate);
     if (screenOffMode)
         controller->setInScreenOffMode(true);

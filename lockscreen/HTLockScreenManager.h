@@ -99,6 +99,9 @@ public:
     // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
+    // A lock now would go through the call screen, which ends the call first: a telephone call
+    // on this device or a video call is going on and nothing stands in the way.
+    bool shouldLockUIAfterEndingCall() const;
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
     std::shared_ptr<HTLockScreenViewController> lockScreenViewControllerIfExists() const { return lockScreenViewController_; }
@@ -177,6 +180,8 @@ private:
     // The reasons, comma-separated, for the log.
     std::string disableUnlockReasonsDescription() const;
     void relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
+    bool _shouldLockAfterEndingTelephonyCall() const;
+    bool _shouldLockAfterEndingVistelCall() const;
     void activateLockScreen(bool animate, bool automatically, bool screenOffMode, bool dim, bool dismissNotificationCenter);
     void _lockUI();
     void _setUILocked(bool locked);

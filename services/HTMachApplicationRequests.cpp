@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
 #include "applications/HTDeactivationSettings.h"
 #include "assistant/HTVoiceControlController.h"
@@ -94,7 +95,46 @@ int requestRegisterCallerForButton(MPServerCall& call,
     return kHTMachResultSuccess;
 }
 
+// The wired-accessory protocols an application declares in its Info.plist; texts only.
+constexpr char kAccessoryProtocolsInfoKey[] = "HTSupportedExternalAccessoryProtocols";
+
+FNValue requestAccessoryProtocols(const HTApplication& application)
+{
+    FNValue protocols = FNValue::array();
+    const auto& info = application._appInfo();
+    if (const auto* declared = info ? info->infoDictionary()[kAccessoryProtocolsInfoKey].asArray() : nullptr)
+        for (const FNValue& protocol : *declared)
+            if (protocol.asString())
+                protocols.append(protocol);
+    return protocols;
+}
+
 } // namespace
+
+int _HTXXWiredAccessoryProtocolsForDisplayIdentifier(MPServerCall& call)
+{
+    // An identifier no application has answers no value at all.
+    auto application = requestApplicationWithBundleIdentifier(call.string(0));
+    return application ? HTMachReplyWithPropertyList(call, requestAccessoryProtocols(*application)) : kHTMachResultSuccess;
+}
+
+int _HTXXDisplayIdentifiersForWiredAccessoryProtocol(MPServerCall& call)
+{
+    const std::optional<std::string> protocol = call.string(0);
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    if (!protocol)
+        return kHTMachResultSuccess;
+    FNValue identifiers = FNValue::array();
+    for (const auto& application : registry ? registry->allApplications() : std::vector<std::shared_ptr<HTApplication>>{}) {
+        const FNValue protocols = requestAccessoryProtocols(*application);
+        for (const FNValue& declared : *protocols.asArray())
+            if (declared.asString() == *protocol) {
+                identifiers.append(application->bundleIdentifier());
+                break;
+            }
+    }
+    return HTMachReplyWithPropertyList(call, identifiers);
+}
 
 int _HTXXDisplayIdentifierForPID(MPServerCall& call)
 {

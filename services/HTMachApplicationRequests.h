@@ -21,6 +21,11 @@ int _HTXXSetUsesBackgroundNetwork(MPServerCall& call);
 int _HTXXGetUsesBackgroundNetwork(MPServerCall& call);
 int _HTXXSetApplicationNetworkFlags(MPServerCall& call);
 int _HTXXGetApplicationNetworkFlags(MPServerCall& call);
+// The wired-accessory protocols an application declares, and the applications that declare one,
+// as property-list arrays; no value for an identifier no application has or a protocol that is no
+// text.
+int _HTXXWiredAccessoryProtocolsForDisplayIdentifier(MPServerCall& call);
+int _HTXXDisplayIdentifiersForWiredAccessoryProtocol(MPServerCall& call);
 // An entitled accessory service marks a process (by its pid) as connected to a wired accessory.
 int _HTXXSetAppIsConnectedToEA(MPServerCall& call);
 int _HTXXReboot(MPServerCall& call);

@@ -3,6 +3,8 @@
 #include "callcontrol/IQCallChat.h"
 #include "device/HTBacklightController.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "deviceproperties/DQQuestionUpdates.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr char kConferenceCapabilityKey[] = "vistel-capability";
+constexpr char kConferenceListenerID[] = "com.varnel.hearth";
+constexpr int kConferenceService = 0;
 
 bool conferenceChatIsGoingOn(const IQCallChat& chat)
 {
@@ -34,11 +38,31 @@ void HTConferenceManager::_start()
 {
     hasVistelCapability_ = DQGetBoolAnswer(kConferenceCapabilityKey);
     std::weak_ptr<HTConferenceManager> weakSelf = std::static_pointer_cast<HTConferenceManager>(shared_from_this());
+    capabilityUpdateToken_ = DQRegisterForUpdates({kConferenceCapabilityKey}, FNQueue::main(), [weakSelf](const std::string&) {
+        if (auto manager = weakSelf.lock())
+            manager->hasVistelCapability_ = DQGetBoolAnswer(kConferenceCapabilityKey);
+    });
+    VXCServiceAvailabilityCenter::sharedInstance()->addListenerIDForService(kConferenceListenerID, kConferenceService);
     observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
         IQCallChatStateChangedNotification, nullptr, nullptr, [weakSelf](const std::shared_ptr<FNNotification>& note) {
             if (auto manager = weakSelf.lock())
                 manager->_vistelStateChanged(note);
         }));
+}
+
+HTConferenceManager::~HTConferenceManager()
+{
+    if (capabilityUpdateToken_ > 0)
+        DQCancelUpdates(capabilityUpdateToken_);
+    VXCServiceAvailabilityCenter::sharedInstance()->removeListenerIDForService(kConferenceListenerID, kConferenceService);
+    for (const auto& observation : observations_)
+        observation->cancel();
+}
+
+bool HTConferenceManager::vistelIsAvailable() const
+{
+    return VXCServiceAvailabilityCenter::sharedInstance()->availabilityForListenerIDForService(kConferenceListenerID,
+                                                                                               kConferenceService) == 1;
 }
 
 std::shared_ptr<IQCallChat> HTConferenceManager::incomingVistelCall() const

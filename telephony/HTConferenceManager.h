@@ -19,8 +19,12 @@ class HTConferenceManager : public FNObject {
 public:
     static std::shared_ptr<HTConferenceManager> sharedInstance();
     static void initialize() { sharedInstance(); }
+    ~HTConferenceManager() override;
 
+    // Follows the device property while the manager lives.
     bool hasVistelCapability() const { return hasVistelCapability_; }
+    // The video-call service is available to the shell now.
+    bool vistelIsAvailable() const;
     std::shared_ptr<IQCallChat> incomingVistelCall() const;
     std::shared_ptr<IQCallChat> activeVistelCall() const;
     std::shared_ptr<IQCallChat> currentVistelCall() const;
@@ -35,5 +39,6 @@ private:
     void _start();
 
     bool hasVistelCapability_ = false;
+    int capabilityUpdateToken_ = 0;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
 
 #include <functional>
 #include <memory>
@@ -9,8 +10,6 @@
 class HTAlert;
 class HTRemoteAlertAdapter;
 
-// The activation reason the in-call interface hears when the lock button ends its call.
-inline constexpr const char* HTUIRemoteAlertActivationReasonActivatingForUILock = "HTUIRemoteAlertActivationReasonActivatingForUILock";
 
 // Remembers the in-call interface, which runs as a remote alert, lists it in the app switcher
 // while it is current, and brings it back for a status-bar tap, a lock-button press during a

@@ -60,3 +60,17 @@ void IQCallChat::endChat()
 {
     setState(5);
 }
+
+std::shared_ptr<VXCServiceAvailabilityCenter> VXCServiceAvailabilityCenter::sharedInstance()
+{
+    static FNProcessWide<VXCServiceAvailabilityCenter> shared;
+    return shared.get();
+}
+
+int VXCServiceAvailabilityCenter::availabilityForListenerIDForService(const std::string& listener, int service) const
+{
+    if (!hasListenerIDForService(listener, service))
+        return 0;
+    auto found = availability_.find(service);
+    return found == availability_.end() ? 0 : found->second;
+}

@@ -2,7 +2,9 @@
 
 #include "foundation/FNObject.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,4 +36,25 @@ private:
     const std::string handle_;
     const bool video_;
     int state_ = 0;
+};
+
+// The video-call service's availability to its listeners, by listener and service: 1 available,
+// 0 not (also for a listener not registered). Main thread.
+class VXCServiceAvailabilityCenter : public FNObject {
+public:
+    static std::shared_ptr<VXCServiceAvailabilityCenter> sharedInstance();
+    void addListenerIDForService(const std::string& listener, int service) { listeners_.insert({listener, service}); }
+    void removeListenerIDForService(const std::string& listener, int service) { listeners_.erase({listener, service}); }
+    bool hasListenerIDForService(const std::string& listener, int service) const
+    {
+        return listeners_.contains({listener, service});
+    }
+    int availabilityForListenerIDForService(const std::string& listener, int service) const;
+
+    // The simulated service.
+    void setAvailabilityForService(int availability, int service) { availability_[service] = availability; }
+
+private:
+    std::set<std::pair<std::string, int>> listeners_;
+    std::map<int, int> availability_;
 };

@@ -30,6 +30,11 @@ std::shared_ptr<TWCall> TWCallCenter::callWithStatus(int status) const
     return found == calls_.end() ? nullptr : *found;
 }
 
+bool TWCallCenter::anyCallIsEndpointOnCurrentDevice() const
+{
+    return std::any_of(calls_.begin(), calls_.end(), [](const auto& call) { return call->isEndpointOnCurrentDevice(); });
+}
+
 std::shared_ptr<TWCall> TWCallCenter::displayedCallFromCalls(const std::vector<std::shared_ptr<TWCall>>* calls) const
 {
     const auto& among = calls ? *calls : calls_;
@@ -146,6 +151,12 @@ void TWCallCenter::setCallEmergency(const std::shared_ptr<TWCall>& call, bool em
 {
     if (call)
         call->emergency_ = emergency;
+}
+
+void TWCallCenter::setCallEndpointOnCurrentDevice(const std::shared_ptr<TWCall>& call, bool onCurrentDevice)
+{
+    if (call)
+        call->endpointOnCurrentDevice_ = onCurrentDevice;
 }
 
 void TWCallCenter::setCallAudio(const std::shared_ptr<TWCall>& call, std::optional<std::string> category,

@@ -45,6 +45,8 @@ public:
     const std::optional<std::string>& audioCategory() const { return audioCategory_; }
     const std::optional<std::string>& audioMode() const { return audioMode_; }
     bool isEmergency() const { return emergency_; }
+    // NO while the call's audio runs on another of the user's devices (a relayed call).
+    bool isEndpointOnCurrentDevice() const { return endpointOnCurrentDevice_; }
 
     std::string description() const override;
 
@@ -56,6 +58,7 @@ private:
     int status_;
     bool conferenced_ = false;
     bool emergency_ = false;
+    bool endpointOnCurrentDevice_ = true;
     std::optional<double> connectedAt_;
     std::optional<std::string> audioCategory_;
     std::optional<std::string> audioMode_;
@@ -73,6 +76,7 @@ public:
     const std::vector<std::shared_ptr<TWCall>>& currentCalls() const { return calls_; }
     unsigned currentCallCount() const { return static_cast<unsigned>(calls_.size()); }
     std::shared_ptr<TWCall> callWithStatus(int status) const;
+    bool anyCallIsEndpointOnCurrentDevice() const;
     // The call a call screen shows of the calls (all current calls for none): a ringing call,
     // else a sending one, else an active one, else a held one.
     std::shared_ptr<TWCall> displayedCallFromCalls(const std::vector<std::shared_ptr<TWCall>>* calls) const;
@@ -91,6 +95,7 @@ public:
     void setCallStatus(const std::shared_ptr<TWCall>& call, int status);
     void setCallConferenced(const std::shared_ptr<TWCall>& call, bool conferenced);
     void setCallEmergency(const std::shared_ptr<TWCall>& call, bool emergency);
+    void setCallEndpointOnCurrentDevice(const std::shared_ptr<TWCall>& call, bool onCurrentDevice);
     void setCallDisplayName(const std::shared_ptr<TWCall>& call, std::string name);
     void setCallAudio(const std::shared_ptr<TWCall>& call, std::optional<std::string> category, std::optional<std::string> mode);
     // A call's status notification posted again, unchanged (the service repeats itself).

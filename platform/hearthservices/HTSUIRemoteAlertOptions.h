@@ -9,6 +9,8 @@ inline constexpr const char* HTSUIRemoteAlertOptionReturnFromLockScreen = "HTSUI
 inline constexpr const char* HTSUIRemoteAlertOptionPerformDeferredUIUnlock = "HTSUIRemoteAlertOptionPerformDeferredUIUnlock";
 inline constexpr const char* HTSUIRemoteAlertOptionEndingCallForUILock = "HTSUIRemoteAlertOptionEndingCallForUILock";
 inline constexpr const char* HTSUIRemoteAlertOptionCustomActivationReason = "HTSUIRemoteAlertOptionCustomActivationReason";
+// The custom activation reason the in-call interface hears when the lock button ends its call.
+inline constexpr const char* HTUIRemoteAlertActivationReasonActivatingForUILock = "HTUIRemoteAlertActivationReasonActivatingForUILock";
 inline constexpr const char* HTSUIRemoteAlertOptionWantsWallpaperTunnel = "HTSUIRemoteAlertOptionWantsWallpaperTunnel";
 inline constexpr const char* HTSUIRemoteAlertOptionDismissWithHomeButton = "HTSUIRemoteAlertOptionDismissWithHomeButton";
 inline constexpr const char* HTSUIRemoteAlertOptionActivateFromStatusBarTap = "HTSUIRemoteAlertOptionActivateFromStatusBarTap";

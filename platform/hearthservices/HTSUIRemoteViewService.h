@@ -38,7 +38,14 @@ public:
     }
     const std::string& serviceName() const { return serviceName_; }
     const std::string& className() const { return className_; }
-    void noteActivatedForCustomReason(const std::string& reason) { customReasons_.push_back(reason); }
+    void noteActivatedForCustomReason(const std::string& reason)
+    {
+        customReasons_.push_back(reason);
+        if (customReasonHandler_)
+            customReasonHandler_(reason);
+    }
+    // The serving process's own reaction to a reason it is told.
+    void setCustomReasonHandler(std::function<void(const std::string&)> handler) { customReasonHandler_ = std::move(handler); }
     const std::vector<std::string>& customReasons() const { return customReasons_; }
     // The activities (UUIDs in text form) the service was told it was brought up to continue.
     void noteActivatedForActivityContinuationWithIdentifier(const std::string& identifier)
@@ -114,6 +121,7 @@ private:
     const std::string serviceName_;
     const std::string className_;
     std::vector<std::string> customReasons_;
+    std::function<void(const std::string&)> customReasonHandler_;
     std::vector<std::string> continuedActivities_;
     int doubleHeightTaps_ = 0;
     bool disablesFadeInAnimation_ = false;

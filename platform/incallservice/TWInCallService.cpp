@@ -1,10 +1,13 @@
 #include "incallservice/TWInCallService.h"
 
+#include "audio/AQSystemController.h"
+#include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimer.h"
 #include "hearthservices/HTSRemoteAlertService.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "incallservice/TWInCallScreenView.h"
 #include "ports/MPPort.h"
@@ -51,6 +54,16 @@ std::shared_ptr<TWInCallService> TWInCallService::start()
         [weakService](const std::shared_ptr<HTSUIRemoteViewController>& controller) {
             auto screen = TWInCallScreenView::make({});
             controller->setContentView(screen);
+            std::weak_ptr<HTSUIRemoteViewController> weakController = controller;
+            controller->setCustomReasonHandler([weakService, weakController](const std::string& reason) {
+                if (reason != HTUIRemoteAlertActivationReasonActivatingForUILock)
+                    return;
+                FNQueue::main()->async([weakService, weakController] {
+                    auto service = weakService.lock();
+                    if (auto controller = weakController.lock(); service && controller)
+                        service->endCallForUILock(controller);
+                });
+            });
             if (auto service = weakService.lock())
                 service->screens_.push_back(screen);
         });
@@ -157,4 +170,25 @@ void TWInCallService::updateScreens()
     std::erase_if(screens_, [](const auto& screen) { return screen.expired(); });
     for (const auto& screen : screens())
         screen->update();
+}
+
+void TWInCallService::endCallForUILock(const std::shared_ptr<HTSUIRemoteViewController>& controller)
+{
+    const FNValue route = AQSystemController::sharedInstance()->attributeForKey(AQController_ActiveAudioRouteAttribute);
+    const bool atTheEar = !route.asString() || *route.asString() == "Receiver";
+    auto calls = TWCallCenter::sharedInstance();
+    if (atTheEar) {
+        if (calls->callWithStatus(TWCallStatusActive))
+            calls->disconnectCurrentCallAndActivateHeld();
+        else if (auto dialling = calls->callWithStatus(TWCallStatusSending))
+            calls->disconnectCall(dialling);
+        else
+            for (const auto& chat : IQCallChat::chatList())
+                if (chat->isVideo() && chat->state() >= 2 && chat->state() <= 4)
+                    chat->endChat();
+    }
+    controller->lockUIAndDismiss();
+    // A screen brought up for a video call alone has no call of its own to wait for.
+    if (calls->currentCallCount() == 0 && !alertToken_)
+        controller->dismiss();
 }

@@ -11,6 +11,7 @@ class MPSendRight;
 class SHApplicationProcess;
 class SHSystemServiceFacilityConnection;
 class TWInCallScreenView;
+class HTSUIRemoteViewController;
 
 // The in-call interface's view service and the view controller class of its call screen.
 inline constexpr const char* TWInCallServiceBundleIdentifier = "com.varnel.InCallService";
@@ -19,7 +20,10 @@ inline constexpr const char* TWInCallRemoteAlertViewControllerClassName = "InCal
 // The in-call service's process, simulated: it serves its call screen to the view service and,
 // as a client of the shell's remote-alert facility, asks for its alert (creating it if none) and
 // activates it whenever a call comes in or is dialled, and invalidates it once the last call has
-// ended. Main thread; the facility's replies are handed back to the main queue.
+// ended. Told the shell brings it up because the lock button was pressed, it ends the call when
+// the call's sound is at the ear (the receiver, or no route known) and asks the shell to lock and
+// take it away; on the speaker or a headset the call goes on under the lock. Main thread; the
+// facility's replies and the shell's messages are handled on the main queue's next turn.
 class TWInCallService : public FNObject {
 public:
     // Starts the process (entitled to remote alerts) and connects it; nullptr when the facility is
@@ -43,6 +47,7 @@ private:
     void alertFound(std::shared_ptr<MPSendRight> token);
     void dropAlert();
     void updateScreens();
+    void endCallForUILock(const std::shared_ptr<HTSUIRemoteViewController>& controller);
     std::shared_ptr<TWInCallService> self();
 
     std::shared_ptr<SHApplicationProcess> process_;

@@ -1,15 +1,20 @@
 #include "support/HTShellTestCase.h"
 
 #include "audio/SoundServices.h"
+#include "callcontrol/IQCallChat.h"
+#include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +88,65 @@ TEST_F(HTLockingTest, LockAfterCallFadesOnlyForTheLockButtonWithTheScreenOn)
         EXPECT_TRUE(lockedFromSource("UNKNOWN (7)"));
         EXPECT_EQ(HTBacklightController::sharedInstance()->screenIsOn(), c.screenOn && !c.byLockButton);
     }
+}
+
+// Whether the lock button locks through the call screen: a telephone call in progress whose audio
+// is on this device, or a video call with no invitation waiting.
+TEST_F(HTLockingTest, LockAfterEndingCallFollowsTheCalls)
+{
+    struct Case {
+        const char* name;
+        bool telephoneCall;
+        bool ringingOnly;
+        bool relayed;
+        bool videoCall;
+        bool videoInvitation;
+        bool locksAfterEndingCall;
+    };
+    auto calls = TWCallCenter::sharedInstance();
+    for (const Case& c : {Case{"nothing", false, false, false, false, false, false},
+                          Case{"a telephone call", true, false, false, false, false, true},
+                          Case{"a call ringing alone", false, true, false, false, false, false},
+                          Case{"a call relayed to another device", true, false, true, false, false, false},
+                          Case{"a video call", false, false, false, true, false, true},
+                          Case{"a video call with another ringing", false, false, false, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.telephoneCall) {
+            auto call = calls->dialCall("555-0100");
+            calls->setCallStatus(call, TWCallStatusActive);
+            calls->setCallEndpointOnCurrentDevice(call, !c.relayed);
+        }
+        if (c.ringingOnly)
+            calls->receiveCall("555-0101");
+        if (c.videoCall)
+            IQCallChat::receiveInvitation("ada@example.com", true)->setState(3);
+        if (c.videoInvitation)
+            IQCallChat::receiveInvitation("bob@example.com", true);
+        runUntilIdle();
+        EXPECT_EQ(HTLockScreenManager::sharedInstance()->shouldLockUIAfterEndingCall(), c.locksAfterEndingCall);
+        calls->disconnectAllCalls();
+        for (const auto& chat : IQCallChat::chatList())
+            chat->endChat();
+        for (const auto& chat : IQCallChat::incomingInvitations())
+            chat->endChat();
+        runUntilIdle();
+    }
+}
+
+// A cover closing during a video call ends the call and locks.
+TEST_F(HTLockingTest, CoverClosingEndsAVideoCall)
+{
+    auto chat = IQCallChat::receiveInvitation("ada@example.com", true);
+    chat->setState(3);
+    runUntilIdle();
+    ASSERT_TRUE(HTConferenceManager::sharedInstance()->inVistel());
+    KLSServerSimulation::sharedInstance()->input()->injectSmartCoverChange(true);
+    runTransitions();
+    EXPECT_TRUE(log_.contains("-[HTLockScreenManager lockUIFromSource:withOptions:] terminating Vistel call due to smart cover closure."));
+    EXPECT_FALSE(HTConferenceManager::sharedInstance()->inVistel());
+    EXPECT_EQ(chat->state(), 5);
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(lockedFromSource("SMART COVER"));
 }
 
 // Closing and opening the cover behind a busy workspace leaves only the unlock queued; with the

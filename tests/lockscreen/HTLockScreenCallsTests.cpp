@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 #include "support/HTTestLockState.h"
 
+#include "audio/AQSystemController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
@@ -78,11 +79,14 @@ protected:
 // and working the answer out again unchanged posts nothing.
 TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
 {
+    // On the speaker the call goes on under the lock (at the ear the lock button would end it).
+    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
     auto call = calls()->dialCall("555-0100");
     calls()->setCallStatus(call, TWCallStatusActive);
     runTransitions();
     lockButtonClick();
     ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_EQ(call->status(), TWCallStatusActive);
     // The keys go a while after the screen locks, and the passcode lock with them.
     HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
     runTransitions();

@@ -30,7 +30,55 @@ protected:
     }
 };
 
+// Maps declares two wired-accessory protocols (and a stray number); Music one of them.
+class HTMachAccessoryProtocolsTest : public HTMachApplicationRequestsTest {
+protected:
+    void SetUp() override
+    {
+        declare("/Applications/Maps.app/Info.plist",
+                FNValue::array({FNValue("com.example.dock"), FNValue("com.example.car"), FNValue(7)}));
+        declare("/Applications/Music.app/Info.plist", FNValue::array({FNValue("com.example.dock")}));
+        HTMachApplicationRequestsTest::SetUp();
+    }
+    void declare(const std::string& path, FNValue protocols)
+    {
+        FNValue info = FNPropertyListSerialization::propertyListWithContentsOfFile(path).value_or(FNValue::dictionary());
+        info.set("HTSupportedExternalAccessoryProtocols", std::move(protocols));
+        writePlist(path, info);
+    }
+    // The reply's property list as texts; none when the reply carried no value.
+    std::optional<std::vector<std::string>> texts(MPMessage request)
+    {
+        auto reply = call(kHTMainServiceName, std::move(request), stranger_);
+        EXPECT_TRUE(reply && reply->result() == 0);
+        if (!reply || reply->data().empty())
+            return std::nullopt;
+        auto value = FNPropertyListSerialization::propertyListWithData(reply->data());
+        std::vector<std::string> strings;
+        for (std::size_t i = 0; value && value->isArray() && i < value->count(); ++i)
+            strings.push_back((*value)[i].stringValue());
+        return strings;
+    }
+};
+
 } // namespace
+
+// Anyone may ask which wired-accessory protocols an application declares, and which applications
+// declare a protocol; an unknown application gets no value, one that declares none an empty list.
+TEST_F(HTMachAccessoryProtocolsTest, ProtocolListsBothWays)
+{
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(texts(MPRequestBuilder(2000058).string("com.varnel.Maps").build()), (Texts{"com.example.dock", "com.example.car"}));
+    EXPECT_EQ(texts(MPRequestBuilder(2000058).string("com.varnel.calculator").build()), Texts{});
+    EXPECT_EQ(texts(MPRequestBuilder(2000058).string("com.example.nobody").build()), std::nullopt);
+
+    auto dock = texts(MPRequestBuilder(2000059).string("com.example.dock").build());
+    ASSERT_TRUE(dock);
+    std::ranges::sort(*dock);
+    EXPECT_EQ(*dock, (Texts{"com.varnel.Maps", "com.varnel.Music"}));
+    EXPECT_EQ(texts(MPRequestBuilder(2000059).string("com.example.car").build()), Texts{"com.varnel.Maps"});
+    EXPECT_EQ(texts(MPRequestBuilder(2000059).string("7").build()), Texts{});
+}
 
 // A process id that no application has answers 0 and the empty text.
 TEST_F(HTMachApplicationRequestsTest, UnknownPidAnswersAnEmptyIdentifier)

@@ -2,9 +2,13 @@
 #include "support/HTTestImages.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "audio/AQSystemController.h"
+#include "audio/SoundServices.h"
+#include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "incallservice/TWInCallScreenView.h"
 #include "incallservice/TWInCallService.h"
 #include "keelson/KLSInputSimulation.h"
@@ -13,6 +17,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "services/HTRemoteAlertServer.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
@@ -152,11 +157,13 @@ TEST_F(HTCallScreenTest, DeclinedCallTakesTheScreenAwayAndTheNextBringsItBack)
     EXPECT_FALSE(callScreenInFront());
 }
 
-// During a call the lock button locks the phone over the call screen; the slide that unlocks
-// brings the call screen back in front of the unlocked phone.
+// During a call on the speaker the lock button goes through the call screen, which keeps the
+// call and has the phone locked over it; the slide that unlocks brings the call screen back in
+// front of the unlocked phone.
 TEST_F(HTCallScreenTest, UnlockSlideReturnsToTheCall)
 {
     HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
     auto call = calls()->dialCall("555-0100");
     calls()->setCallStatus(call, TWCallStatusActive);
     runTransitions();
@@ -165,6 +172,10 @@ TEST_F(HTCallScreenTest, UnlockSlideReturnsToTheCall)
 
     lockButtonClick();
     ASSERT_TRUE(locked());
+    EXPECT_EQ(call->status(), TWCallStatusActive);
+    EXPECT_EQ(shown->remoteViewController()->customReasons(),
+              std::vector<std::string>{HTUIRemoteAlertActivationReasonActivatingForUILock});
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
     auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
     EXPECT_TRUE(lockScreen->nextUnlockShouldReturnToCall());
 
@@ -192,5 +203,83 @@ TEST_F(HTCallScreenTest, CallOnTheLockedPhoneShowsOverTheLockScreen)
     tap(screen()->declineButton());
     EXPECT_FALSE(callScreenInFront());
     EXPECT_TRUE(locked());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
+}
+
+// With the call at the ear the lock button hangs up through the call screen: the screen fades out
+// once the call has ended and the phone locks dark, the call screen gone with its call.
+TEST_F(HTCallScreenTest, LockButtonAtTheEarEndsTheCallThenLocks)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    HTDefaults::localDefaults()->soundDefaults()->setPlayLockSound(true);
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    auto shown = callScreenInFront();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->shouldLockUIAfterEndingCall());
+
+    lockButtonClick();
+    EXPECT_EQ(call->status(), TWCallStatusDisconnected);
+    EXPECT_EQ(calls()->currentCallCount(), 0u);
+    EXPECT_EQ(shown->remoteViewController()->customReasons(),
+              std::vector<std::string>{HTUIRemoteAlertActivationReasonActivatingForUILock});
+    advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+    runTransitions();
+    ASSERT_TRUE(locked());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->isInScreenOffMode());
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
+    int lockSounds = 0;
+    for (const auto& played : SoundServicesPlayedSounds())
+        lockSounds += played.arguments.front() == FNValue(1100);
+    EXPECT_EQ(lockSounds, 1);
+
+    // The next press wakes the lock screen; no call comes back.
+    lockButtonClick();
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(callScreenInFront());
+}
+
+// A call ringing on the unlocked phone: the lock button locks and declines it.
+TEST_F(HTCallScreenTest, LockButtonDeclinesARingingCall)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    auto call = calls()->receiveCall("555-0142");
+    runTransitions();
+    ASSERT_TRUE(callScreenInFront());
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->shouldLockUIAfterEndingCall());
+
+    lockButtonClick();
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(call->status(), TWCallStatusDisconnected);
+    EXPECT_EQ(calls()->callsNamed("disconnectCall").size(), 1u);
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
+}
+
+// A video call alone has no call screen up: the lock button brings the in-call interface up for
+// the lock, which ends the video call, asks the phone to lock and goes away.
+TEST_F(HTCallScreenTest, LockButtonEndsAVideoCallThroughTheInCallInterface)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    auto chat = IQCallChat::receiveInvitation("ada@example.com", true);
+    chat->setState(3);
+    runTransitions();
+    ASSERT_TRUE(HTConferenceManager::sharedInstance()->activeVistelCallExists());
+    ASSERT_FALSE(callScreenInFront());
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->shouldLockUIAfterEndingCall());
+    const auto asked = HTSUIRemoteViewService::sharedInstance()->requests().size();
+
+    lockButtonClick();
+    EXPECT_EQ(HTSUIRemoteViewService::sharedInstance()->requests().size(), asked + 1);
+    advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+    runTransitions();
+    EXPECT_FALSE(HTConferenceManager::sharedInstance()->inVistel());
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+    EXPECT_FALSE(callScreenInFront());
     EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
 }

@@ -16,6 +16,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "telephony/HTConferenceManager.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "deviceproperties/DQQuestionUpdates.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "telephony/TYServerConnection.h"
@@ -351,6 +353,32 @@ TEST_F(HTTelephonyManagerTest, VideoCallEndingWhileLocked)
     IQCallChat::receiveInvitation("friend@example.com", false)->setState(3);
     runUntilIdle();
     EXPECT_EQ(posts.vistelChanges, changes);
+}
+
+// The video-call capability follows the device property while the shell runs; the service's
+// availability is asked for the shell's own listener, which the manager registers and lets go.
+TEST_F(HTTelephonyManagerTest, VideoCallCapabilityAndAvailabilityFollowTheirServices)
+{
+    auto conference = HTConferenceManager::sharedInstance();
+    DQSetAnswerForTesting("vistel-capability", FNValue(false));
+    DQNoteAnswerChanged("vistel-capability");
+    runUntilIdle();
+    EXPECT_FALSE(conference->hasVistelCapability());
+    DQSetAnswerForTesting("vistel-capability", FNValue(true));
+    EXPECT_FALSE(conference->hasVistelCapability());
+    DQNoteAnswerChanged("vistel-capability");
+    runUntilIdle();
+    EXPECT_TRUE(conference->hasVistelCapability());
+
+    auto availability = VXCServiceAvailabilityCenter::sharedInstance();
+    EXPECT_TRUE(availability->hasListenerIDForService("com.varnel.hearth", 0));
+    EXPECT_FALSE(conference->vistelIsAvailable());
+    availability->setAvailabilityForService(1, 0);
+    EXPECT_TRUE(conference->vistelIsAvailable());
+    availability->setAvailabilityForService(2, 0);
+    EXPECT_FALSE(conference->vistelIsAvailable());
+    availability->setAvailabilityForService(1, 1);
+    EXPECT_FALSE(conference->vistelIsAvailable());
 }
 
 // The video call counts as an active call in the posted state.
