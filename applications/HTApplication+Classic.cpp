@@ -144,9 +144,12 @@ std::int32_t HTApplication::classicMode() const
 
 std::int32_t HTApplication::_defaultClassicMode() const
 {
-    for (std::int32_t mode : {defaultClassicModeOverride_, _classicModeFromStateOverrides(), _classicModeFromFramekeep(),
-                              _classicModeFromSupportedTypes()})
-        if (mode != -1)
+    // In order, each asked only when those before it have no answer.
+    if (defaultClassicModeOverride_ != -1)
+        return defaultClassicModeOverride_;
+    for (auto source : {&HTApplication::_classicModeFromStateOverrides, &HTApplication::_classicModeFromFramekeep,
+                        &HTApplication::_classicModeFromSupportedTypes})
+        if (const std::int32_t mode = (this->*source)(); mode != -1)
             return mode;
     return 0;
 }

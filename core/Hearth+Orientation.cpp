@@ -5,6 +5,7 @@
 #include "core/HTActiveInterfaceOrientationObserver.h"
 #include "core/HTDefaults.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTPlatformController.h"
 #include "core/HTInterfaceOrientation.h"
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
@@ -310,9 +311,11 @@ bool Hearth::supportsPortraitUpsideDownOrientation() const
 
 int Hearth::homeScreenRotationStyle() const
 {
-    if (HTDeviceIsTablet())
+    // One read of the device class for both questions: icon layout asks this for every icon.
+    const std::optional<std::string> deviceClass = HTPlatformController::sharedInstance()->deviceClass();
+    if (deviceClass == "tablet")
         return 1;
-    if (HTDeviceIsPhone())
+    if (deviceClass == "phone")
         return PWScreen::mainScreen()->_referenceBounds().size.height > 667 ? 2 : 0;
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "homescreen/HTIconListDeviceFacts.h"
 
 #include "core/HTCommon.h"
-#include "core/HTDeviceClass.h"
+#include "core/HTPlatformController.h"
 #include "core/Hearth.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWApplication.h"
@@ -12,9 +12,11 @@
 HTIconListDeviceFacts HTIconListDeviceFacts::current()
 {
     HTIconListDeviceFacts facts;
-    if (HTDeviceIsTablet())
+    // Read once: the layout asks for these facts for every icon it places.
+    const std::optional<std::string> deviceClass = HTPlatformController::sharedInstance()->deviceClass();
+    if (deviceClass == "tablet")
         facts.deviceClass = 2;
-    else if (HTDeviceIsPhone())
+    else if (deviceClass == "phone")
         facts.deviceClass = 1;
     if (const std::shared_ptr<PWScreen> screen = PWScreen::mainScreen())
         facts.referenceHeight = screen->_referenceBounds().size.height;

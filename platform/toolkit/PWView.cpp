@@ -194,8 +194,11 @@ void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
 
 std::shared_ptr<PWWindow> PWView::window() const
 {
-    auto superview = superview_.lock();
-    return superview ? superview->enclosingWindow() : nullptr;
+    // A loop, not a recursion through enclosingWindow: asked for every view at every frame.
+    for (auto view = superview_.lock(); view; view = view->superview_.lock())
+        if (auto* window = dynamic_cast<PWWindow*>(view.get()))
+            return std::shared_ptr<PWWindow>(std::move(view), window);
+    return nullptr;
 }
 
 std::shared_ptr<PWWindow> PWView::enclosingWindow() const
