@@ -1,9 +1,12 @@
 #include "lockscreen/HTLockScreenPluginTransition.h"
 
+#include "device/HTBacklightController.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "lockscreen/HTLockScreenAnimatedPluginTransition.h"
 #include "lockscreen/HTLockScreenPlugin.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWView.h"
 
 #include <cstdint>
@@ -70,6 +73,8 @@ void HTLockScreenPluginTransition::_addToView()
         return;
     }
     const auto& next = to->controller();
+    if (auto application = PWApplication::sharedApplication())
+        next->setOrientation(application->statusBarOrientation());
     auto pluginView = next->view();
     next->viewWillAppear(false);
     pluginView->setUserInteractionEnabled(true);
@@ -92,6 +97,14 @@ void HTLockScreenPluginTransition::_addToView()
 std::shared_ptr<HTLockScreenPluginTransition>
 HTLockScreenPluginTransitionFactory::transitionWithContext(const std::shared_ptr<HTLockScreenPluginTransitionContext>& context) const
 {
-    // The animated change is not built yet: every change is the plain one.
+    // A plug-in animates itself only where it can be seen.
+    const auto backlight = HTBacklightController::sharedInstanceIfExists();
+    const bool screenOn = backlight && backlight->screenIsOn();
+    const auto& from = context->fromPlugin;
+    const auto& to = context->toPlugin;
+    const bool disableBlock = from && from->controller() && from->controller()->disableTransitionBlock();
+    const bool enableBlock = to && to->controller() && to->controller()->enableTransitionBlock();
+    if (screenOn && (disableBlock || enableBlock))
+        return std::make_shared<HTLockScreenAnimatedPluginTransition>(context);
     return std::make_shared<HTLockScreenPluginTransition>(context);
 }

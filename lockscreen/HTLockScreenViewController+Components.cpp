@@ -16,6 +16,8 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
+#include "lockscreen/HTLockScreenDeviceInformationTextView.h"
+#include "lockscreen/HTLockScreenDeviceInformationTextViewController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPluginController.h"
@@ -125,6 +127,7 @@ void HTLockScreenViewController::loadView()
     statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
     view->addSubview(statusBar_);
     _attachSlideUpControllersToLockScreenView(view);
+    _addDeviceInformationTextView();
     auto hearth = Hearth::sharedApplicationIfExists();
     auto sessions = hearth ? hearth->userSessionController() : nullptr;
     if (sessions && sessions->canLogout()) {
@@ -193,7 +196,9 @@ void HTLockScreenViewController::_releaseLockScreenView()
         _cleanupBatteryChargingViewWithAnimationDuration(0);
     _removeModalAlertView();
     view->removeFromSuperview();
+    _removeActivePluginView();
     _setNowPlayingControllerEnabled(false);
+    _removeDeviceInformationTextView();
     if (auto bar = std::exchange(statusBar_, nullptr))
         bar->removeFromSuperview();
     hasAuthenticatedForNotificationAction_ = false;
@@ -317,6 +322,28 @@ void HTLockScreenViewController::_removeStatusTextView()
     if (!view || !statusTextViewController_ || !statusTextViewController_->parentViewController())
         return;
     removeChild(statusTextViewController_, [&] { view->setStatusTextView(nullptr); });
+}
+
+void HTLockScreenViewController::_addDeviceInformationTextView()
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    if (!deviceInformationTextViewController_)
+        deviceInformationTextViewController_ = std::make_shared<HTLockScreenDeviceInformationTextViewController>();
+    addChild(deviceInformationTextViewController_,
+             [&] { view->setDeviceInformationTextView(deviceInformationTextViewController_->deviceInformationTextView()); });
+}
+
+void HTLockScreenViewController::_removeDeviceInformationTextView()
+{
+    auto view = lockScreenView();
+    if (!view || !deviceInformationTextViewController_ || !deviceInformationTextViewController_->parentViewController())
+        return;
+    removeChild(deviceInformationTextViewController_, [&] {
+        view->setDeviceInformationTextView(nullptr);
+        deviceInformationTextViewController_->setView(nullptr);
+    });
 }
 
 void HTLockScreenViewController::_addTimerViewIfNecessary()

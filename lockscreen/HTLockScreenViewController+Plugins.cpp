@@ -73,9 +73,18 @@ void HTLockScreenViewController::_resetActivePlugin()
     pluginController_->reset();
 }
 
+void HTLockScreenViewController::_removeActivePluginView()
+{
+    if (auto plugin = activeLockScreenPluginController())
+        plugin->purgeView();
+}
+
 void HTLockScreenViewController::pluginControllerActivePluginDidChange(HTLockScreenPluginController&,
                                                                        const std::shared_ptr<HTAwayViewPluginController>& plugin)
 {
+    // The corners answer the new plug-in (whether it allows the camera, for one).
+    _addCameraGrabberIfNecessary();
+    _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
     _setHintManagerEnabledIfPossible(true);
     if (notificationListController_)
         notificationListController_->setActivePlugin(plugin);

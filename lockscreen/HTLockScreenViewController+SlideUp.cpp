@@ -190,6 +190,21 @@ void HTLockScreenViewController::_attachSlideUpControllersToLockScreenView(const
         _attachSlideUpController(controller, view);
 }
 
+void HTLockScreenViewController::_addCameraGrabberIfNecessary()
+{
+    // Its grabber is given only where the display's policy allows it (the delegate asks).
+    if (auto view = lockScreenView())
+        _attachSlideUpController(cameraSlideUpController_, view);
+}
+
+void HTLockScreenViewController::_addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock)
+{
+    auto view = lockScreenView();
+    if (forAutoUnlock || !view || !bottomLeftSlideUpController_ || !mainDisplayAllows(HTPolicyCapabilitySuggestedApplication, nullptr))
+        return;
+    _attachSlideUpController(bottomLeftSlideUpController_, view);
+}
+
 void HTLockScreenViewController::_deactivateSlideUpControllers()
 {
     for (const auto& controller : {cameraSlideUpController_, bottomLeftSlideUpController_})

@@ -42,6 +42,7 @@ class HTLockScreenSlideUpToAppController;
 class HTLockScreenNotificationListController;
 class HTLockScreenNotificationListDelegate;
 class HTLockScreenStatusTextViewController;
+class HTLockScreenDeviceInformationTextViewController;
 class HTStatusBarAlphaChangeAssertion;
 class PWStatusBar;
 class PWWindow;
@@ -189,6 +190,8 @@ public:
     void _removeDateView();
     void _addStatusTextView();
     void _removeStatusTextView();
+    void _addDeviceInformationTextView();
+    void _removeDeviceInformationTextView();
     void _addTimerViewIfNecessary();
     void _addTimerView();
     void _removeTimerView();
@@ -201,6 +204,10 @@ public:
     const std::shared_ptr<HTLockScreenDateViewController>& dateViewController() const { return dateViewController_; }
     const std::shared_ptr<HTLockScreenTimerViewController>& timerViewController() const { return timerViewController_; }
     const std::shared_ptr<HTLockScreenStatusTextViewController>& statusTextViewController() const { return statusTextViewController_; }
+    const std::shared_ptr<HTLockScreenDeviceInformationTextViewController>& deviceInformationTextViewController() const
+    {
+        return deviceInformationTextViewController_;
+    }
     const std::shared_ptr<HTLockScreenModalAlertViewController>& modalAlertController() const { return modalAlertController_; }
 
     // Presentation (HTLockScreenViewController+Presentation.cpp): the clock's and the countdown's
@@ -414,6 +421,9 @@ public:
     void _attachSlideUpController(const std::shared_ptr<HTLockScreenSlideUpToAppController>& controller,
                                   const std::shared_ptr<HTLockScreenView>& view);
     void _attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view);
+    // Each corner's grabber asked for again, as the policy now answers.
+    void _addCameraGrabberIfNecessary();
+    void _addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock);
     bool _makeCameraSlideUpControllerIfPossible();
     void activateCameraAnimated(bool animated) override;
     void _deactivateSlideUpControllers();
@@ -483,6 +493,8 @@ public:
     void adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(double offset, double duration);
     void updateCustomSubtitleTextForAwayViewPlugin() { _updateDateTimerStatusBarAndLockSlider(); }
     void _resetActivePlugin();
+    // The active plug-in lets go of its view when the lock screen lets go of its own.
+    void _removeActivePluginView();
     // HTLockScreenPluginControllerDelegate
     void pluginControllerActivePluginDidChange(HTLockScreenPluginController& controller,
                                                const std::shared_ptr<HTAwayViewPluginController>& plugin) override;
@@ -509,6 +521,7 @@ private:
 
     std::shared_ptr<HTLockScreenDateViewController> dateViewController_;
     std::shared_ptr<HTLockScreenStatusTextViewController> statusTextViewController_;
+    std::shared_ptr<HTLockScreenDeviceInformationTextViewController> deviceInformationTextViewController_;
     std::shared_ptr<HTLockScreenTimerViewController> timerViewController_;
     std::shared_ptr<HTLockScreenModalAlertViewController> modalAlertController_;
     std::shared_ptr<HTLockScreenHintManager> hintManager_;

@@ -1,7 +1,8 @@
 #include "lockscreen/HTNowPlayingArtPluginController.h"
 
 #include "core/HTPluginManager.h"
-#include "device/HTMediaController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "medialink/MQMediaLink.h"
 #include "toolkit/PWLabel.h"
@@ -21,13 +22,36 @@ void HTNowPlayingArtPluginController::loadView()
     titleLabel_ = std::make_shared<PWLabel>(FNRect{});
     view->addSubview(titleLabel_);
     setView(view);
+    // Observed for as long as the plug-in lives; a purged view is made again with its label.
+    if (!observingNowPlaying_) {
+        observingNowPlaying_ = true;
+        std::weak_ptr<HTNowPlayingArtPluginController> weak =
+            std::static_pointer_cast<HTNowPlayingArtPluginController>(shared_from_this());
+        FNNotificationCenter::defaultCenter()->addObserverForName(weak, kMQMediaLinkNowPlayingInfoDidChangeNotification, nullptr, nullptr,
+                                                                  [weak](const auto&) {
+                                                                      if (auto plugin = weak.lock())
+                                                                          plugin->_updateTitle();
+                                                                  });
+    }
 }
 
 void HTNowPlayingArtPluginController::viewWillAppear(bool animated)
 {
     HTAwayViewPluginController::viewWillAppear(animated);
-    const FNValue info = HTMediaController::sharedInstance()->_nowPlayingInfo();
-    const FNValue& title = info[kMQMediaLinkNowPlayingInfoTitle];
-    titleLabel_->setText(title.isString() ? std::optional<std::string>(title.stringValue()) : std::nullopt);
-    titleLabel_->sizeToFit();
+    _updateTitle();
+}
+
+void HTNowPlayingArtPluginController::_updateTitle()
+{
+    // The shell's media record keeps only the queue position: the title comes from the media
+    // service itself, answered on the main queue.
+    std::weak_ptr<HTNowPlayingArtPluginController> weak = std::static_pointer_cast<HTNowPlayingArtPluginController>(shared_from_this());
+    MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(0, 0, false, FNQueue::main(), [weak](const FNValue& info) {
+        auto plugin = weak.lock();
+        if (!plugin || !plugin->isViewLoaded() || !plugin->titleLabel_)
+            return;
+        const FNValue& title = info.isDictionary() ? info[kMQMediaLinkNowPlayingInfoTitle] : FNValue();
+        plugin->titleLabel_->setText(title.isString() ? std::optional<std::string>(title.stringValue()) : std::nullopt);
+        plugin->titleLabel_->sizeToFit();
+    });
 }

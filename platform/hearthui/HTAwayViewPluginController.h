@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNValue.h"
+#include "toolkit/PWView.h"
 #include "toolkit/PWViewController.h"
 
 #include <cstdint>
@@ -79,6 +80,17 @@ public:
     virtual bool shouldDisableOnUnlock() const { return true; }
     virtual bool shouldDisableOnRelock() const { return false; }
     virtual bool animateResumingToApplicationWithIdentifier(const std::optional<std::string>&) { return true; }
+    // The interface orientation the plug-in is shown in, given as it is placed.
+    int orientation() const { return orientation_; }
+    virtual void setOrientation(int orientation) { orientation_ = orientation; }
+    // Lets go of the view while the lock screen has none to show it in; the next use makes it anew.
+    virtual void purgeView()
+    {
+        if (!isViewLoaded())
+            return;
+        view()->removeFromSuperview();
+        setView(nullptr);
+    }
 
     // Each answers whether the plug-in took the press.
     virtual bool handleMenuButtonTap() { return false; }
@@ -95,4 +107,5 @@ private:
     FNValue deactivationContext_;
     std::optional<std::string> enablingApplicationBundleIdentifier_;
     int effectivePresentationStyle_ = 0;
+    int orientation_ = 1;
 };

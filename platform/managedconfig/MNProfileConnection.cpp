@@ -45,6 +45,7 @@ void MNProfileConnection::setEffectiveValueForSetting(const FNValue& value, cons
         settings_ = std::move(settings);
     }
     FNNotificationCenter::defaultCenter()->postNotificationName(MNEffectiveSettingsChangedNotification);
+    FNNotificationCenter::defaultCenter()->postNotificationName(MNProfileListChangedNotification);
 }
 
 void MNProfileConnection::addObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer)

@@ -49,6 +49,16 @@ inline const std::string MNSettingPasscodeRequiresLetter = "requireAlphanumeric"
 inline const std::string MNSettingPasscodeComplianceWarning = "passcodeComplianceWarning";
 inline constexpr const char* MNPasscodeErrorDomain = "MNPasscodeErrorDomain";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
+// Posted in-process when a profile is installed or removed, and when the device's enrolment
+// (cloud configuration: supervision, the lost-device message, the asset tag) changes.
+inline const std::string MNProfileListChangedNotification = "MNProfileListChangedNotification";
+inline const std::string MNCloudConfigurationDidChangeNotification = "MNCloudConfigurationDidChangeNotification";
+// The device's enrolment as the simulated device keeps it among the effective settings: the
+// message shown while the device is lost, the organisation's asset tag (texts) and whether the
+// device is supervised.
+inline const std::string MNSettingDeviceIfLostMessage = "deviceIfLostMessage";
+inline const std::string MNSettingDeviceAssetTag = "deviceAssetTag";
+inline const std::string MNSettingIsSupervised = "isSupervised";
 
 class MNPasscodeKeeper;
 class MNProfileConnection;
@@ -69,6 +79,13 @@ public:
 // "/home/Library/ConfigurationProfiles/EffectiveSettings.plist", a dictionary of setting to value,
 // read on first use; a missing file means no profile, a corrupt one is logged and ignored.
 class MNProfileConnection : public FNObject {
+private:
+    std::optional<std::string> textSetting(const std::string& setting) const
+    {
+        const FNValue value = effectiveValueForSetting(setting);
+        return value.isString() ? std::optional{value.stringValue()} : std::nullopt;
+    }
+
 public:
     static std::shared_ptr<MNProfileConnection> sharedConnection();
 
@@ -99,8 +116,13 @@ public:
     {
         return effectiveValueForSetting(MNSettingEnforcedHomeScreenLayout);
     }
+    // Nothing when unset or not a text.
+    std::optional<std::string> deviceIfLostMessage() const { return textSetting(MNSettingDeviceIfLostMessage); }
+    std::optional<std::string> deviceAssetTag() const { return textSetting(MNSettingDeviceAssetTag); }
+    bool isSupervised() const { return effectiveValueForSetting(MNSettingIsSupervised).boolValue(); }
     // What installing or removing a profile does (the simulation): writes the file and posts
-    // MNEffectiveSettingsChangedNotification; null removes the setting.
+    // MNEffectiveSettingsChangedNotification and MNProfileListChangedNotification; null removes the
+    // setting.
     void setEffectiveValueForSetting(const FNValue& value, const std::string& setting);
 
     // The passcode policy, over the passcode keeper the device lock registers (without one there is

@@ -7,8 +7,10 @@
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTNowPlayingArtPluginController.h"
 #include "medialink/MQMediaLink.h"
 #include "power/PXPersistentTimer.h"
+#include "toolkit/PWLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +119,17 @@ TEST_F(HTLockScreenNowPlayingTest, EndsAtOnceWithoutAPause)
     setPlaying(false);
     ASSERT_FALSE(media()->isPaused());
     EXPECT_FALSE(pluginShown());
+}
+
+// The plug-in shows the title of what plays, and the next track's title as the track changes.
+TEST_F(HTLockScreenNowPlayingTest, ThePluginFollowsTheTrack)
+{
+    auto plugin = std::dynamic_pointer_cast<HTNowPlayingArtPluginController>(lockScreen()->pluginController()->displayedPlugin());
+    ASSERT_TRUE(plugin);
+    ASSERT_TRUE(plugin->titleLabel());
+    EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Evening Rain"));
+    remote()->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, FNValue("Morning Tide")}}));
+    runUntilIdle();
+    EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Morning Tide"));
+    EXPECT_GT(plugin->titleLabel()->frame().size.width, 0);
 }

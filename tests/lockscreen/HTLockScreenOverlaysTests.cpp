@@ -15,6 +15,7 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFont.h"
@@ -289,4 +290,47 @@ TEST_F(HTLockScreenOverlaysTest, DeviceInformationLines)
     EXPECT_FALSE(information->isHidden());
     text->setDeviceInformationText({});
     EXPECT_EQ(information->superview(), nullptr);
+}
+
+// The lock screen carries the device-management lines at its foot: the lost-device message and
+// the asset tag, and the supervision notice while the device is supervised; a change of the
+// profiles reaches them on the next turn, and a lock screen made anew shows them again.
+TEST_F(HTLockScreenOverlaysTest, DeviceInformationFromTheProfilesOnTheLockScreen)
+{
+    auto view = controller()->lockScreenView();
+    auto text = std::dynamic_pointer_cast<HTLockScreenDeviceInformationTextView>(view->deviceInformationTextView());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->superview() != nullptr, true);
+    EXPECT_TRUE(text->deviceInformationText().empty());
+    EXPECT_EQ(text->supervisionText(), std::nullopt);
+
+    auto profiles = MNProfileConnection::sharedConnection();
+    profiles->setEffectiveValueForSetting(FNValue("If found, call 555-0100"), MNSettingDeviceIfLostMessage);
+    profiles->setEffectiveValueForSetting(FNValue("Asset 4471"), MNSettingDeviceAssetTag);
+    profiles->setEffectiveValueForSetting(FNValue(true), MNSettingIsSupervised);
+    EXPECT_TRUE(text->deviceInformationText().empty()) << "the change is taken on the next turn";
+    runUntilIdle();
+    EXPECT_EQ(text->deviceInformationText(), (std::vector<std::string>{"If found, call 555-0100", "Asset 4471"}));
+    EXPECT_EQ(text->supervisionText(), std::optional<std::string>("This phone is supervised by its organisation."));
+    view->layoutIfNeeded();
+    EXPECT_GT(text->frame().size.height, 0);
+    EXPECT_FALSE(text->deviceInformationLabel()->isHidden());
+    HTRenderScreenToTestImage("lock-screen-device-information", 1);
+
+    profiles->setEffectiveValueForSetting(FNValue(), MNSettingDeviceIfLostMessage);
+    profiles->setEffectiveValueForSetting(FNValue(false), MNSettingIsSupervised);
+    runUntilIdle();
+    EXPECT_EQ(text->deviceInformationText(), (std::vector<std::string>{"Asset 4471"}));
+    EXPECT_EQ(text->supervisionText(), std::nullopt);
+
+    // Unlocked the lock screen lets go of the text; locked again it is back in the new view.
+    manager()->unlockUIFromSourceWithOptions(4, FNValue());
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    manager()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+    runTransitions();
+    ASSERT_TRUE(controller()->lockScreenView());
+    auto again = std::dynamic_pointer_cast<HTLockScreenDeviceInformationTextView>(controller()->lockScreenView()->deviceInformationTextView());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->deviceInformationText(), (std::vector<std::string>{"Asset 4471"}));
 }

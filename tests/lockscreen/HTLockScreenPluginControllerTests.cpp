@@ -13,10 +13,12 @@
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "settings/HTLockScreenTestPluginSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "telephony/HTConferenceManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +403,24 @@ TEST_F(HTLockScreenPluginControllerTest, ActivePluginPermissionsReachTheCapabili
     EXPECT_EQ(policy->allowsCapability(HTPolicyCapabilityAssistant), assistantWithoutPlugin);
 }
 
+// The camera's corner is asked again whenever the active plug-in changes: a plug-in refusing the
+// camera takes the grabber out of the lock screen, and its going gives it back.
+TEST_F(HTLockScreenPluginControllerTest, ActivePluginChangeRechecksTheCameraGrabber)
+{
+    auto view = lockScreen_->lockScreenView();
+    ASSERT_TRUE(view->cameraGrabberView()) << "the demo phone's lock screen has the camera";
+    addPlugin("NoCamera", 1, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) { plugin.allowsCamera = false; });
+    addPlugin("Camera", 0);
+    ASSERT_TRUE(enable("Camera"));
+    EXPECT_TRUE(view->cameraGrabberView());
+    ASSERT_TRUE(enable("NoCamera"));
+    EXPECT_FALSE(view->cameraGrabberView());
+    EXPECT_TRUE(view->bottomLeftGrabberView() == nullptr || view->bottomLeftGrabberView()->superview());
+    ASSERT_TRUE(disable("NoCamera"));
+    ASSERT_TRUE(view->cameraGrabberView());
+    EXPECT_TRUE(view->cameraGrabberView()->superview());
+}
+
 // The in-call plug-in takes the full screen (1) during a video call and otherwise its place (2);
 // the lock-screen view follows when the call changes.
 TEST_F(HTLockScreenPluginControllerTest, CallPluginStyleFollowsTheCall)
@@ -464,6 +484,7 @@ TEST_F(HTLockScreenPluginControllerTest, UnlockAndRelockOfTheLockScreen)
     EXPECT_EQ(events_, (PluginEvents{"Stays will disappear", "Stays did disappear"}));
     EXPECT_EQ(controller_->displayedPlugin(), nullptr);
     EXPECT_EQ(controller_->activePlugin(), stays);
+    EXPECT_FALSE(stays->isViewLoaded()) << "the plug-in lets its view go with the lock screen's";
     EXPECT_EQ(made_["Goes"]->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
               HTAwayViewPluginDeactivatingForUnlock);
 
@@ -475,6 +496,8 @@ TEST_F(HTLockScreenPluginControllerTest, UnlockAndRelockOfTheLockScreen)
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_EQ(controller_->displayedPlugin(), stays);
     EXPECT_EQ(events_, (PluginEvents{"Stays will appear", "Stays did appear"}));
+    ASSERT_TRUE(stays->isViewLoaded());
+    EXPECT_EQ(lockScreen_->lockScreenView()->pluginView(), stays->view());
 }
 
 } // namespace

@@ -61,10 +61,7 @@ protected:
     std::shared_ptr<HTOverlayTestPlugin> addPlugin(const std::string& name)
     {
         auto plugin = std::make_shared<HTOverlayTestPlugin>();
-        auto principal = std::make_shared<HTPluginPrincipalClass>();
-        principal->name = name;
-        principal->rootViewController = [plugin] { return plugin; };
-        HTInstallCompiledInPlugin(name + ".lockbundle", principal);
+        HTInstallCompiledInLockScreenPlugin(name, plugin);
         return plugin;
     }
     void enable(const std::string& name)

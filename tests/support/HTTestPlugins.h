@@ -26,6 +26,16 @@ inline void HTInstallCompiledInPlugin(const std::string& fileName, const std::sh
                                                                                 : std::vector<std::shared_ptr<const HTPluginPrincipalClass>>{});
 }
 
+// A lock-screen bundle of that name whose principal class always answers the same controller, so
+// a test keeps its hands on the plug-in the shell loads.
+inline void HTInstallCompiledInLockScreenPlugin(const std::string& name, const std::shared_ptr<FNObject>& controller)
+{
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = name;
+    principal->rootViewController = [controller] { return controller; };
+    HTInstallCompiledInPlugin(name + ".lockbundle", principal);
+}
+
 // The assistant as a device with one has it: the capability answered and its bundle in the
 // plug-in directory (the demo devices ship both; a bare test device has neither). Call before the
 // assistant controller is made.
