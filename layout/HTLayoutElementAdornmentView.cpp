@@ -1,11 +1,15 @@
 #include "layout/HTLayoutElementAdornmentView.h"
 
 #include "core/HTPlatformController.h"
+#include "gestures/HTChevronView.h"
+#include "hearthuiservices/HTUICommon.h"
 #include "layout/HTLayoutElementPinResizeGrabberView.h"
 #include "layout/HTSceneDimmingView.h"
+#include "layout/HTSideSwitcherViewController.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 
@@ -15,7 +19,6 @@ namespace {
 
 // The strip at the top edge the side switcher's grabber is centred in.
 constexpr double kGrabberStripHeight = 20;
-constexpr double kGrabberSize = 36;
 
 bool canPinSideApplications()
 {
@@ -48,7 +51,7 @@ std::shared_ptr<HTLayoutElementAdornmentView> HTLayoutElementAdornmentView::make
         view->pinResizeGrabberView_->setAlpha(0);
         view->addSubview(view->pinResizeGrabberView_);
     }
-    view->sideSwitcherGrabberView_ = std::make_shared<PWView>(FNRect::make(0, 0, kGrabberSize, kGrabberSize / 3));
+    view->sideSwitcherGrabberView_ = makeSideSwitcherGrabberView();
     view->addSubview(view->sideSwitcherGrabberView_);
     view->setSideSwitcherGrabberStyle(2);
     view->bringSubviewToFront(view->dimmingView_);
@@ -65,22 +68,39 @@ void HTLayoutElementAdornmentView::setDimmingLevelWithPercent(int level, double 
 void HTLayoutElementAdornmentView::setSideSwitcherGrabberStyle(int style)
 {
     sideSwitcherGrabberStyle_ = style;
-    sideSwitcherGrabberView_->setAlpha(style == 2 ? 0 : 1);
-    sideSwitcherGrabberView_->setBackgroundColor(
-        PWColor::colorWithWhiteAlpha(sideSwitcherGrabberWhiteForStylePressed(style, sideSwitcherGrabberPressed_), 1));
+    _updateGrabberColorAndVisibility();
 }
 
 void HTLayoutElementAdornmentView::setSideSwitcherGrabberPressed(bool pressed)
 {
     sideSwitcherGrabberPressed_ = pressed;
-    setSideSwitcherGrabberStyle(sideSwitcherGrabberStyle_);
+    _updateGrabberColorAndVisibility();
 }
 
-double HTLayoutElementAdornmentView::sideSwitcherGrabberWhiteForStylePressed(int style, bool pressed)
+std::shared_ptr<HTChevronView> HTLayoutElementAdornmentView::makeSideSwitcherGrabberView()
 {
-    if (style == 1)
-        return pressed ? 0.7 : 0.52;
-    return pressed ? 0.8 : 0.4;
+    auto grabber = HTChevronView::withColor(HTSideSwitcherViewController::grabberColorForGrabberStatePressed(0, false));
+    // Blending needs the real backdrop under it; plainly drawn it stays legible.
+    const bool plain = PWAccessibilityIsEnhanceBackgroundContrastEnabled() || HTUIGraphicsQuality() != kHTUIGraphicsQualityFull;
+    grabber->setDrawsAsBackdropOverlayWithBlendMode(plain ? 0 : 3);
+    grabber->sizeToFit();
+    grabber->setState(HTChevronView::None);
+    return grabber;
+}
+
+void HTLayoutElementAdornmentView::_updateGrabberColorAndVisibility()
+{
+    if (!sideSwitcherGrabberView_)
+        return;
+    if (sideSwitcherGrabberStyle_ == 2) {
+        sideSwitcherGrabberView_->setAlpha(0);
+        return;
+    }
+    sideSwitcherGrabberView_->setAlpha(1);
+    sideSwitcherGrabberView_->setColor(
+        HTSideSwitcherViewController::grabberColorForGrabberStatePressed(sideSwitcherGrabberStyle_, sideSwitcherGrabberPressed_));
+    sideSwitcherGrabberView_->setDrawsAsBackdropOverlayWithBlendMode(
+        HTSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(sideSwitcherGrabberStyle_, sideSwitcherGrabberPressed_));
 }
 
 bool HTLayoutElementAdornmentView::wantsPinResizeGrabber() const

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class HTChevronView;
 class HTLayoutElementPinResizeGrabberView;
 class HTSceneDimmingView;
 
@@ -26,8 +27,9 @@ public:
     // Pressed draws the grabber lighter, as long as a finger holds or pulls it.
     bool isSideSwitcherGrabberPressed() const { return sideSwitcherGrabberPressed_; }
     void setSideSwitcherGrabberPressed(bool pressed);
-    // The grabber's white level for a style and pressed state (style 1 sits over dark content).
-    static double sideSwitcherGrabberWhiteForStylePressed(int style, bool pressed);
+    // A new grabber of the side switcher: a flat chevron in the colour of style 0 at rest, blended
+    // onto what lies under it unless background contrast is enhanced or graphics are reduced.
+    static std::shared_ptr<HTChevronView> makeSideSwitcherGrabberView();
     bool wantsPinResizeGrabber() const;
     void setWantsPinResizeGrabberWithPercent(bool wants, double percent);
     double pinResizeGrabberHorizontalOffset() const { return horizontalOffset_; }
@@ -42,19 +44,21 @@ public:
     const std::shared_ptr<HTSceneDimmingView>& dimmingView() const { return dimmingView_; }
     // Nil where the device cannot pin side applications.
     const std::shared_ptr<HTLayoutElementPinResizeGrabberView>& pinResizeGrabberView() const { return pinResizeGrabberView_; }
-    const std::shared_ptr<PWView>& sideSwitcherGrabberView() const { return sideSwitcherGrabberView_; }
+    const std::shared_ptr<HTChevronView>& sideSwitcherGrabberView() const { return sideSwitcherGrabberView_; }
 
     // PWView
     void layoutSubviews() override;
+    void didMoveToSuperview() override { _updateGrabberColorAndVisibility(); }
     std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
     bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const override;
 
 private:
     bool _grabberTakesTouches() const;
+    void _updateGrabberColorAndVisibility();
 
     std::shared_ptr<HTSceneDimmingView> dimmingView_;
     std::shared_ptr<HTLayoutElementPinResizeGrabberView> pinResizeGrabberView_;
-    std::shared_ptr<PWView> sideSwitcherGrabberView_;
+    std::shared_ptr<HTChevronView> sideSwitcherGrabberView_;
     int dimmingLevel_ = 0;
     int sideSwitcherGrabberStyle_ = 2;
     bool sideSwitcherGrabberPressed_ = false;

@@ -2,7 +2,9 @@
 
 #include "applications/HTDisplayItem.h"
 #include "groundwork/GWAnimationSettings.h"
+#include "gestures/HTChevronView.h"
 #include "layout/HTAppView.h"
+#include "layout/HTLayoutElementAdornmentView.h"
 #include "layout/HTDismissSideSwitcherAnimationController.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
@@ -28,8 +30,6 @@ namespace {
 constexpr double kPageCornerRadius = 14;
 constexpr double kPageContentAlpha = 0.3;
 constexpr double kVisibilityMargin = 20;
-constexpr double kGrabberWidth = 36;
-constexpr double kGrabberHeight = 12;
 
 FNRect rectCentredOn(FNPoint centre, FNSize size)
 {
@@ -78,8 +78,11 @@ void HTSideSwitcherScrollingItemViewController::viewDidLoad()
     scrollView_->setBackgroundColor(PWColor::clearColor());
     scrollView_->setDelegate(std::static_pointer_cast<HTSideSwitcherScrollingItemViewController>(shared_from_this()));
     view()->addSubview(scrollView_);
-    grabberView_ = std::make_shared<PWView>(FNRect::make(0, 0, kGrabberWidth, kGrabberHeight));
-    grabberView_->layer()->setCornerRadius(kGrabberHeight / 2);
+    grabberView_ = HTLayoutElementAdornmentView::makeSideSwitcherGrabberView();
+    grabberView_->setColor(
+        HTSideSwitcherViewController::grabberColorForGrabberStatePressed(sideSwitcherGrabberStyle_, sideSwitcherGrabberPressed_));
+    grabberView_->setDrawsAsBackdropOverlayWithBlendMode(
+        HTSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(sideSwitcherGrabberStyle_, sideSwitcherGrabberPressed_));
     grabberView_->setUserInteractionEnabled(false);
     grabberView_->setHidden(true);
     scrollView_->addSubview(grabberView_);
@@ -97,7 +100,7 @@ void HTSideSwitcherScrollingItemViewController::_layoutGrabber()
     const float p = transitionProgress_;
     grabberView_->setHidden(p > 0.25f);
     grabberView_->setAlpha(std::clamp(1.0 - 4.0 * p, 0.0, 1.0));
-    grabberView_->setBackgroundColor(
+    grabberView_->setColor(
         HTSideSwitcherViewController::grabberColorForGrabberStatePressed(sideSwitcherGrabberStyle_, sideSwitcherGrabberPressed_));
     grabberView_->setDrawsAsBackdropOverlayWithBlendMode(
         HTSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(sideSwitcherGrabberStyle_, sideSwitcherGrabberPressed_));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class HTChevronView;
 class HTAppSwitcherScrollView;
 class HTDisplayItem;
 class HTSideSwitcherPageView;
@@ -60,7 +61,7 @@ public:
     void setSideSwitcherGrabberStyle(int style) { sideSwitcherGrabberStyle_ = style; }
     std::shared_ptr<HTSideSwitcherPageView> visiblePageViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
     // The small grabber riding above the transitioning page early in a transition.
-    const std::shared_ptr<PWView>& grabberView() const { return grabberView_; }
+    const std::shared_ptr<HTChevronView>& grabberView() const { return grabberView_; }
     bool isSideSwitcherGrabberPressed() const { return sideSwitcherGrabberPressed_; }
 
     // Transition.
@@ -132,7 +133,7 @@ private:
     void _layoutGrabber();
 
     std::shared_ptr<HTAppSwitcherScrollView> scrollView_;
-    std::shared_ptr<PWView> grabberView_;
+    std::shared_ptr<HTChevronView> grabberView_;
     std::vector<std::shared_ptr<HTDisplayItem>> displayItems_;
     std::map<std::string, std::shared_ptr<HTSideSwitcherPageView>> visiblePageViews_;
     std::shared_ptr<HTDisplayItem> transitioningDisplayItem_;

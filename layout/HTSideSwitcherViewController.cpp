@@ -32,6 +32,7 @@
 #include "switcher/HTAppSwitcherModel.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWVisualEffectView.h"
@@ -134,32 +135,58 @@ void HTSideSwitcherPageView::prepare()
             overlayView_->setImage(icon->getIconImage(kHTSideSwitcherIconFormat));
         addSubview(overlayView_);
     }
-    std::weak_ptr<HTSideSwitcherPageView> weak = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
+    auto self = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
+    std::weak_ptr<HTSideSwitcherPageView> weak = self;
+    const auto attach = [&](const std::shared_ptr<PWGestureRecognizer>& recognizer, void (HTSideSwitcherPageView::*action)(const std::shared_ptr<PWGestureRecognizer>&)) {
+        recognizer->addTargetAction(self, [weak, action](const std::shared_ptr<PWGestureRecognizer>& sender) {
+            if (auto page = weak.lock())
+                ((*page).*action)(sender);
+        });
+        recognizer->setDelegate(std::static_pointer_cast<PWGestureRecognizerDelegate>(self));
+        addGestureRecognizer(recognizer);
+    };
+    longPress_ = std::make_shared<PWLongPressGestureRecognizer>();
+    longPress_->setMinimumPressDuration(kPressFeedbackDuration);
+    attach(longPress_, &HTSideSwitcherPageView::_handleLongPressGesture);
+    // Only marks the finger's arrival: the single tap waits for it.
+    pressDown_ = std::make_shared<PWLongPressGestureRecognizer>();
+    pressDown_->setMinimumPressDuration(0);
+    attach(pressDown_, &HTSideSwitcherPageView::_handlePressDownGesture);
     tap_ = std::make_shared<PWTapGestureRecognizer>();
-    tap_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
-        if (auto page = weak.lock())
-            page->_handleTapGesture(recognizer, 1);
-    });
-    addGestureRecognizer(tap_);
+    attach(tap_, &HTSideSwitcherPageView::_handleTapGesture);
     doubleTap_ = std::make_shared<PWTapGestureRecognizer>();
     doubleTap_->setNumberOfTapsRequired(2);
-    doubleTap_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
-        if (auto page = weak.lock())
-            page->_handleTapGesture(recognizer, 2);
-    });
-    addGestureRecognizer(doubleTap_);
+    attach(doubleTap_, &HTSideSwitcherPageView::_handleTapGesture);
 }
 
-void HTSideSwitcherPageView::_handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer, unsigned taps)
+bool HTSideSwitcherPageView::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
+    using State = PWGestureRecognizerState;
+    if (recognizer == tap_ && (pressDownState_ == State::Possible || pressDownState_ == State::Failed))
+        return false;
+    if (recognizer != tap_ && recognizer != doubleTap_ && recognizer != pressDown_ && recognizer != longPress_)
+        return true;
     auto delegate = this->delegate();
-    if (!delegate || activating_ || recognizer->state() != PWGestureRecognizerState::Recognized)
-        return;
-    if (!delegate->canSelectPageView(*this, taps))
+    const bool begins = delegate && delegate->canSelectPageView(*this, recognizer == doubleTap_ ? 2 : 1);
+    if (recognizer == pressDown_)
+        pressDownState_ = begins ? State::Began : State::Failed;
+    return begins;
+}
+
+void HTSideSwitcherPageView::_handlePressDownGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    // Its finger's lift resets it at once, maybe before the tap hears of that lift: the tap reads
+    // how this touch went from here.
+    pressDownState_ = recognizer->state();
+}
+
+void HTSideSwitcherPageView::_handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (activating_ || recognizer->state() != PWGestureRecognizerState::Recognized)
         return;
     // The page gives under the finger, and the choice follows a moment later.
     activating_ = true;
-    _squish(true);
+    _squishAfterDelay(0);
     std::weak_ptr<HTSideSwitcherPageView> weak = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
     FNQueue::main()->asyncAfter(kTapDeliveryDelay, [weak] {
         auto page = weak.lock();
@@ -167,18 +194,58 @@ void HTSideSwitcherPageView::_handleTapGesture(const std::shared_ptr<PWGestureRe
             return;
         if (auto delegate = page->delegate())
             delegate->selectedPageView(*page);
-        page->_squish(false);
+        page->_unsquishAfterDelay(0);
         page->activating_ = false;
     });
 }
 
-void HTSideSwitcherPageView::_squish(bool squished)
+void HTSideSwitcherPageView::_handleLongPressGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
+    switch (recognizer->state()) {
+    case PWGestureRecognizerState::Began: {
+        auto delegate = this->delegate();
+        if (delegate && delegate->canSelectPageView(*this, 1))
+            _squishAfterDelay(0);
+        else
+            _unsquishAfterDelay(0);
+        break;
+    }
+    case PWGestureRecognizerState::Changed:
+        // The page follows whether the finger is still on it.
+        if (bounds().containsPoint(recognizer->locationInView(std::static_pointer_cast<PWView>(shared_from_this()))))
+            _squishAfterDelay(0);
+        else
+            _unsquishAfterDelay(0);
+        break;
+    default:
+        _unsquishAfterDelay(0);
+        break;
+    }
+}
+
+void HTSideSwitcherPageView::_squishAfterDelay(double delay)
+{
+    _animateTransformAfterDelay(FNAffineTransform::scale(kSquishScale, kSquishScale), delay);
+}
+
+void HTSideSwitcherPageView::_unsquishAfterDelay(double delay)
+{
+    _animateTransformAfterDelay(FNAffineTransform::identity(), delay);
+}
+
+void HTSideSwitcherPageView::_animateTransformAfterDelay(const FNAffineTransform& transform, double delay)
+{
+    // Already there or on its way: every finger move must not restart the spring.
+    if (this->transform() == transform)
+        return;
     std::weak_ptr<HTSideSwitcherPageView> weak = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
-    PWView::animateWithDurationAnimations(0.25, [weak, squished] {
-        if (auto page = weak.lock())
-            page->setTransform(squished ? FNAffineTransform::scale(kSquishScale, kSquishScale) : FNAffineTransform::identity());
-    });
+    PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
+        delay, 0, 0,
+        [weak, transform] {
+            if (auto page = weak.lock())
+                page->setTransform(transform);
+        },
+        nullptr);
 }
 
 void HTSideSwitcherPageView::setCornerRadius(double radius)

@@ -3,6 +3,7 @@
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSideSwitcherScrollingItemViewController.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
 #include <map>
@@ -16,6 +17,7 @@ class HTOrientationTransformWrapperView;
 class HTSideSwitcherViewController;
 class PWColor;
 class PWGestureRecognizer;
+class PWLongPressGestureRecognizer;
 class PWImageView;
 class PWTapGestureRecognizer;
 class SHUIApplicationSceneDeactivationAssertion;
@@ -43,8 +45,9 @@ private:
 };
 
 // One page of the side switcher: a white page (the application's content stands in its place)
-// under the application's icon; a tap asks the switcher to choose it.
-class HTSideSwitcherPageView : public PWView {
+// under the application's icon; a finger on it presses it in, and a tap asks the switcher to
+// choose it.
+class HTSideSwitcherPageView : public PWView, public PWGestureRecognizerDelegate {
 public:
     HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool showsIconOverlay);
 
@@ -52,7 +55,7 @@ public:
     std::shared_ptr<HTSideSwitcherViewController> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTSideSwitcherViewController>& delegate) { delegate_ = delegate; }
     bool showsIconOverlay() const { return overlayView_ != nullptr; }
-    // Connects the tap; a view cannot take recognizers or subviews before it is shared.
+    // Connects the recognizers; a view cannot take recognizers or subviews before it is shared.
     void prepare();
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
     const std::shared_ptr<PWImageView>& overlayView() const { return overlayView_; }
@@ -68,6 +71,18 @@ public:
     // How long after the finger lifts the choice is delivered.
     static constexpr double kTapDeliveryDelay = 0.025;
     static constexpr double kSquishScale = 0.9;
+    // How long a finger must rest before the page gives under it.
+    static constexpr double kPressFeedbackDuration = 0.12;
+    const std::shared_ptr<PWLongPressGestureRecognizer>& longPressGestureRecognizer() const { return longPress_; }
+    const std::shared_ptr<PWLongPressGestureRecognizer>& pressDownGestureRecognizer() const { return pressDown_; }
+
+    // PWGestureRecognizerDelegate
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&,
+                                                                             const std::shared_ptr<PWGestureRecognizer>&) override
+    {
+        return true;
+    }
 
     // PWView
     void layoutSubviews() override;
@@ -77,11 +92,18 @@ private:
     std::weak_ptr<HTSideSwitcherViewController> delegate_;
     std::shared_ptr<PWView> contentView_;
     std::shared_ptr<PWImageView> overlayView_;
-    void _handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer, unsigned taps);
-    void _squish(bool squished);
+    void _handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handleLongPressGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handlePressDownGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _squishAfterDelay(double delay);
+    void _unsquishAfterDelay(double delay);
+    void _animateTransformAfterDelay(const FNAffineTransform& transform, double delay);
 
     std::shared_ptr<PWTapGestureRecognizer> tap_;
     std::shared_ptr<PWTapGestureRecognizer> doubleTap_;
+    std::shared_ptr<PWLongPressGestureRecognizer> longPress_;
+    std::shared_ptr<PWLongPressGestureRecognizer> pressDown_;
+    PWGestureRecognizerState pressDownState_ = PWGestureRecognizerState::Possible;
     double cornerRadius_ = 14;
     bool activating_ = false;
 };

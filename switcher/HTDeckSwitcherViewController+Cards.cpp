@@ -346,6 +346,7 @@ void HTDeckSwitcherViewController::invalidate()
         _updateVisibleItems();
     if (wallpaperConfigured_)
         _animateWallpaperDismissal();
+    _unhostSideApp();
     for (const auto& animation : slideAnimations_)
         animation->stop();
     slideAnimations_.clear();

@@ -2,11 +2,18 @@
 // progress, the wallpaper blurs and darkens behind it, and the pages hear of each step.
 #include "switcher/HTDeckSwitcherViewController.h"
 
+#include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
+#include "groundwork/GWSpringAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTAppView.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTSceneManager.h"
 #include "layout/HTLayoutState.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
@@ -31,6 +38,25 @@ constexpr double kDeckTransitionSpringStiffness = 200;
 constexpr double kDeckTransitionWallpaperDuration = 0.3;
 constexpr const char* kDeckColorSamplingReason = "Switcher";
 constexpr int kDeckWallpaperVariantHomeScreen = 1;
+
+// The side application's springs: it leaves quicker than it comes back.
+constexpr double kHideSideAppSpringMass = 2;
+constexpr double kRevealSideAppSpringMass = 3;
+constexpr double kSideAppSpringStiffness = 1000;
+constexpr double kSideAppSpringDamping = 500;
+constexpr double kSideAppSpringEpsilon = 0.001;
+
+std::shared_ptr<const GWAnimationSettings> sideAppSpring(double mass)
+{
+    return GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(
+        mass, kSideAppSpringStiffness, kSideAppSpringDamping, kSideAppSpringEpsilon, 0, nullptr);
+}
+
+std::shared_ptr<HTMainDisplaySceneLayoutViewController> mainDisplayLayout()
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    return manager ? std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(manager->layoutController()) : nullptr;
+}
 
 float deckTransitionMix(float from, float to, double fraction)
 {
@@ -84,6 +110,7 @@ void HTDeckSwitcherViewController::startInteractiveTransitionPresentingWithReque
                                                                           nullptr);
             _layoutNow();
         });
+        _hideSideAppForPresentation();
         _animateWallpaperPresentationForTransitionRequest(request);
         HTSwitcherPerformanceTestPresentationStarted();
         const double darkening = settings_ ? settings_->deckSwitcherBackgroundDarkeningFactor() : 0.2;
@@ -260,6 +287,7 @@ void HTDeckSwitcherViewController::_dismissAnimatedWithRequestCompletion(const s
                                                                         Completion completion)
 {
     startInteractiveTransitionPresentingWithRequest(false, false, request);
+    _revealSideAppForDismissalWithTransitionRequest(request);
     std::weak_ptr<HTDeckSwitcherViewController> weakSelf = self();
     _animateTransitionParametersToCompletion({0, 0, 0, 0}, [weakSelf, completion = std::move(completion)] {
         if (auto strong = weakSelf.lock())
@@ -338,4 +366,64 @@ void HTDeckSwitcherViewController::_animateWallpaperDismissal()
                                                                                     false);
     wallpaper->resumeColorSamplingForReason(kDeckColorSamplingReason);
     wallpaperConfigured_ = false;
+}
+
+std::shared_ptr<const GWAnimationSettings> HTDeckSwitcherViewController::_animationSettingsForHidingSideAppForPresentation() const
+{
+    return sideAppSpring(kHideSideAppSpringMass);
+}
+
+std::shared_ptr<const GWAnimationSettings> HTDeckSwitcherViewController::_animationSettingsForRevealingSideAppForDismissal() const
+{
+    return sideAppSpring(kRevealSideAppSpringMass);
+}
+
+void HTDeckSwitcherViewController::_hideSideAppForPresentation()
+{
+    auto layout = mainDisplayLayout();
+    if (!returnToSideDisplayItem_ || !layout)
+        return;
+    std::weak_ptr<HTDeckSwitcherViewController> weakSelf = self();
+    layout->_popSideAppControllerWithAnimationSettingsCompletion(_animationSettingsForHidingSideAppForPresentation(), [weakSelf](bool) {
+        auto strong = weakSelf.lock();
+        auto layout = mainDisplayLayout();
+        if (!strong || !layout || strong->invalidated_)
+            return;
+        const auto& item = strong->returnToSideDisplayItem_;
+        if (!item || item->displayIdentifier().empty() || item->type() != HTDisplayItemTypeApp)
+            return;
+        auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(item->displayIdentifier());
+        if (!application)
+            return;
+        // Hosted here, hidden, its live view shows nowhere else while the deck is up.
+        strong->_unhostSideApp();
+        strong->hideSideAppView_ =
+            layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRoleSide, strong->initialLayoutState_);
+        if (strong->hideSideAppView_) {
+            strong->view()->addSubview(strong->hideSideAppView_);
+            strong->hideSideAppView_->setHidden(true);
+        }
+    });
+}
+
+void HTDeckSwitcherViewController::_unhostSideApp()
+{
+    if (auto appView = std::exchange(hideSideAppView_, nullptr)) {
+        appView->removeFromSuperview();
+        appView->invalidate();
+    }
+}
+
+void HTDeckSwitcherViewController::_revealSideAppForDismissalWithTransitionRequest(
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    _unhostSideApp();
+    auto context = request ? request->applicationContext() : nullptr;
+    auto state = context ? context->layoutState() : nullptr;
+    auto layout = mainDisplayLayout();
+    if (!state || !state->layoutContainsRole(HTLayoutRoleSide) || !layout)
+        return;
+    layout->_pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+        layout->_layoutElementControllerForLayoutRole(HTLayoutRoleSide), _animationSettingsForRevealingSideAppForDismissal(),
+        _shouldFadeInToRevealSideAppForDismissal(), nullptr);
 }

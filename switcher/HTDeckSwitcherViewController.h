@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+class GWAnimationSettings;
 class GWUIAnimationFactory;
+class HTAppView;
 class HTAppSwitcherScrollView;
 class HTAppSwitcherSettings;
 class HTDisplayItem;
@@ -256,6 +258,15 @@ public:
     virtual std::shared_ptr<GWUIAnimationFactory> _animationFactoryForWallpaper() const;
     bool isWallpaperConfigured() const { return wallpaperConfigured_; }
     void _cleanupDisappearedItemContainers();
+    // The side application goes off the screen while the deck shows, its live view kept hidden
+    // here so it shows nowhere else, and comes back as the deck goes.
+    void _hideSideAppForPresentation();
+    void _unhostSideApp();
+    void _revealSideAppForDismissalWithTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
+    virtual std::shared_ptr<const GWAnimationSettings> _animationSettingsForHidingSideAppForPresentation() const;
+    virtual std::shared_ptr<const GWAnimationSettings> _animationSettingsForRevealingSideAppForDismissal() const;
+    virtual bool _shouldFadeInToRevealSideAppForDismissal() const { return false; }
+    const std::shared_ptr<HTAppView>& hideSideAppView() const { return hideSideAppView_; }
 
     // HTDeckSwitcherItemContainerDelegate
     bool isDisplayItemOfContainerRemovable(HTDeckSwitcherItemContainer& container) override;
@@ -343,6 +354,7 @@ private:
     std::shared_ptr<HTDisplayItem> returnToSideDisplayItem_;
     std::shared_ptr<HTDisplayItem> initialDisplayItem_;
     std::shared_ptr<HTLayoutState> initialLayoutState_;
+    std::shared_ptr<HTAppView> hideSideAppView_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     std::shared_ptr<HTBestAppSuggestion> bestAppSuggestion_;
     std::vector<std::pair<std::shared_ptr<HTDisplayItem>, HTDeckInsertionRemovalStatus>> statuses_;

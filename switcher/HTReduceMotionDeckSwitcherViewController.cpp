@@ -343,6 +343,11 @@ std::shared_ptr<GWUIAnimationFactory> HTReduceMotionDeckSwitcherViewController::
                    : GWUIAnimationFactory::factoryWithDuration(0.25);
 }
 
+std::shared_ptr<const GWAnimationSettings> HTReduceMotionDeckSwitcherViewController::_animationSettingsForRevealingSideAppForDismissal() const
+{
+    return _reduceMotionAnimationFactory()->settings();
+}
+
 void HTReduceMotionDeckSwitcherViewController::_animateTransitionParametersToCompletion(HTSwitcherTransitionParameters target,
                                                                                        std::function<void()> completion)
 {

@@ -55,6 +55,10 @@ public:
     // Wallpaper style changes are not animated.
     std::shared_ptr<GWUIAnimationFactory> _animationFactoryForWallpaper() const override { return nullptr; }
     static std::shared_ptr<GWUIAnimationFactory> _reduceMotionAnimationFactory();
+    // The side application goes at once and fades back in with the deck's own timing.
+    std::shared_ptr<const GWAnimationSettings> _animationSettingsForHidingSideAppForPresentation() const override { return nullptr; }
+    std::shared_ptr<const GWAnimationSettings> _animationSettingsForRevealingSideAppForDismissal() const override;
+    bool _shouldFadeInToRevealSideAppForDismissal() const override { return true; }
     // The cross-fade running now, if any.
     const std::shared_ptr<HTZoomableCrossfadeView>& crossfadeView() const { return crossfadeView_; }
 

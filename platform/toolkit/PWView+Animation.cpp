@@ -109,7 +109,59 @@ std::vector<PWViewKeyframeBlock>& keyframeBlockStack()
     return *stack;
 }
 
+// The default damped spring: mass 1, stiffness 300, damping 30 (a damping ratio of about 0.87),
+// settled once its displacement stays within a thousandth of the change.
+constexpr double kDefaultSpringStiffness = 300;
+constexpr double kDefaultSpringDamping = 30;
+constexpr double kDefaultSpringEpsilon = 0.001;
+
+struct DampedSpring {
+    double decay;     // damping / 2
+    double frequency; // of the damped oscillation
+    double sine;      // the weight of its sine term, from the initial velocity
+
+    explicit DampedSpring(double velocity)
+        : decay(kDefaultSpringDamping / 2),
+          frequency(std::sqrt(kDefaultSpringStiffness - decay * decay)),
+          sine((decay - (std::isfinite(velocity) ? velocity : 0)) / frequency)
+    {
+    }
+    // The share of the change still to go after the time.
+    double displacement(double time) const
+    {
+        return std::exp(-decay * time) * (std::cos(frequency * time) + sine * std::sin(frequency * time));
+    }
+    double settlingDuration() const { return std::log(std::sqrt(1 + sine * sine) / kDefaultSpringEpsilon) / decay; }
+};
+
 } // namespace
+
+double PWView::_defaultDampedSpringDuration()
+{
+    return DampedSpring(0).settlingDuration();
+}
+
+void PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
+    double delay, double initialSpringVelocity, unsigned /*options: the spring paces itself*/, const Animations& animations,
+    Completion completion)
+{
+    const DampedSpring spring(initialSpringVelocity);
+    const double duration = spring.settlingDuration();
+    auto timing = LYAnimation::animation();
+    timing->setDuration(duration);
+    timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);
+    timing->setTimingFunction(LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionLinear));
+    // The spring's own motion paces the change; it may pass the target on the way.
+    timing->setPacing([spring, duration](double elapsed) { return elapsed >= 1.0 ? 1.0 : 1.0 - spring.displacement(elapsed * duration); });
+    auto group = std::make_shared<AnimationGroup>();
+    group->completion = std::move(completion);
+    {
+        BlockScope scope(group, timing);
+        if (animations)
+            animations();
+    }
+    _startAnimationGroup(group, true, duration + timing->delay());
+}
 
 void PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(double duration, double delay,
                                                                           unsigned options,

@@ -200,6 +200,13 @@ public:
     static void animateWithDurationDelayOptionsAnimationsCompletion(double duration, double delay, unsigned options,
                                                                     const Animations& animations,
                                                                     Completion completion);
+    // The toolkit's default damped spring: a slightly underdamped spring let go at rest after the
+    // delay; its duration is the time the spring takes to settle. The initial velocity is taken
+    // in units of the whole change per second.
+    static void _animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
+        double delay, double initialSpringVelocity, unsigned options, const Animations& animations, Completion completion);
+    // How long the default damped spring takes to settle, let go at rest.
+    static double _defaultDampedSpringDuration();
     // Keyframe animations: the block adds keyframes, each a part of the whole duration given by
     // a start and a length relative to it (0 to 1); a keyframe's changes animate over its part.
     // The completion runs once, as for the plain form, at the end of the whole duration. A

@@ -2,6 +2,8 @@
 
 #include "layout/HTAppContainerView.h"
 #include "layout/HTLayoutElementAdornmentView.h"
+
+#include "gestures/HTChevronView.h"
 #include "layout/HTLayoutElementPinResizeGrabberView.h"
 #include "layout/HTSceneDimmingView.h"
 #include "settings/HTMosaicSettings.h"
@@ -103,6 +105,37 @@ TEST(HTAdornmentOnPhoneTest, NoGrabberWithoutSplitScreen)
     EXPECT_EQ(adornment->sideSwitcherGrabberView()->alpha(), 1.0);
     adornment->setSideSwitcherGrabberStyle(2);
     EXPECT_EQ(adornment->sideSwitcherGrabberView()->alpha(), 0.0);
+}
+
+// The side switcher's grabber is a flat chevron taking the side switcher's colour and blending
+// for its style and pressed state; hidden by style 2 whatever the press.
+TEST(HTAdornmentOnPhoneTest, SideSwitcherGrabberFollowsStyleAndPress)
+{
+    auto adornment = HTLayoutElementAdornmentView::make(FNRect::make(0, 0, 320, 568));
+    auto grabber = adornment->sideSwitcherGrabberView();
+    ASSERT_TRUE(grabber);
+    EXPECT_EQ(grabber->state(), HTChevronView::None);
+    EXPECT_EQ(grabber->bounds().size, grabber->sizeThatFits({}));
+    struct Case {
+        int style;
+        bool pressed;
+        double alpha;
+        double white;
+        int blend;
+    };
+    for (const Case& c : {Case{0, false, 1, 0.4, 1}, Case{0, true, 1, 0.8, 1}, Case{1, false, 1, 0.52, 3}, Case{1, true, 1, 0.7, 3},
+                          Case{2, true, 0, -1, -1}}) {
+        SCOPED_TRACE(c.style * 10 + c.pressed);
+        adornment->setSideSwitcherGrabberStyle(c.style);
+        adornment->setSideSwitcherGrabberPressed(c.pressed);
+        EXPECT_EQ(grabber->alpha(), c.alpha);
+        if (c.white < 0)
+            continue;
+        double white = -1, alpha = -1;
+        ASSERT_TRUE(grabber->color()->getWhiteAlpha(&white, &alpha));
+        EXPECT_DOUBLE_EQ(white, c.white);
+        EXPECT_EQ(grabber->backdropOverlayBlendMode(), c.blend);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "applications/HTDisplayItem.h"
 #include "foundation/FNHoldRegistry.h"
+#include "gestures/HTChevronView.h"
+#include "toolkit/PWColor.h"
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTAppView.h"
 #include "layout/HTMainDisplayLayoutState.h"
@@ -20,6 +22,9 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTSideAppSlideGestureWorkspaceTransaction.h"
 
@@ -212,6 +217,15 @@ TEST_F(HTSideSwitcherPullTest, TheTransitionHoldsRotationAndTheApplicationWhileI
     if (list->sideSwitcherGrabberStyle() != 2) {
         EXPECT_FALSE(list->grabberView()->isHidden());
         EXPECT_TRUE(list->isSideSwitcherGrabberPressed());
+        // The flat chevron, drawn in its pressed colour and blending.
+        const int style = list->sideSwitcherGrabberStyle();
+        EXPECT_EQ(list->grabberView()->state(), HTChevronView::None);
+        double white = -1, pressedWhite = -2, alpha = 0;
+        ASSERT_TRUE(list->grabberView()->color()->getWhiteAlpha(&white, &alpha));
+        ASSERT_TRUE(HTSideSwitcherViewController::grabberColorForGrabberStatePressed(style, true)->getWhiteAlpha(&pressedWhite, &alpha));
+        EXPECT_DOUBLE_EQ(white, pressedWhite);
+        EXPECT_EQ(list->grabberView()->backdropOverlayBlendMode(),
+                  HTSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(style, true));
     }
     for (double distance : steps(0.4 * finalHeight, 0.1 * finalHeight, 5)) {
         advance(1.0 / 60);
@@ -269,6 +283,11 @@ TEST_F(HTSideSwitcherPullTest, PullDownThenTapANewSideApplication)
     EXPECT_EQ(queue->pendingEvents().back()->name(), "ActivateSideApplication = " + chosen->displayIdentifier());
     lock->relinquish();
     runUntilIdle();
+    auto current = workspace->currentTransaction();
+    ASSERT_NE(current, nullptr);
+    auto request = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(current->transitionRequest());
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->source(), HTMainWorkspaceTransitionSourceSideAppSwitcher);
     advance(0.1);
     runUntilIdle();
     HTRenderScreenToTestImage("side-switcher-tap-growing", 0.25);
@@ -316,6 +335,14 @@ TEST_F(HTSideSwitcherPullTest, TheDimmedPrimaryTakesATapAndFarSwipes)
     ASSERT_FALSE(queue->pendingEvents().empty());
     EXPECT_EQ(queue->pendingEvents().back()->name(), "DismissSideAppForDimmingViewTap");
     lock->relinquish();
+    runUntilIdle();
+    // It runs as a system gesture's request that needs no finger to follow.
+    auto current = workspace->currentTransaction();
+    ASSERT_NE(current, nullptr);
+    auto request = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(current->transitionRequest());
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->eventLabel(), std::optional<std::string>("DismissSideAppForDimmingViewTap"));
+    EXPECT_EQ(request->source(), HTMainWorkspaceTransitionSourceNonInteractiveSystemGesture);
     settle();
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);

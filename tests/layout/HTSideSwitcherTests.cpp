@@ -8,12 +8,17 @@
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSideAppState.h"
 #include "layout/HTSideSwitcherViewController.h"
+#include "compositing/LYLayer.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWVisualEffectView.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +152,13 @@ TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
     ASSERT_NO_FATAL_FAILURE(pullAndFindFirstPage(chosen, centre));
     tap(centre);
     EXPECT_FALSE(switcher()->isScrollEnabled());
+    // The choice runs as the side switcher's own request.
+    auto current = workspace->currentTransaction();
+    ASSERT_NE(current, nullptr);
+    auto request = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(current->transitionRequest());
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->eventLabel(), std::optional<std::string>("ActivateSideApplication = " + chosen));
+    EXPECT_EQ(request->source(), HTMainWorkspaceTransitionSourceSideAppSwitcher);
     settle();
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), chosen);
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
@@ -180,6 +192,65 @@ TEST_F(HTSideSwitcherTest, ARefusedChoiceCanBeMadeAgain)
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "");
     EXPECT_NE(identifierIn(HTLayoutRoleSide), chosen);
     EXPECT_TRUE(switcher()->isScrollEnabled());
+}
+
+// A finger resting on a page presses it in on the spring; dragged off the page it springs back,
+// dragged back on it gives again, and lifted after such a drag it springs back with no choice made.
+TEST_F(HTSideSwitcherTest, ARestingFingerPressesThePageInWhileOnIt)
+{
+    std::string chosen;
+    FNPoint centre;
+    ASSERT_NO_FATAL_FAILURE(pullAndFindFirstPage(chosen, centre));
+    auto page = switcher()->pageViewForDisplayItem(switcher()->displayItems().front());
+    ASSERT_NE(page, nullptr);
+    const auto scaleOnScreen = [&] { return page->layer()->presentationTransform().m11; };
+    const auto squished = FNAffineTransform::scale(HTSideSwitcherPageView::kSquishScale, HTSideSwitcherPageView::kSquishScale);
+    auto queue = workspace->eventQueue();
+    const std::size_t pendingBefore = queue->pendingEvents().size();
+
+    const int finger = panel.touchDownAtPoint(centre);
+    runUntilIdle();
+    EXPECT_EQ(page->pressDownGestureRecognizer()->state(), PWGestureRecognizerState::Began) << "marks the finger at once";
+    advance(0.06);
+    runUntilIdle();
+    EXPECT_EQ(page->transform(), FNAffineTransform::identity()) << "not before the finger has rested";
+    advance(HTSideSwitcherPageView::kPressFeedbackDuration);
+    runUntilIdle();
+    EXPECT_EQ(page->longPressGestureRecognizer()->state(), PWGestureRecognizerState::Began);
+    EXPECT_EQ(page->transform(), squished);
+    advance(0.05);
+    runUntilIdle();
+    EXPECT_LT(scaleOnScreen(), 1);
+    EXPECT_GT(scaleOnScreen(), HTSideSwitcherPageView::kSquishScale) << "on its way, not there at once";
+    advance(PWView::_defaultDampedSpringDuration());
+    runUntilIdle();
+    EXPECT_NEAR(scaleOnScreen(), HTSideSwitcherPageView::kSquishScale, 0.001);
+
+    // Off the page to its left and back on it.
+    const double width = page->bounds().size.width;
+    for (int step = 1; step <= 10; ++step) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {centre.x - width * step / 10.0, centre.y});
+        runUntilIdle();
+    }
+    EXPECT_EQ(page->transform(), FNAffineTransform::identity()) << "off the page it springs back";
+    advance(PWView::_defaultDampedSpringDuration());
+    runUntilIdle();
+    EXPECT_NEAR(scaleOnScreen(), 1, 0.001);
+    for (int step = 9; step >= 0; --step) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {centre.x - width * step / 10.0, centre.y});
+        runUntilIdle();
+    }
+    EXPECT_EQ(page->transform(), squished) << "back on it, it gives again";
+    panel.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(page->transform(), FNAffineTransform::identity());
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(page->isActivating());
+    EXPECT_EQ(queue->pendingEvents().size(), pendingBefore) << "a press dragged about chooses nothing";
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
 }
 
 TEST(HTSideSwitcherGrabberTest, ColoursAndBlendModesFollowTheStyle)

@@ -172,3 +172,35 @@ TEST_F(PWViewAnimationTest, KeyframesAnimateOverTheirParts)
     EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
     EXPECT_THROW(PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0, 1, nullptr), std::exception);
 }
+
+// The default damped spring waits out its delay, then follows the spring's own motion (faster
+// with a push to start with) and completes once, when it has settled.
+TEST_F(PWViewAnimationTest, DefaultDampedSpringFollowsItsMotionAndSettles)
+{
+    const double duration = PWView::_defaultDampedSpringDuration();
+    EXPECT_GT(duration, 0.3);
+    EXPECT_LT(duration, 1.0);
+    view_->setAlpha(0);
+    PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
+        0.1, 0, 0, [&] { view_->setAlpha(1); }, record(0));
+    EXPECT_EQ(view_->alpha(), 1);
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    EXPECT_NEAR(view_->layer()->presentationValueForKeyPath("opacity"), 0, 0.01) << "waits for its delay";
+    FNRunLoopTesting::advanceTimeForTesting(0.15);
+    // A tenth of a second into the spring: 1 - e^-1.5 (cos 0.866 + 1.732 sin 0.866).
+    const double atTenth = view_->layer()->presentationValueForKeyPath("opacity");
+    EXPECT_NEAR(atTenth, 0.561, 0.02);
+    FNRunLoopTesting::advanceTimeForTesting(duration - 0.11);
+    EXPECT_TRUE(completionsOf(0).empty());
+    FNRunLoopTesting::advanceTimeForTesting(0.02);
+    EXPECT_EQ(completionsOf(0), (std::vector<bool>{true}));
+    EXPECT_TRUE(view_->animationKeys().empty());
+
+    view_->setAlpha(0);
+    PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
+        0, 10, 0, [&] { view_->setAlpha(1); }, record(1));
+    FNRunLoopTesting::advanceTimeForTesting(0.1);
+    EXPECT_GT(view_->layer()->presentationValueForKeyPath("opacity"), atTenth + 0.1) << "pushed on its way";
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
+}
