@@ -7,6 +7,7 @@
 #include "foundation/FNCancellable.h"
 #include "foundation/FNDispatchGroup.h"
 #include "foundation/FNQueue.h"
+#include "device/HTMotionGestureController.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthui/HTUIBannerAction.h"
 #include "hearthui/HTUIBannerContext.h"
@@ -271,6 +272,7 @@ void HTBannerContainerViewController::textInputViewControllerDidSendTypedText(NZ
 
 void HTBannerContainerViewController::willPresentFromActionIdentifier(const std::optional<std::string>& identifier)
 {
+    _updateMotionGestureObservation();
     if (!interactiveViewController_)
         return;
     interactiveViewController_->willPresentFromActionIdentifier(identifier);
@@ -294,9 +296,19 @@ void HTBannerContainerViewController::transitionToAction(const std::shared_ptr<H
         return;
     }
     auto input = _newTextInputViewControllerForAction(action);
-    // The row stays this controller's; only its view gives way to the reply's.
-    if (interactiveViewController_)
-        _removeInteractiveViewController();
+    // The row stays this controller's; only its view gives way to the reply's. Content shown
+    // instead leaves as a child but its view stays for the cross-fade.
+    if (auto replaced = std::exchange(interactiveViewController_, nullptr)) {
+        replaced->beginAppearanceTransition(false, false);
+        replaced->willMoveToParentViewController(nullptr);
+        replaced->removeFromParentViewController();
+        replaced->endAppearanceTransition();
+        // Nothing holds content of another process once it is replaced: its connection ends now.
+        if (replaced->respondsToDisconnect()) {
+            replaced->setDelegate(nullptr);
+            replaced->disconnect();
+        }
+    }
     interactiveViewController_ = input;
     _addChildPullDownViewController(input, true);
     _updateMaximumHeights();
@@ -341,4 +353,56 @@ void HTBannerContainerViewController::hostViewControllerDidRequestDismissal(NZIn
 {
     if (auto delegate = delegate_.lock())
         delegate->bannerViewControllerDidRequestDismissal(self());
+}
+
+// MARK: Raise gesture
+
+namespace {
+
+std::shared_ptr<POBulletin> bannerContainerRaiseBulletin(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    auto item = bannerContainerPullDownItem(context);
+    auto bulletin = item ? item->pullDownNotification() : nullptr;
+    return bulletin && bulletin->ht_supportsRaiseAction() ? bulletin : nullptr;
+}
+
+} // namespace
+
+void HTBannerContainerViewController::_updateMotionGestureObservation()
+{
+    if (!bannerContainerRaiseBulletin(context_)) {
+        _stopMotionGestureObservation();
+        return;
+    }
+    // A banner presented modally hears a raise before the lock screen's list does.
+    const unsigned priority = context_->requestsModalPresentation() ? 1 : 0;
+    HTMotionGestureController::sharedInstance()->addGestureObserver(self(), priority);
+    observingRaise_ = true;
+}
+
+void HTBannerContainerViewController::_stopMotionGestureObservation()
+{
+    if (!observingRaise_)
+        return;
+    observingRaise_ = false;
+    HTMotionGestureController::sharedInstance()->removeGestureObserver(self());
+}
+
+void HTBannerContainerViewController::didReceiveRaiseGesture()
+{
+    // A context that replaced the one observed may have no raise action of its own.
+    auto bulletin = bannerContainerRaiseBulletin(context_);
+    if (!bulletin)
+        return;
+    auto keep = self();
+    if (auto delegate = delegate_.lock()) {
+        delegate->bannerViewControllerDidReceiveRaiseGesture(keep);
+        delegate->bannerViewControllerDidRequestSticky(keep, true);
+    }
+    const auto& raise = bulletin->raiseAction();
+    if (interactiveViewController_)
+        interactiveViewController_->handleActionIdentifier(raise->identifier());
+    if (auto item = bannerContainerPullDownItem(context_))
+        item->sendResponseForAction(raise);
+    setBannerPullPercentage(1.0);
 }

@@ -161,6 +161,7 @@ void HTBannerContainerViewController::setBannerContextWithReplaceReasonCompletio
 
 void HTBannerContainerViewController::invalidate()
 {
+    _stopMotionGestureObservation();
     if (context_)
         context_->invalidate();
     if (bannerContainerUILocked())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bulletins/HTBannerButtonViewController.h"
+#include "device/HTMotionGestureController.h"
 #include "foundation/FNValue.h"
 #include "notificationui/NZInteractiveNotificationHostViewController.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
@@ -39,6 +40,8 @@ public:
     // Around one of the banner's actions running (a tap, a button).
     virtual void bannerViewControllerWillSelectAction(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) {}
+    // The device was raised towards the user while the banner listened for it.
+    virtual void bannerViewControllerDidReceiveRaiseGesture(const std::shared_ptr<PWViewController>&) {}
 };
 
 // The banner on screen: its chrome, showing the content view its context's source makes, across
@@ -51,6 +54,7 @@ class HTBannerContainerViewController : public PWViewController,
                                         public HTBannerButtonViewControllerDelegate,
                                         public NZHostViewControllerDelegate,
                                         public NZNotificationActionTextInputDelegate,
+                                        public HTMotionGestureObserver,
                                         public PWGestureRecognizerDelegate {
 public:
     static constexpr double kPresentationDuration = 0.375;
@@ -87,7 +91,9 @@ public:
     bool isPulledDown() const { return pulledDown_; }
     // The interactive content (the quick reply) shows a keyboard.
     bool showsKeyboard() const { return interactiveViewController_ && interactiveViewController_->showsKeyboard(); }
-    // Before the banner shows: the interactive content learns the action it opens for.
+    // Before the banner shows: it listens for a raise of the device when its bulletin answers one
+    // (ahead of other listeners when presented modally), and the interactive content learns the
+    // action it opens for.
     void willPresentFromActionIdentifier(const std::optional<std::string>& identifier);
     void transitionToActionWithIdentifier(const std::optional<std::string>& identifier);
     // A text-input action swaps the pull-down content for the quick reply and opens the banner
@@ -160,6 +166,11 @@ public:
     void textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,
                                                  const std::string& text) override;
 
+    // HTMotionGestureObserver: a raise opens the banner fully, keeps it up and answers the
+    // bulletin's raise action.
+    void didReceiveRaiseGesture() override;
+    bool isObservingRaiseGestures() const { return observingRaise_; }
+
     // PWGestureRecognizerDelegate: the banner's tap leaves fingers on its pull-down content to it.
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                              const std::shared_ptr<PWTouch>& touch) override;
@@ -191,6 +202,8 @@ private:
     void _removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
     void _setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller);
     void _removeButtonViewController();
+    void _updateMotionGestureObservation();
+    void _stopMotionGestureObservation();
     double _minimumBannerContentHeight() const;
     // Tells the delegate before and after the action runs; the blocks between run just before
     // and just after the action.
@@ -209,6 +222,7 @@ private:
     std::shared_ptr<HTBannerTapGestureRecognizer> tapRecognizer_;
     std::shared_ptr<PWTapGestureRecognizer> containerTapRecognizer_;
     bool manualDismissalEnabled_ = true;
+    bool observingRaise_ = false;
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;
     FNRect keyboardFrame_;

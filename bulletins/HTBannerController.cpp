@@ -916,6 +916,12 @@ void HTBannerController::bannerViewControllerDidSelectAction(const std::shared_p
     dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
 }
 
+void HTBannerController::bannerViewControllerDidReceiveRaiseGesture(const std::shared_ptr<PWViewController>&)
+{
+    // Held until the next banner transition or the lock screen lighting up.
+    bulletinWindow()->setBusyForReason(true, kRaiseGestureReason);
+}
+
 void HTBannerController::bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&)
 {
     // A pulled-down banner may take the hardware keys, and it stays until the user is done with it.

@@ -101,6 +101,7 @@ public:
     void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>& controller, bool sticky) override;
     void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) override;
+    void bannerViewControllerDidReceiveRaiseGesture(const std::shared_ptr<PWViewController>&) override;
     // HTBannerGestureHandlerDelegate
     void handlerPulledBannerByDisplacement(HTBannerGestureHandler& handler, double displacement) override;
     // HTBannerDismissSystemGestureRecognizerDelegate

@@ -122,6 +122,12 @@ std::shared_ptr<POAction> HTBulletinBannerItem::_defaultPOAction() const
     return POAction::actionWithLaunchBundleIDCallblock(seed_->sectionID(), [](const std::shared_ptr<FNObject>&) { return true; });
 }
 
+void HTBulletinBannerItem::sendResponseForAction(const std::shared_ptr<POAction>& action) const
+{
+    if (action && observer_)
+        observer_->sendResponseForBulletinAction(seed_, action->identifier());
+}
+
 std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::_bannerActionForPOAction(const std::shared_ptr<POAction>& action) const
 {
     auto self = std::static_pointer_cast<const HTBulletinBannerItem>(shared_from_this());

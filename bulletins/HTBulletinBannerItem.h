@@ -76,6 +76,8 @@ public:
     std::vector<std::string> subActionLabels() const;
     // The sub-actions as banner actions, which also say their behaviour and take a response.
     std::vector<std::shared_ptr<HTUIBannerAction>> subBannerActions() const;
+    // Tells the server the user answered the seed bulletin with the action.
+    void sendResponseForAction(const std::shared_ptr<POAction>& action) const;
 
     // HTUIBannerItem: the default action when another process draws its content; the first
     // sub-action taking typed text; the seed's action of an identifier.

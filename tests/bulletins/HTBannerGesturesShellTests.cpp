@@ -7,6 +7,10 @@
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "device/HTMotionGestureController.h"
+#include "motion/MOGestureManager.h"
+#include "motion/MOMotionSimulation.h"
 #include "core/HTUserAgent.h"
 #include "foundation/FNClock.h"
 #include "hearthui/HTUIBannerContext.h"
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +89,7 @@ protected:
         }
         bulletin->setDefaultAction(open);
         bulletin->setSupplementaryActions(std::move(actions));
+        bulletin->setRaiseAction(raiseAction_);
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true);
         runUntilIdle();
         advance(HTBannerController::kBannerAnimationDuration);
@@ -117,7 +123,15 @@ protected:
         PWTouchInjector().tapAtPoint({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
     }
 
+    // The device lifted towards the user.
+    void raiseThePhone()
+    {
+        MOMotionSimulation::sharedInstance()->reportGesture(kMOGestureTypeRaise);
+        runUntilIdle();
+    }
+
     std::vector<std::string> ran_;
+    std::shared_ptr<POAction> raiseAction_;
 };
 
 } // namespace
@@ -294,4 +308,51 @@ TEST_F(HTBannerGesturesShellTest, PullDownOffersTheQuickReply)
     tapView(input->sendButton());
     runUntilIdle();
     EXPECT_EQ(ran_, std::vector<std::string>{"reply Ten minutes"});
+}
+
+// A bulletin that answers a raise: while its banner shows, lifting the phone opens the banner
+// fully, keeps it up past its time, tells the server the bulletin was answered with its raise
+// action and holds the notification window until the next banner comes. A banner whose bulletin
+// has no raise action does not listen, and nothing listens once the banner is gone.
+TEST_F(HTBannerGesturesShellTest, RaisingThePhoneOpensTheBanner)
+{
+    auto gestures = HTMotionGestureController::sharedInstance();
+    auto window = HTBulletinWindowController::sharedInstance();
+    post("plain", {"Reply"});
+    ASSERT_EQ(shown(), "plain");
+    EXPECT_FALSE(banner()->isObservingRaiseGestures());
+    EXPECT_FALSE(gestures->isListeningForGestures());
+    raiseThePhone();
+    EXPECT_FALSE(banner()->isPulledDown());
+    advance(HTBannerController::kDismissInterval + 1);
+    ASSERT_EQ(shown(), "");
+    advance(HTBannerController::kReplaceInterval);
+
+    raiseAction_ = POAction::actionWithIdentifierTitle("raise", "Look");
+    post("raised", {"Reply", "Archive"});
+    ASSERT_EQ(shown(), "raised");
+    auto controller = banner();
+    EXPECT_TRUE(controller->isObservingRaiseGestures());
+    EXPECT_TRUE(gestures->isListeningForGestures());
+    EXPECT_FALSE(controller->isPulledDown());
+    raiseThePhone();
+    EXPECT_TRUE(controller->isPulledDown());
+    EXPECT_DOUBLE_EQ(controller->bannerPullPercentage(), 1.0);
+    EXPECT_TRUE(controller->bannerContextView()->isPulledDown());
+    const auto& responses = POServer::sharedInstance()->responses();
+    EXPECT_EQ(std::count(responses.begin(), responses.end(), POServer::Response{"raised", "raise"}), 1);
+    EXPECT_TRUE(window->_isBusyForReason("HTBusyReasonRaiseGesture"));
+    auto image = HTRenderScreenToTestImage("banner-opened-by-a-raise", 1);
+    ASSERT_NE(image, nullptr);
+    advance(HTBannerController::kDismissInterval + 1);
+    EXPECT_EQ(shown(), "raised") << "a raised banner stays up";
+    EXPECT_TRUE(ran_.empty()) << "a raise runs none of the banner's actions";
+
+    tapView(controller->buttonViewController()->buttons().back());
+    runUntilIdle();
+    advance(1);
+    EXPECT_EQ(ran_, std::vector<std::string>{"Archive"});
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(window->_isBusyForReason("HTBusyReasonRaiseGesture")) << "cleared by the banner's going";
+    EXPECT_FALSE(gestures->isListeningForGestures());
 }

@@ -322,3 +322,45 @@ TEST_F(HTBannerPullDownContentTest, ContentForAnEarlierBannerIsDropped)
     showBulletin(bulletinWithActions({}, "fourth"));
     EXPECT_EQ(service->disconnections().size(), 2u);
 }
+
+// Content shown in the pull-down area (another process's, or the quick reply itself) fades out
+// under the reply that replaces it, as the button row does; content of another process is
+// disconnected once, when it is replaced.
+TEST_F(HTBannerPullDownContentTest, ReplacedContentFadesUnderTheReply)
+{
+    auto service = NZNotificationContentService::sharedInstance();
+    scriptMailContent(0);
+    auto bulletin = remoteBulletin("remote");
+    bulletin->setSupplementaryActions({replyAction(), loggingAction("archive")});
+    showBulletin(bulletin);
+    FNRunLoopTesting::advanceTimeForTesting(0);
+    auto remote = controller_->interactiveViewController();
+    ASSERT_NE(remote, nullptr);
+    ASSERT_EQ(textInput(), nullptr);
+    auto remoteView = remote->view();
+    ASSERT_EQ(controller_->bannerContextView()->pullDownView(), remoteView);
+
+    const double fade = HTBannerContextView::kPullDownCrossFadeDuration;
+    controller_->transitionToActionWithIdentifier("reply");
+    ASSERT_NE(textInput(), nullptr);
+    EXPECT_EQ(controller_->bannerContextView()->pullDownView(), textInput()->view());
+    EXPECT_EQ(service->disconnections().size(), 1u);
+    FNRunLoopTesting::advanceTimeForTesting(fade / 2);
+    EXPECT_EQ(remoteView->superview(), controller_->bannerContextView()->pullDownContainerView());
+    EXPECT_NEAR(remoteView->presentationAlpha(), 0.5, 0.1);
+    FNRunLoopTesting::advanceTimeForTesting(fade / 2);
+    EXPECT_FALSE(remoteView->superview());
+    EXPECT_EQ(remote->parentViewController(), nullptr);
+
+    // The quick reply fades out under a new one the same way.
+    auto firstInput = textInput();
+    auto firstView = firstInput->view();
+    controller_->transitionToActionWithIdentifier("reply");
+    ASSERT_NE(textInput(), firstInput);
+    FNRunLoopTesting::advanceTimeForTesting(fade / 2);
+    EXPECT_NEAR(firstView->presentationAlpha(), 0.5, 0.1);
+    FNRunLoopTesting::advanceTimeForTesting(fade / 2);
+    EXPECT_FALSE(firstView->superview());
+    EXPECT_DOUBLE_EQ(textInput()->view()->presentationAlpha(), 1.0);
+    EXPECT_EQ(service->disconnections().size(), 1u);
+}

@@ -4,13 +4,22 @@
 #include "bulletins/HTBulletinModalAlert.h"
 #include "bulletins/HTBulletinModalController.h"
 #include "bulletins/HTBulletinSoundController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "device/HTSoundController.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
+#include "incallservice/TWInCallService.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "postwall/POSound.h"
 #include "support/HTAlertTaps.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "toolkit/PWScreen.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +108,77 @@ TEST_F(HTBulletinModalAlertShellTest, FingerAnswersAModalBulletinAlert)
     EXPECT_EQ(ran_, std::vector<std::string>{"later"});
     EXPECT_EQ(shownAlert(), nullptr);
     EXPECT_FALSE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin));
+}
+
+namespace {
+
+// The demo phone with the passcode "1234", unlocked once with it and locked again by its lock
+// button, its keys gone; the in-call service runs beside the shell. A reminders provider posts
+// bulletins to the modal feed, some also to the lock screen's.
+class HTBulletinModalPasscodeLockedShellTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        boot();
+        runTransitions();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        HTPressLockButton();
+        runTransitions();
+        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+        runUntilIdle();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+        service_ = TWInCallService::start();
+        ASSERT_TRUE(service_);
+        runUntilIdle();
+    }
+    void post(const std::string& identifier, std::uint32_t feed)
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID(identifier);
+        bulletin->setSectionID("com.varnel.reminders");
+        bulletin->setTitle("Reminder");
+        bulletin->setMessage(identifier);
+        bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock("com.varnel.reminders", nullptr));
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, feed, true);
+        runUntilIdle();
+    }
+    static std::vector<std::string> alerted()
+    {
+        std::vector<std::string> identifiers;
+        for (const auto& item : HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>())
+            identifiers.push_back(std::static_pointer_cast<HTBulletinModalAlert>(item)->bulletin()->bulletinID());
+        return identifiers;
+    }
+
+    std::shared_ptr<TWInCallService> service_;
+};
+
+} // namespace
+
+// On the lock screen every modal bulletin waits. With a call's screen in front of it the device
+// is still passcode-locked: a bulletin for the modal feed alone waits, one that is also for the
+// lock screen comes up at once.
+TEST_F(HTBulletinModalPasscodeLockedShellTest, OverACallOnlyLockScreenBulletinsComeUp)
+{
+    auto modal = HTBulletinModalController::sharedInstance();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewControllerBase>(HTWorkspaceActiveAlert()));
+    post("on the lock screen", HTBulletinModalController::kModalFeed);
+    EXPECT_EQ(modal->queuedEventCount(), 1u);
+    EXPECT_TRUE(alerted().empty());
+
+    TWCallCenter::sharedInstance()->receiveCall("555-0142");
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceActiveAlert());
+    ASSERT_FALSE(std::dynamic_pointer_cast<HTLockScreenViewControllerBase>(HTWorkspaceActiveAlert()));
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    post("modal only", HTBulletinModalController::kModalFeed);
+    EXPECT_EQ(modal->queuedEventCount(), 2u) << "feed 4 alone waits past the passcode";
+    EXPECT_TRUE(alerted().empty());
+    post("for the lock screen too", HTBulletinModalController::kModalFeed | HTBulletinModalController::kLockScreenFeed);
+    EXPECT_EQ(alerted(), std::vector<std::string>{"for the lock screen too"});
 }

@@ -26,6 +26,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "photolibrary/PQPhotoLibrary.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "timekeeper/ClockSyncManager.h"
@@ -431,11 +432,7 @@ protected:
         ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
         locks->unlockUIFromSourceWithOptions(0, FNValue());
         runTransitions();
-        auto& input = *KLSServerSimulation::sharedInstance()->input();
-        input.injectButtonDown(0x0C, 0x30, "main");
-        advance(0.1);
-        input.injectButtonUp(0x0C, 0x30, "main");
-        advance(1);
+        HTPressLockButton();
         runTransitions();
         // The device's keys go some time after the screen is locked.
         HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);

@@ -40,3 +40,15 @@ inline void HTTapAndWaitAtPoint(FNPoint point)
     FNRunLoopTesting::advanceTimeForTesting(0.5);
     FNRunLoopTesting::runUntilIdleForTesting();
 }
+
+// The lock button pressed for 0.1 s and released, then the second the screen takes to go dark.
+inline void HTPressLockButton()
+{
+    constexpr int kLockPressConsumerPage = 0x0C;
+    constexpr int kLockPressPower = 0x30;
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(kLockPressConsumerPage, kLockPressPower, "main");
+    FNRunLoopTesting::advanceTimeForTesting(0.1);
+    input.injectButtonUp(kLockPressConsumerPage, kLockPressPower, "main");
+    FNRunLoopTesting::advanceTimeForTesting(1);
+}
