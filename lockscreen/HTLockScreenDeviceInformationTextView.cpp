@@ -37,6 +37,8 @@ HTLockScreenDeviceInformationTextView::HTLockScreenDeviceInformationTextView(con
 {
     supervisionLabel_ = makeDeviceInformationLabel(legibilitySettings_, strength_);
     deviceInformationLabel_ = makeDeviceInformationLabel(legibilitySettings_, strength_);
+    // Only text: touches go to the buttons it lies over (the welcome screen's information button).
+    setUserInteractionEnabled(false);
 }
 
 std::shared_ptr<HTLockScreenDeviceInformationTextView> HTLockScreenDeviceInformationTextView::withFrame(const FNRect& frame)
