@@ -41,6 +41,8 @@ void HTBannerContainerViewController::_loadRemoteViewControllersWithCompletion(s
     auto group = std::make_shared<FNDispatchGroup>();
     group->enter();
     _setPullDownViewWithCompletion([group] { group->leave(); });
+    group->enter();
+    _setAccessoryViewWithCompletion([group] { group->leave(); });
     if (!remote) {
         completion();
         return;
@@ -58,6 +60,7 @@ void HTBannerContainerViewController::_loadRemoteViewControllersWithCompletion(s
         if (timedOut) {
             HTBannerLog("Remote view controllers loading timed out for context %@", context->description());
             strong->_removeInteractiveViewController();
+            strong->_removeAccessoryViewController();
         } else {
             HTBannerLog("Finished loading remote view controllers for context %@", context->description());
         }
@@ -191,6 +194,77 @@ void HTBannerContainerViewController::_setButtonViewController(const std::shared
         return;
     controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
     _addChildPullDownViewController(controller);
+}
+
+void HTBannerContainerViewController::_setAccessoryViewWithCompletion(std::function<void()> completion)
+{
+    auto item = bannerContainerPullDownItem(context_);
+    auto bulletin = item ? item->pullDownNotification() : nullptr;
+    if (!bulletin || !bulletin->bannerAccessoryRemoteViewControllerClassName() ||
+        !bulletin->bannerAccessoryRemoteServiceBundleIdentifier()) {
+        _removeAccessoryViewController();
+        completion();
+        return;
+    }
+    const std::uint64_t generation = loadGeneration_;
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    NZBannerAccessoryHostViewController::requestBannerAccessoryViewControllerWithNameBundleIdentifierContextCompletion(
+        *bulletin->bannerAccessoryRemoteViewControllerClassName(), *bulletin->bannerAccessoryRemoteServiceBundleIdentifier(),
+        bulletin->context(),
+        [weakSelf, generation, completion = std::move(completion)](const std::shared_ptr<NZBannerAccessoryHostViewController>& host) {
+            auto strong = weakSelf.lock();
+            // An accessory that comes for an earlier banner is never shown in a later one.
+            if (!strong || strong->loadGeneration_ != generation) {
+                if (host)
+                    host->disconnect();
+            } else {
+                strong->_setAccessoryViewController(host);
+            }
+            completion();
+        });
+}
+
+void HTBannerContainerViewController::_setAccessoryViewController(const std::shared_ptr<NZBannerAccessoryHostViewController>& controller)
+{
+    _removeAccessoryViewController();
+    accessoryViewController_ = controller;
+    if (!controller)
+        return;
+    controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
+    controller->beginAppearanceTransition(true, false);
+    addChildViewController(controller);
+    auto chrome = _bannerViewCreatingIfNecessary();
+    auto view = controller->view();
+    view->setFrame({{0, 0}, controller->preferredContentSize()});
+    // Content still to slide in brings its accessory with it.
+    if (chrome->bannerContext() && chrome->bannerContext() != context_)
+        view->setHidden(true);
+    chrome->setAccessoryView(view);
+    controller->didMoveToParentViewController(self());
+    controller->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_removeAccessoryViewController()
+{
+    auto accessory = std::exchange(accessoryViewController_, nullptr);
+    if (!accessory)
+        return;
+    accessory->setDelegate(nullptr);
+    accessory->beginAppearanceTransition(false, false);
+    accessory->willMoveToParentViewController(nullptr);
+    if (chrome_ && chrome_->accessoryView() == accessory->viewIfLoaded())
+        chrome_->setAccessoryView(nullptr);
+    accessory->removeFromParentViewController();
+    accessory->endAppearanceTransition();
+    accessory->disconnect();
+}
+
+void HTBannerContainerViewController::bannerAccessoryHostViewControllerDidRequestSticky(NZBannerAccessoryHostViewController& host)
+{
+    if (&host != accessoryViewController_.get())
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->bannerViewControllerDidRequestSticky(self(), true);
 }
 
 void HTBannerContainerViewController::_runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,

@@ -63,6 +63,10 @@ HTBannerContainerViewController::~HTBannerContainerViewController()
     }
     if (buttonViewController_)
         buttonViewController_->setDelegate(nullptr);
+    if (accessoryViewController_) {
+        accessoryViewController_->setDelegate(nullptr);
+        accessoryViewController_->disconnect();
+    }
     resignActiveAssertion_->relinquish();
 }
 

@@ -3,6 +3,7 @@
 #include "bulletins/HTBannerButtonViewController.h"
 #include "device/HTMotionGestureController.h"
 #include "foundation/FNValue.h"
+#include "notificationui/NZContentHostViewController.h"
 #include "notificationui/NZInteractiveNotificationHostViewController.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
 #include "toolkit/PWGestureRecognizer.h"
@@ -55,6 +56,7 @@ class HTBannerContainerViewController : public PWViewController,
                                         public NZHostViewControllerDelegate,
                                         public NZNotificationActionTextInputDelegate,
                                         public HTMotionGestureObserver,
+                                        public NZBannerAccessoryHostViewControllerDelegate,
                                         public PWGestureRecognizerDelegate {
 public:
     static constexpr double kPresentationDuration = 0.375;
@@ -104,6 +106,8 @@ public:
     {
         return interactiveViewController_;
     }
+    // The view the bulletin's application draws at the trailing edge of the banner.
+    const std::shared_ptr<NZBannerAccessoryHostViewController>& accessoryViewController() const { return accessoryViewController_; }
     // How far the banner is pulled (1 fully).
     double bannerPullPercentage() const { return pullPercentage_; }
     void setBannerPullPercentage(double percentage);
@@ -171,6 +175,9 @@ public:
     void didReceiveRaiseGesture() override;
     bool isObservingRaiseGestures() const { return observingRaise_; }
 
+    // NZBannerAccessoryHostViewControllerDelegate
+    void bannerAccessoryHostViewControllerDidRequestSticky(NZBannerAccessoryHostViewController& host) override;
+
     // PWGestureRecognizerDelegate: the banner's tap leaves fingers on its pull-down content to it.
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                              const std::shared_ptr<PWTouch>& touch) override;
@@ -201,6 +208,9 @@ private:
     void _addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller, bool animated = false);
     void _removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
     void _setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller);
+    void _setAccessoryViewWithCompletion(std::function<void()> completion);
+    void _setAccessoryViewController(const std::shared_ptr<NZBannerAccessoryHostViewController>& controller);
+    void _removeAccessoryViewController();
     void _removeButtonViewController();
     void _updateMotionGestureObservation();
     void _stopMotionGestureObservation();
@@ -216,6 +226,7 @@ private:
     std::shared_ptr<PWView> backgroundView_;
     std::shared_ptr<HTBannerButtonViewController> buttonViewController_;
     std::shared_ptr<NZInteractiveNotificationHostViewController> interactiveViewController_;
+    std::shared_ptr<NZBannerAccessoryHostViewController> accessoryViewController_;
     // Counts the contexts loaded, so content that comes for an earlier one is told apart.
     std::uint64_t loadGeneration_ = 0;
     std::shared_ptr<FNCancellable> remoteLoadingTimeout_;

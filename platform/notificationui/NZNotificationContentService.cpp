@@ -3,6 +3,7 @@
 #include "foundation/FNCancellable.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "notificationui/NZContentHostViewController.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -23,36 +24,60 @@ void NZNotificationContentService::setAnswerForBundleIdentifierName(const std::s
     answers_[bundleIdentifier + "/" + name] = std::move(answer);
 }
 
+void NZNotificationContentService::_answerRequest(const std::string& key,
+                                                  std::function<void(const std::optional<Answer>&)> deliver)
+{
+    requests_.push_back(key);
+    const auto found = answers_.find(key);
+    // An unknown service answers with nothing, as a service that is not installed does.
+    const Answer answer = found != answers_.end() ? found->second : Answer{0, false, 0, {}};
+    auto job = [answer, deliver = std::move(deliver)] { deliver(answer.provides ? std::optional<Answer>(answer) : std::nullopt); };
+    if (answer.delay > 0) {
+        std::erase_if(pending_, [](const std::shared_ptr<FNCancellable>& pending) { return !pending || pending->isCancelled(); });
+        pending_.push_back(FNQueue::main()->asyncAfter(answer.delay, std::move(job)));
+    } else {
+        FNQueue::main()->async(std::move(job));
+    }
+}
+
 void NZNotificationContentService::_requestHost(const std::string& name, const std::string& bundleIdentifier,
                                                 const FNValue& context,
                                                 NZInteractiveNotificationHostViewController::Completion completion)
 {
     const std::string key = bundleIdentifier + "/" + name;
-    requests_.push_back(key);
-    const auto found = answers_.find(key);
-    // An unknown service answers with nothing, as a service that is not installed does.
-    const Answer answer = found != answers_.end() ? found->second : Answer{0, false, 0, {}};
     std::weak_ptr<NZNotificationContentService> weakSelf = std::static_pointer_cast<NZNotificationContentService>(shared_from_this());
-    auto deliver = [weakSelf, key, answer, context, completion = std::move(completion)] {
+    _answerRequest(key, [weakSelf, key, context, completion = std::move(completion)](const std::optional<Answer>& answer) {
         if (!completion)
             return;
-        if (!answer.provides) {
+        if (!answer) {
             completion(nullptr);
             return;
         }
-        auto host = std::make_shared<NZRemoteInteractiveNotificationViewController>(key, answer, context);
+        auto host = std::make_shared<NZRemoteInteractiveNotificationViewController>(key, *answer, context);
         if (auto self = weakSelf.lock()) {
             std::erase_if(self->hosts_, [](const auto& weak) { return weak.expired(); });
             self->hosts_.push_back(host);
         }
         completion(host);
-    };
-    if (answer.delay > 0) {
-        std::erase_if(pending_, [](const std::shared_ptr<FNCancellable>& job) { return !job || job->isCancelled(); });
-        pending_.push_back(FNQueue::main()->asyncAfter(answer.delay, std::move(deliver)));
-    } else {
-        FNQueue::main()->async(std::move(deliver));
-    }
+    });
+}
+
+void NZNotificationContentService::_requestContentHost(
+    const std::string& name, const std::string& bundleIdentifier, const FNValue& context, ContentHostMaker make,
+    std::function<void(const std::shared_ptr<NZContentHostViewController>&)> completion)
+{
+    const std::string key = bundleIdentifier + "/" + name;
+    std::weak_ptr<NZNotificationContentService> weakSelf = std::static_pointer_cast<NZNotificationContentService>(shared_from_this());
+    _answerRequest(key, [weakSelf, key, context, make = std::move(make),
+                         completion = std::move(completion)](const std::optional<Answer>& answer) {
+        auto host = answer ? make(key, *answer, context) : nullptr;
+        if (auto self = weakSelf.lock(); self && host) {
+            std::erase_if(self->contentHosts_, [](const auto& weak) { return weak.expired(); });
+            self->contentHosts_.push_back(host);
+        }
+        if (completion)
+            completion(host);
+    });
 }
 
 bool NZNotificationContentService::_tellConnectedHostsOfKey(
@@ -74,6 +99,21 @@ bool NZNotificationContentService::_tellConnectedHostsOfKey(
 bool NZNotificationContentService::sendStickyRequestForKey(const std::string& key, bool sticky)
 {
     return _tellConnectedHostsOfKey(key, [sticky](auto& host, auto& delegate) { delegate.hostViewControllerDidRequestSticky(host, sticky); });
+}
+
+bool NZNotificationContentService::sendAccessoryStickyRequestForKey(const std::string& key)
+{
+    bool found = false;
+    const auto hosts = contentHosts_;
+    for (const auto& weak : hosts) {
+        auto accessory = std::dynamic_pointer_cast<NZBannerAccessoryHostViewController>(weak.lock());
+        if (!accessory || accessory->key() != key || !accessory->isConnected())
+            continue;
+        if (auto delegate = accessory->delegate())
+            delegate->bannerAccessoryHostViewControllerDidRequestSticky(*accessory);
+        found = true;
+    }
+    return found;
 }
 
 bool NZNotificationContentService::sendDismissalEnabledForKey(const std::string& key, bool enabled)

@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class FNCancellable;
+class NZContentHostViewController;
 class NZRemoteInteractiveNotificationViewController;
 
 // The simulated service of applications' notification content: each service bundle and view
@@ -26,6 +28,8 @@ public:
         bool provides = true;
         double height = 120;
         std::string text;
+        // The width of a banner's accessory or other content view; the pull-down content takes the banner's.
+        double width = 320;
     };
 
     static std::shared_ptr<NZNotificationContentService> sharedInstance();
@@ -38,19 +42,29 @@ public:
     // The content of "bundle/name" asks to keep its banner up (or lets it go), as the other
     // process would; only hosts still connected pass it on. Answers whether one did.
     bool sendStickyRequestForKey(const std::string& key, bool sticky);
+    // The accessory of "bundle/name" asks to keep its banner up; answers whether a connected one did.
+    bool sendAccessoryStickyRequestForKey(const std::string& key);
     // The same content lets a tap beside its banner put it away, or not.
     bool sendDismissalEnabledForKey(const std::string& key, bool enabled);
 
     void _requestHost(const std::string& name, const std::string& bundleIdentifier, const FNValue& context,
                       NZInteractiveNotificationHostViewController::Completion completion);
+    using ContentHostMaker = std::function<std::shared_ptr<NZContentHostViewController>(const std::string& key, const Answer&,
+                                                                                        const FNValue& context)>;
+    void _requestContentHost(const std::string& name, const std::string& bundleIdentifier, const FNValue& context,
+                             ContentHostMaker make, std::function<void(const std::shared_ptr<NZContentHostViewController>&)> completion);
     void _noteDisconnected(const std::string& key) { disconnections_.push_back(key); }
 
 private:
+    // Writes the request down and runs the delivery when the scripted answer comes (it is handed
+    // the answer, none when the service has no such view controller).
+    void _answerRequest(const std::string& key, std::function<void(const std::optional<Answer>&)> deliver);
     // Tells the delegates of the connected hosts of the key; answers whether there was one.
     bool _tellConnectedHostsOfKey(const std::string& key, const std::function<void(NZInteractiveNotificationHostViewController&,
                                                                                       NZHostViewControllerDelegate&)>& tell);
 
     std::vector<std::weak_ptr<NZRemoteInteractiveNotificationViewController>> hosts_;
+    std::vector<std::weak_ptr<NZContentHostViewController>> contentHosts_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> requests_;
     std::vector<std::string> disconnections_;

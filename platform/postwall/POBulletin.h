@@ -223,10 +223,19 @@ public:
     void setMessageNumberOfLines(unsigned lines) { messageNumberOfLines_ = lines; }
     bool ht_hasCustomSecondaryContent() const { return hasCustomSecondaryContent_; }
     void setHasCustomSecondaryContent(bool has) { hasCustomSecondaryContent_ = has; }
-    // Performed when the device is raised while the bulletin leads the lock-screen list.
+    // Performed when the device is raised while the bulletin leads the lock-screen list or its banner shows.
     const std::shared_ptr<POAction>& raiseAction() const { return raiseAction_; }
     void setRaiseAction(std::shared_ptr<POAction> action) { raiseAction_ = std::move(action); }
     bool ht_supportsRaiseAction() const { return raiseAction_ != nullptr; }
+    // The view its application's content service draws at the trailing edge of its banner.
+    const std::optional<std::string>& bannerAccessoryRemoteViewControllerClassName() const { return accessoryClassName_; }
+    const std::optional<std::string>& bannerAccessoryRemoteServiceBundleIdentifier() const { return accessoryBundleIdentifier_; }
+    void setBannerAccessoryRemoteViewControllerClassNameServiceBundleIdentifier(std::optional<std::string> name,
+                                                                               std::optional<std::string> bundleIdentifier)
+    {
+        accessoryClassName_ = std::move(name);
+        accessoryBundleIdentifier_ = std::move(bundleIdentifier);
+    }
     const std::shared_ptr<POAction>& snoozeAction() const { return snoozeAction_; }
     void setSnoozeAction(std::shared_ptr<POAction> action) { snoozeAction_ = std::move(action); }
     const std::optional<POContent>& aurigaBannerContent() const { return aurigaBannerContent_; }
@@ -308,6 +317,8 @@ private:
     unsigned messageNumberOfLines_ = 4;
     bool hasCustomSecondaryContent_ = false;
     std::shared_ptr<POAction> raiseAction_;
+    std::optional<std::string> accessoryClassName_;
+    std::optional<std::string> accessoryBundleIdentifier_;
     std::shared_ptr<POAction> snoozeAction_;
     std::optional<POContent> aurigaBannerContent_;
     std::optional<POContent> modalAlertContent_;

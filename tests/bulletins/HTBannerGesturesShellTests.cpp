@@ -90,6 +90,9 @@ protected:
         bulletin->setDefaultAction(open);
         bulletin->setSupplementaryActions(std::move(actions));
         bulletin->setRaiseAction(raiseAction_);
+        if (withAccessory_)
+            bulletin->setBannerAccessoryRemoteViewControllerClassNameServiceBundleIdentifier("FlagAccessory",
+                                                                                       "com.varnel.Mailer.content");
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true);
         runUntilIdle();
         advance(HTBannerController::kBannerAnimationDuration);
@@ -132,6 +135,7 @@ protected:
 
     std::vector<std::string> ran_;
     std::shared_ptr<POAction> raiseAction_;
+    bool withAccessory_ = false;
 };
 
 } // namespace
@@ -355,4 +359,30 @@ TEST_F(HTBannerGesturesShellTest, RaisingThePhoneOpensTheBanner)
     EXPECT_EQ(shown(), "");
     EXPECT_FALSE(window->_isBusyForReason("HTBusyReasonRaiseGesture")) << "cleared by the banner's going";
     EXPECT_FALSE(gestures->isListeningForGestures());
+}
+
+// A bulletin whose application draws an accessory for its banner: the banner shows it at its
+// trailing edge, beside the text.
+TEST_F(HTBannerGesturesShellTest, TheBannerShowsItsApplicationsAccessory)
+{
+    NZNotificationContentService::Answer flag{0, true, 30, "Flag"};
+    flag.width = 44;
+    NZNotificationContentService::sharedInstance()->setAnswerForBundleIdentifierName("com.varnel.Mailer.content",
+                                                                                     "FlagAccessory", flag);
+    withAccessory_ = true;
+    post("flagged", {"Reply"});
+    ASSERT_EQ(shown(), "flagged");
+    auto controller = banner();
+    auto accessory = controller->accessoryViewController();
+    ASSERT_NE(accessory, nullptr);
+    auto view = accessory->view();
+    EXPECT_EQ(controller->bannerContextView()->accessoryView(), view);
+    ASSERT_TRUE(view->window());
+    EXPECT_FALSE(view->isHidden());
+    const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(frame.size.width, 44);
+    const FNRect text = controller->bannerContentView()->convertRectToView(controller->bannerContentView()->bounds(), nullptr);
+    EXPECT_LE(text.maxX() + 20, frame.minX() + 1e-6);
+    auto image = HTRenderScreenToTestImage("banner-with-accessory", 1);
+    ASSERT_NE(image, nullptr);
 }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ struct PullDownTestDelegate : HTBannerContextViewControllerDelegate {
     {
         log->push_back("did select");
     }
+    void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>&, bool sticky) override
+    {
+        if (onSticky)
+            onSticky(sticky);
+    }
+    std::function<void(bool)> onSticky;
 };
 
 struct PullDownContentView : PWView {
@@ -363,4 +370,55 @@ TEST_F(HTBannerPullDownContentTest, ReplacedContentFadesUnderTheReply)
     EXPECT_FALSE(firstView->superview());
     EXPECT_DOUBLE_EQ(textInput()->view()->presentationAlpha(), 1.0);
     EXPECT_EQ(service->disconnections().size(), 1u);
+}
+
+// A bulletin that names an accessory: its banner is handed on at once, while the accessory is
+// still asked for; the accessory shows at the banner's trailing edge when it comes, the content
+// narrower by it; the next banner's content replaces it and it is disconnected. An accessory that
+// comes for a banner already replaced is disconnected and never shown.
+TEST_F(HTBannerPullDownContentTest, TheAccessoryShowsWhenItComes)
+{
+    const std::string key = "com.varnel.Mailer.content/FlagAccessory";
+    auto service = NZNotificationContentService::sharedInstance();
+    NZNotificationContentService::Answer flag{2, true, 30, "flag"};
+    flag.width = 40;
+    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "FlagAccessory", flag);
+    auto bulletin = bulletinWithActions({loggingAction("one")}, "flagged");
+    bulletin->setBannerAccessoryRemoteViewControllerClassNameServiceBundleIdentifier("FlagAccessory", "com.varnel.Mailer.content");
+    showBulletin(bulletin);
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"}) << "not held for the accessory";
+    EXPECT_EQ(controller_->accessoryViewController(), nullptr);
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    auto accessory = controller_->accessoryViewController();
+    ASSERT_NE(accessory, nullptr);
+    auto chrome = controller_->bannerContextView();
+    EXPECT_EQ(chrome->accessoryView(), accessory->view());
+    EXPECT_FALSE(accessory->view()->isHidden());
+    chrome->setFrame({{0, 0}, {320, 80}});
+    chrome->layoutIfNeeded();
+    const FNRect container = chrome->contentContainerView()->bounds();
+    EXPECT_DOUBLE_EQ(accessory->view()->frame().size.width, 40);
+    EXPECT_DOUBLE_EQ(accessory->view()->frame().maxX(), container.size.width);
+    EXPECT_DOUBLE_EQ(controller_->bannerContentView()->frame().size.width, container.size.width - 60);
+    int stickies = 0;
+    delegate_->onSticky = [&](bool sticky) { stickies += sticky ? 1 : 0; };
+    EXPECT_TRUE(service->sendAccessoryStickyRequestForKey(key));
+    EXPECT_EQ(stickies, 1) << "the accessory keeps its banner up";
+
+    showBulletin(bulletinWithActions({loggingAction("two")}, "plain"));
+    EXPECT_EQ(controller_->accessoryViewController(), nullptr);
+    EXPECT_EQ(chrome->accessoryView(), nullptr);
+    EXPECT_FALSE(accessory->isConnected());
+    EXPECT_EQ(service->disconnections(), std::vector<std::string>{key});
+    EXPECT_FALSE(service->sendAccessoryStickyRequestForKey(key)) << "a disconnected accessory speaks for nothing";
+    EXPECT_EQ(stickies, 1);
+
+    showBulletin(bulletin);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    showBulletin(bulletinWithActions({}, "after"));
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(controller_->accessoryViewController(), nullptr);
+    EXPECT_EQ(chrome->accessoryView(), nullptr);
+    EXPECT_EQ(service->disconnections().size(), 2u) << "the late accessory is disconnected";
+    delegate_->onSticky = nullptr;
 }
