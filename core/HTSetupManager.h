@@ -6,6 +6,8 @@
 
 // Posted (no object, no user info) on the default centre when setup mode changes.
 inline constexpr const char* HTInStewardModeDidChangeNotification = "HTInStewardModeDidChangeNotification";
+// Posted (no object) on the default centre when the setup assistant ends with setup done.
+inline constexpr const char* HTSetupStewardCompletedNotification = "HTSetupStewardCompletedNotification";
 
 // Whether the device is in setup mode: the setup assistant runs instead of the home screen. The
 // launch works it out once; whoever ends setup or switches users asks again. Main thread.

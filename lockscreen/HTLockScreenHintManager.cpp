@@ -350,11 +350,13 @@ std::shared_ptr<HTCoordinatedPresenting> HTLockScreenHintManager::controllerForI
     if (identifier == 5) {
         controller = lockScreenView_;
     } else {
-        // The centres, the camera, the notification list and the bottom-left application take
-        // part once they register themselves.
+        // The camera, the notification list and the bottom-left application take part once they
+        // register themselves; the notification centre is the shell's own unless one registered.
         for (const auto& registration : registrations_)
             if (auto held = registration.controller.lock(); held && held->coordinatedPresentingControllerIdentifier() == identifier)
                 controller = held;
+        if (!controller && identifier == 1)
+            controller = HTNotificationCenterController::sharedInstanceIfExists();
     }
     if (controller && controller->coordinatedPresentingControllerIdentifier() != identifier)
         return nullptr;

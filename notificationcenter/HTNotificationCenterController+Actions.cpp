@@ -1,5 +1,6 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "gestures/HTChevronView.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenActionContextFactory.h"
@@ -8,6 +9,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "postwall/POBulletin.h"
+#include "settings/HTNotificationCenterSettings.h"
 
 namespace {
 
@@ -107,4 +109,36 @@ void HTNotificationCenterController::_handleActionContextRequiringAuthentication
         if (authenticated && context && context->action())
             context->action()();
     });
+}
+
+void HTNotificationCenterController::biometricEventMonitorDidAuthenticate()
+{
+    if (isVisible())
+        _updateForChangeInLockedState();
+}
+
+void HTNotificationCenterController::_updateForChangeInLockedState()
+{
+    if (viewController_)
+        viewController_->updateForChangeInLockedState();
+}
+
+void HTNotificationCenterController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string& key)
+{
+    if (key != "grabberAnimationDuration" || !viewController_ || !settings_)
+        return;
+    if (const auto& grabber = viewController_->grabberView())
+        grabber->setAnimationDuration(settings_->grabberAnimationDuration());
+}
+
+void HTNotificationCenterController::handleReachabilityModeActivated()
+{
+    if (isVisible() && !isTransitioning() && viewController_)
+        viewController_->handleReachabilityModeActivated();
+}
+
+void HTNotificationCenterController::handleReachabilityModeDeactivated()
+{
+    if (isVisible() && !isTransitioning() && viewController_)
+        viewController_->handleReachabilityModeDeactivated();
 }

@@ -11,7 +11,9 @@
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/FNQueue.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "managedconfig/MNRestrictionManager.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
@@ -26,6 +28,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewController.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <algorithm>
 #include <utility>
@@ -76,12 +79,41 @@ HTNotificationCenterController::HTNotificationCenterController()
 {
 }
 
-HTNotificationCenterController::~HTNotificationCenterController() = default;
+HTNotificationCenterController::~HTNotificationCenterController()
+{
+    if (settingsForwarder_) {
+        settingsForwarder_->detach();
+        if (settings_)
+            settings_->removeKeyObserver(settingsForwarder_);
+    }
+    for (const auto& observation : {biometricObservation_, lockStateObservation_})
+        if (observation)
+            observation->cancel();
+}
 
 void HTNotificationCenterController::_init()
 {
     viewController_ = HTNotificationCenterViewController::make();
     viewController_->setDelegate(self());
+    if (settings_) {
+        settingsForwarder_ = std::make_shared<_PWSettingsKeyObserverForwarder>(*this);
+        settings_->addKeyObserver(settingsForwarder_);
+    }
+    std::weak_ptr<HTNotificationCenterController> weak = self();
+    biometricObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTBiometricEventMonitorHasAuthenticated, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock())
+                controller->biometricEventMonitorDidAuthenticate();
+        });
+    // The finger's notice comes before the interface unlocks; the sheet hears that unlock too.
+    lockStateObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAggregateLockStateDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock(); controller && controller->isVisible())
+                controller->_updateForChangeInLockedState();
+        });
+    HTWorkspaceRegisterExtensionPointHandler(self(), HTWidgetExtensionPointIdentifier);
+    if (HTReachabilityManager::reachabilitySupported())
+        HTReachabilityManager::sharedInstance()->addObserver(self());
     _createShowSystemGestureRecognizer();
     resignActiveAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(1);
     displayLayoutElement_ = std::make_shared<SHDisplayLayoutElement>(0, SHSDisplayLayoutElementNotificationCenterIdentifier,

@@ -3,9 +3,12 @@
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "gestures/HTReachabilityManager.h"
 #include "gestures/HTSystemGestureRecognizerDelegate.h"
 #include "lockscreen/HTCoordinatedPresenting.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
+#include "toolkit/_PWSettings.h"
+#include "workspace/HTExtensionPointHandler.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +50,8 @@ inline constexpr const char* HTNotificationCenterControllerOrientationLockForSho
 // The notification-window busy reasons held while the tab or the sheet moves.
 inline constexpr const char* HTNotificationCenterControllerBusyForShowingTab = "HTNotificationCenterControllerBusyForShowingTab";
 inline constexpr const char* HTNotificationCenterControllerBusyForHideShowList = "HTNotificationCenterControllerBusyForHideShowList";
+// The extension point of the widgets the centre launches for debugging.
+inline constexpr const char* HTWidgetExtensionPointIdentifier = "com.varnel.widget-extension";
 // The workspace event (and its queue lock) of a requested presentation.
 inline constexpr const char* HTNotificationCenterPresentEventName = "Present Notification Center";
 
@@ -60,7 +65,10 @@ class HTNotificationCenterController : public FNObject,
                                        public HTBulletinWindowClient,
                                        public HTNotificationCenterViewControllerDelegate,
                                        public HTSystemGestureRecognizerDelegate,
-                                       public HTCoordinatedPresenting {
+                                       public HTCoordinatedPresenting,
+                                       public HTReachabilityObserver,
+                                       public HTExtensionPointHandler,
+                                       public _PWSettingsKeyObserver {
 public:
     using Completion = std::function<void()>;
     using Stepper = std::function<void(float)>;
@@ -110,7 +118,7 @@ public:
     void _makeVisibleWidgetWithIdentifierCompletion(const std::string& identifier, std::function<void(bool)> completion);
     // The workspace's request to open a widget extension for debugging.
     void launchExtensionWithBundleIDOptionsCompletion(const std::string& bundleIdentifier, const FNValue& options,
-                                                      std::function<void(bool)> completion);
+                                                      std::function<void(bool)> completion) override;
     void enableAllWidgets(std::function<void(bool)> completion);
     // The performance tests: the scroll test of the current page's table (the Today column's with
     // the widgets), presenting the centre first when it is hidden; its end puts the centre away.
@@ -211,6 +219,17 @@ public:
     const std::shared_ptr<HTLockScreenActionContext>& lockScreenActionContext() const { return lockScreenActionContext_; }
     void invalidateLockScreenActionContext() { lockScreenActionContext_ = nullptr; }
 
+    // A finger on the sensor unlocked, or the lock state changed, while the sheet shows: its pages
+    // read the lock state again.
+    void biometricEventMonitorDidAuthenticate();
+    void _updateForChangeInLockedState();
+    // _PWSettingsKeyObserver: the grabber follows its animation duration.
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
+    // HTReachabilityObserver: passed to the sheet only while it shows and stands still.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    std::string reachabilityObserverClassName() const override { return "HTNotificationCenterController"; }
+
     // HTNotificationCenterViewControllerDelegate
     bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
                                                const std::function<void()>& completion) override;
@@ -310,4 +329,7 @@ private:
     std::shared_ptr<_HTNotificationCenterTransitionContext> activeNCTransitionContext_;
     std::shared_ptr<FNTimer> hideGrabberTimer_;
     std::shared_ptr<HTWindow> window_;
+    std::shared_ptr<FNNotificationObservation> biometricObservation_;
+    std::shared_ptr<FNNotificationObservation> lockStateObservation_;
+    std::shared_ptr<_PWSettingsKeyObserverForwarder> settingsForwarder_;
 };

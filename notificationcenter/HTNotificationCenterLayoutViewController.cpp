@@ -40,9 +40,9 @@ std::shared_ptr<HTNotificationCenterLayoutViewController> HTNotificationCenterLa
     controller->modeViewController_->setModeViewControllerDelegate(controller);
     controller->modeViewController_->setBulletinActionHandler(controller);
     controller->_loadContentViewControllers();
-    // The Today model waits for the end of setup.
+    // The Today model waits for the setup assistant to complete.
     std::weak_ptr<HTNotificationCenterLayoutViewController> weak = controller;
-    FNNotificationCenter::defaultCenter()->addObserverForName(weak, HTInStewardModeDidChangeNotification, nullptr, nullptr,
+    FNNotificationCenter::defaultCenter()->addObserverForName(weak, HTSetupStewardCompletedNotification, nullptr, nullptr,
                                                              [weak](const auto&) {
                                                                  if (auto layout = weak.lock())
                                                                      layout->_beginObservingDataSourcesIfNecessary();

@@ -4,8 +4,6 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "notificationcenter/HTNotificationCenterController.h"
-#include "notificationcenter/HTNotificationCenterViewController.h"
-#include "notificationcenter/HTWidgetHandlingNCColumnViewController.h"
 #include "stagehand/SHSSystemService.h"
 
 std::shared_ptr<SHSSystemService> HTWidgetDebuggingTestRecipe::systemService()
@@ -30,7 +28,7 @@ void HTWidgetDebuggingTestRecipe::_openNotificationCenter()
         const FNValue options = FNValue::dictionary(
             {{SHSOpenApplicationOptionKeyDebuggingOptions,
               FNValue::dictionary({{SHSDebugOptionKeyExtensionBundleID, "com.varnel.TodayViewWidget"},
-                                   {SHSDebugOptionKeyExtensionPointID, "com.varnel.widget-extension"}})}});
+                                   {SHSDebugOptionKeyExtensionPointID, HTWidgetExtensionPointIdentifier}})}});
         systemService()->openApplicationOptionsWithResult("com.varnel.hearth", options, [](std::optional<FNError> error) {
             if (error)
                 FNLog("Failed to launch Notification Center for testing: %@", error->description);
@@ -42,13 +40,7 @@ void HTWidgetDebuggingTestRecipe::_openNotificationCenter()
 
 void HTWidgetDebuggingTestRecipe::_enableAllWidgets()
 {
-    auto controller = HTNotificationCenterController::sharedInstance();
-    auto viewController = controller ? controller->viewController() : nullptr;
-    auto columns = viewController ? viewController->widgetHandlingViewControllers()
-                                  : std::vector<std::shared_ptr<HTWidgetHandlingNCColumnViewController>>{};
-    if (columns.empty() || !columns.front())
-        return;
-    columns.front()->enableAllWidgets([](bool succeeded) {
+    HTNotificationCenterController::sharedInstance()->enableAllWidgets([](bool succeeded) {
         FNLog(succeeded ? "NC reports that all widgets are enabled" : "NC reports that something went wrong");
     });
 }

@@ -252,7 +252,9 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
     };
     int code = 0;
     auto application = _validateRequestToOpenApplicationOptionsOriginErrorCode(bundleIdentifier, options, origin, &code);
-    if (bundleIdentifier && !application) {
+    // A refusal holds also for a request naming no application (debugging options without the
+    // entitlement would otherwise still launch an extension).
+    if (code != HTActivationResultSuccess || (bundleIdentifier && !application)) {
         answer(code);
         return;
     }

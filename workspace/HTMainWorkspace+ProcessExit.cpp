@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr const char* HTSetupStewardCompletedNotification = "HTSetupStewardCompletedNotification";
 constexpr std::uint32_t kExitReasonGraceful = 0x1;
 // A setup assistant that cannot launch waits 1, 2, 4 and 8 s before its next tries, then is left.
 constexpr unsigned kMaxSetupLaunchFailures = 5;

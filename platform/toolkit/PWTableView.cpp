@@ -1,6 +1,7 @@
 #include "toolkit/PWTableView.h"
 
 #include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWTableViewRowAction.h"
 
 #include "foundation/FNLog.h"
@@ -387,6 +388,42 @@ void PWTableView::selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
         return;
     if (source->tableViewShouldHighlightRowAtIndexPath(*this, indexPath))
         source->tableViewDidSelectRowAtIndexPath(*this, indexPath);
+}
+
+void PWTableView::touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    selectionTouch_.reset();
+    selectionIndexPath_ = nullptr;
+    // One finger on a still table; a finger that catches a glide only stops it.
+    if (touches.size() == 1 && !editing_ && !isDragging() && !isDecelerating() && !deleteConfirmationRow_) {
+        selectionIndexPath_ = indexPathForRowAtPoint(touches.front()->locationInView(this));
+        if (selectionIndexPath_) {
+            selectionTouch_ = touches.front();
+            selectionOffset_ = contentOffset();
+        }
+    }
+    PWScrollView::touchesBegan(touches, event);
+}
+
+void PWTableView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    auto touch = selectionTouch_.lock();
+    auto chosen = std::exchange(selectionIndexPath_, nullptr);
+    selectionTouch_.reset();
+    if (touch && chosen && std::find(touches.begin(), touches.end(), touch) != touches.end() && !isDragging() &&
+        contentOffset() == selectionOffset_) {
+        auto lifted = indexPathForRowAtPoint(touch->locationInView(this));
+        if (lifted && lifted->isEqual(chosen.get()))
+            selectRowAtIndexPathFromTouch(*chosen);
+    }
+    PWScrollView::touchesEnded(touches, event);
+}
+
+void PWTableView::touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    selectionTouch_.reset();
+    selectionIndexPath_ = nullptr;
+    PWScrollView::touchesCancelled(touches, event);
 }
 
 void PWTableView::tapDeleteConfirmationButton()

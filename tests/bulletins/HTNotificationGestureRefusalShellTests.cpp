@@ -223,7 +223,11 @@ TEST_F(HTNotificationGestureRefusalShellTest, WhileLockedAnUnavailableCentreRefu
     profile->setEffectiveValueForSetting(FNValue(), MNFeatureLockScreenTodayViewAllowed);
     profile->setEffectiveValueForSetting(FNValue(), MNFeatureLockScreenNotificationsViewAllowed);
     runUntilIdle();
-    EXPECT_TRUE(refusalsOfAPull().empty()) << "both pages may show while locked again";
+    // The lock screen's hint arbiter takes the pull now and brings the centre down itself, so the
+    // system gesture finds it showing; nothing refuses it for being unavailable.
+    for (const auto& line : refusalsOfAPull())
+        EXPECT_EQ(line, "Not allowing gesture because NC is already showing (and the grabber isn't visible).")
+            << "both pages may show while locked again";
 }
 
 // With the centre pulled down and resting, a second pull from the top edge is refused because

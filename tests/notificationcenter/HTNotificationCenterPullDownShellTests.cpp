@@ -7,6 +7,7 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -377,6 +378,7 @@ namespace {
 // The demo phone with a passcode, unlocked once since boot and locked again; one bulletin waits.
 class HTNotificationCenterLockedPullDownShellTest : public HTShellTestCase {
 protected:
+    explicit HTNotificationCenterLockedPullDownShellTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
@@ -399,7 +401,50 @@ protected:
         runUntilIdle();
     }
     static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
+    // Pulled down over the lock screen by a finger and at rest, a finger taps the first row of the
+    // notifications page: nothing runs yet, the centre keeps the action and the lock screen asks
+    // for the passcode.
+    void pullDownAndTapTheRow(const std::string& device)
+    {
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+        const FNSize screen = PWScreen::mainScreen()->bounds().size;
+        PWTouchInjector panel;
+        const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
+        runUntilIdle();
+        for (double y = 40; y <= screen.height * 0.7; y += 40) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {screen.width / 2, y});
+            runUntilIdle();
+        }
+        panel.liftTouch(finger);
+        runUntilIdle();
+        HTTapNotificationCenterSegment("Notifications");
+        advance(0.5);
+        runUntilIdle();
+        ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+        auto column = centre()->notificationsColumn();
+        column->view()->layoutIfNeeded();
+        auto cell = column->ncTableViewController()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-" + device, 1));
+        const FNRect bounds = cell->bounds();
+        panel.tapAtPoint(cell->convertPointToView({bounds.midX(), bounds.midY()}, nullptr));
+        runUntilIdle();
+        advance(1);
+        runTransitions();
+        EXPECT_EQ(runs, 0);
+        ASSERT_TRUE(centre()->lockScreenActionContext());
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        EXPECT_EQ(lockScreen->customLockScreenActionContext(), centre()->lockScreenActionContext());
+        EXPECT_EQ(lockScreen->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
     int runs = 0;
+};
+
+class HTNotificationCenterLockedPullDownTabletShellTest : public HTNotificationCenterLockedPullDownShellTest {
+protected:
+    HTNotificationCenterLockedPullDownTabletShellTest() : HTNotificationCenterLockedPullDownShellTest("demo-tablet") {}
 };
 
 } // namespace
@@ -408,39 +453,13 @@ protected:
 // nothing runs yet, the centre keeps the action and the lock screen asks for the passcode.
 TEST_F(HTNotificationCenterLockedPullDownShellTest, RowTapWhileLockedAsksForThePasscodeFirst)
 {
-    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
-    const FNSize screen = PWScreen::mainScreen()->bounds().size;
-    PWTouchInjector panel;
-    const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
-    runUntilIdle();
-    for (double y = 40; y <= screen.height * 0.7; y += 40) {
-        advance(1.0 / 60);
-        panel.moveTouchToPoint(finger, {screen.width / 2, y});
-        runUntilIdle();
-    }
-    panel.liftTouch(finger);
-    runUntilIdle();
-    ASSERT_TRUE(HTTapNotificationCenterSegment("Notifications"));
-    advance(0.5);
-    runUntilIdle();
-    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
-    auto column = centre()->notificationsColumn();
-    column->view()->layoutIfNeeded();
-    auto cell = column->ncTableViewController()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
-    ASSERT_TRUE(cell);
-    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-phone", 1));
-    // The table selects the row as a tap on it does (the toolkit's table turns no touch into a
-    // selection yet).
-    auto table = column->ncTableViewController();
-    table->tableViewDidSelectRowAtIndexPath(*table->tableView(), *PWIndexPathForRowInSection(0, 0));
-    advance(1);
-    runTransitions();
-    EXPECT_EQ(runs, 0);
-    ASSERT_TRUE(centre()->lockScreenActionContext());
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
-    EXPECT_EQ(lockScreen->customLockScreenActionContext(), centre()->lockScreenActionContext());
-    EXPECT_EQ(lockScreen->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
-    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    pullDownAndTapTheRow("phone");
+}
+
+// The same on the tablet.
+TEST_F(HTNotificationCenterLockedPullDownTabletShellTest, RowTapWhileLockedAsksForThePasscodeFirst)
+{
+    pullDownAndTapTheRow("tablet");
 }
 
 // On the tablet turned to landscape, the sheet comes down from the interface's top edge (the
@@ -473,4 +492,31 @@ TEST_F(HTNotificationCenterPullDownTabletShellTest, LandscapePullComesDownTheTur
     ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
     EXPECT_EQ(centre()->viewController()->contentFrame(), FNRect::make(0, 0, portrait.height, portrait.width));
     ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pulled-open-tablet-landscape", 1));
+}
+
+// A tap at the top of the lock screen nudges the centre out by its hint displacement and back:
+// the lock screen's hint arbiter drives it, and it ends put away.
+TEST_F(HTNotificationCenterLockedPullDownShellTest, TopTapOnTheLockScreenHintsTheCentre)
+{
+    auto hints = HTLockScreenManager::sharedInstance()->lockScreenViewController()->hintManager();
+    ASSERT_TRUE(hints);
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    PWTouchInjector finger;
+    finger.perform({{0, PWTouchInjector::Action::Down, {screen.width / 2, 12}}, {0.05, PWTouchInjector::Action::Up, {screen.width / 2, 12}}});
+    runUntilIdle();
+    EXPECT_EQ(hints->activeController(), centre());
+    double furthest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+        if (centre()->isVisible())
+            furthest = std::max(furthest, centre()->viewController()->contentFrame().maxY());
+    }
+    EXPECT_NEAR(furthest, centre()->hintDisplacement(), 2);
+    for (int frame = 0; frame < 120 && centre()->isVisible(); ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(centre()->isVisible());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }

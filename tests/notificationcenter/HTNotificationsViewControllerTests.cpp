@@ -1,6 +1,8 @@
 #include "aggregation/AGClient.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNUserDefaults.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTChronologicalNotificationsSectionInfo.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -14,6 +16,7 @@
 #include "postwall/POSectionInfo.h"
 #include "postwall/POServer.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 #include "support/HTTestNotificationCenter.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWTouchInjector.h"
@@ -283,4 +286,41 @@ TEST_F(HTNotificationsViewControllerTest, TimeZoneChangeRebuildsTheDays)
     EXPECT_EQ(listing(), "Today: msg-1 mail-1 | Yesterday: msg-0 | " +
                              HTChronologicalNotificationsSectionInfo::_titleForDate(FNDate::now().dateByAddingTimeInterval(-2 * 86400)) +
                              ": mail-0");
+}
+
+namespace {
+
+// The same phone with a passcode that a finger on the sensor may stand in for.
+class HTNotificationsViewControllerFingerTest : public HTNotificationsViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234", {{"FingerprintUnlock", true}}));
+        HTNotificationsViewControllerTest::SetUp();
+        HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
+    }
+};
+
+} // namespace
+
+// Shown over the locked phone, the centre leaves out a section hidden from the lock screen; a
+// finger that unlocks while it shows brings the section back at once.
+TEST_F(HTNotificationsViewControllerFingerTest, AFingerUnlockingWhileShownBringsHiddenSectionsBack)
+{
+    auto hidden = std::make_shared<POSectionInfo>("com.varnel.Mailer", 0);
+    hidden->setShowsInLockScreen(false);
+    POServer::sharedInstance()->setSectionInfo(hidden);
+    postDay();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    page_ = present();
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0");
+
+    HTUIBiometricEventMonitor::sharedInstance()->injectMatchingFinger();
+    runTransitions();
+    EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(HTNotificationCenterController::sharedInstance()->isVisible());
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
 }

@@ -1,4 +1,8 @@
+#include "applications/HTApplicationController.h"
 #include "calendarui/EVMiniMonthView.h"
+#include "core/HTSetupManager.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
 #include "foundation/FNDate.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -17,6 +21,8 @@
 #include "notificationcenter/HTTodayViewController.h"
 #include "notificationui/NZDataSourceManager.h"
 #include "postwall/POBulletin.h"
+#include "stagehand/SHProcessManager.h"
+#include "steward/STSetupAssistant.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestNotificationCenter.h"
@@ -27,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,4 +228,61 @@ TEST_F(HTTodayContentModelTabletTest, WideTabletShowsTheMiniMonthBesideTheDate)
     EXPECT_LE(header->dateLabel()->frame().maxX(), month->frame().minX());
     EXPECT_GE(header->frame().size.height, month->frame().size.height + 32);
     EXPECT_TRUE(HTRenderScreenToTestImage("today-page-tablet-wide", 1));
+}
+
+namespace {
+
+// The phone never set up: its setup assistant runs.
+class HTTodayContentModelSetupTest : public HTTodayContentModelTest {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+        HTTodayContentModelTest::SetUp();
+        runTransitions();
+    }
+    static std::shared_ptr<HTTodayViewController> todayColumn()
+    {
+        auto layout = HTNotificationCenterController::sharedInstance()->viewController()->layoutViewController();
+        auto today = layout->todayViewController();
+        if (today)
+            today->view()->layoutIfNeeded();
+        return today;
+    }
+};
+
+} // namespace
+
+// In setup mode the Today model observes nothing: published snippets reach no page, even when
+// setup mode ends. Once the setup assistant completes, the model starts observing, once.
+TEST_F(HTTodayContentModelSetupTest, ObservationWaitsForTheSetupAssistantToComplete)
+{
+    ASSERT_TRUE(HTSetupManager::sharedInstance()->isInSetupMode());
+    publishTheDay();
+    auto column = todayColumn();
+    ASSERT_TRUE(column);
+    EXPECT_TRUE(rows(*column, HTSNotificationCenterTodaySectionIdentifier).empty());
+
+    auto defaults = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
+    defaults->setBoolForKey(true, kSTSetupDoneKey);
+    ASSERT_TRUE(defaults->synchronize());
+    HTSetupManager::sharedInstance()->updateInSetupMode();
+    runUntilIdle();
+    EXPECT_FALSE(HTSetupManager::sharedInstance()->isInSetupMode());
+    EXPECT_TRUE(rows(*column, HTSNotificationCenterTodaySectionIdentifier).empty()) << "the assistant still runs";
+
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(HTSetupApplicationBundleIdentifier);
+    ASSERT_FALSE(processes.empty());
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(processes.front(), 0x1);
+    runTransitions();
+    EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 3u);
+    EXPECT_EQ(rows(*column, HTSNotificationCenterTomorrowSectionIdentifier), (std::vector<std::string>{"tomorrow"}));
+
+    // A second completion starts nothing again: the rows stay as they are.
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTSetupStewardCompletedNotification);
+    runUntilIdle();
+    EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 3u);
+    EXPECT_TRUE(manager_->publishSnippetDatum(kHTTodayModelTestTraffic, snippet("late", kHTTodayModelTestTraffic, "Roadworks ahead.")));
+    runUntilIdle();
+    EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 4u);
 }

@@ -26,6 +26,8 @@
 #include "power/BYBatteryDeviceController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHSOpenApplicationOptions.h"
+#include "support/HTRequestingProcess.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestNotificationCenter.h"
@@ -34,6 +36,7 @@
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWLYPackageView.h"
+#include "workspace/HTOpenRequestOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +521,36 @@ TEST_F(HTTodayWidgetModelTest, WidgetLinksOpenTheirApplicationAndDebugLaunchesPr
     runTransitions();
     EXPECT_FALSE(SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.example.newsreader").empty())
         << "the link opened the widget's application";
+}
+
+// A debugger asks the system service to open the widget's extension of the widget extension
+// point: the workspace hands it to the centre, which presents with the widget on its page. Without
+// the entitlement nothing is presented.
+TEST_F(HTTodayWidgetModelTest, DebuggerOpeningAWidgetExtensionPresentsTheCentre)
+{
+    auto model = presentAndDismiss();
+    install(kHTTodayWidgetTestNews, true, "Top Stories");
+    auto centre = HTNotificationCenterController::sharedInstance();
+    const FNValue options = FNValue::dictionary(
+        {{SHSOpenApplicationOptionKeyDebuggingOptions,
+          FNValue::dictionary({{SHSDebugOptionKeyExtensionBundleID, kHTTodayWidgetTestNews},
+                               {SHSDebugOptionKeyExtensionPointID, HTWidgetExtensionPointIdentifier}})}});
+
+    auto stranger = HTRequestingProcess::daemon("com.example.stranger");
+    auto refused = stranger.openApplication(std::nullopt, options);
+    settle();
+    EXPECT_FALSE(centre->isVisible());
+    ASSERT_TRUE(refused->has_value());
+    EXPECT_NE(**refused, 0);
+
+    auto debugger = HTRequestingProcess::daemon("com.example.debugger", FNValue::dictionary({{kHTDebugApplicationsEntitlement, true}}));
+    auto result = debugger.openApplication(std::nullopt, options);
+    for (int step = 0; step < 60 && centre->presentedState() != HTNotificationCenterController::Presented; ++step) {
+        advance(0.1);
+        runUntilIdle();
+    }
+    EXPECT_EQ(centre->presentedState(), HTNotificationCenterController::Presented);
+    EXPECT_TRUE(model->todayViewController()->widgetWithIdentifier(kHTTodayWidgetTestNews));
 }
 
 // On the phone the battery widget, once an accessory comes, goes into the Today group right after

@@ -106,6 +106,33 @@ TEST_F(HTSurfacePerformanceTestShellTest, TheCentresReportTheirPhases)
     EXPECT_EQ(reports(), expected);
 }
 
+// The centre's scroll test presents the centre, sweeps its page after 2 s and puts it away at the
+// end; the widget launch test for a widget the centre lacks starts and ends without it.
+TEST_F(HTSurfacePerformanceTestShellTest, TheCentresScrollAndWidgetLaunchTestsRunThroughTheCentre)
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    ASSERT_TRUE(hearth()->runTest("NotificationCenterScrollNotifications", FNValue::dictionary({{"iterations", 1}, {"delta", 40}})));
+    runUntilIdle();
+    EXPECT_TRUE(centre->isVisible());
+    waitFor([this] { return !hearth()->isRunningTest() && hearth()->testReports().size() == 2; });
+    waitFor([&] { return !centre->isVisible(); });
+    EXPECT_FALSE(centre->isVisible());
+    ASSERT_TRUE(hearth()->runTest("NotificationCenterWidgetLaunch", FNValue::dictionary()));
+    // Showing a widget the centre lacks gives up after 10 s.
+    for (int step = 0; step < 30 * 16 && hearth()->testReports().size() < 4; ++step) {
+        advance(0.0625);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(centre->isVisible());
+    const std::vector<std::string> expected = {
+        "started NotificationCenterScrollNotifications",
+        "finished NotificationCenterScrollNotifications",
+        "started NotificationCenterWidgetLaunch",
+        "finished NotificationCenterWidgetLaunch",
+    };
+    EXPECT_EQ(reports(), expected);
+}
+
 // The alert view shows even while an alert item waits, is measured to its full presentation and
 // put away by its first button; the waiting item shows after.
 TEST_F(HTSurfacePerformanceTestShellTest, DisplayAlertShowsItsAlertViewAndPutsItAway)
