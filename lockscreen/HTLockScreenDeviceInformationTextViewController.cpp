@@ -19,7 +19,10 @@ HTLockScreenDeviceInformationTextViewController::~HTLockScreenDeviceInformationT
 
 void HTLockScreenDeviceInformationTextViewController::loadView()
 {
-    setView(HTLockScreenDeviceInformationTextView::withFrame(FNRect::make(0, 0, 0, 0)));
+    auto text = HTLockScreenDeviceInformationTextView::withFrame(FNRect::make(0, 0, 0, 0));
+    // Only words: touches go to what lies under the foot of the lock screen.
+    text->setUserInteractionEnabled(false);
+    setView(text);
     if (!observing_) {
         observing_ = true;
         std::weak_ptr<HTLockScreenDeviceInformationTextViewController> weak =

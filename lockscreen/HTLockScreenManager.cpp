@@ -612,11 +612,21 @@ void HTLockScreenManager::deviceBlockedChanged()
         forceLockWithScreenOffMode(false);
 }
 
-// A reset or restore over the lock screen covers it with its progress.
+// A reset or restore over the lock screen covers it with its progress; one that starts while
+// unlocked locks first, in the dark, and lights the lock screen again.
 void HTLockScreenManager::_resetOrRestoreStateChanged()
 {
-    if (uiLocked_)
+    if (uiLocked_) {
         lockScreenAlert()->noteResetRestoreStateUpdated();
+        return;
+    }
+    auto sync = HTSyncController::sharedInstance();
+    if (!sync->isRestoring() && !sync->isResetting())
+        return;
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+        backlight->setBacklightFactorSource(0, 0);
+    forceLockWithScreenOffMode(true);
+    unlockUIFromSourceWithOptions(16, FNValue::dictionary({{HTUIUnlockOptionsTurnOnScreenFirstKey, true}}));
 }
 
 // MARK: - Assertions

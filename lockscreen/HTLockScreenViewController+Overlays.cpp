@@ -32,6 +32,15 @@ constexpr const char* kOverlaysTemperatureRequester = "Temperature";
 constexpr std::uint32_t kOverlaysResetRestorePriority = 100;
 constexpr const char* kOverlaysResetRestoreRequester = "Restore";
 
+// A failed restore waits for the user's restart through its alert, which must not stay hidden
+// under the progress it replaces.
+void overlaysLetFailedRestoreAlertShow(const std::shared_ptr<HTLockScreenView>& view)
+{
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    if (view && sync && sync->restoreState() == HTSyncController::RestoreFailed)
+        view->setModalAlertHiddenForRequester(false, kOverlaysResetRestoreRequester);
+}
+
 } // namespace
 
 void HTLockScreenViewController::addOverlayTransitionIfNecessaryAnimatedCompletion(
@@ -210,12 +219,22 @@ void HTLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool an
     }
     if (resetRestoreViewController_) {
         resetRestoreViewController_->setResetRestoreText(_currentTextForResetOrRestoreState());
+        overlaysLetFailedRestoreAlertShow(lockScreenView());
         return;
     }
     resetRestoreViewController_ = std::make_shared<HTLockScreenResetRestoreViewController>();
     resetRestoreViewController_->setResetRestoreText(_currentTextForResetOrRestoreState());
     _addBlockingOverlay(&HTLockScreenViewController::resetRestoreOverlayContext_, resetRestoreViewController_,
                         kOverlaysResetRestorePriority, kOverlaysResetRestoreRequester, animated, false);
+    if (const auto& context = resetRestoreOverlayContext_) {
+        std::weak_ptr<HTLockScreenViewController> weakSelf = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+        context->setActivationBlock([weakSelf, hide = context->activationBlock()] {
+            if (hide)
+                hide();
+            if (auto self = weakSelf.lock())
+                overlaysLetFailedRestoreAlertShow(self->lockScreenView());
+        });
+    }
 }
 
 void HTLockScreenViewController::_removeRestoreView(bool animated)

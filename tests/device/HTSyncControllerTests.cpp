@@ -2,10 +2,14 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "device/HTBacklightController.h"
 #include "device/HTRestoreFailureAlertItem.h"
 #include "device/HTSyncController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "kernel/KNSystemInformation.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTAlertTaps.h"
@@ -102,6 +106,24 @@ TEST_F(HTSyncRestoreTest, NoApplicationRunningIsReadyAtOnce)
     post(HTBackupAgentRestoreStartedNotification);
     EXPECT_EQ(readyPosts(), 1u) << "a second start is ignored";
     EXPECT_TRUE(log_.contains("HT RESTORE: beginRestoring 1"));
+}
+
+// A restore that starts while the phone is in use locks it (the screen goes dark first) and lights
+// the lock screen again under the restore's progress, which nothing slides away.
+TEST_F(HTSyncRestoreTest, ARestoreStartingUnlockedLocksUnderItsProgress)
+{
+    auto lockManager = HTLockScreenManager::sharedInstance();
+    ASSERT_FALSE(lockManager->isUILocked());
+    quitEveryApplication();
+    post(HTBackupAgentRestoreStartedNotification);
+    runTransitions();
+    EXPECT_TRUE(lockManager->isUILocked());
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    auto lockScreen = lockManager->lockScreenViewController();
+    ASSERT_TRUE(lockScreen->lockScreenView());
+    ASSERT_FALSE(lockScreen->prioritizedOverlays().empty());
+    EXPECT_EQ(lockScreen->prioritizedOverlays().back()->priority(), 100u);
+    EXPECT_FALSE(lockScreen->isInScreenOffMode());
 }
 
 // With applications running, the agent hears it when the last has exited, or after 4 s when they

@@ -300,7 +300,8 @@ TEST_F(HTLockScreenOverlaysTest, DeviceInformationFromTheProfilesOnTheLockScreen
     auto view = controller()->lockScreenView();
     auto text = std::dynamic_pointer_cast<HTLockScreenDeviceInformationTextView>(view->deviceInformationTextView());
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->superview() != nullptr, true);
+    EXPECT_TRUE(text->superview());
+    EXPECT_FALSE(text->isUserInteractionEnabled()) << "words only: touches reach what lies under it";
     EXPECT_TRUE(text->deviceInformationText().empty());
     EXPECT_EQ(text->supervisionText(), std::nullopt);
 
