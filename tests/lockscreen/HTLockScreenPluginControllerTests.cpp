@@ -17,6 +17,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "telephony/HTConferenceManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <gtest/gtest.h>
