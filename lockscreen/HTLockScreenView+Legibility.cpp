@@ -42,7 +42,6 @@ bool sameColor(const std::shared_ptr<PWColor>& a, const std::shared_ptr<PWColor>
     return a == b || (a && b && a->isEqual(b.get()));
 }
 
-bool shouldUseVibrancy() { return HTGraphicsQuality() == 100; }
 
 std::shared_ptr<PWColor> white() { return PWColor::colorWithWhiteAlpha(1, 1); }
 
@@ -80,6 +79,21 @@ void updateVibrantView(const std::shared_ptr<PWView>& view, const std::shared_pt
 
 // MARK: - Legibility
 
+bool HTLockScreenView::_shouldUseVibrancy() const { return HTGraphicsQuality() == 100 && !legibilitySettingsOverrideVibrancy_; }
+
+void HTLockScreenView::setLegibilitySettingsOverrideVibrancy(bool overrides)
+{
+    if (overrides == legibilitySettingsOverrideVibrancy_)
+        return;
+    legibilitySettingsOverrideVibrancy_ = overrides;
+    _updateLegibility();
+    if (_shouldUseVibrancy()) {
+        _updateSlideToUnlockBackground();
+        _updateCornerGrabberBackground();
+        _updateLogoutButtonBackground();
+    }
+}
+
 void HTLockScreenView::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
 {
     const auto& current = legibilitySettings_;
@@ -115,7 +129,7 @@ void HTLockScreenView::_updateLegibility()
     _updateStatusBarLegibility();
     for (const auto& grabber : {cameraGrabberView_, bottomLeftGrabberView_})
         if (grabber)
-            grabber->setVibrancyAllowed(shouldUseVibrancy());
+            grabber->setVibrancyAllowed(_shouldUseVibrancy());
     _addOrRemoveFakeStatusBars();
     _updateSlideToUnlockBackground();
     _updateCornerGrabberBackground();
@@ -281,7 +295,7 @@ void HTLockScreenView::_updateSlideToUnlockBackground() { _updateSlideToUnlockBl
 
 void HTLockScreenView::_updateCornerGrabberBackground()
 {
-    if (!shouldUseVibrancy())
+    if (!_shouldUseVibrancy())
         return;
     updateVibrantView(cameraGrabberView_, legibilitySettings_);
     updateVibrantView(bottomLeftGrabberView_, legibilitySettings_);
@@ -289,6 +303,6 @@ void HTLockScreenView::_updateCornerGrabberBackground()
 
 void HTLockScreenView::_updateLogoutButtonBackground()
 {
-    if (shouldUseVibrancy())
+    if (_shouldUseVibrancy())
         updateVibrantView(logoutButtonView_, legibilitySettings_);
 }

@@ -20,6 +20,7 @@
 #include "statusbar/HTStatusBarChangeAssertion.h"
 #include "lockscreen/HTSlideToUnlockFailureRecognizer.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "settings/HTFlickerWallpaperSettings.h"
 #include "settings/HTLockScreenPasscodeSettings.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -443,6 +444,13 @@ void HTLockScreenView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrol
     scrollView_->setPagingEnabled(true);
     if (bounceAnimator_ && bounceAnimator_->isAnimating())
         bounceAnimator_->cancelAnimation();
+    // A drag takes the live wallpaper's press away: off and on again cancels it.
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    auto flicker = root ? root->flickerWallpaperSettings() : nullptr;
+    if (flicker && flicker->scrollCancelsKnoll() && flickerGestureRecognizer_ && flickerGestureRecognizer_->isEnabled()) {
+        flickerGestureRecognizer_->setEnabled(false);
+        flickerGestureRecognizer_->setEnabled(true);
+    }
     _beginCrossfadingFakeStatusBars();
     if (startingContentOffset_.x == 0 && startingContentOffset_.y == 0)
         startingContentOffset_ = scrollView_->contentOffset();

@@ -327,6 +327,10 @@ public:
     // Legibility and the fake status bars (HTLockScreenView+Legibility.cpp).
     const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
     void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
+    // Yes: the texts take the legibility settings plainly, without blending into the wallpaper.
+    bool legibilitySettingsOverrideVibrancy() const { return legibilitySettingsOverrideVibrancy_; }
+    void setLegibilitySettingsOverrideVibrancy(bool overrides);
+    bool _shouldUseVibrancy() const;
     bool statusBarLegibilityEnabled() const { return statusBarLegibilityEnabled_; }
     void setStatusBarLegibilityEnabled(bool enabled);
     const std::shared_ptr<HTFakeStatusBarView>& fakeLockStatusBarView() const { return fakeLockStatusBarView_; }
@@ -555,6 +559,7 @@ private:
     bool showingEmergencyCall_ = false;
     bool isPresentingNotificationCenter_ = false;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
+    bool legibilitySettingsOverrideVibrancy_ = false;
     std::shared_ptr<PWColor> effectivePasscodeTintColor_;
     double effectivePasscodeTintAlpha_ = 0;
     std::shared_ptr<FNTimer> delayedStartTimer_;

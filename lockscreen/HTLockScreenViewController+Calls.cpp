@@ -118,6 +118,7 @@ void HTLockScreenViewController::prepareToEnterLostMode()
         view->setNotificationsHiddenForRequester(true, kCallsLostModeRequester);
     HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(true, kCallsLostModeRequester);
     _setHintManagerEnabledIfPossible(false);
+    _setFlickerGestureDisabledForRequester(true, kCallsLostModeRequester);
 }
 
 void HTLockScreenViewController::noteExitingLostMode()
@@ -126,6 +127,7 @@ void HTLockScreenViewController::noteExitingLostMode()
         view->setNotificationsHiddenForRequester(false, kCallsLostModeRequester);
     HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(false, kCallsLostModeRequester);
     _setHintManagerEnabledIfPossible(true);
+    _setFlickerGestureDisabledForRequester(false, kCallsLostModeRequester);
 }
 
 // MARK: - Fingerprint unlock

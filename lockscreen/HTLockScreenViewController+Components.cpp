@@ -4,6 +4,7 @@
 #include "lockscreen/HTLockOverlayContext.h"
 #include "login/HTLockScreenUserPictureViewController.h"
 #include "login/HTUserSessionController.h"
+#include "mediaui/MYUSystemMediaControlsViewController.h"
 
 #include "device/HTBacklightController.h"
 #include "device/HTDateTimeController.h"
@@ -13,6 +14,7 @@
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "hearthuiservices/HTUIVibrantButton.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
@@ -36,6 +38,8 @@
 namespace {
 
 constexpr int kComponentsLockVariant = 0;
+// The lock screen's look of the system media controls.
+constexpr long kComponentsMediaControlsStyle = 2;
 constexpr const char* kComponentsScrollingIdleReason = "HTLockScreenViewControllerDidBeginScrolling";
 
 // Whether lock-screen scrolling holds the idle timer off; one flag for the process.
@@ -71,6 +75,7 @@ void HTLockScreenViewController::_finishCreation()
             controller->_addRemoveOrChangePasscodeViewIfNecessary();
         }));
     _startObservingPowerStatus();
+    _startObservingMediaControls();
     _startObservingCalls();
     _startObservingDisplayEvents();
     _startObservingSteward();
@@ -127,16 +132,11 @@ void HTLockScreenViewController::loadView()
     statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
     view->addSubview(statusBar_);
     _attachSlideUpControllersToLockScreenView(view);
+    _addLogoutControllerIfNecessary();
     _addDeviceInformationTextView();
+    _addMediaControls();
     auto hearth = Hearth::sharedApplicationIfExists();
     auto sessions = hearth ? hearth->userSessionController() : nullptr;
-    if (sessions && sessions->canLogout()) {
-        if (!logoutButtonViewController_) {
-            logoutButtonViewController_ = std::make_shared<HTLockScreenLogoutButtonViewController>();
-            logoutButtonViewController_->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
-        }
-        addChild(logoutButtonViewController_, [&] { view->addSubview(logoutButtonViewController_->view()); });
-    }
     // A device for several users shows whose it is now, under every other overlay.
     if (sessions && sessions->isMultiUserSupported() && !sessions->isLoginSession() && !userPictureOverlayContext_) {
         constexpr std::uint32_t kComponentsUserPicturePriority = 1;
@@ -145,6 +145,58 @@ void HTLockScreenViewController::loadView()
         addOverlayTransitionIfNecessaryAnimatedCompletion(userPictureOverlayContext_, true, false, nullptr);
     }
     _addOrRemoveStewardBackgroundIfNecessary();
+}
+
+void HTLockScreenViewController::_addLogoutControllerIfNecessary()
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    auto sessions = hearth ? hearth->userSessionController() : nullptr;
+    if (sessions && sessions->canLogout())
+        _addLogoutController();
+}
+
+void HTLockScreenViewController::_addLogoutController()
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    if (!logoutButtonViewController_) {
+        logoutButtonViewController_ = std::make_shared<HTLockScreenLogoutButtonViewController>();
+        logoutButtonViewController_->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+    }
+    addChild(logoutButtonViewController_, [&] { view->setLogoutButtonView(logoutButtonViewController_->button()); });
+}
+
+void HTLockScreenViewController::_removeLogoutController()
+{
+    auto view = lockScreenView();
+    if (!logoutButtonViewController_ || !logoutButtonViewController_->parentViewController())
+        return;
+    removeChild(logoutButtonViewController_, [&] {
+        if (view)
+            view->setLogoutButtonView(nullptr);
+    });
+}
+
+void HTLockScreenViewController::_addMediaControls()
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    if (!mediaControlsViewController_)
+        mediaControlsViewController_ = std::make_shared<MYUSystemMediaControlsViewController>(kComponentsMediaControlsStyle);
+    addChild(mediaControlsViewController_, [&] { view->setMediaControlsView(mediaControlsViewController_->view()); });
+}
+
+void HTLockScreenViewController::_removeMediaControls()
+{
+    auto view = lockScreenView();
+    if (!mediaControlsViewController_ || !mediaControlsViewController_->parentViewController())
+        return;
+    removeChild(mediaControlsViewController_, [&] {
+        if (view)
+            view->setMediaControlsView(nullptr);
+    });
 }
 
 void HTLockScreenViewController::logoutButtonViewControllerButtonPressed(HTLockScreenLogoutButtonViewController&)
@@ -162,14 +214,6 @@ void HTLockScreenViewController::viewDidLayoutSubviews()
         return;
     statusBar_->setFrame(FNRect::make(0, 0, view->bounds().size.width, PWStatusBar::kHeight));
     view->bringSubviewToFront(statusBar_);
-    if (logoutButtonViewController_) {
-        // Low in the middle, above the slide to unlock.
-        auto button = logoutButtonViewController_->view();
-        const FNSize size = button->sizeThatFits(view->bounds().size);
-        button->setFrame(FNRect::make((view->bounds().size.width - size.width) / 2, view->bounds().size.height - 150 - size.height,
-                                      size.width, size.height));
-        view->bringSubviewToFront(button);
-    }
     if (_makeCameraSlideUpControllerIfPossible())
         _attachSlideUpController(cameraSlideUpController_, view);
 }
@@ -199,6 +243,8 @@ void HTLockScreenViewController::_releaseLockScreenView()
     _removeActivePluginView();
     _setNowPlayingControllerEnabled(false);
     _removeDeviceInformationTextView();
+    _removeMediaControls();
+    _removeLogoutController();
     if (auto bar = std::exchange(statusBar_, nullptr))
         bar->removeFromSuperview();
     hasAuthenticatedForNotificationAction_ = false;
@@ -238,6 +284,7 @@ void HTLockScreenViewController::viewWillAppear(bool animated)
     _addOrRemoveResetRestoreViewIfNecessary(false);
     // Plug-ins kept through a dismissal or enabled while unlocked show again.
     _resetActivePlugin();
+    _attachFlickerWallpaperView();
 }
 
 void HTLockScreenViewController::viewDidDisappear(bool animated)
@@ -419,6 +466,7 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
         return;
     inScreenOffMode_ = screenOff;
     HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
+    _updateMediaControlsForScreenMode();
     timerViewController_->setEnabled(!screenOff);
     if (notificationListController_)
         notificationListController_->setInScreenOffMode(screenOff);
@@ -448,14 +496,16 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
 
 void HTLockScreenViewController::_prepareWallpaperForLockedMode()
 {
+    shouldTransitionFlickerWallpaperToStillWhenPlaybackFinishes_ = false;
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->updateFlickerWallpaperForLockedState();
 }
 
 void HTLockScreenViewController::_prepareWallpaperForUnlockedMode()
 {
-    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
-        wallpaper->updateFlickerWallpaperForUnlockedState();
+    // A wallpaper still playing finishes first; its end comes back here.
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists(); wallpaper && !wallpaper->updateFlickerWallpaperForUnlockedState())
+        shouldTransitionFlickerWallpaperToStillWhenPlaybackFinishes_ = true;
 }
 
 bool HTLockScreenViewController::_disableIdleTimer(bool disable)

@@ -96,6 +96,9 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
             _dismissFullscreenBulletinAlertAnimated(false);
         }
         _setHintManagerEnabledIfPossible(false);
+        _setFlickerGestureDisabledForRequester(true, "passcodePage");
+        if (HTLockScreenManager::sharedInstance()->isInLostMode())
+            _setFlickerGestureDisabledForRequester(true, "HTLostMode");
         return;
     }
     if (auto passcode = view.passcodeView())
@@ -112,6 +115,7 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
     if (deviceLock->isBlocked() && emergencyCallController_)
         _adjustIdleTimerForEmergencyDialerActive(false);
     _setHintManagerEnabledIfPossible(true);
+    _setFlickerGestureDisabledForRequester(false, "passcodePage");
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     if (auto item = modalAlertController_->currentAlertItem(); item && modalAlertController_->isCurrentAlertItemOrphaned())

@@ -58,6 +58,7 @@ void HTLockScreenViewController::_setNowPlayingControllerEnabled(bool enabled)
     if (enabled && !nowPlayingController_) {
         nowPlayingController_ = HTLockScreenNowPlayingPluginController::withLockScreenViewControllerMediaController(
             std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()), HTMediaController::sharedInstance());
+        _setMediaControlsVisible(true);
     } else if (!enabled && nowPlayingController_) {
         nowPlayingController_->invalidateDisableTimer();
         nowPlayingController_ = nullptr;

@@ -23,6 +23,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperLegibilitySettingsProvider.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <utility>
@@ -56,7 +57,7 @@ double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
     if (isShowingMediaControls())
         return 0;
     // The welcome screen greets where the clock stands; the passcode overlay has its own title there.
-    if (stewardController_ || passcodeOverlayContext_)
+    if (stewardController_ || resetRestoreViewController_ || passcodeOverlayContext_)
         return 0;
     // An alarm, an information sheet, a dimming plug-in or the blocked screen let the clock show
     // through dimmed.
@@ -101,18 +102,34 @@ double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
 
 bool HTLockScreenViewController::_shouldShowDate() const
 {
-    return !timerViewController_->isTimerActive() && !chargingViewController_ && !stewardController_ && !passcodeOverlayContext_;
+    const auto plugin = activeLockScreenPluginController();
+    if (plugin && !plugin->showDate() && !plugin->hasCustomSubtitle())
+        return false;
+    return !timerViewController_->isTimerActive() && !chargingViewController_ && !resetRestoreViewController_ && !stewardController_ &&
+           !passcodeOverlayContext_;
+}
+
+bool HTLockScreenViewController::_shouldShowChargingText() const
+{
+    const auto plugin = activeLockScreenPluginController();
+    return !plugin || plugin->showBatteryChargingText();
 }
 
 void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
 {
     const double dateOpacity = _effectiveOpacityForVisibleDateView();
-    const bool timerHidden = !timerViewController_->isTimerActive() || chargingViewController_;
+    const auto plugin = activeLockScreenPluginController();
+    const bool timerHidden = !timerViewController_->isTimerActive() || chargingViewController_ || blockedController_ ||
+                             resetRestoreViewController_ || (plugin && !plugin->allowsTimer());
     if (timerViewController_->isViewLoaded())
         timerViewController_->setContentAlpha(timerHidden ? 0 : dateOpacity);
     if (dateViewController_) {
         dateViewController_->setContentAlphaWithDateVisible(dateOpacity, _shouldShowDate());
-        dateViewController_->setCustomSubtitleTextWithColor(std::nullopt, nullptr);
+        // A plug-in may put a line of its own where the date stands.
+        if (plugin && plugin->hasCustomSubtitle() && !plugin->showDate())
+            dateViewController_->setCustomSubtitleTextWithColor(plugin->customSubtitleText(), plugin->customSubtitleColor());
+        else
+            dateViewController_->setCustomSubtitleTextWithColor(std::nullopt, nullptr);
     }
     if (HTWorkspaceActiveAlert().get() == this && !_isFadeInAnimationInProgress()) {
         const double alpha = chargingViewControllerVisible_ ? 0 : _effectiveVisibleStatusBarAlpha();
@@ -129,8 +146,14 @@ bool HTLockScreenViewController::_isFadeInAnimationInProgress()
     return HTScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
 }
 
-void HTLockScreenViewController::startLockScreenFadeInAnimationForSource(int)
+void HTLockScreenViewController::startLockScreenFadeInAnimationForSource(int source)
 {
+    // A menu press that lights the screen is not also a media toggle; a lift or a tap to wake
+    // shows the lock screen without its controls.
+    constexpr int kMenuButtonSource = 5;
+    ignoreFirstMediaToggle_ = source == kMenuButtonSource;
+    if (source == 9 || source == 10)
+        _setMediaControlsVisible(false);
     auto backlight = HTBacklightController::sharedInstanceIfExists();
     if (!backlight || !backlight->screenIsOn())
         _startFadeInAnimationForBatteryView(false);
@@ -198,18 +221,50 @@ std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_overlayLegib
     return view ? view->_legibilitySettingsForStyle(view->style()) : nullptr;
 }
 
+std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_notificationListLegibilitySettings() const
+{
+    // Listed rows stand on the list's underlay, which takes the lock wallpaper's settings.
+    if (pluginController_ && pluginController_->activePluginHidesNotificationList())
+        return nullptr;
+    if (!hasNotifications())
+        return nullptr;
+    return HTLegibilitySettingsForWallpaperVariant(kPresentationLockVariant);
+}
+
+std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_pluginLegibilitySettings() const
+{
+    const auto displayed = pluginController_ ? pluginController_->displayedPlugin() : nullptr;
+    return displayed ? displayed->legibilitySettings() : nullptr;
+}
+
+std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_wallpaperLegibilitySettings() const
+{
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    return wallpaper ? wallpaper->legibilitySettingsForVariant(kPresentationLockVariant) : nullptr;
+}
+
 std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_effectiveLegibilitySettings() const
 {
+    constexpr const char* kOperation = "-[HTLockScreenViewController _effectiveLegibilitySettings]";
     // The top overlay's texts over its own ground come first (the welcome's dark on white).
-    if (auto settings = _overlayLegibilitySettings())
+    if (auto settings = _overlayLegibilitySettings()) {
+        HTFLog("%s: Using overlay settings: %@", kOperation, settings);
         return settings;
-    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
-    if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kPresentationLockVariant) : nullptr) {
-        HTFLog("%s: Using wallpaper settings: %@", "-[HTLockScreenViewController _effectiveLegibilitySettings]", settings);
+    }
+    if (auto settings = _notificationListLegibilitySettings()) {
+        HTFLog("%s: Using notification list settings: %@", kOperation, settings);
+        return settings;
+    }
+    if (auto settings = _pluginLegibilitySettings()) {
+        HTFLog("%s: Using plugin settings: %@", kOperation, settings);
+        return settings;
+    }
+    if (auto settings = _wallpaperLegibilitySettings()) {
+        HTFLog("%s: Using wallpaper settings: %@", kOperation, settings);
         return settings;
     }
     auto settings = _PWLegibilitySettings::sharedInstanceForStyle(0);
-    HTFLog("%s: Using default settings: %@", "-[HTLockScreenViewController _effectiveLegibilitySettings]", settings);
+    HTFLog("%s: Using default settings: %@", kOperation, settings);
     return settings;
 }
 
@@ -219,7 +274,10 @@ void HTLockScreenViewController::_updateLegibility()
     if (!view)
         return;
     view->setLegibilitySettings(_effectiveLegibilitySettings());
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "HTLockScreenPlugin");
+    const auto displayed = pluginController_ ? pluginController_->displayedPlugin() : nullptr;
+    view->setLegibilitySettingsOverrideVibrancy(displayed && displayed->legibilitySettingsOverridesVibrancy());
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(displayed && displayed->isContentViewWhiteUnderSlideToUnlockText(),
+                                                                        "HTLockScreenPlugin");
 }
 
 void HTLockScreenViewController::wallpaperDidChangeForVariant(int variant)

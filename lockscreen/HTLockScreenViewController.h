@@ -12,10 +12,14 @@
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "hearthwallpaper/HTFFlickerWallpaperView.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "wallpaper/HTWallpaperObserver.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class FNCancellable;
@@ -28,6 +32,7 @@ class HTAlertItem;
 class HTLockOverlayContext;
 class HTLockScreenUserPictureViewController;
 class HTLockScreenNowPlayingPluginController;
+class MYUSystemMediaControlsViewController;
 class HTLockScreenStewardViewController;
 class HTLockScreenTemperatureWarningViewController;
 class HTLockOverlayViewController;
@@ -41,9 +46,11 @@ class HTLockScreenSlideUpDelegate;
 class HTLockScreenSlideUpToAppController;
 class HTLockScreenNotificationListController;
 class HTLockScreenNotificationListDelegate;
+class HTLockScreenNotificationListView;
 class HTLockScreenStatusTextViewController;
 class HTLockScreenDeviceInformationTextViewController;
 class HTStatusBarAlphaChangeAssertion;
+class HTFlickerWallpaperSettings;
 class PWStatusBar;
 class PWWindow;
 class _PWLegibilitySettings;
@@ -75,6 +82,8 @@ class HTLockScreenViewController : public HTLockScreenViewControllerBase,
                                    public HTUIPasscodeLockViewDelegate,
                                    public HTLockScreenPluginControllerDelegate,
                                    public HTLockScreenLogoutButtonViewControllerDelegate,
+                                   public HTFFlickerWallpaperViewDelegate,
+                                   public PWGestureRecognizerDelegate,
                                    public HTWallpaperObserver {
 public:
     // Makes the child controllers that live as long as the lock screen and starts observing.
@@ -161,6 +170,8 @@ public:
     void _setStationaryContentAlpha(double alpha);
     bool _didNotificationsPassTopGrabber() const;
     bool _isAnimatingNotificationListView() const;
+    // The list controller's view when it is the lock screen's own list view.
+    std::shared_ptr<HTLockScreenNotificationListView> _notificationListView() const;
     // The user-interface lock ended: hides the passcode page and runs the custom action, once.
     void _didUnlockUI();
     // Alert items while the interface is locked.
@@ -225,10 +236,14 @@ public:
     // The text the slide shows in place of its own, if an overlay asks for one.
     std::optional<std::string> _effectiveCustomSlideToUnlockText() const;
     bool _shouldShowDate() const;
+    bool _shouldShowChargingText() const;
     void _setupAlphaStatusBarAssertion(double alpha);
     void _clearAlphaStatusBarAssertion();
     const std::shared_ptr<HTStatusBarAlphaChangeAssertion>& statusBarAssertion() const { return statusBarAssertion_; }
     std::shared_ptr<_PWLegibilitySettings> _overlayLegibilitySettings() const;
+    std::shared_ptr<_PWLegibilitySettings> _notificationListLegibilitySettings() const;
+    std::shared_ptr<_PWLegibilitySettings> _pluginLegibilitySettings() const;
+    std::shared_ptr<_PWLegibilitySettings> _wallpaperLegibilitySettings() const;
     std::shared_ptr<_PWLegibilitySettings> _effectiveLegibilitySettings() const;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return _effectiveLegibilitySettings(); }
     void updateLegibility() override { _updateLegibility(); }
@@ -474,6 +489,25 @@ public:
     // The now-playing plug-in follows the media while the lock screen has its view.
     void _setNowPlayingControllerEnabled(bool enabled);
     const std::shared_ptr<HTLockScreenNowPlayingPluginController>& nowPlayingController() const { return nowPlayingController_; }
+    // Media controls (HTLockScreenViewController+MediaControls.cpp): shown with what plays on the
+    // lock page; a menu-button tap toggles them, except the tap that woke the screen.
+    void _toggleMediaControls();
+    void _setMediaControlsVisible(bool visible);
+    void setShowingMediaControls(bool showing) { _setMediaControlsVisible(showing); }
+    void _mediaControlsDidHideOrShow();
+    void _updateMediaControlsForScreenMode();
+    void _addMediaControls();
+    void _removeMediaControls();
+    const std::shared_ptr<MYUSystemMediaControlsViewController>& mediaControlsViewController() const
+    {
+        return mediaControlsViewController_;
+    }
+    bool handleMenuButtonTap() override;
+    bool handleMenuButtonDoubleTap() override;
+    // The log-out button, while the user session allows logging out.
+    void _addLogoutControllerIfNecessary();
+    void _addLogoutController();
+    void _removeLogoutController();
     bool isLockScreenPluginViewVisible() const override;
     std::shared_ptr<HTAwayViewPluginController> activeLockScreenPluginController() const;
     void enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(const std::string& name,
@@ -499,6 +533,34 @@ public:
     void pluginControllerActivePluginDidChange(HTLockScreenPluginController& controller,
                                                const std::shared_ptr<HTAwayViewPluginController>& plugin) override;
 
+    // Live wallpaper (HTLockScreenViewController+LiveWallpaper.cpp): pressed on the lock page it
+    // plays, the lock screen's texts fading out for it and the idle timer held; its press is off
+    // while any requester holds it off.
+    void _attachFlickerWallpaperView();
+    void _setFlickerGestureDisabledForRequester(bool disabled, const char* requester);
+    void _updateUIForPlayingImmediately(bool playing, bool immediately);
+    void _actuallyUpdateUIForFlickerPlaying(bool playing);
+    void _actuallyUpdateUIForFlickerNotPlaying() { _actuallyUpdateUIForFlickerPlaying(false); }
+    void _fadeViewsForFlickerPlaying(bool playing);
+    void _incrementFlickerPlayCount();
+    bool isFlickerPlayerInteracting() const { return flickerPlayerIsInteracting_; }
+    const std::set<std::string>& flickerGestureDisabledReasons() const { return flickerGestureDisabledReasons_; }
+    // HTFFlickerWallpaperViewDelegate
+    void flickerWallpaperViewPlaybackStateDidChange(HTFFlickerWallpaperView& view) override;
+    void flickerWallpaperViewIsInteractingDidChange(HTFFlickerWallpaperView& view) override;
+    void flickerWallpaperViewDidReplaceGestureRecognizerWithGestureRecognizer(
+        HTFFlickerWallpaperView& view, const std::shared_ptr<PWGestureRecognizer>& oldRecognizer,
+        const std::shared_ptr<PWGestureRecognizer>& newRecognizer) override;
+    // PWGestureRecognizerDelegate (the live wallpaper's press)
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<PWTouch>& touch) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&,
+                                                                           const std::shared_ptr<PWGestureRecognizer>&) override
+    {
+        return true;
+    }
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+
     // How long a blocked device waits before asking again for a dialer the service refused.
     static constexpr double kEmergencyDialerRetryDelay = 1.0;
 
@@ -506,6 +568,7 @@ private:
 
     void _finishCreation();
     void _startObservingPowerStatus();
+    void _startObservingMediaControls();
     void _startObservingCalls();
     // Display events (HTLockScreenViewController+Passcode.cpp): a keyboard key that lights the
     // screen shows the passcode page at once; a screen gone dark goes back to the lock page
@@ -575,6 +638,14 @@ private:
     std::shared_ptr<FNCancellable> emergencyDialerRetry_;
     std::shared_ptr<HTLockScreenPluginController> pluginController_;
     std::shared_ptr<HTLockScreenNowPlayingPluginController> nowPlayingController_;
+    std::shared_ptr<MYUSystemMediaControlsViewController> mediaControlsViewController_;
+    std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings_;
+    bool flickerPlayerIsInteracting_ = false;
+    bool shouldTransitionFlickerWallpaperToStillWhenPlaybackFinishes_ = false;
+    std::set<std::string> flickerGestureDisabledReasons_;
+    std::shared_ptr<FNCancellable> pendingFlickerNotPlayingUpdate_;
+    bool ignoreFirstMediaToggle_ = false;
+    bool handlingMenuDoubleTap_ = false;
     std::shared_ptr<HTLockScreenStewardViewController> stewardController_;
     std::shared_ptr<HTLockOverlayContext> stewardOverlayContext_;
 };

@@ -41,6 +41,12 @@ void AGClientAddValueForScalarKey(const std::string& key, std::int64_t value)
     scalars()[key] += value;
 }
 
+void AGClientSetValueForScalarKey(const std::string& key, std::int64_t value)
+{
+    std::lock_guard lock(scalarsMutex());
+    scalars()[key] = value;
+}
+
 std::int64_t AGClientValueForScalarKey(const std::string& key)
 {
     std::lock_guard lock(scalarsMutex());

@@ -8,6 +8,8 @@
 // values per key. The simulated service keeps the totals in the process, so a test reads what was
 // counted. Thread-safe.
 void AGClientAddValueForScalarKey(const std::string& key, std::int64_t value);
+// Replaces the scalar's value (a gauge rather than a count).
+void AGClientSetValueForScalarKey(const std::string& key, std::int64_t value);
 // The total counted under the key (0 when nothing was).
 std::int64_t AGClientValueForScalarKey(const std::string& key);
 // Every key counted, with its total.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class PWColor;
 class _PWLegibilitySettings;
 
 // Posted by a plug-in controller (itself as object) that wants to leave the lock screen, whose
@@ -55,8 +56,19 @@ public:
     virtual bool showDateView() const { return true; }
     virtual bool showStatusBar() const { return true; }
     virtual std::optional<std::string> slideToUnlockText() const { return std::nullopt; }
+    // The date line under the clock, or a line of the plug-in's own in its place.
+    virtual bool showDate() const { return true; }
+    virtual bool hasCustomSubtitle() const { return false; }
+    virtual std::optional<std::string> customSubtitleText() const { return std::nullopt; }
+    virtual std::shared_ptr<PWColor> customSubtitleColor() const { return nullptr; }
+    virtual bool allowsTimer() const { return true; }
+    virtual bool showBatteryChargingText() const { return true; }
     // Nothing: the plug-in follows the lock screen's own.
     virtual std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const { return nullptr; }
+    // Yes: the lock screen's texts take these settings plainly instead of blending into the wallpaper.
+    virtual bool legibilitySettingsOverridesVibrancy() const { return false; }
+    // Yes: the slide's text is drawn for a white ground under it.
+    virtual bool isContentViewWhiteUnderSlideToUnlockText() const { return false; }
     virtual bool allowsLockScreenMediaControls() const { return true; }
     virtual bool allowsLogout() const { return true; }
     // No: a finger on the sensor must not unlock while the plug-in's overlay is the top one.

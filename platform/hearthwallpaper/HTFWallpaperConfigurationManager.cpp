@@ -40,6 +40,12 @@ HTFWallpaperConfigurationManager::HTFWallpaperConfigurationManager(std::string d
 {
 }
 
+// The video that, beside a variant's picture, makes it a live wallpaper (not decoded here).
+static std::string videoFileNameForVariant(int variant)
+{
+    return variant == HTFWallpaperVariantLockScreen ? "LockBackground.mov" : "HomeBackground.mov";
+}
+
 std::array<std::string, 2> HTFWallpaperConfigurationManager::fileNamesForVariant(int variant)
 {
     const std::string base = variant == HTFWallpaperVariantLockScreen ? "LockBackground" : "HomeBackground";
@@ -79,6 +85,13 @@ std::shared_ptr<HTFWallpaperConfiguration> HTFWallpaperConfigurationManager::rea
                 image = configurations_[0]->wallpaperImage();
             if (variant == HTFWallpaperVariantLockScreen)
                 lockBytes_ = std::move(data);
+            // A video beside the picture makes it a live wallpaper, the picture its still.
+            const std::string video = directory_ + "/" + videoFileNameForVariant(variant);
+            if (files->fileExistsAtPath(video))
+                return HTFWallpaperConfiguration::videoConfiguration(
+                    image, "file://" + video,
+                    HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+                        "", 1, 1, true, FNRect{}, true, true, 0));
             return std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, image, nullptr);
         }
         // Keep the last good wallpaper; the bad file is kept for inspection, never overwritten.
@@ -159,6 +172,8 @@ bool HTFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVaria
         stored = true;
         // The JPEG of an earlier wallpaper would otherwise stand behind the new picture.
         FNFileManager::defaultManager()->removeItemAtPath(directory_ + "/" + fileNamesForVariant(variant)[1]);
+        // A still picture replaces a live wallpaper.
+        FNFileManager::defaultManager()->removeItemAtPath(directory_ + "/" + videoFileNameForVariant(variant));
         configurations_[variant] = configuration;
         changed |= HTFWallpaperLocationForVariant(variant);
     });
@@ -169,9 +184,11 @@ bool HTFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVaria
 void HTFWallpaperConfigurationManager::restoreDefaultWallpaperForAllVariantsAndNotify(bool notifyDelegate)
 {
     auto files = FNFileManager::defaultManager();
-    for (int variant : {HTFWallpaperVariantLockScreen, HTFWallpaperVariantHomeScreen})
+    for (int variant : {HTFWallpaperVariantLockScreen, HTFWallpaperVariantHomeScreen}) {
         for (const std::string& name : fileNamesForVariant(variant))
             files->removeItemAtPath(directory_ + "/" + name);
+        files->removeItemAtPath(directory_ + "/" + videoFileNameForVariant(variant));
+    }
     configurations_ = {defaultConfiguration(), defaultConfiguration()};
     loaded_ = true;
     if (notifyDelegate)

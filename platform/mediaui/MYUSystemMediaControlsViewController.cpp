@@ -9,6 +9,7 @@
 #include "toolkit/PWLabel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -73,10 +74,25 @@ void MYUSystemMediaControlsViewController::loadView()
     setView(view);
     nowPlayingObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         kMQMediaLinkNowPlayingInfoDidChangeNotification, nullptr, nullptr, [weakSelf](const auto&) {
-            if (auto self = weakSelf.lock())
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
+            // Off, the change is caught up with once updates come back on.
+            if (self->persistentUpdatesEnabled_)
                 self->refreshNowPlaying();
+            else
+                self->missedNowPlayingChange_ = true;
         });
     refreshNowPlaying();
+}
+
+void MYUSystemMediaControlsViewController::setPersistentUpdatesEnabled(bool enabled)
+{
+    if (enabled == persistentUpdatesEnabled_)
+        return;
+    persistentUpdatesEnabled_ = enabled;
+    if (enabled && std::exchange(missedNowPlayingChange_, false) && isViewLoaded())
+        refreshNowPlaying();
 }
 
 void MYUSystemMediaControlsViewController::refreshNowPlaying()

@@ -50,6 +50,9 @@ public:
     // What a control reports when a finger lifts on it (the framework's other controls, a volume
     // or route control among them, report types of their own the same way).
     void receiveTapOnControlType(long controlType);
+    // Off (the screen dark), changes of what plays are not followed until it is on again.
+    bool persistentUpdatesEnabled() const { return persistentUpdatesEnabled_; }
+    void setPersistentUpdatesEnabled(bool enabled);
 
     // PWViewController
     void loadView() override;
@@ -62,5 +65,7 @@ private:
     std::shared_ptr<PWLabel> titleLabel_;
     std::map<long, std::shared_ptr<PWButton>> buttons_;
     std::shared_ptr<FNNotificationObservation> nowPlayingObservation_;
+    bool persistentUpdatesEnabled_ = true;
+    bool missedNowPlayingChange_ = false;
     std::weak_ptr<MYUSystemMediaControlsDelegate> delegate_;
 };

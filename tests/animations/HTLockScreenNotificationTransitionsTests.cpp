@@ -82,8 +82,10 @@ TEST_F(HTLockScreenNotificationTransitionsTest, UnlockIntoAnApplicationLetsTheLi
     step(0.3);
     EXPECT_LT(picture->presentationTransform().a, 4.9);
     EXPECT_GT(picture->presentationAlpha(), 0.1);
-    // The list's animation, not the zoom, takes the lock screen's root view away.
-    EXPECT_DOUBLE_EQ(lockView->presentationAlpha(), 1);
+    // The list's animation, not the zoom, takes the lock screen's root view away: part-way faded
+    // by the list's spring, which starts only after its own delay.
+    EXPECT_GT(lockView->presentationAlpha(), 0.5);
+    EXPECT_LT(lockView->presentationAlpha(), 1);
     HTRenderScreenToTestImage("lock-to-app-zoom-with-notifications-part-way", 0.5);
     // Zoomed after 0.125 + 0.5 s; the clock comes back only after 0.79 + 0.25 s.
     step(0.5);

@@ -6,6 +6,8 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
+#include "lockscreen-notifications/HTLockScreenListTestCase.h"
+#include "lockscreen/HTLockScreenDateViewController.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWScreen.h"
@@ -17,22 +19,25 @@ namespace {
 
 using Handler = HTUILockScreenNotificationAnimationHandler;
 
-// The booted phone locked, its lock screen listing a notification view under the top grabber.
-class HTUILockScreenNotificationAnimationHandlerTest : public HTShellTestCase {
+// The booted phone locked, its lock screen listing two notifications under the top grabber.
+class HTUILockScreenNotificationAnimationHandlerTest : public HTLockScreenListTestCase {
 protected:
     void SetUp() override
     {
-        boot();
-        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
-        runTransitions();
+        lock();
+        publish(bulletin("1"));
+        publish(bulletin("2", "bo@example.com"));
+        layOut();
         controller_ = HTLockScreenManager::sharedInstance()->lockScreenViewController();
         ASSERT_NE(controller_, nullptr);
         view_ = controller_->lockScreenView();
         ASSERT_NE(view_, nullptr);
-        list_ = std::make_shared<PWView>(FNRect::make(0, 160, PWScreen::mainScreen()->bounds().size.width, 300));
-        view_->setNotificationView(list_);
-        view_->layoutIfNeeded();
+        list_ = listView();
+        ASSERT_TRUE(controller_->hasNotifications());
+        ASSERT_GT(visibleInWindow().size.height, 0);
     }
+    // Where the list's rows are on screen.
+    FNRect visibleInWindow() const { return list_->convertRectToView(list_->visibleRegionUsingPresentationLayer(false), nullptr); }
     bool relinquishing() const
     {
         return view_->isRelinquishingNotificationListViewGeometry() && view_->isRelinquishingDateViewGeometry() &&
@@ -69,7 +74,7 @@ protected:
 
     std::shared_ptr<HTLockScreenViewController> controller_;
     std::shared_ptr<HTLockScreenView> view_;
-    std::shared_ptr<PWView> list_;
+    std::shared_ptr<HTLockScreenNotificationListView> list_;
 };
 
 } // namespace
@@ -105,18 +110,47 @@ TEST_F(HTUILockScreenNotificationAnimationHandlerTest, CompletesAfterEveryPart)
     EXPECT_TRUE(sawClockBack);
     EXPECT_TRUE(heldMidway) << "the geometries are given back only at the end";
     EXPECT_FALSE(relinquishingAny());
-    EXPECT_LE(list_->frame().maxY(), 0);
+    // The rows end 77 points above the top of the screen; the grabber moved up by 77.
+    EXPECT_NEAR(visibleInWindow().maxY(), -77, 0.5);
     EXPECT_LE(view_->topGrabberView()->frame().maxY(), 0);
-    // What stays in place faded; the list only slid.
-    int faded = 0;
-    for (const std::shared_ptr<PWView>& part : {view_->dateView(), std::static_pointer_cast<PWView>(view_->slideToUnlockView()),
-                                                std::static_pointer_cast<PWView>(view_->bottomGrabberView())})
-        if (part) {
-            EXPECT_DOUBLE_EQ(part->alpha(), 0);
-            ++faded;
-        }
-    EXPECT_GT(faded, 0);
+    // The lock screen faded as a whole while the list slid.
+    EXPECT_DOUBLE_EQ(controller_->view()->alpha(), 0);
     EXPECT_DOUBLE_EQ(list_->alpha(), 1);
+}
+
+// Moving the list away shifts it by the end of its rows on screen plus 77 points; the date goes
+// into a clipping container whose bottom edge is the list's top, moved up as far; the media
+// controls, hidden, stay where they are.
+TEST_F(HTUILockScreenNotificationAnimationHandlerTest, MovingTheListAwayClipsWhatStandsBelow)
+{
+    const FNRect rows = visibleInWindow();
+    const double shift = rows.maxY() + 77;
+    const FNRect listFrame = list_->frame();
+    auto date = controller_->dateViewController()->view();
+    ASSERT_TRUE(date && date->superview());
+    auto dateParent = date->superview();
+    const FNRect dateOnScreen = date->superview()->convertRectToView(date->frame(), nullptr);
+    const auto mediaParent = view_->mediaControlsView() ? view_->mediaControlsView()->superview() : nullptr;
+
+    controller_->_translateNotificationListView();
+
+    EXPECT_DOUBLE_EQ(list_->frame().origin.y, listFrame.origin.y - shift);
+    EXPECT_DOUBLE_EQ(list_->frame().size.height, listFrame.size.height);
+    auto container = date->superview();
+    ASSERT_NE(container, dateParent);
+    EXPECT_EQ(container->superview(), dateParent);
+    EXPECT_TRUE(container->clipsToBounds());
+    EXPECT_DOUBLE_EQ(container->frame().size.height, shift);
+    EXPECT_DOUBLE_EQ(container->frame().size.width, dateParent->bounds().size.width);
+    const FNRect rowsInParent = dateParent->convertRectFromView(list_->visibleRegionUsingPresentationLayer(false), list_.get());
+    EXPECT_NEAR(container->frame().maxY(), rowsInParent.minY(), 0.5)
+        << "the container's bottom is the list's top, moved up with it";
+    const FNRect dateAfter = container->convertRectToView(date->frame(), nullptr);
+    EXPECT_NEAR(dateAfter.origin.y, dateOnScreen.origin.y - shift, 0.5);
+    EXPECT_NEAR(dateAfter.origin.x, dateOnScreen.origin.x, 0.5);
+    if (mediaParent) {
+        EXPECT_EQ(view_->mediaControlsView()->superview(), mediaParent);
+    }
 }
 
 // A long additional animation holds the completion back; a second run of the same handler

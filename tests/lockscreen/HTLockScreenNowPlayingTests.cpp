@@ -1,7 +1,9 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
+#include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
+#include "device/VolumeControl.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
@@ -9,7 +11,9 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTNowPlayingArtPluginController.h"
 #include "medialink/MQMediaLink.h"
+#include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "power/PXPersistentTimer.h"
+#include "support/HTTestImages.h"
 #include "toolkit/PWLabel.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +136,71 @@ TEST_F(HTLockScreenNowPlayingTest, ThePluginFollowsTheTrack)
     runUntilIdle();
     EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Morning Tide"));
     EXPECT_GT(plugin->titleLabel()->frame().size.width, 0);
+}
+
+// A menu-button tap on the lit lock screen hides the media controls and the next brings them
+// back; while they show, the clock makes way (but not the status bar) and the volume display stays
+// away for what plays.
+TEST_F(HTLockScreenNowPlayingTest, MenuTapTogglesTheMediaControls)
+{
+    const auto hiddenCategories = [] { return VolumeControl::sharedVolumeControl()->alwaysHiddenCategories(); };
+    ASSERT_TRUE(lockScreen()->isShowingMediaControls());
+    ASSERT_NE(lockScreen()->mediaControlsViewController(), nullptr);
+    EXPECT_EQ(lockScreen()->lockScreenView()->mediaControlsView(), lockScreen()->mediaControlsViewController()->view());
+    EXPECT_DOUBLE_EQ(lockScreen()->_effectiveOpacityForVisibleDateView(), 0);
+    EXPECT_DOUBLE_EQ(lockScreen()->_effectiveVisibleStatusBarAlpha(), 1);
+    lockScreen()->lockScreenView()->layoutIfNeeded();
+    HTRenderScreenToTestImage("lock-screen-media-controls-phone", 0.5);
+
+    EXPECT_TRUE(lockScreen()->handleMenuButtonTap());
+    EXPECT_FALSE(lockScreen()->isShowingMediaControls());
+    EXPECT_TRUE(pluginShown()) << "only the controls go";
+    EXPECT_DOUBLE_EQ(lockScreen()->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_FALSE(hiddenCategories().count("Audio/Video"));
+
+    EXPECT_TRUE(lockScreen()->handleMenuButtonTap());
+    EXPECT_TRUE(lockScreen()->isShowingMediaControls());
+    EXPECT_TRUE(hiddenCategories().count("Audio/Video"));
+    EXPECT_DOUBLE_EQ(lockScreen()->_effectiveOpacityForVisibleDateView(), 0);
+}
+
+// A dark lock screen keeps the controls ready; the menu press that lights it (source 5) is not
+// also a toggle: the first tap after it is swallowed, the second toggles.
+TEST_F(HTLockScreenNowPlayingTest, TheWakingMenuPressIsNotAToggle)
+{
+    ASSERT_TRUE(lockScreen()->isShowingMediaControls());
+    HTBacklightController::sharedInstance()->setBacklightFactorSource(0, 0);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(lockScreen()->isShowingMediaControls());
+    EXPECT_FALSE(lockScreen()->mediaControlsViewController()->persistentUpdatesEnabled());
+    lockScreen()->handleMenuButtonTap();
+    EXPECT_TRUE(lockScreen()->isShowingMediaControls()) << "no toggling in the dark";
+
+    lockScreen()->startLockScreenFadeInAnimationForSource(5);
+    lockScreen()->setInScreenOffModeForAutoUnlock(false, false);
+    EXPECT_TRUE(lockScreen()->mediaControlsViewController()->persistentUpdatesEnabled());
+    lockScreen()->handleMenuButtonTap();
+    EXPECT_TRUE(lockScreen()->isShowingMediaControls()) << "the waking press was swallowed";
+    lockScreen()->handleMenuButtonTap();
+    EXPECT_FALSE(lockScreen()->isShowingMediaControls());
+
+    // A lift to wake (source 9) shows the lock screen without its controls.
+    lockScreen()->handleMenuButtonTap();
+    ASSERT_TRUE(lockScreen()->isShowingMediaControls());
+    lockScreen()->startLockScreenFadeInAnimationForSource(9);
+    EXPECT_FALSE(lockScreen()->isShowingMediaControls());
+}
+
+// Without anything playing there is nothing to toggle.
+TEST_F(HTLockScreenNowPlayingTest, NothingPlayingNothingToggles)
+{
+    remote()->setNowPlayingInfo(FNValue());
+    setPlaying(false);
+    ASSERT_FALSE(pluginShown());
+    ASSERT_FALSE(lockScreen()->isShowingMediaControls());
+    lockScreen()->handleMenuButtonTap();
+    EXPECT_FALSE(lockScreen()->isShowingMediaControls());
+    EXPECT_TRUE(lockScreen()->lockScreenView()->mediaControlsHidden());
 }

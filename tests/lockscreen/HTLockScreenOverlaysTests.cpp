@@ -231,6 +231,10 @@ TEST_F(HTLockScreenOverlaysTest, RestoreCoversTheLockScreenUntilItEnds)
     EXPECT_FALSE(controller()->lockScreenView()->scrollView()->isScrollEnabled());
     EXPECT_DOUBLE_EQ(controller()->lockScreenView()->slideToUnlockView()->alpha(), 0);
     EXPECT_TRUE(HTUIBiometricEventMonitor::sharedInstance()->isMatchingDisabled());
+    // The progress stands where the clock is: no clock, no date line, no status bar over it.
+    EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0);
+    EXPECT_FALSE(controller()->_shouldShowDate());
+    EXPECT_DOUBLE_EQ(controller()->_effectiveVisibleStatusBarAlpha(), 0);
     HTRenderScreenToTestImage("lock-screen-reset-restore", 1);
 
     FCNotifyCenter::sharedInstance()->post(HTBackupAgentRestoreEndedNotification);
@@ -239,6 +243,8 @@ TEST_F(HTLockScreenOverlaysTest, RestoreCoversTheLockScreenUntilItEnds)
     EXPECT_TRUE(controller()->prioritizedOverlays().empty());
     EXPECT_TRUE(controller()->lockScreenView()->scrollView()->isScrollEnabled());
     EXPECT_FALSE(HTUIBiometricEventMonitor::sharedInstance()->isMatchingDisabled());
+    EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_TRUE(controller()->_shouldShowDate());
 }
 
 // The device-information text: the supervision line on top, the information texts joined by one

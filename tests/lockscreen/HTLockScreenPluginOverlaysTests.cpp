@@ -2,16 +2,19 @@
 #include "support/HTShellTestCase.h"
 
 #include "core/HTPluginManager.h"
+#include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockOverlayView.h"
 #include "lockscreen/HTLockOverlayViewController.h"
+#include "lockscreen/HTLockScreenDateViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenPluginOverlayContext.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -35,6 +38,13 @@ public:
     bool showDateView() const override { return date; }
     bool showStatusBar() const override { return statusBar; }
     std::optional<std::string> slideToUnlockText() const override { return slideText; }
+    bool showDate() const override { return dateLine; }
+    bool hasCustomSubtitle() const override { return subtitle.has_value(); }
+    std::optional<std::string> customSubtitleText() const override { return subtitle; }
+    bool allowsTimer() const override { return timer; }
+    bool showBatteryChargingText() const override { return chargingText; }
+    bool legibilitySettingsOverridesVibrancy() const override { return overridesVibrancy; }
+    bool isContentViewWhiteUnderSlideToUnlockText() const override { return whiteUnderSlide; }
 
     int style = 0;
     bool date = true;
@@ -44,6 +54,12 @@ public:
     bool autoUnlock = true;
     bool camera = true;
     int behavior = 1;
+    bool dateLine = true;
+    std::optional<std::string> subtitle;
+    bool timer = true;
+    bool chargingText = true;
+    bool overridesVibrancy = false;
+    bool whiteUnderSlide = false;
 };
 
 // The demo phone, locked, with compiled-in plug-ins enabled through its lock screen.
@@ -257,4 +273,48 @@ TEST_F(HTLockScreenPluginOverlaysTest, ExclusionaryPluginCrossFadesWithTheList)
     EXPECT_TRUE(view->notificationsViewHidden());
     EXPECT_FALSE(view->pluginViewHidden());
     disable("TakesTurns");
+}
+
+// A plug-in may put a line of its own in place of the date line, keep the countdown away, ask
+// for plain legibility and a slide drawn for white; its legibility comes after the overlays' and
+// before the wallpaper's. Gone, the lock screen's own answers are back.
+TEST_F(HTLockScreenPluginOverlaysTest, SubtitleTimerAndLegibilityFollowThePlugin)
+{
+    auto plugin = addPlugin("OwnLine");
+    plugin->style = 5;
+    plugin->dateLine = false;
+    plugin->subtitle = "Boarding at 9:40";
+    plugin->timer = false;
+    plugin->chargingText = false;
+    plugin->overridesVibrancy = true;
+    plugin->whiteUnderSlide = true;
+    plugin->legibility = std::make_shared<_PWLegibilitySettings>(2, PWColor::colorWithWhiteAlpha(1, 1));
+    const auto wallpaperSettings = lockScreen()->_effectiveLegibilitySettings();
+    enable("OwnLine");
+    ASSERT_EQ(lockScreen()->activeLockScreenPluginController(), plugin);
+    ASSERT_EQ(lockScreen()->_overlayLegibilitySettings(), nullptr) << "style 5 brings no overlay view";
+    EXPECT_TRUE(lockScreen()->_shouldShowDate()) << "its own line stands in the date's place";
+    EXPECT_FALSE(lockScreen()->_shouldShowChargingText());
+    auto date = lockScreen()->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->customSubtitleText(), std::optional<std::string>("Boarding at 9:40"));
+    EXPECT_EQ(lockScreen()->_effectiveLegibilitySettings(), plugin->legibility);
+    auto view = lockScreen()->lockScreenView();
+    EXPECT_EQ(view->legibilitySettings()->style(), 2);
+    EXPECT_TRUE(view->legibilitySettingsOverrideVibrancy());
+    EXPECT_FALSE(view->_shouldUseVibrancy());
+    EXPECT_TRUE(view->usesCustomSlideToUnlockDisplayForWhiteBackground());
+
+    // A plug-in showing neither a date nor a line of its own takes the date line away.
+    plugin->subtitle.reset();
+    lockScreen()->updateCustomSubtitleTextForAwayViewPlugin();
+    EXPECT_FALSE(lockScreen()->_shouldShowDate());
+    EXPECT_FALSE(date->customSubtitleText());
+
+    disable("OwnLine");
+    EXPECT_TRUE(lockScreen()->_shouldShowDate());
+    EXPECT_TRUE(lockScreen()->_shouldShowChargingText());
+    EXPECT_EQ(lockScreen()->_effectiveLegibilitySettings(), wallpaperSettings);
+    EXPECT_FALSE(view->legibilitySettingsOverrideVibrancy());
+    EXPECT_FALSE(view->usesCustomSlideToUnlockDisplayForWhiteBackground());
 }

@@ -9,6 +9,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestHand.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "tunables/TNSSliderRow.h"
@@ -102,7 +103,10 @@ TEST_F(HTWallpaperBlurImagesTest, LiveWallpaperOnLockAndUnlock)
     EXPECT_TRUE(view->isInFlickerMode());
     controller_->updateFlickerWallpaperForLockedState();
     EXPECT_FALSE(view->isInFlickerMode());
-    view->setFlickerPlaybackStateForTesting(1);
+    // Pressed long enough, it starts to play.
+    HTTestHand finger(view->flickerGestureRecognizer(), {{100, 200}});
+    advance(HTFFlickerWallpaperView::kPressDuration + 0.01);
+    ASSERT_NE(view->flickerPlaybackState(), 0);
     EXPECT_FALSE(controller_->updateFlickerWallpaperForUnlockedState());
     EXPECT_FALSE(view->isInFlickerMode());
 }

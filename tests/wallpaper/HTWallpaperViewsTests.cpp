@@ -1,3 +1,4 @@
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "hearthwallpaper/HTFAnalyticsScalars.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
@@ -5,6 +6,7 @@
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestHand.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperObserver.h"
 #include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
@@ -15,6 +17,27 @@
 #include <algorithm>
 
 namespace {
+
+// What a live wallpaper told its delegate, in order.
+struct FlickerEvents : HTFFlickerWallpaperViewDelegate {
+    std::vector<int> states;
+    std::vector<bool> interacting;
+    std::vector<std::pair<std::shared_ptr<PWGestureRecognizer>, std::shared_ptr<PWGestureRecognizer>>> replaced;
+    void flickerWallpaperViewPlaybackStateDidChange(HTFFlickerWallpaperView& view) override
+    {
+        states.push_back(view.flickerPlaybackState());
+    }
+    void flickerWallpaperViewIsInteractingDidChange(HTFFlickerWallpaperView& view) override
+    {
+        interacting.push_back(view.isFlickerInteracting());
+    }
+    void flickerWallpaperViewDidReplaceGestureRecognizerWithGestureRecognizer(HTFFlickerWallpaperView&,
+                                                                            const std::shared_ptr<PWGestureRecognizer>& old,
+                                                                            const std::shared_ptr<PWGestureRecognizer>& made) override
+    {
+        replaced.emplace_back(old, made);
+    }
+};
 
 struct Changes : HTWallpaperObserver {
     std::vector<int> did;
@@ -32,6 +55,16 @@ protected:
         controller_ = HTWallpaperController::sharedInstance();
         controller_->addObserverForVariant(changes_, 0);
         controller_->addObserverForVariant(changes_, 1);
+    }
+    // Boots with a red lock and a blue home picture and vends a live lock wallpaper of the red one.
+    std::shared_ptr<HTFFlickerWallpaperView> bootWithLiveWallpaper()
+    {
+        bootWith(wallpaperPicture({1, 0, 0, 1}), wallpaperPicture({0, 0, 1, 1}));
+        auto still = controller_->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(0);
+        auto options = HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+            "", 0, 1, true, FNRect{}, true, true, 1.5);
+        return std::dynamic_pointer_cast<HTFFlickerWallpaperView>(controller_->vendWallpaperViewForConfigurationForVariantShared(
+            HTFWallpaperConfiguration::videoConfiguration(still->wallpaperImage(), "file:///live.mov", options), 0, false));
     }
     std::shared_ptr<HTWallpaperController> controller_;
     std::shared_ptr<Changes> changes_ = std::make_shared<Changes>();
@@ -143,4 +176,89 @@ TEST_F(HTWallpaperViewsTest, ThumbnailRequests)
     ASSERT_TRUE(thumbnail);
     EXPECT_LT(thumbnail->pixelWidth(), 200);
     EXPECT_NEAR(thumbnail->pixelAt(2, 2).blue, 1, 0.02);
+}
+
+// A live wallpaper pressed for a moment loads, starts, plays for its length and settles back to
+// its still; a second press while it plays is only interaction; rasterized only while still.
+TEST_F(HTWallpaperViewsTest, LiveWallpaperPlaysOnAPress)
+{
+    auto view = bootWithLiveWallpaper();
+    ASSERT_TRUE(view);
+    auto events = std::make_shared<FlickerEvents>();
+    view->setFlickerDelegate(events);
+    EXPECT_TRUE(view->wantsRasterization());
+
+    {
+        HTTestHand finger(view->flickerGestureRecognizer(), {{100, 200}});
+        advance(HTFFlickerWallpaperView::kPressDuration / 2);
+        EXPECT_TRUE(events->states.empty()) << "a touch is not yet a press";
+        advance(HTFFlickerWallpaperView::kPressDuration / 2 + 0.01);
+        EXPECT_EQ(events->states, (std::vector<int>{1}));
+        EXPECT_FALSE(view->wantsRasterization());
+        advance(HTFFlickerWallpaperView::kLoadDuration + HTFFlickerWallpaperView::kStartDuration + 0.01);
+        EXPECT_EQ(events->states, (std::vector<int>{1, 2, 3, 4}));
+        finger.liftAll();
+    }
+    EXPECT_EQ(events->interacting, (std::vector<bool>{true, false}));
+    EXPECT_EQ(view->flickerPlaybackState(), 4) << "the video plays on without the finger";
+    {
+        HTTestHand again(view->flickerGestureRecognizer(), {{120, 220}});
+        advance(HTFFlickerWallpaperView::kPressDuration + 0.01);
+        again.liftAll();
+    }
+    EXPECT_EQ(events->interacting, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(events->states.size(), 4u) << "a press while it plays does not restart it";
+    // The video started 0.4 s in and lasts its length from there.
+    advance(HTFFlickerWallpaperView::kVideoDuration - 0.5);
+    EXPECT_EQ(events->states.back(), 4);
+    advance(0.3);
+    EXPECT_EQ(events->states.back(), 5);
+    advance(HTFFlickerWallpaperView::kSettleDuration);
+    EXPECT_EQ(events->states, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+    EXPECT_TRUE(view->wantsRasterization());
+}
+
+// An unlocked (still-mode) wallpaper ignores presses; each return to the locked mode brings a
+// fresh recognizer, announced with the one it replaces.
+TEST_F(HTWallpaperViewsTest, LiveWallpaperModesAndRecognizers)
+{
+    auto view = bootWithLiveWallpaper();
+    ASSERT_TRUE(view);
+    auto events = std::make_shared<FlickerEvents>();
+    view->setFlickerDelegate(events);
+    const auto first = view->flickerGestureRecognizer();
+    view->switchToFlickerMode(true);
+    {
+        HTTestHand finger(first, {{100, 200}});
+        advance(1);
+        finger.liftAll();
+    }
+    EXPECT_TRUE(events->states.empty());
+    view->switchToFlickerMode(false);
+    ASSERT_EQ(events->replaced.size(), 1u);
+    EXPECT_EQ(events->replaced[0].first, first);
+    EXPECT_EQ(events->replaced[0].second, view->flickerGestureRecognizer());
+    EXPECT_NE(view->flickerGestureRecognizer(), first);
+    view->switchToFlickerMode(false);
+    EXPECT_EQ(events->replaced.size(), 1u) << "no change of mode, no new recognizer";
+}
+
+// A video beside the lock picture makes the lock wallpaper live, its picture the still; choosing
+// a still picture takes the video away with the live wallpaper.
+TEST_F(HTWallpaperViewsTest, AVideoBesideThePictureMakesItLive)
+{
+    device_.write("/home/Library/Hearth/LockBackground.mov", "not decoded");
+    bootWith(wallpaperPicture({1, 0, 0, 1}), wallpaperPicture({0, 0, 1, 1}));
+    auto configuration = controller_->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(0);
+    ASSERT_TRUE(configuration->videoURL());
+    EXPECT_EQ(*configuration->videoURL(), "file:///home/Library/Hearth/LockBackground.mov");
+    auto live = std::dynamic_pointer_cast<HTFFlickerWallpaperView>(controller_->flickerWallpaperView());
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->displayedImage(), configuration->wallpaperImage());
+
+    setWallpaperPicture(*controller_, {0, 1, 0, 1}, 1);
+    runUntilIdle();
+    EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath("/home/Library/Hearth/LockBackground.mov"));
+    EXPECT_FALSE(controller_->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(0)->videoURL());
+    EXPECT_FALSE(controller_->flickerWallpaperView());
 }
