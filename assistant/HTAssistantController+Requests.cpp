@@ -3,6 +3,7 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "assistant/HTAssistantWindow.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
@@ -92,6 +93,25 @@ void HTAssistantController::uiPluginUserEventOccurred(HTUIPluginController&)
         return;
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->resetIdleTimerAndUndim(true);
+}
+
+bool HTAssistantController::pluginWantsInterfaceOrientation(int* orientation)
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (!isPluginVisible() || (shell && shell->homeScreenRotationStyle() != 0))
+        return false;
+    if (orientation)
+        *orientation = assistantWindow_ ? assistantWindow_->interfaceOrientation() : 1;
+    return true;
+}
+
+void HTAssistantController::uiPluginForceUpdateToInterfaceOrientationAnimated(HTUIPluginController&, int orientation, bool animated)
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (!shell)
+        return;
+    shell->_setStatusBarOrientationAnimated(orientation, animated);
+    shell->noteInterfaceOrientationChanged(orientation);
 }
 
 bool HTAssistantController::pluginWantsScreenDimInterval(double* interval)

@@ -186,6 +186,9 @@ public:
     void uiPluginUserEventOccurred(HTUIPluginController& plugin) override;
     // While the assistant shows, the screen dims no sooner than after 30 s.
     bool pluginWantsScreenDimInterval(double* interval) override;
+    // While shown and the home screen does not rotate: the orientation of the assistant's window.
+    bool pluginWantsInterfaceOrientation(int* orientation) override;
+    void uiPluginForceUpdateToInterfaceOrientationAnimated(HTUIPluginController& plugin, int orientation, bool animated) override;
 
 protected:
     void _notePluginVisibilityDidChange() override;

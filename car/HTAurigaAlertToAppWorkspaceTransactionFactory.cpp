@@ -2,9 +2,12 @@
 
 #include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
+#include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "stagehand/SHWorkspaceLogger.h"
 #include "layout/HTLayoutRole.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
@@ -37,7 +40,8 @@ std::shared_ptr<HTAurigaWorkspaceTransitionRequest> HTAurigaAlertToAppWorkspaceT
     auto entity = HTAurigaAppToAppWorkspaceTransactionFactory::primaryEntityForApplicationEntity(primary, *controller);
     request->modifyApplicationContext(
         [&entity](HTWorkspaceApplicationTransitionContext& car) { car.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
-    auto leaving = std::make_shared<HTWorkspaceAlert>(alert->alert());
+    // A copy, so the alert's settings for this change (wait for the launch, dismissal asked) go along.
+    auto leaving = std::static_pointer_cast<HTWorkspaceAlert>(alert->copy());
     request->modifyAlertContext([&leaving, &impersonator](HTWorkspaceAlertTransitionContext& car) {
         car.setAlertToDeactivate(leaving);
         if (impersonator) {
@@ -46,4 +50,18 @@ std::shared_ptr<HTAurigaWorkspaceTransitionRequest> HTAurigaAlertToAppWorkspaceT
         }
     });
     return request;
+}
+
+std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction>
+HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
+    const std::shared_ptr<HTWorkspaceAlert>& alert)
+{
+    auto request = newRequestWithMainDisplayTransitionRequest(mainRequest, controller, alert);
+    if (!request)
+        return nullptr;
+    auto transaction = std::make_shared<HTAurigaAlertToAppWorkspaceTransaction>(request);
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(
+        3, "SHTransactionLog", FNFormat("[Auriga] Running %@ for transition request: %@", transaction->description(), request->succinctDescription()));
+    return transaction;
 }

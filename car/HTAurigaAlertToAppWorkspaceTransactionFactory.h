@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class HTAurigaAlertToAppWorkspaceTransaction;
 class HTAurigaScreenController;
 class HTAurigaWorkspaceTransitionRequest;
 class HTWorkspaceAlert;
@@ -15,6 +16,10 @@ class HTAurigaAlertToAppWorkspaceTransactionFactory {
 public:
     // The main request must be finalized; the controller and the alert are required.
     static std::shared_ptr<HTAurigaWorkspaceTransitionRequest> newRequestWithMainDisplayTransitionRequest(
+        const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
+        const std::shared_ptr<HTWorkspaceAlert>& alert);
+    // The car transaction of that request, or none when there is no request.
+    static std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction> newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
         const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
         const std::shared_ptr<HTWorkspaceAlert>& alert);
 };

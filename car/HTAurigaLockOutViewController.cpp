@@ -2,7 +2,14 @@
 
 #include "car/HTAurigaLockOutView.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "car/HTUIAurigaStartupToAppAnimation.h"
+#include "car/HTUIAurigaStartupToHomeAnimation.h"
 #include "car/HTUIAurigaStartupToLockoutAnimation.h"
+#include "car/HTUIAurigaStartupToNowPlaying.h"
+
+#include "applications/HTApplication.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include "compositing/LYLayer.h"
 
@@ -95,19 +102,37 @@ void HTAurigaLockOutViewController::_showMode(HTAurigaLockOutMode mode, bool ani
         view()->addSubview(modeView_);
     }
     auto screen = screenController();
-    // The lock-out ending hands the screen to the car's own windows, which cover this one.
-    if (!screen || !modeView_) {
+    std::shared_ptr<HTUIAurigaStartupAnimation> animation;
+    // Only a lock-out message that was shown is led out of; a car that starts unlocked is set up
+    // by its connection.
+    if (screen && mode == HTAurigaLockOutModeNone && previousModeView_)
+        animation = _newStartupAnimationLeavingLockOut(screen);
+    else if (screen && modeView_)
+        animation = std::make_shared<HTUIAurigaStartupToLockoutAnimation>(previousModeView_, modeView_, screen);
+    if (!animation) {
         _animationDidFinish();
         _animationDidComplete();
         return;
     }
-    auto animation = std::make_shared<HTUIAurigaStartupToLockoutAnimation>(previousModeView_, modeView_, screen);
     startupAnimation_ = animation;
     animation->addObserver(animationObserver_);
     animation->begin();
     // Unanimated, it jumps to its end at once.
     if (!animated && startupAnimation_ == animation)
         animation->interrupt();
+}
+
+std::shared_ptr<HTUIAurigaStartupAnimation>
+HTAurigaLockOutViewController::_newStartupAnimationLeavingLockOut(const std::shared_ptr<HTAurigaScreenController>& screen) const
+{
+    // The car leads into what the phone has in front.
+    auto application = HTWorkspaceCurrentApplication();
+    if (application && application->supportsAurigaFullScreenForConfiguration(configuration_.get()))
+        return std::make_shared<HTUIAurigaStartupToAppAnimation>(HTWorkspaceApplication::entityForApplication(application), previousModeView_,
+                                                                 screen);
+    if (application && (application->supportsAurigaAudio() || application->isNowPlayingApplication()))
+        return std::make_shared<HTUIAurigaStartupToNowPlaying>(nullptr, previousModeView_, screen);
+    return std::make_shared<HTUIAurigaStartupToHomeAnimation>(previousModeView_, screen);
 }
 
 void HTAurigaLockOutViewController::_animationDidFinish()

@@ -14,7 +14,8 @@ class HTAurigaSessionConfiguration;
 // decided: the generic title for the passcode, a blocked phone and the setup, the assistant's or
 // the thermometer with the temperature's title and message; nothing for no lock-out. A new
 // lock-out message slides in over the old one; a mode asked for while the view is not loaded or
-// while that runs waits, and only the latest one asked for is shown after.
+// while that runs waits, and only the latest one asked for is shown after. The lock-out's end
+// leads into what the phone has in front: its car application, now playing or the car home screen.
 class HTAurigaLockOutViewController : public PWViewController {
 public:
     explicit HTAurigaLockOutViewController(std::shared_ptr<HTAurigaSessionConfiguration> configuration);
@@ -40,6 +41,8 @@ private:
 
     std::shared_ptr<HTAurigaLockOutView> _newModeViewForMode(HTAurigaLockOutMode mode) const;
     void _showMode(HTAurigaLockOutMode mode, bool animated);
+    // Into the car application, now playing or the car home screen, after the phone's front.
+    std::shared_ptr<HTUIAurigaStartupAnimation> _newStartupAnimationLeavingLockOut(const std::shared_ptr<HTAurigaScreenController>& screen) const;
     void _animationDidFinish();
     void _animationDidComplete();
 

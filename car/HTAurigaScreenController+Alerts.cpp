@@ -12,6 +12,7 @@
 #include "alerts/HTAlertWindowViewController.h"
 #include "applications/HTApplication.h"
 #include "device/HTLowPowerAlertItem.h"
+#include "workspace/HTWorkspaceAurigaAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include "foundation/FNFormat.h"
@@ -64,6 +65,16 @@ public:
         if (!controller)
             return std::nullopt;
         return controller->alertManagerNewAlertWindowForScene(manager, scene);
+    }
+
+    // A dismissed car alert goes through the workspace, so the car follows what comes next.
+    std::optional<bool> alertManagerShouldDeactivateDismissedAlert(HTAlertManager&, const std::shared_ptr<HTAlert>& alert) override
+    {
+        auto controller = controller_.lock();
+        if (!controller)
+            return std::nullopt;
+        HTWorkspaceDeactivateAurigaAlert(controller, alert);
+        return false;
     }
 
     // HTAlertManagerObserver

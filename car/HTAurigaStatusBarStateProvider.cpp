@@ -8,6 +8,8 @@
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
 #include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
+#include "telephonyui/TJStatusBarManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "statusbar/HTStatusBarData.h"
 
@@ -25,6 +27,13 @@ HTAurigaStatusBarStateProvider::make(std::shared_ptr<HTAurigaSessionConfiguring>
             if (auto self = weak.lock())
                 self->_resetTimeItemFormatter();
         });
+    center->addObserverForName(provider, TJStatusBarManagerStringChangedNotification, nullptr, nullptr,
+                               [weak](const std::shared_ptr<FNNotification>&) {
+                                   if (auto self = weak.lock())
+                                       self->_callDurationChanged();
+                               });
+    provider->showTapToZarnet_ = provider->_shouldShowZarnetItem();
+    provider->_callDurationChanged();
     return provider;
 }
 
@@ -41,6 +50,28 @@ HTAurigaStatusBarStateProvider::~HTAurigaStatusBarStateProvider()
     FNNotificationCenter::defaultCenter()->removeObserver(this);
 }
 
+bool HTAurigaStatusBarStateProvider::_shouldShowZarnetItem() const
+{
+    auto platform = HTPlatformController::sharedInstance();
+    return platform && platform->isInternalInstall() && HTDefaults::localDefaults()->statusBarDefaults()->showTapToZarnetForAutocast() &&
+           (configuration_->interactionAffordances() &
+            (HTAurigaInteractionAffordanceTouchButton | HTAurigaInteractionAffordanceTouchGesture)) != 0;
+}
+
+void HTAurigaStatusBarStateProvider::_callDurationChanged()
+{
+    auto text = TJStatusBarManager::sharedInstance()->currentAbbreviatedStatusBarString();
+    if (text == inCallDetail_)
+        return;
+    inCallDetail_ = std::move(text);
+    _didChangeDoubleHeightStatusStringForStyle(kInCallStyle);
+}
+
+std::optional<std::string> HTAurigaStatusBarStateProvider::doubleHeightStatusStringForStyle(long style) const
+{
+    return style == kInCallStyle ? inCallDetail_ : std::nullopt;
+}
+
 bool HTAurigaStatusBarStateProvider::_itemIsIgnored(int item)
 {
     switch (item) {
@@ -48,7 +79,7 @@ bool HTAurigaStatusBarStateProvider::_itemIsIgnored(int item)
     case kHTStatusBarItemSignalStrength:
     case kHTStatusBarItemDataNetwork:
     case kHTStatusBarItemBattery:
-    case 28:
+    case kHTStatusBarItemZarnet:
         return false;
     default:
         return true;
@@ -91,6 +122,8 @@ bool HTAurigaStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggre
 {
     if (_itemIsIgnored(item))
         return false;
+    if (item == kHTStatusBarItemZarnet && (data.itemIsEnabled[kHTStatusBarItemZarnet] != 0) != showTapToZarnet_)
+        return true;
     if (item != kHTStatusBarItemTime)
         return updates;
     if (timeFormatter_ && std::memcmp(data.timeString, oldAggregatorTimeCString_, sizeof oldAggregatorTimeCString_) == 0)
@@ -114,7 +147,7 @@ void HTAurigaStatusBarStateProvider::_composePostDataFromAggregatorData(HTStatus
     }
     if (disableBattery_)
         data.itemIsEnabled[kHTStatusBarItemBattery] = 0;
-    data.itemIsEnabled[28] = 0;
+    data.itemIsEnabled[kHTStatusBarItemZarnet] = showTapToZarnet_ ? 1 : 0;
     for (int item = 0; item < kHTStatusBarItemCount; ++item)
         if (_itemIsIgnored(item))
             data.itemIsEnabled[item] = 0;

@@ -11,9 +11,31 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
+#include "workspace/HTApplicationSceneUpdateTransaction.h"
+#include "workspace/HTDisplayLayoutContext.h"
+#include "workspace/HTMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+
+namespace {
+
+// The car layout a transition was going to, as the contingency plan reads a display's layout.
+class HTAurigaToAppLayoutContext : public HTDisplayLayoutContext {
+public:
+    HTAurigaToAppLayoutContext(std::shared_ptr<SHSDisplay> display, std::shared_ptr<HTWorkspaceApplicationTransitionContext> context)
+        : display_(std::move(display)), context_(std::move(context))
+    {
+    }
+    std::shared_ptr<SHSDisplay> layoutContextDisplay() const override { return display_; }
+    std::shared_ptr<HTLayoutState> layoutContextLayoutState() const override { return context_ ? context_->layoutState() : nullptr; }
+
+private:
+    std::shared_ptr<SHSDisplay> display_;
+    std::shared_ptr<HTWorkspaceApplicationTransitionContext> context_;
+};
+
+} // namespace
 
 HTAurigaToAppWorkspaceTransaction::HTAurigaToAppWorkspaceTransaction(const std::shared_ptr<HTAurigaWorkspaceTransitionRequest>& request)
     : HTAurigaWorkspaceTransaction(request), layoutTransaction_(std::make_shared<HTSceneLayoutWorkspaceTransaction>(request))
@@ -61,6 +83,12 @@ void HTAurigaToAppWorkspaceTransaction::transactionWillBeginLayoutTransition(con
 
 void HTAurigaToAppWorkspaceTransaction::transactionPerformTransitionWithCompletion(const Transaction&, std::function<void()> completion)
 {
+    // A follow-up transition (the car laid out again without a failed application) is unanimated.
+    if (performed_) {
+        if (completion)
+            completion();
+        return;
+    }
     transitionCompletion_ = std::move(completion);
     _evaluateShouldPerformTransition();
 }
@@ -128,11 +156,25 @@ void HTAurigaToAppWorkspaceTransaction::_setTopDisplaysWithAnimationFactory(cons
         _displayForDisplayEntity(effective), _displayForDisplayEntity(actual), fromAuriga, factory);
 }
 
-void HTAurigaToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinuation(const Transaction&, Continuation continuation)
+void HTAurigaToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinuation(const Transaction& transaction,
+                                                                                      Continuation continuation)
 {
     if (fromAssistant_)
         if (auto assistant = HTAssistantController::sharedInstanceIfExists())
             assistant->dismissAssistantViewIfNecessaryWithAnimation(2, 1);
+    std::vector<std::shared_ptr<HTWorkspaceEntity>> failed;
+    for (const auto& update : transaction->sceneUpdateTransactions())
+        if (update && update->isFailed() && update->application())
+            failed.push_back(update->application());
+    if (!failed.empty() && !transaction->isInterrupted() && continuation) {
+        // The car lays itself out again without what could not be shown, unanimated.
+        if (auto context = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+                HTAurigaToAppLayoutContext(display(), transaction->transitionContext()), failed)) {
+            context->setAnimationDisabled(true);
+            continuation(context, HTSceneLayoutWorkspaceTransactionOptionDontSynchronize);
+            return;
+        }
+    }
     _setTopDisplaysWithAnimationFactory(nullptr);
     if (continuation)
         continuation(nullptr, 0);

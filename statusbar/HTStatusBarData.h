@@ -34,6 +34,7 @@ enum HTStatusBarItem : int {
     kHTStatusBarItemCallForwarding = 25,
     kHTStatusBarItemActivity = 26,
     kHTStatusBarItemThermalColor = 27,
+    kHTStatusBarItemZarnet = 28,
 };
 
 // One-shot effects a post asks of the status bars.

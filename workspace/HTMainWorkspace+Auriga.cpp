@@ -1,6 +1,11 @@
 #include "workspace/HTMainWorkspace.h"
 
+#include "alerts/HTAlertManager.h"
+#include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
+#include "applications/HTDeactivationSettings.h"
+#include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
+#include "car/HTAurigaAlertToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaAppExitedWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
@@ -26,6 +31,8 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -180,7 +187,7 @@ void HTMainWorkspace::aurigaScreenControllerDidChangeStateFromState(HTAurigaScre
 }
 
 void HTMainWorkspace::_addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
-                                                                      bool underLock)
+                                                                      bool underLock, bool canDeactivateAlerts)
 {
     auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
     auto controller = manager ? manager->activeScreenController() : nullptr;
@@ -190,10 +197,42 @@ void HTMainWorkspace::_addAurigaTransactionForMainTransactionUnderLock(const std
     const auto& request = transaction->transitionRequest();
     if (!request || !request->applicationContext() || request->applicationContext()->isBackground())
         return;
-    // The car screen keeps no alerts of its own yet, so the alert-to-app choice never arises.
+    if (auto carAlert = _aurigaAlertForRequest(request, controller)) {
+        const auto activating = request->applicationContext()->activatingApplication();
+        auto front = HTWorkspaceFrontmostApplication();
+        auto frontEntity = front ? _workspaceApplicationForBundleIdentifier(front->bundleIdentifier()) : nullptr;
+        const bool dismissalRequested = carAlert->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested);
+        const bool fromAuriga = dismissalRequested || (activating && activating->boolForActivationSetting(HTActivationSettingFromAuriga));
+        // The car goes elsewhere: the alert was dismissed, or the phone brings a different application.
+        const bool follows = dismissalRequested || !HTWorkspaceEntityIsAnalogous(frontEntity, activating);
+        if (canDeactivateAlerts && !fromAuriga && follows) {
+            // Brought from the phone: the car keeps its alert until the application is in.
+            carAlert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
+            if (!activating)
+                carAlert->setFlagForDeactivationSetting(GWSettingFlagNo, HTDeactivationSettingAlertAnimateOthersResumption);
+        }
+        if (follows)
+            if (auto car = HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
+                    request, controller, carAlert))
+                transaction->addChildTransaction(car);
+        return;
+    }
     if (auto car = HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerUnderLock(
             request, controller, underLock))
         transaction->addChildTransaction(car);
+}
+
+std::shared_ptr<HTWorkspaceAlert> HTMainWorkspace::_aurigaAlertForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                                          const std::shared_ptr<HTAurigaScreenController>& controller) const
+{
+    const auto& manager = controller ? controller->alertManager() : nullptr;
+    if (!manager)
+        return nullptr;
+    const auto& context = request->alertContext();
+    const auto& leaving = context ? context->alertToDeactivate() : nullptr;
+    if (leaving && leaving->alert() && manager->containsAlert(leaving->alert()))
+        return leaving;
+    return HTWorkspaceAlert::entityForAlert(manager->activeAlert());
 }
 
 void HTMainWorkspace::_activateUnderMainScreenLock(const std::shared_ptr<HTWorkspaceEntity>& entity)

@@ -75,7 +75,7 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
     } else {
         transaction = std::make_shared<HTAppToAppWorkspaceTransaction>(request);
     }
-    _addAurigaTransactionForMainTransactionUnderLock(transaction, false);
+    _addAurigaTransactionForMainTransactionUnderLock(transaction, false, canDeactivateAlerts);
     return transaction;
 }
 

@@ -35,8 +35,10 @@ class HTWallpaperEffectView;
 class HTWindowSelfHostWrapper;
 class PWGestureRecognizer;
 class HTMainWorkspaceTransitionRequest;
+class HTWorkspaceAlert;
 class HTWorkspaceEntity;
 class HTWorkspaceTransaction;
+class HTWorkspaceTransitionRequest;
 class SHDisplayLayoutTransition;
 class SHProcessHandle;
 class SHSceneManager;
@@ -296,8 +298,14 @@ public:
     void aurigaScreenManagerDidChangeCurrentController(HTAurigaScreenManager& manager) override;
     void aurigaScreenControllerDidChangeStateFromState(HTAurigaScreenController& controller,
                                                        HTAurigaScreenControllerState oldState) override;
-    // The active car screen follows the main display: its car transaction joins the main one.
-    void _addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction, bool underLock);
+    // The active car screen follows the main display: its car transaction joins the main one; while
+    // a car alert is up the car child leaves it (or none when the car stays with it).
+    void _addAurigaTransactionForMainTransactionUnderLock(const std::shared_ptr<HTWorkspaceTransaction>& transaction, bool underLock,
+                                                          bool canDeactivateAlerts = true);
+    // The car alert the request leaves: its own alert to deactivate when the car shows it, else the
+    // car's alert in front; none without one.
+    std::shared_ptr<HTWorkspaceAlert> _aurigaAlertForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                            const std::shared_ptr<HTAurigaScreenController>& controller) const;
     // An exited application leaves the active car screen's layout too.
     void _addAurigaAppExitedTransactionForMainTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction,
                                                           const std::shared_ptr<HTWorkspaceApplication>& exitedApp);

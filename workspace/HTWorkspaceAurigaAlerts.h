@@ -12,5 +12,11 @@ class HTAurigaScreenController;
 // the screen has gone.
 void HTWorkspaceActivateAurigaAlert(const std::shared_ptr<HTAurigaScreenController>& controller,
                                     const std::shared_ptr<HTAlert>& alert);
+// Takes a full-screen alert off a car screen: queues the workspace event "DeactivateAurigaAlert = %@"
+// (the alert's class). An alert that is not in front goes at once; the one in front gives way to
+// the next stacked alert, or else to what the phone has in front (a main-display activation whose
+// car child leaves the alert). False for no alert.
+bool HTWorkspaceDeactivateAurigaAlert(const std::shared_ptr<HTAurigaScreenController>& controller,
+                                      const std::shared_ptr<HTAlert>& alert);
 // The alert manager of the car screen; nullptr while it is locked out or once it has gone.
 std::shared_ptr<HTAlertManager> HTWorkspaceAurigaAlertManager(const std::shared_ptr<HTAurigaScreenController>& controller);

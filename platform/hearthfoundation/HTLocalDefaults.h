@@ -186,9 +186,13 @@ public:
     // A car's status bar shows full signal and the fastest network whatever the phone has.
     bool showOptimalCellDataForAutocast() const { return showOptimalCellDataForAutocast_.boolValue(); }
     void setShowOptimalCellDataForAutocast(bool flag) { showOptimalCellDataForAutocast_.set(flag); }
+    // An internal aid: a car's status bar shows the zarnet item.
+    bool showTapToZarnetForAutocast() const { return showTapToZarnetForAutocast_.boolValue(); }
+    void setShowTapToZarnetForAutocast(bool flag) { showTapToZarnetForAutocast_.set(flag); }
 
 private:
     GWDefaultProperty showOptimalCellDataForAutocast_{*this, "showOptimalCellDataForAutocast", "HTShowOptimalCellDataForAutocast", false};
+    GWDefaultProperty showTapToZarnetForAutocast_{*this, "showTapToZarnetForAutocast", "HTShowTapToZarnetForAutocast", false};
     GWDefaultProperty showGSMRSSI_{*this, "showGSMRSSI", "HTShowGSMRSSI", false};
     GWDefaultProperty showRSSI_{*this, "showRSSI", "HTShowRSSI", false};
     GWDefaultProperty showBatteryLevel_{*this, "showBatteryLevel", "HTShowBatteryLevel", false};

@@ -122,6 +122,12 @@ public:
         _turnWindowsWithStatusBar();
     }
     int statusBarOrientation() const { return statusBarOrientation_; }
+    // Turns the status bar (and the windows that follow it) at once; nothing here animates it.
+    void _setStatusBarOrientationAnimated(int orientation, bool)
+    {
+        statusBarOrientation_ = orientation;
+        _turnWindowsWithStatusBar();
+    }
     // How long assistive technology wants an activation's animation held back, in seconds; none
     // runs here, so activations start at once.
     double _accessibilityActivationAnimationStartDelay() const { return 0; }

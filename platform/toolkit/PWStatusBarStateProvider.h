@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 class PWStatusBarStateProvider;
 
@@ -25,4 +27,6 @@ public:
     virtual void removeStatusBarStateObserver(const std::shared_ptr<PWStatusBarStateObserver>& observer) = 0;
     // The current record as the provider would post it; nothing without a record.
     virtual void getStatusBarData(PWStatusBarData* data) = 0;
+    // The text a double-height bar of the style shows (a call's status), if the provider has one.
+    virtual std::optional<std::string> doubleHeightStatusStringForStyle(long) const { return std::nullopt; }
 };

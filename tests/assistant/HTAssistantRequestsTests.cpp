@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "assistant/HTUIPluginManager.h"
+#include "core/Hearth.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
@@ -145,6 +146,29 @@ TEST_F(HTAssistantRequestsTest, DimIntervalWhileShown)
     EXPECT_DOUBLE_EQ(longest, 30.0);
     hide();
     EXPECT_FALSE(assistant()->pluginWantsScreenDimInterval(&interval));
+}
+
+// The plug-in asks for an orientation only while shown on a phone whose home screen does not
+// turn (the assistant window's, portrait on the demo phone), and may force the interface round: the
+// status bar follows at once.
+TEST_F(HTAssistantRequestsTest, OrientationWhileShownAndForcedTurns)
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    ASSERT_TRUE(shell);
+    ASSERT_EQ(shell->homeScreenRotationStyle(), 0) << "the demo phone's home screen stands upright";
+    int orientation = -1;
+    EXPECT_FALSE(assistant()->pluginWantsInterfaceOrientation(&orientation));
+    EXPECT_EQ(orientation, -1);
+    show();
+    EXPECT_TRUE(assistant()->pluginWantsInterfaceOrientation(&orientation));
+    EXPECT_EQ(orientation, 1);
+    assistant()->uiPluginForceUpdateToInterfaceOrientationAnimated(plugin(), 4, false);
+    EXPECT_EQ(shell->statusBarOrientation(), 4);
+    assistant()->uiPluginForceUpdateToInterfaceOrientationAnimated(plugin(), 1, true);
+    runUntilIdle();
+    EXPECT_EQ(shell->statusBarOrientation(), 1);
+    hide();
+    EXPECT_FALSE(assistant()->pluginWantsInterfaceOrientation(&orientation));
 }
 
 // Launches for the plug-in: an application that is not installed opens nothing; a URL alone is

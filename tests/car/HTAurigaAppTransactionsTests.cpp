@@ -1,3 +1,4 @@
+#include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppExitedWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
@@ -51,6 +52,7 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,15 +82,15 @@ protected:
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kHTAurigaAppTransactionsMaps);
     }
-    // The car transaction that the main display's current transaction carries.
-    static std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> carTransaction()
+    // The car transaction of the kind that the main display's current transaction carries.
+    template <typename Transaction = HTAurigaAppToAppWorkspaceTransaction> static std::shared_ptr<Transaction> carTransaction()
     {
         auto main = HTMainWorkspace::_instanceIfExists();
         auto current = main ? main->currentTransaction() : nullptr;
         if (!current)
             return nullptr;
         for (const auto& child : current->childTransactions())
-            if (auto found = std::dynamic_pointer_cast<HTAurigaAppToAppWorkspaceTransaction>(child))
+            if (auto found = std::dynamic_pointer_cast<Transaction>(child))
                 return found;
         return nullptr;
     }
@@ -366,6 +368,102 @@ TEST_F(HTAurigaAppTransactionsTest, CarRoadZoomUpSwapZoomDownAndAlert)
     EXPECT_FALSE(car()->alertManager()->activeAlert());
     EXPECT_FALSE(car()->effectiveTopDisplay());
     writeCarScreen("car-road-end");
+}
+
+// The car's launch of an application that fails to come up: the car lays itself out again without
+// it, unanimated, and shows its launcher; nothing of the application stays on the car.
+TEST_F(HTAurigaAppTransactionsTest, FailedCarLaunchIsLaidOutAgainWithoutTheApp)
+{
+    bootWithCar();
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kHTAurigaAppTransactionsMaps,
+                                                                             SHSimulatedLaunchBehavior::FailLaunch);
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> transaction;
+    waitFor([&transaction] { return (transaction = carTransaction()) != nullptr; });
+    ASSERT_TRUE(transaction) << "the car follows the launch";
+    runTransitions();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(maps()->isRunning());
+    EXPECT_FALSE(car()->effectiveTopDisplay()) << "the car shows its launcher";
+    EXPECT_FALSE(car()->areIconsHidden());
+    const auto& history = transaction->layoutTransaction()->auditHistory();
+    EXPECT_NE(std::find(history.begin(), history.end(), "Transition continuation called with follow-up transition: YES."), history.end())
+        << "the car laid itself out again";
+    EXPECT_FALSE(transaction->_animation()) << "unanimated";
+    EXPECT_FALSE(maps()->carScene() && maps()->carScene()->isValid());
+    writeCarScreen("car-failed-launch-launcher");
+}
+
+// A car alert over a car application, dismissed: the workspace takes it down through the main
+// display's activation of what the phone has in front, the car leaving the alert for the
+// application again.
+TEST_F(HTAurigaAppTransactionsTest, DismissedCarAlertLeavesForTheAppInFront)
+{
+    bootWithCar();
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), maps());
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), alert);
+
+    alert->dismissAlert();
+    std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction> transaction;
+    waitFor([&transaction] { return (transaction = carTransaction<HTAurigaAlertToAppWorkspaceTransaction>()) != nullptr; });
+    ASSERT_TRUE(transaction) << "the dismissal runs the car's alert-to-app transaction";
+    EXPECT_EQ(transaction->alert(), alert);
+    EXPECT_FALSE(transaction->_hasAnimation());
+    runTransitions();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps());
+    EXPECT_TRUE(car()->areIconsHidden());
+    writeCarScreen("car-alert-dismissed-back-to-the-app");
+
+    // Without an alert there is nothing to take down.
+    EXPECT_FALSE(HTWorkspaceDeactivateAurigaAlert(car(), nullptr));
+}
+
+// An application opened on the phone while a car alert is up: the car follows it, and the alert
+// stays until the application's launch is in.
+TEST_F(HTAurigaAppTransactionsTest, CarAlertWaitsForTheNextLaunch)
+{
+    writePlist("/Applications/Waymark.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    bootWithCar();
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), alert);
+    auto waymark = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Waymark");
+    ASSERT_TRUE(waymark);
+    SHProcessManager::sharedInstance()->setLaunchDelay(2.0);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(waymark));
+    std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction> transaction;
+    waitFor([&transaction] { return (transaction = carTransaction<HTAurigaAlertToAppWorkspaceTransaction>()) != nullptr; });
+    ASSERT_TRUE(transaction);
+    advance(1.0);
+    EXPECT_EQ(car()->alertManager()->activeAlert(), alert) << "the alert waits for the launch";
+    EXPECT_FALSE(waymark->isRunning() && waymark->activationState() == HTActivationStateActivated);
+    runTransitions();
+    EXPECT_TRUE(waymark->isRunning());
+    EXPECT_FALSE(car()->alertManager()->activeAlert()) << "the launch took the alert down";
+    EXPECT_EQ(car()->effectiveTopDisplay(), waymark);
+}
+
+// A failed launch does not keep the car alert up.
+TEST_F(HTAurigaAppTransactionsTest, CarAlertGoesWhenTheLaunchFails)
+{
+    writePlist("/Applications/Waymark.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    bootWithCar();
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    runTransitions();
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier("com.varnel.Waymark", SHSimulatedLaunchBehavior::FailLaunch);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Waymark")));
+    runTransitions();
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_NE(car()->effectiveTopDisplay(), alert);
 }
 
 namespace {

@@ -293,9 +293,10 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
     auto bar = car()->statusBarController();
     ASSERT_TRUE(bar);
     bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
-    EXPECT_TRUE(second->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
     EXPECT_FALSE(first->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
     runTransitions();
+    EXPECT_FALSE(manager->containsAlert(second)) << "the car leaves the alert in front for the application it opens";
+    EXPECT_TRUE(manager->containsAlert(first)) << "the one behind stays";
 
     second->dismissAlert();
     runTransitions();

@@ -44,6 +44,7 @@
 
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "car/HTAurigaStatusBarStateProvider.h"
+#include "telephonyui/TJStatusBarManager.h"
 #include "car/HTAurigaStatusBarViewController.h"
 
 #include "core/HTDefaults.h"
@@ -480,6 +481,71 @@ TEST_F(HTAurigaHomeScreenTest, CarStatusBarRecord)
         runTransitions();
     }
     HTDefaults::localDefaults()->statusBarDefaults()->setShowOptimalCellDataForAutocast(false);
+}
+
+namespace {
+
+// Counts the car status bar's notes of a new double-height text, by style.
+class HTAurigaCallTextObserver : public PWStatusBarStateObserver {
+public:
+    void statusBarStateProviderDidPostStatusBarDataWithActions(PWStatusBarStateProvider&, const PWStatusBarData&, std::uint32_t) override {}
+    void statusBarStateProviderDidChangeDoubleHeightStatusStringForStyle(PWStatusBarStateProvider&, long style) override
+    {
+        styles.push_back(style);
+    }
+    std::vector<long> styles;
+};
+
+} // namespace
+
+// The car's in-call bar (style 402) carries the telephony interface's short call text, told once
+// per new text; other styles have none. The zarnet item shows only on an internal install with its
+// default set and a touch car.
+TEST_F(HTAurigaHomeScreenTest, CarStatusBarCallTextAndZarnet)
+{
+    FNValue description = HTDeviceDescriptionWithDemoCarAccessory();
+    FNValue answers = description["Answers"];
+    answers.set("InternalBuild", FNValue(true));
+    description.set("Answers", answers);
+    HTDescribeDevice(description);
+    boot();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    TJStatusBarManager::sharedInstance()->simulateAbbreviatedStatusBarString("0:41");
+    for (const bool zarnet : {false, true}) {
+        SCOPED_TRACE(zarnet ? "zarnet default on" : "zarnet default off");
+        HTDefaults::localDefaults()->statusBarDefaults()->setShowTapToZarnetForAutocast(zarnet);
+        auto display = HTPlugInCarDisplay();
+        runTransitions();
+        ASSERT_TRUE(car());
+        auto provider = car()->statusBarController()->statusBarStateProvider();
+        ASSERT_TRUE(provider);
+        const bool touch = (car()->sessionConfiguration()->interactionAffordances() &
+                            (HTAurigaInteractionAffordanceTouchButton | HTAurigaInteractionAffordanceTouchGesture)) != 0;
+        EXPECT_EQ(provider->showTapToZarnet(), zarnet && touch);
+        HTStatusBarData data{};
+        provider->getStatusBarData(&data);
+        EXPECT_EQ(bool(data.itemIsEnabled[kHTStatusBarItemZarnet]), zarnet && touch);
+
+        EXPECT_EQ(provider->doubleHeightStatusStringForStyle(HTAurigaStatusBarStateProvider::kInCallStyle), "0:41")
+            << "the text in force when the car came";
+        EXPECT_FALSE(provider->doubleHeightStatusStringForStyle(400));
+        auto observer = std::make_shared<HTAurigaCallTextObserver>();
+        provider->addStatusBarStateObserver(observer);
+        TJStatusBarManager::sharedInstance()->simulateAbbreviatedStatusBarString("0:42");
+        EXPECT_EQ(provider->doubleHeightStatusStringForStyle(HTAurigaStatusBarStateProvider::kInCallStyle), "0:42");
+        EXPECT_EQ(observer->styles, std::vector<long>{HTAurigaStatusBarStateProvider::kInCallStyle});
+        TJStatusBarManager::sharedInstance()->simulateAbbreviatedStatusBarString("0:42");
+        EXPECT_EQ(observer->styles.size(), 1u) << "the same text is not told again";
+        TJStatusBarManager::sharedInstance()->simulateAbbreviatedStatusBarString(std::nullopt);
+        EXPECT_FALSE(provider->doubleHeightStatusStringForStyle(HTAurigaStatusBarStateProvider::kInCallStyle)) << "the call ended";
+        EXPECT_EQ(observer->styles.size(), 2u);
+        provider->removeStatusBarStateObserver(observer);
+        TJStatusBarManager::sharedInstance()->simulateAbbreviatedStatusBarString("0:41");
+        SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+        runTransitions();
+    }
+    HTDefaults::localDefaults()->statusBarDefaults()->setShowTapToZarnetForAutocast(false);
 }
 
 // inside the strip.

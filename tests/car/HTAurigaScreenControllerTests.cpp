@@ -6,7 +6,11 @@
 #include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "car/HTWaitForCarNowPlayingActiveTransaction.h"
+#include "car/HTUIAurigaStartupToAppAnimation.h"
+#include "car/HTUIAurigaStartupToHomeAnimation.h"
 #include "car/HTUIAurigaStartupToLockoutAnimation.h"
+#include "car/HTUIAurigaStartupToNowPlaying.h"
+#include "car/HTAurigaIconController.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -237,6 +241,91 @@ TEST_F(HTAurigaScreenControllerTest, LockOutChangesSlideInOneAtATime)
     tunables()->setLockOutMode(0);
     unplug(display);
 }
+
+// The end of a lock-out leads into what the phone has in front: its car application, now playing
+// for a car audio application, else the car home screen, whose stand-in bar slides in; afterwards
+// no start-up animation is left and the car shows its icons unless an application is in front.
+namespace {
+enum class HTAurigaLockOutEndInto { App, NowPlaying, Home };
+struct HTAurigaLockOutEndCase {
+    const char* front;
+    HTAurigaLockOutEndInto into;
+};
+class HTAurigaLockOutEndTest : public HTAurigaScreenControllerTest, public testing::WithParamInterface<HTAurigaLockOutEndCase> {};
+} // namespace
+
+TEST_P(HTAurigaLockOutEndTest, LeadsIntoTheFront)
+{
+    using Into = HTAurigaLockOutEndInto;
+    const HTAurigaLockOutEndCase c = GetParam();
+    {
+        bootPhone(false);
+        if (c.front) {
+            ASSERT_TRUE(HTWorkspaceActivateApplication(app(c.front)));
+            runTransitions();
+        }
+        auto display = plugIn();
+        ASSERT_TRUE(car());
+        tunables()->setLockOutMode(HTAurigaLockOutModeThermal);
+        runTransitions();
+        advance(HTUIAurigaStartupToLockoutAnimation::kSlideDuration + 1);
+        auto controller = car()->lockOutViewController();
+        ASSERT_TRUE(controller);
+        ASSERT_EQ(controller->lockOutMode(), HTAurigaLockOutModeThermal);
+        auto thermal = controller->lockoutView();
+        ASSERT_TRUE(thermal);
+
+        advance(2);
+        ASSERT_FALSE(controller->startupAnimation()) << "the thermal message is in";
+        tunables()->setLockOutMode(0);
+        std::shared_ptr<HTUIAurigaStartupAnimation> animation;
+        waitFor([&] { return (animation = controller->startupAnimation()) != nullptr; });
+        ASSERT_TRUE(animation) << "the lock-out's end is animated";
+        switch (c.into) {
+        case Into::Home: {
+            auto home = std::dynamic_pointer_cast<HTUIAurigaStartupToHomeAnimation>(animation);
+            ASSERT_TRUE(home);
+            EXPECT_EQ(home->fromLockoutView(), thermal);
+            waitFor([&] { return home->fakeStatusBar() && home->fakeStatusBar()->alpha() == 1; });
+            ASSERT_TRUE(home->fakeStatusBar()) << "a stand-in bar comes in";
+            EXPECT_EQ(home->fakeStatusBar()->currentStyle(), car()->statusBarController()->statusBarView()->styleForRequestedStyle(
+                                                                 HTUIAurigaStartupToHomeAnimation::kFakeStatusBarStyle));
+            break;
+        }
+        case Into::App: {
+            auto into = std::dynamic_pointer_cast<HTUIAurigaStartupToAppAnimation>(animation);
+            ASSERT_TRUE(into);
+            EXPECT_FALSE(std::dynamic_pointer_cast<HTUIAurigaStartupToNowPlaying>(animation));
+            ASSERT_TRUE(into->activatingApp());
+            EXPECT_EQ(into->activatingApp()->application(), app(c.front));
+            EXPECT_EQ(into->fromLockoutView(), thermal);
+            break;
+        }
+        case Into::NowPlaying:
+            ASSERT_TRUE(std::dynamic_pointer_cast<HTUIAurigaStartupToNowPlaying>(animation));
+            EXPECT_FALSE(animation->activatingApp());
+            EXPECT_FALSE(animation->fromLockoutView()) << "now playing keeps no lock-out view";
+            break;
+        }
+        advance(HTUIAurigaStartupToNowPlaying::kNowPlayingTimeout + 2);
+        runTransitions();
+        EXPECT_TRUE(animation->isComplete());
+        EXPECT_FALSE(controller->startupAnimation());
+        EXPECT_FALSE(thermal->superview()) << "the old message is gone";
+        EXPECT_EQ(controller->lockOutMode(), HTAurigaLockOutModeNone);
+        if (c.into == Into::Home) {
+            EXPECT_FALSE(car()->iconController()->isHidden());
+            car()->iconWindow()->layoutIfNeeded();
+            ASSERT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-end-home"));
+        }
+        unplug(display);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fronts, HTAurigaLockOutEndTest,
+                         testing::Values(HTAurigaLockOutEndCase{nullptr, HTAurigaLockOutEndInto::Home},
+                                         HTAurigaLockOutEndCase{kHTAurigaScreenTestMaps, HTAurigaLockOutEndInto::App},
+                                         HTAurigaLockOutEndCase{kHTAurigaScreenTestMusic, HTAurigaLockOutEndInto::NowPlaying}));
 
 // From one lock-out to another (passcode to thermal): the element is published again and the
 // lock-out claim made anew on a fresh focus controller; the state stays locked out, unannounced.

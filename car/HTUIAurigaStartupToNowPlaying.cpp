@@ -1,0 +1,22 @@
+#include "car/HTUIAurigaStartupToNowPlaying.h"
+
+#include "car/HTWaitForCarNowPlayingActiveTransaction.h"
+#include "toolkit/PWWindow.h"
+
+HTUIAurigaStartupToNowPlaying::HTUIAurigaStartupToNowPlaying(std::shared_ptr<HTWorkspaceApplication> activatingApp,
+                                                             std::shared_ptr<PWView>,
+                                                             std::shared_ptr<HTAurigaScreenController> aurigaScreenController)
+    : HTUIAurigaStartupToAppAnimation(std::move(activatingApp), nullptr, std::move(aurigaScreenController))
+{
+}
+
+void HTUIAurigaStartupToNowPlaying::_setupStartDependencies()
+{
+    _addStartTransactionDependency(std::make_shared<HTWaitForCarNowPlayingActiveTransaction>(aurigaScreenController(), kNowPlayingTimeout));
+}
+
+void HTUIAurigaStartupToNowPlaying::_startAnimation()
+{
+    PWWindow::_synchronizeDrawing();
+    HTUIAurigaStartupToAppAnimation::_startAnimation();
+}
