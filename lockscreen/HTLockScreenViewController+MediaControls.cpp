@@ -2,6 +2,7 @@
 
 #include "device/VolumeControl.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"

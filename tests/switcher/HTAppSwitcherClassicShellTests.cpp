@@ -16,6 +16,7 @@
 #include "wallpaper/HTWallpaperEffectSnapshotCache.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
