@@ -440,7 +440,9 @@ bool HTWorkspaceLaunchDemoApp()
 void HTWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
                                               const std::string& extensionPoint)
 {
-    HTMainWorkspace::sharedInstance()->_registerHandlerForExtensionPoint(handler, extensionPoint);
+    // Made before the workspace started (a bare unit under test), a handler has nobody to ask it.
+    if (auto workspace = HTMainWorkspace::_instanceIfExists())
+        workspace->_registerHandlerForExtensionPoint(handler, extensionPoint);
 }
 
 void HTWorkspaceUnregisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,

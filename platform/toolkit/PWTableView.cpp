@@ -10,9 +10,12 @@
 #include "toolkit/PWTableViewHeaderFooterView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
+// How far a finger may slide and still tap a row.
+constexpr double kPWTableTapAllowableMovement = 10;
 // How long rows and headers take to fade in or out in a batch.
 constexpr double kPWTableRowFadeDuration = 0.3;
 
@@ -396,7 +399,8 @@ void PWTableView::touchesBegan(const Touches& touches, const std::shared_ptr<PWE
     selectionIndexPath_ = nullptr;
     // One finger on a still table; a finger that catches a glide only stops it.
     if (touches.size() == 1 && !editing_ && !isDragging() && !isDecelerating() && !deleteConfirmationRow_) {
-        selectionIndexPath_ = indexPathForRowAtPoint(touches.front()->locationInView(this));
+        selectionStart_ = touches.front()->locationInView(this);
+        selectionIndexPath_ = indexPathForRowAtPoint(selectionStart_);
         if (selectionIndexPath_) {
             selectionTouch_ = touches.front();
             selectionOffset_ = contentOffset();
@@ -412,8 +416,11 @@ void PWTableView::touchesEnded(const Touches& touches, const std::shared_ptr<PWE
     selectionTouch_.reset();
     if (touch && chosen && std::find(touches.begin(), touches.end(), touch) != touches.end() && !isDragging() &&
         contentOffset() == selectionOffset_) {
-        auto lifted = indexPathForRowAtPoint(touch->locationInView(this));
-        if (lifted && lifted->isEqual(chosen.get()))
+        const FNPoint end = touch->locationInView(this);
+        auto lifted = indexPathForRowAtPoint(end);
+        // A finger that slid (a swipe no row took) is no tap.
+        const bool still = std::hypot(end.x - selectionStart_.x, end.y - selectionStart_.y) <= kPWTableTapAllowableMovement;
+        if (still && lifted && lifted->isEqual(chosen.get()))
             selectRowAtIndexPathFromTouch(*chosen);
     }
     PWScrollView::touchesEnded(touches, event);

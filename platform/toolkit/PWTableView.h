@@ -127,8 +127,8 @@ public:
     // The index path of the row under the point (in the table's content), none between rows.
     std::shared_ptr<FNIndexPath> indexPathForRowAtPoint(FNPoint point) const;
     // A tap on a row: highlight allowed, then selected. A finger that goes down on a row and
-    // lifts on it without the content having moved (no drag, no glide, no swipe taking it) and
-    // outside editing mode does the same.
+    // lifts on it within 10 points, without the content having moved (no drag, no glide, no swipe
+    // taking it) and outside editing mode does the same.
     void selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
     void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
@@ -230,9 +230,10 @@ private:
 
     std::weak_ptr<PWTableViewDataSource> dataSource_;
     std::optional<std::pair<std::size_t, std::size_t>> deleteConfirmationRow_; // (section, row)
-    // The finger that went down on a row, the row, and the content offset then.
+    // The finger that went down on a row, the row, where it went down and the content offset then.
     std::weak_ptr<PWTouch> selectionTouch_;
     std::shared_ptr<FNIndexPath> selectionIndexPath_;
+    FNPoint selectionStart_{};
     FNPoint selectionOffset_{};
     std::optional<std::string> deleteConfirmationTitle_;
     std::vector<Section> sections_;
