@@ -14,7 +14,8 @@
 #include "toolkit/PWColor.h"
 #include "searchui/LMUISearchHeader.h"
 #include "toolkit/PWScreen.h"
-#include "toolkit/PWScrollView.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWView.h"
 
 #include <algorithm>
@@ -29,6 +30,29 @@ constexpr double kLMUISearchRowHeight = 44;
 constexpr std::size_t kLMUISearchMaximumResults = 24;
 // A query longer than any name matches nothing; it is kept only this long.
 constexpr std::size_t kLMUISearchMaximumQueryLength = 256;
+
+constexpr const char* kLMUISearchResultCellIdentifier = "LMUISearchResultCell";
+
+// A result: the application's name across the row.
+class LMUISearchResultCell : public PWTableViewCell {
+public:
+    LMUISearchResultCell() : PWTableViewCell(0, std::string(kLMUISearchResultCellIdentifier))
+    {
+        label_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+        contentView()->addSubview(label_);
+    }
+    const std::shared_ptr<PWLabel>& label() const { return label_; }
+    void layoutSubviews() override
+    {
+        PWTableViewCell::layoutSubviews();
+        const FNRect bounds = contentView()->bounds();
+        label_->setFrame(FNRect::make(2 * kLMUISearchFieldInset, 0, std::max(0.0, bounds.width() - 4 * kLMUISearchFieldInset),
+                                      bounds.height()));
+    }
+
+private:
+    std::shared_ptr<PWLabel> label_ = std::make_shared<PWLabel>(FNRect{});
+};
 
 } // namespace
 
@@ -148,7 +172,7 @@ const std::shared_ptr<LMUISearchHeader>& LMUISearchViewController::searchHeader(
     return header_;
 }
 
-const std::shared_ptr<PWScrollView>& LMUISearchViewController::searchTableView()
+const std::shared_ptr<PWTableView>& LMUISearchViewController::searchTableView()
 {
     view();
     return results_;
@@ -207,8 +231,9 @@ void LMUISearchViewController::loadView()
     field->setText(query_);
     field->setDelegate(std::static_pointer_cast<LMUISearchViewController>(shared_from_this()));
     root->addSubview(header_);
-    results_ = std::make_shared<PWScrollView>(FNRect{});
+    results_ = std::make_shared<PWTableView>(FNRect{});
     results_->setAlwaysBounceVertical(true);
+    results_->setDataSource(std::static_pointer_cast<LMUISearchViewController>(shared_from_this()));
     root->addSubview(results_);
     auto cancel = std::make_shared<PWButton>(FNRect{});
     cancel->setTitleForState(std::string("Cancel"), PWControlStateNormal);
@@ -251,38 +276,51 @@ void LMUISearchViewController::viewDidLayoutSubviews()
                                          kLMUISearchFieldHeight));
     const double listTop = kLMUISearchHeaderHeight + kLMUISearchFieldInset;
     results_->setFrame(FNRect::make(0, listTop, bounds.width(), std::max(0.0, bounds.height() - listTop)));
-    double y = 0;
-    for (const auto& row : rows_) {
-        row->setFrame(FNRect::make(0, y, bounds.width(), kLMUISearchRowHeight));
-        y += kLMUISearchRowHeight;
-    }
-    results_->setContentSize({bounds.width(), y});
 }
 
 void LMUISearchViewController::_reloadResultViews()
 {
-    for (const auto& row : rows_)
-        row->removeFromSuperview();
-    rows_.clear();
-    auto host = host_.lock();
-    std::weak_ptr<LMUISearchViewController> weakSelf = std::static_pointer_cast<LMUISearchViewController>(shared_from_this());
-    const std::vector<std::string> results = resultIdentifiers();
-    for (std::size_t index = 0; index < results.size(); ++index) {
-        auto row = std::make_shared<PWButton>(FNRect{});
-        const auto name = host ? host->displayNameForApplicationWithBundleIdentifier(results[index]) : std::nullopt;
-        row->setTitleForState(name.value_or(results[index]), PWControlStateNormal);
-        row->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
-        row->addTargetActionForControlEvents(
-            shared_from_this(),
-            [weakSelf, index](const std::shared_ptr<PWControl>&) {
-                if (auto strong = weakSelf.lock())
-                    strong->launchResultAtIndex(index);
-            },
-            PWControlEventTouchUpInside);
-        results_->addSubview(row);
-        rows_.push_back(row);
-    }
+    results_->reloadData();
     view()->setNeedsLayout();
+}
+
+std::vector<std::shared_ptr<PWView>> LMUISearchViewController::resultRowViews() const
+{
+    std::vector<std::shared_ptr<PWView>> rows;
+    if (results_)
+        for (const auto& cell : results_->visibleCells())
+            rows.push_back(cell);
+    return rows;
+}
+
+std::size_t LMUISearchViewController::tableViewNumberOfRowsInSection(PWTableView&, std::size_t section)
+{
+    return section == 0 ? resultIdentifiers().size() : 0;
+}
+
+std::shared_ptr<PWTableViewCell> LMUISearchViewController::tableViewCellForRowAtIndexPath(PWTableView& table,
+                                                                                          const FNIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LMUISearchResultCell>(table.dequeueReusableCellWithIdentifier(kLMUISearchResultCellIdentifier));
+    if (!cell)
+        cell = std::make_shared<LMUISearchResultCell>();
+    const std::vector<std::string>& results = resultIdentifiers();
+    const std::size_t row = indexPath.indexAtPosition(1);
+    const std::string identifier = row < results.size() ? results[row] : std::string();
+    auto host = host_.lock();
+    const auto name = host ? host->displayNameForApplicationWithBundleIdentifier(identifier) : std::nullopt;
+    cell->label()->setText(name.value_or(identifier));
+    return cell;
+}
+
+double LMUISearchViewController::tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&)
+{
+    return kLMUISearchRowHeight;
+}
+
+void LMUISearchViewController::tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)
+{
+    launchResultAtIndex(indexPath.indexAtPosition(1));
 }
 
 std::shared_ptr<LMUINavigationController>

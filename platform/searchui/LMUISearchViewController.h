@@ -1,6 +1,7 @@
 #pragma once
 
 #include "searchui/LMUISearchModel.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWViewController.h"
 
@@ -13,7 +14,6 @@
 
 class FNCancellable;
 class LMUISearchHeader;
-class PWScrollView;
 class PWView;
 class SHSSystemService;
 
@@ -59,7 +59,8 @@ public:
 // the home pages takes it when asked. Main thread.
 class LMUISearchViewController : public PWViewController,
                                  public LMUISearchViewControllerPresentation,
-                                 public PWTextFieldDelegate {
+                                 public PWTextFieldDelegate,
+                                 public PWTableViewDataSource {
 public:
     static std::shared_ptr<LMUISearchViewController> sharedInstance();
 
@@ -89,12 +90,13 @@ public:
     const std::string& queryText() const { return query_; }
     void setQueryText(const std::string& text);
     const std::vector<std::string>& resultIdentifiers() const { return LMUISearchModel::sharedInstance()->resultIdentifiers(); }
-    // The rows that show the results, in order, and the button that puts search away.
-    const std::vector<std::shared_ptr<PWView>>& resultRowViews() const { return rows_; }
+    // The rows that show the results, in order (those on screen), and the button that puts
+    // search away.
+    std::vector<std::shared_ptr<PWView>> resultRowViews() const;
     const std::shared_ptr<PWView>& cancelButton() const { return cancelButton_; }
     // The field's strip and the list the results scroll in (the view is loaded for them).
     const std::shared_ptr<LMUISearchHeader>& searchHeader();
-    const std::shared_ptr<PWScrollView>& searchTableView();
+    const std::shared_ptr<PWTableView>& searchTableView();
     // The field's text changed: search for it.
     void _searchFieldEditingChanged();
     // The return key: the keyboard goes and the query is searched again in full.
@@ -109,6 +111,12 @@ public:
 
     // PWTextFieldDelegate
     bool textFieldShouldReturn(const std::shared_ptr<PWTextField>& field) override;
+    // PWTableViewDataSource: one section of the results; a row chosen launches its application.
+    std::size_t numberOfSectionsInTableView(PWTableView&) override { return 1; }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t section) override;
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&) override;
+    void tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
 
 private:
     void _setPresented(bool presented);
@@ -124,8 +132,7 @@ private:
     std::string query_;
     std::shared_ptr<LMUISearchHeader> header_;
     std::shared_ptr<PWView> cancelButton_;
-    std::shared_ptr<PWScrollView> results_;
-    std::vector<std::shared_ptr<PWView>> rows_;
+    std::shared_ptr<PWTableView> results_;
     std::shared_ptr<FNCancellable> resultLoad_;
     std::shared_ptr<SHSSystemService> systemService_;
 };
