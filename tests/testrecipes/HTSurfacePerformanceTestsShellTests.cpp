@@ -8,6 +8,7 @@
 #include "core/Hearth.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNExtension.h"
 #include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/root/HTSearchViewController.h"
@@ -15,6 +16,7 @@
 #include "searchui/LMUISearchHeader.h"
 #include "searchui/LMUISearchViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationui/NZDataSourceManager.h"
 #include "testrecipes/HTApplicationTestingManager.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWDevice.h"
@@ -286,6 +288,36 @@ TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterScrollTestsSweepAPag
         EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
     }
     EXPECT_TRUE(log_.contains("Failed to enable all widgets"));
+}
+
+// With a widget the user turned on, scrolling with the widgets finds every widget on and sweeps
+// the page.
+TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterScrollWithTheWidgetsSweepsThem)
+{
+    auto manager = NZDataSourceManager::sharedManager();
+    manager->registerWidgetDataSource(std::make_shared<NZWidgetDataSource>("com.varnel.test.widgets"));
+    FNExtensionScript script;
+    script.heightOnConnect = 90;
+    auto extension = std::make_shared<FNExtension>("com.example.news.widget", script, FNValue::dictionary());
+    ASSERT_TRUE(extension->attemptOptIn(nullptr));
+    ASSERT_TRUE(manager->publishWidgetDatum("com.varnel.test.widgets", std::make_shared<NZWidgetDatum>("com.example.news.widget", extension)));
+    runUntilIdle();
+    // The centre learns of the widget when it first builds its pages.
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    advance(1.0);
+    runUntilIdle();
+    centre->dismissAnimated(false);
+    advance(1.0);
+    runTransitions();
+
+    ASSERT_TRUE(hearth()->runTest("NotificationCenterScrollToday", FNValue::dictionary({{"useAAGView", true}, {"iterations", 1}, {"delta", 30}})));
+    waitFor([this] { return reports().size() >= 2 && !hearth()->isRunningTest(); });
+    advance(1.0);
+    runTransitions();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"started NotificationCenterScrollToday", "finished NotificationCenterScrollToday"}));
+    EXPECT_TRUE(log_.contains("Enabled all widgets"));
+    EXPECT_FALSE(centre->isVisible()) << "the end puts it away";
 }
 
 // The widget-launch test loads the test widget cold; a device without it still starts and ends
