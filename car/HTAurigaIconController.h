@@ -86,6 +86,10 @@ public:
     static constexpr double kHighlightClearDelay = 1.5;
     static constexpr std::uint32_t kIconsPerPage = 8;
 
+    // Takes the pressed look off the icon last tapped (the car shows its launcher again, e.g.
+    // after that icon's launch failed, and an icon must not stay pressed until the timer).
+    void _clearHighlightedIcon();
+
     // Call setUp once owned (it observes and builds the icons).
     HTAurigaIconController(std::shared_ptr<HTAurigaSessionConfiguring> configuration,
                            std::shared_ptr<HTAurigaIconControllerDelegate> delegate);
@@ -228,7 +232,6 @@ private:
     void _resetRootIconLists();
     void _launchIcon(const std::shared_ptr<HTIcon>& icon);
     void _runLaunchEvent(const std::shared_ptr<HTIcon>& icon);
-    void _clearHighlightedIcon();
     void _installedAppsDidChange();
     FNIndexPathRef rootIndexPathOfIcon(const std::shared_ptr<HTIcon>& icon) const;
 

@@ -150,8 +150,11 @@ void HTAurigaToAppWorkspaceTransaction::_setTopDisplaysWithAnimationFactory(cons
                             (actual && actual->boolForActivationSetting(HTActivationSettingFromAuriga));
     auto controller = aurigaScreenController();
     if (!effective)
-        if (auto icons = controller->iconController())
+        if (auto icons = controller->iconController()) {
             icons->setHiddenWithAnimationFactory(false, nullptr);
+            // The launcher is in front again: the tapped icon's launch is over (or failed).
+            icons->_clearHighlightedIcon();
+        }
     controller->setEffectiveTopDisplayActualTopDisplayForAurigaTriggerWithAnimationFactory(
         _displayForDisplayEntity(effective), _displayForDisplayEntity(actual), fromAuriga, factory);
 }

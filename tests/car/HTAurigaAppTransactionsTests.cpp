@@ -378,11 +378,19 @@ TEST_F(HTAurigaAppTransactionsTest, FailedCarLaunchIsLaidOutAgainWithoutTheApp)
     SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kHTAurigaAppTransactionsMaps,
                                                                              SHSimulatedLaunchBehavior::FailLaunch);
     tapCarIcon(kHTAurigaAppTransactionsMaps);
+    const auto mapsIconView = [] {
+        auto home = car()->iconController();
+        return home->iconViewMap()->mappedIconViewForIcon(home->leafIconForIdentifier(kHTAurigaAppTransactionsMaps));
+    };
+    ASSERT_TRUE(mapsIconView());
+    EXPECT_TRUE(mapsIconView()->isHighlighted()) << "the tapped icon looks pressed while it launches";
     std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> transaction;
     waitFor([&transaction] { return (transaction = carTransaction()) != nullptr; });
     ASSERT_TRUE(transaction) << "the car follows the launch";
     runTransitions();
     EXPECT_TRUE(transaction->isComplete());
+    ASSERT_TRUE(mapsIconView());
+    EXPECT_FALSE(mapsIconView()->isHighlighted()) << "the failed launch leaves the icon its normal look at once";
     EXPECT_FALSE(maps()->isRunning());
     EXPECT_FALSE(car()->effectiveTopDisplay()) << "the car shows its launcher";
     EXPECT_FALSE(car()->areIconsHidden());
