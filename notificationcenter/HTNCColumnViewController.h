@@ -70,10 +70,10 @@ public:
     virtual void setRequestHandlingEnabled(bool enabled) { requestHandlingEnabled_ = enabled; }
     virtual void reloadSortOrder() {}
 
-    void insertAppropriateViewWithContent();
+    virtual void insertAppropriateViewWithContent();
     void insertTableView();
     void transitionToBulletinViewControllerViewIfNecessary();
-    void transitionToContentUnavailableViewIfNecessary();
+    virtual void transitionToContentUnavailableViewIfNecessary();
     void _transitionToBulletinViewControllerViewAnimated(bool toTable, bool animated);
 
     // PWViewController

@@ -77,17 +77,9 @@ bool HTWidgetHandlingNCColumnViewController::_isWidgetWithIdentifierEnabled(cons
     return asked && asked->isInterfaceItemWithIdentifierEnabled(identifier);
 }
 
-void HTWidgetHandlingNCColumnViewController::_showTableOrContentUnavailable()
-{
-    if (ncTableViewController()->hasContent())
-        transitionToBulletinViewControllerViewIfNecessary();
-    else
-        transitionToContentUnavailableViewIfNecessary();
-}
-
 void HTWidgetHandlingNCColumnViewController::_visibleContentDidChange()
 {
-    _showTableOrContentUnavailable();
+    transitionToBulletinViewControllerViewIfNecessary();
     if (auto asked = delegate())
         asked->widgetHandlingNCColumnViewControllerVisibleContentDidChange(*this);
 }
@@ -288,7 +280,7 @@ void HTWidgetHandlingNCColumnViewController::contentAvailabilityDidChangeForWidg
     } else if (widget->hasContent() && !shown) {
         _insertSectionInOrder(section);
     }
-    _showTableOrContentUnavailable();
+    transitionToBulletinViewControllerViewIfNecessary();
 }
 
 bool HTWidgetHandlingNCColumnViewController::shouldRequestWidgetRemoteViewControllers()

@@ -120,6 +120,10 @@ public:
     void attemptReconnectionAfterUnanticipatedDisconnection(const std::shared_ptr<HTWidgetViewController>& widget) override;
     // HTModeViewControllerContentProviding
     bool canRemoveViewOnDismissal(const HTModeViewController&) const override { return false; }
+    // A widget column always shows its table: an empty one must not stand there saying there are no
+    // notifications.
+    void insertAppropriateViewWithContent() override { insertTableView(); }
+    void transitionToContentUnavailableViewIfNecessary() override {}
 
 protected:
     // Puts the section into the table where the column's order places it among those there.
@@ -134,7 +138,6 @@ private:
     bool _replaceWithWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
     bool _removeWidgetRowIfPossible(const std::shared_ptr<HTWidgetSectionInfo>& section);
     void _insertSectionInOrder(const std::shared_ptr<HTWidgetSectionInfo>& section);
-    void _showTableOrContentUnavailable();
 
     std::map<std::string, std::shared_ptr<HTWidgetSectionInfo>> identifiersToWidgetSections_;
     // The pending check of an enabling, with the number of the request it belongs to.

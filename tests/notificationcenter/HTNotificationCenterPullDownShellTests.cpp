@@ -21,6 +21,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTTodayViewController.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
@@ -31,6 +32,7 @@
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestNotificationCenter.h"
+#include "toolkit/_PWContentUnavailableView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
@@ -401,14 +403,12 @@ protected:
         runUntilIdle();
     }
     static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
-    // Pulled down over the lock screen by a finger and at rest, a finger taps the first row of the
-    // notifications page: nothing runs yet, the centre keeps the action and the lock screen asks
-    // for the passcode.
-    void pullDownAndTapTheRow(const std::string& device)
+    // Pulled down over the lock screen by a finger and at rest on the notifications page, whose first
+    // row it answers.
+    std::shared_ptr<PWTableViewCell> pullDown(PWTouchInjector& panel, const std::string& device)
     {
-        ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+        EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
         const FNSize screen = PWScreen::mainScreen()->bounds().size;
-        PWTouchInjector panel;
         const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
         runUntilIdle();
         for (double y = 40; y <= screen.height * 0.7; y += 40) {
@@ -421,12 +421,20 @@ protected:
         HTTapNotificationCenterSegment("Notifications");
         advance(0.5);
         runUntilIdle();
-        ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+        EXPECT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
         auto column = centre()->notificationsColumn();
         column->view()->layoutIfNeeded();
         auto cell = column->ncTableViewController()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+        EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-" + device, 1));
+        return cell;
+    }
+    // Then a finger taps that row: nothing runs yet, the centre keeps the action and the lock screen
+    // asks for the passcode.
+    void pullDownAndTapTheRow(const std::string& device)
+    {
+        PWTouchInjector panel;
+        auto cell = pullDown(panel, device);
         ASSERT_TRUE(cell);
-        ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-" + device, 1));
         const FNRect bounds = cell->bounds();
         panel.tapAtPoint(cell->convertPointToView({bounds.midX(), bounds.midY()}, nullptr));
         runUntilIdle();
@@ -460,6 +468,35 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, RowTapWhileLockedAsksForTheP
 TEST_F(HTNotificationCenterLockedPullDownTabletShellTest, RowTapWhileLockedAsksForThePasscodeFirst)
 {
     pullDownAndTapTheRow("tablet");
+}
+
+// The tall tablet shows two columns even while locked: the Today column at the left holds its
+// (empty) widget list and never the notifications' empty text, and the pager at the right lists the
+// message. The Today column once stood there saying "No Notifications" beside the message.
+TEST_F(HTNotificationCenterLockedPullDownTabletShellTest, LockedColumnsShowTodayAndTheMessage)
+{
+    PWTouchInjector panel;
+    ASSERT_TRUE(pullDown(panel, "tablet-columns"));
+    auto layout = centre()->viewController()->layoutViewController();
+    auto today = layout->todayViewController();
+    ASSERT_TRUE(today);
+    ASSERT_TRUE(today->isViewLoaded());
+    EXPECT_EQ(today->viewIfLoaded()->superview(), layout->viewIfLoaded());
+    auto todayTable = today->ncTableViewController()->tableView();
+    EXPECT_EQ(today->contentProvidingView(), todayTable);
+    EXPECT_EQ(todayTable->superview(), today->viewIfLoaded());
+    EXPECT_TRUE(!today->contentUnavailableView() || !today->contentUnavailableView()->superview());
+
+    auto notifications = centre()->notificationsColumn();
+    EXPECT_EQ(layout->modeViewController()->selectedViewController(), notifications);
+    EXPECT_EQ(notifications->contentProvidingView(), notifications->ncTableViewController()->tableView());
+    EXPECT_TRUE(!notifications->contentUnavailableView() || !notifications->contentUnavailableView()->superview());
+    EXPECT_EQ(notifications->ncTableViewController()->tableView()->numberOfRowsInSection(0), 1u);
+
+    const FNRect left = today->viewIfLoaded()->convertRectToView(today->viewIfLoaded()->bounds(), nullptr);
+    const FNRect right = layout->modeViewController()->viewIfLoaded()->convertRectToView(
+        layout->modeViewController()->viewIfLoaded()->bounds(), nullptr);
+    EXPECT_LT(left.maxX(), right.minX());
 }
 
 // On the tablet turned to landscape, the sheet comes down from the interface's top edge (the
