@@ -86,10 +86,13 @@ std::shared_ptr<HTHomeButtonSettings> homeButtonSettings()
     return HTPrototypeController::sharedInstance()->rootSettings()->homeButtonSettings();
 }
 
+// A press that lights a dim or dark screen fades the lock screen in, which also keeps the press
+// from toggling the media controls.
 FNValue unlockOptions()
 {
-    return FNValue::dictionary({{"HTUIUnlockOptionsTurnOnScreenFirstKey", true},
-                                {"HTUIUnlockOptionsStartFadeInAnimation", HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()}});
+    const bool fadeIn = HTGetRequestedBacklightFactor() < 1.0f ||
+                        HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
+    return FNValue::dictionary({{"HTUIUnlockOptionsTurnOnScreenFirstKey", true}, {"HTUIUnlockOptionsStartFadeInAnimation", fadeIn}});
 }
 
 } // namespace

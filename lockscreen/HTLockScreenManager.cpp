@@ -503,7 +503,10 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
         if (uiLocked_ && (deviceLock->isPasscodeLockedOrBlocked() || !autoUnlock)) {
             backlight->resetIdleTimerAndUndim(false);
             backlight->resetLockScreenIdleTimer();
-            controller->setShowingMediaControls(false);
+            // Only a screen that comes out of the dark drops the controls; on a lit one the press
+            // is the media toggle, and hiding here would have the tap bring them straight back.
+            if (!screenWasOn)
+                controller->setShowingMediaControls(false);
         }
         controller->setInScreenOffModeForAutoUnlock(false, autoUnlock);
     }

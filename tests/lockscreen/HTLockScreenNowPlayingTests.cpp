@@ -13,6 +13,7 @@
 #include "medialink/MQMediaLink.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "power/PXPersistentTimer.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWLabel.h"
 
@@ -191,6 +192,36 @@ TEST_F(HTLockScreenNowPlayingTest, TheWakingMenuPressIsNotAToggle)
     ASSERT_TRUE(lockScreen()->isShowingMediaControls());
     lockScreen()->startLockScreenFadeInAnimationForSource(9);
     EXPECT_FALSE(lockScreen()->isShowingMediaControls());
+}
+
+// The real home button, press and release, then the wait that tells a single press from a double:
+// on the lit lock screen each press toggles the controls; the press that lights a dark screen only
+// lights it, and the next press toggles again.
+TEST_F(HTLockScreenNowPlayingTest, HomePressesOnTheLockScreenToggleTheMediaControls)
+{
+    const auto press = [this] {
+        HTClickHomeButton();
+        FNRunLoopTesting::advanceTimeForTesting(0.5);
+        runUntilIdle();
+    };
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_TRUE(lockScreen()->isShowingMediaControls());
+    press();
+    ASSERT_TRUE(manager()->isUILocked());
+    EXPECT_FALSE(lockScreen()->isShowingMediaControls()) << "a press on the lit screen hides them";
+    press();
+    EXPECT_TRUE(lockScreen()->isShowingMediaControls()) << "and the next brings them back";
+
+    HTBacklightController::sharedInstance()->setBacklightFactorSource(0, 0);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    press();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_TRUE(manager()->isUILocked());
+    EXPECT_FALSE(lockScreen()->isShowingMediaControls()) << "the woken screen drops them and the tap is swallowed";
+    press();
+    EXPECT_TRUE(lockScreen()->isShowingMediaControls()) << "the press after the waking one toggles";
 }
 
 // Without anything playing there is nothing to toggle.
