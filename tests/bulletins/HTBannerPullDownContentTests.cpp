@@ -609,3 +609,30 @@ TEST_F(HTBannerPullDownContentTest, LoadingTimeOutGoesOnWithoutAnyHostedContent)
     ASSERT_NE(controller_->secondaryContentViewController(), nullptr) << "late content installs itself";
     EXPECT_EQ(controller_->bannerContextView()->secondaryContentView(), controller_->secondaryContentViewController()->view());
 }
+
+// Secondary content that comes while a remote banner still waits to replace the one shown stays
+// hidden in the old banner's view, and moves into the new view, shown, as that view slides in.
+TEST_F(HTBannerPullDownContentTest, SecondaryContentWaitsHiddenForItsBannerToSlideIn)
+{
+    defaultView_ = true;
+    showBulletin(bulletinWithActions({loggingAction("one")}, "shown"));
+    auto oldView = controller_->bannerContentView();
+    scriptMailContent(3);
+    HTScriptMailView("ScoreView", 1, 200, 30, "3 - 1");
+    auto bulletin = remoteBulletin("next");
+    bulletin->setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier("ScoreView", "com.varnel.Mailer.content");
+    log_.clear();
+    showBulletin(bulletin);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    auto content = controller_->secondaryContentViewController();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(controller_->bannerContentView(), oldView);
+    EXPECT_EQ(content->view()->superview(), oldView);
+    EXPECT_TRUE(content->view()->isHidden());
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"});
+    ASSERT_NE(controller_->bannerContentView(), oldView);
+    EXPECT_EQ(content->view()->superview(), controller_->bannerContentView());
+    EXPECT_FALSE(content->view()->isHidden());
+}
