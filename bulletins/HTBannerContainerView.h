@@ -19,6 +19,13 @@ public:
     std::shared_ptr<PWView> backgroundView() const { return backgroundView_.lock(); }
     // Put at the bottom; a different one takes the old one's place.
     void setBackgroundView(const std::shared_ptr<PWView>& view);
+    // Content another process draws below the banner, held in a screen-sized container in the
+    // background view (made on the first view given), centred in the space under the banner.
+    std::shared_ptr<PWView> inlayView() const { return inlayView_.lock(); }
+    void setInlayView(const std::shared_ptr<PWView>& view);
+    const std::shared_ptr<PWView>& inlayContainerView() const { return inlayContainerView_; }
+    // The space under the banner down to the maximum height, in this view's coordinates.
+    FNRect _inlineContainerFrame() const;
     // The height the banner may take: the screen's less the keyboard's.
     double maximumHeight() const { return maximumHeight_; }
     void setMaximumHeight(double height);
@@ -35,9 +42,13 @@ public:
     void layoutSubviews() override;
 
 private:
+    void _layoutInlayContainerView();
+
     double maximumHeight_ = 0;
     bool highlighted_ = false;
     bool modal_ = false;
     std::weak_ptr<HTBannerContextView> bannerView_;
     std::weak_ptr<PWView> backgroundView_;
+    std::weak_ptr<PWView> inlayView_;
+    std::shared_ptr<PWView> inlayContainerView_;
 };

@@ -1,5 +1,6 @@
 #include "bulletins/HTBannerContainerViewController.h"
 
+#include "bulletins/HTBannerContainerView.h"
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerLogger.h"
 #include "bulletins/HTBannerTapGestureRecognizer.h"
@@ -39,15 +40,25 @@ void HTBannerContainerViewController::_loadRemoteViewControllersWithCompletion(s
     if (remote)
         HTBannerLog("Beginning loading remote view controllers for banner context %@", context->description());
     auto group = std::make_shared<FNDispatchGroup>();
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
     group->enter();
-    _setPullDownViewWithCompletion([group] { group->leave(); });
+    // The inlay is the interactive content's to name, so it is asked for once that content is in.
+    _setPullDownViewWithCompletion([weakSelf, generation, group] {
+        auto strong = weakSelf.lock();
+        if (!strong || strong->loadGeneration_ != generation) {
+            group->leave();
+            return;
+        }
+        strong->_setInlayContentViewWithCompletion([group] { group->leave(); });
+    });
     group->enter();
     _setAccessoryViewWithCompletion([group] { group->leave(); });
+    group->enter();
+    _setSecondaryContentViewWithCompletion([group] { group->leave(); });
     if (!remote) {
         completion();
         return;
     }
-    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
     auto finished = std::make_shared<bool>(false);
     auto finish = [weakSelf, generation, finished, context, completion = std::move(completion)](bool timedOut) {
         auto strong = weakSelf.lock();
@@ -60,7 +71,9 @@ void HTBannerContainerViewController::_loadRemoteViewControllersWithCompletion(s
         if (timedOut) {
             HTBannerLog("Remote view controllers loading timed out for context %@", context->description());
             strong->_removeInteractiveViewController();
+            strong->_removeInlayContentViewController();
             strong->_removeAccessoryViewController();
+            strong->_removeSecondaryContentViewController();
         } else {
             HTBannerLog("Finished loading remote view controllers for context %@", context->description());
         }
@@ -132,27 +145,23 @@ HTBannerContainerViewController::_newTextInputViewControllerForAction(const std:
 void HTBannerContainerViewController::_addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller,
                                                                      bool animated)
 {
-    controller->beginAppearanceTransition(true, false);
-    addChildViewController(controller);
-    auto chrome = _bannerViewCreatingIfNecessary();
-    chrome->replacePullDownViewWithViewAnimated(controller->view(), animated);
-    chrome->setPullDownBottomOverhangHeight(interactiveViewController_ ? interactiveViewController_->bottomOverhangHeight() : 0);
-    chrome->setPullDownViewHeight(_pullDownViewHeight());
-    controller->didMoveToParentViewController(self());
-    controller->endAppearanceTransition();
+    _addChildViewControllerWithTransition(controller, [this, controller, animated] {
+        auto chrome = _bannerViewCreatingIfNecessary();
+        chrome->replacePullDownViewWithViewAnimated(controller->view(), animated);
+        chrome->setPullDownBottomOverhangHeight(interactiveViewController_ ? interactiveViewController_->bottomOverhangHeight() : 0);
+        chrome->setPullDownViewHeight(_pullDownViewHeight());
+    });
 }
 
 void HTBannerContainerViewController::_removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller)
 {
-    controller->beginAppearanceTransition(false, false);
-    controller->willMoveToParentViewController(nullptr);
-    if (chrome_ && chrome_->pullDownView() == controller->viewIfLoaded()) {
-        chrome_->setPullDownBottomOverhangHeight(0);
-        chrome_->setPullDownViewHeight(0);
-        chrome_->setPullDownView(nullptr);
-    }
-    controller->removeFromParentViewController();
-    controller->endAppearanceTransition();
+    _removeChildViewControllerWithTransition(controller, [this, controller] {
+        if (chrome_ && chrome_->pullDownView() == controller->viewIfLoaded()) {
+            chrome_->setPullDownBottomOverhangHeight(0);
+            chrome_->setPullDownViewHeight(0);
+            chrome_->setPullDownView(nullptr);
+        }
+    });
 }
 
 void HTBannerContainerViewController::_setInteractiveViewController(
@@ -196,6 +205,57 @@ void HTBannerContainerViewController::_setButtonViewController(const std::shared
     _addChildPullDownViewController(controller);
 }
 
+std::function<void(const std::shared_ptr<NZContentHostViewController>&)> HTBannerContainerViewController::_hostInstaller(
+    std::function<void(HTBannerContainerViewController&, const std::shared_ptr<NZContentHostViewController>&)> install,
+    std::function<void()> completion)
+{
+    const std::uint64_t generation = loadGeneration_;
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    return [weakSelf, generation, install = std::move(install),
+            completion = std::move(completion)](const std::shared_ptr<NZContentHostViewController>& host) {
+        auto strong = weakSelf.lock();
+        // A host that comes for an earlier banner is never shown in a later one.
+        if (!strong || strong->loadGeneration_ != generation) {
+            if (host)
+                host->disconnect();
+        } else {
+            install(*strong, host);
+        }
+        if (completion)
+            completion();
+    };
+}
+
+void HTBannerContainerViewController::_addChildViewControllerWithTransition(const std::shared_ptr<PWViewController>& child,
+                                                                           const std::function<void()>& transition)
+{
+    child->beginAppearanceTransition(true, false);
+    addChildViewController(child);
+    transition();
+    child->didMoveToParentViewController(self());
+    child->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_removeChildViewControllerWithTransition(const std::shared_ptr<PWViewController>& child,
+                                                                              const std::function<void()>& transition)
+{
+    child->beginAppearanceTransition(false, false);
+    child->willMoveToParentViewController(nullptr);
+    transition();
+    child->removeFromParentViewController();
+    child->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_prepareHostView(const std::shared_ptr<NZContentHostViewController>& host)
+{
+    auto chrome = _bannerViewCreatingIfNecessary();
+    auto view = host->view();
+    view->setFrame({{0, 0}, host->preferredContentSize()});
+    // Content still to slide in brings the host's view with it.
+    if (chrome->bannerContext() && chrome->bannerContext() != context_)
+        view->setHidden(true);
+}
+
 void HTBannerContainerViewController::_setAccessoryViewWithCompletion(std::function<void()> completion)
 {
     auto item = bannerContainerPullDownItem(context_);
@@ -206,22 +266,15 @@ void HTBannerContainerViewController::_setAccessoryViewWithCompletion(std::funct
         completion();
         return;
     }
-    const std::uint64_t generation = loadGeneration_;
-    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    auto install = _hostInstaller(
+        [](HTBannerContainerViewController& container, const std::shared_ptr<NZContentHostViewController>& host) {
+            container._setAccessoryViewController(std::static_pointer_cast<NZBannerAccessoryHostViewController>(host));
+        },
+        std::move(completion));
     NZBannerAccessoryHostViewController::requestBannerAccessoryViewControllerWithNameBundleIdentifierContextCompletion(
         *bulletin->bannerAccessoryRemoteViewControllerClassName(), *bulletin->bannerAccessoryRemoteServiceBundleIdentifier(),
         bulletin->context(),
-        [weakSelf, generation, completion = std::move(completion)](const std::shared_ptr<NZBannerAccessoryHostViewController>& host) {
-            auto strong = weakSelf.lock();
-            // An accessory that comes for an earlier banner is never shown in a later one.
-            if (!strong || strong->loadGeneration_ != generation) {
-                if (host)
-                    host->disconnect();
-            } else {
-                strong->_setAccessoryViewController(host);
-            }
-            completion();
-        });
+        [install](const std::shared_ptr<NZBannerAccessoryHostViewController>& host) { install(host); });
 }
 
 void HTBannerContainerViewController::_setAccessoryViewController(const std::shared_ptr<NZBannerAccessoryHostViewController>& controller)
@@ -231,17 +284,10 @@ void HTBannerContainerViewController::_setAccessoryViewController(const std::sha
     if (!controller)
         return;
     controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
-    controller->beginAppearanceTransition(true, false);
-    addChildViewController(controller);
-    auto chrome = _bannerViewCreatingIfNecessary();
-    auto view = controller->view();
-    view->setFrame({{0, 0}, controller->preferredContentSize()});
-    // Content still to slide in brings its accessory with it.
-    if (chrome->bannerContext() && chrome->bannerContext() != context_)
-        view->setHidden(true);
-    chrome->setAccessoryView(view);
-    controller->didMoveToParentViewController(self());
-    controller->endAppearanceTransition();
+    _addChildViewControllerWithTransition(controller, [this, controller] {
+        _prepareHostView(controller);
+        chrome_->setAccessoryView(controller->view());
+    });
 }
 
 void HTBannerContainerViewController::_removeAccessoryViewController()
@@ -250,13 +296,102 @@ void HTBannerContainerViewController::_removeAccessoryViewController()
     if (!accessory)
         return;
     accessory->setDelegate(nullptr);
-    accessory->beginAppearanceTransition(false, false);
-    accessory->willMoveToParentViewController(nullptr);
-    if (chrome_ && chrome_->accessoryView() == accessory->viewIfLoaded())
-        chrome_->setAccessoryView(nullptr);
-    accessory->removeFromParentViewController();
-    accessory->endAppearanceTransition();
+    _removeChildViewControllerWithTransition(accessory, [this, accessory] {
+        if (chrome_ && chrome_->accessoryView() == accessory->viewIfLoaded())
+            chrome_->setAccessoryView(nullptr);
+    });
     accessory->disconnect();
+}
+
+void HTBannerContainerViewController::_setSecondaryContentViewWithCompletion(std::function<void()> completion)
+{
+    auto item = bannerContainerPullDownItem(context_);
+    auto bulletin = item ? item->pullDownNotification() : nullptr;
+    if (!bulletin || !bulletin->secondaryContentRemoteViewControllerClassName() ||
+        !bulletin->secondaryContentRemoteServiceBundleIdentifier()) {
+        _removeSecondaryContentViewController();
+        completion();
+        return;
+    }
+    NZContentHostViewController::requestContentViewControllerWithNameBundleIdentifierContextCompletion(
+        *bulletin->secondaryContentRemoteViewControllerClassName(), *bulletin->secondaryContentRemoteServiceBundleIdentifier(),
+        bulletin->context(),
+        _hostInstaller(
+            [](HTBannerContainerViewController& container, const std::shared_ptr<NZContentHostViewController>& host) {
+                container._setSecondaryContentViewController(host);
+            },
+            std::move(completion)));
+}
+
+void HTBannerContainerViewController::_setSecondaryContentViewController(const std::shared_ptr<NZContentHostViewController>& controller)
+{
+    _removeSecondaryContentViewController();
+    secondaryContentViewController_ = controller;
+    if (!controller)
+        return;
+    _addChildViewControllerWithTransition(controller, [this, controller] {
+        _prepareHostView(controller);
+        chrome_->setSecondaryContentView(controller->view());
+    });
+    // The content below the title makes the banner's content taller.
+    _updateMaximumHeights();
+}
+
+void HTBannerContainerViewController::_removeSecondaryContentViewController()
+{
+    auto content = std::exchange(secondaryContentViewController_, nullptr);
+    if (!content)
+        return;
+    _removeChildViewControllerWithTransition(content, [this, content] {
+        if (chrome_ && chrome_->secondaryContentView() == content->viewIfLoaded())
+            chrome_->setSecondaryContentView(nullptr);
+    });
+    content->disconnect();
+    _updateMaximumHeights();
+}
+
+void HTBannerContainerViewController::_setInlayContentViewWithCompletion(std::function<void()> completion)
+{
+    const auto service = interactiveViewController_ ? interactiveViewController_->inlayViewService() : std::nullopt;
+    auto item = bannerContainerPullDownItem(context_);
+    auto bulletin = item ? item->pullDownNotification() : nullptr;
+    if (!service || !service->isValid()) {
+        _removeInlayContentViewController();
+        completion();
+        return;
+    }
+    NZContentHostViewController::requestContentViewControllerWithNameBundleIdentifierContextCompletion(
+        service->viewControllerClassName(), service->bundleIdentifier(), bulletin ? bulletin->context() : FNValue(),
+        _hostInstaller(
+            [](HTBannerContainerViewController& container, const std::shared_ptr<NZContentHostViewController>& host) {
+                container._setInlayContentViewController(host);
+            },
+            std::move(completion)));
+}
+
+void HTBannerContainerViewController::_setInlayContentViewController(const std::shared_ptr<NZContentHostViewController>& controller)
+{
+    _removeInlayContentViewController();
+    inlayContentViewController_ = controller;
+    if (!controller)
+        return;
+    _bannerViewCreatingIfNecessary();
+    _addChildViewControllerWithTransition(controller, [this, controller] {
+        if (auto container = containerView())
+            container->setInlayView(controller->view());
+    });
+}
+
+void HTBannerContainerViewController::_removeInlayContentViewController()
+{
+    auto inlay = std::exchange(inlayContentViewController_, nullptr);
+    if (!inlay)
+        return;
+    _removeChildViewControllerWithTransition(inlay, [this, inlay] {
+        if (auto container = containerView(); container && container->inlayView() == inlay->viewIfLoaded())
+            container->setInlayView(nullptr);
+    });
+    inlay->disconnect();
 }
 
 void HTBannerContainerViewController::bannerAccessoryHostViewControllerDidRequestSticky(NZBannerAccessoryHostViewController& host)
@@ -373,10 +508,7 @@ void HTBannerContainerViewController::transitionToAction(const std::shared_ptr<H
     // The row stays this controller's; only its view gives way to the reply's. Content shown
     // instead leaves as a child but its view stays for the cross-fade.
     if (auto replaced = std::exchange(interactiveViewController_, nullptr)) {
-        replaced->beginAppearanceTransition(false, false);
-        replaced->willMoveToParentViewController(nullptr);
-        replaced->removeFromParentViewController();
-        replaced->endAppearanceTransition();
+        _removeChildViewControllerWithTransition(replaced, [] {});
         // Nothing holds content of another process once it is replaced: its connection ends now.
         if (replaced->respondsToDisconnect()) {
             replaced->setDelegate(nullptr);

@@ -67,6 +67,10 @@ HTBannerContainerViewController::~HTBannerContainerViewController()
         accessoryViewController_->setDelegate(nullptr);
         accessoryViewController_->disconnect();
     }
+    if (secondaryContentViewController_)
+        secondaryContentViewController_->disconnect();
+    if (inlayContentViewController_)
+        inlayContentViewController_->disconnect();
     resignActiveAssertion_->relinquish();
 }
 

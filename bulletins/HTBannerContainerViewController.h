@@ -108,6 +108,13 @@ public:
     }
     // The view the bulletin's application draws at the trailing edge of the banner.
     const std::shared_ptr<NZBannerAccessoryHostViewController>& accessoryViewController() const { return accessoryViewController_; }
+    // The view the bulletin's application draws inside the banner, below its title.
+    const std::shared_ptr<NZContentHostViewController>& secondaryContentViewController() const
+    {
+        return secondaryContentViewController_;
+    }
+    // The view the interactive content's inlay service draws below the banner.
+    const std::shared_ptr<NZContentHostViewController>& inlayContentViewController() const { return inlayContentViewController_; }
     // How far the banner is pulled (1 fully).
     double bannerPullPercentage() const { return pullPercentage_; }
     void setBannerPullPercentage(double percentage);
@@ -212,6 +219,23 @@ private:
     void _setAccessoryViewController(const std::shared_ptr<NZBannerAccessoryHostViewController>& controller);
     void _removeAccessoryViewController();
     void _removeButtonViewController();
+    void _setSecondaryContentViewWithCompletion(std::function<void()> completion);
+    void _setSecondaryContentViewController(const std::shared_ptr<NZContentHostViewController>& controller);
+    void _removeSecondaryContentViewController();
+    void _setInlayContentViewWithCompletion(std::function<void()> completion);
+    void _setInlayContentViewController(const std::shared_ptr<NZContentHostViewController>& controller);
+    void _removeInlayContentViewController();
+    // A host that comes for the context being loaded is installed; one that comes for an earlier
+    // context is disconnected and dropped. The completion runs either way.
+    std::function<void(const std::shared_ptr<NZContentHostViewController>&)> _hostInstaller(
+        std::function<void(HTBannerContainerViewController&, const std::shared_ptr<NZContentHostViewController>&)> install,
+        std::function<void()> completion);
+    // The child's appearance brackets the block, which puts its view in place (or takes it out).
+    void _addChildViewControllerWithTransition(const std::shared_ptr<PWViewController>& child, const std::function<void()>& transition);
+    void _removeChildViewControllerWithTransition(const std::shared_ptr<PWViewController>& child,
+                                                  const std::function<void()>& transition);
+    // A host's view at its preferred size, hidden while content still to slide in will bring it.
+    void _prepareHostView(const std::shared_ptr<NZContentHostViewController>& host);
     void _updateMotionGestureObservation();
     void _stopMotionGestureObservation();
     double _minimumBannerContentHeight() const;
@@ -227,6 +251,8 @@ private:
     std::shared_ptr<HTBannerButtonViewController> buttonViewController_;
     std::shared_ptr<NZInteractiveNotificationHostViewController> interactiveViewController_;
     std::shared_ptr<NZBannerAccessoryHostViewController> accessoryViewController_;
+    std::shared_ptr<NZContentHostViewController> secondaryContentViewController_;
+    std::shared_ptr<NZContentHostViewController> inlayContentViewController_;
     // Counts the contexts loaded, so content that comes for an earlier one is told apart.
     std::uint64_t loadGeneration_ = 0;
     std::shared_ptr<FNCancellable> remoteLoadingTimeout_;

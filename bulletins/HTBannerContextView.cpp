@@ -87,6 +87,8 @@ void HTBannerContextView::setBannerContextWithReplaceReason(const std::shared_pt
         if (auto content = htDefaultContent(contentView_))
             FN_ASSERT(content->bannerContext() == context,
                       "the view returned from newBannerViewForContext: does not reference the correct bannerContext");
+        if (auto content = htDefaultContent(contentView_))
+            content->setSecondaryContentView(secondaryContentView_);
         PWView::performWithoutAnimation([&] {
             _layoutContentContainerView();
             contentContainerView_->addSubview(contentView_);
@@ -117,6 +119,8 @@ void HTBannerContextView::setBannerContextWithReplaceReason(const std::shared_pt
             accessoryView_->setTransform(above);
             accessoryView_->setHidden(false);
         }
+        if (secondaryContentView_)
+            secondaryContentView_->setHidden(false);
     });
     std::weak_ptr<HTBannerContextView> weakSelf = std::static_pointer_cast<HTBannerContextView>(shared_from_this());
     const auto newContentView = contentView_;
@@ -339,6 +343,17 @@ void HTBannerContextView::setAccessoryView(const std::shared_ptr<PWView>& view)
     if (view)
         contentContainerView_->addSubview(view);
     setNeedsLayout();
+}
+
+void HTBannerContextView::setSecondaryContentView(const std::shared_ptr<PWView>& view)
+{
+    if (secondaryContentView_)
+        secondaryContentView_->removeFromSuperview();
+    secondaryContentView_ = view;
+    if (auto content = htDefaultContent(contentView_)) {
+        content->setSecondaryContentView(view);
+        setNeedsLayout();
+    }
 }
 
 void HTBannerContextView::setGrabberVisible(bool visible) { grabberView_->setHidden(!visible); }

@@ -66,6 +66,9 @@ public:
     void replacePullDownViewWithViewAnimated(const std::shared_ptr<PWView>& view, bool animated);
     const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
     void setAccessoryView(const std::shared_ptr<PWView>& view);
+    // Content another process draws inside the banner; the content view shows it when it can.
+    const std::shared_ptr<PWView>& secondaryContentView() const { return secondaryContentView_; }
+    void setSecondaryContentView(const std::shared_ptr<PWView>& view);
     void setGrabberVisible(bool visible);
     void setSeparatorVisible(bool visible);
 
@@ -101,6 +104,7 @@ private:
     std::shared_ptr<PWImageView> backgroundImageView_;
     std::shared_ptr<PWView> contentContainerView_;
     std::shared_ptr<PWView> accessoryView_;
+    std::shared_ptr<PWView> secondaryContentView_;
     std::shared_ptr<PWView> pullDownContainerView_;
     std::shared_ptr<PWView> pullDownView_;
     std::shared_ptr<PWView> separatorView_;

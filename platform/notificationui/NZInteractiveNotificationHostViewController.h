@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class NZInteractiveNotificationHostViewController;
 
@@ -20,6 +21,23 @@ public:
     virtual void hostViewControllerDidRequestSticky(NZInteractiveNotificationHostViewController&, bool) {}
     // Whether a tap beside the notification may put it away.
     virtual void hostViewControllerServiceRequestedDismissalEnabled(NZInteractiveNotificationHostViewController&, bool) {}
+};
+
+// The service another process runs for a view shown below a notification's banner, as the
+// notification's interactive content names it; valid when it names both.
+class NZInlayViewService {
+public:
+    NZInlayViewService(std::string viewControllerClassName, std::string bundleIdentifier)
+        : viewControllerClassName_(std::move(viewControllerClassName)), bundleIdentifier_(std::move(bundleIdentifier))
+    {
+    }
+    bool isValid() const { return !viewControllerClassName_.empty() && !bundleIdentifier_.empty(); }
+    const std::string& viewControllerClassName() const { return viewControllerClassName_; }
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+
+private:
+    std::string viewControllerClassName_;
+    std::string bundleIdentifier_;
 };
 
 // Interactive content below a pulled-down notification: a view another process draws for the
@@ -49,6 +67,8 @@ public:
     {
         completion(nullptr);
     }
+    // The view service the content wants below its banner; none for local content.
+    virtual std::optional<NZInlayViewService> inlayViewService() const { return std::nullopt; }
     // Content of another process answers disconnect, which ends its connection.
     virtual bool respondsToDisconnect() const { return false; }
     virtual void disconnect() {}

@@ -147,6 +147,13 @@ void NZRemoteInteractiveNotificationViewController::loadView()
     setView(plate);
 }
 
+std::optional<NZInlayViewService> NZRemoteInteractiveNotificationViewController::inlayViewService() const
+{
+    if (answer_.inlayBundleIdentifier.empty() && answer_.inlayName.empty())
+        return std::nullopt;
+    return NZInlayViewService(answer_.inlayName, answer_.inlayBundleIdentifier);
+}
+
 void NZRemoteInteractiveNotificationViewController::disconnect()
 {
     if (!connected_)

@@ -30,6 +30,9 @@ public:
         std::string text;
         // The width of a banner's accessory or other content view; the pull-down content takes the banner's.
         double width = 320;
+        // Interactive content may name a view service for below its banner.
+        std::string inlayBundleIdentifier;
+        std::string inlayName;
     };
 
     static std::shared_ptr<NZNotificationContentService> sharedInstance();
@@ -85,6 +88,7 @@ public:
     void loadView() override;
 
     // NZInteractiveNotificationHostViewController
+    std::optional<NZInlayViewService> inlayViewService() const override;
     bool respondsToDisconnect() const override { return true; }
     void disconnect() override;
 

@@ -236,6 +236,18 @@ public:
         accessoryClassName_ = std::move(name);
         accessoryBundleIdentifier_ = std::move(bundleIdentifier);
     }
+    // The view its application's content service draws inside its banner, below the title.
+    const std::optional<std::string>& secondaryContentRemoteViewControllerClassName() const { return secondaryContentClassName_; }
+    const std::optional<std::string>& secondaryContentRemoteServiceBundleIdentifier() const
+    {
+        return secondaryContentBundleIdentifier_;
+    }
+    void setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier(std::optional<std::string> name,
+                                                                                std::optional<std::string> bundleIdentifier)
+    {
+        secondaryContentClassName_ = std::move(name);
+        secondaryContentBundleIdentifier_ = std::move(bundleIdentifier);
+    }
     const std::shared_ptr<POAction>& snoozeAction() const { return snoozeAction_; }
     void setSnoozeAction(std::shared_ptr<POAction> action) { snoozeAction_ = std::move(action); }
     const std::optional<POContent>& aurigaBannerContent() const { return aurigaBannerContent_; }
@@ -319,6 +331,8 @@ private:
     std::shared_ptr<POAction> raiseAction_;
     std::optional<std::string> accessoryClassName_;
     std::optional<std::string> accessoryBundleIdentifier_;
+    std::optional<std::string> secondaryContentClassName_;
+    std::optional<std::string> secondaryContentBundleIdentifier_;
     std::shared_ptr<POAction> snoozeAction_;
     std::optional<POContent> aurigaBannerContent_;
     std::optional<POContent> modalAlertContent_;

@@ -2,12 +2,15 @@
 
 #include "applications/HTApplication.h"
 #include "bulletins/HTBannerButtonViewController.h"
+#include "bulletins/HTBannerContainerView.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "bulletins/HTDefaultBannerTextView.h"
+#include "bulletins/HTDefaultBannerView.h"
 #include "device/HTMotionGestureController.h"
 #include "motion/MOGestureManager.h"
 #include "motion/MOMotionSimulation.h"
@@ -18,6 +21,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestMailContent.h"
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
@@ -90,6 +94,9 @@ protected:
         bulletin->setDefaultAction(open);
         bulletin->setSupplementaryActions(std::move(actions));
         bulletin->setRaiseAction(raiseAction_);
+        if (withSecondaryContent_)
+            bulletin->setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier("ScoreView",
+                                                                                        "com.varnel.Mailer.content");
         if (withAccessory_)
             bulletin->setBannerAccessoryRemoteViewControllerClassNameServiceBundleIdentifier("FlagAccessory",
                                                                                        "com.varnel.Mailer.content");
@@ -136,6 +143,7 @@ protected:
     std::vector<std::string> ran_;
     std::shared_ptr<POAction> raiseAction_;
     bool withAccessory_ = false;
+    bool withSecondaryContent_ = false;
 };
 
 } // namespace
@@ -365,10 +373,7 @@ TEST_F(HTBannerGesturesShellTest, RaisingThePhoneOpensTheBanner)
 // trailing edge, beside the text.
 TEST_F(HTBannerGesturesShellTest, TheBannerShowsItsApplicationsAccessory)
 {
-    NZNotificationContentService::Answer flag{0, true, 30, "Flag"};
-    flag.width = 44;
-    NZNotificationContentService::sharedInstance()->setAnswerForBundleIdentifierName("com.varnel.Mailer.content",
-                                                                                     "FlagAccessory", flag);
+    HTScriptMailView("FlagAccessory", 0, 44, 30, "Flag");
     withAccessory_ = true;
     post("flagged", {"Reply"});
     ASSERT_EQ(shown(), "flagged");
@@ -385,4 +390,74 @@ TEST_F(HTBannerGesturesShellTest, TheBannerShowsItsApplicationsAccessory)
     EXPECT_LE(text.maxX() + 20, frame.minX() + 1e-6);
     auto image = HTRenderScreenToTestImage("banner-with-accessory", 1);
     ASSERT_NE(image, nullptr);
+}
+
+// A bulletin whose application draws content for its banner: the banner shows it inside its
+// view below the title, in place of the message, and the content is disconnected when the
+// banner goes.
+TEST_F(HTBannerGesturesShellTest, TheBannerShowsItsApplicationsSecondaryContent)
+{
+    auto service = NZNotificationContentService::sharedInstance();
+    HTScriptMailView("ScoreView", 0, 240, 22, "Home 3 - 1 Away, 90+2'");
+    withSecondaryContent_ = true;
+    post("scored", {"Reply"});
+    ASSERT_EQ(shown(), "scored");
+    auto controller = banner();
+    auto content = controller->secondaryContentViewController();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->isConnected());
+    auto view = content->view();
+    auto bannerView = std::dynamic_pointer_cast<HTDefaultBannerView>(controller->bannerContentView());
+    ASSERT_NE(bannerView, nullptr);
+    EXPECT_EQ(view->superview(), bannerView);
+    ASSERT_TRUE(view->window());
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(bannerView->textView()->secondaryText(), std::nullopt);
+    const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+    const FNRect chrome = controller->bannerContextView()->convertRectToView(controller->bannerContextView()->bounds(), nullptr);
+    const FNRect text = bannerView->textView()->convertRectToView(bannerView->textView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(frame.minX(), text.minX());
+    EXPECT_GT(frame.minY(), text.minY());
+    EXPECT_LE(frame.maxY(), chrome.maxY()) << "inside the banner";
+    auto image = HTRenderScreenToTestImage("banner-with-secondary-content", 1);
+    ASSERT_NE(image, nullptr);
+    // The banner's going frees its controller, which lets its hosts go.
+    controller.reset();
+    bannerView.reset();
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration + 1);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(content->isConnected());
+    EXPECT_EQ(service->disconnections(), std::vector<std::string>{"com.varnel.Mailer.content/ScoreView"});
+}
+
+// The mail application's content below a banner names an inlay service: the inlay is connected
+// while its banner shows, in the dimming view below it, and disconnected when the banner goes.
+TEST_F(HTBannerGesturesShellTest, TheInlayComesAndGoesWithItsBanner)
+{
+    const std::string inlayKey = kHTTestMailInlayKey;
+    auto service = NZNotificationContentService::sharedInstance();
+    HTScriptMailContentWithInlay(0, 0, 200);
+    postWithActions("inlaid", {action("Archive")}, true);
+    ASSERT_EQ(shown(), "inlaid");
+    auto controller = banner();
+    auto inlay = controller->inlayContentViewController();
+    ASSERT_NE(inlay, nullptr);
+    EXPECT_TRUE(inlay->isConnected());
+    EXPECT_EQ(std::count(service->requests().begin(), service->requests().end(), inlayKey), 1);
+    auto container = std::dynamic_pointer_cast<HTBannerContainerView>(controller->view());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->inlayView(), inlay->view());
+    ASSERT_TRUE(inlay->view()->window());
+    EXPECT_TRUE(inlay->view()->isDescendantOfView(controller->backgroundView().get()));
+    const FNRect placed = inlay->view()->convertRectToView(inlay->view()->bounds(), nullptr);
+    EXPECT_EQ(placed.size, PWScreen::mainScreen()->bounds().size);
+    const FNRect chrome = controller->bannerContextView()->convertRectToView(controller->bannerContextView()->bounds(), nullptr);
+    EXPECT_NEAR(placed.midY(), (chrome.maxY() + container->maximumHeight()) / 2, 1);
+    EXPECT_TRUE(service->disconnections().empty());
+    controller.reset();
+    container.reset();
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration + 1);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(inlay->isConnected());
+    EXPECT_EQ(std::count(service->disconnections().begin(), service->disconnections().end(), inlayKey), 1);
 }

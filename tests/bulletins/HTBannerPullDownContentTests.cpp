@@ -1,9 +1,12 @@
 #include "bulletins/HTBannerButtonView.h"
 #include "bulletins/HTBannerButtonViewController.h"
+#include "bulletins/HTBannerContainerView.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerTapGestureRecognizer.h"
 #include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTDefaultBannerTextView.h"
+#include "bulletins/HTDefaultBannerView.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "hearthui/HTUIBannerAction.h"
@@ -15,6 +18,7 @@
 #include "postwall/POBulletin.h"
 #include "support/HTTestBannerSource.h"
 #include "support/HTTestBannerTarget.h"
+#include "support/HTTestMailContent.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
@@ -22,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +116,11 @@ protected:
     // Hands the bulletin's banner to the controller; answers whether it was ready at once.
     void showBulletin(const std::shared_ptr<POBulletin>& bulletin)
     {
-        source_->makeView_ = [](const auto&) { return std::make_shared<PullDownContentView>(); };
+        source_->makeView_ = [this](const auto& context) -> std::shared_ptr<PWView> {
+            if (defaultView_)
+                return HTDefaultBannerView::withContext(context);
+            return std::make_shared<PullDownContentView>();
+        };
         delegate_->log = &log_;
         controller_->setDelegate(delegate_);
         auto item = HTBulletinBannerItem::itemWithBulletinAndObserver(bulletin, nullptr);
@@ -137,6 +148,8 @@ protected:
     const std::shared_ptr<HTBannerButtonViewController>& row() const { return controller_->buttonViewController(); }
 
     FNVirtualClockScope clock_;
+    // Banners show the default banner view instead of a plain one.
+    bool defaultView_ = false;
     std::vector<std::string> log_;
     std::shared_ptr<HTTestBannerTarget> target_ = std::make_shared<HTTestBannerTarget>();
     std::shared_ptr<HTTestBannerSource> source_ = std::make_shared<HTTestBannerSource>();
@@ -380,9 +393,7 @@ TEST_F(HTBannerPullDownContentTest, TheAccessoryShowsWhenItComes)
 {
     const std::string key = "com.varnel.Mailer.content/FlagAccessory";
     auto service = NZNotificationContentService::sharedInstance();
-    NZNotificationContentService::Answer flag{2, true, 30, "flag"};
-    flag.width = 40;
-    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "FlagAccessory", flag);
+    HTScriptMailView("FlagAccessory", 2, 40, 30, "flag");
     auto bulletin = bulletinWithActions({loggingAction("one")}, "flagged");
     bulletin->setBannerAccessoryRemoteViewControllerClassNameServiceBundleIdentifier("FlagAccessory", "com.varnel.Mailer.content");
     showBulletin(bulletin);
@@ -421,4 +432,207 @@ TEST_F(HTBannerPullDownContentTest, TheAccessoryShowsWhenItComes)
     EXPECT_EQ(chrome->accessoryView(), nullptr);
     EXPECT_EQ(service->disconnections().size(), 2u) << "the late accessory is disconnected";
     delegate_->onSticky = nullptr;
+}
+
+// A bulletin naming secondary content for its banner is handed on at once; the content shows
+// when it comes, inside the default banner view below the title (in place of the message), the
+// content growing by its height; the next banner's loading takes it away and disconnects it.
+// Content that comes for a banner already replaced is disconnected and never shown.
+TEST_F(HTBannerPullDownContentTest, SecondaryContentShowsInTheBannerView)
+{
+    defaultView_ = true;
+    const std::string key = "com.varnel.Mailer.content/ScoreView";
+    auto service = NZNotificationContentService::sharedInstance();
+    HTScriptMailView("ScoreView", 2, 200, 30, "3 - 1");
+    auto bulletin = bulletinWithActions({loggingAction("one")}, "scored");
+    bulletin->setTitle("Match");
+    bulletin->setMessage("Full time");
+    bulletin->setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier("ScoreView", "com.varnel.Mailer.content");
+    showBulletin(bulletin);
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"}) << "not held for the secondary content";
+    EXPECT_EQ(controller_->secondaryContentViewController(), nullptr);
+    auto chrome = controller_->bannerContextView();
+    chrome->setFrame({{0, 0}, {320, 80}});
+    chrome->layoutIfNeeded();
+    const double plainHeight = chrome->sizeThatFits({320, 568}).height;
+
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    auto content = controller_->secondaryContentViewController();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->isConnected());
+    EXPECT_EQ(content->notificationContext(), bulletin->context());
+    auto view = content->view();
+    EXPECT_EQ(chrome->secondaryContentView(), view);
+    auto bannerView = std::dynamic_pointer_cast<HTDefaultBannerView>(controller_->bannerContentView());
+    ASSERT_NE(bannerView, nullptr);
+    EXPECT_EQ(view->superview(), bannerView);
+    EXPECT_FALSE(view->isHidden());
+    chrome->layoutIfNeeded();
+    bannerView->layoutIfNeeded();
+    EXPECT_EQ(bannerView->textView()->secondaryText(), std::nullopt) << "the content takes the message's place";
+    const FNRect text = bannerView->textView()->frame();
+    EXPECT_DOUBLE_EQ(view->frame().minX(), text.minX());
+    EXPECT_DOUBLE_EQ(view->frame().minY(), bannerView->textView()->sizeThatFits(text.size).height + 4);
+    EXPECT_DOUBLE_EQ(view->frame().size.height, 30);
+    EXPECT_DOUBLE_EQ(view->frame().size.width, bannerView->bounds().size.width - text.minX());
+    EXPECT_GT(chrome->sizeThatFits({320, 568}).height, plainHeight);
+
+    showBulletin(bulletinWithActions({loggingAction("two")}, "plain"));
+    EXPECT_EQ(controller_->secondaryContentViewController(), nullptr);
+    EXPECT_EQ(chrome->secondaryContentView(), nullptr);
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_FALSE(content->isConnected());
+    EXPECT_EQ(service->disconnections(), std::vector<std::string>{key});
+
+    showBulletin(bulletin);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    showBulletin(bulletinWithActions({}, "after"));
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(controller_->secondaryContentViewController(), nullptr);
+    EXPECT_EQ(chrome->secondaryContentView(), nullptr);
+    EXPECT_EQ(service->disconnections(), (std::vector<std::string>{key, key})) << "the late content is disconnected";
+}
+
+// Secondary content is asked for only when the bulletin names both its view controller and its
+// service; a service that has none shows the banner without it.
+TEST_F(HTBannerPullDownContentTest, SecondaryContentNeedsBothNames)
+{
+    struct Case {
+        std::optional<std::string> name;
+        std::optional<std::string> bundle;
+        bool asked;
+    };
+    auto service = NZNotificationContentService::sharedInstance();
+    const std::vector<Case> cases{{"ScoreView", std::nullopt, false},
+                                  {std::nullopt, "com.varnel.Mailer.content", false},
+                                  {"MissingView", "com.varnel.Mailer.content", true}};
+    for (const auto& entry : cases) {
+        const std::size_t before = service->requests().size();
+        auto bulletin = bulletinWithActions({}, "named " + entry.name.value_or("-") + entry.bundle.value_or("-"));
+        bulletin->setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier(entry.name, entry.bundle);
+        showBulletin(bulletin);
+        EXPECT_EQ(service->requests().size() - before, entry.asked ? 1u : 0u) << entry.name.value_or("-");
+        EXPECT_EQ(controller_->secondaryContentViewController(), nullptr);
+        EXPECT_EQ(controller_->bannerContextView()->secondaryContentView(), nullptr);
+    }
+}
+
+// Interactive content may name a view service for below its banner: the inlay is asked for once
+// the content is in, the banner waits for it too, and it sits in the dimming view below the
+// banner in a screen-sized container centred in the space under the banner. The next banner
+// takes it away and disconnects it; content that names no service gets none.
+TEST_F(HTBannerPullDownContentTest, TheInteractiveContentsInlayShowsBelowTheBanner)
+{
+    const std::string inlayKey = kHTTestMailInlayKey;
+    auto service = NZNotificationContentService::sharedInstance();
+    HTScriptMailContentWithInlay(1, 2, 100);
+    const std::size_t before = service->requests().size();
+    auto bulletin = remoteBulletin("inlaid");
+    showBulletin(bulletin);
+    EXPECT_TRUE(log_.empty());
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    ASSERT_NE(controller_->interactiveViewController(), nullptr);
+    EXPECT_TRUE(log_.empty()) << "still waiting for the inlay";
+    EXPECT_EQ(std::vector<std::string>(service->requests().begin() + before, service->requests().end()),
+              (std::vector<std::string>{"com.varnel.Mailer.content/MessageViewController", inlayKey}));
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"});
+    auto inlay = controller_->inlayContentViewController();
+    ASSERT_NE(inlay, nullptr);
+    EXPECT_TRUE(inlay->isConnected());
+    EXPECT_EQ(inlay->notificationContext(), bulletin->context());
+    auto container = std::dynamic_pointer_cast<HTBannerContainerView>(controller_->view());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->inlayView(), inlay->view());
+    ASSERT_NE(container->inlayContainerView(), nullptr);
+    EXPECT_EQ(container->inlayContainerView()->superview(), controller_->backgroundView());
+
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    container->setFrame({{0, 0}, screen});
+    container->setMaximumHeight(screen.height);
+    controller_->bannerContextView()->setFrame({{0, 0}, {screen.width, 80}});
+    container->layoutIfNeeded();
+    const FNRect placed = container->inlayContainerView()->convertRectToView(container->inlayContainerView()->bounds(), container.get());
+    const double below = screen.height - 80;
+    EXPECT_DOUBLE_EQ(placed.size.width, screen.width);
+    EXPECT_DOUBLE_EQ(placed.size.height, screen.height);
+    EXPECT_DOUBLE_EQ(placed.minX(), 0);
+    EXPECT_DOUBLE_EQ(placed.minY(), std::floor(80 + (below - screen.height) / 2));
+    EXPECT_EQ(inlay->view()->frame(), container->inlayContainerView()->bounds());
+
+    showBulletin(bulletinWithActions({loggingAction("two")}, "plain"));
+    EXPECT_EQ(controller_->inlayContentViewController(), nullptr);
+    EXPECT_EQ(container->inlayView(), nullptr);
+    EXPECT_EQ(inlay->view()->superview(), nullptr);
+    EXPECT_FALSE(inlay->isConnected());
+    EXPECT_EQ(std::count(service->disconnections().begin(), service->disconnections().end(), inlayKey), 1);
+
+    // Content that names no inlay service asks for none.
+    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures"});
+    const std::size_t plain = service->requests().size();
+    showBulletin(remoteBulletin("no inlay"));
+    ASSERT_NE(controller_->interactiveViewController(), nullptr);
+    EXPECT_EQ(service->requests().size() - plain, 1u);
+    EXPECT_EQ(controller_->inlayContentViewController(), nullptr);
+}
+
+// A remote banner whose hosts have not all come after ten seconds goes on without its
+// interactive, inlay, accessory and secondary content; what comes later installs itself.
+TEST_F(HTBannerPullDownContentTest, LoadingTimeOutGoesOnWithoutAnyHostedContent)
+{
+    defaultView_ = true;
+    HTScriptMailContentWithInlay(1, 2, 100);
+    HTScriptMailView("FlagAccessory", 2, 40, 30, "flag");
+    HTScriptMailView("ScoreView", 14, 200, 30, "3 - 1");
+    auto bulletin = remoteBulletin("slow");
+    bulletin->setBannerAccessoryRemoteViewControllerClassNameServiceBundleIdentifier("FlagAccessory", "com.varnel.Mailer.content");
+    bulletin->setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier("ScoreView", "com.varnel.Mailer.content");
+    showBulletin(bulletin);
+    FNRunLoopTesting::advanceTimeForTesting(3);
+    ASSERT_NE(controller_->interactiveViewController(), nullptr);
+    ASSERT_NE(controller_->inlayContentViewController(), nullptr);
+    ASSERT_NE(controller_->accessoryViewController(), nullptr);
+    auto interactive = controller_->interactiveViewController();
+    auto inlay = controller_->inlayContentViewController();
+    auto accessory = controller_->accessoryViewController();
+    EXPECT_TRUE(log_.empty());
+    FNRunLoopTesting::advanceTimeForTesting(7);
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"});
+    EXPECT_EQ(controller_->interactiveViewController(), nullptr);
+    EXPECT_EQ(controller_->inlayContentViewController(), nullptr);
+    EXPECT_EQ(controller_->accessoryViewController(), nullptr);
+    EXPECT_EQ(controller_->secondaryContentViewController(), nullptr);
+    EXPECT_FALSE(std::dynamic_pointer_cast<NZRemoteInteractiveNotificationViewController>(interactive)->isConnected());
+    EXPECT_FALSE(inlay->isConnected());
+    EXPECT_FALSE(accessory->isConnected());
+    FNRunLoopTesting::advanceTimeForTesting(4);
+    ASSERT_NE(controller_->secondaryContentViewController(), nullptr) << "late content installs itself";
+    EXPECT_EQ(controller_->bannerContextView()->secondaryContentView(), controller_->secondaryContentViewController()->view());
+}
+
+// Secondary content that comes while a remote banner still waits to replace the one shown stays
+// hidden in the old banner's view, and moves into the new view, shown, as that view slides in.
+TEST_F(HTBannerPullDownContentTest, SecondaryContentWaitsHiddenForItsBannerToSlideIn)
+{
+    defaultView_ = true;
+    showBulletin(bulletinWithActions({loggingAction("one")}, "shown"));
+    auto oldView = controller_->bannerContentView();
+    scriptMailContent(3);
+    HTScriptMailView("ScoreView", 1, 200, 30, "3 - 1");
+    auto bulletin = remoteBulletin("next");
+    bulletin->setSecondaryContentRemoteViewControllerClassNameServiceBundleIdentifier("ScoreView", "com.varnel.Mailer.content");
+    log_.clear();
+    showBulletin(bulletin);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    auto content = controller_->secondaryContentViewController();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(controller_->bannerContentView(), oldView);
+    EXPECT_EQ(content->view()->superview(), oldView);
+    EXPECT_TRUE(content->view()->isHidden());
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"});
+    ASSERT_NE(controller_->bannerContentView(), oldView);
+    EXPECT_EQ(content->view()->superview(), controller_->bannerContentView());
+    EXPECT_FALSE(content->view()->isHidden());
 }
