@@ -3,6 +3,7 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTLaunchAlertItem.h"
 #include "applications/HTApplicationController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "applications/HTDeactivationSettings.h"
 #include "assistant/HTVoiceControlController.h"
 #include "applications/HTStateSettings.h"
@@ -469,7 +470,7 @@ protected:
     {
         FNValue info = FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Maps.app/Info.plist")
                            .value_or(FNValue::dictionary());
-        info.set("HTUsesNetwork", FNValue(4));
+        info.set("HTUsesNetwork", FNValue(mapsUsage()));
         writePlist("/Applications/Maps.app/Info.plist", info);
         HTMachApplicationRequestsTest::SetUp();
         observation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
@@ -480,6 +481,7 @@ protected:
         HTWiFiManager::sharedInstance()->setPowered(false);
         runUntilIdle();
     }
+    virtual int mapsUsage() const { return 4; }
     void TearDown() override
     {
         observation_->cancel();
@@ -599,4 +601,50 @@ TEST_F(HTMachNetworkUsageTest, ActivationInAirplaneModeWarnsOnce)
     ASSERT_FALSE(lock->isUILocked());
     launch("com.varnel.Maps");
     EXPECT_TRUE(takeLaunchAlert()) << "the unlock let it show again";
+}
+
+namespace {
+
+// Maps uses cellular data only; the phone is out of airplane mode, Wi-Fi off.
+class HTMachInCallNetworkUsageTest : public HTMachNetworkUsageTest {
+protected:
+    int mapsUsage() const override { return 1; }
+    void SetUp() override
+    {
+        HTMachNetworkUsageTest::SetUp();
+        setAirplaneMode(false);
+    }
+};
+
+} // namespace
+
+// During a call on a connection that cannot carry data beside it, cellular data use is warned
+// once; once the last call has gone, the next call warns again.
+TEST_F(HTMachInCallNetworkUsageTest, ACallWarnsOfCellularDataOncePerCall)
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    const int connection = telephony->dataConnectionType();
+    ASSERT_TRUE(connection < 4 || connection > 9) << "the data connection would go on beside the call: " << connection;
+    auto calls = TWCallCenter::sharedInstance();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto call = calls->dialCall("555-0100");
+        calls->setCallStatus(call, TWCallStatusActive);
+        runTransitions();
+        launch("com.varnel.Maps");
+        auto alert = takeLaunchAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->type(), 2);
+        EXPECT_TRUE(alert->isDataAlert());
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        launch("com.varnel.Maps");
+        EXPECT_EQ(takeLaunchAlert(), nullptr) << "once per call";
+        calls->setCallStatus(call, 6);
+        runTransitions();
+        HTWorkspaceActivateHearth();
+        runTransitions();
+    }
+    launch("com.varnel.Maps");
+    EXPECT_EQ(takeLaunchAlert(), nullptr) << "no call";
 }
