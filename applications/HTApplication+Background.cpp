@@ -1,6 +1,10 @@
 #include "applications/HTApplication.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTLaunchAlertItem.h"
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTSMSApplication.h"
+#include "device/HTWiFiManager.h"
 #include "applications/HTStateSettings.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNHostLookup.h"
@@ -22,7 +26,10 @@ constexpr std::int32_t kHTBackgroundTransientReason = 10002;
 constexpr std::int32_t kHTBackgroundPeriodicWakeReason = 10003;
 constexpr std::uint8_t kHTDataUsageCellularData = 0x1;
 constexpr std::uint8_t kHTDataUsageWiFi = 0x2;
+constexpr std::uint8_t kHTDataUsageCellularNetwork = 0x4;
 constexpr std::uint8_t kHTDataUsageBackground = 0x8;
+constexpr int kHTLaunchAlertAirplaneMode = 1;
+constexpr int kHTLaunchAlertInCall = 2;
 
 std::shared_ptr<KLSProcessAssertion> HTBackgroundTakeAssertion(const std::string& bundleIdentifier, std::int32_t reason,
                                                                const std::string& name)
@@ -241,6 +248,51 @@ void HTApplication::setUsesBackgroundNetwork(bool flag)
     const std::uint8_t usage = static_cast<std::uint8_t>(dataUsage());
     if (doingBackgroundNetworking_ != 0 || (usage & kHTDataUsageBackground))
         _setDataUsage(doingBackgroundNetworking_ != 0 ? (usage | kHTDataUsageBackground) : (usage & ~kHTDataUsageBackground));
+}
+
+// Launch alerts.
+
+bool HTApplication::showLaunchAlertForType(int type)
+{
+    const auto bits = static_cast<std::uint8_t>(type);
+    if (launchAlerts_ & bits)
+        return false;
+    if (type == kHTLaunchAlertAirplaneMode || type == kHTLaunchAlertInCall) {
+        auto alert = std::make_shared<HTLaunchAlertItem>(type, true, (dataUsage() & kHTDataUsageCellularNetwork) != 0,
+                                                         bundleIdentifier_);
+        alert->setAssociatedWithDisplay(std::static_pointer_cast<HTApplication>(shared_from_this()));
+        HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+    }
+    launchAlerts_ |= bits;
+    return true;
+}
+
+void HTApplication::resetLaunchAlertForType(int type)
+{
+    launchAlerts_ &= static_cast<std::uint8_t>(~type);
+}
+
+void HTApplication::_showNetworkAlertsForActivation()
+{
+    const auto usage = static_cast<std::uint8_t>(dataUsage());
+    if (!(usage & (kHTDataUsageCellularData | kHTDataUsageWiFi | kHTDataUsageCellularNetwork)))
+        return;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (!telephony)
+        return;
+    const int connection = telephony->dataConnectionType();
+    if (telephony->isInAirplaneMode()) {
+        if ((usage & kHTDataUsageCellularNetwork) ||
+            (!HTWiFiManager::sharedInstance()->isPowered() && connection != HTDataConnectionTypeBluetooth)) {
+            showLaunchAlertForType(kHTLaunchAlertAirplaneMode);
+            return;
+        }
+    }
+    // Without data or on the older networks, data stops while a call goes on.
+    const bool dataStopsForTheCall = connection < HTDataConnectionTypeUMTS || connection > HTDataConnectionTypeWiFi;
+    if ((usage & kHTDataUsageCellularData) && telephony->callCount() > 0 && !dynamic_cast<HTSMSApplication*>(this) &&
+        dataStopsForTheCall)
+        showLaunchAlertForType(kHTLaunchAlertInCall);
 }
 
 // Pre-heat.

@@ -505,6 +505,7 @@ void HTApplication::didActivateForSceneTransactionID(const std::shared_ptr<SHSce
         return;
     workspaceLog("%s %@ %lu", "-[HTApplication didActivateForScene:transactionID:]", bundleIdentifier_,
                  static_cast<unsigned long>(transactionID));
+    _showNetworkAlertsForActivation();
     setFlagForStateSetting(GWSettingFlagYes, HTStateSettingFinishedLaunchingFrontmost);
     setFlagForProcessSetting(GWSettingFlagNotSet, HTProcessSettingRelaunchAfterExiting);
     hasActivatedOnce_ = true;

@@ -683,6 +683,11 @@ public:
     void _resetDataUsage() { dataFlagsIsSet_ = false; }
     std::uint16_t _doingBackgroundNetworking() const { return doingBackgroundNetworking_; }
     void _setDoingBackgroundNetworking(std::uint16_t count) { doingBackgroundNetworking_ = count; }
+    // Launch alerts (bit 0x1 airplane mode, 0x2 in a call): each shows once until it is reset.
+    bool showLaunchAlertForType(int type);
+    void resetLaunchAlertForType(int type);
+    // Warns, as the application comes in front, of a network it needs that is out of reach.
+    void _showNetworkAlertsForActivation();
 
     // Failed launches and launches nobody asked for (HTApplication+AutoLaunch.cpp).
     static constexpr double kFailedLaunchWindow = 20;
@@ -774,6 +779,7 @@ private:
     std::uint8_t dataFlags_ = 0;
     bool dataFlagsIsSet_ = false;
     std::uint16_t doingBackgroundNetworking_ = 0;
+    std::uint8_t launchAlerts_ = 0;
     std::uint8_t failedLaunchCount_ = 0;
     std::optional<FNDate> failedLaunchWindowStartDate_;
     std::uint8_t failedLaunchCountForVoIPBehaviors_ = 0;

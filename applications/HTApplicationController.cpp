@@ -549,3 +549,10 @@ bool HTApplicationController::clearAllLegacySnapshotsWhenLoaded()
 {
     return clearAllLegacySnapshots;
 }
+
+void HTResetLaunchAlertsOfAllApplications(int type)
+{
+    if (auto controller = HTApplicationController::sharedInstanceIfExists())
+        for (const auto& application : controller->allApplications())
+            application->resetLaunchAlertForType(type);
+}

@@ -163,3 +163,6 @@ private:
     std::multiset<std::string> uninstallsInFlight_;
     std::shared_ptr<HTApplicationRestrictionController> restrictionController_;
 };
+
+// Lets every application's launch alert of the type (its bits) show again.
+void HTResetLaunchAlertsOfAllApplications(int type);

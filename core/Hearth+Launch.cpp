@@ -1,5 +1,7 @@
 #include "core/Hearth.h"
 
+#include "device/HTOrientationLockManager.h"
+
 #include "assistant/HTVoiceControlController.h"
 
 #include "core/HTPluginManager.h"
@@ -552,6 +554,12 @@ void Hearth::_batterySaverModeChanged(int token)
     batterySaverModeActive_ = active;
     FNNotificationCenter::defaultCenter()->postNotificationName(HTBatterySaverModeDidChangeNotification,
                                                                 shared_from_this());
+}
+
+void Hearth::noteKeybagRefetchTransactionIsActive(bool active)
+{
+    keybagRefetchTransactionIsActive_ = active;
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(active, "KeybagRefetch");
 }
 
 void Hearth::_launchRecordBootTime()

@@ -78,6 +78,9 @@ public:
     bool isBatterySaverModeActive() const { return batterySaverModeActive_; }
     void setBatterySaverModeActive(bool active) { batterySaverModeActive_ = active; }
     void _batterySaverModeChanged(int token);
+    // A keybag refetch keeps the orientation still while it runs.
+    void noteKeybagRefetchTransactionIsActive(bool active);
+    bool isKeybagRefetchTransactionActive() const { return keybagRefetchTransactionIsActive_; }
     // Each reading of the battery's power source, handed to the home-screen controller.
     void batteryStatusDidChange(const FNValue& powerSource);
     // 1 normal, 2 under pressure, as the memory-status source last reported.
@@ -613,6 +616,7 @@ private:
     std::shared_ptr<HTBluetoothAccessoryBatteryMonitor> bluetoothBatteryMonitor_;
     std::shared_ptr<HTScreenshotManager> screenshotManager_;
     bool batterySaverModeActive_ = false;
+    bool keybagRefetchTransactionIsActive_ = false;
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;

@@ -10,7 +10,6 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keychain/KCKeychain.h"
@@ -53,19 +52,15 @@ std::string libraryPath(const std::string& relative)
     return FNDevice::libraryDirectory() + "/" + relative;
 }
 
-// Shell objects are main-thread objects: the reset thread hands them their step and waits.
-void onMain(const std::function<void()>& step)
+// A step of the given share of the current one on a turn of its own, then its end reported.
+void step(HTResetSteps& steps, HTResetProgress& progress, float fraction, std::function<void()> body)
 {
-    FNQueue::main()->sync(step);
-}
-
-// A step of the given share of the current one, then its end reported.
-void step(HTResetProgress& progress, float fraction, const std::function<void()>& body)
-{
-    HTResetProgressPush(progress, fraction);
-    body();
-    HTResetProgressPop(progress);
-    HTResetProgressReport(progress);
+    steps.add([&progress, fraction, body = std::move(body)] {
+        HTResetProgressPush(progress, fraction);
+        body();
+        HTResetProgressPop(progress);
+        HTResetProgressReport(progress);
+    });
 }
 
 std::shared_ptr<TYServerConnection> telephonyConnection()
@@ -161,31 +156,35 @@ void HTResetClearDirectory(HTResetProgress& progress, const std::string& directo
     HTResetProgressReport(progress);
 }
 
-void HTResetNetworkSettings(HTResetProgress& progress)
+void HTResetNetworkSettings(HTResetSteps& steps, HTResetProgress& progress)
 {
-    step(progress, 0.5f, [&progress] {
+    step(steps, progress, 0.5f, [&progress] {
         resetSystemConfiguration(progress);
         HTResetProgressReport(progress);
         FNLog("Resetting com.varnel.wifi.plist...");
         if (NRPreferences::create(kResetPreferencesName, std::string(kWiFiPreferences)))
-            onMain([] { HTWiFiManager::sharedInstance()->resetSettings(); });
+            HTWiFiManager::sharedInstance()->resetSettings();
         else
             FNLog("WiFi: Couldn't create NRPreferencesRef for com.varnel.wifi.plist: %s", NRPreferences::lastErrorString());
         HTResetProgressReport(progress);
     });
-    HTResetProgressPush(progress, 0.1f);
-    deleteKeychainItems(FNValue::dictionary({{kKCClass, kKCClassInternetPassword},
-                                             {kKCAttrProtocol, kKCAttrProtocolHTTPS},
-                                             {kKCAttrAuthenticationType, kKCAttrAuthenticationTypeHTMLForm},
-                                             {kKCAttrSecurityDomain, "WISPr"}}),
-                        "_ResetWISPr: KeychainItemDelete failed: %ld");
-    deleteKeychainItems(FNValue::dictionary({{kKCClass, kKCClassGenericPassword}, {kKCAttrService, "com.varnel.certui"}}),
-                        "_ResetAdHocCerts: KeychainItemDelete failed: %ld");
-    HTResetProgressPop(progress);
-    HTResetProgressPush(progress, 0.3f);
-    HTResetClearDirectory(progress, "/var/db/dhcpclient", std::nullopt);
-    HTResetProgressPop(progress);
-    step(progress, 0.1f, [&progress] {
+    steps.add([&progress] {
+        HTResetProgressPush(progress, 0.1f);
+        deleteKeychainItems(FNValue::dictionary({{kKCClass, kKCClassInternetPassword},
+                                                 {kKCAttrProtocol, kKCAttrProtocolHTTPS},
+                                                 {kKCAttrAuthenticationType, kKCAttrAuthenticationTypeHTMLForm},
+                                                 {kKCAttrSecurityDomain, "WISPr"}}),
+                            "_ResetWISPr: KeychainItemDelete failed: %ld");
+        deleteKeychainItems(FNValue::dictionary({{kKCClass, kKCClassGenericPassword}, {kKCAttrService, "com.varnel.certui"}}),
+                            "_ResetAdHocCerts: KeychainItemDelete failed: %ld");
+        HTResetProgressPop(progress);
+    });
+    steps.add([&progress] {
+        HTResetProgressPush(progress, 0.3f);
+        HTResetClearDirectory(progress, "/var/db/dhcpclient", std::nullopt);
+        HTResetProgressPop(progress);
+    });
+    step(steps, progress, 0.1f, [&progress] {
         auto files = FNFileManager::defaultManager();
         for (const char* name : {"Preferences/com.varnel.network.eapclient.tls.TrustExceptions.plist",
                                  "Preferences/com.varnel.network.eapclient.eapfast.plist",
@@ -194,11 +193,9 @@ void HTResetNetworkSettings(HTResetProgress& progress)
                 files->removeItemAtPath(libraryPath(name));
         HTNeighbourTell("networkingDefaults.removeWifiPromptCookie");
         HTResetProgressReport(progress);
-        onMain([] {
-            auto wifi = HTWiFiManager::sharedInstance();
-            wifi->setWiFiEnabled(false);
-            wifi->setWiFiEnabled(true);
-        });
+        auto wifi = HTWiFiManager::sharedInstance();
+        wifi->setWiFiEnabled(false);
+        wifi->setWiFiEnabled(true);
         HTResetProgressReport(progress);
         _TYServerConnectionResetNetworkSettings(telephonyConnection());
         HTResetProgressReport(progress);
@@ -209,61 +206,101 @@ void HTResetNetworkSettings(HTResetProgress& progress)
     });
 }
 
-void HTResetAllSettings(HTResetProgress& progress)
-{
+namespace {
+
+// What a settings reset keeps across its steps.
+struct HTResetRemembered {
     bool hadSeenCaseLatchCover = false;
-    onMain([&hadSeenCaseLatchCover] {
-        hadSeenCaseLatchCover = HTDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce();
-    });
     std::string locale;
     FNValue languages;
     FNValue keyboards;
+};
 
-    step(progress, 0.15f, [&progress] { HTResetNetworkSettings(progress); });
-    step(progress, 0.1f, [&locale, &languages, &keyboards] {
-        onMain([&locale, &languages, &keyboards] {
-            HTDefaults::localDefaults()->synchronizeDefaults();
-            auto global = HTDefaults::externalDefaults()->globalDefaults();
-            global->synchronizeGlobalPreferences();
-            locale = global->locale();
-            languages = global->languages();
-            keyboards = global->keyboards();
-        });
-        onMain([] {
-            if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
-                softwareUpdate->_prepareMigrationForSettingsReset();
-        });
+void removeShellDefaultsNamedIn(const std::vector<std::string>& entries)
+{
+    auto standard = FNUserDefaults::standardUserDefaults();
+    for (const auto& name : entries) {
+        if (keptPreferences().contains(name) || !name.ends_with(".plist"))
+            continue;
+        if (name.substr(0, name.size() - 6) != standard->domain())
+            continue;
+        // The shell's own domain in memory would write its values back otherwise.
+        const FNValue values = standard->dictionaryRepresentation();
+        if (const auto* keys = values.asDictionary())
+            for (const auto& entry : *keys)
+                standard->removeObjectForKey(entry.first);
+    }
+}
+
+void restoreGlobalPreferences(const HTResetRemembered& remembered)
+{
+    auto global = HTDefaults::externalDefaults()->globalDefaults();
+    global->flushExternalCaches();
+    const auto resource = FNBundle::mainBundle()->pathForResource("GlobalPreferences", "plist");
+    std::string error;
+    const auto data = resource ? FNDataWithContentsOfFile(*resource, &error) : std::nullopt;
+    // A default that cannot be read is not written over the preferences.
+    if (!data)
+        FNLog("Unable to read the default global preferences: %s", resource ? error : std::string("missing"));
+    else if (!FNDataWriteToFile(*data, FNDevice::preferencesDirectory() + "/.GlobalPreferences.plist", &error))
+        FNLog("Unable to write the global preferences: %s", error);
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    global->synchronizeGlobalPreferences();
+    if (!remembered.locale.empty())
+        global->setLocale(remembered.locale);
+    if (!remembered.languages.isNull())
+        global->setLanguages(remembered.languages);
+    if (!remembered.keyboards.isNull())
+        global->setKeyboards(remembered.keyboards);
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    global->synchronizeGlobalPreferences();
+    if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
+        softwareUpdate->_completeMigrationForSettingsReset();
+}
+
+} // namespace
+
+void HTResetAllSettings(HTResetSteps& steps, HTResetProgress& progress)
+{
+    auto remembered = std::make_shared<HTResetRemembered>();
+    steps.add([remembered] {
+        remembered->hadSeenCaseLatchCover = HTDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce();
     });
-    step(progress, 0.1f, [&progress] {
+    steps.add([&progress] { HTResetProgressPush(progress, 0.15f); });
+    HTResetNetworkSettings(steps, progress);
+    steps.add([&progress] {
+        HTResetProgressPop(progress);
+        HTResetProgressReport(progress);
+    });
+    step(steps, progress, 0.1f, [remembered] {
+        HTDefaults::localDefaults()->synchronizeDefaults();
+        auto global = HTDefaults::externalDefaults()->globalDefaults();
+        global->synchronizeGlobalPreferences();
+        remembered->locale = global->locale();
+        remembered->languages = global->languages();
+        remembered->keyboards = global->keyboards();
+        if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
+            softwareUpdate->_prepareMigrationForSettingsReset();
+    });
+    step(steps, progress, 0.1f, [&progress] {
         const std::string preferences = FNDevice::preferencesDirectory();
-        if (const auto entries = FNFileManager::defaultManager()->contentsOfDirectoryAtPath(preferences)) {
-            onMain([&entries] {
-                auto standard = FNUserDefaults::standardUserDefaults();
-                for (const auto& name : *entries) {
-                    if (keptPreferences().contains(name) || !name.ends_with(".plist"))
-                        continue;
-                    if (name.substr(0, name.size() - 6) != standard->domain())
-                        continue;
-                    // The shell's own domain in memory would write its values back otherwise.
-                    const FNValue values = standard->dictionaryRepresentation();
-                    if (const auto* keys = values.asDictionary())
-                        for (const auto& entry : *keys)
-                            standard->removeObjectForKey(entry.first);
-                }
-            });
-        }
+        if (const auto entries = FNFileManager::defaultManager()->contentsOfDirectoryAtPath(preferences))
+            removeShellDefaultsNamedIn(*entries);
         HTResetClearDirectory(progress, preferences, keptPreferences());
     });
-    MNProfileConnection::sharedConnection()->resetAllSettingsToDefaults();
-    _TYServerConnectionEraseServicePreferences(telephonyConnection());
-    step(progress, 0.05f, [] { onMain([] { HTRestoreDefaultWallpaper(false); }); });
-    step(progress, 0.15f, [&progress] { HTResetClearDirectory(progress, libraryPath("Cookies"), std::nullopt); });
-    step(progress, 0.15f, [&progress] { HTResetClearDirectory(progress, libraryPath("WebEngine/Databases"), std::nullopt); });
-    step(progress, 0.05f, [] { LQLocationManager::sharedManager()->resetApps(); });
-    step(progress, 0.05f, [&progress] {
+    steps.add([] {
+        MNProfileConnection::sharedConnection()->resetAllSettingsToDefaults();
+        _TYServerConnectionEraseServicePreferences(telephonyConnection());
+    });
+    step(steps, progress, 0.05f, [] { HTRestoreDefaultWallpaper(false); });
+    step(steps, progress, 0.15f, [&progress] { HTResetClearDirectory(progress, libraryPath("Cookies"), std::nullopt); });
+    step(steps, progress, 0.15f,
+         [&progress] { HTResetClearDirectory(progress, libraryPath("WebEngine/Databases"), std::nullopt); });
+    step(steps, progress, 0.05f, [] { LQLocationManager::sharedManager()->resetApps(); });
+    step(steps, progress, 0.05f, [&progress] {
         HTResetClearDirectory(progress, libraryPath("Postwall"), std::set<std::string>{"ClearedSections.plist"});
     });
-    step(progress, 0.1f, [] {
+    step(steps, progress, 0.1f, [] {
         auto pairing = LDPairingConnection::open();
         if (!pairing)
             return;
@@ -272,36 +309,11 @@ void HTResetAllSettings(HTResetProgress& progress)
             pairing->removeValue("com.varnel.mobile.data_sync", key);
         pairing->disconnect();
     });
-    step(progress, 0.15f, [&locale, &languages, &keyboards] {
-        onMain([&locale, &languages, &keyboards] {
-            auto global = HTDefaults::externalDefaults()->globalDefaults();
-            global->flushExternalCaches();
-            const auto resource = FNBundle::mainBundle()->pathForResource("GlobalPreferences", "plist");
-            std::string error;
-            const auto data = resource ? FNDataWithContentsOfFile(*resource, &error) : std::nullopt;
-            // A default that cannot be read is not written over the preferences.
-            if (!data)
-                FNLog("Unable to read the default global preferences: %s", resource ? error : std::string("missing"));
-            else if (!FNDataWriteToFile(*data, FNDevice::preferencesDirectory() + "/.GlobalPreferences.plist", &error))
-                FNLog("Unable to write the global preferences: %s", error);
-            HTDefaults::localDefaults()->synchronizeDefaults();
-            global->synchronizeGlobalPreferences();
-            if (!locale.empty())
-                global->setLocale(locale);
-            if (!languages.isNull())
-                global->setLanguages(languages);
-            if (!keyboards.isNull())
-                global->setKeyboards(keyboards);
-            HTDefaults::localDefaults()->synchronizeDefaults();
-            global->synchronizeGlobalPreferences();
-        });
-        onMain([] {
-            if (auto softwareUpdate = HTSoftwareUpdateController::sharedInstanceIfExists())
-                softwareUpdate->_completeMigrationForSettingsReset();
-        });
-    });
+    step(steps, progress, 0.15f, [remembered] { restoreGlobalPreferences(*remembered); });
     // No fingerprint framework is installed on the simulated device, so no identity is removed.
-    step(progress, 0.05f, [] {});
-    if (hadSeenCaseLatchCover)
-        onMain([] { HTDefaults::localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true); });
+    step(steps, progress, 0.05f, [] {});
+    steps.add([remembered] {
+        if (remembered->hadSeenCaseLatchCover)
+            HTDefaults::localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true);
+    });
 }

@@ -8,7 +8,6 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
-#include "foundation/FNThread.h"
 #include "hearthfoundation/HTFObliterationController.h"
 
 #include <algorithm>
@@ -54,15 +53,57 @@ void HTResetProgressReport(const HTResetProgress& progress, float fraction)
         progress.report(progress.base + fraction * progress.scale);
 }
 
+void HTResetSteps::add(std::function<void()> step)
+{
+    pending_.push_back([step = std::move(step)](const std::function<void()>& next) {
+        step();
+        next();
+    });
+}
+
+void HTResetSteps::addWaiting(std::function<void(std::function<void()> next)> step)
+{
+    pending_.push_back(std::move(step));
+}
+
+void HTResetSteps::run()
+{
+    if (running_)
+        return;
+    running_ = true;
+    runNext();
+}
+
+void HTResetSteps::runNext()
+{
+    std::weak_ptr<HTResetSteps> weakSelf = shared_from_this();
+    FNQueue::main()->async([weakSelf] {
+        auto strong = weakSelf.lock();
+        if (!strong)
+            return;
+        if (strong->pending_.empty()) {
+            strong->running_ = false;
+            return;
+        }
+        auto step = std::move(strong->pending_.front());
+        strong->pending_.pop_front();
+        // A waiting step may go on at once or on a later turn, but only once.
+        auto once = std::make_shared<bool>(false);
+        step([weakSelf, once] {
+            if (std::exchange(*once, true))
+                return;
+            if (auto steps = weakSelf.lock())
+                steps->runNext();
+        });
+    });
+}
+
 std::shared_ptr<HTResetManager> HTResetManager::sharedInstance()
 {
     return sharedManager.get();
 }
 
-HTResetManager::HTResetManager()
-    : heldLock_(lock_, std::defer_lock)
-{
-}
+HTResetManager::HTResetManager() = default;
 
 HTResetManager::~HTResetManager()
 {
@@ -132,12 +173,7 @@ void HTResetManager::_beginReset()
             return;
         _setProgress(0);
         threadRunning_ = true;
-        heldLock_.lock();
-        std::weak_ptr<HTResetManager> weakSelf = self();
-        FNStartThread("reset", [weakSelf] {
-            if (auto strong = weakSelf.lock())
-                strong->_resetThread();
-        }).detach();
+        _resetThread();
         return;
     }
     if (removesPassesBeforeErasing(mode_) && paymentCardsExist_ && !paymentCardDeletionStarted_) {
@@ -208,53 +244,50 @@ void HTResetManager::passLibraryRemovingPassesOfTypeDidFinishWithSuccess(const s
     });
 }
 
+// The settings reset, as steps on the main queue: the shell goes on between them, and waiting for
+// the payment passes holds only the reset.
 void HTResetManager::_resetThread()
 {
     FNLog("_resetThread: beginning device reset.");
-    HTResetProgress progress;
+    resetProgress_ = std::make_unique<HTResetProgress>();
     std::weak_ptr<HTResetManager> weakSelf = self();
-    progress.report = [weakSelf](float value) {
+    resetProgress_->report = [weakSelf](float value) {
         if (auto strong = weakSelf.lock())
             strong->_setProgress(value);
     };
+    resetSteps_ = std::make_shared<HTResetSteps>();
+    HTResetSteps& steps = *resetSteps_;
+    HTResetProgress& progress = *resetProgress_;
+    // The steps belong to this manager and die with it, so they may use it and its record.
     if (mode_ == kNetworkSettingsMode) {
-        HTResetNetworkSettings(progress);
+        HTResetNetworkSettings(steps, progress);
     } else if (mode_ == kAllSettingsMode && paymentCardsExist_) {
-        HTResetProgressPush(progress, 0.5f);
-        {
-            std::lock_guard wait(semaphoreMutex_);
-            semaphoreSignalled_ = false;
-        }
-        FNQueue::main()->sync([this, &progress] {
+        steps.add([this, &progress] {
+            HTResetProgressPush(progress, 0.5f);
             paymentCardDeletionProgressStack_ = &progress;
-            performPaymentCardDeletionWithCompletion([this] {
-                std::lock_guard wait(semaphoreMutex_);
-                semaphoreSignalled_ = true;
-                semaphore_.notify_all();
-            });
         });
-        {
-            std::unique_lock wait(semaphoreMutex_);
-            semaphore_.wait(wait, [this] { return semaphoreSignalled_; });
-        }
-        HTResetProgressPop(progress);
-        HTResetProgressReport(progress);
-        FNQueue::main()->sync([this] { paymentCardDeletionProgressStack_ = nullptr; });
-        HTResetProgressPush(progress, 0.5f);
-        HTResetAllSettings(progress);
-        HTResetProgressPop(progress);
-        HTResetProgressReport(progress);
+        steps.addWaiting([this](std::function<void()> next) { performPaymentCardDeletionWithCompletion(std::move(next)); });
+        steps.add([this, &progress] {
+            HTResetProgressPop(progress);
+            HTResetProgressReport(progress);
+            paymentCardDeletionProgressStack_ = nullptr;
+            HTResetProgressPush(progress, 0.5f);
+        });
+        HTResetAllSettings(steps, progress);
+        steps.add([&progress] {
+            HTResetProgressPop(progress);
+            HTResetProgressReport(progress);
+        });
     } else if (mode_ == kAllSettingsMode) {
-        HTResetAllSettings(progress);
+        HTResetAllSettings(steps, progress);
     }
-    FNQueue::main()->sync([this] { _resetFinished(); });
+    steps.add([this] { _resetFinished(); });
+    steps.run();
 }
 
 void HTResetManager::_resetFinished()
 {
     threadRunning_ = false;
-    if (heldLock_.owns_lock())
-        heldLock_.unlock();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTResetWillEndNotification);
     std::weak_ptr<HTResetManager> weakSelf = self();
     pendingResetEnded_ = FNQueue::main()->asyncAfter(kResetEndedDelay, [weakSelf] {

@@ -3,8 +3,7 @@
 #include "foundation/FNObject.h"
 #include "payments/PYPassLibrary.h"
 
-#include <atomic>
-#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,9 +32,27 @@ void HTResetProgressPop(HTResetProgress& progress);
 // Reports base + fraction × scale (the completed share, or part of the current step).
 void HTResetProgressReport(const HTResetProgress& progress, float fraction = 0);
 
-// The reset routines, run on the reset thread.
-void HTResetAllSettings(HTResetProgress& progress);
-void HTResetNetworkSettings(HTResetProgress& progress);
+// The steps of a reset, each on a main-queue turn of its own, so the shell (the progress window
+// first) goes on between them; a waiting step holds the rest until it is told to go on.
+class HTResetSteps : public std::enable_shared_from_this<HTResetSteps> {
+public:
+    void add(std::function<void()> step);
+    void addWaiting(std::function<void(std::function<void()> next)> step);
+    // Starts the first step on the next turn.
+    void run();
+    bool isRunning() const { return running_; }
+
+private:
+    void runNext();
+
+    std::deque<std::function<void(std::function<void()> next)>> pending_;
+    bool running_ = false;
+};
+
+// The reset routines: each adds its steps, in order, to the reset's steps. The progress record
+// lives until the steps have run.
+void HTResetAllSettings(HTResetSteps& steps, HTResetProgress& progress);
+void HTResetNetworkSettings(HTResetSteps& steps, HTResetProgress& progress);
 // Moves every entry but the kept ones aside (the name with ".old" added), then deletes what it
 // moved: an interrupted clearing leaves only moved entries, and an entry that cannot be moved aside
 // (its ".old" name is taken) is left alone rather than lost.
@@ -43,7 +60,7 @@ void HTResetClearDirectory(HTResetProgress& progress, const std::string& directo
                            const std::optional<std::set<std::string>>& kept);
 
 // Carries out the resets a settings client or the passcode policy asks for: all settings and the
-// network settings on a reset thread of its own, step by step with a progress value; the erase
+// network settings step by step on the main queue with a progress value; the erase
 // modes through the obliteration controller, after the payment passes have gone. The sync
 // controller surrounds every reset: it blocks the device, shows the progress window that reads
 // progress, quits the applications, and restarts the device when the reset has ended.
@@ -61,6 +78,7 @@ public:
     void beginReset();
     float progress() const;
     void _setProgress(float progress);
+    // Whether a settings reset runs (its steps are under way).
     bool isThreadRunning() const { return threadRunning_; }
 
     void _beginReset();
@@ -79,22 +97,19 @@ private:
     static bool isEraseMode(int mode) { return mode >= 3 && mode <= 8; }
     std::shared_ptr<HTResetManager> self();
 
-    std::atomic<bool> threadRunning_{false};
-    std::mutex lock_;
-    std::unique_lock<std::mutex> heldLock_;
+    bool threadRunning_ = false;
     int mode_ = 0;
     mutable std::mutex progressLock_;
     float progress_ = 0;
     bool paymentCardsExist_ = false;
     bool paymentCardDeletionStarted_ = false;
     std::shared_ptr<PYPassLibrary> passLibrary_;
-    // The reset thread lends its own record while it waits for the passes; otherwise the manager's.
+    // The settings reset lends its own record while it waits for the passes; otherwise the manager's.
     HTResetProgress* paymentCardDeletionProgressStack_ = nullptr;
     std::unique_ptr<HTResetProgress> ownProgressStack_;
     std::function<void()> postCardDeletionHandler_;
-    std::mutex semaphoreMutex_;
-    std::condition_variable semaphore_;
-    bool semaphoreSignalled_ = false;
+    std::unique_ptr<HTResetProgress> resetProgress_;
+    std::shared_ptr<HTResetSteps> resetSteps_;
     std::shared_ptr<FNNotificationObservation> readyObservation_;
     std::shared_ptr<FNCancellable> pendingResetEnded_;
 };

@@ -561,10 +561,12 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
         backlight->resetIdleTimerAndUndim(true);
     HTEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(HTSEventObserverEventUnlocked);
     controller->finishUIUnlockFromSource(source);
-    // Each lock lets an application show its data-plan alert once more.
+    // Each lock lets an application show its launch and data-plan alerts once more.
     if (auto applications = HTApplicationController::sharedInstanceIfExists()) {
-        for (const auto& application : applications->allApplications())
+        for (const auto& application : applications->allApplications()) {
+            application->resetLaunchAlertForType(3);
             application->setHasShownDataPlanAlertSinceLock(false);
+        }
     }
     const bool autoUnlockSource = source == 2 || source == 3;
     if ((source == 15 || !autoUnlockSource) && controller->allowAnimatedDismissalForLockScreenPlugin())

@@ -11,6 +11,10 @@
 #include "core/HTCommon.h"
 #include "core/HTPlatformController.h"
 #include "core/Hearth.h"
+#include "device/HTResetManager.h"
+#include "device/HTWiFiManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNLog.h"
 #include "groundwork/GWAuditToken.h"
 #include "foundation/FNProcessState.h"
@@ -27,7 +31,11 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherService.h"
+#include "stagehand/SHServiceClientAuthenticator.h"
+#include "stagehand/SHWorkspaceLogger.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <map>
@@ -39,6 +47,7 @@ constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockB
 constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
 constexpr char kTypingActiveEntitlement[] = "com.varnel.hearth.setTypingActive";
 constexpr char kExternalAccessoryEntitlement[] = "com.varnel.hearth.appusingexternalaccessory";
+constexpr char kWipeDeviceEntitlement[] = "com.varnel.hearth.wipedevice";
 
 std::shared_ptr<HTApplication> requestApplicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier)
 {
@@ -242,6 +251,70 @@ int _HTXXSuspend(MPServerCall& call)
             HTWorkspaceSuspendApplicationIfForeground(caller);
         return kHTMachResultSuccess;
     });
+}
+
+int _HTXXDataReset(MPServerCall& call)
+{
+    int result = kHTMachResultFailure;
+    SHServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenForEntitlementWithResult(
+        call.token(), kWipeDeviceEntitlement, [&](bool granted, const std::string&) {
+            if (!granted) {
+                FNLog("Entitlement %@ required to use %@", std::string(kWipeDeviceEntitlement), std::string("_HTXXDataReset"));
+                return;
+            }
+            auto manager = HTResetManager::sharedInstance();
+            manager->setMode(call.int32(0));
+            manager->beginReset();
+            result = kHTMachResultSuccess;
+        });
+    return result;
+}
+
+int _HTXXInterruptKeybagRefetch(MPServerCall& call)
+{
+    static constexpr const char* handler = "_HTXXInterruptKeybagRefetch";
+    SHServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenWithResult(
+        call.token(), [&](bool authenticated, const std::string& account) {
+            if (!authenticated) {
+                FNLog("Authentication failure: %@ is not permitted to call %@", account, std::string(handler));
+                return;
+            }
+            auto shell = Hearth::sharedApplicationIfExists();
+            if (!shell || !shell->isKeybagRefetchTransactionActive()) {
+                FNLog("%@ - no keybag refetch active (requested from %@)", std::string(handler), account);
+                return;
+            }
+            if (HTWorkspaceInterruptCurrentTransaction(FNFormat("interruptKeybagRefetch from %@", account)))
+                return;
+            if (auto logger = SHWorkspaceLogger::sharedInstance(); logger->level() > 2)
+                logger->logAtLevel(3, "", FNFormat("%@ - failed to interrupt keybag refetch (requested from %@)",
+                                                   std::string(handler), account));
+        });
+    return kHTMachResultSuccess;
+}
+
+int _HTXXNoteNetworkUsage(MPServerCall& call)
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    if (!caller)
+        return kHTMachResultSuccess;
+    bool airplaneStep = true;
+    bool notificationStep = true;
+    if (call.uint8(0) != 0) {
+        const std::int64_t flags = caller->dataUsage();
+        notificationStep = !(flags & 2);
+        airplaneStep = flags == 0;
+    }
+    if (airplaneStep) {
+        auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        if (telephony && telephony->isInAirplaneMode() && !HTWiFiManager::sharedInstance()->isPowered())
+            caller->showLaunchAlertForType(1);
+    }
+    if (notificationStep)
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            HTApplicationNetworkFlagsChangedNotification, caller,
+            FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, caller->bundleIdentifier()}}));
+    return kHTMachResultSuccess;
 }
 
 int _HTXXSetUsesBackgroundNetwork(MPServerCall& call)

@@ -17,6 +17,9 @@ int _HTXXSuspendFrontmostApp(MPServerCall& call);
 int _HTXXSuspend(MPServerCall& call);
 // The calling application's network-usage flags; a caller that is no application changes nothing,
 // reads 0 and gets 0.
+int _HTXXDataReset(MPServerCall& call);
+int _HTXXInterruptKeybagRefetch(MPServerCall& call);
+int _HTXXNoteNetworkUsage(MPServerCall& call);
 int _HTXXSetUsesBackgroundNetwork(MPServerCall& call);
 int _HTXXGetUsesBackgroundNetwork(MPServerCall& call);
 int _HTXXSetApplicationNetworkFlags(MPServerCall& call);

@@ -48,6 +48,19 @@ void HTConferenceManager::_start()
             if (auto manager = weakSelf.lock())
                 manager->_vistelStateChanged(note);
         }));
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        VistelDeviceCapabilityChangedNotification, nullptr, nullptr, [weakSelf](const auto&) {
+            if (auto manager = weakSelf.lock())
+                manager->_vistelCapabilityChanged();
+        }));
+    auto controller = IQCallController::sharedInstance();
+    controller->addDelegateQueue(std::static_pointer_cast<HTConferenceManager>(shared_from_this()), FNQueue::main());
+    controller->setupIQCallController();
+}
+
+void HTConferenceManager::_vistelCapabilityChanged()
+{
+    IQCallController::sharedInstance()->setupIQCallController();
 }
 
 HTConferenceManager::~HTConferenceManager()

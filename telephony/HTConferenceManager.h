@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callcontrol/IQCallController.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -14,8 +15,8 @@ inline constexpr const char* HTLockScreenVistelCallUINeedsUpdateNotification = "
 
 // Whether a video call is ringing or going on, and whether the device can make one: the buttons,
 // the lock screen, the idle timers and the active-call state ask it. Follows the chat service's
-// state changes on the main thread.
-class HTConferenceManager : public FNObject {
+// state changes on the main thread, and keeps the chat library's call controller set up.
+class HTConferenceManager : public FNObject, public IQCallControllerDelegate {
 public:
     static std::shared_ptr<HTConferenceManager> sharedInstance();
     static void initialize() { sharedInstance(); }
@@ -34,6 +35,7 @@ public:
     bool canStartVistel() const { return !inVistel(); }
     void endVistel();
     void _vistelStateChanged(const std::shared_ptr<FNNotification>& notification);
+    void _vistelCapabilityChanged();
 
 private:
     void _start();

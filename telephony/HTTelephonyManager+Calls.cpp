@@ -270,9 +270,12 @@ void HTTelephonyManager::handleCallControlFailure(const std::shared_ptr<FNNotifi
 
 void HTTelephonyManager::updateHearth()
 {
+    const auto displayed = callCenter()->displayedCallFromCalls(nullptr);
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
     if (lockScreen && lockScreen->isUILocked())
         FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenTelephoneCallUINeedsUpdateNotification);
+    if (!displayed)
+        HTResetLaunchAlertsOfAllApplications(2);
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->resetIdleTimerAndUndim(true);
 }

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
@@ -114,6 +115,7 @@ void HTTelephonyManager::airplaneModeChanged()
     HTTelephonyPost(HTTelephonyManagerWillProcessAirplaneModeChangeNotification);
     updateAirplaneMode();
     HTTelephonyPost(HTTelephonyManagerAirplaneModeDidChangeNotification);
+    HTResetLaunchAlertsOfAllApplications(1);
     HTTelephonyPost(HTTelephonyManagerDidProcessAirplaneModeChangeNotification);
 }
 

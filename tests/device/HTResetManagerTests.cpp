@@ -7,6 +7,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFObliterationController.h"
 #include "keychain/KCKeychain.h"
 #include "location/LQLocationManager.h"
@@ -19,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -48,22 +49,14 @@ protected:
         manager->beginReset();
         runUntilIdle();
     }
-    // The reset works on a thread of its own, in real time however loaded the machine is, and
-    // waits on the clock at times: each sixteenth of a second on the clock also gives the thread
-    // a moment of real time (the main queue served meanwhile) before the clock moves on.
+    // The reset's steps run on the main queue; the sync controller's waits are on the clock.
     void waitForTheEnd()
     {
-        const auto ended = [this] { return posted_.size() == 2; };
-        for (int step = 0; step < 160 && !ended(); ++step) {
-            const auto moment = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-            do {
-                runUntilIdle();
-                std::this_thread::yield();
-            } while (posted_.empty() && std::chrono::steady_clock::now() < moment);
-            advance(0.0625);
+        for (int step = 0; step < 40 && posted_.size() < 2; ++step) {
+            advance(0.25);
             runUntilIdle();
         }
-        EXPECT_TRUE(ended()) << "the reset had not ended after 10 s";
+        EXPECT_EQ(posted_.size(), 2u) << "the reset had not ended after 10 s";
     }
     static std::size_t restarts()
     {
@@ -87,9 +80,9 @@ protected:
 
 } // namespace
 
-// Two begins make one reset thread; the reset ends with will-end, ended 0.5 s later and the
-// restart, and the sync controller blocked the device meanwhile with a progress bar.
-TEST_F(HTResetTest, OneThreadEndsWithWillEndThenEndedThenRestart)
+// Two begins make one reset; it ends with will-end, ended 0.5 s later and the restart, and the
+// sync controller blocked the device meanwhile with a progress bar.
+TEST_F(HTResetTest, OneResetEndsWithWillEndThenEndedThenRestart)
 {
     reset(1);
     HTResetManager::sharedInstance()->beginReset();
@@ -169,7 +162,7 @@ TEST_F(HTResetTest, ClearingADirectoryMovesEverythingAsideBeforeDeleting)
 }
 
 // The passcode wipe erases through the obliteration controller without a progress bar, erasing
-// the data plan; no settings thread runs.
+// the data plan; no settings reset runs.
 TEST_F(HTResetTest, ThePasscodeWipeHandsTheDeviceToTheEraser)
 {
     hearth()->wipeDeviceNow();
@@ -201,4 +194,44 @@ TEST_F(HTResetTest, ANetworkResetLogsItsFailuresAndGoesOn)
     EXPECT_FALSE(log_.contains("_ResetAdHocCerts"));
     EXPECT_EQ(KCKeychainItemCountForSimulation(), 0u);
     EXPECT_NEAR(HTResetManager::sharedInstance()->progress(), 1.0, 0.001);
+}
+
+// The settings reset runs as steps on the main queue, each on a turn of its own: work queued
+// meanwhile runs between them and sees the progress climb, and the steps keep their order.
+TEST_F(HTResetTest, StepsLeaveTheMainQueueServedBetweenThem)
+{
+    std::vector<float> seen;
+    bool sampling = true;
+    std::function<void()> sample = [&] {
+        seen.push_back(HTResetManager::sharedInstance()->progress());
+        if (sampling && posted_.empty() && seen.size() < 10000)
+            FNQueue::main()->async(sample);
+    };
+    auto ready = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTResetReadyNotification, nullptr, nullptr, [&](const auto&) { FNQueue::main()->async(sample); });
+    PYPassLibrary::setPaymentPassCountForSimulation(1);
+    reset(1);
+    waitForTheEnd();
+    sampling = false;
+    ready->cancel();
+
+    std::vector<float> distinct;
+    std::ranges::unique_copy(seen, std::back_inserter(distinct));
+    EXPECT_GE(distinct.size(), 10u) << "the progress moved on between turns";
+    EXPECT_TRUE(std::ranges::is_sorted(distinct)) << "progress never goes back";
+    EXPECT_TRUE(std::ranges::find(distinct, 0.5f) != distinct.end()) << "the passes filled the first half";
+
+    const auto lines = log_.lines();
+    auto at = [&lines](std::string_view text) {
+        return std::ranges::find_if(lines, [text](const std::string& line) { return line.find(text) != std::string::npos; }) -
+               lines.begin();
+    };
+    const auto begin = at("_resetThread: beginning device reset.");
+    const auto configuration = at("Resetting SystemConfiguration...");
+    const auto preferences = at("Resetting preferences.plist...");
+    const auto wifi = at("Resetting com.varnel.wifi.plist...");
+    EXPECT_LT(begin, configuration);
+    EXPECT_LT(configuration, preferences);
+    EXPECT_LT(preferences, wifi);
+    EXPECT_LT(wifi, static_cast<std::ptrdiff_t>(lines.size()));
 }

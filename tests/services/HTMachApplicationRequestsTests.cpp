@@ -1,10 +1,18 @@
 #include "services/HTMachServicesTestCase.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTLaunchAlertItem.h"
 #include "applications/HTApplicationController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "applications/HTDeactivationSettings.h"
 #include "assistant/HTVoiceControlController.h"
 #include "applications/HTStateSettings.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "device/HTWiFiManager.h"
+#include "foundation/FNNotificationCenter.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
@@ -451,4 +459,192 @@ TEST_F(HTMachApplicationRequestsTest, CallerSettingsOrientationVoiceControlAndHo
     EXPECT_EQ(answer(MPRequestBuilder(2000070).uint8(0).uint8(0).build(), notes->auditToken()), 0);
     runUntilIdle();
     EXPECT_FALSE(hearth()->menuButtonInterceptApp());
+}
+
+namespace {
+
+// The phone in airplane mode with Wi-Fi off; Maps declares it needs the cellular network.
+class HTMachNetworkUsageTest : public HTMachApplicationRequestsTest {
+protected:
+    void SetUp() override
+    {
+        FNValue info = FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Maps.app/Info.plist")
+                           .value_or(FNValue::dictionary());
+        info.set("HTUsesNetwork", FNValue(mapsUsage()));
+        writePlist("/Applications/Maps.app/Info.plist", info);
+        HTMachApplicationRequestsTest::SetUp();
+        observation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTApplicationNetworkFlagsChangedNotification, nullptr, nullptr, [this](const std::shared_ptr<FNNotification>& note) {
+                flagNotices_.push_back(note->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue());
+            });
+        setAirplaneMode(true);
+        HTWiFiManager::sharedInstance()->setPowered(false);
+        runUntilIdle();
+    }
+    virtual int mapsUsage() const { return 4; }
+    void TearDown() override
+    {
+        observation_->cancel();
+        HTMachApplicationRequestsTest::TearDown();
+    }
+    void setAirplaneMode(bool on)
+    {
+        HTTelephonyManager::sharedTelephonyManager()->setIsInAirplaneMode(on);
+        runUntilIdle();
+        ASSERT_EQ(HTTelephonyManager::sharedTelephonyManager()->isInAirplaneMode(), on);
+    }
+    // The launch alert showing now, none when another or no alert shows; put away once read.
+    std::shared_ptr<HTLaunchAlertItem> takeLaunchAlert()
+    {
+        auto alerts = HTAlertItemsController::sharedInstance();
+        auto alert = std::dynamic_pointer_cast<HTLaunchAlertItem>(alerts->visibleAlertItem());
+        alerts->deactivateAlertItemsOfClass<HTLaunchAlertItem>();
+        runUntilIdle();
+        return alert;
+    }
+    void note(bool checkUsage, const std::shared_ptr<GWAuditToken>& from)
+    {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000037).uint8(checkUsage).build(), from);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+    }
+
+    std::vector<std::string> flagNotices_;
+    std::shared_ptr<FNNotificationObservation> observation_;
+};
+
+} // namespace
+
+// An application's note of its network use in airplane mode shows the airplane alert once, until
+// airplane mode changes; with its usage checked, Wi-Fi use keeps the notice back and any use the
+// alert. Wi-Fi powered, no alert; a caller that is no application changes nothing.
+TEST_F(HTMachNetworkUsageTest, NoteShowsTheAirplaneAlertOnce)
+{
+    launch("com.varnel.notes");
+    auto notes = process("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    ASSERT_EQ(takeLaunchAlert(), nullptr) << "notes declares no network use";
+
+    note(true, notes->auditToken());
+    auto alert = takeLaunchAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->type(), 1);
+    EXPECT_TRUE(alert->isDataAlert());
+    EXPECT_FALSE(alert->usesCellNetwork());
+    EXPECT_EQ(alert->associatedDisplay(), app("com.varnel.notes"));
+    EXPECT_EQ(flagNotices_, std::vector<std::string>{"com.varnel.notes"});
+
+    note(true, notes->auditToken());
+    EXPECT_EQ(takeLaunchAlert(), nullptr) << "shown once";
+    EXPECT_EQ(flagNotices_.size(), 2u);
+
+    setAirplaneMode(false);
+    setAirplaneMode(true);
+    auto flags = call(kHTMainServiceName, MPRequestBuilder(2000056).uint8(0).uint8(1).build(), notes->auditToken());
+    ASSERT_TRUE(flags && flags->result() == 0);
+    flagNotices_.clear();
+    note(true, notes->auditToken());
+    EXPECT_EQ(takeLaunchAlert(), nullptr) << "the checked usage is not all clear";
+    EXPECT_TRUE(flagNotices_.empty()) << "Wi-Fi use keeps the notice back";
+    note(false, notes->auditToken());
+    EXPECT_TRUE(takeLaunchAlert()) << "airplane mode changed since the first alert";
+    EXPECT_EQ(flagNotices_.size(), 1u);
+
+    setAirplaneMode(false);
+    setAirplaneMode(true);
+    HTWiFiManager::sharedInstance()->setPowered(true);
+    runUntilIdle();
+    note(false, notes->auditToken());
+    EXPECT_EQ(takeLaunchAlert(), nullptr) << "Wi-Fi is on";
+
+    HTWiFiManager::sharedInstance()->setPowered(false);
+    runUntilIdle();
+    flagNotices_.clear();
+    note(false, daemon("com.varnel.peer"));
+    EXPECT_EQ(takeLaunchAlert(), nullptr);
+    EXPECT_TRUE(flagNotices_.empty());
+}
+
+// An application that needs the cellular network, coming in front in airplane mode, is warned
+// once (as a cellular alert), which goes when it leaves; the next launch warns again only after
+// airplane mode changed, or after the phone was unlocked.
+TEST_F(HTMachNetworkUsageTest, ActivationInAirplaneModeWarnsOnce)
+{
+    launch("com.varnel.Maps");
+    auto alerts = HTAlertItemsController::sharedInstance();
+    auto alert = std::dynamic_pointer_cast<HTLaunchAlertItem>(alerts->visibleAlertItem());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->type(), 1);
+    EXPECT_TRUE(alert->usesCellNetwork());
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    EXPECT_EQ(alerts->visibleAlertItem(), nullptr) << "the alert goes with its application";
+
+    launch("com.varnel.Maps");
+    EXPECT_EQ(takeLaunchAlert(), nullptr);
+    HTWorkspaceActivateHearth();
+    runTransitions();
+
+    setAirplaneMode(false);
+    setAirplaneMode(true);
+    launch("com.varnel.Maps");
+    EXPECT_TRUE(takeLaunchAlert());
+    HTWorkspaceActivateHearth();
+    runTransitions();
+
+    auto lock = HTLockScreenManager::sharedInstance();
+    lock->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_TRUE(lock->isUILocked());
+    lock->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    ASSERT_FALSE(lock->isUILocked());
+    launch("com.varnel.Maps");
+    EXPECT_TRUE(takeLaunchAlert()) << "the unlock let it show again";
+}
+
+namespace {
+
+// Maps uses cellular data only; the phone is out of airplane mode, Wi-Fi off.
+class HTMachInCallNetworkUsageTest : public HTMachNetworkUsageTest {
+protected:
+    int mapsUsage() const override { return 1; }
+    void SetUp() override
+    {
+        HTMachNetworkUsageTest::SetUp();
+        setAirplaneMode(false);
+    }
+};
+
+} // namespace
+
+// During a call on a connection that cannot carry data beside it, cellular data use is warned
+// once; once the last call has gone, the next call warns again.
+TEST_F(HTMachInCallNetworkUsageTest, ACallWarnsOfCellularDataOncePerCall)
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    const int connection = telephony->dataConnectionType();
+    ASSERT_TRUE(connection < 4 || connection > 9) << "the data connection would go on beside the call: " << connection;
+    auto calls = TWCallCenter::sharedInstance();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto call = calls->dialCall("555-0100");
+        calls->setCallStatus(call, TWCallStatusActive);
+        runTransitions();
+        launch("com.varnel.Maps");
+        auto alert = takeLaunchAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->type(), 2);
+        EXPECT_TRUE(alert->isDataAlert());
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        launch("com.varnel.Maps");
+        EXPECT_EQ(takeLaunchAlert(), nullptr) << "once per call";
+        calls->setCallStatus(call, 6);
+        runTransitions();
+        HTWorkspaceActivateHearth();
+        runTransitions();
+    }
+    launch("com.varnel.Maps");
+    EXPECT_EQ(takeLaunchAlert(), nullptr) << "no call";
 }

@@ -5,11 +5,13 @@
 #include "audio/AQSystemController.h"
 #include "bluetooth/BTLinkManager.h"
 #include "callcontrol/IQCallChat.h"
+#include "callcontrol/IQCallController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNNumber.h"
 #include "foundation/FNProcessState.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -379,6 +381,23 @@ TEST_F(HTTelephonyManagerTest, VideoCallCapabilityAndAvailabilityFollowTheirServ
     EXPECT_FALSE(conference->vistelIsAvailable());
     availability->setAvailabilityForService(1, 1);
     EXPECT_FALSE(conference->vistelIsAvailable());
+}
+
+// The manager keeps the chat library's call controller: a delegate told on the main queue, the
+// controller set up at launch and again after each change of the device's video capability.
+TEST_F(HTTelephonyManagerTest, CallControllerIsSetUpAgainAfterACapabilityChange)
+{
+    auto conference = HTConferenceManager::sharedInstance();
+    auto controller = IQCallController::sharedInstance();
+    const auto delegates = controller->delegates();
+    ASSERT_EQ(delegates.size(), 1u);
+    EXPECT_EQ(delegates.front().first.get(), static_cast<IQCallControllerDelegate*>(conference.get()));
+    EXPECT_TRUE(delegates.front().second->isMain());
+    const int setups = controller->setupCount();
+    EXPECT_GE(setups, 1);
+    FNNotificationCenter::defaultCenter()->postNotificationName(VistelDeviceCapabilityChangedNotification);
+    runUntilIdle();
+    EXPECT_EQ(controller->setupCount(), setups + 1);
 }
 
 // The video call counts as an active call in the posted state.
