@@ -23,6 +23,8 @@
 #include "hearthuiservices/HTUIBackgroundStyle.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -37,6 +39,9 @@
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWVisualEffectView.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -50,6 +55,42 @@
 namespace {
 
 constexpr const char* kHTSideSwitcherRequester = "HTSideSwitcherRequester";
+
+// The white page, and the placeholder under an application's content.
+std::shared_ptr<PWView> sideSwitcherWhiteView(const FNRect& frame, double alpha)
+{
+    auto white = std::make_shared<PWView>(frame);
+    white->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, alpha));
+    return white;
+}
+
+// A page's app view of the application, laid out as the layout's side role would show it and
+// hosted on the side switcher's behalf.
+std::shared_ptr<HTAppView> sideSwitcherAppView(const std::shared_ptr<HTApplication>& application, HTSceneLayoutViewController& layout,
+                                               const std::shared_ptr<HTAppViewHostRequester>& requester)
+{
+    auto state = layout.layoutState();
+    auto element = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+    auto screen = PWScreen::mainScreen();
+    const FNRect frame = element ? layout.referenceFrameForIdentifierInLayoutState(element->identifier(), state)
+                                 : (screen ? screen->_referenceBounds() : FNRect{});
+    const int orientation = state && state->interfaceOrientation() ? state->interfaceOrientation() : 1;
+    return HTAppView::make(application, frame.size, orientation, layout.display(), requester);
+}
+
+// The scene's hosting for the view's request: ahead of every other asker, or at its own priority.
+void hostAppViewInFront(const HTAppView& view, bool inFront)
+{
+    auto scene = view.isInvalidated() ? nullptr : view.application()->mainScene();
+    auto hosts = scene ? scene->contextHostManager() : nullptr;
+    if (!hosts)
+        return;
+    if (inFront)
+        hosts->hostViewForRequesterEnableAndOrderFront(view.contextHostingRequester(), true);
+    else
+        hosts->enableHostingForRequesterPriority(view.contextHostingRequester(), view.contextHostingPriority());
+}
+
 constexpr int kHTSideSwitcherResignActiveReason = 3;
 constexpr int kHTSideSwitcherWallpaperPriority = 8;
 constexpr int kHTHomescreenWallpaperVariant = 1;
@@ -124,8 +165,7 @@ void HTSideSwitcherPageView::prepare()
     if (contentView_)
         return;
     setClipsToBounds(true);
-    contentView_ = std::make_shared<PWView>(bounds());
-    contentView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+    contentView_ = sideSwitcherWhiteView(bounds(), 1);
     addSubview(contentView_);
     if (overlayView_) {
         auto icons = HTIconController::sharedInstance();
@@ -162,23 +202,15 @@ void HTSideSwitcherPageView::prepare()
 bool HTSideSwitcherPageView::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
     using State = PWGestureRecognizerState;
-    if (recognizer == tap_ && (pressDownState_ == State::Possible || pressDownState_ == State::Failed))
+    if (recognizer == tap_ && (pressDown_->state() == State::Possible || pressDown_->state() == State::Failed))
         return false;
     if (recognizer != tap_ && recognizer != doubleTap_ && recognizer != pressDown_ && recognizer != longPress_)
         return true;
     auto delegate = this->delegate();
-    const bool begins = delegate && delegate->canSelectPageView(*this, recognizer == doubleTap_ ? 2 : 1);
-    if (recognizer == pressDown_)
-        pressDownState_ = begins ? State::Began : State::Failed;
-    return begins;
+    return delegate && delegate->canSelectPageView(*this, recognizer == doubleTap_ ? 2 : 1);
 }
 
-void HTSideSwitcherPageView::_handlePressDownGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
-{
-    // Its finger's lift resets it at once, maybe before the tap hears of that lift: the tap reads
-    // how this touch went from here.
-    pressDownState_ = recognizer->state();
-}
+void HTSideSwitcherPageView::_handlePressDownGesture(const std::shared_ptr<PWGestureRecognizer>&) {}
 
 void HTSideSwitcherPageView::_handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
@@ -246,6 +278,32 @@ void HTSideSwitcherPageView::_animateTransformAfterDelay(const FNAffineTransform
                 page->setTransform(transform);
         },
         nullptr);
+}
+
+void HTSideSwitcherPageView::setContentView(const std::shared_ptr<PWView>& view)
+{
+    if (!view || view == contentView_)
+        return;
+    const double alpha = contentView_ ? contentView_->alpha() : 1;
+    if (contentView_)
+        contentView_->removeFromSuperview();
+    contentView_ = view;
+    contentView_->setAlpha(alpha);
+    insertSubviewAtIndex(contentView_, 0);
+    setNeedsLayout();
+}
+
+std::shared_ptr<HTAppView> HTSideSwitcherPageView::appView() const
+{
+    return std::dynamic_pointer_cast<HTAppView>(contentView_);
+}
+
+void HTSideSwitcherPageView::invalidate()
+{
+    if (auto live = appView()) {
+        live->invalidate();
+        setContentView(sideSwitcherWhiteView(bounds(), 1));
+    }
 }
 
 void HTSideSwitcherPageView::setCornerRadius(double radius)
@@ -363,8 +421,28 @@ void HTSideSwitcherViewController::viewWillLayoutSubviews()
         itemViewController_->view()->setFrame(sideSwitcherContainerView()->contentRectForLayout());
 }
 
+std::string HTSideSwitcherViewController::appViewRequesterIdentifier(const HTAppView&) const
+{
+    return kHTSideSwitcherRequester;
+}
+
+void HTSideSwitcherViewController::_hostInFront(const std::shared_ptr<HTAppView>& view)
+{
+    auto previous = frontHostedAppView_.lock();
+    if (previous == view)
+        return;
+    if (previous)
+        hostAppViewInFront(*previous, false);
+    frontHostedAppView_ = view;
+    if (view)
+        hostAppViewInFront(*view, true);
+}
+
 void HTSideSwitcherViewController::forgetPages()
 {
+    frontHostedAppView_.reset();
+    for (const auto& [key, page] : switcherPageViews_)
+        page->invalidate();
     switcherPageViews_.clear();
     hostedApplicationDisplayItems_.clear();
 }
@@ -491,8 +569,26 @@ HTSideSwitcherViewController::sideSwitcherScrollerViewForDisplayItem(Scroller&, 
     if (auto page = pageViewForDisplayItem(item))
         return page;
     auto page = std::make_shared<HTSideSwitcherPageView>(FNRect::make(0, 0, 100, 100), item, item->type() == HTDisplayItemTypeApp);
-    page->setDelegate(std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this()));
+    auto self = std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this());
+    page->setDelegate(self);
     page->prepare();
+    // An application's page shows its app view, white until the application's content is asked for.
+    auto application = item->type() == HTDisplayItemTypeApp
+                           ? HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(item->displayIdentifier())
+                           : nullptr;
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto layout = manager ? manager->layoutController() : nullptr;
+    if (application && layout) {
+        if (auto live = sideSwitcherAppView(application, *layout, std::static_pointer_cast<HTAppViewHostRequester>(self))) {
+            live->setPlaceholderView(sideSwitcherWhiteView(live->bounds(), 1));
+            live->setBackgroundView(sideSwitcherWhiteView(live->bounds(), 0.1));
+            live->setForcesStatusBarHidden(true);
+            live->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModePlaceholder, HTAppViewDisplayModeOptionAllowFallback,
+                                                                      nullptr, nullptr);
+            live->layer()->setAllowsGroupOpacity(true);
+            page->setContentView(live);
+        }
+    }
     switcherPageViews_[item->uniqueStringRepresentation()] = page;
     return page;
 }
@@ -500,6 +596,7 @@ HTSideSwitcherViewController::sideSwitcherScrollerViewForDisplayItem(Scroller&, 
 void HTSideSwitcherViewController::sideSwitcherScrollerPurgeView(Scroller&, const std::shared_ptr<HTSideSwitcherPageView>& page)
 {
     FN_ASSERT(!page->superview(), "pageview should be removed from the hierarchy at this point so that it not reused");
+    page->invalidate();
     switcherPageViews_.erase(page->displayItem()->uniqueStringRepresentation());
 }
 
@@ -590,7 +687,7 @@ void HTSideSwitcherViewController::setTransitionState(unsigned state)
 }
 
 void HTSideSwitcherViewController::startTransitionWithDisplayItemPresentingFromDisplayMode(const std::shared_ptr<HTDisplayItem>& item,
-                                                                                          bool presenting, int)
+                                                                                          bool presenting, int displayMode)
 {
     FN_PARAMETER_ASSERT_TEXT(item != nullptr, "displayItem");
     FN_PARAMETER_ASSERT_TEXT(!HTSideSwitcherIsTransitioning(transitionState_), "!HTSideSwitcherIsTransitioning([self transitionState])");
@@ -602,9 +699,24 @@ void HTSideSwitcherViewController::startTransitionWithDisplayItemPresentingFromD
     view();
     itemViewController_->setSideSwitcherGrabberStyle(_sideSwitcherGrabberStyleForDisplayItem(item));
     if (presenting) {
-        sideSwitcherScrollerViewForDisplayItem(*itemViewController_, item);
+        // The application shrinks into its page as itself. The layout keeps its own view of it,
+        // hidden, asking at a higher priority: the page is what shows, so the page hosts.
+        if (auto live = sideSwitcherScrollerViewForDisplayItem(*itemViewController_, item)->appView()) {
+            live->setDisplayModeOptionsWithAnimationFactoryCompletion(displayMode, HTAppViewDisplayModeOptionAllowFallback, nullptr, nullptr);
+            _hostInFront(live);
+        }
         view()->setNeedsLayout();
         view()->layoutIfNeeded();
+    } else {
+        // The others keep a still of how they look while the chosen one grows out.
+        for (const auto& listed : displayItems_) {
+            if (listed->isEqual(item.get()) || !hostedApplicationDisplayItems_.count(listed->uniqueStringRepresentation()))
+                continue;
+            auto page = pageViewForDisplayItem(listed);
+            if (auto live = page ? page->appView() : nullptr)
+                live->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveSnapshot,
+                                                                          HTAppViewDisplayModeOptionAllowFallback, nullptr, nullptr);
+        }
     }
     itemViewController_->startTransitionWithDisplayItemPresenting(item, presenting);
     _startUpdatingWallpaperForTransition();
@@ -638,7 +750,11 @@ void HTSideSwitcherViewController::endTransitionWithSuccess(bool success)
     FN_PARAMETER_ASSERT_TEXT(HTSideSwitcherIsTransitioning(transitionState_), "HTSideSwitcherIsTransitioning([self transitionState])");
     prepareToEndTransitionAnimated(false);
     // A successful presentation or a failed dismissal ends shown.
-    transitionProgress_ = success == transitionPresenting_ ? 1 : 0;
+    const bool shown = success == transitionPresenting_;
+    transitionProgress_ = shown ? 1 : 0;
+    // Put away, the page gives the hosting back to the layout's view, shown again.
+    if (!shown)
+        _hostInFront(nullptr);
     _endWallpaperForTransitionWithSuccess(success);
     HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kHTSideSwitcherRequester);
     itemViewController_->endTransitionWithSuccess(success);
@@ -652,10 +768,14 @@ float HTSideSwitcherViewController::heightFromTopForFinalItemSize()
     return itemViewController_->heightFromTopForFinalItemSize();
 }
 
-// Pages show no application view yet, so every transitioning page is drawn automatically.
+// The transitioning page's mode, for the layout's view of the same application to match.
 int HTSideSwitcherViewController::displayModeForTransitioningDisplayItem() const
 {
-    return 4;
+    if (transitionState_ == HTSideSwitcherTransitionStateIdle || !transitioningDisplayItem_)
+        return HTAppViewDisplayModeAutomatic;
+    auto page = pageViewForDisplayItem(transitioningDisplayItem_);
+    auto live = page ? page->appView() : nullptr;
+    return live ? live->displayMode() : HTAppViewDisplayModeAutomatic;
 }
 
 // The home-screen wallpaper blurs while the switcher presents over a pinned layout.

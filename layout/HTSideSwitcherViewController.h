@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSideSwitcherScrollingItemViewController.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class HTAppView;
 class HTDisplayItem;
 class HTOrientationTransformWrapperView;
 class HTSideSwitcherViewController;
@@ -57,7 +59,12 @@ public:
     bool showsIconOverlay() const { return overlayView_ != nullptr; }
     // Connects the recognizers; a view cannot take recognizers or subviews before it is shared.
     void prepare();
+    // A white page, or the application's app view over a white placeholder.
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    void setContentView(const std::shared_ptr<PWView>& view);
+    std::shared_ptr<HTAppView> appView() const;
+    // Lets the app view go, if any; the page shows white again.
+    void invalidate();
     const std::shared_ptr<PWImageView>& overlayView() const { return overlayView_; }
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius);
@@ -103,7 +110,6 @@ private:
     std::shared_ptr<PWTapGestureRecognizer> doubleTap_;
     std::shared_ptr<PWLongPressGestureRecognizer> longPress_;
     std::shared_ptr<PWLongPressGestureRecognizer> pressDown_;
-    PWGestureRecognizerState pressDownState_ = PWGestureRecognizerState::Possible;
     double cornerRadius_ = 14;
     bool activating_ = false;
 };
@@ -111,7 +117,9 @@ private:
 // The chooser the side role can show instead of a side application: a list of pages, one per
 // application that can run beside the primary one; tapping a page makes it the side application.
 // One per process, for the main display.
-class HTSideSwitcherViewController : public HTLayoutElementViewController, public HTSideSwitcherScrollingItemViewDelegate {
+class HTSideSwitcherViewController : public HTLayoutElementViewController,
+                                     public HTSideSwitcherScrollingItemViewDelegate,
+                                     public HTAppViewHostRequester {
 public:
     static constexpr double kDistanceBetweenItems = 25;
     static constexpr double kFinalItemSizeFraction = 0.20833333;
@@ -165,6 +173,10 @@ public:
                                                                      const std::shared_ptr<HTDisplayItem>& item) override;
     bool sideSwitcherScrollerIsPinned(Scroller&) override { return _sideSwitcherIsPinned(); }
 
+    // HTAppViewHostRequester: below the layout's own views.
+    std::string appViewRequesterIdentifier(const HTAppView&) const override;
+    std::int64_t appViewRequesterPriority(const HTAppView&) const override { return 1; }
+
     // HTLayoutElementViewController
     bool supportsReuse() const override { return false; }
     void willBeginTransitionToVisible(bool visible) override;
@@ -186,6 +198,10 @@ private:
     void _updateWallpaperForTransition();
     void _endWallpaperForTransitionWithSuccess(bool success);
     void forgetPages();
+    // The layout keeps its own view of the application being shrunk into or grown out of its
+    // page, hidden but asking to host at a higher priority: the page's view, which is what shows,
+    // hosts ahead of it until the switcher is put away (nullptr gives the hosting back).
+    void _hostInFront(const std::shared_ptr<HTAppView>& view);
 
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::shared_ptr<HTSideSwitcherScrollingItemViewController> itemViewController_;
@@ -199,4 +215,5 @@ private:
     unsigned transitionState_ = HTSideSwitcherTransitionStateIdle;
     bool hasActivatedItemWhileVisible_ = false;
     bool viewCurrentlyAppeared_ = false;
+    std::weak_ptr<HTAppView> frontHostedAppView_;
 };

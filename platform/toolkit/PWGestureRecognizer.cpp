@@ -1,4 +1,5 @@
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWGestureRecognizerDeliveryScope.h"
 
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
@@ -37,7 +38,38 @@ bool isInPlay(const PWGestureRecognizer* recognizer)
                        });
 }
 
+// The resets of recognizers done while an event is handed out, run once the last scope ends.
+struct TouchDelivery {
+    int depth = 0;
+    std::vector<std::pair<const PWGestureRecognizer*, std::function<void()>>> resets;
+};
+
+TouchDelivery& touchDelivery()
+{
+    static auto* delivery = new TouchDelivery;
+    return *delivery;
+}
+
+const FNProcessStateReset kResetTouchDelivery([] { touchDelivery() = {}; });
+
 } // namespace
+
+PWGestureRecognizerDeliveryScope::PWGestureRecognizerDeliveryScope()
+{
+    ++touchDelivery().depth;
+}
+
+PWGestureRecognizerDeliveryScope::~PWGestureRecognizerDeliveryScope()
+{
+    auto& delivery = touchDelivery();
+    if (--delivery.depth > 0)
+        return;
+    delivery.depth = 0;
+    auto resets = std::move(delivery.resets);
+    delivery.resets.clear();
+    for (const auto& [recognizer, reset] : resets)
+        reset();
+}
 
 const char* PWGestureRecognizerStateName(PWGestureRecognizerState state)
 {
@@ -411,6 +443,17 @@ void PWGestureRecognizer::failedOrRecognized()
 void PWGestureRecognizer::resetIfDone()
 {
     auto me = self();
+    if (auto& delivery = touchDelivery(); delivery.depth > 0) {
+        if (std::none_of(delivery.resets.begin(), delivery.resets.end(), [this](const auto& entry) { return entry.first == this; })) {
+            std::weak_ptr<PWGestureRecognizer> weak = me;
+            delivery.resets.emplace_back(this, [weak] {
+                // Unless a new finger started it over meanwhile.
+                if (auto recognizer = weak.lock(); recognizer && recognizer->isFinished() && recognizer->touches_.empty())
+                    recognizer->resetIfDone();
+            });
+        }
+        return;
+    }
     state_ = State::Possible;
     pending_.reset();
     event_.reset();

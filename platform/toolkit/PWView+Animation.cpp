@@ -95,6 +95,25 @@ std::shared_ptr<const LYAnimation> blockTiming(double duration, double delay, un
     return timing;
 }
 
+// Runs a block under its group and timing. With the layout-subviews option the views the block
+// changed lay out before the block's scope closes, so what their layout moves animates with them.
+template <typename Group>
+void runAnimationBlock(const std::shared_ptr<Group>& group, std::shared_ptr<const LYAnimation> timing, unsigned options,
+                       const PWView::Animations& animations)
+{
+    BlockScope scope(group, std::move(timing));
+    if (animations)
+        animations();
+    if (!group || !(options & PWViewAnimationOptionLayoutSubviews))
+        return;
+    std::vector<std::shared_ptr<PWView>> changed;
+    for (const auto& [weak, key] : group->entries)
+        if (auto view = weak.lock(); view && std::find(changed.begin(), changed.end(), view) == changed.end())
+            changed.push_back(std::move(view));
+    for (const auto& view : changed)
+        view->layoutIfNeeded();
+}
+
 // The keyframe animations whose blocks run now, innermost last.
 struct PWViewKeyframeBlock {
     std::shared_ptr<void> group; // nullptr when nothing animates
@@ -142,9 +161,9 @@ double PWView::_defaultDampedSpringDuration()
 }
 
 void PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
-    double delay, double initialSpringVelocity, unsigned /*options: the spring paces itself*/, const Animations& animations,
-    Completion completion)
+    double delay, double initialSpringVelocity, unsigned options, const Animations& animations, Completion completion)
 {
+    // The spring's motion is its pace, so the curve options do not apply to it; the others do.
     const DampedSpring spring(initialSpringVelocity);
     const double duration = spring.settlingDuration();
     auto timing = LYAnimation::animation();
@@ -155,11 +174,7 @@ void PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptio
     timing->setPacing([spring, duration](double elapsed) { return elapsed >= 1.0 ? 1.0 : 1.0 - spring.displacement(elapsed * duration); });
     auto group = std::make_shared<AnimationGroup>();
     group->completion = std::move(completion);
-    {
-        BlockScope scope(group, timing);
-        if (animations)
-            animations();
-    }
+    runAnimationBlock(group, timing, options, animations);
     _startAnimationGroup(group, true, duration + timing->delay());
 }
 
@@ -173,12 +188,8 @@ void PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(double
     const bool animated = std::isfinite(duration) && duration > 0;
     const double start = std::isfinite(delay) && delay > 0 ? delay : 0;
     keyframeBlockStack().push_back({animated ? group : nullptr, duration, start, options});
-    {
-        // Changes made outside every keyframe animate over the whole duration.
-        BlockScope scope(animated ? group : nullptr, animated ? blockTiming(duration, start, options) : nullptr);
-        if (animations)
-            animations();
-    }
+    // Changes made outside every keyframe animate over the whole duration.
+    runAnimationBlock(animated ? group : nullptr, animated ? blockTiming(duration, start, options) : nullptr, options, animations);
     keyframeBlockStack().pop_back();
     _startAnimationGroup(group, animated, duration + start);
 }
@@ -225,11 +236,7 @@ void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration
     auto group = std::make_shared<AnimationGroup>();
     group->completion = std::move(completion);
     const bool animated = std::isfinite(duration) && duration > 0;
-    {
-        BlockScope scope(animated ? group : nullptr, animated ? blockTiming(duration, delay, options) : nullptr);
-        if (animations)
-            animations();
-    }
+    runAnimationBlock(animated ? group : nullptr, animated ? blockTiming(duration, delay, options) : nullptr, options, animations);
     _startAnimationGroup(group, animated, duration + (std::isfinite(delay) && delay > 0 ? delay : 0));
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWGestureRecognizerDeliveryScope.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
 
@@ -129,17 +130,21 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
         for (const auto& recognizer : touch->gestureRecognizers())
             if (std::find(recognizers.begin(), recognizers.end(), recognizer) == recognizers.end())
                 recognizers.push_back(recognizer);
-    for (const auto& recognizer : recognizers)
-        for (PWTouchPhase phase : {PWTouchPhase::Began, PWTouchPhase::Moved, PWTouchPhase::Ended,
-                                   PWTouchPhase::Cancelled}) {
-            PWTouchSet held;
-            for (const auto& touch : touches) {
-                const auto mine = touch->gestureRecognizers();
-                if (touch->phase() == phase && std::find(mine.begin(), mine.end(), recognizer) != mine.end())
-                    held.push_back(touch);
+    {
+        // A recognizer done with the lift resets only after every other one heard it too.
+        PWGestureRecognizerDeliveryScope delivering;
+        for (const auto& recognizer : recognizers)
+            for (PWTouchPhase phase : {PWTouchPhase::Began, PWTouchPhase::Moved, PWTouchPhase::Ended,
+                                       PWTouchPhase::Cancelled}) {
+                PWTouchSet held;
+                for (const auto& touch : touches) {
+                    const auto mine = touch->gestureRecognizers();
+                    if (touch->phase() == phase && std::find(mine.begin(), mine.end(), recognizer) != mine.end())
+                        held.push_back(touch);
+                }
+                recognizer->_deliverTouches(phase, held, event);
             }
-            recognizer->_deliverTouches(phase, held, event);
-        }
+    }
 
     PWTouchSet forViews;
     for (const auto& touch : touches)

@@ -2,7 +2,11 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "foundation/FNHoldRegistry.h"
 #include "gestures/HTChevronView.h"
 #include "toolkit/PWColor.h"
@@ -33,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -87,6 +93,17 @@ protected:
         runUntilIdle();
     }
     static std::vector<double> steps(double to, double from = 0, int count = 20) { return HTPullSteps(to, from, count); }
+    // Who shows maps's scene live now.
+    static std::optional<std::string> mapsHost()
+    {
+        auto scene = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps)->mainScene();
+        return scene && scene->contextHostManager() ? scene->contextHostManager()->hostingRequester() : std::nullopt;
+    }
+    static std::string layoutMapsRequester()
+    {
+        auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(layout()->sideLayoutElementController());
+        return container && container->appView() ? container->appView()->contextHostingRequester() : std::string();
+    }
     PWTouchInjector panel;
     double finalHeight = 0;
     double x = 0;
@@ -143,6 +160,8 @@ TEST_F(HTSideSwitcherPullTest, ReleaseDecidesBetweenTheSwitcherAndTheApplication
             ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
         } else {
             EXPECT_FALSE(layout()->sideLayoutElementController()->containerView()->isHidden());
+            // Given back, maps shows live in its own element again.
+            EXPECT_EQ(mapsHost(), layoutMapsRequester());
         }
     }
 }
@@ -154,6 +173,10 @@ TEST_F(HTSideSwitcherPullTest, OverPullIsDampedAndTheSpringBounded)
 {
     const int half = holdPull(steps(0.5 * finalHeight));
     EXPECT_NEAR(switcher()->transitionProgress(), 0.5, 0.01);
+    // Half-way, maps shows live in its shrinking page, not as the page's faint background.
+    auto page = switcher()->pageViewForDisplayItem(HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, kMaps));
+    ASSERT_TRUE(page && page->appView());
+    EXPECT_EQ(mapsHost(), page->appView()->contextHostingRequester());
     HTRenderScreenToTestImage("side-switcher-pull-halfway", 0.25);
     std::vector<double> more = steps(1.5 * finalHeight, 0.5 * finalHeight, 10);
     for (double distance : more) {
@@ -214,6 +237,16 @@ TEST_F(HTSideSwitcherPullTest, TheTransitionHoldsRotationAndTheApplicationWhileI
     EXPECT_DOUBLE_EQ(page->bounds().size.width, list->_itemSizeForProgress(list->transitionProgress()).width);
     EXPECT_GT(page->bounds().size.width, switcher()->_itemSize().width * 1.3);
     EXPECT_FLOAT_EQ(list->displayItemContentTransitionProgress(), 0);
+    // Maps shrinks as its own app view in the page, in the mode the pull asked for.
+    auto live = switcher()->pageViewForDisplayItem(HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, kMaps))->appView();
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->application()->bundleIdentifier(), kMaps);
+    EXPECT_EQ(switcher()->displayModeForTransitioningDisplayItem(), live->displayMode());
+    // The layout keeps its own view of maps, hidden, asking to host at a higher priority: the
+    // page is what shows, so the page hosts maps live.
+    EXPECT_EQ(live->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    EXPECT_EQ(mapsHost(), live->contextHostingRequester());
+    EXPECT_NE(layoutMapsRequester(), live->contextHostingRequester());
     if (list->sideSwitcherGrabberStyle() != 2) {
         EXPECT_FALSE(list->grabberView()->isHidden());
         EXPECT_TRUE(list->isSideSwitcherGrabberPressed());

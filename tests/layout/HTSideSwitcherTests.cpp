@@ -5,6 +5,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
+#include "layout/HTAppView.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSideAppState.h"
 #include "layout/HTSideSwitcherViewController.h"
@@ -140,6 +141,15 @@ TEST_F(HTSideSwitcherTest, EdgePullShowsTheEligibleApplicationsByName)
     auto list = switcher()->itemViewController();
     auto home = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeHomeScreen, "com.varnel.homescreen");
     EXPECT_FALSE(switcher()->sideSwitcherScrollerViewForDisplayItem(*list, home)->showsIconOverlay());
+    // An application's page holds its app view, white until its content is asked for; other pages are white.
+    auto live = page->appView();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->application()->bundleIdentifier(), items.front()->displayIdentifier());
+    EXPECT_EQ(live->displayMode(), HTAppViewDisplayModePlaceholder);
+    EXPECT_TRUE(live->forcesStatusBarHidden());
+    EXPECT_EQ(switcher()->appViewRequesterIdentifier(*live), "HTSideSwitcherRequester");
+    EXPECT_EQ(switcher()->appViewRequesterPriority(*live), 1);
+    EXPECT_EQ(switcher()->sideSwitcherScrollerViewForDisplayItem(*list, home)->appView(), nullptr);
     HTRenderScreenToTestImage("side-switcher-shown", 0.25);
 }
 
@@ -150,6 +160,8 @@ TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
     std::string chosen;
     FNPoint centre;
     ASSERT_NO_FATAL_FAILURE(pullAndFindFirstPage(chosen, centre));
+    auto live = switcher()->pageViewForDisplayItem(switcher()->displayItems().front())->appView();
+    ASSERT_NE(live, nullptr);
     tap(centre);
     EXPECT_FALSE(switcher()->isScrollEnabled());
     // The choice runs as the side switcher's own request.
@@ -162,6 +174,7 @@ TEST_F(HTSideSwitcherTest, TappingAPageMakesItTheSideApplication)
     settle();
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), chosen);
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_TRUE(live->isInvalidated()) << "the pages' app views go with the switcher";
     HTRenderScreenToTestImage("side-switcher-chosen", 0.25);
 }
 

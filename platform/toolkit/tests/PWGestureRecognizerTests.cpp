@@ -519,3 +519,43 @@ TEST_F(PWGestureRecognizerTest, TwoFingersPinchAndTurn)
         EXPECT_EQ(rotation->state(), PWGestureRecognizerState::Possible);
     }
 }
+
+// A recognizer done with a lift stays as it ended until every recognizer has heard that lift: a
+// tap asked to begin on the lift sees the press that finished with the same finger, not a reset
+// one. Once the lift is handed out all of them are possible again, ready for the next finger.
+TEST_F(PWGestureRecognizerTest, ResetComesAfterEveryRecognizerHeardTheLift)
+{
+    struct Watcher : PWGestureRecognizerDelegate {
+        std::shared_ptr<PWGestureRecognizer> watched;
+        std::vector<std::string> seen;
+        bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>&) override
+        {
+            seen.push_back(PWGestureRecognizerStateName(watched->state()));
+            return true;
+        }
+        bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+            const std::shared_ptr<PWGestureRecognizer>&, const std::shared_ptr<PWGestureRecognizer>&) override
+        {
+            return true;
+        }
+    };
+    auto watcher = std::make_shared<Watcher>();
+    auto press = attach<PWLongPressGestureRecognizer>(child_, "press");
+    press->setMinimumPressDuration(0);
+    press->setDelegate(watcher);
+    auto tap = attach<PWTapGestureRecognizer>(child_, "tap");
+    tap->setDelegate(watcher);
+    watcher->watched = press;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        log_.clear();
+        watcher->seen.clear();
+        panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}});
+        EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 50,50", "press began", "press ended", "tap ended"}));
+        // Asked for the press itself at the touch-down, then for the tap on the lift.
+        EXPECT_EQ(watcher->seen, (std::vector<std::string>{"possible", "ended"}));
+        EXPECT_EQ(press->state(), PWGestureRecognizerState::Possible);
+        EXPECT_EQ(tap->state(), PWGestureRecognizerState::Possible);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+    }
+}

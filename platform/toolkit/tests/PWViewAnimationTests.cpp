@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,4 +207,63 @@ TEST_F(PWViewAnimationTest, DefaultDampedSpringFollowsItsMotionAndSettles)
     EXPECT_GT(view_->layer()->presentationValueForKeyPath("opacity"), atTenth + 0.1) << "pushed on its way";
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
+}
+
+namespace {
+
+// Lays its one subview out over its whole bounds.
+class PWFillingView : public PWView {
+public:
+    using PWView::PWView;
+    std::shared_ptr<PWView> child = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+    void layoutSubviews() override
+    {
+        PWView::layoutSubviews();
+        child->setFrame(bounds());
+    }
+};
+
+} // namespace
+
+// With the layout-subviews option, what the changed views lay out animates with them, in every
+// form of animation (the default damped spring too); without it their layout waits for later.
+TEST_F(PWViewAnimationTest, LayoutSubviewsOptionAnimatesTheLayoutItCauses)
+{
+    using Animate = std::function<void(unsigned options, const PWView::Animations&)>;
+    const std::vector<std::pair<const char*, Animate>> forms = {
+        {"plain",
+         [](unsigned options, const PWView::Animations& block) {
+             PWView::animateWithDurationDelayOptionsAnimationsCompletion(0.3, 0, options, block, nullptr);
+         }},
+        {"keyframes",
+         [](unsigned options, const PWView::Animations& block) {
+             PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(0.3, 0, options, block, nullptr);
+         }},
+        {"default damped spring",
+         [](unsigned options, const PWView::Animations& block) {
+             PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(0, 0, options, block,
+                                                                                                               nullptr);
+         }},
+    };
+    for (const auto& [name, animate] : forms)
+        for (const bool layingOut : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (layingOut ? " laying out" : " not laying out"));
+            auto parent = std::make_shared<PWFillingView>(FNRect::make(0, 0, 100, 100));
+            parent->addSubview(parent->child);
+            parent->layoutIfNeeded();
+            animate(layingOut ? PWViewAnimationOptionLayoutSubviews : 0u,
+                    [&] { parent->setBounds(FNRect::make(0, 0, 200, 100)); });
+            EXPECT_EQ(parent->needsLayout(), !layingOut);
+            if (layingOut) {
+                EXPECT_EQ(parent->child->bounds(), FNRect::make(0, 0, 200, 100));
+                const auto keys = parent->child->animationKeys();
+                EXPECT_NE(std::find(keys.begin(), keys.end(), "bounds"), keys.end()) << "the laid-out child animates";
+                FNRunLoopTesting::advanceTimeForTesting(0.05);
+                EXPECT_LT(parent->child->presentationBounds().size.width, 200);
+            } else {
+                EXPECT_TRUE(parent->child->animationKeys().empty());
+                EXPECT_EQ(parent->child->bounds(), FNRect::make(0, 0, 100, 100));
+            }
+            FNRunLoopTesting::advanceTimeForTesting(2);
+        }
 }
