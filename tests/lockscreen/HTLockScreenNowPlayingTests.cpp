@@ -281,6 +281,7 @@ TEST_F(HTLockScreenNowPlayingTest, ThePluginFadesInAndOutOverALitScreen)
     EXPECT_LT(back->view()->presentationAlpha(), 0.9);
     EXPECT_GT(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 0.1);
     EXPECT_LT(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 0.9);
+    HTRenderScreenToTestImage("lock-screen-now-playing-fading-in", 0.5);
     advance(HTNowPlayingArtPluginController::kFadeDuration);
     runUntilIdle();
     EXPECT_DOUBLE_EQ(back->view()->presentationAlpha(), 1);
