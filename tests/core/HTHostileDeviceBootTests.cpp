@@ -88,6 +88,14 @@ struct ShellRun {
     std::string log;
 };
 
+// A main thread still busy when the signal comes is not waited for past the grace (a loaded
+// sanitized run gets there): the signal ends the process, saying so. That is a clean end too.
+bool endedByTheGrace(int waitStatus, int signalNumber, const std::string& log)
+{
+    return WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signalNumber &&
+           log.find("did not take signal") != std::string::npos;
+}
+
 // Starts the shell on the device, waits for it to say it runs, has it write its workspace log, ends
 // it with SIGTERM and collects what it logged and how it exited.
 ShellRun bootAndTerminate(const fs::path& device)
@@ -139,7 +147,7 @@ ShellRun bootAndTerminate(const fs::path& device)
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : endedByTheGrace(status, SIGTERM, run.log) ? 0 : 128 + WTERMSIG(status);
     return run;
 }
 
@@ -341,7 +349,7 @@ TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
             touched = watch.events();
         }
         EXPECT_TRUE(run.booted) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
-        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.exitStatus, 0) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
         EXPECT_EQ(touched, std::vector<std::string>{});
         EXPECT_EQ(filesUnder(outside_), outsideBefore);
         EXPECT_NE(run.log.find(c.badPath), std::string::npos) << run.log.substr(0, 4000);
@@ -488,11 +496,8 @@ TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBou
         EXPECT_TRUE(status) << tail(shell->output());
         if (!status)
             continue;
-        // A main thread still busy with the hostile layout when the signal comes is not waited for
-        // past the grace (a loaded sanitized run gets there): the signal ends the process, saying so.
-        const bool endedByTheGrace = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM &&
-                                     shell->output().find("did not take signal") != std::string::npos;
-        EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || endedByTheGrace) << *status << tail(shell->output());
+        EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || endedByTheGrace(*status, SIGTERM, shell->output()))
+            << *status << tail(shell->output());
         // Every file there was is still there as it was, or set aside whole.
         expectNothingLost(before, filesUnder(device_), device_);
     }
