@@ -18,6 +18,12 @@ std::string HTLockScreenDeviceBlockViewController::slideToUnlockText() const
     return FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_EMERGENCY_LABEL", std::nullopt, "Hearth");
 }
 
+void HTLockScreenDeviceBlockViewController::start()
+{
+    if (blockTimer_)
+        blockTimer_->start();
+}
+
 void HTLockScreenDeviceBlockViewController::loadView()
 {
     if (!blockView_) {
@@ -41,8 +47,7 @@ void HTLockScreenDeviceBlockViewController::loadView()
 
 void HTLockScreenDeviceBlockViewController::viewWillAppear(bool animated)
 {
-    if (blockTimer_)
-        blockTimer_->start();
+    start();
     HTLockOverlayViewController::viewWillAppear(animated);
 }
 

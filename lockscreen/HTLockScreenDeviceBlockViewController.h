@@ -18,6 +18,8 @@ public:
     const std::shared_ptr<HTFDeviceBlockTimer>& blockTimer() const { return blockTimer_; }
     void setBlockTimer(const std::shared_ptr<HTFDeviceBlockTimer>& timer) { blockTimer_ = timer; }
     std::string slideToUnlockText() const;
+    // Tells the remaining time now and keeps it current (the overlay's wake).
+    void start();
 
     // PWViewController
     void loadView() override;

@@ -4,6 +4,7 @@
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "lockscreen/HTLockScreenDeviceInformationTextView.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "settings/HTLegibilitySettings.h"
@@ -134,6 +135,17 @@ void HTLockScreenView::_updateLegibility()
     _updateSlideToUnlockBackground();
     _updateCornerGrabberBackground();
     _updateLogoutButtonBackground();
+    _updateDeviceInformationTextLegibility();
+}
+
+void HTLockScreenView::_updateDeviceInformationTextLegibility()
+{
+    auto text = std::dynamic_pointer_cast<HTLockScreenDeviceInformationTextView>(deviceInformationTextView_);
+    if (!text)
+        return;
+    const long style = legibilitySettings_ ? legibilitySettings_->style() : 0;
+    text->setStrength(legibilityPrototypeSettings()->deviceInformationTextStrengthForStyle(style));
+    text->updateForChangedSettings(legibilitySettings_ ? legibilitySettings_ : _PWLegibilitySettings::sharedInstanceForStyle(0));
 }
 
 std::shared_ptr<PWColor> HTLockScreenView::_effectiveStatusBarColor() const

@@ -68,6 +68,8 @@ void HTLockScreenView::setDeviceInformationTextView(const std::shared_ptr<PWView
     foregroundLockHUDView_->addSubview(view);
     foregroundLockHUDView_->sendSubviewToBack(view);
     view->sizeToFit();
+    // It reads over the wallpaper as the rest of the lock screen does.
+    _updateDeviceInformationTextLegibility();
     if (!deviceInformationTextHiddenRequesters_.empty())
         view->setAlpha(0);
     setNeedsLayout();

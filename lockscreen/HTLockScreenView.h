@@ -338,6 +338,7 @@ public:
     const std::shared_ptr<HTFakeStatusBarView>& fakeStatusBarWithTimeView() const { return fakeStatusBarWithTimeView_; }
     void _updateLegibility();
     void _updateStatusBarLegibility();
+    void _updateDeviceInformationTextLegibility();
     std::shared_ptr<PWColor> _effectiveStatusBarColor() const;
     long _effectiveStatusBarLegibilityStyle() const;
     void _addOrRemoveFakeStatusBars();

@@ -76,6 +76,22 @@ void HTLockScreenViewController::_removeBatteryChargingView()
     charging->removeFromParentViewController();
 }
 
+void HTLockScreenViewController::_showChargingTextIfNecessary()
+{
+    // A screen lit on the charger tells the charge in words, unless the plug-in says otherwise.
+    auto view = lockScreenView();
+    if (chargingViewController_ || !chargingIsOnExternalPower() || !view || view->currentPage() != HTLockScreenPageLock ||
+        !_shouldShowChargingText())
+        return;
+    _addBatteryChargingViewAndShowBattery(false);
+    _updateDateTimerStatusBarAndLockSlider();
+    if (!chargingViewController_)
+        return;
+    chargingViewController_->showChargeLevelWithBatteryVisible(false);
+    if (auto charging = chargingViewController_->chargingView())
+        charging->setAlpha(_effectiveOpacityForVisibleDateView());
+}
+
 void HTLockScreenViewController::_updateBatteryChargingViewAnimated(bool animated)
 {
     if (!chargingIsOnExternalPower()) {

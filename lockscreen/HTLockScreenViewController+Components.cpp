@@ -490,6 +490,7 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     }
     if (view)
         view->startAnimating();
+    _showChargingTextIfNecessary();
 }
 
 // MARK: - Wallpaper and idle timer

@@ -64,6 +64,7 @@ void HTLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(unsigned so
     // Someone typing on a keyboard wants the passcode, not the slide.
     if (source == kPasscodeKeyboardBacklightSource)
         setPasscodeLockVisibleAnimated(true, false);
+    _showChargingTextIfNecessary();
     if (notificationListController_ && !notificationListController_->hasAnyContent())
         FNQueue::global()->async([] { FCNotifyCenter::sharedInstance()->post(kPasscodeEmptyLockScreenPresentedName); });
 }
@@ -78,8 +79,10 @@ void HTLockScreenViewController::_handleBacklightFadeEnded()
 void HTLockScreenViewController::_handleDisplayTurnedOff()
 {
     // A face at the sensor (a call held to the ear) keeps the page where it is.
-    if (HTProximityDetected())
-        return;
-    if (auto view = lockScreenView())
-        view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    if (!HTProximityDetected())
+        if (auto view = lockScreenView())
+            view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    // The charge is told again at the next wake.
+    if (chargingViewController_)
+        _cleanupBatteryChargingViewWithAnimationDuration(0);
 }

@@ -148,6 +148,9 @@ bool HTLockScreenViewController::_isFadeInAnimationInProgress()
 
 void HTLockScreenViewController::startLockScreenFadeInAnimationForSource(int source)
 {
+    // The block's remaining time is told afresh as the screen lights.
+    if (blockedController_)
+        blockedController_->start();
     // A menu press that lights the screen is not also a media toggle; a lift or a tap to wake
     // shows the lock screen without its controls.
     constexpr int kMenuButtonSource = 5;
@@ -155,7 +158,21 @@ void HTLockScreenViewController::startLockScreenFadeInAnimationForSource(int sou
     if (source == 9 || source == 10)
         _setMediaControlsVisible(false);
     auto backlight = HTBacklightController::sharedInstanceIfExists();
-    if (!backlight || !backlight->screenIsOn())
+    const bool screenOn = backlight && backlight->screenIsOn();
+    // A charger that wakes the screen shows the charge, faded in on its own.
+    constexpr int kACPowerSource = 13;
+    constexpr int kChargingAccessorySource = 14;
+    if (source == kACPowerSource || source == kChargingAccessorySource) {
+        auto view = lockScreenView();
+        if (view && view->currentPage() == HTLockScreenPageLock && !chargingViewController_)
+            _updateBatteryChargingViewAnimated(false);
+        if (screenOn)
+            return;
+        auto ui = HTUIController::sharedInstanceIfExists();
+        _startFadeInAnimationForBatteryView(ui && ui->isConnectedToExternalChargingSource());
+        return;
+    }
+    if (!screenOn)
         _startFadeInAnimationForBatteryView(false);
 }
 

@@ -283,6 +283,7 @@ public:
     // screen is on shows the charge for a while, the lock screen's other content faded out for it.
     void _powerStatusChanged();
     void _updateBatteryChargingViewAnimated(bool animated);
+    void _showChargingTextIfNecessary();
     void _addBatteryChargingViewAndShowBattery(bool showBattery);
     void _removeBatteryChargingView();
     void _fadeViewsForChargingViewVisible(bool visible);

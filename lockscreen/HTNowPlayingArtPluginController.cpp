@@ -41,6 +41,31 @@ void HTNowPlayingArtPluginController::viewWillAppear(bool animated)
     _updateTitle();
 }
 
+HTAwayViewPluginController::TransitionBlock HTNowPlayingArtPluginController::_fadeBlock(double alpha) const
+{
+    std::weak_ptr<const FNObject> weak = weak_from_this();
+    return [weak, alpha](std::function<void()> completion) {
+        auto self = std::static_pointer_cast<const HTNowPlayingArtPluginController>(weak.lock());
+        auto view = self && self->isViewLoaded() ? std::const_pointer_cast<HTNowPlayingArtPluginController>(self)->view() : nullptr;
+        if (!view) {
+            if (completion)
+                completion();
+            return 0.0;
+        }
+        // Coming in it starts from nothing; the lock screen has set the alpha it is to reach.
+        const double target = alpha > 0 ? view->alpha() : 0;
+        if (alpha > 0)
+            view->setAlpha(0);
+        PWView::animateWithDurationAnimationsCompletion(
+            kFadeDuration, [view, target] { view->setAlpha(target); },
+            [completion = std::move(completion)](bool) {
+                if (completion)
+                    completion();
+            });
+        return kFadeDuration;
+    };
+}
+
 void HTNowPlayingArtPluginController::_updateTitle()
 {
     // The shell's media record keeps only the queue position: the title comes from the media

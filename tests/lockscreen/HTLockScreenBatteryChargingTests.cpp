@@ -1,7 +1,10 @@
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestPlugins.h"
 
 #include "core/HTUIController.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "device/HTBacklightController.h"
 #include "lockscreen/HTLockScreenBatteryChargingView.h"
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
@@ -55,6 +58,21 @@ BYBatteryDevice::Readings chargingAccessoryReadings(int percent, bool charging)
     return readings;
 }
 
+// The mains charger plugged in (the battery at 37 % charging) or taken out.
+void publishMains(bool connected)
+{
+    PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(
+        FNValue::dictionary({{"CurrentCapacity", 37}, {"MaxCapacity", 100}, {"ExternalConnected", connected},
+                             {"ExternalChargeCapable", connected}, {"IsCharging", connected}}));
+}
+
+// A round of charging: the picture taken, whether a charging case is on too, how long the charge shows.
+struct HTChargingRound {
+    const char* image;
+    bool accessory;
+    double duration;
+};
+
 // The booted demo phone, where the charging views find their battery images and texts.
 class HTLockScreenBatteryChargingTest : public HTShellTestCase {
 protected:
@@ -72,6 +90,29 @@ protected:
         auto controller = std::make_shared<HTLockScreenBatteryChargingViewController>(displayBattery);
         controller->view();
         return controller;
+    }
+    // The lock screen shows the charge with its battery (both with the case) where the clock
+    // stands, the rest faded for it; it is pictured; after its time it goes and the clock is back.
+    void expectBatteryShownThenGone(const std::shared_ptr<HTLockScreenViewController>& controller, const HTChargingRound& round)
+    {
+        advance(0.5);
+        runUntilIdle();
+        auto charging = controller->chargingViewController();
+        ASSERT_TRUE(charging);
+        EXPECT_TRUE(charging->batteryVisible());
+        EXPECT_TRUE(controller->isChargingViewControllerVisible());
+        EXPECT_EQ(controller->lockScreenView()->batteryChargingView(), charging->chargingView());
+        EXPECT_DOUBLE_EQ(charging->chargingView()->alpha(), 1.0);
+        EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0.0);
+        EXPECT_EQ(std::dynamic_pointer_cast<_HTLockScreenDoubleBatteryChargingView>(charging->chargingView()) != nullptr,
+                  round.accessory);
+        ASSERT_TRUE(HTRenderScreenToTestImage(round.image, 1));
+        advance(round.duration + 1);
+        runUntilIdle();
+        EXPECT_FALSE(controller->chargingViewController());
+        EXPECT_FALSE(controller->isChargingViewControllerVisible());
+        EXPECT_FALSE(controller->lockScreenView()->batteryChargingView());
+        EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1.0);
     }
 };
 
@@ -191,12 +232,8 @@ TEST_F(HTLockScreenBatteryChargingTest, ShowFadesAfterItsDuration)
 // fades and the lock screen comes back. With a charging case too, both batteries show.
 TEST_F(HTLockScreenBatteryChargingTest, ChargingShowsOnTheLockScreen)
 {
-    struct Case {
-        const char* image;
-        bool accessory;
-        double duration;
-    };
-    for (const Case& c : {Case{"lock-screen-charging", false, 2.5}, Case{"lock-screen-charging-two-batteries", true, 3.5}}) {
+    for (const HTChargingRound& c :
+         {HTChargingRound{"lock-screen-charging", false, 2.5}, HTChargingRound{"lock-screen-charging-two-batteries", true, 3.5}}) {
         SCOPED_TRACE(c.image);
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         runTransitions();
@@ -206,32 +243,122 @@ TEST_F(HTLockScreenBatteryChargingTest, ChargingShowsOnTheLockScreen)
         ASSERT_FALSE(controller->chargingViewController());
         if (c.accessory)
             BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(chargingAccessoryReadings(55, true));
-        PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(FNValue::dictionary(
-            {{"CurrentCapacity", 37}, {"MaxCapacity", 100}, {"ExternalConnected", true}, {"ExternalChargeCapable", true},
-             {"IsCharging", true}}));
+        publishMains(true);
         runUntilIdle();
-        advance(0.5);
-        runUntilIdle();
-        auto charging = controller->chargingViewController();
-        ASSERT_TRUE(charging);
-        EXPECT_TRUE(controller->isChargingViewControllerVisible());
-        EXPECT_EQ(controller->lockScreenView()->batteryChargingView(), charging->chargingView());
-        EXPECT_DOUBLE_EQ(charging->chargingView()->alpha(), 1.0);
-        EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0.0);
-        EXPECT_EQ(std::dynamic_pointer_cast<_HTLockScreenDoubleBatteryChargingView>(charging->chargingView()) != nullptr,
-                  c.accessory);
-        ASSERT_TRUE(HTRenderScreenToTestImage(c.image, 1));
-        advance(c.duration + 1);
-        runUntilIdle();
-        EXPECT_FALSE(controller->chargingViewController());
-        EXPECT_FALSE(controller->isChargingViewControllerVisible());
-        EXPECT_FALSE(controller->lockScreenView()->batteryChargingView());
-        EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1.0);
+        expectBatteryShownThenGone(controller, c);
         // Off the charger for the next round.
-        PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(FNValue::dictionary(
-            {{"CurrentCapacity", 37}, {"MaxCapacity", 100}, {"ExternalConnected", false}, {"IsCharging", false}}));
+        publishMains(false);
         runUntilIdle();
     }
+}
+
+// A plug-in that wants no charging text under it.
+class HTNoChargingTextPlugin : public HTAwayViewPluginController {
+public:
+    bool showBatteryChargingText() const override { return false; }
+    int overlayStyle() const override { return 5; }
+};
+
+// Locked by the lock button, as a user locks: the demo phone's copy may lock here.
+class HTLockScreenChargerWakeTest : public HTLockScreenBatteryChargingTest {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        HTLockScreenBatteryChargingTest::SetUp();
+    }
+};
+
+// On the locked phone with its screen dark, plugging in the charger (mains, or a charging case
+// clipped on) lights the screen with the battery where the clock stands, the rest faded for it;
+// the phone stays locked and the charge goes after its time.
+TEST_F(HTLockScreenChargerWakeTest, PluggingInWakesTheScreenWithTheCharge)
+{
+    for (const HTChargingRound& c :
+         {HTChargingRound{"lock-screen-charging-wake", false, 2.5}, HTChargingRound{"lock-screen-charging-wake-case", true, 3.5}}) {
+        SCOPED_TRACE(c.image);
+        auto manager = HTLockScreenManager::sharedInstance();
+        HTPressLockButton();
+        runTransitions();
+        auto backlight = HTBacklightController::sharedInstance();
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_FALSE(backlight->screenIsOn());
+        auto controller = manager->lockScreenViewController();
+        if (c.accessory)
+            BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(chargingAccessoryReadings(55, true));
+        else
+            publishMains(true);
+        runUntilIdle();
+        EXPECT_TRUE(backlight->screenIsOn());
+        EXPECT_TRUE(manager->isUILocked());
+        ASSERT_TRUE(controller->chargingViewController()) << "shown as the screen lights";
+        expectBatteryShownThenGone(controller, c);
+        EXPECT_TRUE(manager->isUILocked());
+        if (c.accessory) {
+            auto unplugged = chargingAccessoryReadings(55, false);
+            unplugged.connected = false;
+            BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(unplugged);
+        } else {
+            publishMains(false);
+        }
+        runUntilIdle();
+        EXPECT_FALSE(HTUIController::sharedInstance()->isConnectedToExternalChargingSource());
+    }
+}
+
+// A screen lit while the phone is already on the charger tells the charge in words, without the
+// battery, and the date makes room for it; a plug-in that wants no charging text keeps it away.
+TEST_F(HTLockScreenChargerWakeTest, ScreenLitOnTheChargerTellsTheCharge)
+{
+    auto plugin = std::make_shared<HTNoChargingTextPlugin>();
+    HTInstallCompiledInLockScreenPlugin("Quiet", plugin);
+    auto manager = HTLockScreenManager::sharedInstance();
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(manager->isUILocked());
+    publishMains(true);
+    runUntilIdle();
+    auto controller = manager->lockScreenViewController();
+    ASSERT_TRUE(controller->chargingViewController());
+    EXPECT_TRUE(controller->chargingViewController()->batteryVisible()) << "plugging in shows the battery";
+    advance(4);
+    runUntilIdle();
+    ASSERT_FALSE(controller->chargingViewController()) << "the battery shown at the plugging in has gone";
+
+    HTPressLockButton();
+    runUntilIdle();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    HTClickHomeButton();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    auto charging = controller->chargingViewController();
+    ASSERT_TRUE(charging);
+    EXPECT_FALSE(charging->batteryVisible());
+    EXPECT_FALSE(controller->isChargingViewControllerVisible()) << "the rest of the lock screen stays";
+    EXPECT_FALSE(controller->_shouldShowDate());
+    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1) << "the clock stays";
+    EXPECT_DOUBLE_EQ(charging->chargingView()->alpha(), 1);
+    EXPECT_EQ(controller->lockScreenView()->batteryChargingView(), charging->chargingView());
+    advance(1);
+    runUntilIdle();
+    ASSERT_TRUE(controller->chargingViewController());
+    ASSERT_TRUE(HTRenderScreenToTestImage("lock-screen-charging-text", 1));
+    advance(2.5);
+    runUntilIdle();
+    EXPECT_FALSE(controller->chargingViewController());
+
+    HTPressLockButton();
+    runUntilIdle();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    controller->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("Quiet", FNValue(), nullptr);
+    runUntilIdle();
+    ASSERT_EQ(controller->activeLockScreenPluginController(), plugin);
+    HTClickHomeButton();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_FALSE(controller->chargingViewController());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "lockscreen/HTLockScreenTemperatureWarningViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "power/PMSPowerSimulation.h"
 #include "thermal/THThermal.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -162,6 +163,48 @@ TEST_P(HTLockScreenBlockedOverlayTest, HeatGoneBeforeTheScrollEndsAddsNothing)
     ASSERT_TRUE(view()->passcodeView());
     EXPECT_DOUBLE_EQ(view()->passcodeView()->alpha(), 1);
     EXPECT_TRUE(view()->scrollView()->isScrollEnabled());
+}
+
+// A screen lit over the blocked overlay tells the remaining time afresh: plugged in just after
+// the remaining minutes went down, between two ticks of the block timer, the overlay already
+// reads the new time as the screen lights.
+TEST_P(HTLockScreenBlockedOverlayTest, WakingTellsTheBlockTimeAfresh)
+{
+    blockWithWrongPasscodes();
+    advance(61);
+    runTransitions();
+    ASSERT_FALSE(HTDeviceLockController::sharedController()->isBlocked());
+    controller()->setPasscodeLockVisibleAnimated(true, false);
+    runUntilIdle();
+    manager()->attemptUnlockWithPasscode("0000");
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isBlocked()) << "a seventh wrong passcode blocks for five minutes";
+    ASSERT_TRUE(controller()->blockedController());
+    const auto timer = controller()->blockedController()->blockTimer();
+    auto blockView = std::dynamic_pointer_cast<HTLockOverlayView>(controller()->blockedController()->view());
+    ASSERT_TRUE(timer);
+    ASSERT_TRUE(blockView);
+    const auto shownTime = [&blockView] { return blockView->subtitleLabel()->text().value_or(""); };
+    const std::string fiveMinutes = shownTime();
+
+    HTBacklightController::sharedInstance()->setBacklightFactorSource(0, 0);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    const auto until = HTDeviceLockController::sharedController()->blockedUntil();
+    ASSERT_TRUE(until);
+    advance(until->timeIntervalSinceDate(FNDate::now()) - 4 * 60 + 0.001);
+    runUntilIdle();
+    ASSERT_NE(timer->subtitleText(), fiveMinutes) << "four minutes are left";
+    ASSERT_EQ(shownTime(), fiveMinutes) << "no tick yet since";
+
+    PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(FNValue::dictionary(
+        {{"CurrentCapacity", 50}, {"MaxCapacity", 100}, {"ExternalConnected", true}, {"ExternalChargeCapable", true}, {"IsCharging", true}}));
+    runUntilIdle();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_EQ(shownTime(), timer->subtitleText());
+    EXPECT_TRUE(timer->isRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"));

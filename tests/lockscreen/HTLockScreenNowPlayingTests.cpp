@@ -235,3 +235,70 @@ TEST_F(HTLockScreenNowPlayingTest, NothingPlayingNothingToggles)
     EXPECT_FALSE(lockScreen()->isShowingMediaControls());
     EXPECT_TRUE(lockScreen()->lockScreenView()->mediaControlsHidden());
 }
+
+// Over the lit lock screen the now-playing plug-in fades out as playback ends and in as it starts
+// again, the media controls moving with it; over a dark screen it comes at once.
+TEST_F(HTLockScreenNowPlayingTest, ThePluginFadesInAndOutOverALitScreen)
+{
+    const auto plugin = [] {
+        return std::dynamic_pointer_cast<HTNowPlayingArtPluginController>(lockScreen()->pluginController()->displayedPlugin());
+    };
+    auto shown = plugin();
+    ASSERT_TRUE(shown);
+    auto shownView = shown->view();
+    const auto& controls = lockScreen()->lockScreenView()->mediaControlsView();
+    ASSERT_TRUE(controls);
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    // The lock screen came up with the music playing: the plug-in fades in with it.
+    EXPECT_LT(shownView->presentationAlpha(), 0.1);
+    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    runUntilIdle();
+    ASSERT_DOUBLE_EQ(shownView->presentationAlpha(), 1);
+
+    remote()->setNowPlayingInfo(FNValue());
+    setPlaying(false);
+    ASSERT_FALSE(pluginShown());
+    advance(HTNowPlayingArtPluginController::kFadeDuration / 2);
+    EXPECT_GT(shownView->presentationAlpha(), 0.1) << "half way out";
+    EXPECT_LT(shownView->presentationAlpha(), 0.9);
+    EXPECT_GT(controls->presentationAlpha(), 0.1);
+    EXPECT_LT(controls->presentationAlpha(), 0.9);
+    EXPECT_TRUE(shownView->superview()) << "still on the lock screen while it fades";
+    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    runUntilIdle();
+    EXPECT_FALSE(shownView->superview());
+    EXPECT_EQ(lockScreen()->lockScreenView()->pluginView(), nullptr);
+    EXPECT_DOUBLE_EQ(controls->presentationAlpha(), 0);
+
+    remote()->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, FNValue("Evening Rain")}}));
+    setPlaying(true);
+    ASSERT_TRUE(pluginShown());
+    auto back = plugin();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(lockScreen()->lockScreenView()->pluginView(), back->view());
+    advance(HTNowPlayingArtPluginController::kFadeDuration / 2);
+    EXPECT_GT(back->view()->presentationAlpha(), 0.1) << "half way in";
+    EXPECT_LT(back->view()->presentationAlpha(), 0.9);
+    EXPECT_GT(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 0.1);
+    EXPECT_LT(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 0.9);
+    HTRenderScreenToTestImage("lock-screen-now-playing-fading-in", 0.5);
+    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(back->view()->presentationAlpha(), 1);
+    EXPECT_DOUBLE_EQ(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 1);
+    EXPECT_FALSE(lockScreen()->lockScreenView()->mediaControlsHidden());
+
+    // In the dark the change is the plain one.
+    remote()->setNowPlayingInfo(FNValue());
+    setPlaying(false);
+    advance(1);
+    runUntilIdle();
+    HTBacklightController::sharedInstance()->setBacklightFactorSource(0, 0);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    remote()->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, FNValue("Evening Rain")}}));
+    setPlaying(true);
+    ASSERT_TRUE(pluginShown());
+    EXPECT_DOUBLE_EQ(plugin()->view()->presentationAlpha(), 1) << "no fade in the dark";
+}

@@ -22,7 +22,11 @@
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
+#include "settings/HTLegibilitySettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/_PWLegibilityLabel.h"
+#include "toolkit/_PWLegibilitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +327,25 @@ TEST_F(HTLockScreenOverlaysTest, DeviceInformationFromTheProfilesOnTheLockScreen
     EXPECT_GT(text->frame().size.height, 0);
     EXPECT_FALSE(text->deviceInformationLabel()->isHidden());
     HTRenderScreenToTestImage("lock-screen-device-information", 1);
+
+    // It reads as the rest of the lock screen does, at its own strength, and follows a change:
+    // an information overlay brings its own settings.
+    const auto strengthFor = [](const std::shared_ptr<_PWLegibilitySettings>& settings) {
+        return HTPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->deviceInformationTextStrengthForStyle(
+            settings->style());
+    };
+    ASSERT_TRUE(view->legibilitySettings());
+    EXPECT_EQ(text->legibilitySettings(), view->legibilitySettings());
+    EXPECT_EQ(text->deviceInformationLabel()->settings(), view->legibilitySettings());
+    EXPECT_FLOAT_EQ(text->strength(), strengthFor(view->legibilitySettings()));
+    EXPECT_FLOAT_EQ(text->supervisionLabel()->strength(), strengthFor(view->legibilitySettings()));
+    const auto before = view->legibilitySettings();
+    controller()->_addInfoOverlayViewWithTitle("Charging is not supported with this accessory.");
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_NE(view->legibilitySettings(), before);
+    EXPECT_EQ(text->legibilitySettings(), view->legibilitySettings());
+    EXPECT_FLOAT_EQ(text->strength(), strengthFor(view->legibilitySettings()));
 
     profiles->setEffectiveValueForSetting(FNValue(), MNSettingDeviceIfLostMessage);
     profiles->setEffectiveValueForSetting(FNValue(false), MNSettingIsSupervised);
