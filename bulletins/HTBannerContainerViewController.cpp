@@ -88,8 +88,6 @@ void HTBannerContainerViewController::loadView()
 {
     pulledDown_ = false;
     chrome_ = HTBannerContextView::withFrame({});
-    // The dark plate the backdrop's blur would give.
-    chrome_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.9));
     backgroundView_ = std::make_shared<PWView>(FNRect{});
     backgroundView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 8.0 / 255, 21.0 / 255, 0.638));
     backgroundView_->setAlpha(0);

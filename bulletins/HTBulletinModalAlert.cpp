@@ -4,12 +4,15 @@
 #include "bulletins/HTBulletinModalController.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTBulletinsNeighbours.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNLog.h"
 #include "hearthui/POLocalized.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 
 HTBulletinModalAlert::HTBulletinModalAlert(std::shared_ptr<POBulletin> bulletin, std::shared_ptr<HTBulletinModalAlert> superseded)
     : bulletin_(std::move(bulletin)), superseded_(std::move(superseded))
@@ -100,8 +103,12 @@ void HTBulletinModalAlert::configureRequirePasscodeForActions(bool, bool)
     sheet->setDefaultButtonIndex(actions_.size() > 2 ? long(actions_.size()) - 1 : 0);
     const std::string& title = bulletin_->title();
     sheet->setTitle(title.empty() || bulletin_->suppressesTitle() ? POBulletin_ht_defaultTitle(*bulletin_) : title);
+    // A picture only above a short row of buttons (a sheet shown again with more keeps none).
+    std::shared_ptr<GXImage> picture;
     if (actions_.size() <= 2)
-        sheet->setAccessoryView(nullptr);
+        if (auto controller = HTBulletinModalController::sharedInstanceIfExists())
+            picture = controller->attachmentImageForBulletin(bulletin_);
+    sheet->setAccessoryView(picture ? std::make_shared<PWImageView>(PWImage::imageWithBitmap(picture)) : nullptr);
     if (bulletin_->ht_shouldSuppressMessageForPrivacy())
         sheet->setMessage(bulletin_->topic());
     else

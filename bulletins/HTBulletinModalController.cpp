@@ -1,6 +1,9 @@
 #include "bulletins/HTBulletinModalController.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
+
 #include "bulletins/HTBulletinModalAlert.h"
+#include "compositing/GXImage.h"
 #include "core/HTUserAgent.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
@@ -108,10 +111,23 @@ bool HTBulletinModalController::canShowAlertForFeed(std::uint32_t feed) const
     return true;
 }
 
-std::shared_ptr<GXImage> HTBulletinModalController::attachmentImageForBulletin(const std::shared_ptr<POBulletin>&) const
+std::shared_ptr<GXImage> HTBulletinModalController::attachmentImageForBulletin(const std::shared_ptr<POBulletin>& bulletin) const
 {
-    // Bulletins carry no attachment data yet, so there is no picture to compose.
-    return nullptr;
+    if (!bulletin || !observer_)
+        return nullptr;
+    return std::dynamic_pointer_cast<GXImage>(bulletin->composedAttachmentImageWithObserver(*observer_));
+}
+
+std::optional<POThumbnailSizeConstraints> HTBulletinModalController::observerThumbnailSizeConstraintsForAttachmentType(POObserver&, int type)
+{
+    return HTBulletinAttachmentFactory::modalThumbnailConstraintsForAttachmentType(type);
+}
+
+std::shared_ptr<FNObject> HTBulletinModalController::observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver&, int type,
+                                                                                                          const FNData& data,
+                                                                                                          const std::string&)
+{
+    return HTBulletinAttachmentFactory::modalImageForAttachmentTypeThumbnailData(type, data);
 }
 
 std::shared_ptr<HTBulletinModalAlert> HTBulletinModalController::alertForBulletinID(const std::string& identifier) const

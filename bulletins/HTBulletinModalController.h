@@ -63,6 +63,11 @@ public:
     void observerNoteAlertBehaviorOverridesChanged(POObserver& observer, std::uint32_t overrides) override;
     void observerNoteServerConnectionStateChanged(POObserver& observer, bool connected) override;
     void observerPurgeReferencesToBulletinID(POObserver& observer, const std::string& identifier);
+    // The alert's picture is made before the bulletin arrives, to the modal height.
+    bool observerShouldFetchAttachmentImageBeforeBulletinDelivery(POObserver&) override { return true; }
+    std::optional<POThumbnailSizeConstraints> observerThumbnailSizeConstraintsForAttachmentType(POObserver& observer, int type) override;
+    std::shared_ptr<FNObject> observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver& observer, int type, const FNData& data,
+                                                                                   const std::string& key) override;
     // HTBulletinAlertHandler: the fallback for every bulletin.
     bool bindBulletinForRegistry(const std::shared_ptr<POBulletin>&, const std::shared_ptr<HTBulletinAlertHandlerRegistry>&) override
     {

@@ -2,6 +2,7 @@
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "bulletins/HTBulletinBannerController.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNDispatchGroup.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -232,6 +233,25 @@ void HTBulletinObserverViewController::_enqueueBulletinRequestForBulletinInfo(Re
 }
 
 // B. Server connection.
+
+std::optional<POThumbnailSizeConstraints> HTBulletinObserverViewController::observerThumbnailSizeConstraintsForAttachmentType(POObserver&,
+                                                                                                                      int type)
+{
+    return HTBulletinAttachmentFactory::listThumbnailConstraintsForAttachmentType(type);
+}
+
+std::shared_ptr<FNObject> HTBulletinObserverViewController::observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver&, int type,
+                                                                                                                 const FNData& data,
+                                                                                                                 const std::string&)
+{
+    return HTBulletinAttachmentFactory::listImageForAttachmentTypeThumbnailData(type, data);
+}
+
+FNSize HTBulletinObserverViewController::observerComposedAttachmentSizeForTypeThumbnailWidthHeightKey(POObserver&, int type, double width,
+                                                                                                     double height, const std::string&)
+{
+    return HTBulletinAttachmentFactory::listImageSizeForAttachmentTypeThumbnailWidthHeight(type, width, height);
+}
 
 void HTBulletinObserverViewController::observerNoteServerConnectionStateChanged(POObserver& observer, bool connected)
 {

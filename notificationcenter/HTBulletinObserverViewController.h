@@ -123,6 +123,15 @@ public:
     void observerNoteSectionParametersChangedForSectionID(POObserver&, const POSectionParameters& parameters,
                                                           const std::string& sectionID) override;
     void observerNoteServerConnectionStateChanged(POObserver&, bool connected) override;
+    // Rows' pictures are made before delivery while the column shows; else only their size, the
+    // picture fetched when a row needs it.
+    bool observerShouldFetchAttachmentImageBeforeBulletinDelivery(POObserver&) override { return isViewLoaded(); }
+    bool observerShouldFetchAttachmentSizeBeforeBulletinDelivery(POObserver&) override { return true; }
+    std::optional<POThumbnailSizeConstraints> observerThumbnailSizeConstraintsForAttachmentType(POObserver&, int type) override;
+    std::shared_ptr<FNObject> observerComposedAttachmentImageForTypeThumbnailDataKey(POObserver&, int type, const FNData& data,
+                                                                                   const std::string& key) override;
+    FNSize observerComposedAttachmentSizeForTypeThumbnailWidthHeightKey(POObserver&, int type, double width, double height,
+                                                                        const std::string& key) override;
     // HTNCTableViewControllerDelegate
     bool notificationCenterTableViewControllerShouldHighlightRowInSection(HTNCTableViewController&, const std::shared_ptr<HTRowInfo>& row,
                                                                           const std::shared_ptr<HTSectionInfo>&) override;

@@ -1,6 +1,7 @@
 #include "notificationcenter/HTNotificationsViewController.h"
 
 #include "aggregation/AGClient.h"
+#include "compositing/GXImage.h"
 #include "core/HTNotifications.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDateObject.h"
@@ -20,6 +21,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
 #include "postwall/POSectionInfo.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
@@ -99,7 +101,38 @@ void HTNotificationsViewController::_populateBulletinInfoInSection(const std::sh
                                                                    const std::shared_ptr<HTPOSectionInfo>& section)
 {
     info->setSectionInfo(section);
+    _populateAttachmentOfBulletinInfoInSection(info, section);
     _populateBulletinInfoInSectionAndSectionOrderRule(info, section, sectionOrderRule());
+}
+
+void HTNotificationsViewController::_populateAttachmentOfBulletinInfoInSection(const std::shared_ptr<HTPOBulletinInfo>& info,
+                                                                              const std::shared_ptr<HTPOSectionInfo>& section)
+{
+    const auto bulletin = info->representedBulletin();
+    const auto& observer = this->observer();
+    if (!bulletin || !observer)
+        return;
+    if (auto picture = std::dynamic_pointer_cast<GXImage>(bulletin->composedAttachmentImageWithObserver(*observer))) {
+        info->setAttachmentImage(PWImage::imageWithBitmap(picture));
+        return;
+    }
+    const FNSize size = bulletin->composedAttachmentImageSizeWithObserver(*observer);
+    if (size.width == 0 && size.height == 0)
+        return;
+    // The row keeps the picture's room until it comes, then shows it if it is still on screen.
+    info->setAttachmentImageSize(size);
+    auto page = std::static_pointer_cast<HTNotificationsViewController>(shared_from_this());
+    observer->getAttachmentImageForBulletinWithCompletion(bulletin, [page, info, bulletin, section] {
+        const auto& observer = page->observer();
+        auto picture = observer ? std::dynamic_pointer_cast<GXImage>(bulletin->composedAttachmentImageWithObserver(*observer)) : nullptr;
+        if (!picture)
+            return;
+        info->setAttachmentImage(PWImage::imageWithBitmap(picture));
+        const std::shared_ptr<HTSectionInfo> rowSection =
+            page->sectionOrderRule() == 2 ? page->_chronologicalSectionInfoForDate(info->effectiveRecencyDate(), false) : section;
+        if (auto view = page->ncTableViewController() ? page->ncTableViewController()->viewForRowInSection(info, rowSection) : nullptr)
+            info->populateReusableView(view);
+    });
 }
 
 void HTNotificationsViewController::_populateBulletinInfoInSectionAndSectionOrderRule(const std::shared_ptr<HTPOBulletinInfo>& info,

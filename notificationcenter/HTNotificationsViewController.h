@@ -84,6 +84,9 @@ private:
     using InfoList = std::vector<std::shared_ptr<HTPOBulletinInfo>>;
 
     Comparator comparatorForBulletinsInSection(const std::shared_ptr<HTPOSectionInfo>& section, int rule) const;
+    // The bulletin's picture for the row, or its size and the picture fetched.
+    void _populateAttachmentOfBulletinInfoInSection(const std::shared_ptr<HTPOBulletinInfo>& info,
+                                                    const std::shared_ptr<HTPOSectionInfo>& section);
     std::shared_ptr<HTChronologicalNotificationsSectionInfo> _chronologicalSectionInfoForDate(std::optional<FNDate> date, bool create);
     std::shared_ptr<HTChronologicalNotificationsSectionInfo> _chronologicalSectionAfterChronologicalSection(
         const std::shared_ptr<HTPOSectionInfo>& section) const;

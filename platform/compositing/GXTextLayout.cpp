@@ -114,8 +114,11 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
     addKerning(list, text_, attributes.kerning, attributes.whitespaceKerning);
     for (const GXTextRun& run : attributes.runs)
         addTextRun(list, text_, run);
+    // A cap on the line's height wins over the tight leading's own.
     if (attributes.maximumLineHeight > 0)
         pango_attr_list_insert(list, pango_attr_line_height_new_absolute(pangoUnits(attributes.maximumLineHeight)));
+    else if (attributes.font.tightLeading)
+        pango_attr_list_insert(list, pango_attr_line_height_new_absolute(pangoUnits(attributes.font.lineHeight())));
     if (attributes.lineSpacing > 0)
         pango_layout_set_spacing(layout, pangoUnits(attributes.lineSpacing));
     pango_layout_set_attributes(layout, list);
@@ -229,12 +232,13 @@ double GXTextLayout::lastBaselineForWidth(double width) const
     return static_cast<double>(baseline) / PANGO_SCALE;
 }
 
+// The tight leading's cut is taken half above the line, half below it, as the text engine sets it.
 double GXFont::ascender() const
 {
-    return GXTextLayout(std::string(), {*this}).baseline();
+    return GXTextLayout(std::string(), {withTightLeading(false)}).baseline() - leadingCut() / 2;
 }
 
 double GXFont::lineHeight() const
 {
-    return GXTextLayout(std::string(), {*this}).sizeForWidth(0).height;
+    return GXTextLayout(std::string(), {withTightLeading(false)}).sizeForWidth(0).height - leadingCut();
 }

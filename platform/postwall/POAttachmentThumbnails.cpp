@@ -5,6 +5,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,24 +52,61 @@ FNData POThumbnailDataForImageDataConstraints(const FNData& imageData, const POT
 void POObserver::_composeAttachmentImagesForBulletin(const std::shared_ptr<POBulletin>& bulletin)
 {
     auto delegate = this->delegate();
-    if (!delegate || !bulletin || !delegate->observerShouldFetchAttachmentImageBeforeBulletinDelivery(*this))
+    if (!delegate || !bulletin)
+        return;
+    const bool images = delegate->observerShouldFetchAttachmentImageBeforeBulletinDelivery(*this);
+    const bool sizes = delegate->observerShouldFetchAttachmentSizeBeforeBulletinDelivery(*this);
+    if (images || sizes)
+        _composeAttachmentForBulletinImagesSizes(bulletin, images, sizes);
+}
+
+void POObserver::getAttachmentImageForBulletinWithCompletion(const std::shared_ptr<POBulletin>& bulletin,
+                                                             const std::function<void()>& completion)
+{
+    std::weak_ptr<POObserver> weakSelf = std::static_pointer_cast<POObserver>(shared_from_this());
+    FNQueue::main()->async([weakSelf, bulletin, completion] {
+        if (auto self = weakSelf.lock(); self && bulletin && !self->invalidated_)
+            self->_composeAttachmentForBulletinImagesSizes(bulletin, true, true);
+        if (completion)
+            completion();
+    });
+}
+
+void POObserver::_composeAttachmentForBulletinImagesSizes(const std::shared_ptr<POBulletin>& bulletin, bool images, bool sizes)
+{
+    auto delegate = this->delegate();
+    if (!delegate)
         return;
     const int type = bulletin->primaryAttachmentType();
-    std::map<std::string, std::shared_ptr<FNObject>> images;
+    std::map<std::string, std::shared_ptr<FNObject>> composedImages;
+    std::map<std::string, FNSize> composedSizes;
     if (type != 0 && !bulletin->attachmentImageData().empty()) {
         auto constraintsByKey = delegate->observerMultipleThumbnailSizeConstraintsForAttachmentType(*this, type);
         if (constraintsByKey.empty())
             if (auto one = delegate->observerThumbnailSizeConstraintsForAttachmentType(*this, type))
                 constraintsByKey.emplace("", *one);
+        // A picture that does not decode shows none, at no size.
+        auto picture = constraintsByKey.empty() ? nullptr : GXImage::imageWithData(bulletin->attachmentImageData(), 1);
+        if (!constraintsByKey.empty() && !picture) {
+            FNLog("Bulletin %@: the picture of its attachment does not decode; it shows none", bulletin->bulletinID());
+            constraintsByKey.clear();
+        }
         for (const auto& entry : constraintsByKey) {
-            const FNData thumbnail = POThumbnailDataForImageDataConstraints(bulletin->attachmentImageData(), entry.second);
-            if (thumbnail.empty()) {
-                FNLog("Bulletin %@: the picture of its attachment does not decode; it shows none", bulletin->bulletinID());
-                break;
+            if (sizes) {
+                const FNSize thumbnail = POThumbnailSizeForImageSizeConstraints(picture->size(), entry.second);
+                const FNSize size = delegate->observerComposedAttachmentSizeForTypeThumbnailWidthHeightKey(
+                    *this, type, thumbnail.width, thumbnail.height, entry.first);
+                if (size.width > 0 && size.height > 0)
+                    composedSizes.emplace(entry.first, size);
             }
+            if (!images)
+                continue;
+            const FNData thumbnail = POThumbnailDataForImageDataConstraints(bulletin->attachmentImageData(), entry.second);
+            if (thumbnail.empty())
+                continue;
             if (auto composed = delegate->observerComposedAttachmentImageForTypeThumbnailDataKey(*this, type, thumbnail, entry.first))
-                images.emplace(entry.first, std::move(composed));
+                composedImages.emplace(entry.first, std::move(composed));
         }
     }
-    bulletin->_setComposedAttachmentImagesForObserver(std::move(images), *this);
+    bulletin->_setComposedAttachmentImagesForObserver(std::move(composedImages), *this, std::move(composedSizes));
 }

@@ -92,18 +92,30 @@ std::shared_ptr<FNObject> POBulletin::composedAttachmentImageForKeyWithObserver(
     return nullptr;
 }
 
-void POBulletin::_setComposedAttachmentImagesForObserver(std::map<std::string, std::shared_ptr<FNObject>> images, const POObserver& observer)
+FNSize POBulletin::composedAttachmentImageSizeForKeyWithObserver(const std::string& key, const POObserver& observer) const
+{
+    for (const auto& composed : composedAttachmentImages_)
+        if (POBulletinComposedImagesAreFor(composed.observer, composed.owner, composed.owned, observer)) {
+            auto found = composed.sizes.find(key);
+            return found == composed.sizes.end() ? FNSize{0, 0} : found->second;
+        }
+    return {0, 0};
+}
+
+void POBulletin::_setComposedAttachmentImagesForObserver(std::map<std::string, std::shared_ptr<FNObject>> images, const POObserver& observer,
+                                                         std::map<std::string, FNSize> sizes)
 {
     std::erase_if(composedAttachmentImages_, [&](const ComposedAttachmentImages& composed) {
         return composed.observer == &observer || (composed.owned && composed.owner.expired());
     });
-    if (images.empty())
+    if (images.empty() && sizes.empty())
         return;
     ComposedAttachmentImages composed;
     composed.observer = &observer;
     composed.owner = observer.weak_from_this();
     composed.owned = !composed.owner.expired();
     composed.images = std::move(images);
+    composed.sizes = std::move(sizes);
     composedAttachmentImages_.push_back(std::move(composed));
 }
 

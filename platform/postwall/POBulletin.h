@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNComparisonResult.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "postwall/POAction.h"
@@ -269,8 +270,16 @@ public:
     {
         return composedAttachmentImageForKeyWithObserver("", observer);
     }
-    // The server's side: the pictures an observer composed, replacing what it had before.
-    void _setComposedAttachmentImagesForObserver(std::map<std::string, std::shared_ptr<FNObject>> images, const POObserver& observer);
+    // The size the observer's delegate gave that picture (zero when it gave none).
+    FNSize composedAttachmentImageSizeForKeyWithObserver(const std::string& key, const POObserver& observer) const;
+    FNSize composedAttachmentImageSizeWithObserver(const POObserver& observer) const
+    {
+        return composedAttachmentImageSizeForKeyWithObserver("", observer);
+    }
+    // The server's side: the pictures an observer composed and their sizes, replacing what it had
+    // before.
+    void _setComposedAttachmentImagesForObserver(std::map<std::string, std::shared_ptr<FNObject>> images, const POObserver& observer,
+                                                 std::map<std::string, FNSize> sizes = {});
 
 private:
     std::string bulletinID_;
@@ -345,6 +354,7 @@ private:
         std::weak_ptr<const FNObject> owner;
         bool owned = false;
         std::map<std::string, std::shared_ptr<FNObject>> images;
+        std::map<std::string, FNSize> sizes;
     };
     std::vector<ComposedAttachmentImages> composedAttachmentImages_;
 };

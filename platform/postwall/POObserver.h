@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "postwall/POSectionInfo.h"
@@ -71,6 +72,13 @@ public:
     {
         return nullptr;
     }
+    // Whether only the size of that picture is worked out before delivery (the picture itself
+    // fetched later), and the size it gives a thumbnail of the width and height.
+    virtual bool observerShouldFetchAttachmentSizeBeforeBulletinDelivery(POObserver&) { return false; }
+    virtual FNSize observerComposedAttachmentSizeForTypeThumbnailWidthHeightKey(POObserver&, int, double, double, const std::string&)
+    {
+        return {0, 0};
+    }
 };
 
 // A client of the bulletin server running in the process, taking the bulletins of its feed mask.
@@ -125,8 +133,14 @@ public:
     bool isGateway() const { return gateway_; }
     void setGateway(bool gateway) { gateway_ = gateway; }
 
+    // The pictures of the bulletin's attachment composed now, for a delegate that had only their
+    // size before delivery; the completion runs on the main queue once they are on the bulletin.
+    void getAttachmentImageForBulletinWithCompletion(const std::shared_ptr<POBulletin>& bulletin,
+                                                     const std::function<void()>& completion);
+
     // The server's side, before the bulletin is delivered: the thumbnails of its attachment made to
-    // the delegate's sizes and composed by it, kept on the bulletin for this observer.
+    // the delegate's sizes and composed by it (or only their sizes), kept on the bulletin for this
+    // observer.
     void _composeAttachmentImagesForBulletin(const std::shared_ptr<POBulletin>& bulletin);
 
     // The simulated server's side.
@@ -135,6 +149,7 @@ public:
 
 private:
     void _requestBulletins(const std::string& sectionID, std::uint32_t feed);
+    void _composeAttachmentForBulletinImagesSizes(const std::shared_ptr<POBulletin>& bulletin, bool images, bool sizes);
 
     std::weak_ptr<POObserverDelegate> delegate_;
     bool connected_ = false;

@@ -50,6 +50,7 @@ bool PWFont::isEqual(const FNObject* other) const
 std::size_t PWFont::hash() const
 {
     return std::hash<double>()(font_.pointSize) ^ (font_.bold ? 0x9e3779b9u : 0) ^ (font_.italic ? 0x7f4a7c15u : 0) ^
+           (font_.tightLeading ? 0x5bd1e995u : 0) ^
            (static_cast<std::size_t>(font_.numberSpacing) << 8);
 }
 

@@ -38,7 +38,8 @@ std::shared_ptr<PWFont> PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFo
 {
     const double size = PWFontPointSizeForTextStyleContentSizeCategory(style, PWPreferredContentSizeCategory());
     GXFont font = (traits & PWFontSymbolicTraitBold) ? GXFont::boldSystemFont(size) : GXFont::systemFont(size);
-    return std::make_shared<PWFont>(font.withItalic(traits & PWFontSymbolicTraitItalic));
+    return std::make_shared<PWFont>(
+        font.withItalic(traits & PWFontSymbolicTraitItalic).withTightLeading(traits & PWFontSymbolicTraitTightLeading));
 }
 
 double PWFontScaledValueForTextStyle(PWFontTextStyle style, double value)

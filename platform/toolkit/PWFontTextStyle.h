@@ -19,8 +19,7 @@ enum PWFontSymbolicTraits : std::uint32_t {
 // The style's size in points at a text size category (an unknown category counts as large).
 double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, const std::string& category);
 // The style's font at the user's preferred text size (PWPreferredContentSizeCategory) with the
-// traits added. The one face has neither an italic nor a tighter leading, so those two are set
-// upright in the face's own line height.
+// traits added: italic in the face's oblique cut, tight leading with its lines set closer.
 std::shared_ptr<PWFont> PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle style, std::uint32_t traits);
 // A measure meant for the style's large size, scaled as the style's size at the user's preferred
 // text size is to it.

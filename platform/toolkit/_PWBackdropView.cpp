@@ -199,6 +199,17 @@ std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPri
         settings->setGrayscaleTintAlpha(0.5);
         return settings;
     }
+    if (style == 11070 || style == 2039) {
+        // The banners' styles (11070 at full quality, 2039 below it) blur under a charcoal grey:
+        // at full quality light enough that what draws over it as an overlay comes out lighter
+        // than it; the cheaper one darker, for plain white text.
+        const bool full = style == 11070;
+        settings->setBlurRadius(full ? 20 : 4);
+        settings->setSaturationDeltaFactor(full ? 1.8 : 1);
+        settings->setGrayscaleTintLevel(full ? 0.26 : 0.11);
+        settings->setGrayscaleTintAlpha(0.9);
+        return settings;
+    }
     if (style != 2030)
         return settings;
     const bool lowest = graphicsQuality <= 10;

@@ -36,7 +36,7 @@ TEST_F(HTBannerShellTest, BannerShowsOverTheHomeScreenAndGoes)
     auto image = HTRenderScreenToTestImage("banner-over-home-screen", 1);
     ASSERT_NE(image, nullptr);
     const GXColor plate = image->pixelAt(int(width / 2), 30);
-    EXPECT_LT(plate.red + plate.green + plate.blue, 0.6) << "the banner's dark plate";
+    EXPECT_LT(plate.red + plate.green + plate.blue, 0.9) << "the banner's charcoal backdrop";
     // Below the banner the window is empty: touches there reach the home screen.
     EXPECT_EQ(window->hitTestWithEvent({width / 2, 300}, nullptr), nullptr);
     EXPECT_NE(window->hitTestWithEvent({width / 2, 30}, nullptr), nullptr);

@@ -80,7 +80,7 @@ TEST_F(HTBulletinBannerShellTest, PostedBulletinsShowAsBannersOnTheClock)
     ASSERT_NE(image, nullptr);
     const double width = PWScreen::mainScreen()->bounds().size.width;
     const GXColor plate = image->pixelAt(int(width - 20), 40);
-    EXPECT_LT(plate.red + plate.green + plate.blue, 0.6) << "the banner's dark plate across the top";
+    EXPECT_LT(plate.red + plate.green + plate.blue, 0.9) << "the banner's charcoal backdrop across the top";
 
     post(bulletin("second", "com.varnel.Messages", "Tom", "Running late, start without me"));
     advanceTo(came + HTBannerController::kReplaceInterval - 0.01);

@@ -5,6 +5,8 @@
 #include "bulletins/HTBulletinModalController.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "callcontrol/TWCallCenter.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "device/HTSoundController.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "incallservice/TWInCallService.h"
@@ -20,6 +22,7 @@
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +47,8 @@ protected:
         auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
         return alerts.empty() ? nullptr : std::static_pointer_cast<HTBulletinModalAlert>(alerts.back());
     }
-    std::shared_ptr<POBulletin> post()
+    // With a picture (PNG data) when given.
+    std::shared_ptr<POBulletin> post(FNData picture = {})
     {
         auto bulletin = std::make_shared<POBulletin>();
         bulletin->setBulletinID("reminder");
@@ -66,6 +70,10 @@ protected:
             return true;
         });
         bulletin->setSupplementaryActions({later});
+        if (!picture.empty()) {
+            bulletin->setPrimaryAttachmentType(1);
+            bulletin->setAttachmentImageData(std::move(picture));
+        }
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinModalController::kModalFeed,
                                                                               true);
         runUntilIdle();
@@ -108,6 +116,36 @@ TEST_F(HTBulletinModalAlertShellTest, FingerAnswersAModalBulletinAlert)
     EXPECT_EQ(ran_, std::vector<std::string>{"later"});
     EXPECT_EQ(shownAlert(), nullptr);
     EXPECT_FALSE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin));
+}
+
+// A reminder with a picture shows it above its two buttons, as a thumbnail 124 points high; once
+// the options make three buttons the sheet shows none.
+TEST_F(HTBulletinModalAlertShellTest, ThePictureShowsAboveTwoButtonsOnly)
+{
+    GXContext context({200, 100}, 1);
+    context.fillRect(FNRect::make(0, 0, 200, 100), GXColor{0.2, 0.7, 0.3, 1});
+    post(context.image()->pngData());
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    auto sheet = alert->alertSheet();
+    ASSERT_EQ(sheet->numberOfButtons(), 2);
+    auto picture = std::dynamic_pointer_cast<PWImageView>(sheet->accessoryView());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame().size, (FNSize{186, 124})) << "the modal height, the aspect held to 1.5";
+    const auto shown = HTRenderScreenToTestImage("modal-bulletin-alert-with-picture", PWScreen::mainScreen()->scale());
+    ASSERT_TRUE(shown);
+    const double scale = PWScreen::mainScreen()->scale();
+    const FNRect onScreen = picture->convertRectToView(picture->bounds(), nullptr);
+    const GXColor middle = shown->pixelAt(int(onScreen.midX() * scale), int(onScreen.midY() * scale));
+    EXPECT_GT(middle.green, middle.red + 0.3) << "the green picture shows on the sheet";
+
+    HTTapAlertButtonTitled(sheet, "Options");
+    runUntilIdle();
+    advance(1.0);
+    alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->alertSheet()->numberOfButtons(), 3);
+    EXPECT_EQ(alert->alertSheet()->accessoryView(), nullptr);
 }
 
 namespace {

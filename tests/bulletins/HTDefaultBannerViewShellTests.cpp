@@ -23,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -418,8 +421,62 @@ TEST_F(HTDefaultBannerViewShellTest, TextFollowsTheUsersTextSize)
     EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-largest-text", 1));
 }
 
-// At full graphics quality the date blends into the banner's backdrop as an overlay, in white 0.85;
-// with the background's contrast enhanced it stays plain white.
+// The message is dense text: its lines sit a tenth of the footnote size (1.3 points) closer than
+// the face's own line height, as many as fit in the room below the title; the date is set tight too.
+TEST_F(HTDefaultBannerViewShellTest, TheMessageIsSetInTightLeading)
+{
+    auto wordy = item();
+    wordy->message_ = "The quarterly figures are in, and they are better than we had hoped: sales are up in every region "
+                      "but the north, costs are down, and the board meets on Thursday to talk it all through.";
+    auto view = show(wordy);
+    ASSERT_TRUE(view);
+    const auto font = HTDefaultBannerTextView::_secondaryTextFont();
+    EXPECT_TRUE(font->gxFont().tightLeading);
+    EXPECT_NEAR(font->lineHeight(), GXFont::systemFont(13).lineHeight() - 1.3, 1e-6);
+    EXPECT_TRUE(HTDefaultBannerTextView::_secondaryItalicTextFont()->gxFont().tightLeading);
+    EXPECT_FALSE(HTDefaultBannerTextView::_primaryTextFont()->gxFont().tightLeading) << "the title keeps the face's leading";
+    ASSERT_TRUE(view->textView()->relevanceDateLabel());
+    EXPECT_TRUE(view->textView()->relevanceDateLabel()->font()->gxFont().tightLeading);
+
+    auto text = view->textView();
+    for (double room : {1000.0, 60.0}) {
+        const FNRect bounds{{0, 0}, {300, room}};
+        const FNRect message = text->_secondaryTextRectForBoundsAttributedString(bounds, text->secondaryTextAttributedString());
+        // With room to spare the whole message shows; in 60 points as many lines as fit.
+        const int lines = room > 100 ? int(std::lround(message.size.height / font->lineHeight()))
+                                     : int(std::floor((room - message.minY() + 0.01) / font->lineHeight()));
+        EXPECT_GE(lines, room > 100 ? 3 : 2) << room;
+        EXPECT_DOUBLE_EQ(message.size.height, std::ceil(lines * font->lineHeight())) << room;
+    }
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-tight-leading", 1));
+}
+
+namespace {
+
+// The brightest of the date's pixels on the screen, and the backdrop's just before the date (the
+// gap after the title).
+std::pair<double, double> HTBannerDateAndBackdropBrightness(const std::shared_ptr<PWLabel>& date, const std::string& name)
+{
+    const auto image = HTRenderScreenToTestImage(name, 1);
+    if (!image)
+        return {-1, -1};
+    const auto brightness = [&](int x, int y) {
+        const GXColor pixel = image->pixelAt(x, y);
+        return std::max({pixel.red, pixel.green, pixel.blue});
+    };
+    const FNRect frame = date->convertRectToView(date->bounds(), nullptr);
+    double brightest = 0;
+    for (int y = int(frame.minY()); y < int(frame.maxY()); ++y)
+        for (int x = int(frame.minX()); x < int(frame.maxX()); ++x)
+            brightest = std::max(brightest, brightness(x, y));
+    return {brightest, brightness(int(frame.minX()) - 4, int(frame.midY()))};
+}
+
+} // namespace
+
+// At full graphics quality the date blends into the banner's backdrop as an overlay, in white 0.85:
+// lighter than the backdrop, dimmer than the white title; with the background's contrast enhanced
+// it stays plain white.
 TEST_F(HTDefaultBannerViewShellTest, TheDateBlendsIntoTheBackdrop)
 {
     ASSERT_EQ(HTGraphicsQuality(), 100);
@@ -431,6 +488,9 @@ TEST_F(HTDefaultBannerViewShellTest, TheDateBlendsIntoTheBackdrop)
     double white = 0, alpha = 0;
     ASSERT_TRUE(date->textColor()->getWhiteAlpha(&white, &alpha));
     EXPECT_NEAR(white, 0.85, 0.01);
+    const auto [blended, backdrop] = HTBannerDateAndBackdropBrightness(date, "default-banner-date-blended");
+    EXPECT_GT(blended, backdrop + 0.15) << "the date stands out from the backdrop";
+    EXPECT_LT(blended, 0.8) << "it is blended, not plain white";
 
     FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
     view = show(item());
@@ -441,6 +501,7 @@ TEST_F(HTDefaultBannerViewShellTest, TheDateBlendsIntoTheBackdrop)
     EXPECT_EQ(date->backdropOverlayBlendMode(), 0);
     ASSERT_TRUE(date->textColor()->getWhiteAlpha(&white, &alpha));
     EXPECT_DOUBLE_EQ(white, 1);
+    EXPECT_GT(HTBannerDateAndBackdropBrightness(date, "default-banner-date-plain").first, 0.9);
 }
 
 // The banner's chrome hands element colours on: the grabber's are its own (white 0.75 by default),

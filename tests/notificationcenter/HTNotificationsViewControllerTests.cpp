@@ -1,4 +1,6 @@
 #include "aggregation/AGClient.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
@@ -11,6 +13,7 @@
 #include "notificationcenter/HTNotificationCenterTouchEater.h"
 #include "notificationcenter/HTNotificationsClearButton.h"
 #include "notificationcenter/HTNotificationsViewController.h"
+#include "lockscreen-notifications/HTNotificationCell.h"
 #include "notificationcenter/HTPOBulletinInfo.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POSectionInfo.h"
@@ -19,6 +22,8 @@
 #include "support/HTTestLockState.h"
 #include "support/HTTestNotificationCenter.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -323,4 +328,54 @@ TEST_F(HTNotificationsViewControllerFingerTest, AFingerUnlockingWhileShownBrings
     EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
     ASSERT_TRUE(HTNotificationCenterController::sharedInstance()->isVisible());
     EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
+}
+
+namespace {
+
+// A bulletin carrying a picture of the size, in the colour, as its publisher attaches it.
+std::shared_ptr<POBulletin> picturedBulletin(const std::string& identifier, FNSize size, GXColor colour)
+{
+    auto bulletin = pageBulletin(identifier, "com.varnel.Messages", "Look at this", 1);
+    GXContext context(size, 1);
+    context.fillRect(FNRect::make(0, 0, size.width, size.height), colour);
+    bulletin->setPrimaryAttachmentType(1);
+    bulletin->setAttachmentImageData(context.image()->pngData());
+    return bulletin;
+}
+
+} // namespace
+
+// The page's rows show their bulletins' pictures as list thumbnails, 68 high: one that came while
+// the centre was not on screen keeps the thumbnail's room (one point taller) until its picture is
+// fetched, then its cell shows it; one that comes while it shows brings its picture along.
+TEST_F(HTNotificationsViewControllerTest, RowsShowTheirPictures)
+{
+    post(picturedBulletin("early", {100, 50}, {0.9, 0.4, 0.1, 1}));
+    page_ = present();
+    post(picturedBulletin("late", {50, 100}, {0.1, 0.5, 0.9, 1}));
+    advance(1.0);
+    runUntilIdle();
+    page_->view()->layoutIfNeeded();
+    auto table = page_->ncTableViewController();
+    std::shared_ptr<HTSectionInfo> messages;
+    for (const auto& section : table->orderedSections())
+        if (section->identifier() == "com.varnel.Messages")
+            messages = section;
+    ASSERT_TRUE(messages);
+    std::map<std::string, std::shared_ptr<HTPOBulletinInfo>> infos;
+    for (const auto& row : table->rowsInSectionWithIdentifier("com.varnel.Messages").value_or(std::vector<std::shared_ptr<HTRowInfo>>{})) {
+        auto info = std::dynamic_pointer_cast<HTPOBulletinInfo>(row);
+        infos[info->representedBulletin()->bulletinID()] = info;
+    }
+    ASSERT_EQ(infos.size(), 2u);
+    for (const auto& [identifier, expected] : std::map<std::string, FNSize>{{"early", {102, 68}}, {"late", {45, 68}}}) {
+        auto info = infos[identifier];
+        ASSERT_TRUE(info->attachmentImage()) << identifier;
+        EXPECT_EQ(info->attachmentImage()->size(), expected) << identifier;
+        auto cell = std::dynamic_pointer_cast<HTNotificationCell>(table->viewForRowInSection(info, messages));
+        ASSERT_TRUE(cell) << identifier;
+        ASSERT_TRUE(cell->attachmentView()) << identifier;
+        EXPECT_EQ(cell->attachmentView()->frame().size, expected) << identifier;
+    }
+    render("notifications-with-pictures");
 }

@@ -130,6 +130,37 @@ TEST(GXTextLayout, ItalicLeans)
                 GXTextLayout("Calendar", {GXFont::systemFont(12)}).sizeForWidth(0).width, 2);
 }
 
+// Tight leading sets lines a tenth of the point size closer, half of it taken above the line:
+// each wrapped line is that much lower, the baseline sits where the font says, the width is the
+// same; a cap on the line height still wins.
+TEST(GXTextLayout, TightLeadingSetsLinesCloser)
+{
+    const GXFont loose = GXFont::systemFont(13);
+    const GXFont tight = loose.withTightLeading(true);
+    EXPECT_NEAR(tight.lineHeight(), loose.lineHeight() - 1.3, 1e-6);
+    EXPECT_NEAR(tight.ascender(), loose.ascender() - 0.65, 1e-6);
+    EXPECT_NE(tight, loose);
+    const std::string text = "Three short lines of dense text set in a narrow column";
+    auto attributes = [&](const GXFont& font) {
+        GXTextAttributes made{font, {0, 0, 0, 1}};
+        made.maximumNumberOfLines = 0;
+        return made;
+    };
+    const GXTextLayout looseLayout(text, attributes(loose));
+    const GXTextLayout tightLayout(text, attributes(tight));
+    const int lines = looseLayout.lineCountForWidth(90);
+    ASSERT_GE(lines, 3);
+    EXPECT_EQ(tightLayout.lineCountForWidth(90), lines);
+    EXPECT_NEAR(tightLayout.sizeForWidth(90).height, lines * tight.lineHeight(), 0.01);
+    EXPECT_NEAR(looseLayout.sizeForWidth(90).height - tightLayout.sizeForWidth(90).height, lines * 1.3, 0.01);
+    EXPECT_NEAR(tightLayout.firstBaselineForWidth(90), tight.ascender(), 0.01);
+    EXPECT_NEAR(tightLayout.lastBaselineForWidth(90) - tightLayout.firstBaselineForWidth(90), (lines - 1) * tight.lineHeight(), 0.01);
+    EXPECT_NEAR(GXTextLayout("Mail", {tight}).sizeForWidth(0).width, GXTextLayout("Mail", {loose}).sizeForWidth(0).width, 0.01);
+    GXTextAttributes capped = attributes(tight);
+    capped.maximumLineHeight = 20;
+    EXPECT_NEAR(GXTextLayout(text, capped).sizeForWidth(90).height, lines * 20, 0.01);
+}
+
 // A name with damaged UTF-8 keeps its good characters and still draws.
 TEST(GXTextLayout, DamagedUTF8KeepsItsGoodCharacters)
 {

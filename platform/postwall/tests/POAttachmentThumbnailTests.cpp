@@ -5,6 +5,7 @@
 
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNRunLoopTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +145,58 @@ TEST_F(POAttachmentThumbnailTest, NothingToComposeGivesNoPicture)
         EXPECT_EQ(made->composedAttachmentImageWithObserver(*list.observer), nullptr);
     }
     EXPECT_TRUE(list.delegate->composedKeys.empty());
+}
+
+namespace {
+
+// Wants only the picture's size before delivery, one point taller than the thumbnail, and the
+// picture itself when it fetches it.
+struct POAttachmentTestSizeDelegate : POAttachmentTestDelegate {
+    std::vector<FNSize> thumbnails;
+    POAttachmentTestSizeDelegate() { fetches = false; }
+    bool observerShouldFetchAttachmentSizeBeforeBulletinDelivery(POObserver&) override { return true; }
+    FNSize observerComposedAttachmentSizeForTypeThumbnailWidthHeightKey(POObserver&, int, double width, double height,
+                                                                        const std::string&) override
+    {
+        thumbnails.push_back({width, height});
+        return {width, height + 1};
+    }
+};
+
+} // namespace
+
+// An observer that asks for sizes only has the picture's size on the bulletin at delivery and no
+// picture; fetching composes it, the completion running later on the main queue. A bulletin without
+// a decodable picture has neither, and its fetch still completes.
+TEST_F(POAttachmentThumbnailTest, SizeBeforeDeliveryAndThePictureFetchedLater)
+{
+    auto observer = std::make_shared<POObserver>();
+    observer->setObserverFeed(0x08);
+    auto delegate = std::make_shared<POAttachmentTestSizeDelegate>();
+    delegate->one = POAttachmentTestFixedHeight(68);
+    observer->setDelegate(delegate);
+    auto pictured = POAttachmentTestBulletin("pictured", 1, POAttachmentTestPicture(100, 50));
+    ASSERT_TRUE(server->publishBulletinForFeedsPlayLightsAndSirens(pictured, 0x08, false));
+    EXPECT_EQ(delegate->thumbnails, (std::vector<FNSize>{FNSize{102, 68}}));
+    EXPECT_EQ(pictured->composedAttachmentImageSizeWithObserver(*observer), (FNSize{102, 69}));
+    EXPECT_EQ(pictured->composedAttachmentImageWithObserver(*observer), nullptr);
+    EXPECT_TRUE(delegate->composedKeys.empty());
+
+    int completions = 0;
+    observer->getAttachmentImageForBulletinWithCompletion(pictured, [&] { ++completions; });
+    EXPECT_EQ(completions, 0) << "the fetch answers later";
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(completions, 1);
+    auto image = std::dynamic_pointer_cast<GXImage>(pictured->composedAttachmentImageWithObserver(*observer));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (FNSize{102, 68}));
+    EXPECT_EQ(pictured->composedAttachmentImageSizeWithObserver(*observer), (FNSize{102, 69}));
+
+    auto broken = POAttachmentTestBulletin("pictured", 1, FNData{'n', 'o', 't'});
+    ASSERT_TRUE(server->publishBulletinForFeedsPlayLightsAndSirens(broken, 0x08, false));
+    EXPECT_EQ(broken->composedAttachmentImageSizeWithObserver(*observer), (FNSize{0, 0}));
+    observer->getAttachmentImageForBulletinWithCompletion(broken, [&] { ++completions; });
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(broken->composedAttachmentImageWithObserver(*observer), nullptr);
 }
