@@ -170,6 +170,9 @@ static std::optional<std::int64_t> remoteAlertAdapterIntegerOption(const FNValue
 // The request's options that shape the alert, in the order they are applied.
 static void remoteAlertAdapterApplyOptions(HTRemoteAlertAdapter& adapter, const FNValue& options)
 {
+    if (const FNValue& impersonated = options[HTSUIRemoteAlertOptionImpersonatedAutocastApp];
+        impersonated.isString() && !impersonated.stringValue().empty())
+        adapter._setImpersonatedApplicationBundleID(impersonated.stringValue());
     adapter.setDismissWithHomeButton(
         remoteAlertAdapterFlagOption(options, HTSUIRemoteAlertOptionDismissWithHomeButton).value_or(false));
     if (auto style = remoteAlertAdapterIntegerOption(options, HTSUIRemoteAlertOptionDismissalAnimationStyle))

@@ -123,6 +123,12 @@ public:
     void _setLaunchingInterfaceOrientation(int orientation) { desiredLaunchingInterfaceOrientation_ = orientation; }
     void _setHasTranslucentBackground(bool flag) { hasTranslucentBackground_ = flag; }
     void _setSuppressesVesper(bool flag) { suppressesVesper_ = flag; }
+    // The application the alert stands in for on the car screen, if any.
+    void _setImpersonatedApplicationBundleID(std::optional<std::string> bundleIdentifier)
+    {
+        impersonatedApplicationBundleID_ = std::move(bundleIdentifier);
+    }
+    std::optional<std::string> _impersonatesApplicationWithBundleID() const override { return impersonatedApplicationBundleID_; }
     void _setCustomStatusBarStyle(std::int64_t style);
     bool suppressesNotificationCenter() const override { return dismissalAnimationStyle_ != 2; }
     bool suppressesControlCenter() const override { return dismissalAnimationStyle_ != 2; }
@@ -160,6 +166,7 @@ private:
     int desiredLaunchingInterfaceOrientation_ = 0;
     bool hasTranslucentBackground_ = false;
     bool suppressesVesper_ = false;
+    std::optional<std::string> impersonatedApplicationBundleID_;
     bool hasCustomStatusBarStyle_ = false;
     std::int64_t customStatusBarStyle_ = 0;
     double requestedAutoLockTime_ = 0;

@@ -1,5 +1,7 @@
 #include "assistant/HTAssistantController.h"
 
+#include "toolkit/PWView.h"
+
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -7,6 +9,7 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
+#include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 #include "foundation/FNFormat.h"
@@ -110,7 +113,13 @@ void HTAssistantController::uiPluginForceUpdateToInterfaceOrientationAnimated(HT
     auto shell = Hearth::sharedApplicationIfExists();
     if (!shell)
         return;
-    shell->_setStatusBarOrientationAnimated(orientation, animated);
+    if (animated && orientation != shell->statusBarOrientation()) {
+        // The bar swings round with the interface, over the windows' rotation time.
+        PWView::animateWithDurationAnimations(PWApplication::windowRotationDuration(),
+                                              [shell, orientation] { shell->_setStatusBarOrientationAnimated(orientation, true); });
+    } else {
+        shell->_setStatusBarOrientationAnimated(orientation, false);
+    }
     shell->noteInterfaceOrientationChanged(orientation);
 }
 

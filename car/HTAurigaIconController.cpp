@@ -125,6 +125,12 @@ std::shared_ptr<HTAurigaRootFolderController> HTAurigaIconController::rootFolder
     return rootFolderController_;
 }
 
+std::shared_ptr<HTAurigaRootFolderController> HTAurigaIconController::currentFolderController() const
+{
+    FN_ASSERT(loaded_, "called %s before we've been fully setup", "-[HTAurigaIconController currentFolderController]");
+    return rootFolderController_;
+}
+
 std::shared_ptr<HTAurigaFolderView> HTAurigaIconController::rootFolderView() const
 {
     auto controller = rootFolderController();

@@ -102,6 +102,8 @@ public:
     // The accessors below assert that the first restriction update has built the icons.
     std::shared_ptr<HTRootFolder> rootFolder() const;
     std::shared_ptr<HTAurigaRootFolderController> rootFolderController() const;
+    // The car opens no folders: the current one is always the root one.
+    std::shared_ptr<HTAurigaRootFolderController> currentFolderController() const;
     std::shared_ptr<HTAurigaFolderView> rootFolderView() const;
     std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const std::string& identifier) const;
     bool isLoaded() const { return loaded_; }

@@ -16,14 +16,18 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertManager.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDeactivationSettings.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "core/HTSetupManager.h"
 #include "foundation/FNAssert.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "lockscreen/HTLockScreenViewController.h"
 
 namespace {
@@ -52,6 +56,34 @@ private:
 
 } // namespace
 
+namespace {
+
+// With a car screen active, a change the car asked for makes the phone's alert wait for the launch
+// (unless a lock screen is among the phone's alerts); answers whether the change must then run in
+// front of the locked interface.
+bool prepareMainAlertForAurigaRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request,
+                                      const std::shared_ptr<HTWorkspaceAlert>& mainAlert, const std::shared_ptr<HTWorkspaceAlert>& carAlert,
+                                      const std::shared_ptr<HTMainAlertManager>& alerts)
+{
+    const auto activating = request->applicationContext() ? request->applicationContext()->activatingApplication() : nullptr;
+    const bool fromAuriga = (carAlert && carAlert->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested)) ||
+                            (activating && activating->boolForActivationSetting(HTActivationSettingFromAuriga));
+    if (!fromAuriga)
+        return false;
+    bool lockScreenAmongAlerts = false;
+    if (alerts)
+        for (const auto& alert : alerts->allAlerts())
+            lockScreenAmongAlerts = lockScreenAmongAlerts || std::dynamic_pointer_cast<HTLockScreenViewControllerBase>(alert) != nullptr;
+    if (!lockScreenAmongAlerts) {
+        mainAlert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
+        if (!activating)
+            mainAlert->setFlagForDeactivationSetting(GWSettingFlagNo, HTDeactivationSettingAlertAnimateOthersResumption);
+    }
+    return HTLockScreenManager::sharedInstance()->isUILocked();
+}
+
+} // namespace
+
 // The active car screen's transaction joins the one chosen for the main display.
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(
     const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, bool canDeactivateAlerts)
@@ -69,6 +101,16 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
     if (canDeactivateAlerts && mainAlert && mainAlert->alert()->matchesInCallUIService())
         mainAlert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
     std::shared_ptr<HTWorkspaceTransaction> transaction;
+    auto carScreens = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto car = carScreens ? carScreens->activeScreenController() : nullptr;
+    if (canDeactivateAlerts && mainAlert && car &&
+        prepareMainAlertForAurigaRequest(request, mainAlert, _aurigaAlertForRequest(request, car), alertManager_)) {
+        // The car asked while the phone is locked: the application comes up in front of the lock.
+        transaction = std::make_shared<HTActivateAppUnderLockScreenWorkspaceTransaction>(
+            request, HTLockScreenManager::sharedInstance()->lockScreenViewController());
+        _addAurigaTransactionForMainTransactionUnderLock(transaction, true, canDeactivateAlerts);
+        return transaction;
+    }
     if (canDeactivateAlerts && mainAlert) {
         request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(mainAlert); });
         transaction = std::make_shared<HTAlertToAppsWorkspaceTransaction>(request);

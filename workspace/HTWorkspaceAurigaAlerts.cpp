@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertManager.h"
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "applications/HTDeactivationSettings.h"
 #include "car/HTAurigaAlertToAlertWorkspaceTransaction.h"
 #include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
@@ -49,6 +50,11 @@ void HTWorkspaceActivateAurigaAlert(const std::shared_ptr<HTAurigaScreenControll
             auto active = manager->activeAlert();
             if (active == alert)
                 return;
+            // An alert that stands in for an application on the car is known to that application.
+            if (const auto impersonated = alert->_impersonatesApplicationWithBundleID())
+                if (auto applications = HTApplicationController::sharedInstanceIfExists())
+                    if (auto application = applications->applicationWithBundleIdentifier(*impersonated))
+                        application->_setAlertImpersonatorForWorkspaceType(alert, 2);
             auto request = HTAurigaWorkspaceTransitionRequest::requestWithScreenController(controller);
             request->modifyAlertContext([&alert, &active](HTWorkspaceAlertTransitionContext& context) {
                 context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert));

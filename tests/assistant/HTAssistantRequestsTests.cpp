@@ -9,12 +9,22 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockState.h"
+#include "support/HTTestImages.h"
+
+#include "compositing/LYLayer.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarWindow.h"
+#include "toolkit/PWViewRendering.h"
 
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+
+#include <cmath>
 
 namespace {
 
@@ -150,7 +160,7 @@ TEST_F(HTAssistantRequestsTest, DimIntervalWhileShown)
 
 // The plug-in asks for an orientation only while shown on a phone whose home screen does not
 // turn (the assistant window's, portrait on the demo phone), and may force the interface round: the
-// status bar follows at once.
+// status bar follows at once, or swings round over the windows' rotation time when animated.
 TEST_F(HTAssistantRequestsTest, OrientationWhileShownAndForcedTurns)
 {
     auto shell = Hearth::sharedApplicationIfExists();
@@ -162,11 +172,30 @@ TEST_F(HTAssistantRequestsTest, OrientationWhileShownAndForcedTurns)
     show();
     EXPECT_TRUE(assistant()->pluginWantsInterfaceOrientation(&orientation));
     EXPECT_EQ(orientation, 1);
+    auto bar = PWStatusBarWindow::sharedStatusBarWindow()->statusBar();
+    ASSERT_TRUE(bar);
+    const LYTransform3D upright = bar->layer()->presentationTransform();
     assistant()->uiPluginForceUpdateToInterfaceOrientationAnimated(plugin(), 4, false);
     EXPECT_EQ(shell->statusBarOrientation(), 4);
+    EXPECT_TRUE(bar->layer()->animationKeys().empty()) << "an unanimated turn is made at once";
+    const LYTransform3D turned = bar->layer()->presentationTransform();
+    EXPECT_NEAR(std::abs(turned.m12), 1, 1e-9) << "the bar stands on its side";
+    EXPECT_NEAR(turned.m11, 0, 1e-9);
+
     assistant()->uiPluginForceUpdateToInterfaceOrientationAnimated(plugin(), 1, true);
-    runUntilIdle();
     EXPECT_EQ(shell->statusBarOrientation(), 1);
+    EXPECT_FALSE(bar->layer()->animationKeys().empty()) << "an animated turn swings the bar round";
+    advance(PWApplication::windowRotationDuration() / 2);
+    runUntilIdle();
+    const LYTransform3D midway = bar->layer()->presentationTransform();
+    EXPECT_GT(std::abs(midway.m11), 0.05) << "half-way round";
+    EXPECT_GT(std::abs(midway.m12), 0.05) << "half-way round";
+    ASSERT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::mainScreen()), "assistant-forced-turn-midway"));
+    advance(PWApplication::windowRotationDuration());
+    runUntilIdle();
+    const LYTransform3D end = bar->layer()->presentationTransform();
+    EXPECT_NEAR(end.m11, upright.m11, 1e-9);
+    EXPECT_NEAR(end.m12, upright.m12, 1e-9);
     hide();
     EXPECT_FALSE(assistant()->pluginWantsInterfaceOrientation(&orientation));
 }

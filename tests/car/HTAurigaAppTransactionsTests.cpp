@@ -44,6 +44,8 @@
 #include "toolkit/PWViewRendering.h"
 #include "testrecipes/HTTestAurigaAlert.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAurigaAlerts.h"
 #include "stagehand/SHSceneContextHostManager.h"
@@ -472,6 +474,69 @@ TEST_F(HTAurigaAppTransactionsTest, CarAlertGoesWhenTheLaunchFails)
     runTransitions();
     EXPECT_FALSE(car()->alertManager()->activeAlert());
     EXPECT_NE(car()->effectiveTopDisplay(), alert);
+}
+
+// An alert on the phone while the driver opens a car application: the change came from the car,
+// so the phone's alert waits for the launch too and goes once the application is in; opened on the
+// phone instead, the phone's alert is not held for the launch.
+namespace {
+class HTAurigaPhoneAlertLaunchTest : public HTAurigaAppTransactionsTest, public testing::WithParamInterface<bool> {};
+} // namespace
+
+TEST_P(HTAurigaPhoneAlertLaunchTest, PhoneAlertWaitsForALaunchFromTheCar)
+{
+    const bool fromCar = GetParam();
+    bootWithCar();
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceActiveAlert(), alert);
+    SHProcessManager::sharedInstance()->setLaunchDelay(2.0);
+    if (fromCar)
+        tapCarIcon(kHTAurigaAppTransactionsMaps);
+    else
+        ASSERT_TRUE(HTWorkspaceActivateApplication(maps()));
+    advance(1.0);
+    EXPECT_NE(maps()->activationState(), HTActivationStateActivated) << "Maps is still launching";
+    if (fromCar)
+        EXPECT_EQ(HTWorkspaceActiveAlert(), alert) << "the phone's alert waits for the launch";
+    else
+        EXPECT_NE(HTWorkspaceActiveAlert(), alert) << "the phone's alert goes at once";
+    runTransitions();
+    EXPECT_TRUE(maps()->isRunning());
+    EXPECT_NE(HTWorkspaceActiveAlert(), alert) << "the launch took the phone's alert down";
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps());
+    if (fromCar)
+        writeCarScreen("car-launch-after-phone-alert");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromCarOrPhone, HTAurigaPhoneAlertLaunchTest, testing::Bool());
+
+// The driver opens a car application while the phone is locked: it comes up in front of the lock,
+// and the phone stays locked.
+TEST_F(HTAurigaAppTransactionsTest, LaunchFromTheCarWhileLockedRunsInFrontOfTheLock)
+{
+    HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+    writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    bootLocked();
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    std::shared_ptr<HTWorkspaceTransaction> underLock;
+    waitFor([&underLock] {
+        auto main = HTMainWorkspace::_instanceIfExists();
+        underLock = main ? std::dynamic_pointer_cast<HTActivateAppUnderLockScreenWorkspaceTransaction>(main->currentTransaction()) : nullptr;
+        return underLock != nullptr;
+    });
+    ASSERT_TRUE(underLock) << "the launch runs in front of the lock";
+    EXPECT_TRUE(carTransaction()) << "the car follows it";
+    runTransitions();
+    EXPECT_TRUE(maps()->isRunning());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked()) << "the car's launch does not unlock the phone";
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps());
 }
 
 namespace {

@@ -318,7 +318,7 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
 
 // Another process's car alert, through the remote-alert service: with the car plugged in, an
 // entitled peer's car configuration makes an alert, and activating it shows it on the car screen's
-// alert manager, not on the phone's.
+// alert manager, not on the phone's. Standing in for Maps, it is Maps' car impersonator while up.
 TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
 {
     connect();
@@ -328,6 +328,7 @@ TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
     ASSERT_TRUE(connection);
     HTSRemoteAlertConfiguration configuration("com.varnel.test.car", "CarCheckViewController");
     configuration.setForAutocast(true);
+    configuration.setImpersonatedAutocastAppIdentifier(std::string("com.varnel.Maps"));
     FNValue infos;
     connection->sendMessage(0,
                             FNValue::dictionary({{kHTSRemoteAlertServiceClientMessageKeyConfiguration, configuration.encoded()},
@@ -346,6 +347,15 @@ TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
     EXPECT_EQ(shown->remoteViewController()->className(), "CarCheckViewController");
     EXPECT_EQ(calls("borrowScreenForClientReason"), 1u);
     EXPECT_NE(HTWorkspaceActiveAlert(), shown) << "the phone's own alerts are left as they were";
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(shown->_impersonatesApplicationWithBundleID(), std::optional<std::string>("com.varnel.Maps"));
+    EXPECT_EQ(maps->_alertImpersonatorForWorkspaceType(2), shown) << "the alert stands in for Maps on the car";
+    EXPECT_TRUE(maps->_hasAnyAlertImpersonator());
+    shown->dismissAlert();
+    runTransitions();
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_FALSE(maps->_hasAnyAlertImpersonator()) << "gone, it stands in for nothing";
 }
 
 // A car alert over the launcher becomes the car's top display at once. Asked to animate the others

@@ -11,6 +11,15 @@
 #include "car/HTUIAurigaStartupToLockoutAnimation.h"
 #include "car/HTUIAurigaStartupToNowPlaying.h"
 #include "car/HTAurigaIconController.h"
+#include "car/HTAurigaFolderController.h"
+#include "animations/HTCenterAppIconZoomAnimator.h"
+#include "animations/HTIconFadeAnimator.h"
+#include "compositing/LYLayer.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "toolkit/PWAccessibility.h"
+#include "foundation/FNUserDefaults.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -250,8 +259,16 @@ enum class HTAurigaLockOutEndInto { App, NowPlaying, Home };
 struct HTAurigaLockOutEndCase {
     const char* front;
     HTAurigaLockOutEndInto into;
+    bool reduceMotion = false;
 };
-class HTAurigaLockOutEndTest : public HTAurigaScreenControllerTest, public testing::WithParamInterface<HTAurigaLockOutEndCase> {};
+class HTAurigaLockOutEndTest : public HTAurigaScreenControllerTest, public testing::WithParamInterface<HTAurigaLockOutEndCase> {
+protected:
+    void TearDown() override
+    {
+        FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceMotionKey);
+        HTAurigaScreenControllerTest::TearDown();
+    }
+};
 } // namespace
 
 TEST_P(HTAurigaLockOutEndTest, LeadsIntoTheFront)
@@ -277,6 +294,7 @@ TEST_P(HTAurigaLockOutEndTest, LeadsIntoTheFront)
 
         advance(2);
         ASSERT_FALSE(controller->startupAnimation()) << "the thermal message is in";
+        FNUserDefaults::globalDomain()->setBoolForKey(c.reduceMotion, kPWAccessibilityReduceMotionKey);
         tunables()->setLockOutMode(0);
         std::shared_ptr<HTUIAurigaStartupAnimation> animation;
         waitFor([&] { return (animation = controller->startupAnimation()) != nullptr; });
@@ -290,6 +308,27 @@ TEST_P(HTAurigaLockOutEndTest, LeadsIntoTheFront)
             ASSERT_TRUE(home->fakeStatusBar()) << "a stand-in bar comes in";
             EXPECT_EQ(home->fakeStatusBar()->currentStyle(), car()->statusBarController()->statusBarView()->styleForRequestedStyle(
                                                                  HTUIAurigaStartupToHomeAnimation::kFakeStatusBarStyle));
+            if (c.reduceMotion) {
+                // Reduced motion: the icons fade in, nothing zooms.
+                auto fade = std::dynamic_pointer_cast<HTIconFadeAnimator>(home->iconAnimator());
+                ASSERT_TRUE(fade) << "the icons fade in";
+                EXPECT_FALSE(std::dynamic_pointer_cast<HTCenterAppIconZoomAnimator>(home->iconAnimator()));
+                EXPECT_FALSE(home->isFinishedAnimating());
+                break;
+            }
+            // The icons zoom in from behind the screen and are on their way.
+            auto zoom = std::dynamic_pointer_cast<HTCenterAppIconZoomAnimator>(home->iconAnimator());
+            ASSERT_TRUE(zoom) << "an icon animator brings the icons in";
+            EXPECT_FLOAT_EQ(zoom->distantScale(), HTUIAurigaStartupToHomeAnimation::kIconDistantScale);
+            EXPECT_EQ(zoom->folderController(), car()->iconController()->currentFolderController());
+            EXPECT_FALSE(home->isFinishedAnimating()) << "the icons are still coming in";
+            auto maps = car()->iconController()->leafIconForIdentifier(kHTAurigaScreenTestMaps);
+            auto mapsView = maps ? car()->iconController()->iconViewMap()->mappedIconViewForIcon(maps) : nullptr;
+            ASSERT_TRUE(mapsView);
+            const double midZ = mapsView->layer()->presentationValueForKeyPath("zPosition");
+            EXPECT_GT(midZ, 0) << "the icon is still in front of its place";
+            car()->iconWindow()->layoutIfNeeded();
+            ASSERT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-end-home-icons-zooming"));
             break;
         }
         case Into::App: {
@@ -315,8 +354,17 @@ TEST_P(HTAurigaLockOutEndTest, LeadsIntoTheFront)
         EXPECT_EQ(controller->lockOutMode(), HTAurigaLockOutModeNone);
         if (c.into == Into::Home) {
             EXPECT_FALSE(car()->iconController()->isHidden());
+            auto home = std::static_pointer_cast<HTUIAurigaStartupToHomeAnimation>(animation);
+            EXPECT_FALSE(home->iconAnimator()) << "the icon animator is cleaned up";
+            auto maps = car()->iconController()->leafIconForIdentifier(kHTAurigaScreenTestMaps);
+            auto mapsView = car()->iconController()->iconViewMap()->mappedIconViewForIcon(maps);
+            ASSERT_TRUE(mapsView);
+            EXPECT_EQ(mapsView->layer()->presentationValueForKeyPath("zPosition"), 0) << "the icon is back in its place";
+            EXPECT_EQ(mapsView->transform(), FNAffineTransform::identity());
             car()->iconWindow()->layoutIfNeeded();
-            ASSERT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-end-home"));
+            if (!c.reduceMotion) {
+                ASSERT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lockout-end-home"));
+            }
         }
         unplug(display);
     }
@@ -324,6 +372,7 @@ TEST_P(HTAurigaLockOutEndTest, LeadsIntoTheFront)
 
 INSTANTIATE_TEST_SUITE_P(Fronts, HTAurigaLockOutEndTest,
                          testing::Values(HTAurigaLockOutEndCase{nullptr, HTAurigaLockOutEndInto::Home},
+                                         HTAurigaLockOutEndCase{nullptr, HTAurigaLockOutEndInto::Home, true},
                                          HTAurigaLockOutEndCase{kHTAurigaScreenTestMaps, HTAurigaLockOutEndInto::App},
                                          HTAurigaLockOutEndCase{kHTAurigaScreenTestMusic, HTAurigaLockOutEndInto::NowPlaying}));
 
