@@ -653,6 +653,8 @@ void HTNotificationCenterController::_setupForViewPresentation()
     });
     HTBulletinWindowController::sharedInstance()->setBusyForReason(true, HTNotificationCenterControllerBusyForHideShowList);
     _setViewUserInteractionEnabled(false);
+    // Nothing below sways with the device while the sheet covers it.
+    PWView::_beginSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);
     viewController_->hostWillPresent();
 }
 
@@ -696,6 +698,7 @@ void HTNotificationCenterController::_cleanupAfterTransition(bool presented)
             borrowedGrabberCompletionBlock_(borrowedGrabberView_);
         viewController_->hostDidDismiss();
         _setViewUserInteractionEnabled(true);
+        PWView::_endSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);
         _setGrabberEnabled(false);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification, self());
     }

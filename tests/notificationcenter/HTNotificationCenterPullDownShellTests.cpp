@@ -40,6 +40,7 @@
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWView.h"
 #include "toolkit/PWViewControllerTransitionContext.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
@@ -155,6 +156,7 @@ protected:
         ASSERT_TRUE(centre()->activeTransitionContext());
         EXPECT_TRUE(centre()->activeTransitionContext()->isInteractive());
         EXPECT_NEAR(centre()->activeTransitionContext()->percentComplete(), 0.45, 0.01);
+        EXPECT_EQ(PWView::_motionEffectSuspensionReasons(), std::vector<std::string>{HTNotificationCenterControllerBusyForHideShowList});
         ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pull-part-way-" + device, 1));
 
         // Let go moving down: the sheet drops in with a bounce and rests fully open.
@@ -213,6 +215,7 @@ protected:
         EXPECT_FALSE(centre()->window());
         EXPECT_FALSE(centre()->viewController()->presentingViewController());
         EXPECT_FALSE(centre()->viewController()->view()->superview());
+        EXPECT_FALSE(PWView::_motionEffectsAreSuspended());
         // The centre was the window's only client.
         EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->window());
         EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->isBusy());
