@@ -3,9 +3,9 @@
 #include "bulletins/HTBulletinWindowController.h"
 
 HTBulletinWindow::HTBulletinWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<PWViewController> rootViewController,
-                                   const std::shared_ptr<HTBulletinWindowController>& controller)
+                                   const std::shared_ptr<HTBulletinWindowController>& controller, std::shared_ptr<SHScene> scene)
     : HTWindow(HTWindowClass::of<HTBulletinWindow>(), std::move(screen), nullptr, "HTBulletinWindow",
-               std::move(rootViewController), nullptr),
+               std::move(rootViewController), std::move(scene)),
       controller_(controller)
 {
 }

@@ -8,8 +8,9 @@ class HTBulletinWindowController;
 // with the interface, and catches touches only on what it shows, so the screen below stays usable.
 class HTBulletinWindow : public HTWindow {
 public:
+    // With a scene, so that others (an alert over it) can host what it shows.
     HTBulletinWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<PWViewController> rootViewController,
-                     const std::shared_ptr<HTBulletinWindowController>& controller);
+                     const std::shared_ptr<HTBulletinWindowController>& controller, std::shared_ptr<SHScene> scene = nullptr);
 
     static bool ht_autorotates() { return true; }
     bool _isSecure() const override { return true; }

@@ -16,6 +16,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "postwall/POBulletin.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -80,8 +81,16 @@ void HTBulletinWindowController::setBusyForReason(bool busy, const std::string& 
 void HTBulletinWindowController::_createWindow()
 {
     rootViewController_ = std::make_shared<HTBulletinRootViewController>(self());
-    window_ = HTWindow::make<HTBulletinWindow>(PWScreen::mainScreen(), rootViewController_, self());
+    auto screen = PWScreen::mainScreen();
+    if (!scene_) {
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setFrame(screen->bounds());
+        scene_ = SHSceneManager::sharedInstance()->createSceneWithIdentifier("com.varnel.hearth.bulletinwindow", settings);
+    }
+    window_ = HTWindow::make<HTBulletinWindow>(screen, rootViewController_, self(), scene_);
     const int orientation = window_->interfaceOrientation();
+    // The window lies over the whole screen as the screen stands; its root view is what turns.
+    window_->setFrame(screen->_referenceBounds());
     window_->setBackgroundColor(nullptr);
     window_->setOpaque(false);
     window_->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, 0, true);

@@ -12,6 +12,7 @@ class HTBulletinRootViewController;
 class HTBulletinWindow;
 class POBulletin;
 class PWViewController;
+class SHScene;
 
 // What puts content into the bulletin window; a client that needs the keyboard wants the window key.
 class HTBulletinWindowClient {
@@ -78,6 +79,8 @@ private:
 
     std::shared_ptr<HTBulletinWindow> window_;
     std::shared_ptr<HTBulletinRootViewController> rootViewController_;
+    // Made with the first window and kept for every later one.
+    std::shared_ptr<SHScene> scene_;
     std::vector<std::shared_ptr<HTBulletinWindowClient>> windowClients_;
     std::vector<std::shared_ptr<HTBulletinWindowClient>> keyClients_;
     std::vector<std::string> busyReasons_;

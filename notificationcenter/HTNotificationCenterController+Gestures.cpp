@@ -139,6 +139,10 @@ void HTNotificationCenterController::_showNotificationCenterGestureBeganWithGest
         if (HTReachabilityManager::reachabilitySupported())
             HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
     }
+    // The finger's place is read in the notification window turned to the interface, so the
+    // window is asked for before a presentation starts.
+    if (!viewController_->presentingViewController() && !activeNCTransitionContext_ && presentedState_ <= GrabberTab)
+        _registerNotificationCenterBulletinWindowClient(self());
     beginPresentationWithTouchLocation(recognizer->locationInView(containerView()), nullptr);
 }
 

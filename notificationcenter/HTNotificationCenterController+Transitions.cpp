@@ -1,8 +1,10 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
 #include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinRootViewController.h"
+#include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
-#include "core/HTWindow.h"
+#include "bulletins/HTBulletinWindowPresentationController.h"
 #include "core/HTWindowHidingManager.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
@@ -18,6 +20,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
@@ -35,6 +38,11 @@ constexpr double kNCTransitionsRequestVelocity = 3200;
 constexpr double kNCTransitionsCatchUpDuration = 0.2;
 constexpr double kNCTransitionsMinimumCatchUpDuration = 0.15384615384615385;
 constexpr double kNCTransitionsCancelVelocity = -2048;
+
+std::shared_ptr<PWWindow> notificationWindow()
+{
+    return HTBulletinWindowController::sharedInstance()->window();
+}
 
 } // namespace
 
@@ -58,7 +66,9 @@ HTNotificationCenterController::newDynamicAnimationForShowTargetValueWithInitial
 
 double HTNotificationCenterController::_windowHeight()
 {
-    return containerView()->bounds().size.height;
+    if (auto container = containerView())
+        return container->bounds().size.height;
+    return PWScreen::mainScreen()->bounds().size.height;
 }
 
 FNRect HTNotificationCenterController::_positionContent(double y)
@@ -103,7 +113,7 @@ void HTNotificationCenterController::presentAnimatedSetupPreludeSetupPostludeAni
     bool, Completion setupPrelude, std::function<void(bool)> setupPostlude, Completion animationPrelude,
     std::function<void(bool)> animationPostlude, Completion completion)
 {
-    if (sheetPresented_ || activeNCTransitionContext_) {
+    if (viewController_->presentingViewController() || activeNCTransitionContext_) {
         if (completion)
             completion();
         return;
@@ -141,8 +151,8 @@ void HTNotificationCenterController::dismissAnimatedWithStepperCompletionFromCur
                                                                                          Completion completion, bool fromCurrentState)
 {
     const auto& record = activeNCTransitionContext_;
-    const bool presentingNow = record && record->isPresenting() && !transitionContextCancelled_;
-    const bool cancelledDismissal = record && !record->isPresenting() && record->isInteractive() && transitionContextCancelled_;
+    const bool presentingNow = record && record->isPresenting() && !_transitionWasCancelled();
+    const bool cancelledDismissal = record && !record->isPresenting() && record->isInteractive() && _transitionWasCancelled();
     if (!isVisible() || !(cancelledDismissal || presentingNow || !record)) {
         if (completion)
             completion();
@@ -177,69 +187,113 @@ void HTNotificationCenterController::dismissAnimatedWithStepperCompletionFromCur
         }
         controller->_dismissSheet();
     };
-    if (transitionContextActive_) {
+    if (activeTransitionContext_) {
         activeNCTransitionContext_->setPendingTransition(std::move(dismissal));
-        if (presentingNow && transitionContextInteractive_)
-            transitionContextCancelled_ = true;
+        if (presentingNow)
+            _cancelInteractiveTransition();
         _completeTransition(true);
         return;
     }
     dismissal();
 }
 
-// MARK: - The sheet's presentation in its window
+// MARK: - The sheet's modal presentation in the bulletin window
 
 void HTNotificationCenterController::_presentSheet()
 {
-    const auto& shown = window();
-    sheetPresented_ = true;
-    shown->setHidden(false);
-    _startTransition();
+    auto presenter = std::static_pointer_cast<PWViewController>(HTBulletinWindowController::sharedInstance()->rootViewController());
+    if (!presenter) {
+        HTFLog("%s: no notification window to present in", "_presentSheet");
+        activeNCTransitionContext_ = nullptr;
+        _unregisterNotificationCenterBulletinWindowClient(this);
+        return;
+    }
+    // Over whatever the window's root already presents.
+    while (presenter->presentedViewController())
+        presenter = presenter->presentedViewController();
+    viewController_->setTransitioningDelegate(self());
+    viewController_->setModalPresentationStyle(PWModalPresentationCustom);
+    presenter->presentViewControllerAnimatedCompletion(viewController_, true, nullptr);
 }
 
 void HTNotificationCenterController::_dismissSheet()
 {
-    // The sheet stays in its window until the dismissal has ended.
-    _startTransition();
+    // The sheet stays in the window until the dismissal has ended.
+    if (auto presenter = viewController_->presentingViewController())
+        presenter->dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
-void HTNotificationCenterController::_startTransition()
+std::shared_ptr<PWViewControllerAnimatedTransitioning>
+HTNotificationCenterController::animationControllerForPresentedControllerPresentingControllerSourceController(
+    const std::shared_ptr<PWViewController>&, const std::shared_ptr<PWViewController>&, const std::shared_ptr<PWViewController>&)
 {
-    if (transitionContextActive_)
-        HTFLog("%s: already have an active transtion context: %@", "_startTransition",
-               activeNCTransitionContext_ ? activeNCTransitionContext_->description() : std::string("(null)"));
-    transitionContextActive_ = true;
-    transitionContextCancelled_ = false;
-    transitionContextInteractive_ = activeNCTransitionContext_ && activeNCTransitionContext_->isInteractive();
-    if (transitionContextInteractive_)
-        startInteractiveTransition();
-    else
-        animateTransition();
+    return self();
 }
 
-void HTNotificationCenterController::animateTransition()
+std::shared_ptr<PWViewControllerAnimatedTransitioning>
+HTNotificationCenterController::animationControllerForDismissedController(const std::shared_ptr<PWViewController>&)
 {
+    return self();
+}
+
+std::shared_ptr<PWViewControllerInteractiveTransitioning>
+HTNotificationCenterController::interactionControllerForPresentation(const std::shared_ptr<PWViewControllerAnimatedTransitioning>&)
+{
+    if (activeNCTransitionContext_ && activeNCTransitionContext_->isInteractive())
+        return self();
+    return nullptr;
+}
+
+std::shared_ptr<PWViewControllerInteractiveTransitioning>
+HTNotificationCenterController::interactionControllerForDismissal(const std::shared_ptr<PWViewControllerAnimatedTransitioning>& animator)
+{
+    return interactionControllerForPresentation(animator);
+}
+
+std::shared_ptr<PWPresentationController>
+HTNotificationCenterController::presentationControllerForPresentedViewControllerPresentingViewControllerSourceViewController(
+    const std::shared_ptr<PWViewController>& presented, const std::shared_ptr<PWViewController>& presenting,
+    const std::shared_ptr<PWViewController>&)
+{
+    if (presented != viewController_)
+        return nullptr;
+    return std::make_shared<HTBulletinWindowPresentationController>(presented, presenting);
+}
+
+void HTNotificationCenterController::_storeTransitionContext(const char* operation,
+                                                             const std::shared_ptr<PWViewControllerContextTransitioning>& context)
+{
+    if (activeTransitionContext_)
+        HTFLog("%s: already have an active transtion context: %@", operation, activeTransitionContext_->description());
+    activeTransitionContext_ = context;
+}
+
+void HTNotificationCenterController::animateTransition(const std::shared_ptr<PWViewControllerContextTransitioning>& context)
+{
+    _storeTransitionContext("animateTransition", context);
     auto record = activeNCTransitionContext_;
     if (!record) {
         _completeTransition(false);
         return;
     }
     if (record->isPresenting())
-        _presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(true, record->setupPrelude(), record->setupPostlude(),
-                                                                                   record->animationPrelude(), record->animationPostlude());
+        _presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(context->isAnimated(), record->setupPrelude(),
+                                                                                   record->setupPostlude(), record->animationPrelude(),
+                                                                                   record->animationPostlude());
     else
-        _presentWithStandardAnimationStepperFromCurrentState(false, true, record->stepper(), record->isFromCurrentState());
+        _presentWithStandardAnimationStepperFromCurrentState(false, context->isAnimated(), record->stepper(), record->isFromCurrentState());
 }
 
-void HTNotificationCenterController::startInteractiveTransition()
+void HTNotificationCenterController::startInteractiveTransition(const std::shared_ptr<PWViewControllerContextTransitioning>& context)
 {
+    _storeTransitionContext("startInteractiveTransition", context);
     auto record = activeNCTransitionContext_;
     if (!record) {
-        transitionContextCancelled_ = true;
+        context->cancelInteractiveTransition();
         _completeTransition(false);
         return;
     }
-    if (record->isPresenting()) {
+    if (context->viewControllerForKey(PWTransitionContextToViewControllerKey) == viewController_) {
         _beginPresentationWithTouchLocation(record->initialTouchLocation(), record->setupPrelude(), record->setupPostlude(),
                                             record->presentationBegunHandler(), record->animationPrelude());
         return;
@@ -254,9 +308,15 @@ void HTNotificationCenterController::startInteractiveTransition()
 
 void HTNotificationCenterController::_completeTransition(bool didComplete)
 {
-    if (!transitionContextActive_)
-        return;
-    animationEnded(didComplete && !transitionContextCancelled_);
+    // The toolkit answers with animationEnded.
+    if (auto context = activeTransitionContext_)
+        context->completeTransition(didComplete);
+}
+
+void HTNotificationCenterController::_cancelInteractiveTransition()
+{
+    if (activeTransitionContext_ && activeTransitionContext_->isInteractive())
+        activeTransitionContext_->cancelInteractiveTransition();
 }
 
 void HTNotificationCenterController::animationEnded(bool completed)
@@ -265,16 +325,11 @@ void HTNotificationCenterController::animationEnded(bool completed)
     Completion pending = record ? record->pendingTransition() : nullptr;
     if (!pending && presentedState_ == Dismissed) {
         viewController_->view()->removeFromSuperview();
-        if (window_)
-            window_->setHidden(true);
-        sheetPresented_ = false;
         _unregisterNotificationCenterBulletinWindowClient(this);
     }
     if (record && record->completion())
         record->completion()(!pending && completed);
-    transitionContextActive_ = false;
-    transitionContextInteractive_ = false;
-    transitionContextCancelled_ = false;
+    activeTransitionContext_ = nullptr;
     if (activeNCTransitionContext_ == record)
         activeNCTransitionContext_ = nullptr;
     if (pending)
@@ -287,7 +342,7 @@ void HTNotificationCenterController::_presentAnimatedSetupPreludeSetupPostludeAn
     bool animated, Completion setupPrelude, std::function<void(bool)> setupPostlude, Completion animationPrelude,
     std::function<void(bool)> animationPostlude)
 {
-    HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1.0, window());
+    HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1.0, notificationWindow());
     if (presentedState_ != Dismissed)
         return;
     std::weak_ptr<HTNotificationCenterController> weak = self();
@@ -307,7 +362,7 @@ void HTNotificationCenterController::_presentAnimatedSetupPreludeSetupPostludeAn
 
 void HTNotificationCenterController::beginPresentationWithTouchLocation(FNPoint location, PresentationBegunHandler handler)
 {
-    if (!sheetPresented_ && !activeNCTransitionContext_ && presentedState_ <= GrabberTab) {
+    if (!viewController_->presentingViewController() && !activeNCTransitionContext_ && presentedState_ <= GrabberTab) {
         auto record = std::make_shared<_HTNotificationCenterTransitionContext>();
         record->setPresenting(true);
         record->setInteractive(true);
@@ -318,7 +373,7 @@ void HTNotificationCenterController::beginPresentationWithTouchLocation(FNPoint 
         _presentSheet();
         return;
     }
-    if (transitionContextActive_ && isGrabberVisible() && presentedState_ == GrabberTab)
+    if (activeTransitionContext_ && isGrabberVisible() && presentedState_ == GrabberTab)
         _beginPresentationWithTouchLocation(location, nullptr, nullptr, std::move(handler), nullptr);
 }
 
@@ -329,7 +384,7 @@ void HTNotificationCenterController::_beginPresentationWithTouchLocation(FNPoint
     if (setupPrelude)
         setupPrelude();
     if (transitionState_ != Idle) {
-        if (!(transitionContextActive_ && isGrabberVisible() && presentedState_ == GrabberTab))
+        if (!(activeTransitionContext_ && isGrabberVisible() && presentedState_ == GrabberTab))
             return;
     } else if (presentedState_ > GrabberTab) {
         if (setupPostlude)
@@ -367,9 +422,11 @@ void HTNotificationCenterController::_beginPresentationWithTouchLocation(FNPoint
 
 void HTNotificationCenterController::updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint)
 {
-    if (transitionState_ == Idle && !(transitionContextActive_ && isGrabberVisible()))
+    if (transitionState_ == Idle && !(activeTransitionContext_ && isGrabberVisible()))
         return;
-    viewController_->positionContentForTouchAtLocation(location);
+    const FNRect content = viewController_->positionContentForTouchAtLocation(location);
+    if (activeTransitionContext_ && _windowHeight() > 0)
+        activeTransitionContext_->updateInteractiveTransition(content.maxY() / _windowHeight());
 }
 
 void HTNotificationCenterController::endTransitionWithVelocityWasCancelledCompletion(FNPoint velocity, bool cancelled,
@@ -401,7 +458,7 @@ void HTNotificationCenterController::_endTransitionWithVelocityAdditionalValueAp
 {
     if (transitionState_ == Idle) {
         // A finger let go where nothing moves: nothing is left to finish.
-        if (!transitionContextActive_)
+        if (!activeTransitionContext_)
             activeNCTransitionContext_ = nullptr;
         if (postlude)
             postlude(false);
@@ -414,12 +471,10 @@ void HTNotificationCenterController::_endTransitionWithVelocityAdditionalValueAp
     transitionState_ = presenting ? Presenting : Dismissing;
     if (previousState == Presenting && !presenting) {
         viewController_->hostWillDismiss();
-        if (transitionContextInteractive_)
-            transitionContextCancelled_ = true;
+        _cancelInteractiveTransition();
     } else if (presenting && presentedState_ == Presented) {
         viewController_->hostWillPresent();
-        if (transitionContextInteractive_)
-            transitionContextCancelled_ = true;
+        _cancelInteractiveTransition();
     }
     if (presenting)
         _setGrabberChevronState(!grabberEnabled_ || presentedState_ >= GrabberTab ? HTChevronView::Up : HTChevronView::Down, true);
@@ -500,7 +555,7 @@ void HTNotificationCenterController::_presentWithStandardAnimationStepperFromCur
                                                                                         bool fromCurrentState)
 {
     if (present) {
-        HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1.0, window());
+        HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1.0, notificationWindow());
     } else {
         FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerWillDismissNotification);
         if (currentBounceAnimator_)
@@ -588,7 +643,8 @@ void HTNotificationCenterController::_setupForViewPresentation()
 {
     resignActiveAssertion_->acquire();
     const double level = PWHearthLockScreenWindowLevel + 8;
-    const FNRect bounds = window()->bounds();
+    const auto shownIn = notificationWindow();
+    const FNRect bounds = shownIn ? shownIn->bounds() : PWScreen::mainScreen()->bounds();
     displayLayoutElement_->activateWithBuilder([level, bounds](SHDisplayLayoutElement& element) {
         element.setFillsDisplayBounds(true);
         element.setReferenceFrame(bounds);
@@ -597,6 +653,8 @@ void HTNotificationCenterController::_setupForViewPresentation()
     });
     HTBulletinWindowController::sharedInstance()->setBusyForReason(true, HTNotificationCenterControllerBusyForHideShowList);
     _setViewUserInteractionEnabled(false);
+    // Nothing below sways with the device while the sheet covers it.
+    PWView::_beginSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);
     viewController_->hostWillPresent();
 }
 
@@ -640,11 +698,15 @@ void HTNotificationCenterController::_cleanupAfterTransition(bool presented)
             borrowedGrabberCompletionBlock_(borrowedGrabberView_);
         viewController_->hostDidDismiss();
         _setViewUserInteractionEnabled(true);
+        PWView::_endSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);
         _setGrabberEnabled(false);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification, self());
     }
     if (presentedState_ != GrabberTab) {
-        _completeTransition(!transitionContextCancelled_);
+        const bool cancelled = _transitionWasCancelled();
+        if (activeTransitionContext_ && activeTransitionContext_->isInteractive())
+            activeTransitionContext_->finishInteractiveTransition();
+        _completeTransition(!cancelled);
         HTWorkspaceUpdateFrontmostApplicationEventPort();
     }
 }

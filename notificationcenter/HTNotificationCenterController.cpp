@@ -1,13 +1,13 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
-#include "core/HTWindow.h"
 #include "core/Hearth.h"
+#include "core/HTWindow.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
-#include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/FNQueue.h"
@@ -22,9 +22,8 @@
 #include "settings/HTNotificationCenterSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
-#include "stagehand/SHSceneManager.h"
-#include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWPresentationController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewController.h"
@@ -170,7 +169,16 @@ void HTNotificationCenterController::_registerNotificationCenterBulletinWindowCl
     if (!bulletinWindowClients_) {
         bulletinWindowClients_.emplace();
         HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, HTNotificationCenterControllerOrientationLockForShowList);
-        HTBulletinWindowController::sharedInstance()->addWindowClient(self());
+        auto windows = HTBulletinWindowController::sharedInstance();
+        windows->addWindowClient(self());
+        // The window follows the interface while the centre is away; from here its turn is held.
+        // Forced: a window made just now turned before its root view was in it.
+        if (auto window = windows->window()) {
+            auto application = Hearth::sharedApplicationIfExists();
+            const int orientation = application && application->activeInterfaceOrientation() ? application->activeInterfaceOrientation() : 1;
+            window->rootViewController()->view();
+            window->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, 0, true);
+        }
     }
     auto& clients = *bulletinWindowClients_;
     if (std::none_of(clients.begin(), clients.end(), [&](const auto& each) { return each.lock() == client; }))
@@ -224,32 +232,21 @@ bool HTNotificationCenterController::_isNotificationCenterViewWithFeatureKeyAvai
     return !manager || manager->effectiveRestrictedBoolValueForSetting(key) != 2;
 }
 
-const std::shared_ptr<HTWindow>& HTNotificationCenterController::window()
+std::shared_ptr<HTWindow> HTNotificationCenterController::window() const
 {
-    if (!window_) {
-        auto screen = PWScreen::mainScreen();
-        auto settings = std::make_shared<SHSceneSettings>();
-        settings->setFrame(screen->bounds());
-        auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier("com.varnel.hearth.notificationcenter", settings);
-        window_ = std::make_shared<HTWindow>(screen, nullptr, "NotificationCenter", scene);
-        // Over the lock screen and the control centre's window.
-        window_->setWindowLevel(PWHearthLockScreenWindowLevel + 8);
-        // Touches the sheet does not take pass through to what lies below.
-        auto root = std::make_shared<PWViewController>();
-        root->setView(std::make_shared<HTInteractionPassThroughView>(screen->bounds()));
-        window_->setRootViewController(root);
-    }
-    return window_;
+    const auto& sheet = viewController_ ? viewController_->viewIfLoaded() : nullptr;
+    if (!sheet || !isVisible())
+        return nullptr;
+    return std::dynamic_pointer_cast<HTWindow>(sheet->window());
 }
 
 std::shared_ptr<PWView> HTNotificationCenterController::containerView()
 {
-    const auto& shown = window();
-    if (!isVisible()) {
-        auto application = Hearth::sharedApplicationIfExists();
-        const int orientation = application && application->activeInterfaceOrientation() ? application->activeInterfaceOrientation() : 1;
-        if (orientation != shown->interfaceOrientation())
-            shown->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, 0, true);
-    }
-    return shown->rootViewController()->view();
+    if (activeTransitionContext_)
+        if (auto container = activeTransitionContext_->containerView())
+            return container;
+    if (const auto& stage = viewController_->presentationController())
+        return stage->containerView();
+    auto root = HTBulletinWindowController::sharedInstance()->rootViewController();
+    return root ? root->view() : nullptr;
 }

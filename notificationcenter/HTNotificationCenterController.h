@@ -7,6 +7,8 @@
 #include "gestures/HTSystemGestureRecognizerDelegate.h"
 #include "lockscreen/HTCoordinatedPresenting.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
+#include "toolkit/PWViewControllerTransitionContext.h"
+#include "toolkit/PWViewControllerTransitioningDelegate.h"
 #include "toolkit/_PWSettings.h"
 #include "workspace/HTExtensionPointHandler.h"
 
@@ -55,7 +57,8 @@ inline constexpr const char* HTWidgetExtensionPointIdentifier = "com.varnel.widg
 // The workspace event (and its queue lock) of a requested presentation.
 inline constexpr const char* HTNotificationCenterPresentEventName = "Present Notification Center";
 
-// The pull-down notification centre's owner: it makes the sheet, shows it in its window and drives
+// The pull-down notification centre's owner: it makes the sheet, presents it in the bulletin window
+// as its own transitioning delegate, animator and interactive driver, and drives
 // every presentation and dismissal, requested (as a workspace event), pulled by a finger from the
 // top edge, pushed back up from the sheet's bottom edge, or driven by the lock screen's hints; a
 // first swipe may leave only the grabber tab. While the sheet is up it holds the notification
@@ -68,6 +71,9 @@ class HTNotificationCenterController : public FNObject,
                                        public HTCoordinatedPresenting,
                                        public HTReachabilityObserver,
                                        public HTExtensionPointHandler,
+                                       public PWViewControllerTransitioningDelegate,
+                                       public PWViewControllerAnimatedTransitioning,
+                                       public PWViewControllerInteractiveTransitioning,
                                        public _PWSettingsKeyObserver {
 public:
     using Completion = std::function<void()>;
@@ -151,11 +157,10 @@ public:
     void presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostludeCompletion(
         bool animated, Completion setupPrelude, std::function<void(bool)> setupPostlude, Completion animationPrelude,
         std::function<void(bool)> animationPostlude, Completion completion);
-    // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
-    // first use.
-    const std::shared_ptr<HTWindow>& window();
-    // The view the sheet lies in, filling the window turned to the interface: while the centre is
-    // away it follows the interface's orientation; while it shows, the orientation is held.
+    // The window the sheet shows in (the bulletin window) while the centre is visible; none otherwise.
+    std::shared_ptr<HTWindow> window() const;
+    // The view the sheet lies in: the presentation's container, turned with the bulletin window to
+    // the interface; before a presentation the bulletin window's root view, if the window stands.
     std::shared_ptr<PWView> containerView();
     // The sheet, made with the controller, and its notifications page.
     const std::shared_ptr<HTNotificationCenterViewController>& viewController() const { return viewController_; }
@@ -230,6 +235,30 @@ public:
     void handleReachabilityModeDeactivated() override;
     std::string reachabilityObserverClassName() const override { return "HTNotificationCenterController"; }
 
+    // PWViewControllerTransitioningDelegate: the sheet's modal transitions are this controller's.
+    std::shared_ptr<PWViewControllerAnimatedTransitioning> animationControllerForPresentedControllerPresentingControllerSourceController(
+        const std::shared_ptr<PWViewController>& presented, const std::shared_ptr<PWViewController>& presenting,
+        const std::shared_ptr<PWViewController>& source) override;
+    std::shared_ptr<PWViewControllerAnimatedTransitioning> animationControllerForDismissedController(
+        const std::shared_ptr<PWViewController>& dismissed) override;
+    std::shared_ptr<PWViewControllerInteractiveTransitioning> interactionControllerForPresentation(
+        const std::shared_ptr<PWViewControllerAnimatedTransitioning>& animator) override;
+    std::shared_ptr<PWViewControllerInteractiveTransitioning> interactionControllerForDismissal(
+        const std::shared_ptr<PWViewControllerAnimatedTransitioning>& animator) override;
+    std::shared_ptr<PWPresentationController> presentationControllerForPresentedViewControllerPresentingViewControllerSourceViewController(
+        const std::shared_ptr<PWViewController>& presented, const std::shared_ptr<PWViewController>& presenting,
+        const std::shared_ptr<PWViewController>& source) override;
+    // PWViewControllerAnimatedTransitioning, PWViewControllerInteractiveTransitioning
+    double transitionDuration(const std::shared_ptr<PWViewControllerContextTransitioning>&) override
+    {
+        return transitionAnimationDuration();
+    }
+    void animateTransition(const std::shared_ptr<PWViewControllerContextTransitioning>& context) override;
+    void startInteractiveTransition(const std::shared_ptr<PWViewControllerContextTransitioning>& context) override;
+    void animationEnded(bool completed) override;
+    // The toolkit's context of the sheet's running modal transition; it stays open in the tab.
+    const std::shared_ptr<PWViewControllerContextTransitioning>& activeTransitionContext() const { return activeTransitionContext_; }
+
     // HTNotificationCenterViewControllerDelegate
     bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
                                                const std::function<void()>& completion) override;
@@ -260,11 +289,10 @@ private:
     // The sheet's modal presentation in its window (HTNotificationCenterController+Transitions.cpp).
     void _presentSheet();
     void _dismissSheet();
-    void _startTransition();
-    void animateTransition();
-    void startInteractiveTransition();
+    void _storeTransitionContext(const char* operation, const std::shared_ptr<PWViewControllerContextTransitioning>& context);
     void _completeTransition(bool didComplete);
-    void animationEnded(bool completed);
+    bool _transitionWasCancelled() const { return activeTransitionContext_ && activeTransitionContext_->transitionWasCancelled(); }
+    void _cancelInteractiveTransition();
     void _presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(bool animated, Completion setupPrelude,
                                                                                     std::function<void(bool)> setupPostlude,
                                                                                     Completion animationPrelude,
@@ -319,16 +347,9 @@ private:
     std::shared_ptr<_PWDynamicValueAnimation> currentValueAnimation_;
     // Only while some client is registered; held weakly, as the controller is one of them.
     std::optional<std::vector<std::weak_ptr<FNObject>>> bulletinWindowClients_;
-    // The open modal transition of the sheet in its window (the toolkit's context): whether one
-    // is open, is driven by a finger, and was cancelled.
-    bool transitionContextActive_ = false;
-    bool transitionContextInteractive_ = false;
-    bool transitionContextCancelled_ = false;
-    // The sheet stands presented in its window (from the presentation to the dismissal's end).
-    bool sheetPresented_ = false;
+    std::shared_ptr<PWViewControllerContextTransitioning> activeTransitionContext_;
     std::shared_ptr<_HTNotificationCenterTransitionContext> activeNCTransitionContext_;
     std::shared_ptr<FNTimer> hideGrabberTimer_;
-    std::shared_ptr<HTWindow> window_;
     std::shared_ptr<FNNotificationObservation> biometricObservation_;
     std::shared_ptr<FNNotificationObservation> lockStateObservation_;
     std::shared_ptr<_PWSettingsKeyObserverForwarder> settingsForwarder_;

@@ -1,18 +1,188 @@
 #include "toolkit/PWViewController.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "toolkit/PWPresentationController.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewControllerTransitionContext.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
+#include "toolkit/PWViewControllerTransitioningDelegate.h"
+#include "toolkit/PWWindow.h"
 
 #include <utility>
+
+namespace {
+
+// A custom presentation's transitions where its delegate gives no animator: the presented view
+// fades in over the container, and out again.
+class PWFadeModalTransitionAnimator : public PWViewControllerAnimatedTransitioning {
+public:
+    double transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>&) override
+    {
+        return PWViewController::kPresentationFadeDuration;
+    }
+    void animateTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context) override
+    {
+        auto to = context->viewControllerForKey(PWTransitionContextToViewControllerKey);
+        auto from = context->viewControllerForKey(PWTransitionContextFromViewControllerKey);
+        auto container = context->containerView();
+        if (!to || !from || !container) {
+            context->completeTransition(false);
+            return;
+        }
+        const bool presenting = to->presentingViewController() == from;
+        auto shown = presenting ? to->view() : from->view();
+        if (presenting) {
+            shown->setFrame(container->bounds());
+            container->addSubview(shown);
+        }
+        auto finish = [context, shown](bool) {
+            shown->setAlpha(1);
+            context->completeTransition(!context->transitionWasCancelled());
+        };
+        if (!context->isAnimated()) {
+            finish(true);
+            return;
+        }
+        if (presenting)
+            shown->setAlpha(0);
+        PWView::animateWithDurationAnimationsCompletion(
+            PWViewController::kPresentationFadeDuration, [shown, presenting] { shown->setAlpha(presenting ? 1 : 0); }, finish);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<PWViewControllerTransitionCoordinator> PWViewController::transitionCoordinator() const
+{
+    if (transitionContext_)
+        return transitionContext_->_transitionCoordinator();
+    if (presented_ && presented_->transitionContext_)
+        return presented_->transitionContext_->_transitionCoordinator();
+    return nullptr;
+}
+
+void PWViewController::_runCustomTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context,
+                                            const std::shared_ptr<PWViewControllerInteractiveTransitioning>& driver)
+{
+    if (driver)
+        driver->startInteractiveTransition(context);
+    else
+        context->animator()->animateTransition(context);
+}
+
+void PWViewController::_presentCustom(const std::shared_ptr<PWViewController>& controller, bool animated,
+                                      std::function<void()> completion)
+{
+    if (transitionContext_) {
+        FNLog("Refusing to present %@ while %@ is in a transition", controller, this);
+        return;
+    }
+    auto self = std::static_pointer_cast<PWViewController>(shared_from_this());
+    auto delegate = controller->transitioningDelegate();
+    std::shared_ptr<PWPresentationController> stage;
+    std::shared_ptr<PWViewControllerAnimatedTransitioning> animator;
+    std::shared_ptr<PWViewControllerInteractiveTransitioning> driver;
+    if (delegate) {
+        stage = delegate->presentationControllerForPresentedViewControllerPresentingViewControllerSourceViewController(controller, self, self);
+        animator = delegate->animationControllerForPresentedControllerPresentingControllerSourceController(controller, self, self);
+    }
+    if (!stage)
+        stage = std::make_shared<PWPresentationController>(controller, self);
+    if (!animator)
+        animator = std::make_shared<PWFadeModalTransitionAnimator>();
+    if (delegate)
+        driver = delegate->interactionControllerForPresentation(animator);
+
+    presented_ = controller;
+    controller->presenting_ = self;
+    controller->presentationController_ = stage;
+    auto context = std::make_shared<PWViewControllerTransitionContext>(animator, animated);
+    context->_setViewControllers(self, controller);
+    context->_setInteractive(driver != nullptr);
+    std::weak_ptr<PWViewController> weakPresenter = self;
+    std::weak_ptr<PWViewController> weakPresented = controller;
+    context->_setTransitionDidEnd([weakPresenter, weakPresented, stage, animator, completion = std::move(completion)](bool completed) {
+        auto presented = weakPresented.lock();
+        if (presented)
+            presented->transitionContext_ = nullptr;
+        if (!completed && presented) {
+            // A cancelled presentation never happened.
+            if (auto presenter = weakPresenter.lock(); presenter && presenter->presented_ == presented)
+                presenter->presented_ = nullptr;
+            presented->presenting_.reset();
+            presented->presentationController_ = nullptr;
+        }
+        stage->presentationTransitionDidEnd(completed);
+        animator->animationEnded(completed);
+        if (completed && completion)
+            completion();
+    });
+    controller->transitionContext_ = context;
+    stage->_adjustOrientationIfNecessaryInWindowForViewControllerPreservingViewController(view()->window(), controller, self);
+    stage->presentationTransitionWillBegin();
+    context->_setContainerView(stage->containerView());
+    _runCustomTransition(context, driver);
+}
+
+void PWViewController::_dismissCustom(bool animated, std::function<void()> completion)
+{
+    auto gone = presented_;
+    if (gone->transitionContext_) {
+        FNLog("Refusing to dismiss %@ while it is in a transition", gone);
+        return;
+    }
+    auto self = std::static_pointer_cast<PWViewController>(shared_from_this());
+    auto delegate = gone->transitioningDelegate();
+    std::shared_ptr<PWViewControllerAnimatedTransitioning> animator;
+    std::shared_ptr<PWViewControllerInteractiveTransitioning> driver;
+    if (delegate)
+        animator = delegate->animationControllerForDismissedController(gone);
+    if (!animator)
+        animator = std::make_shared<PWFadeModalTransitionAnimator>();
+    if (delegate)
+        driver = delegate->interactionControllerForDismissal(animator);
+    auto stage = gone->presentationController_;
+    auto context = std::make_shared<PWViewControllerTransitionContext>(animator, animated);
+    context->_setViewControllers(gone, self);
+    context->_setInteractive(driver != nullptr);
+    std::weak_ptr<PWViewController> weakPresenter = self;
+    std::weak_ptr<PWViewController> weakGone = gone;
+    context->_setTransitionDidEnd([weakPresenter, weakGone, stage, animator, completion = std::move(completion)](bool completed) {
+        auto presented = weakGone.lock();
+        if (presented)
+            presented->transitionContext_ = nullptr;
+        stage->dismissalTransitionDidEnd(completed);
+        if (completed && presented) {
+            if (auto presenter = weakPresenter.lock(); presenter && presenter->presented_ == presented)
+                presenter->presented_ = nullptr;
+            presented->presenting_.reset();
+            presented->presentationController_ = nullptr;
+        }
+        animator->animationEnded(completed);
+        if (completed && completion)
+            completion();
+    });
+    gone->transitionContext_ = context;
+    stage->_adjustOrientationIfNecessaryInWindowForViewControllerPreservingViewController(view()->window(), gone, self);
+    stage->dismissalTransitionWillBegin();
+    context->_setContainerView(stage->containerView());
+    _runCustomTransition(context, driver);
+}
 
 void PWViewController::presentViewControllerAnimatedCompletion(const std::shared_ptr<PWViewController>& controller,
                                                                bool animated, std::function<void()> completion)
 {
     FN_PARAMETER_ASSERT(controller != nullptr);
-    FN_ASSERT(controller->modalPresentationStyle() == PWModalPresentationOverCurrentContext,
-              "only presentation over the current context is supported: %@", controller);
+    const PWModalPresentationStyle style = controller->modalPresentationStyle();
+    FN_ASSERT(style == PWModalPresentationOverCurrentContext || style == PWModalPresentationCustom,
+              "only presentation over the current context or custom is supported: %@", controller);
     FN_ASSERT(!presented_, "%@ already presents %@", this, presented_);
     FN_ASSERT(!controller->presentingViewController(), "%@ is already presented", controller);
+    if (style == PWModalPresentationCustom) {
+        _presentCustom(controller, animated, std::move(completion));
+        return;
+    }
     auto self = std::static_pointer_cast<PWViewController>(shared_from_this());
     presented_ = controller;
     controller->presenting_ = self;
@@ -44,6 +214,10 @@ void PWViewController::dismissViewControllerAnimatedCompletion(bool animated, st
         }
         if (completion)
             completion();
+        return;
+    }
+    if (presented_->presentationController_) {
+        _dismissCustom(animated, std::move(completion));
         return;
     }
     auto gone = std::exchange(presented_, nullptr);

@@ -11,8 +11,12 @@
 class PWEvent;
 class PWKeyCommand;
 class PWKeyUIEvent;
+class PWPresentationController;
 class PWView;
+class PWViewControllerTransitionContext;
 class PWViewControllerTransitionCoordinator;
+class PWViewControllerInteractiveTransitioning;
+class PWViewControllerTransitioningDelegate;
 class PWWindow;
 
 // Interface orientations as bits: orientation n (1 portrait, 2 upside down, 3 landscape right,
@@ -26,9 +30,11 @@ inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskAll = 0x1E
 inline constexpr bool PWInterfaceOrientationIsPortrait(int orientation) { return orientation == 1 || orientation == 2; }
 inline constexpr bool PWInterfaceOrientationIsLandscape(int orientation) { return orientation == 3 || orientation == 4; }
 
-// How a presented controller shows: 6 over the presenter's view, which stays beneath it.
+// How a presented controller shows: 6 over the presenter's view, which stays beneath it; 4 as its
+// transitioning delegate says.
 using PWModalPresentationStyle = int;
 inline constexpr PWModalPresentationStyle PWModalPresentationFullScreen = 0;
+inline constexpr PWModalPresentationStyle PWModalPresentationCustom = 4;
 inline constexpr PWModalPresentationStyle PWModalPresentationOverCurrentContext = 6;
 
 // Where a controller's view stands in showing: the will-messages move it to appearing or
@@ -90,6 +96,12 @@ public:
     // time; presenting over the current context lays the presented view over this view, fading it
     // in when animated, and the completion runs once it stands. Dismissing takes it away again
     // (from the presenter, or from the presented controller itself).
+    // A custom presentation asks the presented controller's transitioning delegate for its
+    // presentation controller and animators (a fade where it gives none); the animator, or an
+    // interactive driver, runs the transition in the presentation controller's container and
+    // completes its context. The two stay linked from the presentation's start until a dismissal
+    // completes; a cancelled presentation unlinks them, a cancelled dismissal keeps them. A
+    // transition asked for while another runs is refused with a log line.
     PWModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(PWModalPresentationStyle style) { modalPresentationStyle_ = style; }
     void presentViewControllerAnimatedCompletion(const std::shared_ptr<PWViewController>& controller, bool animated,
@@ -97,6 +109,17 @@ public:
     void dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion);
     const std::shared_ptr<PWViewController>& presentedViewController() const { return presented_; }
     std::shared_ptr<PWViewController> presentingViewController() const { return presenting_.lock(); }
+    std::shared_ptr<PWViewControllerTransitioningDelegate> transitioningDelegate() const { return transitioningDelegate_.lock(); }
+    // Held weakly.
+    void setTransitioningDelegate(const std::shared_ptr<PWViewControllerTransitioningDelegate>& delegate)
+    {
+        transitioningDelegate_ = delegate;
+    }
+    // The custom presentation this controller is presented in, if any.
+    const std::shared_ptr<PWPresentationController>& presentationController() const { return presentationController_; }
+    // The coordinator of the modal transition running for this controller (presented or
+    // presenting); none when none runs.
+    std::shared_ptr<PWViewControllerTransitionCoordinator> transitionCoordinator() const;
     // The presentation fade's length, in seconds.
     static constexpr double kPresentationFadeDuration = 0.2;
 
@@ -119,6 +142,10 @@ public:
 
 private:
     void forwardAppearance(bool begin, bool isAppearing, bool animated);
+    void _presentCustom(const std::shared_ptr<PWViewController>& controller, bool animated, std::function<void()> completion);
+    void _dismissCustom(bool animated, std::function<void()> completion);
+    void _runCustomTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context,
+                              const std::shared_ptr<PWViewControllerInteractiveTransitioning>& driver);
 
     FNSize preferredContentSize_{};
     std::shared_ptr<PWView> view_;
@@ -126,6 +153,10 @@ private:
     PWAppearanceState appearanceState_ = PWAppearanceState::Disappeared;
     std::shared_ptr<PWViewController> presented_;
     std::weak_ptr<PWViewController> presenting_;
+    std::shared_ptr<PWPresentationController> presentationController_;
+    // The running modal transition of this controller as the presented one.
+    std::shared_ptr<PWViewControllerTransitionContext> transitionContext_;
+    std::weak_ptr<PWViewControllerTransitioningDelegate> transitioningDelegate_;
     PWModalPresentationStyle modalPresentationStyle_ = PWModalPresentationFullScreen;
     bool appearanceAnimated_ = false;
     std::weak_ptr<PWViewController> parent_;

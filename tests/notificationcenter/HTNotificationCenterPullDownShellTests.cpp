@@ -1,4 +1,7 @@
+#include "bulletins/HTBulletinRootViewController.h"
+#include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "bulletins/HTBulletinWindowPresentationController.h"
 #include "core/HTWindow.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
@@ -37,6 +40,8 @@
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWViewControllerTransitionContext.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +147,16 @@ protected:
         EXPECT_EQ(notices.count(HTNotificationCenterControllerWillPresentNotification), 1u);
         EXPECT_EQ(notices.count(HTNotificationCenterControllerDidPresentNotification), 0u);
         EXPECT_TRUE(busyFor(HTNotificationCenterControllerBusyForHideShowList));
+        // The finger drives the toolkit's modal presentation of the sheet in the bulletin window.
+        auto windows = HTBulletinWindowController::sharedInstance();
+        ASSERT_TRUE(windows->window());
+        EXPECT_EQ(centre()->window(), windows->window());
+        EXPECT_EQ(centre()->viewController()->presentingViewController(), windows->rootViewController());
+        EXPECT_TRUE(std::dynamic_pointer_cast<HTBulletinWindowPresentationController>(centre()->viewController()->presentationController()));
+        ASSERT_TRUE(centre()->activeTransitionContext());
+        EXPECT_TRUE(centre()->activeTransitionContext()->isInteractive());
+        EXPECT_NEAR(centre()->activeTransitionContext()->percentComplete(), 0.45, 0.01);
+        EXPECT_EQ(PWView::_motionEffectSuspensionReasons(), std::vector<std::string>{HTNotificationCenterControllerBusyForHideShowList});
         ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pull-part-way-" + device, 1));
 
         // Let go moving down: the sheet drops in with a bounce and rests fully open.
@@ -161,6 +176,8 @@ protected:
         EXPECT_FALSE(busyFor(HTNotificationCenterControllerBusyForHideShowList));
         EXPECT_TRUE(centre()->holdsDeactivationAssertion());
         EXPECT_TRUE(centre()->isDisplayLayoutElementActive());
+        EXPECT_FALSE(centre()->activeTransitionContext());
+        EXPECT_FALSE(centre()->viewController()->transitionCoordinator());
         ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-pulled-open-" + device, 1));
 
         const auto& layout = centre()->viewController()->layoutViewController();
@@ -195,7 +212,12 @@ protected:
         EXPECT_EQ(notices.count(HTNotificationCenterControllerDidDismissNotification), 1u);
         EXPECT_FALSE(centre()->holdsDeactivationAssertion());
         EXPECT_FALSE(centre()->isDisplayLayoutElementActive());
-        EXPECT_TRUE(centre()->window()->isHidden());
+        EXPECT_FALSE(centre()->window());
+        EXPECT_FALSE(centre()->viewController()->presentingViewController());
+        EXPECT_FALSE(centre()->viewController()->view()->superview());
+        EXPECT_FALSE(PWView::_motionEffectsAreSuspended());
+        // The centre was the window's only client.
+        EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->window());
         EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->isBusy());
     }
 };
@@ -228,7 +250,7 @@ TEST_F(HTNotificationCenterPullDownShellTest, ShortOrUpwardRevealGoesBack)
     panel.liftTouch(dragFrom(panel, {x, 2}, {20, 35, 50, 60}));
     settle();
     EXPECT_FALSE(centre()->isVisible());
-    EXPECT_TRUE(centre()->window()->isHidden());
+    EXPECT_FALSE(centre()->window());
 
     const int finger = dragFrom(panel, {x, 2}, {60, 160, 260, 360});
     ASSERT_TRUE(centre()->isTransitioning());
@@ -334,7 +356,7 @@ TEST_F(HTNotificationCenterPullDownShellTest, DismissalDuringThePresentationRuns
     settle();
     EXPECT_TRUE(dismissed);
     EXPECT_FALSE(centre()->isVisible());
-    EXPECT_TRUE(centre()->window()->isHidden());
+    EXPECT_FALSE(centre()->window());
 }
 
 // Ending an interactive transition with no vertical velocity dismisses; so does a cancelled hint,

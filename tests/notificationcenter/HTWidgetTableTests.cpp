@@ -228,7 +228,8 @@ protected:
         for (int frame = 0; frame < count; ++frame) {
             advance(1.0 / 60);
             runUntilIdle();
-            HTNotificationCenterController::sharedInstance()->window()->layoutBelowIfNeeded();
+            if (auto window = HTNotificationCenterController::sharedInstance()->window())
+                window->layoutBelowIfNeeded();
         }
     }
 };
