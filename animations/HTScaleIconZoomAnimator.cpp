@@ -131,6 +131,11 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
         dockListCenterCoordinate_ = dock->coordinateForIcon(targetIcon_);
         mainListCenterCoordinate_.row = page ? page->iconRowsForCurrentOrientation() + 1 : HTIconCoordinate::kNotFound;
     }
+    scootchedViews_.clear();
+    scootchedViews_.reserve(listIconCount() + dockIconCount());
+    enumerateIconsAndIconViewsWithHandler([this](const auto& icon, const auto& view, bool inDock) {
+        scootchedViews_.emplace_back(view, _scootchForIconInDock(icon, inDock));
+    });
 }
 
 FNPoint HTScaleIconZoomAnimator::_scootchForIconInDock(const std::shared_ptr<HTIcon>& icon, bool inDock) const
@@ -162,10 +167,8 @@ void HTScaleIconZoomAnimator::_applyZoomFraction(float fraction)
     if (scalingView_)
         scalingView_->setTransform(FNAffineTransform::scale(1 - fraction * (1 - zoomScaleDimension_.x),
                                                             1 - fraction * (1 - zoomScaleDimension_.y)));
-    enumerateIconsAndIconViewsWithHandler([&](const auto& icon, const auto& view, bool inDock) {
-        const FNPoint scootch = _scootchForIconInDock(icon, inDock);
+    for (const auto& [view, scootch] : scootchedViews_)
         view->setTransform(FNAffineTransform::translation(fraction * scootch.x, fraction * scootch.y));
-    });
     folderController()->setDockVerticalStretch(fraction * dockStretch_);
     if (auto view = targetIconView()) {
         auto superview = view->superview();
@@ -214,5 +217,6 @@ void HTScaleIconZoomAnimator::_cleanupAnimation()
         referenceView()->returnScalingView();
         scalingView_.reset();
     }
+    scootchedViews_.clear();
     HTIconZoomAnimator::_cleanupAnimation();
 }

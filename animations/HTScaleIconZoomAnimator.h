@@ -54,6 +54,9 @@ protected:
 
 private:
     HTIconScootch iconScootch_;
+    // Each icon view's translation at fraction 1, worked out once at preparation: the icons and
+    // their places stay as they were for the whole zoom (a change to them ends it).
+    std::vector<std::pair<std::shared_ptr<HTIconView>, FNPoint>> scootchedViews_;
     float dockStretch_ = 0;
     HTIconCoordinate dockListCenterCoordinate_;
     HTIconCoordinate mainListCenterCoordinate_;

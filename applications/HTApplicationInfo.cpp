@@ -95,8 +95,15 @@ HTApplicationInfo::Environment HTApplicationInfo::currentEnvironment()
     environment.isMosaicDevice = platform->isMosaicDevice();
     environment.allowsVisibilityOverrides =
         platform->isInternalInstall() || platform->isCarrierInstall() || platform->isDeveloperInstall();
-    environment.defaultIconStateDisplayIdentifiers = platform->defaultIconStateDisplayIdentifiers();
+    environment.defaultIconStateDisplayIdentifiers =
+        std::shared_ptr<const std::vector<std::string>>(platform, &platform->defaultIconStateDisplayIdentifiers());
     return environment;
+}
+
+const std::vector<std::string>& HTApplicationInfo::Environment::defaultIdentifiers() const
+{
+    static const std::vector<std::string> none;
+    return defaultIconStateDisplayIdentifiers ? *defaultIconStateDisplayIdentifiers : none;
 }
 
 void HTApplicationInfo::setEnvironmentForTesting(std::optional<Environment> environment)
@@ -216,7 +223,7 @@ void HTApplicationInfo::parseTags(const FNValue& info, const Environment& device
 {
     std::optional<std::string> implied;
     if (!iconVisibilityOverride_) {
-        const auto& defaults = device.defaultIconStateDisplayIdentifiers;
+        const auto& defaults = device.defaultIdentifiers();
         if (isInternalApplication_)
             implied = "HTInternalAppTag";
         else if (isSystemApplication_ && std::find(defaults.begin(), defaults.end(), bundleIdentifier()) == defaults.end())

@@ -39,7 +39,9 @@ public:
         bool isMosaicDevice = false;
         // Internal, carrier or developer install.
         bool allowsVisibilityOverrides = false;
-        std::vector<std::string> defaultIconStateDisplayIdentifiers;
+        // Shared, not copied: the device's list lives as long as its platform controller.
+        std::shared_ptr<const std::vector<std::string>> defaultIconStateDisplayIdentifiers;
+        const std::vector<std::string>& defaultIdentifiers() const;
     };
     static Environment currentEnvironment();
     // nullopt reads the device again on every parse.

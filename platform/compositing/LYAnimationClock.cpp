@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <cmath>
 #include <limits>
 
@@ -92,6 +93,22 @@ void LYAnimationClock::scheduleTimer(double date, double now)
     });
 }
 
+std::pair<double, double> LYAnimationClock::passTimeMapping(const LYLayer& layer)
+{
+    // A reference into the table stays valid while the recursion adds to it.
+    PassMapping& known = passMappings_[&layer];
+    if (known.pass == pass_)
+        return known.mapping;
+    double scale = 1;
+    double shift = 0;
+    if (auto parent = layer.superlayer_.lock())
+        std::tie(scale, shift) = passTimeMapping(*parent);
+    // As LYLayer::timeMapping composes them.
+    known.mapping = {scale * layer.speed_, (shift - layer.beginTime_) * layer.speed_ + layer.timeOffset_};
+    known.pass = pass_;
+    return known.mapping;
+}
+
 void LYAnimationClock::update()
 {
     // This update stands for any turn still queued.
@@ -105,11 +122,14 @@ void LYAnimationClock::update()
     std::vector<Stop> stops;
     double next = std::numeric_limits<double>::infinity();
     std::vector<std::weak_ptr<LYLayer>> live;
+    ++pass_;
+    if (passMappings_.size() > 4 * layers_.size() + 256)
+        passMappings_.clear();
     for (const auto& weak : layers_) {
         auto layer = weak.lock();
         if (!layer || layer->animations_.empty())
             continue;
-        const auto [scale, shift] = layer->timeMapping();
+        const auto [scale, shift] = passTimeMapping(*layer);
         const double local = now * scale + shift;
         for (auto it = layer->animations_.begin(); it != layer->animations_.end();) {
             const double end = it->animation->endTime();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FNCancellable;
@@ -24,6 +26,9 @@ private:
     struct Pending;
     void scheduleUpdate();
     void scheduleTimer(double date, double now);
+    // The layer's time mapping for this pass, its ancestors' worked out once for all the layers
+    // under them: nothing in a pass changes a layer's timing or place.
+    std::pair<double, double> passTimeMapping(const LYLayer& layer);
 
     std::vector<std::weak_ptr<LYLayer>> layers_;
     // What is queued on the main queue. Each queued block holds a guard that forgets it when the
@@ -33,4 +38,12 @@ private:
     std::shared_ptr<FNCancellable> pendingTimer_;
     std::uint64_t timerGeneration_ = 0;
     double pendingTimerDate_ = 0;
+    struct PassMapping {
+        std::uint64_t pass = 0;
+        std::pair<double, double> mapping;
+    };
+    // Kept from pass to pass so that a pass allocates nothing; an entry counts only in its own
+    // pass, so one left by a layer that went is never read.
+    std::unordered_map<const LYLayer*, PassMapping> passMappings_;
+    std::uint64_t pass_ = 0;
 };

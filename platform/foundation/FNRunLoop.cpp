@@ -11,6 +11,7 @@
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -52,12 +53,32 @@ template <typename Item> bool containsItem(const std::vector<std::shared_ptr<Ite
     return std::any_of(items.begin(), items.end(), [item](const auto& each) { return each.get() == item; });
 }
 
-template <typename Item>
-void appendValid(std::vector<std::shared_ptr<Item>>& into, const std::vector<std::shared_ptr<Item>>& from)
+// The valid items of one kind that run in a mode: its own, then the common ones it lacks (lock
+// held). A mode's list holds each item once, so only the common ones are checked against the own.
+template <typename Modes, typename List>
+auto validItemsInMode(const Modes& modes, const std::set<std::string>& commonModes, const std::string& mode,
+                      List list)
 {
-    for (const std::shared_ptr<Item>& item : from)
-        if (item->isValid())
-            addOnce(into, item);
+    std::remove_cvref_t<decltype(modes.begin()->second.*list)> items;
+    if (auto own = modes.find(mode); own != modes.end())
+        for (const auto& item : own->second.*list)
+            if (item->isValid())
+                items.push_back(item);
+    const auto owned = static_cast<std::ptrdiff_t>(items.size());
+    if (commonModes.count(mode) > 0)
+        if (auto common = modes.find(kFNRunLoopCommonModes); common != modes.end())
+            for (const auto& item : common->second.*list)
+                if (item->isValid() && std::find(items.begin(), items.begin() + owned, item) == items.begin() + owned)
+                    items.push_back(item);
+    return items;
+}
+
+template <typename Modes, typename List>
+auto validItemsInModeLocking(std::mutex& mutex, const Modes& modes, const std::set<std::string>& commonModes,
+                             const std::string& mode, List list)
+{
+    std::lock_guard lock(mutex);
+    return validItemsInMode(modes, commonModes, mode, list);
 }
 
 // What one test left in the main run loop and queue never reaches the next.
@@ -273,18 +294,9 @@ bool FNRunLoop::blockRunsInMode(const PendingBlock& block, const std::string& mo
 
 FNRunLoop::ModeItems FNRunLoop::itemsInModeLocked(const std::string& mode) const
 {
-    ModeItems items;
-    const auto collect = [&items](const ModeItems& from) {
-        appendValid(items.sources, from.sources);
-        appendValid(items.timers, from.timers);
-        appendValid(items.observers, from.observers);
-    };
-    if (auto own = modes_.find(mode); own != modes_.end())
-        collect(own->second);
-    if (commonModes_.count(mode) > 0)
-        if (auto common = modes_.find(kFNRunLoopCommonModes); common != modes_.end())
-            collect(common->second);
-    return items;
+    return {validItemsInMode(modes_, commonModes_, mode, &ModeItems::sources),
+            validItemsInMode(modes_, commonModes_, mode, &ModeItems::timers),
+            validItemsInMode(modes_, commonModes_, mode, &ModeItems::observers)};
 }
 
 FNRunLoop::ModeItems FNRunLoop::itemsInMode(const std::string& mode) const
@@ -296,8 +308,8 @@ FNRunLoop::ModeItems FNRunLoop::itemsInMode(const std::string& mode) const
 bool FNRunLoop::isEmptyMode(const std::string& mode) const
 {
     std::lock_guard lock(mutex_);
-    const ModeItems items = itemsInModeLocked(mode);
-    if (!items.sources.empty() || !items.timers.empty())
+    if (!validItemsInMode(modes_, commonModes_, mode, &ModeItems::sources).empty() ||
+        !validItemsInMode(modes_, commonModes_, mode, &ModeItems::timers).empty())
         return false;
     return std::none_of(blocks_.begin(), blocks_.end(),
                         [&](const PendingBlock& block) { return blockRunsInMode(block, mode); });
@@ -305,7 +317,8 @@ bool FNRunLoop::isEmptyMode(const std::string& mode) const
 
 void FNRunLoop::observe(const std::string& mode, FNRunLoopActivity activity)
 {
-    std::vector<std::shared_ptr<FNRunLoopObserver>> observers = itemsInMode(mode).observers;
+    std::vector<std::shared_ptr<FNRunLoopObserver>> observers =
+        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::observers);
     std::erase_if(observers, [activity](const auto& observer) { return (observer->activities() & activity) == 0; });
     if (observers.empty())
         return;
@@ -320,7 +333,8 @@ void FNRunLoop::observe(const std::string& mode, FNRunLoopActivity activity)
 bool FNRunLoop::fireDueTimers(const std::string& mode)
 {
     const double now = uptimeNow();
-    std::vector<std::shared_ptr<FNTimer>> timers = itemsInMode(mode).timers;
+    std::vector<std::shared_ptr<FNTimer>> timers =
+        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::timers);
     std::erase_if(timers, [now](const auto& timer) { return timer->isFiring() || timer->fireDate() > now; });
     std::sort(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
         return a->fireDate() != b->fireDate() ? a->fireDate() < b->fireDate() : a->sequence() < b->sequence();
@@ -369,7 +383,8 @@ bool FNRunLoop::runBlocks(const std::string& mode)
 
 bool FNRunLoop::performSources(const std::string& mode)
 {
-    std::vector<std::shared_ptr<FNRunLoopSource>> sources = itemsInMode(mode).sources;
+    std::vector<std::shared_ptr<FNRunLoopSource>> sources =
+        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::sources);
     std::erase_if(sources, [](const auto& source) { return !source->isSignalled(); });
     std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
         return a->order() != b->order() ? a->order() < b->order() : a->sequence() < b->sequence();
@@ -384,7 +399,7 @@ bool FNRunLoop::performSources(const std::string& mode)
 std::optional<double> FNRunLoop::nextTimerFireDateLocked(const std::string& mode) const
 {
     std::optional<double> next;
-    for (const std::shared_ptr<FNTimer>& timer : itemsInModeLocked(mode).timers)
+    for (const std::shared_ptr<FNTimer>& timer : validItemsInMode(modes_, commonModes_, mode, &ModeItems::timers))
         if (!timer->isFiring() && (!next || timer->fireDate() < *next))
             next = timer->fireDate();
     return next;
@@ -425,7 +440,14 @@ bool FNRunLoop::containsItemForMode(const std::shared_ptr<Item>& item, const std
                                     ItemList<Item> list) const
 {
     std::lock_guard lock(mutex_);
-    return containsItem(itemsInModeLocked(mode).*list, item.get());
+    if (!item->isValid())
+        return false;
+    if (auto own = modes_.find(mode); own != modes_.end() && containsItem(own->second.*list, item.get()))
+        return true;
+    if (commonModes_.count(mode) == 0)
+        return false;
+    auto common = modes_.find(kFNRunLoopCommonModes);
+    return common != modes_.end() && containsItem(common->second.*list, item.get());
 }
 
 void FNRunLoop::addSourceForMode(const std::shared_ptr<FNRunLoopSource>& source, const std::string& mode)

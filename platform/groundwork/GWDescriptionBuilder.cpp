@@ -4,10 +4,24 @@
 #include "groundwork/GWDescriptionProviding.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 namespace {
 
 const char* const GWNullText = "(null)";
+
+// "<Class: 0x…", as a "<%s: %p" format gives it, without the formatter: every description of the
+// shell's objects starts so, and many are made on the way to a launch.
+std::string proemOf(const FNObject& object)
+{
+    std::string proem = "<" + object.className() + ": 0x";
+    char digits[2 * sizeof(std::uintptr_t)];
+    const auto written =
+        std::to_chars(std::begin(digits), std::end(digits), reinterpret_cast<std::uintptr_t>(&object), 16);
+    proem.append(digits, written.ptr);
+    return proem;
+}
 
 // Puts the prefix and depth back when a section's block is done, even when it throws.
 class GWSectionScope {
@@ -31,7 +45,7 @@ private:
 } // namespace
 
 GWDescriptionBuilder::GWDescriptionBuilder(const FNObject* object)
-    : proemStart_(object ? FNFormat("<%s: %p", object->className(), static_cast<const void*>(object)) : "<(null)")
+    : proemStart_(object ? proemOf(*object) : "<(null)")
 {
 }
 
@@ -50,7 +64,7 @@ std::shared_ptr<GWDescriptionBuilder> GWDescriptionBuilder::builderWithObject(co
 
 std::string GWDescriptionBuilder::descriptionForObject(const FNObject* object)
 {
-    return object ? FNFormat("<%s: %p>", object->className(), static_cast<const void*>(object)) : GWNullText;
+    return object ? proemOf(*object) + ">" : GWNullText;
 }
 
 std::string GWDescriptionBuilder::succinctDescriptionForObject(const FNObject* object)

@@ -22,7 +22,8 @@ protected:
         HTApplicationInfo::Environment environment;
         environment.isTablet = tablet;
         environment.isMosaicDevice = tablet;
-        environment.defaultIconStateDisplayIdentifiers = {"com.varnel.default"};
+        environment.defaultIconStateDisplayIdentifiers =
+            std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"com.varnel.default"});
         HTApplicationInfo::setEnvironmentForTesting(environment);
         if (!info.contains("FCBundleIdentifier"))
             info.set("FCBundleIdentifier", "com.example.app");

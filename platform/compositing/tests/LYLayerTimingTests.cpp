@@ -98,6 +98,39 @@ TEST_F(LYLayerTimingTest, ResumingRunsOutTheRemainder)
     EXPECT_TRUE(layer_->animationKeys().empty());
 }
 
+// Layers under one ancestor run out on their own chain's time, and a change of the ancestors'
+// timing between turns of the clock is followed at the next one.
+TEST_F(LYLayerTimingTest, SiblingsRunOutOnTheirChainsTime)
+{
+    auto middle = std::make_shared<LYLayer>();
+    middle->_setSuperlayer(layer_);
+    auto fast = std::make_shared<LYLayer>();
+    fast->_setSuperlayer(middle);
+    auto slow = std::make_shared<LYLayer>();
+    slow->_setSuperlayer(middle);
+    layer_->setBeginTime(LYCurrentMediaTime());
+    layer_->setSpeed(2);
+    slow->setSpeed(0.5);
+    auto fastStops = std::make_shared<StopRecorder>();
+    auto slowStops = std::make_shared<StopRecorder>();
+    auto fastFade = fade(2.0);
+    fastFade->setDelegate(fastStops);
+    auto slowFade = fade(2.0);
+    slowFade->setDelegate(slowStops);
+    fast->addAnimationForKey(fastFade, "fade");
+    slow->addAnimationForKey(slowFade, "fade");
+    advance(0.99);
+    EXPECT_TRUE(fastStops->stops.empty());
+    advance(0.02);
+    EXPECT_EQ(fastStops->stops, std::vector<bool>{true});
+    EXPECT_TRUE(slowStops->stops.empty());
+    // Twice as fast from here: the slow layer's local time jumps past its end.
+    middle->setSpeed(2);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(slowStops->stops, std::vector<bool>{true});
+    EXPECT_TRUE(slow->animationKeys().empty());
+}
+
 // A replaced or removed animation stops unfinished, once; one kept on completion holds its end.
 TEST_F(LYLayerTimingTest, ReplacedAndKeptAnimations)
 {

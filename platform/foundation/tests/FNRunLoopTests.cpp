@@ -217,6 +217,34 @@ TEST_F(FNRunLoopTest, GuardedTimerBlockSkipsADeadOwner)
     EXPECT_TRUE(timer->isValid());
 }
 
+// An item added to a mode and to the common modes as well runs once a turn in that mode, and
+// invalidated items run in none.
+TEST_F(FNRunLoopTest, ItemsInAModeAndTheCommonModesRunOnce)
+{
+    int observed = 0, fired = 0, performed = 0;
+    auto observer = std::make_shared<FNRunLoopObserver>(FNRunLoopBeforeTimers, true, 0,
+                                                        [&observed](FNRunLoopActivity) { ++observed; });
+    auto timer = timerAt(0, [&fired] { ++fired; });
+    auto source = std::make_shared<FNRunLoopSource>(0, [&performed] { ++performed; });
+    auto invalid = std::make_shared<FNRunLoopSource>(0, [&performed] { performed += 100; });
+    for (const std::string& mode : {kFNRunLoopDefaultMode, kFNRunLoopCommonModes}) {
+        loop->addObserverForMode(observer, mode);
+        loop->addTimerForMode(timer, mode);
+        loop->addSourceForMode(source, mode);
+        loop->addSourceForMode(invalid, mode);
+    }
+    EXPECT_TRUE(loop->containsSourceForMode(invalid, kFNRunLoopDefaultMode));
+    invalid->signal();
+    invalid->invalidate();
+    EXPECT_FALSE(loop->containsSourceForMode(invalid, kFNRunLoopDefaultMode));
+    source->signal();
+    loop->runInMode(kFNRunLoopDefaultMode, 0, true);
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(performed, 1);
+    EXPECT_TRUE(loop->containsSourceForMode(source, kFNRunLoopDefaultMode));
+}
+
 // A one-shot observer for before-waiting runs once, after the turn's work, however much work
 // the turn had.
 TEST_F(FNRunLoopTest, BeforeWaitingObserverCoalescesATurn)
