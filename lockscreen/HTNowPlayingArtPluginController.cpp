@@ -1,12 +1,20 @@
 #include "lockscreen/HTNowPlayingArtPluginController.h"
 
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "core/HTCommon.h"
 #include "core/HTPluginManager.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "medialink/MQMediaLink.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWView.h"
+
+#include <algorithm>
 
 void HTNowPlayingArtPluginController::registerCompiledInPlugin()
 {
@@ -21,6 +29,9 @@ void HTNowPlayingArtPluginController::loadView()
     auto view = std::make_shared<PWView>(FNRect{});
     titleLabel_ = std::make_shared<PWLabel>(FNRect{});
     view->addSubview(titleLabel_);
+    artworkView_ = std::make_shared<PWImageView>(FNRect{});
+    showsPlaceholder_ = true;
+    view->addSubview(artworkView_);
     setView(view);
     // Observed for as long as the plug-in lives; a purged view is made again with its label.
     if (!observingNowPlaying_) {
@@ -71,12 +82,77 @@ void HTNowPlayingArtPluginController::_updateTitle()
     // The shell's media record keeps only the queue position: the title comes from the media
     // service itself, answered on the main queue.
     std::weak_ptr<HTNowPlayingArtPluginController> weak = std::static_pointer_cast<HTNowPlayingArtPluginController>(shared_from_this());
-    MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(0, 0, false, FNQueue::main(), [weak](const FNValue& info) {
+    const double scale = HTScreenScaleOrOne();
+    const int pixelSide = static_cast<int>(kArtworkSide * scale);
+    MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(pixelSide, pixelSide, true, FNQueue::main(), [weak](const FNValue& info) {
         auto plugin = weak.lock();
         if (!plugin || !plugin->isViewLoaded() || !plugin->titleLabel_)
             return;
         const FNValue& title = info.isDictionary() ? info[kMQMediaLinkNowPlayingInfoTitle] : FNValue();
         plugin->titleLabel_->setText(title.isString() ? std::optional<std::string>(title.stringValue()) : std::nullopt);
         plugin->titleLabel_->sizeToFit();
+        plugin->_updateArtwork(info);
+        plugin->view()->setNeedsLayout();
     });
+}
+
+void HTNowPlayingArtPluginController::_updateArtwork(const FNValue& info)
+{
+    if (!artworkView_)
+        return;
+    auto artwork = _artworkImage(info);
+    showsPlaceholder_ = !artwork;
+    artworkView_->setImage(artwork ? artwork : _placeholderImage(kArtworkSide));
+}
+
+std::shared_ptr<PWImage> HTNowPlayingArtPluginController::_artworkImage(const FNValue& info)
+{
+    const FNData* data = info.isDictionary() ? info[kMQMediaLinkNowPlayingInfoArtworkData].asData() : nullptr;
+    if (!data || data->empty())
+        return nullptr;
+    const auto width = info[kMQMediaLinkNowPlayingInfoArtworkDataWidth].asInteger();
+    const auto height = info[kMQMediaLinkNowPlayingInfoArtworkDataHeight].asInteger();
+    if (!width || !height || *width <= 0 || *height <= 0) {
+        FNLog("Now-playing artwork refused: no size given with its %u bytes", data->size());
+        return nullptr;
+    }
+    std::string error;
+    auto bitmap = GXImage::imageWithData(*data, HTScreenScaleOrOne(), &error, kMaximumArtworkPixelCount);
+    if (!bitmap) {
+        FNLog("Now-playing artwork refused: %s", error);
+        return nullptr;
+    }
+    // A size that is not the picture's own means the record is not what it claims to be.
+    if (bitmap->pixelWidth() != *width || bitmap->pixelHeight() != *height) {
+        FNLog("Now-playing artwork refused: the picture is %dx%d, not the %dx%d given", bitmap->pixelWidth(),
+              bitmap->pixelHeight(), *width, *height);
+        return nullptr;
+    }
+    return PWImage::imageWithBitmap(std::move(bitmap));
+}
+
+std::shared_ptr<PWImage> HTNowPlayingArtPluginController::_placeholderImage(double side)
+{
+    // A grey tile with a note on it, so the space of the artwork still reads as music.
+    GXContext context({side, side}, HTScreenScaleOrOne());
+    context.fillRoundedRect({{0, 0}, {side, side}}, side * 0.04, GXColor{0.35, 0.35, 0.38, 0.85});
+    const GXColor note{0.85, 0.85, 0.88, 1};
+    const double head = side * 0.09;
+    const FNPoint headCentre{side * 0.44, side * 0.64};
+    context.fillEllipse({{headCentre.x - head * 1.25, headCentre.y - head}, {head * 2.5, head * 2}}, note);
+    const double stemX = headCentre.x + head * 1.1;
+    const double lineWidth = side * 0.035;
+    context.strokeLine({stemX, headCentre.y}, {stemX, side * 0.26}, lineWidth, note);
+    context.strokeLine({stemX, side * 0.26}, {stemX + side * 0.16, side * 0.36}, lineWidth, note);
+    return PWImage::imageWithBitmap(context.image());
+}
+
+void HTNowPlayingArtPluginController::viewDidLayoutSubviews()
+{
+    HTAwayViewPluginController::viewDidLayoutSubviews();
+    if (!artworkView_)
+        return;
+    const FNRect bounds = view()->bounds();
+    const double side = std::max(0.0, std::min(kArtworkSide, bounds.size.width - 40));
+    artworkView_->setFrame({{bounds.origin.x + (bounds.size.width - side) / 2, bounds.origin.y + kArtworkTop}, {side, side}});
 }

@@ -24,6 +24,10 @@ template <typename Answer, typename Value> void answerOn(const std::shared_ptr<F
     target->async([answer = std::move(answer), value] { answer(value); });
 }
 
+// Pictures are large: a client that does not ask for the artwork gets the record without it.
+constexpr const char* kArtworkKeys[] = {kMQMediaLinkNowPlayingInfoArtworkData, kMQMediaLinkNowPlayingInfoArtworkDataWidth,
+                                        kMQMediaLinkNowPlayingInfoArtworkDataHeight};
+
 } // namespace
 
 int MQApplicationActivityGetStatus(const std::shared_ptr<MQApplicationActivity>& activity)
@@ -48,6 +52,22 @@ void MQMediaLinkSimulation::setNowPlayingInfo(const FNValue& info)
     {
         std::lock_guard lock(mutex_);
         info_ = info;
+    }
+    announce(kMQMediaLinkNowPlayingInfoDidChangeNotification);
+}
+
+void MQMediaLinkSimulation::setNowPlayingArtwork(const FNData& data, int pixelWidth, int pixelHeight)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (data.empty()) {
+            for (const char* key : kArtworkKeys)
+                info_.remove(key);
+        } else {
+            info_.set(kMQMediaLinkNowPlayingInfoArtworkData, FNValue(data));
+            info_.set(kMQMediaLinkNowPlayingInfoArtworkDataWidth, FNValue(std::int64_t(pixelWidth)));
+            info_.set(kMQMediaLinkNowPlayingInfoArtworkDataHeight, FNValue(std::int64_t(pixelHeight)));
+        }
     }
     announce(kMQMediaLinkNowPlayingInfoDidChangeNotification);
 }
@@ -157,10 +177,15 @@ void MQMediaLinkUnregisterForNowPlayingNotifications()
     service()->setRegistered(false);
 }
 
-void MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(int, int, bool, const std::shared_ptr<FNQueue>& queue,
+void MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(int, int, bool artwork, const std::shared_ptr<FNQueue>& queue,
                                                      std::function<void(const FNValue& info)> answer)
 {
-    answerOn(queue, std::move(answer), service()->nowPlayingInfo());
+    FNValue info = service()->nowPlayingInfo();
+    if (!artwork && info.isDictionary()) {
+        for (const char* key : kArtworkKeys)
+            info.remove(key);
+    }
+    answerOn(queue, std::move(answer), std::move(info));
 }
 
 void MQMediaLinkGetNowPlayingApplicationPID(const std::shared_ptr<FNQueue>& queue, std::function<void(int pid)> answer)

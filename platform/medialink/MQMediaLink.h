@@ -19,6 +19,11 @@ inline constexpr const char* kMQMediaLinkNowPlayingInfoRepeatMode = "kMQMediaLin
 inline constexpr const char* kMQMediaLinkNowPlayingInfoQueueIndex = "kMQMediaLinkNowPlayingInfoQueueIndex";
 inline constexpr const char* kMQMediaLinkNowPlayingInfoTotalQueueCount = "kMQMediaLinkNowPlayingInfoTotalQueueCount";
 inline constexpr const char* kMQMediaLinkNowPlayingInfoTitle = "kMQMediaLinkNowPlayingInfoTitle";
+// The artwork of what plays: the encoded picture (PNG or JPEG data) and its size in pixels. Only
+// a query that asks for the artwork gets these three.
+inline constexpr const char* kMQMediaLinkNowPlayingInfoArtworkData = "kMQMediaLinkNowPlayingInfoArtworkData";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoArtworkDataWidth = "kMQMediaLinkNowPlayingInfoArtworkDataWidth";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoArtworkDataHeight = "kMQMediaLinkNowPlayingInfoArtworkDataHeight";
 
 // Posted on the default in-process centre (no object) while a client is registered.
 inline constexpr const char* kMQMediaLinkNowPlayingInfoDidChangeNotification =
@@ -68,6 +73,9 @@ public:
 
     // Each change is announced to registered clients.
     void setNowPlayingInfo(const FNValue& info);
+    // The player's artwork put into (or, with empty data, taken out of) the record, announced as
+    // a change of the record.
+    void setNowPlayingArtwork(const FNData& data, int pixelWidth, int pixelHeight);
     void setNowPlayingApplicationPID(int pid);
     // What the display-identifier query answers (the service tracks it beside the process).
     void setNowPlayingApplicationDisplayID(const std::optional<std::string>& displayID);

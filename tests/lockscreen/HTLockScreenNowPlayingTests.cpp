@@ -1,6 +1,10 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
 #include "device/VolumeControl.h"
@@ -15,10 +19,13 @@
 #include "power/PXPersistentTimer.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,6 +65,26 @@ protected:
         return controller && controller->isNowPlayingPluginActive();
     }
     static bool controlsHidden() { return lockScreen()->lockScreenView()->mediaControlsHidden(); }
+    static std::shared_ptr<HTNowPlayingArtPluginController> artPlugin()
+    {
+        return std::dynamic_pointer_cast<HTNowPlayingArtPluginController>(lockScreen()->pluginController()->displayedPlugin());
+    }
+    // A cover as a player hands it over: a PNG of a red field with a yellow disc.
+    static FNData coverPNG(int side)
+    {
+        GXContext context({double(side), double(side)}, 1, true);
+        context.fill({0.8, 0.1, 0.1, 1});
+        context.fillCircle({side / 2.0, side / 2.0}, side / 4.0, {0.95, 0.85, 0.2, 1});
+        return context.image()->pngData();
+    }
+    // The screen as a person sees it, and the colour at the middle of the artwork on it.
+    static GXColor colourAtArtworkCentre(const std::shared_ptr<GXImage>& screen, const std::shared_ptr<PWView>& artwork)
+    {
+        const FNRect frame = artwork->convertRectToView(artwork->bounds(), nullptr);
+        const double scale = screen->scale();
+        return screen->pixelAt(int((frame.origin.x + frame.size.width / 2) * scale),
+                               int((frame.origin.y + frame.size.height * 0.15) * scale));
+    }
 };
 
 } // namespace
@@ -301,4 +328,107 @@ TEST_F(HTLockScreenNowPlayingTest, ThePluginFadesInAndOutOverALitScreen)
     setPlaying(true);
     ASSERT_TRUE(pluginShown());
     EXPECT_DOUBLE_EQ(plugin()->view()->presentationAlpha(), 1) << "no fade in the dark";
+}
+
+// The media service hands the player's artwork (picture and size) only to a query that asks for
+// it; the title comes either way.
+TEST_F(HTLockScreenNowPlayingTest, ArtworkComesOnlyWhenAskedFor)
+{
+    remote()->setNowPlayingArtwork(coverPNG(8), 8, 8);
+    for (bool withArtwork : {false, true}) {
+        FNValue answer;
+        MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(8, 8, withArtwork, FNQueue::main(), [&](const FNValue& info) { answer = info; });
+        runUntilIdle();
+        EXPECT_EQ(answer[kMQMediaLinkNowPlayingInfoTitle].stringValue(), "Evening Rain");
+        EXPECT_EQ(answer.contains(kMQMediaLinkNowPlayingInfoArtworkData), withArtwork);
+        EXPECT_EQ(answer.contains(kMQMediaLinkNowPlayingInfoArtworkDataWidth), withArtwork);
+        EXPECT_EQ(answer[kMQMediaLinkNowPlayingInfoArtworkDataHeight].integerValue(), withArtwork ? 8 : 0);
+    }
+    remote()->setNowPlayingArtwork({}, 0, 0);
+    EXPECT_FALSE(remote()->nowPlayingInfo().contains(kMQMediaLinkNowPlayingInfoArtworkData));
+    EXPECT_FALSE(remote()->nowPlayingInfo().contains(kMQMediaLinkNowPlayingInfoArtworkDataWidth));
+    EXPECT_EQ(remote()->nowPlayingInfo()[kMQMediaLinkNowPlayingInfoTitle].stringValue(), "Evening Rain");
+}
+
+// The plug-in shows the artwork of what plays on the lock screen, the placeholder while there is
+// none, and follows the player putting artwork in and taking it out.
+TEST_F(HTLockScreenNowPlayingTest, ThePluginShowsTheArtworkOrItsPlaceholder)
+{
+    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    runUntilIdle();
+    auto plugin = artPlugin();
+    ASSERT_TRUE(plugin);
+    ASSERT_TRUE(plugin->artworkView());
+    EXPECT_TRUE(plugin->showsArtworkPlaceholder()) << "the player gave no artwork";
+    ASSERT_TRUE(plugin->artworkView()->image());
+    const auto placeholder = plugin->artworkView()->image();
+
+    remote()->setNowPlayingArtwork(coverPNG(480), 480, 480);
+    runUntilIdle();
+    lockScreen()->lockScreenView()->layoutIfNeeded();
+    EXPECT_FALSE(plugin->showsArtworkPlaceholder());
+    ASSERT_TRUE(plugin->artworkView()->image());
+    ASSERT_TRUE(plugin->artworkView()->image()->bitmap());
+    EXPECT_EQ(plugin->artworkView()->image()->bitmap()->pixelWidth(), 480);
+    const FNRect frame = plugin->artworkView()->convertRectToView(plugin->artworkView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(frame.size.width, HTNowPlayingArtPluginController::kArtworkSide);
+    EXPECT_DOUBLE_EQ(frame.size.height, frame.size.width);
+    auto screen = HTRenderScreenToTestImage("lock-screen-now-playing-artwork", 1);
+    ASSERT_TRUE(screen);
+    const GXColor cover = colourAtArtworkCentre(screen, plugin->artworkView());
+    EXPECT_GT(cover.red, 0.7);
+    EXPECT_LT(cover.green, 0.2);
+    EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Evening Rain")) << "the title stays";
+
+    remote()->setNowPlayingArtwork({}, 0, 0);
+    runUntilIdle();
+    EXPECT_TRUE(plugin->showsArtworkPlaceholder());
+    EXPECT_EQ(plugin->artworkView()->image()->size().width, placeholder->size().width);
+    screen = HTRenderScreenToTestImage("lock-screen-now-playing-artwork-placeholder", 1);
+    ASSERT_TRUE(screen);
+    const GXColor tile = colourAtArtworkCentre(screen, plugin->artworkView());
+    EXPECT_LT(std::abs(tile.red - tile.blue), 0.1) << "a grey tile, not the red cover";
+}
+
+// Artwork is another process's picture: what cannot be read, or is not what its size claims, is
+// refused with a log line and the placeholder shows; the title and the plug-in stay.
+TEST_F(HTLockScreenNowPlayingTest, BadArtworkShowsThePlaceholder)
+{
+    const FNData good = coverPNG(16);
+    FNData cut(good.begin(), good.begin() + good.size() / 2);
+    const struct {
+        const char* what;
+        FNData data;
+        int width;
+        int height;
+    } cases[] = {
+        {"not a picture", FNData{'j', 'u', 'n', 'k'}, 16, 16},
+        {"a picture cut short", cut, 16, 16},
+        {"a size that is not the picture's", good, 32, 32},
+        {"no size", good, 0, 0},
+    };
+    const auto refusals = [] {
+        const auto log = FNLogQueryAllMessages();
+        return std::count_if(log.begin(), log.end(),
+                             [](const FNLogMessage& line) { return line.message.rfind("Now-playing artwork refused: ", 0) == 0; });
+    };
+    auto plugin = artPlugin();
+    ASSERT_TRUE(plugin);
+    for (const auto& bad : cases) {
+        remote()->setNowPlayingArtwork(good, 16, 16);
+        runUntilIdle();
+        ASSERT_FALSE(plugin->showsArtworkPlaceholder()) << bad.what;
+        const auto refusedBefore = refusals();
+        FNValue info = remote()->nowPlayingInfo();
+        info.set(kMQMediaLinkNowPlayingInfoArtworkData, FNValue(bad.data));
+        info.set(kMQMediaLinkNowPlayingInfoArtworkDataWidth, FNValue(bad.width));
+        info.set(kMQMediaLinkNowPlayingInfoArtworkDataHeight, FNValue(bad.height));
+        remote()->setNowPlayingInfo(info);
+        runUntilIdle();
+        EXPECT_TRUE(plugin->showsArtworkPlaceholder()) << bad.what;
+        EXPECT_TRUE(plugin->artworkView()->image()) << bad.what;
+        EXPECT_EQ(refusals(), refusedBefore + 1) << bad.what;
+        EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Evening Rain")) << bad.what;
+        EXPECT_TRUE(pluginShown()) << bad.what;
+    }
 }
