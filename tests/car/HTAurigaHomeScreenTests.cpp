@@ -488,7 +488,8 @@ TEST_F(HTAurigaHomeScreenTest, CarStatusBarRecord)
         EXPECT_EQ(std::string(bar->effectiveData().timeString).find("M"), std::string::npos);
         EXPECT_EQ(bar->effectiveData().dataNetworkType, data.dataNetworkType);
         if (!optimal)
-            ASSERT_TRUE(HTRenderViewToTestImage(bar, "car-status-bar-time", 2));
+            ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(HTRenderViewToTestImage(bar, "car-status-bar-time-raw", 2), GXColor{0, 0, 0, 1}),
+                                         "car-status-bar-time"));
         SHDisplayManager::sharedInstance()->disconnectDisplay(display);
         runTransitions();
     }
