@@ -321,7 +321,8 @@ void HTAlert::_removeFromImpersonatedAppIfNecessary()
 {
     const auto bundleIdentifier = _impersonatesApplicationWithBundleID();
     auto applications = HTApplicationController::sharedInstanceIfExists();
-    if (!bundleIdentifier || !applications)
+    // A covered or pushed-aside alert still stands in for its application; only a dismissed one lets go.
+    if (!bundleIdentifier || !requestedDismissal_ || !applications)
         return;
     if (auto application = applications->applicationWithBundleIdentifier(*bundleIdentifier))
         application->_removeAlertImpersonator(std::static_pointer_cast<HTAlert>(shared_from_this()));

@@ -6,6 +6,8 @@
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBarInProcess.h"
+#include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWViewRendering.h"
 
 #include <algorithm>
@@ -211,11 +213,64 @@ std::pair<std::shared_ptr<GXImage>, FNRect> PWStatusBarDrawStandingLook(GXContex
     return {timeImage, timeFrame};
 }
 
+// Hands one bar the records of its in-process provider.
+class InProcessFeed : public PWStatusBarStateObserver {
+public:
+    explicit InProcessFeed(std::weak_ptr<PWStatusBar> bar) : bar_(std::move(bar)) {}
+    void statusBarStateProviderDidPostStatusBarDataWithActions(PWStatusBarStateProvider&, const PWStatusBarData& data,
+                                                               std::uint32_t) override
+    {
+        if (auto bar = bar_.lock())
+            bar->forceUpdateToDataAnimated(data, false);
+    }
+
+private:
+    std::weak_ptr<PWStatusBar> bar_;
+};
+
+struct InProcessSource {
+    // The provider holds its observers weakly: the feed lives here as long as its bar.
+    std::shared_ptr<InProcessFeed> feed;
+    std::weak_ptr<PWStatusBarStateProvider> provider;
+};
+
+// The bars fed in process, by bar; the server never delivers to them.
+std::map<const PWStatusBar*, InProcessSource>& inProcessSources()
+{
+    // Left to the end of the process: bars may outlive static destruction.
+    static auto* sources = new std::map<const PWStatusBar*, InProcessSource>;
+    return *sources;
+}
+
 } // namespace
 
 PWStatusBar::PWStatusBar(const FNRect& frame) : PWView(frame), data_(serverState().current) {}
 
-PWStatusBar::~PWStatusBar() = default;
+PWStatusBar::~PWStatusBar()
+{
+    auto& sources = inProcessSources();
+    const auto found = sources.find(this);
+    if (found == sources.end())
+        return;
+    if (auto provider = found->second.provider.lock())
+        provider->removeStatusBarStateObserver(found->second.feed);
+    sources.erase(found);
+}
+
+std::shared_ptr<PWStatusBar> PWStatusBarMakeWithInProcessStateProvider(const FNRect& frame,
+                                                                        const std::shared_ptr<PWStatusBarStateProvider>& provider)
+{
+    auto bar = std::make_shared<PWStatusBar>(frame);
+    if (!provider)
+        return bar;
+    auto feed = std::make_shared<InProcessFeed>(bar);
+    inProcessSources()[bar.get()] = {feed, provider};
+    PWStatusBarData data{};
+    provider->getStatusBarData(&data);
+    bar->forceUpdateToDataAnimated(data, false);
+    provider->addStatusBarStateObserver(feed);
+    return bar;
+}
 
 void PWStatusBar::forceUpdateToDataAnimated(const PWStatusBarData& data, bool)
 {
@@ -330,7 +385,7 @@ void PWStatusBar::setBounds(const FNRect& bounds)
 void PWStatusBar::didMoveToWindow()
 {
     PWView::didMoveToWindow();
-    if (window())
+    if (window() && !inProcessSources().contains(this))
         PWStatusBarServer::addStatusBar(std::static_pointer_cast<PWStatusBar>(shared_from_this()));
     else
         redraw();

@@ -5,6 +5,8 @@
 #include "alerts/HTAlertView.h"
 #include "alerts/HTAlertWallpaperTunnelManager.h"
 #include "alerts/HTMainAlertManager.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTWindow.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -241,6 +243,59 @@ TEST_F(HTAlertManagerTest, BOverAAndBack)
                                         "didDeactivate B top (manager)"}));
     EXPECT_EQ(a->display(), display);
     EXPECT_EQ(manager->activeAlert(), a);
+}
+
+// An alert standing in for an application: the application knows it as its impersonator on the
+// car (workspace type 2) from the start.
+class HTStandInAlert : public HTNamedAlert {
+public:
+    explicit HTStandInAlert(std::string bundleIdentifier) : HTNamedAlert("stand-in"), bundleIdentifier_(std::move(bundleIdentifier)) {}
+    std::optional<std::string> _impersonatesApplicationWithBundleID() const override { return bundleIdentifier_; }
+
+private:
+    const std::string bundleIdentifier_;
+};
+
+// Covered by another alert or taken down without being dismissed, an alert still stands in for its
+// application; dismissed, it lets go. Each way of going down is tried on a fresh stand-in.
+TEST_F(HTAlertManagerTest, AStandInLetsGoOfItsApplicationOnlyWhenDismissed)
+{
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    ASSERT_TRUE(maps);
+    struct Case {
+        const char* name;
+        std::function<void(HTAlertManager&, const std::shared_ptr<HTAlert>&)> goDown;
+        bool standsIn;
+    };
+    const Case cases[] = {
+        {"covered by another alert", [this](HTAlertManager& m, const std::shared_ptr<HTAlert>&) { m.activate(alert("cover")); }, true},
+        {"deactivated", [](HTAlertManager& m, const std::shared_ptr<HTAlert>& a) { EXPECT_TRUE(m.deactivate(a)); }, true},
+        {"all deactivated", [](HTAlertManager& m, const std::shared_ptr<HTAlert>&) { m.deactivateAll(); }, true},
+        {"dismissed", [](HTAlertManager&, const std::shared_ptr<HTAlert>& a) { a->dismissAlert(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->deactivateAll();
+        runUntilIdle();
+        auto standIn = std::make_shared<HTStandInAlert>("com.varnel.Maps");
+        maps->_setAlertImpersonatorForWorkspaceType(standIn, 2);
+        manager->activate(standIn);
+        c.goDown(*manager, standIn);
+        runUntilIdle();
+        EXPECT_NE(manager->activeAlert(), standIn);
+        EXPECT_EQ(maps->_alertImpersonatorForWorkspaceType(2) == standIn, c.standsIn);
+        const auto held = manager->allAlerts();
+        if (std::find(held.begin(), held.end(), standIn) != held.end()) {
+            // Uncovered and then dismissed, it lets go.
+            EXPECT_TRUE(manager->deactivate(manager->activeAlert()));
+            EXPECT_EQ(manager->activeAlert(), standIn);
+            EXPECT_EQ(maps->_alertImpersonatorForWorkspaceType(2), standIn);
+            standIn->dismissAlert();
+            runUntilIdle();
+            EXPECT_FALSE(maps->_hasAnyAlertImpersonator());
+        }
+        maps->_removeAlertImpersonator(standIn);
+    }
 }
 
 // An alert the manager does not hold is refused with a log line and nobody is told.

@@ -477,6 +477,19 @@ TEST_F(HTAurigaHomeScreenTest, CarStatusBarRecord)
         EXPECT_NE(phoneTime.find("M"), std::string::npos) << "the demo phone keeps a 12-hour clock: " << phoneTime;
         EXPECT_EQ(carTime.find("M"), std::string::npos) << carTime;
         EXPECT_EQ(phoneTime.rfind(carTime, 0), 0u) << "the same time: " << phoneTime << " / " << carTime;
+        // The car's own bar draws that record, and keeps to it when the phone's clock posts again.
+        const auto& bar = car()->statusBarController()->statusBarView();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(std::string(bar->effectiveData().timeString), carTime);
+        advance(60);
+        runUntilIdle();
+        provider->getStatusBarData(&data);
+        EXPECT_EQ(std::string(bar->effectiveData().timeString), std::string(data.timeString));
+        EXPECT_EQ(std::string(bar->effectiveData().timeString).find("M"), std::string::npos);
+        EXPECT_EQ(bar->effectiveData().dataNetworkType, data.dataNetworkType);
+        if (!optimal)
+            ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(HTRenderViewToTestImage(bar, "car-status-bar-time-raw", 2), GXColor{0, 0, 0, 1}),
+                                         "car-status-bar-time"));
         SHDisplayManager::sharedInstance()->disconnectDisplay(display);
         runTransitions();
     }
