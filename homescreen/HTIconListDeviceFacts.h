@@ -2,8 +2,9 @@
 
 // What the grid metrics of icon lists depend on: the device class (0 and 1 phones, 2 tablets,
 // anything else neither), the main screen's portrait height and scale, the home-screen rotation
-// style, and whether the home screen's status bar is double height. Read anew on every call, so
-// metrics follow the device and nothing is cached.
+// style, and whether the home screen's status bar is double height. The screen is read on every
+// call; what comes of the device's answers is kept until one of them changes, so metrics follow
+// the device.
 struct HTIconListDeviceFacts {
     int deviceClass = -1;
     double referenceHeight = 0;

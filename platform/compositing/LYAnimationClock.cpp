@@ -28,9 +28,13 @@ LYAnimationClock& LYAnimationClock::shared()
 
 void LYAnimationClock::noteLayerChanged(const std::shared_ptr<LYLayer>& layer)
 {
-    const bool known = std::any_of(layers_.begin(), layers_.end(),
-                                   [&](const std::weak_ptr<LYLayer>& weak) { return weak.lock() == layer; });
-    if (!known)
+    // An entry may be left by a layer that went, its address now reused: that one is not this layer.
+    auto [found, added] = layerIndexes_.try_emplace(layer.get(), layers_.size());
+    if (!added && layers_[found->second].lock() != layer) {
+        found->second = layers_.size();
+        added = true;
+    }
+    if (added)
         layers_.push_back(layer);
     scheduleUpdate();
 }
@@ -125,6 +129,8 @@ void LYAnimationClock::update()
     ++pass_;
     if (passMappings_.size() > 4 * layers_.size() + 256)
         passMappings_.clear();
+    // Nothing in the pass notes a layer, so the table can be made again as the pass goes.
+    layerIndexes_.clear();
     for (const auto& weak : layers_) {
         auto layer = weak.lock();
         if (!layer || layer->animations_.empty())
@@ -146,8 +152,10 @@ void LYAnimationClock::update()
             }
             ++it;
         }
-        if (!layer->animations_.empty())
+        if (!layer->animations_.empty()) {
+            layerIndexes_.emplace(layer.get(), live.size());
             live.push_back(layer);
+        }
     }
     layers_ = std::move(live);
     scheduleTimer(next, now);

@@ -42,6 +42,7 @@ struct Service {
     FNValue::Dictionary answers;
     FNValue::Dictionary overrides;
     std::vector<std::string> asked;
+    std::uint64_t generation = 0;
 };
 
 // Never destroyed: background queues may still ask their questions while the process exits.
@@ -107,6 +108,7 @@ void loadIfNeeded(Service& state)
         return;
     state.loaded = true;
     state.loadedRoot = std::move(root);
+    ++state.generation;
     std::optional<FNValue> description = readDescription();
     state.description = description.value_or(FNValue::dictionary());
     state.answers = description ? readAnswers(*description) : FNValue::Dictionary();
@@ -156,6 +158,7 @@ void DQReloadAnswersForTesting()
     state.answers.clear();
     state.overrides.clear();
     state.asked.clear();
+    ++state.generation;
 }
 
 void DQSetAnswerForTesting(const std::string& key, FNValue value)
@@ -164,8 +167,18 @@ void DQSetAnswerForTesting(const std::string& key, FNValue value)
         Service& state = service();
         std::lock_guard lock(state.mutex);
         state.overrides[key] = std::move(value);
+        ++state.generation;
     }
     DQNoteAnswerChanged(key);
+}
+
+std::uint64_t DQAnswersGeneration()
+{
+    Service& state = service();
+    std::lock_guard lock(state.mutex);
+    // A new device is seen here as by a question, so what was worked out for the old one goes.
+    loadIfNeeded(state);
+    return state.generation;
 }
 
 std::vector<std::string> DQAskedKeysForTesting()

@@ -2,6 +2,7 @@
 
 #include "foundation/FNValue.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,5 +22,8 @@ FNValue DQCopyMultipleAnswers(const std::vector<std::string>& keys);
 int DQRegisterForUpdates(const std::vector<std::string>& keys, std::shared_ptr<FNQueue> queue,
                          std::function<void(const std::string& key)> handler);
 void DQCancelUpdates(int token);
+// Grows whenever an answer may have changed (answers read again, for a new device or after a
+// reload, or set for testing), so a caller may keep what it worked out from answers until then.
+std::uint64_t DQAnswersGeneration();
 // The service's side: tells the registrations of the key that its answer changed.
 void DQNoteAnswerChanged(const std::string& key);

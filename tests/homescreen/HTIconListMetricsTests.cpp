@@ -212,4 +212,32 @@ TEST_F(HTResizedPhoneGridTest, ScreenHeightPicksTheProfile)
     }
 }
 
+// The facts are kept between calls, yet follow a device class changed while the shell runs and a
+// screen of another size.
+TEST_F(HTResizedPhoneGridTest, FactsFollowAnswersChangedMidRun)
+{
+    resizeMainScreen(375, 667);
+    HTIconListDeviceFacts facts = HTIconListDeviceFacts::current();
+    EXPECT_EQ(facts.deviceClass, 1);
+    EXPECT_EQ(facts.rotationStyle, 0);
+    EXPECT_EQ(HTIconListDeviceFacts::current().deviceClass, 1);
+
+    DQSetAnswerForTesting("DeviceClass", "tablet");
+    facts = HTIconListDeviceFacts::current();
+    EXPECT_EQ(facts.deviceClass, 2);
+    EXPECT_EQ(facts.rotationStyle, 1);
+
+    DQSetAnswerForTesting("DeviceClass", "watch");
+    facts = HTIconListDeviceFacts::current();
+    EXPECT_EQ(facts.deviceClass, -1);
+    EXPECT_EQ(facts.rotationStyle, 0);
+
+    DQSetAnswerForTesting("DeviceClass", "phone");
+    resizeMainScreen(414, 736);
+    facts = HTIconListDeviceFacts::current();
+    EXPECT_EQ(facts.deviceClass, 1);
+    EXPECT_DOUBLE_EQ(facts.referenceHeight, 736);
+    EXPECT_EQ(facts.rotationStyle, 2);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "deviceproperties/DQDeviceProperties.h"
+#include "deviceproperties/DQQuestionUpdates.h"
 
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -184,6 +188,38 @@ TEST_F(DQDevicePropertiesTest, AnAnswerWithoutADeviceDoesNotStandForTheNextDevic
     EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue());
     device_.emplace(kDevices + "demo-phone");
     EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("phone"));
+}
+
+// What was worked out from the answers may be kept while the generation stays: it moves on every
+// change of what a question could answer (set, reload, another device) and on nothing else.
+TEST_F(DQDevicePropertiesTest, GenerationMovesWhenAnAnswerMayHaveChanged)
+{
+    use("demo-phone");
+    std::uint64_t before = DQAnswersGeneration();
+    DQCopyAnswer("DeviceClass");
+    DQGetBoolAnswer("ringer-switch");
+    EXPECT_EQ(DQAnswersGeneration(), before);
+
+    const std::vector<std::function<void()>> changes = {
+        [] { DQSetAnswerForTesting("DeviceClass", "tablet"); },
+        [] { DQSetAnswerForTesting("DeviceClass", FNValue()); },
+        [] { DQReloadAnswersForTesting(); },
+        [this] {
+            device_.reset();
+            device_.emplace(kDevices + "demo-tablet");
+        },
+        [this] {
+            device_.reset();
+            FNDevice::setRootPath("");
+        },
+    };
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        changes[index]();
+        const std::uint64_t after = DQAnswersGeneration();
+        EXPECT_GT(after, before) << "change " << index;
+        EXPECT_EQ(DQAnswersGeneration(), after) << "change " << index;
+        before = after;
+    }
 }
 
 // The record of questions keeps each key once, in the order first asked.
