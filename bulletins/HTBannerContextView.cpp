@@ -11,6 +11,7 @@
 #include "hearthui/HTUIBannerTargetManager.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "postwall/POBulletin.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
@@ -60,6 +61,9 @@ void HTBannerContextView::_addViews(long backdropStyle)
     grabberView_ = std::make_shared<PWView>(FNRect::make(0, 0, kGrabberWidth, kGrabberHeight));
     grabberView_->layer()->setCornerRadius(2);
     grabberView_->setBackgroundColor(_defaultGrabberColor());
+    // At full quality the grabber blends into the backdrop like the rest of the chrome.
+    if (HTGraphicsQuality() == 100 && !PWAccessibilityIsEnhanceBackgroundContrastEnabled())
+        grabberView_->setDrawsAsBackdropOverlayWithBlendMode(3);
     addSubview(grabberView_);
     contentContainerView_ = std::make_shared<PWView>(frame());
     addSubview(contentContainerView_);

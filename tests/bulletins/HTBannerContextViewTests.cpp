@@ -2,10 +2,13 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
 #include "support/HTTestBannerSource.h"
 #include "support/HTTestBannerTarget.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,18 @@ TEST_F(HTBannerContextViewTest, GrabberStaysAndMaximumFollowsTheBounds)
     EXPECT_NEAR(grabber.origin.x, (320 - 37) / 2.0, 0.5);
     EXPECT_EQ(grabber.origin.y, 100 - 4 - 5);
     EXPECT_EQ(grabber.size, (FNSize{37, 5}));
+}
+
+// At full quality the grabber bar blends into the backdrop as an overlay; with the background's
+// contrast enhanced it is drawn plainly.
+TEST_F(HTBannerContextViewTest, GrabberBlendsUnlessContrastIsEnhanced)
+{
+    EXPECT_EQ(chrome_->grabberView()->backdropOverlayBlendMode(), 3);
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
+    auto plain = HTBannerContextView::withFrame(FNRect::make(0, 0, 320, 80));
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+    EXPECT_EQ(plain->grabberView()->backdropOverlayBlendMode(), 0);
+    EXPECT_TRUE(plain->colorForElement(0)->isEqual(chrome_->colorForElement(0).get())) << "the same colour either way";
 }
 
 // New content slides in from above over 0.375 s; the old content's source hears it go with the
