@@ -27,6 +27,7 @@
 #include "lockscreen/HTLockScreenStatusTextViewController.h"
 #include "lockscreen/HTLockScreenStewardViewController.h"
 #include "lockscreen/HTLockScreenTimerView.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
@@ -55,6 +56,35 @@ std::shared_ptr<HTLockScreenViewController> HTLockScreenViewController::make()
     return controller;
 }
 
+namespace {
+
+// The centre pulled over the lock screen carries the lock screen's own top grabber at the foot of its
+// sheet, and hands it back when it has gone.
+void lendTopGrabberToNotificationCenter(const std::shared_ptr<HTLockScreenView>& view)
+{
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    if (!centre || !view || !view->window() || !view->topGrabberView())
+        return;
+    std::weak_ptr<HTLockScreenView> weakView = view;
+    std::weak_ptr<HTNotificationCenterController> weakCentre = centre;
+    centre->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+        view->topGrabberView(),
+        [] {
+            if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+                backlight->resetLockScreenIdleTimerWithDuration(HTBacklightController::defaultLockScreenDimIntervalWhenNotificationsPresent());
+        },
+        [weakView] {
+            if (auto lent = weakView.lock())
+                lent->setTopGrabberHiddenForRequester(true, "NotificationCenterController");
+        },
+        [weakCentre](const std::shared_ptr<HTChevronView>&) {
+            if (auto owner = weakCentre.lock())
+                owner->unregisterSharedGrabberView();
+        });
+}
+
+} // namespace
+
 void HTLockScreenViewController::_finishCreation()
 {
     auto self = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
@@ -73,6 +103,11 @@ void HTLockScreenViewController::_finishCreation()
                 controller->setForcesPasscodeViewDuringCall(false);
             controller->_evaluateLockUIForActiveCalls();
             controller->_addRemoveOrChangePasscodeViewIfNecessary();
+        }));
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTNotificationCenterControllerWillPresentNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock())
+                lendTopGrabberToNotificationCenter(controller->lockScreenView());
         }));
     _startObservingPowerStatus();
     _startObservingMediaControls();

@@ -694,8 +694,11 @@ void HTNotificationCenterController::_cleanupAfterTransition(bool presented)
     } else if (presentedState_ == Dismissed) {
         resignActiveAssertion_->relinquish();
         displayLayoutElement_->deactivate();
-        if (borrowedGrabberView_ && borrowedGrabberCompletionBlock_)
-            borrowedGrabberCompletionBlock_(borrowedGrabberView_);
+        // The completion may unregister the lent grabber, which clears the very block running.
+        if (borrowedGrabberView_ && borrowedGrabberCompletionBlock_) {
+            const auto completion = borrowedGrabberCompletionBlock_;
+            completion(std::shared_ptr<HTChevronView>(borrowedGrabberView_));
+        }
         viewController_->hostDidDismiss();
         _setViewUserInteractionEnabled(true);
         PWView::_endSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);

@@ -579,3 +579,65 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, TopTapOnTheLockScreenHintsTh
     EXPECT_FALSE(centre()->isVisible());
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
+
+// A finger pulling the centre over the passcode-locked lock screen: the sheet's tab carries the lock
+// screen's own top grabber, lined up with it on screen while the sheet is above it; pushed away, the
+// centre gives the grabber back, so the next pull lends it afresh and nothing was left registered.
+TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrowsItsTopGrabberUntilDismissed)
+{
+    auto lockView = HTLockScreenManager::sharedInstance()->lockScreenViewController()->lockScreenView();
+    ASSERT_TRUE(lockView);
+    const auto topGrabber = lockView->topGrabberView();
+    ASSERT_TRUE(topGrabber);
+    const auto lockParent = topGrabber->superview();
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    const auto sheet = centre()->viewController();
+    auto onScreenY = [](const std::shared_ptr<PWView>& view) {
+        return view->superview()->convertRectToView(view->frame(), nullptr).origin.y;
+    };
+    for (int pull = 0; pull < 2; ++pull) {
+        SCOPED_TRACE(pull);
+        EXPECT_FALSE(centre()->isGrabberEnabled());
+        PWTouchInjector panel;
+        const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
+        runUntilIdle();
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {screen.width / 2, 12});
+        runUntilIdle();
+        ASSERT_TRUE(centre()->isVisible());
+        // Lent: the centre may not hide it as a tab of its own, and the sheet's tab copies it.
+        EXPECT_TRUE(centre()->isGrabberEnabled());
+        EXPECT_FALSE(centre()->canShowHideGrabberView());
+        EXPECT_TRUE(sheet->isGrabberViewEnabled());
+        EXPECT_EQ(sheet->grabberView()->state(), topGrabber->state());
+        for (double y = 40; y <= screen.height * 0.7; y += 40) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {screen.width / 2, y});
+            runUntilIdle();
+            if (y == 40 && pull == 0) {
+                EXPECT_GT(onScreenY(sheet->grabberView()), 0);
+                EXPECT_GT(onScreenY(topGrabber), 0);
+                EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-lent-grabber-phone", 1));
+            }
+        }
+        panel.liftTouch(finger);
+        for (int frame = 0; frame < 120 && centre()->isTransitioning(); ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        EXPECT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+        centre()->dismissAnimated(true);
+        for (int frame = 0; frame < 120 && centre()->isVisible(); ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        ASSERT_FALSE(centre()->isVisible());
+        // Given back: the sheet lends nothing, the grabber is still the lock screen's and shown.
+        EXPECT_FALSE(centre()->isGrabberEnabled());
+        EXPECT_FALSE(sheet->isGrabberViewEnabled());
+        EXPECT_EQ(topGrabber->superview(), lockParent);
+        EXPECT_FALSE(lockView->isTopGrabberHidden());
+    }
+    EXPECT_FALSE(log_.contains("to be nil"));
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
