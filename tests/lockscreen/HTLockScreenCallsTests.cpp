@@ -1,12 +1,14 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 #include "support/HTTestLockState.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "audio/AQSystemController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "incallservice/TWInCallService.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -15,6 +17,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,9 @@ class HTLockScreenCallsTest : public HTUnlockedShellTestCase {
 protected:
     void SetUp() override
     {
-        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        writePlist("/home/Library/Security/DeviceLock.plist",
+                   fingerprintUnlock_ ? HTLockStateWithPasscode("1234", {{"FingerprintUnlock", true}})
+                                      : HTLockStateWithPasscode("1234"));
         HTUnlockedShellTestCase::SetUp();
         // A device with a passcode boots locked: the passcode opens it.
         auto manager = HTLockScreenManager::sharedInstance();
@@ -66,9 +71,16 @@ protected:
         return view && view->passcodeView();
     }
 
+    bool fingerprintUnlock_ = false;
     std::shared_ptr<TWInCallService> service_;
     std::shared_ptr<FNNotificationObservation> changes_;
     int posted_ = 0;
+};
+
+// The same with fingerprint unlocking on and a finger enrolled.
+class HTLockScreenCallsFingerprintTest : public HTLockScreenCallsTest {
+protected:
+    HTLockScreenCallsFingerprintTest() { fingerprintUnlock_ = true; }
 };
 
 } // namespace
@@ -119,4 +131,29 @@ TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
     EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());
     EXPECT_TRUE(passcodeViewShown());
     EXPECT_EQ(posted_, 6);
+}
+
+// Locked over a call on the speaker with the passcode withheld, an enrolled finger on the sensor
+// goes back to the call: the call screen comes to the front of the unlocked phone, the call going on.
+TEST_F(HTLockScreenCallsFingerprintTest, AFingerReturnsToTheCallWhileThePasscodeIsWithheld)
+{
+    HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
+    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    lockButtonClick();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+    runTransitions();
+    ASSERT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
+    // A press wakes the screen; the finger rests on the sensor.
+    lockButtonClick();
+    HTUIBiometricEventMonitor::sharedInstance()->injectMatchingFinger();
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->matchesInCallUIService());
+    EXPECT_EQ(call->status(), TWCallStatusActive);
 }
