@@ -61,6 +61,22 @@ protected:
         runTransitions();
     }
     static std::shared_ptr<TWCallCenter> calls() { return TWCallCenter::sharedInstance(); }
+    // A call on the speaker (at the ear the lock button would end it) goes on while the lock
+    // button locks the phone; the keys go a while later, and the passcode lock with them. Null
+    // when the phone did not lock over the call.
+    std::shared_ptr<TWCall> lockOverASpeakerCall()
+    {
+        AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+        auto call = calls()->dialCall("555-0100");
+        calls()->setCallStatus(call, TWCallStatusActive);
+        runTransitions();
+        lockButtonClick();
+        if (!HTLockScreenManager::sharedInstance()->isUILocked() || call->status() != TWCallStatusActive)
+            return nullptr;
+        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+        runTransitions();
+        return call;
+    }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
         return HTLockScreenManager::sharedInstance()->lockScreenViewController();
@@ -91,17 +107,8 @@ protected:
 // and working the answer out again unchanged posts nothing.
 TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
 {
-    // On the speaker the call goes on under the lock (at the ear the lock button would end it).
-    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
-    auto call = calls()->dialCall("555-0100");
-    calls()->setCallStatus(call, TWCallStatusActive);
-    runTransitions();
-    lockButtonClick();
-    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
-    ASSERT_EQ(call->status(), TWCallStatusActive);
-    // The keys go a while after the screen locks, and the passcode lock with them.
-    HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-    runTransitions();
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
     ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
     ASSERT_TRUE(lockScreen()->nextUnlockShouldReturnToCall());
     EXPECT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
@@ -138,14 +145,8 @@ TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
 TEST_F(HTLockScreenCallsFingerprintTest, AFingerReturnsToTheCallWhileThePasscodeIsWithheld)
 {
     HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
-    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
-    auto call = calls()->dialCall("555-0100");
-    calls()->setCallStatus(call, TWCallStatusActive);
-    runTransitions();
-    lockButtonClick();
-    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
-    HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-    runTransitions();
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
     ASSERT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
     // A press wakes the screen; the finger rests on the sensor.
     lockButtonClick();
