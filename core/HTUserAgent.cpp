@@ -79,7 +79,8 @@ bool passcodeBypassOfSource(int source)
     if (source != 101)
         return false;
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto context = manager ? manager->lockScreenViewController()->customLockScreenActionContext() : nullptr;
+    // The action the unlock will run: a chosen notification's as much as a custom one.
+    auto context = manager ? manager->lockScreenViewController()->currentLockScreenActionContext() : nullptr;
     return context && context->canBypassPinLock();
 }
 

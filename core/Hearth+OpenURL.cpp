@@ -18,6 +18,8 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimer.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "telephony/HTCallPermissionAlertItem.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
@@ -28,6 +30,7 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 
@@ -36,6 +39,8 @@ namespace {
 constexpr int kURLOpened = 0;
 constexpr int kURLNotOpened = 1;
 constexpr std::size_t kUnhandledURLShownLength = 100;
+// Long enough for a relock to have put the lock screen back up.
+constexpr double kAirplaneAlertAfterUnlockDelay = 1.0;
 // A read that is granted sooner opens without showing the wait.
 constexpr double kDocumentAccessAlertDelay = 0.75;
 
@@ -172,8 +177,18 @@ void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActi
         if (callsBlockedByAirplaneMode()) {
             // The alert offers to turn airplane mode off; asked for locked, it waits out a lock.
             auto alert = std::make_shared<HTTelephonyAirplaneModeAlertItem>();
-            alert->setWasDeviceLocked(HTDeviceLockController::sharedController()->isPasscodeLocked());
-            HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+            const bool passcodeLocked = HTDeviceLockController::sharedController()->isPasscodeLocked();
+            alert->setWasDeviceLocked(passcodeLocked);
+            auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+            if (passcodeLocked && lockScreen && lockScreen->isUIUnlocking()) {
+                // An unlock that skipped the passcode is about to be taken back: the alert comes
+                // once the relock below has put the lock screen up again.
+                FNQueue::main()->asyncAfter(kAirplaneAlertAfterUnlockDelay, [alert] {
+                    HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+                });
+            } else {
+                HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+            }
             answer(result, kURLNotOpened);
             _relockUIIfNecessaryAfterTelephonyURLFailed();
             return;
@@ -296,5 +311,17 @@ void Hearth::showAlertForUnhandledURLError(const std::string& url, int error)
 
 void Hearth::_relockUIIfNecessaryAfterTelephonyURLFailed()
 {
-    // The lock screen has no half-unlocked state yet, so a refused call leaves nothing to relock.
+    // Only an unlock still under way with the passcode unasked is taken back; a refused call
+    // must not leave the device open behind it.
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (!HTDeviceLockController::sharedController()->isPasscodeLocked() || !lockScreen || !lockScreen->isUIUnlocking())
+        return;
+    HTWorkspaceActivateHearth();
+    FNQueue::main()->async([] {
+        SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+            SHWorkspaceEvent::eventWithNameHandler("Relock After Telephony URL Failed", [] {
+                HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+                    7, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}, {HTUILockOptionsForceLockKey, true}}));
+            }));
+    });
 }

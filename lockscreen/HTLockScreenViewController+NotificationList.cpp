@@ -3,7 +3,6 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
-#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -62,17 +61,14 @@ public:
         if (const auto owner = owner_.lock())
             owner->removeCoordinatedPresentingController(controller);
     }
-    // The pending row action runs after the unlock: behind the passcode when there is one.
+    // The pending row action runs after the unlock. The lock's owner decides whether the passcode
+    // page comes first: an action that may skip the passcode unlocks at once.
     void attemptToUnlockUIFromNotification() override
     {
         const auto owner = owner_.lock();
-        const auto view = owner ? owner->lockScreenView() : nullptr;
-        if (HTDeviceLockController::sharedController()->isPasscodeLocked()) {
-            if (view)
-                view->scrollToPageAnimated(HTLockScreenPagePasscode, true);
-            return;
-        }
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(4, FNValue());
+        if (const auto lockOwner = owner ? owner->delegate() : nullptr)
+            lockOwner->startUIUnlockFromSourceWithOptions(
+                8, FNValue::dictionary({{HTUIUnlockOptionsNoPasscodeAnimationKey, false}}));
     }
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override
     {

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Posted by telephony as a call begins or ends.
-constexpr const char* kPasscodeControllerCallStateChangedName = "HTActiveCallStateChangedNotification";
-
 std::shared_ptr<HTTelephonyManager> passcodeControllerTelephony()
 {
     return HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
@@ -328,7 +325,7 @@ void HTPasscodeController::_startListeningToTelephonyNotifications()
     if (!telephony || !telephony->hasCellularTelephony() || telephonyNotificationObserver_)
         return;
     telephonyNotificationObserver_ =
-        observeOnMainQueue(kPasscodeControllerCallStateChangedName, &HTPasscodeController::callStateChanged);
+        observeOnMainQueue(HTActiveCallStateChangedNotification, &HTPasscodeController::callStateChanged);
 }
 
 void HTPasscodeController::_stopListeningToTelephonyNotifications()

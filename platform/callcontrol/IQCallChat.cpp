@@ -1,5 +1,6 @@
 #include "callcontrol/IQCallChat.h"
 
+#include "callcontrol/IQCallController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -34,13 +35,15 @@ std::vector<std::shared_ptr<IQCallChat>> IQCallChat::chatList()
 
 std::shared_ptr<IQCallChat> IQCallChat::receiveInvitation(const std::string& handle, bool video)
 {
-    auto chat = std::make_shared<IQCallChat>(handle, video);
-    callChats().invitations.push_back(chat);
-    chat->setState(1);
-    return chat;
+    return IQCallController::sharedInstance()->receiveInvitation(handle, video);
 }
 
 void IQCallChat::setState(int state)
+{
+    IQCallController::sharedInstance()->setChatState(std::static_pointer_cast<IQCallChat>(shared_from_this()), state);
+}
+
+void IQCallChat::applyState(int state)
 {
     state_ = state;
     auto self = std::static_pointer_cast<IQCallChat>(shared_from_this());

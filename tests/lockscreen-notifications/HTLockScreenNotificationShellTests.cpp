@@ -1,4 +1,11 @@
+#include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertTestItem.h"
+#include "alerts/HTTelephonyAirplaneModeAlertItem.h"
+#include "callcontrol/TWCallCenter.h"
+#include "hearthuiservices/HTUIUserAgent.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "telephony/HTTelephonyManager.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "compositing/GXContext.h"
@@ -6,6 +13,7 @@
 #include "compositing/LYLayer.h"
 #include "core/HTPluginManager.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNClock.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -449,4 +457,74 @@ TEST_F(HTLockScreenNotificationPhoneShellTest, ARowShowsItsAttachment)
     const FNRect swiped = attachment->convertRectToView(attachment->bounds(), nullptr);
     EXPECT_LT(swiped.minX(), shown.minX() - 40) << "the picture goes along with the row";
     ASSERT_NE(HTRenderScreenToTestImage("lock-screen-row-with-attachment-swiped-phone", 1), nullptr);
+}
+
+// In airplane mode, on the passcode-locked phone, a finger slides a missed call's row whose call
+// back may skip the passcode: the unlock begins, the call is refused, and the phone goes back to
+// its lock screen, passcode still asked; the airplane-mode alert waits for that relock and comes
+// a second later over the lock screen, staying there.
+TEST_F(HTLockScreenNotificationPhoneShellTest, ACallBackRefusedInAirplaneModeRelocksAndAlertsOverTheLock)
+{
+    lock(true);
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    telephony->setIsInAirplaneMode(true);
+    runUntilIdle();
+    ASSERT_TRUE(telephony->isInAirplaneMode());
+    auto missed = bulletin("missed", "555-0100", "com.varnel.phone");
+    missed->setTitle("Missed Call");
+    std::optional<double> calledBackAt;
+    auto callBack = POAction::actionWithLaunchBundleIDCallblock("com.varnel.phone", [this, &calledBackAt](const std::shared_ptr<FNObject>&) {
+        ++actionRuns_;
+        calledBackAt = FNClock::current().uptime();
+        // The phone's call back dials through the shell, as a lock-screen launch.
+        return HTUIGetUserAgent()->launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin("tel:555-0100", std::nullopt,
+                                                                                                  true, true, 4);
+    });
+    callBack->setCanBypassPinLock(true);
+    missed->setDefaultAction(callBack);
+    publish(missed);
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    const auto cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    auto alerts = HTAlertItemsController::sharedInstance();
+    const auto airplaneAlert = [&] {
+        const auto items = alerts->alertItemsOfClass<HTTelephonyAirplaneModeAlertItem>();
+        return items.empty() ? nullptr : std::dynamic_pointer_cast<HTTelephonyAirplaneModeAlertItem>(items.front());
+    };
+
+    // Frame by frame from the lift: when the call back ran, and when the alert came.
+    const int finger = touchRow(cell, 60);
+    for (int step = 1; step <= 20; ++step)
+        slideRowTouch(finger, 10 * step);
+    injector_.liftTouch(finger);
+    std::optional<double> alertedAt;
+    bool lockedWhenAlerted = false;
+    for (int frame = 0; frame < 180 && !alertedAt; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+        if (airplaneAlert()) {
+            alertedAt = FNClock::current().uptime();
+            lockedWhenAlerted = manager()->isUILocked();
+        }
+    }
+    EXPECT_EQ(actionRuns_, 1);
+    ASSERT_TRUE(calledBackAt);
+    ASSERT_TRUE(alertedAt) << "the alert comes";
+    EXPECT_GE(*alertedAt - *calledBackAt, 1.0 - 1e-6) << "it waits out the relock";
+    EXPECT_LT(*alertedAt - *calledBackAt, 1.0 + 2.0 / 60);
+    EXPECT_TRUE(lockedWhenAlerted) << "the unlock that skipped the passcode was taken back first";
+    runTransitions();
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr) << "no call screen, no phone application";
+    EXPECT_TRUE(TWCallCenter::sharedInstance()->currentCalls().empty());
+    const auto alert = airplaneAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->wasDeviceLocked());
+    EXPECT_EQ(alerts->visibleAlertItem(), alert) << "shown over the lock screen";
+    ASSERT_NE(HTRenderScreenToTestImage("lock-screen-airplane-call-back-alert", 1), nullptr);
+    telephony->setIsInAirplaneMode(false);
+    runUntilIdle();
 }

@@ -1,12 +1,14 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 #include "support/HTTestLockState.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "audio/AQSystemController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "incallservice/TWInCallService.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -15,6 +17,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,9 @@ class HTLockScreenCallsTest : public HTUnlockedShellTestCase {
 protected:
     void SetUp() override
     {
-        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        writePlist("/home/Library/Security/DeviceLock.plist",
+                   fingerprintUnlock_ ? HTLockStateWithPasscode("1234", {{"FingerprintUnlock", true}})
+                                      : HTLockStateWithPasscode("1234"));
         HTUnlockedShellTestCase::SetUp();
         // A device with a passcode boots locked: the passcode opens it.
         auto manager = HTLockScreenManager::sharedInstance();
@@ -56,6 +61,22 @@ protected:
         runTransitions();
     }
     static std::shared_ptr<TWCallCenter> calls() { return TWCallCenter::sharedInstance(); }
+    // A call on the speaker (at the ear the lock button would end it) goes on while the lock
+    // button locks the phone; the keys go a while later, and the passcode lock with them. Null
+    // when the phone did not lock over the call.
+    std::shared_ptr<TWCall> lockOverASpeakerCall()
+    {
+        AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+        auto call = calls()->dialCall("555-0100");
+        calls()->setCallStatus(call, TWCallStatusActive);
+        runTransitions();
+        lockButtonClick();
+        if (!HTLockScreenManager::sharedInstance()->isUILocked() || call->status() != TWCallStatusActive)
+            return nullptr;
+        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+        runTransitions();
+        return call;
+    }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
         return HTLockScreenManager::sharedInstance()->lockScreenViewController();
@@ -66,9 +87,16 @@ protected:
         return view && view->passcodeView();
     }
 
+    bool fingerprintUnlock_ = false;
     std::shared_ptr<TWInCallService> service_;
     std::shared_ptr<FNNotificationObservation> changes_;
     int posted_ = 0;
+};
+
+// The same with fingerprint unlocking on and a finger enrolled.
+class HTLockScreenCallsFingerprintTest : public HTLockScreenCallsTest {
+protected:
+    HTLockScreenCallsFingerprintTest() { fingerprintUnlock_ = true; }
 };
 
 } // namespace
@@ -79,17 +107,8 @@ protected:
 // and working the answer out again unchanged posts nothing.
 TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
 {
-    // On the speaker the call goes on under the lock (at the ear the lock button would end it).
-    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
-    auto call = calls()->dialCall("555-0100");
-    calls()->setCallStatus(call, TWCallStatusActive);
-    runTransitions();
-    lockButtonClick();
-    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
-    ASSERT_EQ(call->status(), TWCallStatusActive);
-    // The keys go a while after the screen locks, and the passcode lock with them.
-    HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-    runTransitions();
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
     ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
     ASSERT_TRUE(lockScreen()->nextUnlockShouldReturnToCall());
     EXPECT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
@@ -119,4 +138,23 @@ TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
     EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());
     EXPECT_TRUE(passcodeViewShown());
     EXPECT_EQ(posted_, 6);
+}
+
+// Locked over a call on the speaker with the passcode withheld, an enrolled finger on the sensor
+// goes back to the call: the call screen comes to the front of the unlocked phone, the call going on.
+TEST_F(HTLockScreenCallsFingerprintTest, AFingerReturnsToTheCallWhileThePasscodeIsWithheld)
+{
+    HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
+    // A press wakes the screen; the finger rests on the sensor.
+    lockButtonClick();
+    HTUIBiometricEventMonitor::sharedInstance()->injectMatchingFinger();
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->matchesInCallUIService());
+    EXPECT_EQ(call->status(), TWCallStatusActive);
 }

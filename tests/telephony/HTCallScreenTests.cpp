@@ -5,8 +5,11 @@
 #include "audio/AQSystemController.h"
 #include "audio/SoundServices.h"
 #include "callcontrol/IQCallChat.h"
+#include "callcontrol/IQCallController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "incallservice/TWInCallScreenView.h"
@@ -282,4 +285,73 @@ TEST_F(HTCallScreenTest, LockButtonEndsAVideoCallThroughTheInCallInterface)
     EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
     EXPECT_FALSE(callScreenInFront());
     EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
+}
+
+// On the phone at boot the conference manager is the call controller's set-up delegate, told on
+// the main queue. During a call on the speaker a video call comes in through the chat service and
+// is answered; the lock button locks the phone over both. The video call ending then changes the
+// video state but leaves the lock screen's call interface alone, since the telephone call goes on;
+// once that call is over, a video call ending on the locked phone asks the lock screen to update.
+TEST_F(HTCallScreenTest, VideoCallEndingOnTheLockedPhoneUpdatesTheLockScreenOnlyWithoutACall)
+{
+    auto controller = IQCallController::sharedInstance();
+    auto conference = HTConferenceManager::sharedInstance();
+    EXPECT_TRUE(controller->isSetUp());
+    const auto delegates = controller->delegates();
+    ASSERT_EQ(delegates.size(), 1u);
+    EXPECT_EQ(delegates.front().first.get(), static_cast<IQCallControllerDelegate*>(conference.get()));
+    EXPECT_TRUE(delegates.front().second->isMain());
+
+    int videoChanges = 0;
+    int lockScreenUpdates = 0;
+    auto center = FNNotificationCenter::defaultCenter();
+    auto changes = center->addObserverForName(HTVistelStateChangedNotification, conference, nullptr,
+                                              [&videoChanges](const auto&) { ++videoChanges; });
+    auto updates = center->addObserverForName(HTLockScreenVistelCallUINeedsUpdateNotification, conference, nullptr,
+                                              [&lockScreenUpdates](const auto&) { ++lockScreenUpdates; });
+
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    ASSERT_TRUE(callScreenInFront());
+
+    auto video = controller->receiveInvitation("ada@example.com", true);
+    runTransitions();
+    EXPECT_TRUE(conference->vistelInvitationExists());
+    controller->connectChat(video);
+    runTransitions();
+    EXPECT_EQ(conference->activeVistelCall(), video);
+    EXPECT_EQ(videoChanges, 2);
+
+    lockButtonClick();
+    ASSERT_TRUE(locked());
+    ASSERT_EQ(call->status(), TWCallStatusActive);
+    ASSERT_TRUE(conference->inVistel());
+    controller->setChatState(video, 5);
+    runTransitions();
+    EXPECT_FALSE(conference->inVistel());
+    EXPECT_EQ(videoChanges, 3);
+    EXPECT_EQ(lockScreenUpdates, 0) << "the telephone call goes on";
+    EXPECT_TRUE(locked());
+
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    auto second = controller->receiveInvitation("ada@example.com", true);
+    controller->connectChat(second);
+    runTransitions();
+    ASSERT_TRUE(locked());
+    controller->setChatState(second, 5);
+    runTransitions();
+    EXPECT_EQ(lockScreenUpdates, 1);
+    EXPECT_EQ(videoChanges, 6);
+
+    // An audio-only chat is no video call: nothing is posted for it.
+    auto audio = controller->startChat("bob@example.com", false);
+    controller->connectChat(audio);
+    audio->endChat();
+    runTransitions();
+    EXPECT_EQ(videoChanges, 6);
+    EXPECT_EQ(lockScreenUpdates, 1);
 }
