@@ -210,6 +210,15 @@ std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPri
         settings->setGrayscaleTintAlpha(0.9);
         return settings;
     }
+    if (style == 11050) {
+        // The notification centre's frost: a mid grey, see-through enough for what lies below to
+        // show, so that its rows' overlay dates come out lighter than it.
+        settings->setBlurRadius(20);
+        settings->setSaturationDeltaFactor(1.8);
+        settings->setGrayscaleTintLevel(0.45);
+        settings->setGrayscaleTintAlpha(0.8);
+        return settings;
+    }
     if (style != 2030)
         return settings;
     const bool lowest = graphicsQuality <= 10;
