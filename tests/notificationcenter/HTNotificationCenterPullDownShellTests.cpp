@@ -595,6 +595,7 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
     auto onScreenY = [](const std::shared_ptr<PWView>& view) {
         return view->superview()->convertRectToView(view->frame(), nullptr).origin.y;
     };
+    auto onScreenBottom = [&sheet] { return sheet->viewIfLoaded()->convertRectToView(sheet->contentFrame(), nullptr).maxY(); };
     for (int pull = 0; pull < 2; ++pull) {
         SCOPED_TRACE(pull);
         EXPECT_FALSE(centre()->isGrabberEnabled());
@@ -610,6 +611,14 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
         EXPECT_FALSE(centre()->canShowHideGrabberView());
         EXPECT_TRUE(sheet->isGrabberViewEnabled());
         EXPECT_EQ(sheet->grabberView()->state(), topGrabber->state());
+        // The sheet's bottom is still above the tab: the tab's chevron covers the lent one exactly.
+        const auto lentTab = sheet->grabberView()->superview();
+        ASSERT_LT(onScreenBottom(), lentTab->superview()->convertRectToView(lentTab->frame(), nullptr).maxY());
+        EXPECT_NEAR(onScreenY(sheet->grabberView()), onScreenY(topGrabber), 1.0);
+        EXPECT_NEAR(sheet->grabberView()->superview()->convertRectToView(sheet->grabberView()->frame(), nullptr).midX(),
+                    topGrabber->superview()->convertRectToView(topGrabber->frame(), nullptr).midX(), 1.0);
+        if (pull == 0)
+            EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-lent-grabber-covered-phone", 1));
         for (double y = 40; y <= screen.height * 0.7; y += 40) {
             advance(1.0 / 60);
             panel.moveTouchToPoint(finger, {screen.width / 2, y});
@@ -617,6 +626,9 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
             if (y == 40 && pull == 0) {
                 EXPECT_GT(onScreenY(sheet->grabberView()), 0);
                 EXPECT_GT(onScreenY(topGrabber), 0);
+                // Past the lent grabber's tab the sheet carries its tab down at its bottom edge.
+                const auto tab = sheet->grabberView()->superview();
+                EXPECT_NEAR(tab->superview()->convertRectToView(tab->frame(), nullptr).maxY(), onScreenBottom(), 1.0);
                 EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-lent-grabber-phone", 1));
             }
         }

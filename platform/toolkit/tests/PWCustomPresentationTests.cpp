@@ -128,6 +128,13 @@ protected:
         sheet_->setModalPresentationStyle(PWModalPresentationCustom);
         sheet_->setTransitioningDelegate(transitioner_);
     }
+    // The transitioner keeps the context it was handed, and the context keeps its animator: let go
+    // of both, or the pair outlives the test.
+    void TearDown() override
+    {
+        transitioner_->context = nullptr;
+        transitioner_->stage = nullptr;
+    }
     std::vector<std::string> take() { return std::exchange(log_, {}); }
 
     FNVirtualClockScope clock_;
