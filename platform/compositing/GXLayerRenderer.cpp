@@ -76,11 +76,16 @@ FNRect intersection(const FNRect& one, const FNRect& other)
     return x1 > x0 && y1 > y0 ? FNRect::make(x0, y0, x1 - x0, y1 - y0) : FNRect{};
 }
 
-// What the frame paints before the pass reaches its stop, over an area of the frame.
+// What the frame paints before the pass reaches its stop, over an area of the frame. The area is
+// stretched over whole pixels, so that none at its edges is only partly painted (and blurs in
+// see-through).
 std::shared_ptr<GXImage> paintBelow(Painting& pass, const FNRect& area, double scale)
 {
-    GXContext below(area.size, scale);
-    below.concatTransform(FNAffineTransform::translation(-area.origin.x, -area.origin.y));
+    const double width = std::ceil(area.width() * scale - 1e-6) / scale;
+    const double height = std::ceil(area.height() * scale - 1e-6) / scale;
+    GXContext below({width, height}, scale);
+    below.concatTransform(FNAffineTransform::translation(-area.origin.x, -area.origin.y)
+                              .concatenating(FNAffineTransform::scale(width / area.width(), height / area.height())));
     paintNode(pass, *pass.pictures->frame, below);
     return below.image();
 }

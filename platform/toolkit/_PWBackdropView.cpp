@@ -192,22 +192,29 @@ std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPri
     }
     if (style == 11070 || style == 2039) {
         // The banners' styles (11070 at full quality, 2039 below it) blur under a charcoal grey:
-        // at full quality light enough that what draws over it as an overlay comes out lighter
-        // than it; the cheaper one darker, for plain white text.
+        // at full quality see-through, and light enough that what draws over it as an overlay
+        // comes out lighter than it; the cheaper one darker and denser, for plain white text.
         const bool full = style == 11070;
         settings->setBlurRadius(full ? 20 : 4);
         settings->setSaturationDeltaFactor(full ? 1.8 : 1);
         settings->setGrayscaleTintLevel(full ? 0.26 : 0.11);
-        settings->setGrayscaleTintAlpha(0.9);
+        settings->setGrayscaleTintAlpha(full ? 0.75 : 0.9);
         return settings;
     }
     if (style == 11050) {
-        // The notification centre's frost: a mid grey, see-through enough for what lies below to
-        // show, so that its rows' overlay dates come out lighter than it.
+        // The notification centre's frost: a grey through which the blurred screen shows, light
+        // enough that its rows' overlay dates come out lighter than it.
         settings->setBlurRadius(20);
         settings->setSaturationDeltaFactor(1.8);
         settings->setGrayscaleTintLevel(0.45);
-        settings->setGrayscaleTintAlpha(0.8);
+        settings->setGrayscaleTintAlpha(0.7);
+        return settings;
+    }
+    if (style == 2060) {
+        // The control centre's blur: saturated, with no tint of its own (the panel lays its own
+        // frost over it).
+        settings->setBlurRadius(20);
+        settings->setSaturationDeltaFactor(1.6);
         return settings;
     }
     if (style != 2030)
