@@ -7,12 +7,14 @@
 #include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "hearthui/HTUIBannerTargetManager.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "postwall/POBulletin.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWBackdropView.h"
@@ -58,12 +60,7 @@ std::shared_ptr<HTBannerContextView> HTBannerContextView::withFrameBackdropStyle
 
 void HTBannerContextView::_addViews(long backdropStyle)
 {
-    grabberView_ = std::make_shared<PWView>(FNRect::make(0, 0, kGrabberWidth, kGrabberHeight));
-    grabberView_->layer()->setCornerRadius(2);
-    grabberView_->setBackgroundColor(_defaultGrabberColor());
-    // At full quality the grabber blends into the backdrop like the rest of the chrome.
-    if (HTGraphicsQuality() == 100 && !PWAccessibilityIsEnhanceBackgroundContrastEnabled())
-        grabberView_->setDrawsAsBackdropOverlayWithBlendMode(3);
+    grabberView_ = _newGrabberView(HTGraphicsQuality() == 100 && !PWAccessibilityIsEnhanceBackgroundContrastEnabled());
     addSubview(grabberView_);
     contentContainerView_ = std::make_shared<PWView>(frame());
     addSubview(contentContainerView_);
@@ -358,6 +355,23 @@ void HTBannerContextView::setSecondaryContentView(const std::shared_ptr<PWView>&
         content->setSecondaryContentView(view);
         setNeedsLayout();
     }
+}
+
+std::shared_ptr<PWView> HTBannerContextView::_newGrabberView(bool fullTreatment)
+{
+    if (!fullTreatment) {
+        auto image = std::make_shared<PWImageView>(PWImage::imageNamedInBundle("BannerGrabber", FNBundle::mainBundle()));
+        // A bundle without the image still leaves the bar's place for the layout.
+        if (!image->image())
+            image->setFrame(FNRect::make(0, 0, kGrabberWidth, kGrabberHeight));
+        return image;
+    }
+    auto bar = std::make_shared<PWView>(FNRect::make(0, 0, kGrabberWidth, kGrabberHeight));
+    bar->layer()->setCornerRadius(2);
+    bar->layer()->setAllowsEdgeAntialiasing(true);
+    bar->setBackgroundColor(_defaultGrabberColor());
+    bar->setDrawsAsBackdropOverlayWithBlendMode(3);
+    return bar;
 }
 
 void HTBannerContextView::setGrabberVisible(bool visible) { grabberView_->setHidden(!visible); }

@@ -92,6 +92,8 @@ public:
 
 private:
     void _addViews(long backdropStyle);
+    // The bar that blends into the backdrop with full treatment, else the bundle's drawn image.
+    static std::shared_ptr<PWView> _newGrabberView(bool fullTreatment);
     void _layoutContentContainerView();
     double _pullDownContentAlpha();
     double _grabberAlpha();

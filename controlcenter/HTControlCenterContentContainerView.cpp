@@ -1,6 +1,7 @@
 #include "controlcenter/HTControlCenterContentContainerView.h"
 
 #include "controlcenter/HTControlCenterContentView.h"
+#include "core/HTCommon.h"
 #include "foundation/FNNotificationCenter.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
@@ -12,12 +13,12 @@ HTControlCenterContentContainerView::HTControlCenterContentContainerView(const F
 {
     setOpaque(false);
     contentView_ = std::make_shared<HTControlCenterContentView>(FNRect{});
-    backdropView_ = std::make_shared<_PWBackdropView>(FNRect{}, _PWBackdropViewSettings::settingsForPrivateStyle(2060));
+    backdropView_ = std::make_shared<_PWBackdropView>(FNRect{}, _PWBackdropViewSettings::settingsForPrivateStyle(2060, HTGraphicsQuality()));
     backdropView_->setComputesColorSettings(false);
     backdropView_->setAppliesOutputSettingsAnimationDuration(1.0);
     backdropView_->setGroupName("ControlCenter");
-    // Nothing blurs under a backdrop yet: a dark frost keeps the panel's white controls legible.
-    backdropView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.18, 0.9));
+    // A dark frost over the blur keeps the panel's white controls legible.
+    backdropView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.18, 0.7));
     lighteningView_ = std::make_shared<PWView>(FNRect{});
     lighteningView_->setOpaque(false);
     lighteningView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));

@@ -627,10 +627,10 @@ void HTControlCenterController::_buildGrabberIfNeeded()
         fullScreenGrabberContainer_->setOpaque(false);
         fullScreenGrabberContainer_->layer()->setCornerRadius(6);
         fullScreenGrabberBackdrop_ = std::make_shared<_PWBackdropView>(fullScreenGrabberContainer_->bounds(),
-                                                                       _PWBackdropViewSettings::settingsForPrivateStyle(2060));
+                                                                       _PWBackdropViewSettings::settingsForPrivateStyle(2060, HTGraphicsQuality()));
         fullScreenGrabberBackdrop_->setGroupName("ControlCenter");
-        // No blur is drawn under backdrops: the panel's frost stands for it.
-        fullScreenGrabberBackdrop_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.18, 0.9));
+        // The panel's frost over the blur.
+        fullScreenGrabberBackdrop_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.18, 0.7));
         fullScreenGrabberContainer_->addSubview(fullScreenGrabberBackdrop_);
         fullScreenChevron_ = HTChevronView::withColor(HTUIControlCenterControlColorForState(0));
         HTUIControlCenterControlConfigureForState(*fullScreenChevron_, 0);

@@ -71,7 +71,7 @@ public:
     const std::shared_ptr<PWButton>& actionButton() const { return actionButton_; }
     virtual void setRelevanceDateLabel(const std::shared_ptr<PWLabel>& label);
     const std::shared_ptr<PWLabel>& relevanceDateLabel() const { return relevanceDateLabel_; }
-    void setEventDateLabel(const std::shared_ptr<PWLabel>& label);
+    virtual void setEventDateLabel(const std::shared_ptr<PWLabel>& label);
     const std::shared_ptr<PWLabel>& eventDateLabel() const { return eventDateLabel_; }
     void setAttachmentImage(const std::shared_ptr<PWImage>& image);
     void setSecondaryTextNumberOfLinesTreatAsUpperBound(unsigned lines, bool upperBound);

@@ -251,13 +251,13 @@ std::shared_ptr<PWView> HTNotificationCenterViewController::_newBackgroundView()
 {
     const FNRect bounds = containerView_ ? containerView_->bounds() : FNRect{};
     if (blursBackground_) {
-        auto backdrop = std::make_shared<_PWBackdropView>(bounds, _PWBackdropViewSettings::settingsForPrivateStyle(kBackdropStyle));
+        // The style's own tint stands for a blur of what lies below, which backdrops do not draw.
+        auto backdrop = std::make_shared<_PWBackdropView>(
+            bounds, _PWBackdropViewSettings::settingsForPrivateStyle(kBackdropStyle, HTGraphicsQuality()));
         if (HTGraphicsQuality() > 10)
             backdrop->setGroupName(kBackdropGroupName);
         backdrop->setAppliesOutputSettingsAnimationDuration(0);
         backdrop->setComputesColorSettings(false);
-        // Backdrops draw no blur of what lies below; a dark frost stands in for it.
-        backdrop->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.92));
         if (HTGraphicsQuality() <= 10 && grabberView_)
             grabberView_->setDrawsAsBackdropOverlayWithBlendMode(2);
         return backdrop;

@@ -33,11 +33,20 @@ std::shared_ptr<PWColor> HTNotificationsBulletinCell::defaultColorForRelevanceDa
 
 void HTNotificationsBulletinCell::setRelevanceDateLabel(const std::shared_ptr<PWLabel>& label)
 {
-    // The row chose the label's colour; the base styles the rest of it.
-    const auto color = label ? label->textColor() : nullptr;
+    // A new label takes the cell's own date colour, which is light enough to read once blended into
+    // the backdrop; only a label configured in place keeps the row's colour.
     HTNotificationCell::setRelevanceDateLabel(label);
-    if (label && color)
-        label->setTextColor(color);
+    blendDateLabel(label.get());
+}
+
+void HTNotificationsBulletinCell::setEventDateLabel(const std::shared_ptr<PWLabel>& label)
+{
+    HTNotificationCell::setEventDateLabel(label);
+    blendDateLabel(label.get());
+}
+
+void HTNotificationsBulletinCell::blendDateLabel(PWLabel* label)
+{
     if (label && graphicsQuality_ == 100)
         label->setDrawsAsBackdropOverlayWithBlendMode(3);
 }

@@ -24,10 +24,13 @@ public:
     // HTNotificationCell
     std::shared_ptr<PWColor> defaultColorForRelevanceDate() const override;
     void setRelevanceDateLabel(const std::shared_ptr<PWLabel>& label) override;
+    void setEventDateLabel(const std::shared_ptr<PWLabel>& label) override;
     // PWTableViewCell
     void setSectionLocationAnimated(int location, bool animated) override;
 
 private:
+    void blendDateLabel(PWLabel* label);
+
     int graphicsQuality_;
     bool missed_ = false;
 };

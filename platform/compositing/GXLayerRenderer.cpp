@@ -4,6 +4,8 @@
 #include "compositing/LYMutableMeshTransform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -26,8 +28,114 @@ void drawStretchedContents(const GXImage& image, const FNRect& center, const FNR
         }
 }
 
+// What each backdrop of one picture shows, made once per picture whoever asks: what lies below
+// it in the frame's space, blurred and saturated.
+struct GXBackdropPictures {
+    const GXRenderNode* frame = nullptr;
+    double scale = 1;
+    struct Picture {
+        std::shared_ptr<GXImage> image;
+        FNRect area;
+    };
+    std::map<const GXRenderNode*, Picture> pictures;
+};
+
+// One pass over a framed tree: where the node being painted stands in the frame, and where the
+// pass stops (at a node, or at the first of some identities) to leave only what lies below it.
+struct Painting {
+    GXBackdropPictures* pictures = nullptr;
+    FNAffineTransform toFrame;
+    const GXRenderNode* stopAt = nullptr;
+    const std::vector<const void*>* stopAtIdentities = nullptr;
+    bool stopped = false;
+
+    bool stopsAt(const GXRenderNode& node) const
+    {
+        return &node == stopAt || (stopAtIdentities && node.identity &&
+                                   std::find(stopAtIdentities->begin(), stopAtIdentities->end(), node.identity) !=
+                                       stopAtIdentities->end());
+    }
+};
+
 // Paints a node, in its own bounds space, into the context.
-void paintNode(const GXRenderNode& node, GXContext& context);
+void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context);
+
+FNAffineTransform inverted(const FNAffineTransform& t)
+{
+    const double determinant = t.a * t.d - t.b * t.c;
+    if (std::fabs(determinant) < 1e-12)
+        return FNAffineTransform::identity();
+    const double a = t.d / determinant, b = -t.b / determinant, c = -t.c / determinant, d = t.a / determinant;
+    return {a, b, c, d, -(t.tx * a + t.ty * c), -(t.tx * b + t.ty * d)};
+}
+
+FNRect intersection(const FNRect& one, const FNRect& other)
+{
+    const double x0 = std::max(one.minX(), other.minX()), y0 = std::max(one.minY(), other.minY());
+    const double x1 = std::min(one.maxX(), other.maxX()), y1 = std::min(one.maxY(), other.maxY());
+    return x1 > x0 && y1 > y0 ? FNRect::make(x0, y0, x1 - x0, y1 - y0) : FNRect{};
+}
+
+// What the frame paints before the pass reaches its stop, over an area of the frame. The area is
+// stretched over whole pixels, so that none at its edges is only partly painted (and blurs in
+// see-through).
+std::shared_ptr<GXImage> paintBelow(Painting& pass, const FNRect& area, double scale)
+{
+    const double width = std::ceil(area.width() * scale - 1e-6) / scale;
+    const double height = std::ceil(area.height() * scale - 1e-6) / scale;
+    GXContext below({width, height}, scale);
+    below.concatTransform(FNAffineTransform::translation(-area.origin.x, -area.origin.y)
+                              .concatenating(FNAffineTransform::scale(width / area.width(), height / area.height())));
+    paintNode(pass, *pass.pictures->frame, below);
+    return below.image();
+}
+
+// The backdrop's picture: the frame below it over its bounds grown by the blur radius (so the
+// blur reaches in from outside them), at its share of the resolution, blurred and saturated.
+const GXBackdropPictures::Picture& backdropPicture(Painting& painting, const GXRenderNode& node)
+{
+    auto& pictures = painting.pictures->pictures;
+    if (const auto found = pictures.find(&node); found != pictures.end())
+        return found->second;
+    const GXBackdrop& look = *node.backdrop;
+    const double grow = std::max(look.radius, 0.0);
+    const FNRect grown = FNRect::make(node.bounds.minX() - grow, node.bounds.minY() - grow,
+                                      node.bounds.width() + 2 * grow, node.bounds.height() + 2 * grow);
+    GXBackdropPictures::Picture picture;
+    picture.area = intersection(painting.toFrame.apply(grown), painting.pictures->frame->bounds);
+    if (picture.area.width() > 0 && picture.area.height() > 0) {
+        Painting pass;
+        pass.pictures = painting.pictures;
+        pass.stopAt = &node;
+        const double scale = painting.pictures->scale * std::clamp(look.scale, 0.05, 1.0);
+        picture.image = paintBelow(pass, picture.area, scale);
+        if (look.radius > 0 || look.saturation != 1)
+            picture.image = picture.image->blurredImage(look.radius, look.saturation);
+    }
+    return pictures.emplace(&node, std::move(picture)).first->second;
+}
+
+// A backdrop's bounds filled with its picture where it stands, then its tints.
+void paintBackdrop(Painting& painting, const GXRenderNode& node, GXContext& context)
+{
+    context.save();
+    if (node.cornerRadius > 0)
+        context.clipToRoundedRect(node.bounds, node.cornerRadius);
+    else
+        context.clipToRect(node.bounds);
+    if (painting.pictures) {
+        const auto& picture = backdropPicture(painting, node);
+        if (picture.image) {
+            context.save();
+            context.concatTransform(inverted(painting.toFrame));
+            context.drawImage(*picture.image, picture.area);
+            context.restore();
+        }
+    }
+    for (const GXColor& tint : node.backdrop->tints)
+        context.fillRect(node.bounds, tint);
+    context.restore();
+}
 
 // Takes the child's bounds space to its parent's: the anchor point goes to the centre, turned and
 // scaled by the transform about it.
@@ -95,12 +203,12 @@ FNRect faceRect(const LYMutableMeshTransform& mesh, const LYMeshFace& face, bool
 }
 
 // Paints a node through its mesh: its own picture first, then each face of it where it goes.
-void paintWarpedNode(const GXRenderNode& node, GXContext& context)
+void paintWarpedNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     const FNRect bounds = node.bounds;
     GXContext flat(bounds.size, context.scale());
     flat.concatTransform(FNAffineTransform::translation(-bounds.origin.x, -bounds.origin.y));
-    paintNode(node, flat);
+    paintNode(painting, node, flat);
     const auto picture = flat.image();
     const LYMutableMeshTransform& mesh = *node.meshTransform;
     for (std::size_t i = 0; i < mesh.faceCount(); ++i) {
@@ -118,24 +226,24 @@ void paintWarpedNode(const GXRenderNode& node, GXContext& context)
 }
 
 // A node's picture where it stands: through its mesh when it has one.
-void paintPlacedNode(const GXRenderNode& node, GXContext& context)
+void paintPlacedNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     if (isWarped(node))
-        paintWarpedNode(node, context);
+        paintWarpedNode(painting, node, context);
     else
-        paintNode(node, context);
+        paintNode(painting, node, context);
 }
 
 // Paints a blurred node: its picture apart, the blurred part put in place of the sharp one, then
 // the picture where the node stands.
-void paintBlurredNode(const GXRenderNode& node, GXContext& context)
+void paintBlurredNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     const FNRect extent = paintedExtent(node);
     if (extent.width() <= 0 || extent.height() <= 0)
         return;
     GXContext flat(extent.size, context.scale());
     flat.concatTransform(FNAffineTransform::translation(-extent.origin.x, -extent.origin.y));
-    paintPlacedNode(node, flat);
+    paintPlacedNode(painting, node, flat);
     const FNRect blurred = node.blurBounds.value_or(node.bounds);
     const double x0 = std::max(blurred.minX(), extent.minX()), y0 = std::max(blurred.minY(), extent.minY());
     const double x1 = std::min(blurred.maxX(), extent.maxX()), y1 = std::min(blurred.maxY(), extent.maxY());
@@ -151,38 +259,44 @@ void paintBlurredNode(const GXRenderNode& node, GXContext& context)
     context.drawImage(*flat.image(), extent);
 }
 
-void paintBlurredOrPlacedNode(const GXRenderNode& node, GXContext& context)
+void paintBlurredOrPlacedNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     if (node.blurRadius > 0)
-        paintBlurredNode(node, context);
+        paintBlurredNode(painting, node, context);
     else
-        paintPlacedNode(node, context);
+        paintPlacedNode(painting, node, context);
 }
 
 // Paints a greyed node: its picture apart, then greyed where the node stands.
-void paintMonochromeNode(const GXRenderNode& node, GXContext& context)
+void paintMonochromeNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     const FNRect extent = paintedExtent(node);
     if (extent.width() <= 0 || extent.height() <= 0)
         return;
     GXContext flat(extent.size, context.scale());
     flat.concatTransform(FNAffineTransform::translation(-extent.origin.x, -extent.origin.y));
-    paintBlurredOrPlacedNode(node, flat);
+    paintBlurredOrPlacedNode(painting, node, flat);
     context.drawImage(*flat.image()->monochromeImage(node.monochromeAmount, node.monochromeBias), extent);
 }
 
-void paintFilteredNode(const GXRenderNode& node, GXContext& context)
+void paintFilteredNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     if (node.monochromeAmount > 0)
-        paintMonochromeNode(node, context);
+        paintMonochromeNode(painting, node, context);
     else
-        paintBlurredOrPlacedNode(node, context);
+        paintBlurredOrPlacedNode(painting, node, context);
 }
 
-void paintChild(const GXRenderNode& child, GXContext& context)
+void paintChild(Painting& painting, const GXRenderNode& child, GXContext& context)
 {
-    if (!isShown(child))
+    if (painting.stopped || !isShown(child))
         return;
+    if (painting.stopsAt(child)) {
+        painting.stopped = true;
+        return;
+    }
+    const FNAffineTransform parentToFrame = painting.toFrame;
+    painting.toFrame = placementInParent(child).concatenating(parentToFrame);
     context.save();
     context.concatTransform(placementInParent(child));
     // An opacity, a mask or a blend covers the subtree as one picture, so only then is it drawn apart, on a
@@ -190,12 +304,13 @@ void paintChild(const GXRenderNode& child, GXContext& context)
     if (child.opacity < 1 || child.mask || child.blendMode != GXBlendMode::Normal) {
         context.clipToRect(paintedExtent(child));
         context.beginTransparencyLayer();
-        paintFilteredNode(child, context);
+        paintFilteredNode(painting, child, context);
         context.endTransparencyLayer(child.opacity, child.blendMode);
     } else {
-        paintFilteredNode(child, context);
+        paintFilteredNode(painting, child, context);
     }
     context.restore();
+    painting.toFrame = parentToFrame;
 }
 
 // The shadow goes under the node's own picture; a blur is drawn as rings fading outwards.
@@ -222,7 +337,7 @@ void paintShadow(const GXRenderNode& node, GXContext& context)
     }
 }
 
-void paintNode(const GXRenderNode& node, GXContext& context)
+void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     paintShadow(node, context);
     context.save();
@@ -230,6 +345,8 @@ void paintNode(const GXRenderNode& node, GXContext& context)
         context.clipToRoundedRect(node.bounds, node.cornerRadius);
     else if (node.clipsToBounds || node.mask)
         context.clipToRect(node.bounds);
+    if (node.backdrop)
+        paintBackdrop(painting, node, context);
     if (node.backgroundColor && node.cornerRadius > 0)
         context.fillRoundedRect(node.bounds, node.cornerRadius, *node.backgroundColor);
     else if (node.backgroundColor)
@@ -240,10 +357,23 @@ void paintNode(const GXRenderNode& node, GXContext& context)
     else if (node.contents)
         context.drawImagePart(*node.contents, node.contentsRect, node.bounds);
     for (const GXRenderNode& child : node.children)
-        paintChild(child, context);
+        paintChild(painting, child, context);
     if (node.mask)
         context.drawImage(*node.mask, node.bounds, GXBlendMode::DestinationIn);
     context.restore();
+}
+
+// The root as its picture frames it: filling a frame of the size from its top left corner.
+GXRenderNode framed(const GXRenderNode& root, FNSize size)
+{
+    GXRenderNode placed = root;
+    placed.center = {placed.bounds.size.width / 2, placed.bounds.size.height / 2};
+    placed.anchorPoint = {0.5, 0.5};
+    placed.transform = FNAffineTransform::identity();
+    GXRenderNode frame;
+    frame.bounds = {{0, 0}, size};
+    frame.children.push_back(std::move(placed));
+    return frame;
 }
 
 } // namespace
@@ -252,15 +382,26 @@ std::shared_ptr<GXImage> GXLayerRenderer::renderImage(const GXRenderNode& root, 
                                                       std::optional<FNSize> size)
 {
     GXContext context(size.value_or(root.bounds.size), scale);
-    GXRenderNode placed = root;
-    placed.center = {placed.bounds.size.width / 2, placed.bounds.size.height / 2};
-    placed.anchorPoint = {0.5, 0.5};
-    placed.transform = FNAffineTransform::identity();
-    GXRenderNode frame;
-    frame.bounds = {{0, 0}, context.size()};
-    frame.children.push_back(std::move(placed));
-    paintNode(frame, context);
+    const GXRenderNode frame = framed(root, context.size());
+    GXBackdropPictures pictures{&frame, scale, {}};
+    Painting painting;
+    painting.pictures = &pictures;
+    paintNode(painting, frame, context);
     return context.image();
+}
+
+std::shared_ptr<GXImage> GXLayerRenderer::renderImageBelow(const GXRenderNode& root, const std::vector<const void*>& identities,
+                                                           const FNRect& area, double scale)
+{
+    const GXRenderNode frame = framed(root, root.bounds.size);
+    const FNRect shown = intersection(area, frame.bounds);
+    if (shown.width() <= 0 || shown.height() <= 0)
+        return nullptr;
+    GXBackdropPictures pictures{&frame, scale, {}};
+    Painting pass;
+    pass.pictures = &pictures;
+    pass.stopAtIdentities = &identities;
+    return paintBelow(pass, shown, scale);
 }
 
 bool GXLayerRenderer::writePNGToHostPath(const GXRenderNode& root, double scale, const std::string& hostPath,

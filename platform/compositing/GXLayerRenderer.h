@@ -9,6 +9,16 @@
 
 class LYMutableMeshTransform;
 
+// How a backdrop node shows what lies below it: blurred over the radius (points), its saturation
+// scaled by the factor, worked at a share of the picture's resolution, then the tints laid over
+// it in turn.
+struct GXBackdrop {
+    double radius = 0;
+    double saturation = 1;
+    double scale = 1;
+    std::vector<GXColor> tints;
+};
+
 // What one node of a layer tree shows, taken at one moment: its bounds and their place in the
 // parent (centre, and a transform about it), opacity, background, contents and clipping, and its
 // children back to front. Whoever owns the live tree (the toolkit's views) fills these in.
@@ -56,6 +66,11 @@ struct GXRenderNode {
     // lifted by the bias.
     double monochromeAmount = 0;
     double monochromeBias = 0;
+    // A backdrop node first fills its bounds with what the tree painted before it (lower windows
+    // included) there, under its look; its background, contents and children go over that.
+    std::optional<GXBackdrop> backdrop;
+    // Whom the node stands for (a view's layer), so a caller can name it to the renderer.
+    const void* identity = nullptr;
     std::vector<GXRenderNode> children;
 };
 
@@ -67,6 +82,10 @@ public:
     // none) at the scale.
     static std::shared_ptr<GXImage> renderImage(const GXRenderNode& root, double scale,
                                                 std::optional<FNSize> size = std::nullopt);
+    // What the tree paints before the first node of the identities comes (all of it when none
+    // does), over an area of the root's frame, at the scale: what lies below those nodes.
+    static std::shared_ptr<GXImage> renderImageBelow(const GXRenderNode& root, const std::vector<const void*>& identities,
+                                                     const FNRect& area, double scale);
     // The same picture written as a PNG file at a host path (a test's output, a person's look).
     static bool writePNGToHostPath(const GXRenderNode& root, double scale, const std::string& hostPath,
                                    std::string* error = nullptr);

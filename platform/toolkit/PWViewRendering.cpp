@@ -23,42 +23,27 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 
 namespace {
 
-// A backdrop blurs what its parent drew before it, where it stands (its frame), and tints it.
-void addBackdropBlurOverSiblings(GXRenderNode& parent, const PWView& backdrop,
-                                 const std::shared_ptr<_PWBackdropViewSettings>& settings, double radius)
+// What a backdrop shows of what lies below it: blurred by the radius at its settings' scale,
+// saturated, under its tints; nothing when it shows no backdrop.
+std::optional<GXBackdrop> backdropLook(const std::shared_ptr<_PWBackdropViewSettings>& settings, double radius)
 {
-    if (backdrop.isHidden() || !settings || !settings->isBackdropVisible() || radius <= 0)
-        return;
-    // With nothing drawn before it (a backdrop first in its own window) there is nothing to blur,
-    // and the tint alone shows.
-    if (!parent.children.empty()) {
-        GXRenderNode below;
-        below.bounds = parent.bounds;
-        below.center = {parent.bounds.midX(), parent.bounds.midY()};
-        below.blurRadius = radius;
-        below.blurBounds = backdrop.frame();
-        below.blurSaturation = settings->saturationDeltaFactor();
-        below.children = std::move(parent.children);
-        parent.children.clear();
-        parent.children.push_back(std::move(below));
-    }
-    const auto tint = [&](GXColor color) {
-        GXRenderNode layer;
-        layer.bounds = FNRect::make(0, 0, backdrop.frame().width(), backdrop.frame().height());
-        layer.center = {backdrop.frame().midX(), backdrop.frame().midY()};
-        layer.backgroundColor = color;
-        parent.children.push_back(std::move(layer));
-    };
+    if (!settings || !settings->isBackdropVisible() || radius <= 0)
+        return std::nullopt;
+    GXBackdrop look;
+    look.radius = radius;
+    look.saturation = settings->saturationDeltaFactor();
+    look.scale = settings->scale();
     if (settings->grayscaleTintAlpha() > 0) {
         const double level = settings->grayscaleTintLevel();
-        tint(GXColor{level, level, level, settings->grayscaleTintAlpha()});
+        look.tints.push_back(GXColor{level, level, level, settings->grayscaleTintAlpha()});
     }
     if (settings->darkeningTintAlpha() > 0) {
         const double v = settings->darkeningTintBrightness();
-        tint(GXColor{v, v, v, settings->darkeningTintAlpha()});
+        look.tints.push_back(GXColor{v, v, v, settings->darkeningTintAlpha()});
     }
     if (settings->colorTint())
-        tint(*settings->colorTint());
+        look.tints.push_back(*settings->colorTint());
+    return look;
 }
 
 } // namespace
@@ -117,14 +102,13 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         maskRoot.children.push_back(PWViewRenderNode(maskView));
         node.mask = GXLayerRenderer::renderImage(maskRoot, 2);
     }
-    for (const std::shared_ptr<PWView>& subview : view->subviews()) {
-        if (auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(subview))
-            addBackdropBlurOverSiblings(node, *backdrop, backdrop->inputSettings(), backdrop->effectiveBlurRadius());
-        else if (auto effectView = std::dynamic_pointer_cast<PWVisualEffectView>(subview); effectView && effectView->backdropSettings())
-            addBackdropBlurOverSiblings(node, *effectView, effectView->backdropSettings(),
-                                        effectView->backdropSettings()->blurRadius());
+    node.identity = layer.get();
+    if (auto backdrop = dynamic_cast<const _PWBackdropView*>(view.get()))
+        node.backdrop = backdropLook(backdrop->inputSettings(), backdrop->effectiveBlurRadius());
+    else if (auto effectView = dynamic_cast<const PWVisualEffectView*>(view.get()); effectView && effectView->backdropSettings())
+        node.backdrop = backdropLook(effectView->backdropSettings(), effectView->backdropSettings()->blurRadius());
+    for (const std::shared_ptr<PWView>& subview : view->subviews())
         node.children.push_back(PWViewRenderNode(subview));
-    }
     return node;
 }
 

@@ -120,14 +120,15 @@ void _PWBackdropView::_captureColorSettingsForGroup(const std::string& groupName
     if (found == groups.members.end())
         return;
     std::vector<std::shared_ptr<_PWBackdropView>> onScreen;
+    std::vector<const void*> identities;
     bool wanted = false;
     std::optional<FNRect> area;
-    double level = 0;
     for (const auto& member : found->second.allObjects()) {
         auto window = member->window();
         if (!window || window->isHidden() || member->isHidden())
             continue;
         onScreen.push_back(member);
+        identities.push_back(member->layer().get());
         wanted = wanted || member->computesColorSettings() || !member->observers_.allObjects().empty();
         const FNRect frame = window->convertRectFromView(member->bounds(), member.get());
         if (area) {
@@ -137,33 +138,23 @@ void _PWBackdropView::_captureColorSettingsForGroup(const std::string& groupName
         } else {
             area = frame;
         }
-        level = std::max(level, double(window->windowLevel()));
     }
     if (!wanted || !area)
         return;
 
-    // What lies below: every visible window under the group's highest one.
-    auto screen = PWScreen::mainScreen();
-    GXRenderNode below;
-    below.bounds = screen->bounds();
-    below.center = {below.bounds.midX(), below.bounds.midY()};
+    // What the screen paints below the group's first member there: lower windows, and what its
+    // own window draws before it.
+    GXRenderNode screen;
+    screen.bounds = PWScreen::mainScreen()->bounds();
+    screen.center = {screen.bounds.midX(), screen.bounds.midY()};
     for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
-        if (window->windowLevel() < level)
-            below.children.push_back(PWViewRenderNode(window));
+        screen.children.push_back(PWViewRenderNode(window));
     _PWBackdropColorSettings statistics;
-    if (auto image = GXLayerRenderer::renderImage(below, kBackdropCaptureScale)) {
-        // The pixels whose centres lie in the area, at least one.
-        const auto edge = [](double points, int pixels) {
-            return std::clamp(int(std::lround(points * kBackdropCaptureScale)), 0, pixels);
-        };
-        const int left = std::min(edge(area->minX(), image->pixelWidth()), image->pixelWidth() - 1);
-        const int top = std::min(edge(area->minY(), image->pixelHeight()), image->pixelHeight() - 1);
-        const int right = std::max(edge(area->maxX(), image->pixelWidth()), left + 1);
-        const int bottom = std::max(edge(area->maxY(), image->pixelHeight()), top + 1);
+    if (auto image = GXLayerRenderer::renderImageBelow(screen, identities, *area, kBackdropCaptureScale)) {
         double red = 0, green = 0, blue = 0, brightness = 0;
-        const int count = (right - left) * (bottom - top);
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
+        const int count = image->pixelWidth() * image->pixelHeight();
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x) {
                 // Nothing drawn there shows as black.
                 const GXColor pixel = image->pixelAt(x, y);
                 red += pixel.red * pixel.alpha;
@@ -201,13 +192,29 @@ std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::settingsForPri
     }
     if (style == 11070 || style == 2039) {
         // The banners' styles (11070 at full quality, 2039 below it) blur under a charcoal grey:
-        // at full quality light enough that what draws over it as an overlay comes out lighter
-        // than it; the cheaper one darker, for plain white text.
+        // at full quality see-through, and light enough that what draws over it as an overlay
+        // comes out lighter than it; the cheaper one darker and denser, for plain white text.
         const bool full = style == 11070;
         settings->setBlurRadius(full ? 20 : 4);
         settings->setSaturationDeltaFactor(full ? 1.8 : 1);
         settings->setGrayscaleTintLevel(full ? 0.26 : 0.11);
-        settings->setGrayscaleTintAlpha(0.9);
+        settings->setGrayscaleTintAlpha(full ? 0.75 : 0.9);
+        return settings;
+    }
+    if (style == 11050) {
+        // The notification centre's frost: a grey through which the blurred screen shows, light
+        // enough that its rows' overlay dates come out lighter than it.
+        settings->setBlurRadius(20);
+        settings->setSaturationDeltaFactor(1.8);
+        settings->setGrayscaleTintLevel(0.45);
+        settings->setGrayscaleTintAlpha(0.7);
+        return settings;
+    }
+    if (style == 2060) {
+        // The control centre's blur: saturated, with no tint of its own (the panel lays its own
+        // frost over it).
+        settings->setBlurRadius(20);
+        settings->setSaturationDeltaFactor(1.6);
         return settings;
     }
     if (style != 2030)

@@ -29,7 +29,8 @@ public:
     // style 2010 blurs 30 points under a near-white grey, the light style 2020 20 points under a
     // light grey; the dark style 2030 blurs 20 points, saturated, under
     // a light darkening at full quality, and at the lowest a cheap 4-point blur under a heavy one.
-    // Other styles have no values of their own.
+    // The banners' 11070 and 2039, the notification centre's 11050 and the control centre's 2060
+    // have looks of their own; other styles have no values.
     static std::shared_ptr<_PWBackdropViewSettings> settingsForPrivateStyle(long style, int graphicsQuality);
     // The same at full quality.
     static std::shared_ptr<_PWBackdropViewSettings> settingsForStyle(long style) { return settingsForPrivateStyle(style, 100); }

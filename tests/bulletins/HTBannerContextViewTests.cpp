@@ -2,6 +2,7 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
@@ -9,6 +10,8 @@
 #include "support/HTTestBannerTarget.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -96,15 +99,27 @@ TEST_F(HTBannerContextViewTest, GrabberStaysAndMaximumFollowsTheBounds)
 }
 
 // At full quality the grabber bar blends into the backdrop as an overlay; with the background's
-// contrast enhanced it is drawn plainly.
+// contrast enhanced it is the shell bundle's drawn bar, an image view with no element colour,
+// laid out where the bar would be.
 TEST_F(HTBannerContextViewTest, GrabberBlendsUnlessContrastIsEnhanced)
 {
+    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
     EXPECT_EQ(chrome_->grabberView()->backdropOverlayBlendMode(), 3);
+    EXPECT_FALSE(std::dynamic_pointer_cast<PWImageView>(chrome_->grabberView()));
+    ASSERT_TRUE(chrome_->colorForElement(0));
     FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
     auto plain = HTBannerContextView::withFrame(FNRect::make(0, 0, 320, 80));
     FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+    auto image = std::dynamic_pointer_cast<PWImageView>(plain->grabberView());
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->image());
+    EXPECT_TRUE(image->image()->bitmap());
+    EXPECT_EQ(image->image()->size(), (FNSize{37, 5}));
     EXPECT_EQ(plain->grabberView()->backdropOverlayBlendMode(), 0);
-    EXPECT_TRUE(plain->colorForElement(0)->isEqual(chrome_->colorForElement(0).get())) << "the same colour either way";
+    EXPECT_FALSE(plain->colorForElement(0));
+    plain->layoutSubviews();
+    chrome_->layoutSubviews();
+    EXPECT_EQ(plain->grabberView()->frame(), chrome_->grabberView()->frame());
 }
 
 // New content slides in from above over 0.375 s; the old content's source hears it go with the

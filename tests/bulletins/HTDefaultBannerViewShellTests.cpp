@@ -504,6 +504,32 @@ TEST_F(HTDefaultBannerViewShellTest, TheDateBlendsIntoTheBackdrop)
     EXPECT_GT(HTBannerDateAndBackdropBrightness(date, "default-banner-date-plain").first, 0.9);
 }
 
+// With the background's contrast enhanced the banner's grabber is the shell bundle's drawn bar, an
+// image view, centred near the banner's foot and lighter than the backdrop around it.
+TEST_F(HTDefaultBannerViewShellTest, WithoutFullTreatmentTheGrabberIsTheBundlesBar)
+{
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
+    auto view = show(item());
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+    ASSERT_TRUE(view);
+    std::shared_ptr<HTBannerContextView> chrome;
+    for (auto up = view->superview(); up && !chrome; up = up->superview())
+        chrome = std::dynamic_pointer_cast<HTBannerContextView>(up);
+    ASSERT_TRUE(chrome);
+    auto grabber = std::dynamic_pointer_cast<PWImageView>(chrome->grabberView());
+    ASSERT_TRUE(grabber && grabber->image() && grabber->image()->bitmap());
+    EXPECT_EQ(grabber->frame().size, (FNSize{37, 5}));
+    const auto image = HTRenderScreenToTestImage("default-banner-grabber-image", 2);
+    ASSERT_TRUE(image);
+    const FNRect frame = grabber->convertRectToView(grabber->bounds(), nullptr);
+    const auto brightness = [&](double x, double y) {
+        const GXColor pixel = image->pixelAt(int(x * 2), int(y * 2));
+        return std::max({pixel.red, pixel.green, pixel.blue});
+    };
+    EXPECT_NEAR(brightness(frame.midX(), frame.midY()), 0.75, 0.03);
+    EXPECT_LT(brightness(frame.minX() - 6, frame.midY()), 0.5) << "the bar stands out from the backdrop";
+}
+
 // The banner's chrome hands element colours on: the grabber's are its own (white 0.75 by default),
 // the date's go to the default banner view, which answers them only while the date blends into the
 // backdrop; elements nobody colours have none.

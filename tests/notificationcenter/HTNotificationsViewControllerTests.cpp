@@ -24,11 +24,14 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -368,6 +371,7 @@ TEST_F(HTNotificationsViewControllerTest, RowsShowTheirPictures)
         infos[info->representedBulletin()->bulletinID()] = info;
     }
     ASSERT_EQ(infos.size(), 2u);
+    std::map<std::string, std::shared_ptr<PWLabel>> dates;
     for (const auto& [identifier, expected] : std::map<std::string, FNSize>{{"early", {102, 68}}, {"late", {45, 68}}}) {
         auto info = infos[identifier];
         ASSERT_TRUE(info->attachmentImage()) << identifier;
@@ -376,6 +380,23 @@ TEST_F(HTNotificationsViewControllerTest, RowsShowTheirPictures)
         ASSERT_TRUE(cell) << identifier;
         ASSERT_TRUE(cell->attachmentView()) << identifier;
         EXPECT_EQ(cell->attachmentView()->frame().size, expected) << identifier;
+        dates[identifier] = cell->relevanceDateLabel();
     }
-    render("notifications-with-pictures");
+    // The screen as the user sees it: the centre over what lies below it.
+    const auto image = HTRenderScreenToTestImage("notifications-with-pictures", 2);
+    ASSERT_TRUE(image);
+    // Each row's date blends into the backdrop yet stands out from it: its brightest pixel is lighter
+    // than the plate beside it and a mid grey at least (on a near-black plate it stayed near-black).
+    for (const auto& [identifier, label] : dates) {
+        ASSERT_TRUE(label) << identifier;
+        EXPECT_EQ(label->backdropOverlayBlendMode(), 3) << identifier;
+        const FNRect frame = label->convertRectToView(label->bounds(), nullptr);
+        double brightest = 0;
+        for (int y = int(frame.minY() * 2); y < int(frame.maxY() * 2); ++y)
+            for (int x = int(frame.minX() * 2); x < int(frame.maxX() * 2); ++x)
+                brightest = std::max(brightest, image->pixelAt(x, y).red);
+        const GXColor plate = image->pixelAt(int(frame.minX() * 2) - 8, int(frame.maxY() * 2) + 4);
+        EXPECT_GT(brightest - plate.red, 0.05) << identifier << " date " << brightest << " on " << plate.red;
+        EXPECT_GT(brightest, 0.45) << identifier << " date " << brightest << " on " << plate.red;
+    }
 }

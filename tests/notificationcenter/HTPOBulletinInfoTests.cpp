@@ -10,6 +10,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POSectionInfo.h"
 #include "support/HTShellTestCase.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,8 +92,21 @@ TEST_F(HTPOBulletinInfoTest, RelevanceDateLabelsByStyle)
     info->setRelevanceDateFormatStyle(0);
     info->populateReusableView(cell);
     const auto first = cell->relevanceDateLabel();
+    ASSERT_TRUE(first);
+    // A new label takes the cell's colour; configured in place it takes the row's opaque grey.
+    const auto whiteAlpha = [](const std::shared_ptr<PWColor>& color) {
+        double white = -1, alpha = -1;
+        if (color)
+            color->getWhiteAlpha(&white, &alpha);
+        return std::pair{white, alpha};
+    };
+    EXPECT_NEAR(whiteAlpha(first->textColor()).first, 192.0 / 255, 1e-6);
+    EXPECT_NEAR(whiteAlpha(first->textColor()).second, 0.75, 1e-6);
     info->populateReusableView(cell);
     EXPECT_EQ(cell->relevanceDateLabel(), first) << "a date label of the protocol is kept and configured";
+    EXPECT_NEAR(whiteAlpha(first->textColor()).first, 150.0 / 255, 1e-6);
+    EXPECT_NEAR(whiteAlpha(first->textColor()).second, 1, 1e-6);
+    EXPECT_EQ(first->backdropOverlayBlendMode(), 3) << "and still blends into the backdrop";
     info->setRelevanceDateFormatStyle(2);
     info->populateReusableView(cell);
     EXPECT_NE(cell->relevanceDateLabel(), first);

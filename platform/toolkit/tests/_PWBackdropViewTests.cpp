@@ -5,6 +5,8 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWVisualEffectView.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +126,52 @@ TEST_F(_PWBackdropViewTest, OnlyAWatchedOrAdaptingGroupIsCaptured)
     FNRunLoopTesting::runUntilIdleForTesting();
     ASSERT_TRUE(unwatched->inputSettings()->colorSettings());
     EXPECT_NEAR(unwatched->inputSettings()->colorSettings()->averageBrightness, 0, 0.01);
+}
+
+// On the screen a backdrop in an upper window shows the lower window blurred under its style's
+// tint: the light style's grey at half over white, over black and between them at the seam; a
+// dark blur effect view darkens what lies below it; a hidden backdrop shows nothing.
+TEST_F(_PWBackdropViewTest, ShowsTheLowerWindowBlurredUnderItsTint)
+{
+    const double width = below_->bounds().width();
+    auto light = std::make_shared<_PWBackdropView>(FNRect::make(0, halfHeight() - 100, width / 2, 200),
+                                                   _PWBackdropViewSettings::settingsForStyle(2020));
+    auto dark = PWVisualEffectView::make(PWBlurEffect::effectWithStyle(2));
+    dark->setFrame(FNRect::make(width / 2, 0, width / 2, 100));
+    auto hidden = std::make_shared<_PWBackdropView>(FNRect::make(width / 2, halfHeight() + 50, width / 2, 100),
+                                                    _PWBackdropViewSettings::settingsForStyle(2020));
+    hidden->setHidden(true);
+    for (const std::shared_ptr<PWView>& view : std::vector<std::shared_ptr<PWView>>{light, dark, hidden})
+        above_->addSubview(view);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    const auto image = PWScreenRenderImage(1);
+    ASSERT_TRUE(image);
+    const auto grey = [&](double x, double y) { return image->pixelAt(int(x), int(y)).red; };
+    EXPECT_NEAR(grey(20, halfHeight() - 80), 0.5 + 0.5 * 0.9, 0.02);
+    EXPECT_NEAR(grey(20, halfHeight() + 80), 0.5 * 0.9, 0.02);
+    EXPECT_GT(grey(20, halfHeight()), 0.5 * 0.9 + 0.1);
+    EXPECT_LT(grey(20, halfHeight()), 0.95 - 0.1);
+    EXPECT_NEAR(grey(width - 20, 50), 0.65, 0.02);
+    EXPECT_NEAR(grey(width - 20, halfHeight() + 100), 0, 0.01);
+}
+
+// The capture takes what the screen paints below the group's first member: a plate its own window
+// draws before it counts, the member and what comes after it do not.
+TEST_F(_PWBackdropViewTest, CaptureTakesWhatItsOwnWindowDrawsBelow)
+{
+    const double width = below_->bounds().width();
+    auto red = std::make_shared<PWView>(FNRect::make(0, 0, width, 100));
+    red->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    auto member = backdrop(FNRect::make(0, 0, width, 100), "panel");
+    member->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
+    auto after = std::make_shared<PWView>(FNRect::make(0, 0, width, 100));
+    after->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 1, 0, 1));
+    for (const std::shared_ptr<PWView>& view : std::vector<std::shared_ptr<PWView>>{red, member, after})
+        above_->addSubview(view);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    ASSERT_TRUE(member->inputSettings()->colorSettings());
+    const GXColor average = member->inputSettings()->colorSettings()->averageColor;
+    EXPECT_NEAR(average.red, 1, 0.01);
+    EXPECT_NEAR(average.green, 0, 0.01);
+    EXPECT_NEAR(average.blue, 0, 0.01);
 }

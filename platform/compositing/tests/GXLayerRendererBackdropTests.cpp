@@ -1,0 +1,159 @@
+#include "compositing/GXImage.h"
+#include "compositing/GXLayerRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+GXRenderNode plate(const FNRect& frame, GXColor color)
+{
+    GXRenderNode node;
+    node.bounds = FNRect::make(0, 0, frame.width(), frame.height());
+    node.center = {frame.midX(), frame.midY()};
+    node.backgroundColor = color;
+    return node;
+}
+
+GXRenderNode backdrop(const FNRect& frame, double radius, std::vector<GXColor> tints = {})
+{
+    GXRenderNode node;
+    node.bounds = FNRect::make(0, 0, frame.width(), frame.height());
+    node.center = {frame.midX(), frame.midY()};
+    node.backdrop = GXBackdrop{radius, 1, 1, std::move(tints)};
+    return node;
+}
+
+// A 40 x 20 screen: a lower window painted white on its left half and black on its right, and an
+// upper window, clear, for what a test puts over it.
+struct Screen {
+    GXRenderNode root;
+    Screen()
+    {
+        root.bounds = FNRect::make(0, 0, 40, 20);
+        GXRenderNode lower;
+        lower.bounds = root.bounds;
+        lower.center = {20, 10};
+        lower.children = {plate(FNRect::make(0, 0, 20, 20), {1, 1, 1, 1}), plate(FNRect::make(20, 0, 20, 20), {0, 0, 0, 1})};
+        GXRenderNode upper;
+        upper.bounds = root.bounds;
+        upper.center = {20, 10};
+        root.children = {lower, upper};
+    }
+    GXRenderNode& upper() { return root.children[1]; }
+};
+
+double grey(const GXImage& image, double x, double y)
+{
+    const GXColor pixel = image.pixelAt(int(x), int(y));
+    return pixel.red * pixel.alpha;
+}
+
+} // namespace
+
+// A backdrop in another window shows the lower window blurred under its tints: white far inside
+// the white half (to the screen's edge, which does not darken it), black far inside the black half,
+// a mix across the seam; a tint goes over the picture.
+TEST(GXLayerRendererBackdrop, ShowsWhatLowerWindowsPaintedBlurred)
+{
+    Screen screen;
+    screen.upper().children = {backdrop(FNRect::make(0, 0, 40, 10), 4),
+                               backdrop(FNRect::make(0, 10, 40, 10), 4, {{0, 0, 0, 0.5}})};
+    const auto image = GXLayerRenderer::renderImage(screen.root, 1);
+    EXPECT_NEAR(grey(*image, 0, 0), 1, 0.02);
+    EXPECT_NEAR(grey(*image, 8, 5), 1, 0.02);
+    EXPECT_NEAR(grey(*image, 32, 5), 0, 0.02);
+    EXPECT_GT(grey(*image, 20, 5), 0.2);
+    EXPECT_LT(grey(*image, 20, 5), 0.8);
+    EXPECT_NEAR(grey(*image, 8, 15), 0.5, 0.02) << "the tint darkens the white";
+    EXPECT_NEAR(image->pixelAt(32, 15).alpha, 1, 0.01);
+}
+
+// Inside a half-transparent group the backdrop sees the screen below it, the group's own
+// half-shown content included, not only what the group drew; the group then shows at its opacity.
+TEST(GXLayerRendererBackdrop, InsideAGroupSeesTheWholeScreenBelow)
+{
+    Screen screen;
+    GXRenderNode group;
+    group.bounds = FNRect::make(0, 0, 20, 20);
+    group.center = {10, 10};
+    group.opacity = 0.5;
+    group.children = {plate(FNRect::make(0, 0, 20, 20), {0, 0, 1, 1}), backdrop(FNRect::make(0, 0, 20, 20), 1)};
+    screen.upper().children = {group};
+    const auto image = GXLayerRenderer::renderImage(screen.root, 1);
+    // Below the backdrop: blue at half over white. The group shows that at half over white.
+    const GXColor pixel = image->pixelAt(10, 10);
+    EXPECT_NEAR(pixel.red, 0.75, 0.03);
+    EXPECT_NEAR(pixel.blue, 1, 0.03);
+}
+
+// A masked backdrop shows its picture only where the mask covers; a turned window's backdrop
+// shows what lies below it where it stands on the screen.
+TEST(GXLayerRendererBackdrop, FollowsMasksAndTurnedWindows)
+{
+    Screen screen;
+    GXRenderNode masked = backdrop(FNRect::make(0, 0, 40, 20), 1, {{1, 0, 0, 1}});
+    GXContext mask({40, 20}, 1);
+    mask.fillRect(FNRect::make(0, 0, 40, 10), {0, 0, 0, 1});
+    masked.mask = mask.image();
+    screen.upper().children = {masked};
+    auto image = GXLayerRenderer::renderImage(screen.root, 1);
+    EXPECT_NEAR(image->pixelAt(8, 5).red, 1, 0.02);
+    EXPECT_NEAR(image->pixelAt(8, 5).green, 0, 0.02);
+    EXPECT_NEAR(grey(*image, 8, 15), 1, 0.02) << "unmasked, the white below shows";
+    EXPECT_NEAR(grey(*image, 32, 15), 0, 0.02);
+
+    // A window 20 x 40 turned a quarter about the screen's centre, its backdrop over its top half:
+    // on the screen that is the right half, over black.
+    Screen turned;
+    GXRenderNode window;
+    window.bounds = FNRect::make(0, 0, 20, 40);
+    window.center = {20, 10};
+    window.transform = FNAffineTransform::rotation(std::numbers::pi / 2);
+    window.children = {backdrop(FNRect::make(0, 0, 20, 20), 1, {{0, 0, 1, 0.5}})};
+    turned.upper() = window;
+    image = GXLayerRenderer::renderImage(turned.root, 1);
+    const GXColor overBlack = image->pixelAt(32, 10), overWhite = image->pixelAt(8, 10);
+    EXPECT_NEAR(overBlack.red, 0, 0.02);
+    EXPECT_NEAR(overBlack.blue, 0.5, 0.03);
+    EXPECT_NEAR(overWhite.red, 1, 0.02) << "the other half of the window shows no backdrop";
+}
+
+// What draws over a backdrop as an overlay blends with the backdrop's picture: a mid grey comes
+// out white over the white half and black over the black half.
+TEST(GXLayerRendererBackdrop, OverlaysBlendWithThePicture)
+{
+    Screen screen;
+    GXRenderNode over = backdrop(FNRect::make(0, 0, 40, 20), 1);
+    GXRenderNode text = plate(FNRect::make(0, 0, 40, 20), {0.5, 0.5, 0.5, 1});
+    text.blendMode = GXBlendMode::Overlay;
+    over.children = {text};
+    screen.upper().children = {over};
+    const auto image = GXLayerRenderer::renderImage(screen.root, 1);
+    EXPECT_NEAR(grey(*image, 6, 10), 1, 0.02);
+    EXPECT_NEAR(grey(*image, 34, 10), 0, 0.02);
+}
+
+// What lies below named nodes is what the tree paints before the first of them, over the area
+// asked for; an area off the picture gives nothing.
+TEST(GXLayerRendererBackdrop, RendersWhatLiesBelowNamedNodes)
+{
+    Screen screen;
+    int first = 0, second = 0;
+    GXRenderNode red = plate(FNRect::make(0, 0, 40, 20), {1, 0, 0, 1});
+    red.identity = &second;
+    GXRenderNode named = plate(FNRect::make(0, 0, 10, 10), {0, 1, 0, 1});
+    named.identity = &first;
+    screen.upper().children = {named, red};
+    const auto below = GXLayerRenderer::renderImageBelow(screen.root, {&second, &first}, FNRect::make(10, 0, 20, 10), 1);
+    ASSERT_TRUE(below);
+    EXPECT_EQ(below->pixelWidth(), 20);
+    EXPECT_EQ(below->pixelHeight(), 10);
+    EXPECT_NEAR(grey(*below, 2, 5), 1, 0.01) << "white, not the green node nor the red one";
+    EXPECT_NEAR(below->pixelAt(2, 5).green, 1, 0.01);
+    EXPECT_NEAR(grey(*below, 18, 5), 0, 0.01);
+    EXPECT_FALSE(GXLayerRenderer::renderImageBelow(screen.root, {}, FNRect::make(50, 0, 10, 10), 1));
+}
