@@ -173,10 +173,12 @@ bool HTMainDisplaySceneLayoutViewController::handleMenuButtonPress()
 
 // Answers to the base.
 
-std::shared_ptr<HTAppView> HTMainDisplaySceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(
-    const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState)
+std::shared_ptr<HTAppView> HTMainDisplaySceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+    const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState,
+    const std::shared_ptr<HTAppViewHostRequester>& requester)
 {
-    auto view = HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(application, role, layoutState);
+    auto view = HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, role,
+                                                                                                           layoutState, requester);
     auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(layoutState);
     if (!view || !main)
         return view;

@@ -219,9 +219,9 @@ public:
 
     // HTSceneLayoutViewController
     // The base's app view, with its status bar hidden in every role but the primary.
-    std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
-        const std::shared_ptr<HTApplication>& application, HTLayoutRole role,
-        const std::shared_ptr<HTLayoutState>& layoutState) override;
+    std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+        const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState,
+        const std::shared_ptr<HTAppViewHostRequester>& requester) override;
     void _beginLayoutStateTransitionWithContext(const std::shared_ptr<HTWorkspaceTransitionContext>& context) override;
     int _dimmingLevelForElementInLayout(const std::shared_ptr<HTLayoutElement>& element,
                                         const std::shared_ptr<HTLayoutState>& layout) const override;

@@ -588,8 +588,16 @@ std::string HTSceneLayoutViewController::description() const
 std::shared_ptr<HTAppView> HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(
     const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState)
 {
+    return appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, role, layoutState,
+                                                                         std::static_pointer_cast<HTAppViewHostRequester>(self()));
+}
+
+std::shared_ptr<HTAppView> HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+    const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState,
+    const std::shared_ptr<HTAppViewHostRequester>& requester)
+{
     auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
     const FNRect frame = element ? referenceFrameForIdentifierInLayoutState(element->identifier(), layoutState) : _displayReferenceBounds();
     const int orientation = layoutState && layoutState->interfaceOrientation() ? layoutState->interfaceOrientation() : 1;
-    return HTAppView::make(application, frame.size, orientation, display_, std::static_pointer_cast<HTAppViewHostRequester>(self()));
+    return HTAppView::make(application, frame.size, orientation, display_, requester);
 }

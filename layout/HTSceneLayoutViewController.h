@@ -125,9 +125,12 @@ public:
     virtual bool handleMenuButtonPress() { return false; }
 
     // A new app view for the application in that role of the layout, sized to the role's frame
-    // and hosted on behalf of this controller.
-    virtual std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
+    // and hosted on behalf of the requester (this controller in the first form).
+    std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
         const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState);
+    virtual std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+        const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState,
+        const std::shared_ptr<HTAppViewHostRequester>& requester);
 
     // HTAppViewHostRequester
     std::string appViewRequesterIdentifier(const HTAppView&) const override { return className(); }

@@ -8,6 +8,8 @@
 #include "foundation/FNQueue.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "layout/HTLayoutElement.h"
@@ -64,20 +66,6 @@ std::shared_ptr<PWView> sideSwitcherWhiteView(const FNRect& frame, double alpha)
     return white;
 }
 
-// A page's app view of the application, laid out as the layout's side role would show it and
-// hosted on the side switcher's behalf.
-std::shared_ptr<HTAppView> sideSwitcherAppView(const std::shared_ptr<HTApplication>& application, HTSceneLayoutViewController& layout,
-                                               const std::shared_ptr<HTAppViewHostRequester>& requester)
-{
-    auto state = layout.layoutState();
-    auto element = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
-    auto screen = PWScreen::mainScreen();
-    const FNRect frame = element ? layout.referenceFrameForIdentifierInLayoutState(element->identifier(), state)
-                                 : (screen ? screen->_referenceBounds() : FNRect{});
-    const int orientation = state && state->interfaceOrientation() ? state->interfaceOrientation() : 1;
-    return HTAppView::make(application, frame.size, orientation, layout.display(), requester);
-}
-
 // The scene's hosting for the view's request: ahead of every other asker, or at its own priority.
 void hostAppViewInFront(const HTAppView& view, bool inFront)
 {
@@ -94,8 +82,6 @@ void hostAppViewInFront(const HTAppView& view, bool inFront)
 constexpr int kHTSideSwitcherResignActiveReason = 3;
 constexpr int kHTSideSwitcherWallpaperPriority = 8;
 constexpr int kHTHomescreenWallpaperVariant = 1;
-constexpr double kHTSideSwitcherIconSize = 60;
-constexpr int kHTSideSwitcherIconFormat = 2;
 
 } // namespace
 
@@ -151,13 +137,80 @@ std::shared_ptr<PWView> HTSideSwitcherContainerView::hitTestWithEvent(FNPoint po
     return found ? found : hit;
 }
 
+// The icon over a page.
+
+std::shared_ptr<HTIconOverlayDarkeningView> HTIconOverlayDarkeningView::make(const FNRect& frame, std::shared_ptr<HTIcon> icon,
+                                                                           std::shared_ptr<HTIconViewMap> map)
+{
+    auto view = std::make_shared<HTIconOverlayDarkeningView>(frame, std::move(icon), std::move(map));
+    if (view->iconView_) {
+        view->iconView_->setFrame(PWRectCenteredIntegralRect(view->iconView_->bounds(), view->bounds()));
+        view->addSubview(view->iconView_);
+    }
+    return view;
+}
+
+HTIconOverlayDarkeningView::HTIconOverlayDarkeningView(const FNRect& frame, std::shared_ptr<HTIcon> icon,
+                                                       std::shared_ptr<HTIconViewMap> map)
+    : PWView(frame), icon_(std::move(icon)), iconViewMap_(std::move(map))
+{
+    if (iconViewMap_)
+        iconView_ = iconViewMap_->iconViewForIcon(icon_);
+}
+
+void HTIconOverlayDarkeningView::layoutSubviews()
+{
+    if (iconView_)
+        iconView_->setFrame(PWRectCenteredIntegralRect(iconView_->bounds(), bounds()));
+}
+
 // A page.
 
-HTSideSwitcherPageView::HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool showsIconOverlay)
-    : PWView(frame), displayItem_(std::move(item))
+HTSideSwitcherPageView::HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool shouldShowAppIconAsOverlay)
+    : PWView(frame), displayItem_(std::move(item)), shouldShowAppIconAsOverlay_(shouldShowAppIconAsOverlay)
 {
-    if (showsIconOverlay)
-        overlayView_ = std::make_shared<PWImageView>();
+}
+
+void HTSideSwitcherPageView::setDelegate(const std::shared_ptr<HTSideSwitcherViewController>& delegate)
+{
+    delegate_ = delegate;
+    iconViewMap_ = delegate ? delegate->iconViewMapForSwitcherPageView(*this) : nullptr;
+}
+
+void HTSideSwitcherPageView::prepareToBecomeVisibleIfNecessary()
+{
+    _configureAppIconAsOverlayIfNecessary();
+}
+
+void HTSideSwitcherPageView::respondToBecomingInvisibleIfNecessary()
+{
+    _removeAppIconAsOverlayIfNecessary();
+}
+
+void HTSideSwitcherPageView::_configureAppIconAsOverlayIfNecessary()
+{
+    if (!shouldShowAppIconAsOverlay_ || overlayView_ || !displayItem_ || displayItem_->type() != HTDisplayItemTypeApp)
+        return;
+    auto model = iconViewMap_ ? iconViewMap_->iconModel() : nullptr;
+    auto icon = model ? model->expectedIconForDisplayIdentifier(displayItem_->displayIdentifier()) : nullptr;
+    if (!icon)
+        return;
+    const FNRect b = bounds();
+    overlayView_ = HTIconOverlayDarkeningView::make(FNRect::make(b.origin.x - 1, b.origin.y - 1, b.size.width + 2, b.size.height + 2),
+                                                    icon, iconViewMap_);
+    overlayView_->setAlpha(overlayAlpha_);
+    addSubview(overlayView_);
+    setNeedsLayout();
+}
+
+void HTSideSwitcherPageView::_removeAppIconAsOverlayIfNecessary()
+{
+    if (!overlayView_)
+        return;
+    if (iconViewMap_ && overlayView_->icon())
+        iconViewMap_->recycleViewForIcon(overlayView_->icon());
+    overlayView_->removeFromSuperview();
+    overlayView_.reset();
 }
 
 void HTSideSwitcherPageView::prepare()
@@ -167,14 +220,6 @@ void HTSideSwitcherPageView::prepare()
     setClipsToBounds(true);
     contentView_ = sideSwitcherWhiteView(bounds(), 1);
     addSubview(contentView_);
-    if (overlayView_) {
-        auto icons = HTIconController::sharedInstance();
-        auto model = icons ? icons->model() : nullptr;
-        auto icon = model ? model->expectedIconForDisplayIdentifier(displayItem_->displayIdentifier()) : nullptr;
-        if (icon)
-            overlayView_->setImage(icon->getIconImage(kHTSideSwitcherIconFormat));
-        addSubview(overlayView_);
-    }
     auto self = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
     std::weak_ptr<HTSideSwitcherPageView> weak = self;
     const auto attach = [&](const std::shared_ptr<PWGestureRecognizer>& recognizer, void (HTSideSwitcherPageView::*action)(const std::shared_ptr<PWGestureRecognizer>&)) {
@@ -300,6 +345,7 @@ std::shared_ptr<HTAppView> HTSideSwitcherPageView::appView() const
 
 void HTSideSwitcherPageView::invalidate()
 {
+    _removeAppIconAsOverlayIfNecessary();
     if (auto live = appView()) {
         live->invalidate();
         setContentView(sideSwitcherWhiteView(bounds(), 1));
@@ -321,6 +367,7 @@ void HTSideSwitcherPageView::setContentAlpha(double alpha)
 
 void HTSideSwitcherPageView::setOverlayAlpha(double alpha)
 {
+    overlayAlpha_ = alpha;
     if (overlayView_)
         overlayView_->setAlpha(alpha);
 }
@@ -333,9 +380,10 @@ void HTSideSwitcherPageView::layoutSubviews()
     }
     if (overlayView_) {
         const FNRect b = bounds();
-        overlayView_->setFrame(FNRect::make(b.origin.x + (b.size.width - kHTSideSwitcherIconSize) / 2,
-                                            b.origin.y + (b.size.height - kHTSideSwitcherIconSize) / 2, kHTSideSwitcherIconSize,
-                                            kHTSideSwitcherIconSize));
+        overlayView_->setBounds(FNRect::make(0, 0, b.size.width, b.size.height));
+        overlayView_->setCenter({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+        auto delegate = this->delegate();
+        overlayView_->setTransform(delegate ? delegate->overlayViewTransformForPageView(*this) : FNAffineTransform::identity());
     }
 }
 
@@ -349,7 +397,44 @@ HTSideSwitcherViewController::HTSideSwitcherViewController(std::shared_ptr<SHSDi
 
 HTSideSwitcherViewController::~HTSideSwitcherViewController()
 {
+    if (iconViewMap_)
+        iconViewMap_->invalidate();
     resignActiveAssertion_->relinquish();
+}
+
+std::shared_ptr<HTIconViewMap> HTSideSwitcherViewController::iconViewMapForSwitcherPageView(const HTSideSwitcherPageView&)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto model = icons ? icons->model() : nullptr;
+    // Made once the icon model is there; a new model (a reload of the shell) gets a new map.
+    if (model && (!iconViewMap_ || iconViewMap_->iconModel() != model)) {
+        if (iconViewMap_)
+            iconViewMap_->invalidate();
+        auto self = std::static_pointer_cast<HTSideSwitcherViewController>(shared_from_this());
+        // The side switcher lives on the main display.
+        iconViewMap_ = HTIconViewMap::withIconModelScreenDelegateViewDelegate(model, PWScreen::mainScreen(), self, self);
+    }
+    return iconViewMap_;
+}
+
+FNAffineTransform HTSideSwitcherViewController::overlayViewTransformForPageView(const HTSideSwitcherPageView& page) const
+{
+    const double finalWidth = _itemSize().width;
+    const double scale = finalWidth > 0 ? page.bounds().size.width / finalWidth : 1;
+    // The overlay turns about its centre, the middle of the page: a plain scale keeps the icon there.
+    return FNAffineTransform::scale(scale, scale);
+}
+
+HTViewClass HTSideSwitcherViewController::iconViewClassForIconLocation(HTIconViewMap&, const std::shared_ptr<HTIcon>&, int)
+{
+    return HTViewClass::of<HTIconView>();
+}
+
+std::shared_ptr<HTWindow> HTSideSwitcherViewController::windowForRecycledViewsInViewMap(HTReusableViewMap&)
+{
+    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
+    auto manager = coordinator && display() ? coordinator->sceneManagerForDisplay(display()) : nullptr;
+    return manager ? manager->window() : nullptr;
 }
 
 std::shared_ptr<HTSideSwitcherViewController> HTSideSwitcherViewController::sharedInstance()
@@ -579,7 +664,8 @@ HTSideSwitcherViewController::sideSwitcherScrollerViewForDisplayItem(Scroller&, 
     auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
     auto layout = manager ? manager->layoutController() : nullptr;
     if (application && layout) {
-        if (auto live = sideSwitcherAppView(application, *layout, std::static_pointer_cast<HTAppViewHostRequester>(self))) {
+        if (auto live = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+                application, HTLayoutRoleSide, layout->layoutState(), std::static_pointer_cast<HTAppViewHostRequester>(self))) {
             live->setPlaceholderView(sideSwitcherWhiteView(live->bounds(), 1));
             live->setBackgroundView(sideSwitcherWhiteView(live->bounds(), 0.1));
             live->setForcesStatusBarHidden(true);

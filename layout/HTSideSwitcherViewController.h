@@ -1,5 +1,7 @@
 #pragma once
 
+#include "homescreen/HTIconViewMapDelegate.h"
+#include "homescreen/icons/HTIconViewDelegate.h"
 #include "layout/HTAppView.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
@@ -15,6 +17,9 @@
 
 class HTAppView;
 class HTDisplayItem;
+class HTIcon;
+class HTIconView;
+class HTIconViewMap;
 class HTOrientationTransformWrapperView;
 class HTSideSwitcherViewController;
 class PWColor;
@@ -46,16 +51,40 @@ private:
     std::shared_ptr<PWView> backgroundView_;
 };
 
+// The application's icon view laid over a page, centred on whole points; the view is the icon
+// view map's, and goes back to it when the page leaves the screen.
+class HTIconOverlayDarkeningView : public PWView {
+public:
+    static std::shared_ptr<HTIconOverlayDarkeningView> make(const FNRect& frame, std::shared_ptr<HTIcon> icon,
+                                                           std::shared_ptr<HTIconViewMap> map);
+    HTIconOverlayDarkeningView(const FNRect& frame, std::shared_ptr<HTIcon> icon, std::shared_ptr<HTIconViewMap> map);
+
+    const std::shared_ptr<HTIcon>& icon() const { return icon_; }
+    const std::shared_ptr<HTIconView>& iconView() const { return iconView_; }
+
+    // PWView
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<HTIcon> icon_;
+    std::shared_ptr<HTIconViewMap> iconViewMap_;
+    std::shared_ptr<HTIconView> iconView_;
+};
+
 // One page of the side switcher: a white page (the application's content stands in its place)
-// under the application's icon; a finger on it presses it in, and a tap asks the switcher to
-// choose it.
+// under the application's icon view while the page is on screen; a finger on it presses it in,
+// and a tap asks the switcher to choose it.
 class HTSideSwitcherPageView : public PWView, public PWGestureRecognizerDelegate {
 public:
-    HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool showsIconOverlay);
+    HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool shouldShowAppIconAsOverlay);
 
     const std::shared_ptr<HTDisplayItem>& displayItem() const { return displayItem_; }
     std::shared_ptr<HTSideSwitcherViewController> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<HTSideSwitcherViewController>& delegate) { delegate_ = delegate; }
+    // The page takes the delegate's icon view map (and drops it without a delegate).
+    void setDelegate(const std::shared_ptr<HTSideSwitcherViewController>& delegate);
+    bool shouldShowAppIconAsOverlay() const { return shouldShowAppIconAsOverlay_; }
+    void setShouldShowAppIconAsOverlay(bool shows) { shouldShowAppIconAsOverlay_ = shows; }
+    // The icon overlay is in place.
     bool showsIconOverlay() const { return overlayView_ != nullptr; }
     // Connects the recognizers; a view cannot take recognizers or subviews before it is shared.
     void prepare();
@@ -65,14 +94,16 @@ public:
     std::shared_ptr<HTAppView> appView() const;
     // Lets the app view go, if any; the page shows white again.
     void invalidate();
-    const std::shared_ptr<PWImageView>& overlayView() const { return overlayView_; }
+    const std::shared_ptr<HTIconOverlayDarkeningView>& overlayView() const { return overlayView_; }
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius);
     void setContentAlpha(double alpha);
+    // The icon overlay's alpha, kept for an overlay put in place later.
+    double overlayAlpha() const { return overlayAlpha_; }
     void setOverlayAlpha(double alpha);
-    // The list puts the page in and takes it out; nothing on it needs to follow yet.
-    void prepareToBecomeVisibleIfNecessary() {}
-    void respondToBecomingInvisibleIfNecessary() {}
+    // The list puts the page in and takes it out: the icon overlay comes and goes with it.
+    void prepareToBecomeVisibleIfNecessary();
+    void respondToBecomingInvisibleIfNecessary();
     // A tap is being delivered: the page stays squished until the choice reaches the delegate.
     bool isActivating() const { return activating_; }
     // How long after the finger lifts the choice is delivered.
@@ -98,7 +129,12 @@ private:
     std::shared_ptr<HTDisplayItem> displayItem_;
     std::weak_ptr<HTSideSwitcherViewController> delegate_;
     std::shared_ptr<PWView> contentView_;
-    std::shared_ptr<PWImageView> overlayView_;
+    std::shared_ptr<HTIconOverlayDarkeningView> overlayView_;
+    std::shared_ptr<HTIconViewMap> iconViewMap_;
+    double overlayAlpha_ = 1;
+    bool shouldShowAppIconAsOverlay_ = false;
+    void _configureAppIconAsOverlayIfNecessary();
+    void _removeAppIconAsOverlayIfNecessary();
     void _handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void _handleLongPressGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void _handlePressDownGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
@@ -119,6 +155,8 @@ private:
 // One per process, for the main display.
 class HTSideSwitcherViewController : public HTLayoutElementViewController,
                                      public HTSideSwitcherScrollingItemViewDelegate,
+                                     public HTIconViewMapDelegate,
+                                     public HTIconViewDelegate,
                                      public HTAppViewHostRequester {
 public:
     static constexpr double kDistanceBetweenItems = 25;
@@ -147,6 +185,10 @@ public:
     const std::shared_ptr<SHUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const { return resignActiveAssertion_; }
 
     bool canSelectPageView(const HTSideSwitcherPageView& page, unsigned taps) const;
+    // The icon views of the pages' overlays, for the icon controller's model on the display's screen.
+    std::shared_ptr<HTIconViewMap> iconViewMapForSwitcherPageView(const HTSideSwitcherPageView& page);
+    // Scales the overlay with the page, so the icon keeps its size against the page.
+    FNAffineTransform overlayViewTransformForPageView(const HTSideSwitcherPageView& page) const;
     void selectedPageView(const HTSideSwitcherPageView& page);
 
     // The transition the pulls and the layout's animations drive: presenting, the item's
@@ -172,6 +214,16 @@ public:
     bool sideSwitcherScrollerDisplayItemWantsToBeKeptInViewHierarchy(Scroller& scroller,
                                                                      const std::shared_ptr<HTDisplayItem>& item) override;
     bool sideSwitcherScrollerIsPinned(Scroller&) override { return _sideSwitcherIsPinned(); }
+
+    // HTIconViewMapDelegate: plain icon views at the home-screen location, at most 5 spare ones,
+    // waiting in the display's scene window.
+    HTViewClass iconViewClassForIconLocation(HTIconViewMap& map, const std::shared_ptr<HTIcon>& icon, int location) override;
+    int viewMapLocationForIcon(HTIconViewMap&, const std::shared_ptr<HTIcon>&) override { return 1; }
+    unsigned viewMapMaxRecycledViewsOfClass(HTReusableViewMap&, std::type_index) override { return 5; }
+    std::shared_ptr<HTWindow> windowForRecycledViewsInViewMap(HTReusableViewMap& map) override;
+    // HTIconViewDelegate: the page takes the taps, not its icon; labels as wide as a page.
+    bool iconShouldAllowTap(HTIconView&) override { return false; }
+    std::optional<double> iconLabelWidth() const override { return _itemSize().width; }
 
     // HTAppViewHostRequester: below the layout's own views.
     std::string appViewRequesterIdentifier(const HTAppView&) const override;
@@ -204,6 +256,7 @@ private:
     void _hostInFront(const std::shared_ptr<HTAppView>& view);
 
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
+    std::shared_ptr<HTIconViewMap> iconViewMap_;
     std::shared_ptr<HTSideSwitcherScrollingItemViewController> itemViewController_;
     HTWallpaperStyleTransitionState wallpaperBlurTransitionState_;
     std::map<std::string, std::shared_ptr<HTSideSwitcherPageView>> switcherPageViews_;

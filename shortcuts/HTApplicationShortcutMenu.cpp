@@ -277,7 +277,14 @@ void HTApplicationShortcutMenu::_peekWithContentFractionSmoothedBlurFraction(dou
     contentView_->updateFractionForTransitionType(contentFraction, HTApplicationShortcutMenuContentView::Peek);
     _updateBackgroundForBlurFraction(blurFraction);
     const double iconFactor = 1 + 0.05 * contentFraction;
-    _applyIconScaleTransformWithIconFactorContentFactor(iconFactor, iconFactor * contentView_->peekScaleAmount());
+    const double contentFactor = iconFactor * contentView_->peekScaleAmount();
+    // The first step off rest eases in; the icon keeps taking the finger meanwhile.
+    if (iconScaleFactor_ == 1)
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+            0.1, 0, PWViewAnimationOptionAllowUserInteraction | PWViewAnimationOptionBeginFromCurrentState,
+            [&] { _applyIconScaleTransformWithIconFactorContentFactor(iconFactor, contentFactor); }, nullptr);
+    else
+        _applyIconScaleTransformWithIconFactorContentFactor(iconFactor, contentFactor);
     if (proxyHighlighted_) {
         proxyHighlighted_ = false;
         proxyIconView_->setAlpha(1);

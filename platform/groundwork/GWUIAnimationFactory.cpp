@@ -10,6 +10,7 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "groundwork/GWSpringAnimationSettings.h"
+#include "groundwork/GWUIAnimationActionsRunner.h"
 
 #include <atomic>
 #include <cmath>
@@ -23,7 +24,18 @@ std::atomic<double> globalSlowDownFactor_{1.0};
 // A fresh process runs its animations at their own speed.
 const FNProcessStateReset kResetGlobalSlowDownFactor([] { globalSlowDownFactor_.store(1.0); });
 
+GWUIAnimationActionsRunner& actionsRunner()
+{
+    static auto* runner = new GWUIAnimationActionsRunner;
+    return *runner;
+}
+
 } // namespace
+
+void GWSetUIAnimationActionsRunner(GWUIAnimationActionsRunner runner)
+{
+    actionsRunner() = std::move(runner);
+}
 
 GWUIAnimationFactory::GWUIAnimationFactory(std::shared_ptr<const GWAnimationSettings> settings)
     : settings_(std::move(settings))
@@ -166,7 +178,7 @@ private:
 } // namespace
 
 void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-    const std::shared_ptr<GWUIAnimationFactory>& factory, double additionalDelay, unsigned, const Actions& actions,
+    const std::shared_ptr<GWUIAnimationFactory>& factory, double additionalDelay, unsigned options, const Actions& actions,
     Completion completion)
 {
     double length = 0;
@@ -189,7 +201,10 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
     }
     if (actions) {
         LYActionScope scope(timing);
-        actions();
+        if (timing && actionsRunner())
+            actionsRunner()(options, length, actions);
+        else
+            actions();
     }
     if (run) {
         if (run->actionsDidRun())

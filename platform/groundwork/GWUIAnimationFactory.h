@@ -46,8 +46,8 @@ public:
     void applySettingsToLYAnimation(const std::shared_ptr<LYAnimation>& animation) const;
 
     // Without a factory the changes apply at once and the completion still runs, on the main
-    // queue's next turn. The options are the toolkit's view-animation options; here they change
-    // nothing.
+    // queue's next turn. The options are the toolkit's view-animation options (whether the views
+    // moved keep taking touches).
     static void animateWithFactoryActionsCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory,
                                                     const Actions& actions, Completion completion);
     static void animateWithFactoryAdditionalDelayActionsCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory,

@@ -1,4 +1,5 @@
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewAnimationGroup.h"
 
 #include "compositing/LYActionScope.h"
 #include "compositing/LYAnimation.h"
@@ -6,47 +7,15 @@
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWUIAnimationActionsRunner.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <utility>
 
-// One animate call: the properties it animates, and its completion, run once.
-struct PWView::AnimationGroup {
-    Completion completion;
-    std::shared_ptr<FNCancellable> timer;
-    std::vector<std::pair<std::weak_ptr<PWView>, std::string>> entries;
-    int live = 0;
-    bool started = false;
-    bool finished = true;
-    bool done = false;
-
-    void complete(bool flag)
-    {
-        if (done)
-            return;
-        done = true;
-        if (timer)
-            timer->cancel();
-        if (auto block = std::move(completion))
-            block(flag);
-    }
-    void completeOnNextTurn(const std::shared_ptr<AnimationGroup>& self, bool flag)
-    {
-        FNQueue::main()->async([self, flag] { self->complete(flag); });
-    }
-    void endOfTime(const std::shared_ptr<AnimationGroup>& self)
-    {
-        for (const auto& [weak, key] : entries)
-            if (auto view = weak.lock()) {
-                const auto found = view->animations_.find(key);
-                if (found != view->animations_.end() && found->second.lock() == self)
-                    view->animations_.erase(found);
-            }
-        complete(finished);
-    }
-};
 
 namespace {
 
@@ -128,6 +97,72 @@ std::vector<PWViewKeyframeBlock>& keyframeBlockStack()
     return *stack;
 }
 
+// Views a factory animation moves without letting them take touches: the animation's hold lives
+// as long as the animation runs; a view counts as held while one of its holds lives.
+struct FactoryHold {
+    std::vector<const PWView*> views;
+};
+
+struct FactoryHeldView {
+    std::weak_ptr<PWView> view;
+    std::weak_ptr<FactoryHold> hold;
+};
+
+std::unordered_map<const PWView*, std::vector<FactoryHeldView>>& factoryHeldViews()
+{
+    static auto* views = new std::unordered_map<const PWView*, std::vector<FactoryHeldView>>;
+    return *views;
+}
+
+const FNProcessStateReset kResetFactoryHeldViews([] { factoryHeldViews().clear(); });
+
+// The holds of the factory animations whose actions run now, innermost last; nullptr for a
+// block without animation.
+std::vector<std::shared_ptr<FactoryHold>>& factoryHoldStack()
+{
+    static auto* stack = new std::vector<std::shared_ptr<FactoryHold>>;
+    return *stack;
+}
+
+void releaseFactoryHold(const std::shared_ptr<FactoryHold>& hold)
+{
+    auto& held = factoryHeldViews();
+    for (const PWView* view : hold->views) {
+        const auto found = held.find(view);
+        if (found == held.end())
+            continue;
+        std::erase_if(found->second, [&](const FactoryHeldView& entry) {
+            auto owner = entry.hold.lock();
+            return !owner || owner == hold;
+        });
+        if (found->second.empty())
+            held.erase(found);
+    }
+}
+
+
+void runFactoryActions(unsigned options, double length, const std::function<void()>& actions)
+{
+    if ((options & PWViewAnimationOptionAllowUserInteraction) || !std::isfinite(length) || length <= 0) {
+        factoryHoldStack().push_back(nullptr);
+        actions();
+        factoryHoldStack().pop_back();
+        return;
+    }
+    auto hold = std::make_shared<FactoryHold>();
+    factoryHoldStack().push_back(hold);
+    actions();
+    factoryHoldStack().pop_back();
+    if (hold->views.empty())
+        return;
+    FNQueue::main()->asyncAfter(length, [hold] { releaseFactoryHold(hold); });
+}
+
+const bool kFactoryActionsRunnerInstalled = [] {
+    GWSetUIAnimationActionsRunner(runFactoryActions);
+    return true;
+}();
+
 // The default damped spring: mass 1, stiffness 300, damping 30 (a damping ratio of about 0.87),
 // settled once its displacement stays within a thousandth of the change.
 constexpr double kDefaultSpringStiffness = 300;
@@ -155,6 +190,22 @@ struct DampedSpring {
 
 } // namespace
 
+bool PWViewIsHeldByFactoryAnimation(const PWView* view)
+{
+    auto& held = factoryHeldViews();
+    const auto found = held.find(view);
+    if (found == held.end())
+        return false;
+    // An entry left by a view gone from this address is not this view's.
+    std::erase_if(found->second, [&](const FactoryHeldView& entry) {
+        return entry.hold.expired() || entry.view.lock().get() != view;
+    });
+    if (!found->second.empty())
+        return true;
+    held.erase(found);
+    return false;
+}
+
 double PWView::_defaultDampedSpringDuration()
 {
     return DampedSpring(0).settlingDuration();
@@ -174,6 +225,7 @@ void PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptio
     timing->setPacing([spring, duration](double elapsed) { return elapsed >= 1.0 ? 1.0 : 1.0 - spring.displacement(elapsed * duration); });
     auto group = std::make_shared<AnimationGroup>();
     group->completion = std::move(completion);
+    group->allowsUserInteraction = options & PWViewAnimationOptionAllowUserInteraction;
     runAnimationBlock(group, timing, options, animations);
     _startAnimationGroup(group, true, duration + timing->delay());
 }
@@ -185,6 +237,7 @@ void PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(double
 {
     auto group = std::make_shared<AnimationGroup>();
     group->completion = std::move(completion);
+    group->allowsUserInteraction = options & PWViewAnimationOptionAllowUserInteraction;
     const bool animated = std::isfinite(duration) && duration > 0;
     const double start = std::isfinite(delay) && delay > 0 ? delay : 0;
     keyframeBlockStack().push_back({animated ? group : nullptr, duration, start, options});
@@ -235,6 +288,7 @@ void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration
 {
     auto group = std::make_shared<AnimationGroup>();
     group->completion = std::move(completion);
+    group->allowsUserInteraction = options & PWViewAnimationOptionAllowUserInteraction;
     const bool animated = std::isfinite(duration) && duration > 0;
     runAnimationBlock(animated ? group : nullptr, animated ? blockTiming(duration, delay, options) : nullptr, options, animations);
     _startAnimationGroup(group, animated, duration + (std::isfinite(delay) && delay > 0 ? delay : 0));
@@ -258,8 +312,10 @@ void PWView::_startAnimationGroup(const std::shared_ptr<AnimationGroup>& group, 
 void PWView::performWithoutAnimation(const Animations& actions)
 {
     BlockScope scope(nullptr, nullptr);
+    factoryHoldStack().push_back(nullptr);
     if (actions)
         actions();
+    factoryHoldStack().pop_back();
 }
 
 bool PWView::_isInAnimationBlock()
@@ -269,8 +325,17 @@ bool PWView::_isInAnimationBlock()
 
 void PWView::recordAnimation(const char* key)
 {
-    if (!_isInAnimationBlock())
+    if (!_isInAnimationBlock()) {
+        if (factoryHoldStack().empty() || !factoryHoldStack().back())
+            return;
+        const auto& hold = factoryHoldStack().back();
+        auto& entries = factoryHeldViews()[this];
+        if (std::none_of(entries.begin(), entries.end(), [&](const FactoryHeldView& entry) { return entry.hold.lock() == hold; })) {
+            entries.push_back({std::static_pointer_cast<PWView>(weak_from_this().lock()), hold});
+            hold->views.push_back(this);
+        }
         return;
+    }
     auto group = std::static_pointer_cast<AnimationGroup>(blockStack().back());
     const auto found = animations_.find(key);
     if (found != animations_.end()) {
@@ -303,6 +368,7 @@ void PWView::removeAllAnimations()
     std::vector<std::string> keys = animationKeys();
     for (const std::string& key : keys)
         endAnimation(key);
+    factoryHeldViews().erase(this);
     layer_->removeActionAnimations();
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWViewAnimationGroup.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWWindow.h"
 
@@ -465,6 +466,12 @@ FNRect PWView::convertRectFromView(const FNRect& rect, const PWView* view) const
 std::shared_ptr<PWView> PWView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
 {
     if (hidden_ || !userInteractionEnabled_ || alpha() < 0.01 || !pointInsideWithEvent(point, event))
+        return nullptr;
+    // A view in motion, and all in it, takes no touches unless its animation lets it.
+    for (const auto& [key, weak] : animations_)
+        if (auto group = weak.lock(); group && !group->allowsUserInteraction)
+            return nullptr;
+    if (PWViewIsHeldByFactoryAnimation(this))
         return nullptr;
     for (auto subview = subviews_.rbegin(); subview != subviews_.rend(); ++subview)
         if (auto hit = (*subview)->hitTestWithEvent(inverted((*subview)->transformToSuperview()).apply(point), event))

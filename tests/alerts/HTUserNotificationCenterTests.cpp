@@ -599,8 +599,10 @@ TEST_F(HTUserNotificationCenterTest, APeersRequestIsDrawnAndAnswered)
     ASSERT_TRUE(alert);
     const auto& fields = alert->alertSheet()->textFields();
     ASSERT_EQ(fields.size(), 2u);
-    PWTouchInjector().tapAtPoint({alert->alertSheet()->frame().origin.x + fields[0]->frame().origin.x + 20,
-                                  alert->alertSheet()->frame().origin.y + fields[0]->frame().origin.y + 10});
+    const FNPoint field{alert->alertSheet()->frame().origin.x + fields[0]->frame().origin.x + 20,
+                        alert->alertSheet()->frame().origin.y + fields[0]->frame().origin.y + 10};
+    HTWaitUntilTouchableAtPoint(alert->alertSheet(), field);
+    PWTouchInjector().tapAtPoint(field);
     runUntilIdle();
     ASSERT_TRUE(fields[0]->isEditing());
     fields[0]->insertText("Harbour");

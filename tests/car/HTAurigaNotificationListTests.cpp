@@ -239,6 +239,8 @@ TEST_F(HTAurigaNotificationListTest, PressesAndSwipes)
     publish(bulletin("swipe"));
     ASSERT_EQ(shownID(), "swipe") << list()->bannerTarget()->description() << " queued "
                                   << list()->bulletinBannerSource()->enqueuedItems().size();
+    // The finger comes once the banner has faded in: a banner still coming takes no touches.
+    advance(PWCollectionView::kUpdateAnimationDuration);
     PWTouchInjector touchpad(PWScreen::_carScreen());
     touchpad.perform({{0, PWTouchInjector::Action::Down, {400, 60}}, {0.02, PWTouchInjector::Action::Move, {500, 60}},
                       {0.05, PWTouchInjector::Action::Up, {600, 60}}});
@@ -303,6 +305,7 @@ TEST_F(HTAurigaNotificationListTest, MenuPressAndTaps)
     // A tap on the banner selects it: an acknowledging banner answers the bulletin server.
     publish(bulletin("tapped"));
     ASSERT_EQ(shownID(), "tapped");
+    advance(PWCollectionView::kUpdateAnimationDuration);
     finger.tapAtPoint({400, 40});
     runUntilIdle();
     EXPECT_EQ(shownID(), "");

@@ -11,6 +11,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIControlCenterControls.h"
 #include "support/HTHomeButtonPresses.h"
+#include "support/HTWaitUntilTouchable.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
@@ -83,6 +84,8 @@ protected:
     {
         ASSERT_TRUE(view);
         const FNRect frame = controls()->_controlCenterWindow()->convertRectFromView(view->bounds(), view.get());
+        // A button whose state just changed is still changing its look for a moment.
+        HTWaitUntilTouchable(view);
         HTTapAndWaitAtPoint({frame.midX(), frame.midY()});
     }
     static std::string grabberText()

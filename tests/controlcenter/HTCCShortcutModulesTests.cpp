@@ -62,6 +62,8 @@ protected:
         auto shown = button(identifier);
         ASSERT_TRUE(shown);
         const FNRect frame = controls()->_controlCenterWindow()->convertRectFromView(shown->bounds(), shown.get());
+        // A button whose state just changed is still changing its look for a moment.
+        HTWaitUntilTouchable(shown);
         PWTouchInjector fingers;
         const int finger = fingers.touchDownAtPoint({frame.midX(), frame.midY()});
         runUntilIdle();

@@ -171,14 +171,17 @@ TEST_F(HTSideSwitcherListTest, ContentProgressAfterTheRelease)
         auto page = list_->visiblePageViewForDisplayItem(item);
         ASSERT_TRUE(page);
         if (c.animates && c.release < 1) {
-            // Halfway through the 0.25 s the icon is on its way in.
+            // Halfway through the 0.25 s the page's content is on its way to a list page's
+            // (these applications have no icon, so no icon overlay fades in over it).
             FNRunLoopTesting::advanceTimeForTesting(0.125);
-            const double overlay = page->overlayView()->layer()->presentationOpacity();
-            EXPECT_GT(overlay, 0.05);
-            EXPECT_LT(overlay, 0.95);
+            const double content = page->contentView()->layer()->presentationOpacity();
+            EXPECT_GT(content, 1 - 0.7 * 0.95);
+            EXPECT_LT(content, 1 - 0.7 * 0.05);
         }
         FNRunLoopTesting::advanceTimeForTesting(0.3);
-        EXPECT_DOUBLE_EQ(page->overlayView()->layer()->presentationOpacity(), list_->displayItemContentTransitionProgress());
+        EXPECT_FALSE(page->showsIconOverlay());
+        EXPECT_DOUBLE_EQ(page->overlayAlpha(), list_->displayItemContentTransitionProgress());
+        EXPECT_NEAR(page->contentView()->layer()->presentationOpacity(), 1 - 0.7 * list_->displayItemContentTransitionProgress(), 1e-6);
         list_->endTransitionWithSuccess(true);
         EXPECT_EQ(list_->transitionState(), HTSideSwitcherTransitionStateIdle);
         EXPECT_FLOAT_EQ(list_->transitionProgress(), 1);

@@ -5,6 +5,9 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTIcon.h"
 #include "layout/HTAppView.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSideAppState.h"
@@ -151,6 +154,78 @@ TEST_F(HTSideSwitcherTest, EdgePullShowsTheEligibleApplicationsByName)
     EXPECT_EQ(switcher()->appViewRequesterPriority(*live), 1);
     EXPECT_EQ(switcher()->sideSwitcherScrollerViewForDisplayItem(*list, home)->appView(), nullptr);
     HTRenderScreenToTestImage("side-switcher-shown", 0.25);
+}
+
+// The page's app view comes from the layout, asked for the side role of the current layout on
+// the side switcher's behalf; the layout's own views still ask for themselves.
+TEST_F(HTSideSwitcherTest, PagesAskTheLayoutForTheirAppViews)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+        HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+    ASSERT_NE(layout, nullptr);
+    const auto& items = switcher()->displayItems();
+    ASSERT_FALSE(items.empty());
+    auto live = switcher()->pageViewForDisplayItem(items.front())->appView();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->contextHostingRequester().rfind("HTSideSwitcherRequester:", 0), 0u) << live->contextHostingRequester();
+    EXPECT_EQ(live->contextHostingPriority(), 1);
+    auto state = layout->layoutState();
+    auto side = state->elementWithRole(HTLayoutRoleSide);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(live->referenceSize(), layout->referenceFrameForIdentifierInLayoutState(side->identifier(), state).size);
+    // The same call with the layout as requester, and through the form that names none.
+    auto application = live->application();
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "the layout named" : "no requester named");
+        auto own = named ? layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+                               application, HTLayoutRoleSide, state, std::static_pointer_cast<HTAppViewHostRequester>(layout))
+                         : layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRoleSide, state);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->contextHostingRequester().rfind("HTMainDisplaySceneLayoutViewController:", 0), 0u)
+            << own->contextHostingRequester();
+        EXPECT_EQ(own->contextHostingPriority(), 2);
+        EXPECT_TRUE(own->forcesStatusBarHidden()) << "only the primary role shows the status bar";
+        own->invalidate();
+    }
+}
+
+// An application's page shows the application's icon view, the switcher's icon view map's own,
+// centred over the page while the page is on screen; the view goes back to the map when the page
+// leaves the list.
+TEST_F(HTSideSwitcherTest, PagesShowTheApplicationsIconView)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    const auto& items = switcher()->displayItems();
+    ASSERT_FALSE(items.empty());
+    auto page = switcher()->pageViewForDisplayItem(items.front());
+    ASSERT_NE(page, nullptr);
+    auto overlay = page->overlayView();
+    ASSERT_NE(overlay, nullptr);
+    auto iconView = overlay->iconView();
+    ASSERT_NE(iconView, nullptr);
+    ASSERT_NE(iconView->icon(), nullptr);
+    EXPECT_EQ(iconView->icon(), overlay->icon());
+    EXPECT_EQ(iconView->icon()->applicationBundleID(), std::optional<std::string>(items.front()->displayIdentifier()));
+    auto map = switcher()->iconViewMapForSwitcherPageView(*page);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mappedIconViewForIcon(overlay->icon()), iconView);
+    EXPECT_EQ(iconView->superview(), overlay);
+    EXPECT_FALSE(switcher()->iconShouldAllowTap(*iconView));
+    // The icon view sits in the middle of the page.
+    const FNRect icon = iconView->convertRectToView(iconView->bounds(), page.get());
+    EXPECT_NEAR(icon.origin.x + icon.size.width / 2, page->bounds().size.width / 2, 1);
+    EXPECT_NEAR(icon.origin.y + icon.size.height / 2, page->bounds().size.height / 2, 1);
+    // Leaving the screen gives the view back.
+    auto kept = overlay->icon();
+    page->respondToBecomingInvisibleIfNecessary();
+    EXPECT_FALSE(page->showsIconOverlay());
+    EXPECT_EQ(map->mappedIconViewForIcon(kept), nullptr);
+    page->prepareToBecomeVisibleIfNecessary();
+    EXPECT_TRUE(page->showsIconOverlay());
+    HTRenderScreenToTestImage("side-switcher-page-icon-views", 0.5);
 }
 
 // Tapping a page makes its application the side application, through a request of the side

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/PWAlertView.h"
+#include "support/HTWaitUntilTouchable.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,18 @@
 #include <memory>
 #include <string>
 
-// A finger on the middle of the sheet's button of the title, as a user taps it.
+// A finger on the middle of the sheet's button of the title, as a user taps it: once the sheet has
+// popped up, since a sheet in motion takes no touches.
 inline void HTTapAlertButtonTitled(const std::shared_ptr<PWAlertView>& sheet, const std::string& title)
 {
     for (long index = 0; index < sheet->numberOfButtons(); ++index) {
         if (sheet->buttonTitleAtIndex(index) != title)
             continue;
         const FNRect button = sheet->rectForButtonAtIndex(index);
-        PWTouchInjector().tapAtPoint({sheet->frame().origin.x + button.origin.x + button.size.width / 2,
-                                      sheet->frame().origin.y + button.origin.y + button.size.height / 2});
+        const FNPoint point{sheet->frame().origin.x + button.origin.x + button.size.width / 2,
+                            sheet->frame().origin.y + button.origin.y + button.size.height / 2};
+        HTWaitUntilTouchableAtPoint(sheet, point);
+        PWTouchInjector().tapAtPoint(point);
         return;
     }
     ADD_FAILURE() << "no button " << title;

@@ -3,6 +3,7 @@
 #include "foundation/FNClock.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWColor.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,64 @@ TEST_F(PWViewAnimationTest, LayoutSubviewsOptionAnimatesTheLayoutItCauses)
             }
             FNRunLoopTesting::advanceTimeForTesting(2);
         }
+}
+
+// A moving view, and all in it, takes no touches unless its animation was started allowing user
+// interaction; once it comes to rest (or its animation is removed) it takes them again. Views it
+// does not move, beside it, keep taking touches. Factory animations follow the same option.
+TEST_F(PWViewAnimationTest, MovingViewsTakeTouchesOnlyWhenTheirAnimationAllowsIt)
+{
+    using Animate = std::function<void(unsigned options, const PWView::Animations&)>;
+    const std::vector<std::pair<const char*, Animate>> forms = {
+        {"plain",
+         [](unsigned options, const PWView::Animations& block) {
+             PWView::animateWithDurationDelayOptionsAnimationsCompletion(0.3, 0.1, options, block, nullptr);
+         }},
+        {"keyframes",
+         [](unsigned options, const PWView::Animations& block) {
+             PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(0.3, 0.1, options, [block] {
+                 PWView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0.5, 0.5, block);
+             }, nullptr);
+         }},
+        {"default damped spring",
+         [](unsigned options, const PWView::Animations& block) {
+             PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(0.1, 0, options, block,
+                                                                                                               nullptr);
+         }},
+        {"factory",
+         [](unsigned options, const PWView::Animations& block) {
+             GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+                 GWUIAnimationFactory::factoryWithDuration(0.3), 0.1, options, block, nullptr);
+         }},
+    };
+    for (const auto& [name, animate] : forms)
+        for (const bool allowing : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (allowing ? " allowing interaction" : " not allowing it"));
+            auto root = std::make_shared<PWView>(FNRect::make(0, 0, 300, 100));
+            auto moving = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+            auto inside = std::make_shared<PWView>(FNRect::make(10, 10, 50, 50));
+            auto still = std::make_shared<PWView>(FNRect::make(200, 0, 100, 100));
+            root->addSubview(moving);
+            moving->addSubview(inside);
+            root->addSubview(still);
+            animate(allowing ? PWViewAnimationOptionAllowUserInteraction : 0u, [&] { moving->setAlpha(0.5); });
+            const auto expectMoving = allowing ? inside : nullptr;
+            EXPECT_EQ(root->hitTestWithEvent({20, 20}, nullptr), allowing ? inside : root) << "in its delay";
+            FNRunLoopTesting::advanceTimeForTesting(0.25);
+            EXPECT_EQ(moving->hitTestWithEvent({20, 20}, nullptr), expectMoving) << "while it moves";
+            EXPECT_EQ(root->hitTestWithEvent({250, 50}, nullptr), still);
+            FNRunLoopTesting::advanceTimeForTesting(3);
+            EXPECT_EQ(root->hitTestWithEvent({20, 20}, nullptr), inside) << "at rest";
+        }
+    // Removing the animation gives the touches back at once.
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, 0, [&] { view_->setAlpha(0.5); }, nullptr);
+    EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), nullptr);
+    view_->removeAllAnimations();
+    EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), view_);
+    // Changes made without animation inside a factory's actions hold nothing.
+    GWUIAnimationFactory::animateWithFactoryActions(GWUIAnimationFactory::factoryWithDuration(1), [&] {
+        PWView::performWithoutAnimation([&] { view_->setAlpha(0.4); });
+    });
+    EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), view_);
+    FNRunLoopTesting::advanceTimeForTesting(2);
 }
