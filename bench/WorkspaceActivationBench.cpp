@@ -55,6 +55,14 @@ static void BM_LaunchApplication(benchmark::State& state)
 }
 BENCHMARK(BM_LaunchApplication)->Unit(benchmark::kMicrosecond);
 
+// The timed part of a tap, on its own so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect=tapAndRunMainQueue).
+[[gnu::noinline]] static void tapAndRunMainQueue(HTIconController& icons, const std::shared_ptr<HTIcon>& icon)
+{
+    icons.iconWasTapped(icon);
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
+
 // Taps the notes icon on the home screen, a new process each round, and runs the main queue; the
 // zoom's frames run too when asked for, until the launch transaction has completed.
 static void tapIconToLaunch(benchmark::State& state, bool throughTheZoom)
@@ -68,8 +76,7 @@ static void tapIconToLaunch(benchmark::State& state, bool throughTheZoom)
         homeWithoutProcessOf("com.varnel.notes");
         state.ResumeTiming();
 
-        icons->iconWasTapped(icon);
-        FNRunLoopTesting::runUntilIdleForTesting();
+        tapAndRunMainQueue(*icons, icon);
         auto launch = HTMainWorkspace::sharedInstance()->currentTransaction();
         if (throughTheZoom)
             BenchSettleTransitions();

@@ -26,9 +26,14 @@ std::shared_ptr<HTAppStatusBarManager>& sharedManager()
 
 const FNProcessStateReset kResetAppStatusBarManager([] { FNProcessState::retire(std::exchange(sharedManager(), nullptr)); });
 
-void logStatusBarish(const std::string& line)
+// A line is made only when the log takes it: the descriptions in it are dear, and the log is
+// usually off.
+template <typename MakeLine> void logStatusBarish(MakeLine&& makeLine)
 {
-    HTStatusBarishLogger::sharedInstance()->logAtLevel(3, "", line);
+    constexpr int kLineLevel = 3;
+    auto logger = HTStatusBarishLogger::sharedInstance();
+    if (logger->level() >= kLineLevel)
+        logger->logAtLevel(kLineLevel, "", makeLine());
 }
 
 std::shared_ptr<PWView> applicationStatusBar()
@@ -71,7 +76,7 @@ void HTAppStatusBarManager::_addStatusBarSettingsAssertion(HTAppStatusBarSetting
 {
     if (!assertion)
         return;
-    logStatusBarish(FNFormat("adding status bar settings assertion: %@", assertion->description()));
+    logStatusBarish([&] { return FNFormat("adding status bar settings assertion: %@", assertion->description()); });
     statusBarSettingsAssertionsByLevel_[assertion->level()].push_back(assertion);
     assertionsInOrder_.push_back(assertion);
     _evaluateSettings();
@@ -85,7 +90,7 @@ void HTAppStatusBarManager::_removeStatusBarSettingsAssertion(HTAppStatusBarSett
     auto found = std::find(slot.begin(), slot.end(), assertion);
     if (found == slot.end())
         return;
-    logStatusBarish(FNFormat("removing status bar settings assertion: %@", assertion->description()));
+    logStatusBarish([&] { return FNFormat("removing status bar settings assertion: %@", assertion->description()); });
     slot.erase(found);
     std::erase(assertionsInOrder_, assertion);
     _evaluateSettings();
@@ -106,10 +111,10 @@ void HTAppStatusBarManager::_evaluateSettings()
     if (!diff->containsSetting(HTAppStatusBarSettingHidden))
         return;
     if (combined->boolForSetting(HTAppStatusBarSettingHidden)) {
-        logStatusBarish(FNFormat("hiding status bar for combined settings: %@", combined->description()));
+        logStatusBarish([&] { return FNFormat("hiding status bar for combined settings: %@", combined->description()); });
         hideStatusBarAtLevel(highestLevel);
     } else {
-        logStatusBarish(FNFormat("showing status bar for combined settings: %@", combined->description()));
+        logStatusBarish([&] { return FNFormat("showing status bar for combined settings: %@", combined->description()); });
         showStatusBarAtLevel(highestLevel);
     }
 }
@@ -291,7 +296,7 @@ void HTAppStatusBarManager::statusBarAlphaAssertionCreated(HTStatusBarAlphaChang
     auto& assertions = statusBarAlphaMap_[level];
     assertions.insert(assertions.begin(), assertion);
     statusBarAlphaDidChangeForAssertion(assertion);
-    logStatusBarish("After adding assertion: " + alphaLogState());
+    logStatusBarish([&] { return "After adding assertion: " + alphaLogState(); });
 }
 
 void HTAppStatusBarManager::statusBarAlphaDidChangeForAssertion(HTStatusBarAlphaChangeAssertion* assertion)
@@ -318,7 +323,7 @@ void HTAppStatusBarManager::statusBarAlphaAssertionDidInvalidate(HTStatusBarAlph
         auto* next = _activeAssertion();
         setStatusBarAlpha(next ? next->alpha() : 1.0);
     }
-    logStatusBarish("After invalidating assertion: " + alphaLogState());
+    logStatusBarish([&] { return "After invalidating assertion: " + alphaLogState(); });
 }
 
 void HTAppStatusBarManager::_changeStatusBarShowingAtLevel(bool showing, unsigned level)

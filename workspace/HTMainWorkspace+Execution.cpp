@@ -47,9 +47,13 @@
 
 namespace {
 
-void workspaceLog(const std::string& category, const std::string& line)
+// A line is made only when the log takes it (it is usually off, and the descriptions are dear).
+template <typename MakeLine> void workspaceLog(const std::string& category, MakeLine&& makeLine)
 {
-    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, category, line);
+    constexpr int kLineLevel = 3;
+    auto logger = SHWorkspaceLogger::sharedInstance();
+    if (logger->level() >= kLineLevel)
+        logger->logAtLevel(kLineLevel, category, makeLine());
 }
 
 // The activation flags that name where a request came from, in the order they are asked.
@@ -80,7 +84,7 @@ bool HTMainWorkspace::_executeTransitionRequestOptionsValidator(const std::share
 {
     auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
     FN_PARAMETER_ASSERT(main != nullptr);
-    workspaceLog("", FNFormat("Executing request: %@", request->succinctDescription()));
+    workspaceLog("", [&] { return FNFormat("Executing request: %@", request->succinctDescription()); });
     if (!_preflightTransitionRequest(request)) {
         request->declineWithReason("Failed preflight");
         return false;
@@ -94,7 +98,7 @@ bool HTMainWorkspace::_executeTransitionRequestOptionsValidator(const std::share
                 self->_runRequestEvent(main, validator, launchTime);
         });
     if (request->applicationContext()->isBackground()) {
-        workspaceLog("", FNFormat("Executing suspended-activation immediately: %@", event));
+        workspaceLog("", [&] { return FNFormat("Executing suspended-activation immediately: %@", event); });
         event->execute();
     } else {
         eventQueue()->executeOrAppendEvent(event);
@@ -313,8 +317,10 @@ void HTMainWorkspace::setCurrentTransaction(const std::shared_ptr<HTWorkspaceTra
     if (transaction) {
         currentTransaction_ = transaction;
         transaction->addObserver(std::static_pointer_cast<GWTransactionObserver>(self()));
-        workspaceLog("SHTransactionLog", FNFormat("Running %@ for transition request: %@", transaction,
-                                                  transaction->transitionRequest()->succinctDescription()));
+        workspaceLog("SHTransactionLog", [&] {
+            return FNFormat("Running %@ for transition request: %@", transaction,
+                            transaction->transitionRequest()->succinctDescription());
+        });
         currentTransactionLock_ = eventQueue()->acquireLockForReason("CurrentTransaction");
         if (auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(transaction->transitionRequest()))
             displayLayoutTransition_->setTransitionReason(HTDisplayLayoutTransitionReasonForSource(main->source()));
@@ -336,7 +342,7 @@ void HTMainWorkspace::transactionDidComplete(const std::shared_ptr<GWTransaction
     FN_ASSERT(transaction == currentTransaction_, "Not the same transaction: _currentTransaction = %p vs transaction = %p",
               static_cast<const void*>(currentTransaction_.get()), static_cast<const void*>(transaction.get()));
     if (transaction->isFailed()) {
-        workspaceLog("SHTransactionLog", "Root transaction failed. Attempting to force us back to HT...");
+        workspaceLog("SHTransactionLog", [] { return std::string("Root transaction failed. Attempting to force us back to HT..."); });
         HTWorkspaceActivateHearthWithOptions(false, false, true, nullptr);
     }
     // The scenes of the main display have settled: the shell looks at what is in front now.

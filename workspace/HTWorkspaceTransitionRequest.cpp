@@ -12,6 +12,7 @@
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
+#include <cstdio>
 #include <random>
 #include <utility>
 
@@ -21,10 +22,13 @@ std::string newUniqueID()
 {
     static std::mt19937_64 generator{std::random_device{}()};
     const std::uint64_t high = generator(), low = generator();
-    return FNFormat("%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
-                    static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(0x4000 | (high & 0x0FFF)),
-                    static_cast<unsigned>(0x8000 | ((low >> 48) & 0x3FFF)),
-                    static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    // Two per launch: printed straight into place rather than through the formatter.
+    char text[37];
+    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
+                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(0x4000 | (high & 0x0FFF)),
+                  static_cast<unsigned>(0x8000 | ((low >> 48) & 0x3FFF)),
+                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
 }
 
 template <typename Context>

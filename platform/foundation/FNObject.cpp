@@ -6,15 +6,38 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 FNObject::~FNObject() = default;
 
-std::string FNClassNameOfType(const std::type_info& type)
+namespace {
+
+std::string demangledName(const char* mangled)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+} // namespace
+
+std::string FNClassNameOfType(const std::type_info& type)
+{
+    // Descriptions ask for class names all the time and demangling is dear; a type's name never
+    // changes. Keyed by the name's address: a type seen under two addresses only gets two entries.
+    static auto* mutex = new std::mutex;
+    static auto* names = new std::unordered_map<const char*, std::string>; // outlives statics that describe
+    const char* mangled = type.name();
+    {
+        std::lock_guard lock(*mutex);
+        if (auto found = names->find(mangled); found != names->end())
+            return found->second;
+    }
+    std::string name = demangledName(mangled);
+    std::lock_guard lock(*mutex);
+    return names->try_emplace(mangled, std::move(name)).first->second;
 }
 
 std::string FNObject::className() const

@@ -292,19 +292,6 @@ bool FNRunLoop::blockRunsInMode(const PendingBlock& block, const std::string& mo
     });
 }
 
-FNRunLoop::ModeItems FNRunLoop::itemsInModeLocked(const std::string& mode) const
-{
-    return {validItemsInMode(modes_, commonModes_, mode, &ModeItems::sources),
-            validItemsInMode(modes_, commonModes_, mode, &ModeItems::timers),
-            validItemsInMode(modes_, commonModes_, mode, &ModeItems::observers)};
-}
-
-FNRunLoop::ModeItems FNRunLoop::itemsInMode(const std::string& mode) const
-{
-    std::lock_guard lock(mutex_);
-    return itemsInModeLocked(mode);
-}
-
 bool FNRunLoop::isEmptyMode(const std::string& mode) const
 {
     std::lock_guard lock(mutex_);

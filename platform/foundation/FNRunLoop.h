@@ -106,9 +106,6 @@ private:
 
     FNRunLoopRunResult runLoop(const std::string& mode, double seconds, bool returnAfterSourceHandled, Waiting waiting);
     void requireOwnThread(const char* operation) const;
-    // What runs in a mode: its own valid items and, in a common mode, the common ones (lock held).
-    ModeItems itemsInModeLocked(const std::string& mode) const;
-    ModeItems itemsInMode(const std::string& mode) const;
     bool isEmptyMode(const std::string& mode) const;
     bool blockRunsInMode(const PendingBlock& block, const std::string& mode) const;
     void observe(const std::string& mode, FNRunLoopActivity activity);

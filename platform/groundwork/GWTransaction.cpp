@@ -161,7 +161,7 @@ void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& ch
         children_.push_back(child);
         for (const auto& logger : debugLoggers_)
             child->_addDebugLogger(logger);
-        _addAuditHistory(FNFormat("Added child transaction: %@", child));
+        _addAuditHistory("Added child transaction: " + child->description());
         if (state_ == State::Running)
             beginChild(child);
     });
@@ -190,7 +190,7 @@ void GWTransaction::noteChildDidComplete(const std::shared_ptr<GWTransaction>& c
         if (found == children_.end())
             return;
         children_.erase(found);
-        _addAuditHistory(FNFormat("Child transaction completed: %@", child));
+        _addAuditHistory("Child transaction completed: " + child->description());
         _childTransactionDidComplete(child);
     });
 }
@@ -213,7 +213,7 @@ void GWTransaction::addMilestone(const std::string& milestone)
     if (state_ == State::Completing || state_ == State::Complete || GWContains(milestones_, milestone))
         return;
     milestones_.push_back(milestone);
-    _addAuditHistory(FNFormat("Added milestone: %@", milestone));
+    _addAuditHistory("Added milestone: " + milestone);
 }
 
 void GWTransaction::addMilestones(const std::vector<std::string>& milestones)
@@ -251,7 +251,7 @@ void GWTransaction::endMilestone(const std::string& milestone, bool satisfied)
     if (found == milestones_.end())
         return;
     milestones_.erase(found);
-    _addAuditHistory(FNFormat(satisfied ? "Satisfied milestone: %@" : "Removed milestone: %@", milestone));
+    _addAuditHistory((satisfied ? "Satisfied milestone: " : "Removed milestone: ") + milestone);
     std::vector<std::function<void()>> blocks;
     std::erase_if(milestoneListeners_, [&](MilestoneListener& listener) {
         if (listener.milestone != milestone)

@@ -4,7 +4,6 @@
 #include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
 #include "foundation/FNDevice.h"
-#include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
@@ -48,9 +47,18 @@ std::optional<GXColor> averageColorOfFile(const std::string& path)
     return color;
 }
 
+// What a picture is drawn from, compared as it is (a formatted key cost more than the lookup).
+struct PictureKey {
+    std::string bundleIdentifier;
+    std::string name;
+    GXColor fill;
+    double width = 0, height = 0, scale = 0;
+    bool operator==(const PictureKey&) const = default;
+};
+
 struct Pictures {
     std::mutex mutex;
-    std::vector<std::pair<std::string, std::shared_ptr<TZBitmap>>> latest;
+    std::vector<std::pair<PictureKey, std::shared_ptr<TZBitmap>>> latest;
 };
 
 std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale);
@@ -88,8 +96,7 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
     // The same client at the same size draws the same picture: the latest few are kept.
     static FNProcessWide<Pictures> shared;
     Pictures& pictures = *shared.get();
-    const std::string key = FNFormat("%@|%@|%g %g %g|%g x %g @%g", bundleIdentifier, name, fill.red, fill.green, fill.blue,
-                                     size.width, size.height, scale);
+    PictureKey key{bundleIdentifier, name, fill, size.width, size.height, scale};
     {
         std::lock_guard lock(pictures.mutex);
         for (const auto& [held, picture] : pictures.latest)
@@ -100,7 +107,7 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
     std::lock_guard lock(pictures.mutex);
     if (pictures.latest.size() >= 4)
         pictures.latest.erase(pictures.latest.begin());
-    pictures.latest.emplace_back(key, picture);
+    pictures.latest.emplace_back(std::move(key), picture);
     return picture;
 }
 
