@@ -18,6 +18,7 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWTextEffectsWindow.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -96,6 +97,8 @@ void HTBulletinWindowController::_createWindow()
     window_->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, 0, true);
     // Above the lock screen, so banners show over it.
     window_->setWindowLevel(PWHearthLockScreenWindowLevel + 8.0);
+    // A keyboard brought up from a banner needs its window.
+    PWTextEffectsWindow::sharedTextEffectsWindow();
     window_->setHidden(false);
 }
 

@@ -73,9 +73,9 @@ void lendTopGrabberToNotificationCenter(const std::shared_ptr<HTLockScreenView>&
             if (auto backlight = HTBacklightController::sharedInstanceIfExists())
                 backlight->resetLockScreenIdleTimerWithDuration(HTBacklightController::defaultLockScreenDimIntervalWhenNotificationsPresent());
         },
-        [weakView] {
+        [weakView](bool hidden) {
             if (auto lent = weakView.lock())
-                lent->setTopGrabberHiddenForRequester(true, "NotificationCenterController");
+                lent->setTopGrabberHiddenForRequester(hidden, "NotificationCenterController");
         },
         [weakCentre](const std::shared_ptr<HTChevronView>&) {
             if (auto owner = weakCentre.lock())
@@ -103,11 +103,6 @@ void HTLockScreenViewController::_finishCreation()
                 controller->setForcesPasscodeViewDuringCall(false);
             controller->_evaluateLockUIForActiveCalls();
             controller->_addRemoveOrChangePasscodeViewIfNecessary();
-        }));
-    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
-        HTNotificationCenterControllerWillPresentNotification, nullptr, nullptr, [weak](const auto&) {
-            if (auto controller = weak.lock())
-                lendTopGrabberToNotificationCenter(controller->lockScreenView());
         }));
     _startObservingPowerStatus();
     _startObservingMediaControls();
@@ -320,6 +315,26 @@ void HTLockScreenViewController::viewWillAppear(bool animated)
     // Plug-ins kept through a dismissal or enabled while unlocked show again.
     _resetActivePlugin();
     _attachFlickerWallpaperView();
+    std::weak_ptr<HTLockScreenViewController> weak = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    notificationCenterObservations_.clear();
+    auto center = FNNotificationCenter::defaultCenter();
+    notificationCenterObservations_.push_back(center->addObserverForName(
+        HTNotificationCenterControllerWillPresentNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock())
+                lendTopGrabberToNotificationCenter(controller->lockScreenView());
+        }));
+    notificationCenterObservations_.push_back(center->addObserverForName(
+        HTNotificationCenterControllerDidPresentNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock(); controller && controller->notificationListController_)
+                controller->notificationListController_->removeItemsForNotificationCenterPresentation();
+        }));
+}
+
+void HTLockScreenViewController::viewWillDisappear(bool animated)
+{
+    HTLockScreenViewControllerBase::viewWillDisappear(animated);
+    for (const auto& observation : std::exchange(notificationCenterObservations_, {}))
+        observation->cancel();
 }
 
 void HTLockScreenViewController::viewDidDisappear(bool animated)

@@ -1,13 +1,19 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "bulletins/HTBannerController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenClippedSlideController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -65,10 +71,8 @@ public:
     // page comes first: an action that may skip the passcode unlocks at once.
     void attemptToUnlockUIFromNotification() override
     {
-        const auto owner = owner_.lock();
-        if (const auto lockOwner = owner ? owner->delegate() : nullptr)
-            lockOwner->startUIUnlockFromSourceWithOptions(
-                8, FNValue::dictionary({{HTUIUnlockOptionsNoPasscodeAnimationKey, false}}));
+        if (const auto owner = owner_.lock())
+            owner->attemptToUnlockUIFromNotification();
     }
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override
     {
@@ -89,7 +93,68 @@ private:
     bool visible_ = false;
 };
 
+// Unlock sources: the notification centre, and a notification of the list.
+constexpr int kUnlockSourceNotificationCenter = 4;
+constexpr int kUnlockSourceNotification = 8;
+constexpr int kDismissBannerReasonRevealPasscode = 3;
+
 } // namespace
+
+void HTLockScreenViewController::attemptToUnlockUIFromNotification()
+{
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    const bool fromCentre = HTDeviceLockController::sharedController()->isPasscodeLocked() && centre && centre->isVisible() &&
+                            centre->lockScreenActionContext();
+    if (fromCentre)
+        _dismissNotificationCenterToRevealPasscode();
+    const int source = fromCentre ? kUnlockSourceNotificationCenter : kUnlockSourceNotification;
+    if (auto owner = delegate())
+        owner->startUIUnlockFromSourceWithOptions(source, FNValue::dictionary({{HTUIUnlockOptionsNoPasscodeAnimationKey, fromCentre}}));
+}
+
+// The sheet goes up and the passcode page shows in the strip it leaves, so the user types the
+// passcode for the action the centre holds.
+void HTLockScreenViewController::_dismissNotificationCenterToRevealPasscode()
+{
+    if (auto banners = HTBannerController::sharedInstanceIfExists(); banners && banners->isShowingBanner())
+        banners->dismissBannerWithAnimationReason(true, kDismissBannerReasonRevealPasscode);
+    setForcesPasscodeViewDuringCall(true);
+    auto self = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    auto slide = std::make_shared<HTLockScreenClippedSlideController>(self);
+    const auto view = lockScreenView();
+    std::shared_ptr<PWView> scrollView = view ? view->scrollView() : nullptr;
+    std::shared_ptr<PWView> superview = scrollView ? scrollView->superview() : nullptr;
+    std::size_t index = 0;
+    if (superview) {
+        const auto& siblings = superview->subviews();
+        index = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), scrollView) - siblings.begin());
+    }
+    slide->setViewToClip(scrollView);
+    slide->setShouldSlideLockScreenView(false);
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    if (centre)
+        centre->unregisterSharedGrabberView();
+    std::weak_ptr<HTNotificationCenterController> weakCentre = centre;
+    slide->performTransitionWithAnimator(
+        0, [weakCentre, slide, scrollView, superview, index](const HTLockScreenClippedSlideController::Stepper& stepper,
+                                                                    const std::function<void()>& completion) {
+            auto restore = [slide, scrollView, superview, index, completion] {
+                if (completion)
+                    completion();
+                slide->setViewToClip(nullptr);
+                if (superview && scrollView)
+                    superview->insertSubviewAtIndex(scrollView, std::min(index, superview->subviews().size()));
+                // The slide controller lives one more turn, past whatever its completion set going.
+                FNQueue::main()->async([slide] {});
+            };
+            auto owner = weakCentre.lock();
+            if (!owner) {
+                restore();
+                return;
+            }
+            owner->dismissAnimatedWithStepperCompletionFromCurrentState(true, stepper, restore, false);
+        });
+}
 
 void HTLockScreenViewController::_addNotificationList()
 {

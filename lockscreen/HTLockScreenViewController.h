@@ -152,6 +152,10 @@ public:
     void setHasAuthenticatedForNotificationAction(bool flag) { hasAuthenticatedForNotificationAction_ = flag; }
     // A notification action over the lock screen runs behind the passcode, asked once per showing.
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion);
+    // Unlocks for a notification's pending action: from under the notification centre when it
+    // holds the action over the passcode lock, from the notification list otherwise.
+    void attemptToUnlockUIFromNotification();
+    void _dismissNotificationCenterToRevealPasscode();
     void _addPasscodeOverlayWithCompletion(std::function<void(bool)> completion);
     void _removePasscodeOverlayWithCompletion(std::function<void()> completion);
     const std::shared_ptr<HTLockScreenPasscodeOverlayViewController>& passcodeOverlayViewController() const
@@ -270,6 +274,7 @@ public:
     std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
     void displayDidDisappear() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void prepareForExternalUIUnlock() override;
     void deactivate() override;
@@ -597,6 +602,8 @@ private:
     std::shared_ptr<HTLockScreenUserPictureViewController> userPictureOverlayController_;
     std::shared_ptr<HTLockOverlayContext> userPictureOverlayContext_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    // The notification centre's presentation, heard while the lock screen appears.
+    std::vector<std::shared_ptr<FNNotificationObservation>> notificationCenterObservations_;
     bool wasAutoUnlocked_ = false;
     // The display went while the view was still on screen: it goes once it has left the screen.
     bool releaseViewWhenOffScreen_ = false;

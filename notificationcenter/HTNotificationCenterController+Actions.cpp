@@ -90,12 +90,7 @@ void HTNotificationCenterController::_handleActionContextRequiringUIUnlock(const
         return;
     // The lock screen runs the context once it unlocks; behind the passcode when there is one.
     lockScreen->setCustomLockScreenActionContext(context);
-    if (HTDeviceLockController::sharedController()->isPasscodeLocked()) {
-        if (auto view = lockScreen->lockScreenView())
-            view->scrollToPageAnimated(HTLockScreenPagePasscode, true);
-        return;
-    }
-    manager->unlockUIFromSourceWithOptions(kNCActionsLockSource, FNValue());
+    lockScreen->attemptToUnlockUIFromNotification();
 }
 
 void HTNotificationCenterController::_handleActionContextRequiringAuthentication(const std::shared_ptr<HTLockScreenActionContext>& context)

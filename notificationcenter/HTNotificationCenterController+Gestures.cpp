@@ -353,7 +353,7 @@ void HTNotificationCenterController::_hideGrabberForSystemGesture()
 }
 
 void HTNotificationCenterController::registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
-    const std::shared_ptr<HTChevronView>& view, Completion willPresent, Completion hide,
+    const std::shared_ptr<HTChevronView>& view, Completion willPresent, std::function<void(bool)> hide,
     std::function<void(const std::shared_ptr<HTChevronView>&)> completion)
 {
     if (!view)
@@ -377,8 +377,11 @@ void HTNotificationCenterController::unregisterSharedGrabberView()
     viewController_->unregisterSharedGrabberView();
     auto former = std::exchange(borrowedGrabberView_, nullptr);
     auto completion = std::exchange(borrowedGrabberCompletionBlock_, nullptr);
+    auto hide = std::exchange(borrowedGrabberHideBlock_, nullptr);
     borrowedGrabberWillPresentBlock_ = nullptr;
-    borrowedGrabberHideBlock_ = nullptr;
+    // Handed back, the lender's grabber shows again.
+    if (hide)
+        hide(false);
     if (completion)
         completion(former);
 }

@@ -19,5 +19,5 @@ void HTNotificationCenterController::_handleWidgetLaunchRecommendationCompletion
         return;
     for (const auto& column : sheet->widgetHandlingViewControllers())
         if (column)
-            column->updateWidgetsWithIdentifiersLaunchStatsCompletion(widgetIdentifiers, nullptr, completion);
+            column->updateWidgetsWithIdentifiersLaunchStatsCompletion(widgetIdentifiers, launchStats_, completion);
 }

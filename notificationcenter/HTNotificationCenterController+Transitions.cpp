@@ -5,6 +5,9 @@
 #include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "bulletins/HTBulletinWindowPresentationController.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
+#include "core/Hearth.h"
 #include "core/HTWindowHidingManager.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
@@ -12,6 +15,9 @@
 #include "gestures/HTChevronView.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthfoundation/HTFLog.h"
+#include "homescreen/HTIconController.h"
+#include "launchstats/LaunchStatsClient.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterBounceAnimator.h"
 #include "notificationcenter/_HTNotificationCenterTransitionContext.h"
 #include "settings/HTNotificationCenterSettings.h"
@@ -21,9 +27,12 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTextEffectsWindow.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceRequests.h"
 
 #include <algorithm>
@@ -42,6 +51,33 @@ constexpr double kNCTransitionsCancelVelocity = -2048;
 std::shared_ptr<PWWindow> notificationWindow()
 {
     return HTBulletinWindowController::sharedInstance()->window();
+}
+
+// The usage-prediction event that lasts while the full sheet is up.
+constexpr const char* kNCPresentedLaunchStatsEvent = "HTNotificationCenterPresented";
+
+bool resignEditingTextField(const std::shared_ptr<PWView>& view)
+{
+    if (auto field = std::dynamic_pointer_cast<PWTextField>(view); field && field->isFirstResponder()) {
+        field->resignFirstResponder();
+        return true;
+    }
+    for (const auto& subview : view->subviews())
+        if (resignEditingTextField(subview))
+            return true;
+    return false;
+}
+
+// Over the home screen, its search goes and a field typing there stops, so no keyboard stays over
+// the sheet.
+void resignHomeScreenTextEditing()
+{
+    if (!Hearth::sharedApplicationIfExists())
+        return;
+    if (auto icons = HTIconController::sharedInstance())
+        icons->dismissLumenIfNecessary();
+    if (auto ui = HTUIController::sharedInstanceIfExists(); ui && ui->window())
+        resignEditingTextField(ui->window());
 }
 
 } // namespace
@@ -628,6 +664,9 @@ void HTNotificationCenterController::_setupForPresentationWithTouchLocation(FNPo
         });
         if (borrowedGrabberWillPresentBlock_)
             borrowedGrabberWillPresentBlock_();
+        // The sheet's own chevron stands where the lent one is; the lender's is hidden meanwhile.
+        if (borrowedGrabberHideBlock_)
+            borrowedGrabberHideBlock_(true);
         _setGrabberChevronState(borrowedGrabberView_ ? HTChevronView::None : HTChevronView::Down, false);
         if (grabberEnabled_ && !borrowedGrabberView_)
             HTBulletinWindowController::sharedInstance()->setBusyForReason(true, HTNotificationCenterControllerBusyForShowingTab);
@@ -641,6 +680,7 @@ void HTNotificationCenterController::_setupForPresentationWithTouchLocation(FNPo
 
 void HTNotificationCenterController::_setupForViewPresentation()
 {
+    const bool foregroundScenes = HTWorkspaceHasForegroundApplicationScenes();
     resignActiveAssertion_->acquire();
     const double level = PWHearthLockScreenWindowLevel + 8;
     const auto shownIn = notificationWindow();
@@ -651,11 +691,27 @@ void HTNotificationCenterController::_setupForViewPresentation()
         element.setLevel(level);
         element.setLayoutRole(4);
     });
-    HTBulletinWindowController::sharedInstance()->setBusyForReason(true, HTNotificationCenterControllerBusyForHideShowList);
+    auto windowController = HTBulletinWindowController::sharedInstance();
+    bool takeSnapshot = true;
+    if (foregroundScenes) {
+        auto ui = HTUIController::sharedInstanceIfExists();
+        auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+        takeSnapshot = (ui && ui->isAppSwitcherShowing()) || (lockScreen && lockScreen->isUILocked());
+    } else {
+        resignHomeScreenTextEditing();
+    }
+    if (takeSnapshot) {
+        _updateCoveredContentSnapshot();
+        _insertCoveredContentSnapshotIfNecessary(windowController);
+    }
+    _startObservingKeyboard();
+    windowController->setBusyForReason(true, HTNotificationCenterControllerBusyForHideShowList);
     _setViewUserInteractionEnabled(false);
     // Nothing below sways with the device while the sheet covers it.
     PWView::_beginSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);
     viewController_->hostWillPresent();
+    if (launchStats_)
+        launchStats_->startEventWithName(kNCPresentedLaunchStatsEvent);
 }
 
 void HTNotificationCenterController::_setupForDismissal()
@@ -670,6 +726,7 @@ void HTNotificationCenterController::_setupForDismissal()
     viewController_->hostWillDismiss();
     if (grabberPressGesture_)
         grabberPressGesture_->setEnabled(false);
+    _removeCoveredContentSnapshot();
     transitionState_ = Dismissing;
 }
 
@@ -691,17 +748,28 @@ void HTNotificationCenterController::_cleanupAfterTransition(bool presented)
         viewController_->hostDidPresent();
         if (grabberPressGesture_)
             grabberPressGesture_->setEnabled(true);
+        _insertCoveredContentSnapshotIfNecessary(windowController);
     } else if (presentedState_ == Dismissed) {
+        _invalidateCoveredContentSnapshot();
         resignActiveAssertion_->relinquish();
         displayLayoutElement_->deactivate();
+        // The lender shows its grabber again before it is handed back.
+        if (borrowedGrabberView_ && borrowedGrabberHideBlock_) {
+            const auto hide = borrowedGrabberHideBlock_;
+            hide(false);
+        }
         // The completion may unregister the lent grabber, which clears the very block running.
         if (borrowedGrabberView_ && borrowedGrabberCompletionBlock_) {
             const auto completion = borrowedGrabberCompletionBlock_;
             completion(std::shared_ptr<HTChevronView>(borrowedGrabberView_));
         }
+        if (launchStats_)
+            launchStats_->endEventWithName(kNCPresentedLaunchStatsEvent);
         viewController_->hostDidDismiss();
         _setViewUserInteractionEnabled(true);
         PWView::_endSuspendingMotionEffectsForReason(HTNotificationCenterControllerBusyForHideShowList);
+        _stopObservingKeyboard();
+        PWTextEffectsWindow::lowerTextEffectsWindowsForHideNotificationCenter();
         _setGrabberEnabled(false);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification, self());
     }

@@ -2,12 +2,16 @@
 
 #include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "core/HTDefaults.h"
 #include "core/Hearth.h"
 #include "core/HTWindow.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "hearthfoundation/HTFLog.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
+#include "launchstats/LaunchStatsClient.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/FNQueue.h"
@@ -85,9 +89,11 @@ HTNotificationCenterController::~HTNotificationCenterController()
         if (settings_)
             settings_->removeKeyObserver(settingsForwarder_);
     }
-    for (const auto& observation : {biometricObservation_, lockStateObservation_})
+    for (const auto& observation : {biometricObservation_, lockStateObservation_, keyboardNotificationObserverToken_})
         if (observation)
             observation->cancel();
+    if (launchStats_)
+        launchStats_->setRecommendationHandler(nullptr);
 }
 
 void HTNotificationCenterController::_init()
@@ -99,6 +105,18 @@ void HTNotificationCenterController::_init()
         settings_->addKeyObserver(settingsForwarder_);
     }
     std::weak_ptr<HTNotificationCenterController> weak = self();
+    const bool tandem = HTDefaults::localDefaults()->notificationCenterDefaults()->useTandemRecommendations();
+    if (tandem)
+        launchStats_ = std::make_shared<LaunchStatsClient>();
+    HTFLog("Tandem for Notification Center %@", std::string(tandem ? "enabled" : "disabled"));
+    if (launchStats_)
+        launchStats_->setRecommendationHandler([weak](const std::vector<std::string>& widgetIdentifiers) {
+            FNQueue::main()->async([weak, widgetIdentifiers] {
+                if (auto controller = weak.lock())
+                    controller->_handleWidgetLaunchRecommendationCompletion(widgetIdentifiers, nullptr);
+            });
+            return widgetIdentifiers;
+        });
     biometricObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTBiometricEventMonitorHasAuthenticated, nullptr, nullptr, [weak](const auto&) {
             if (auto controller = weak.lock())

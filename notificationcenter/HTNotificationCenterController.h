@@ -31,6 +31,8 @@ class HTNotificationCenterDismissScreenEdgePanGestureRecognizer;
 class HTScreenEdgePanGestureRecognizer;
 class HTWindow;
 class HTWidgetViewController;
+class LaunchStatsClient;
+class PWImageView;
 class PWLongPressGestureRecognizer;
 class SHDisplayLayoutElement;
 class SHUIApplicationSceneDeactivationAssertion;
@@ -189,7 +191,7 @@ public:
     bool canShowHideGrabberView() const { return grabberEnabled_ && !borrowedGrabberView_; }
     void hideGrabberAnimatedCompletion(bool animated, Completion completion);
     void registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(const std::shared_ptr<HTChevronView>& view,
-                                                                           Completion willPresent, Completion hide,
+                                                                           Completion willPresent, std::function<void(bool)> hide,
                                                                            std::function<void(const std::shared_ptr<HTChevronView>&)> completion);
     void unregisterSharedGrabberView();
     void handleGrabberPress(const std::shared_ptr<PWGestureRecognizer>& recognizer);
@@ -200,6 +202,10 @@ public:
     // What holds while the sheet is up.
     bool holdsDeactivationAssertion() const;
     bool isDisplayLayoutElementActive() const;
+    // The still picture of the screen shown under the sheet, when one was taken.
+    const std::shared_ptr<PWImageView>& coveredContentSnapshot() const { return coveredContentSnapshot_; }
+    // The usage-prediction client, none when usage prediction is off.
+    const std::shared_ptr<LaunchStatsClient>& launchStats() const { return launchStats_; }
 
     // HTCoordinatedPresenting
     long coordinatedPresentingControllerIdentifier() const override { return 1; }
@@ -309,6 +315,12 @@ private:
     void _setupForDismissal();
     void _cleanupAfterTransition(bool presented);
     void _setViewUserInteractionEnabled(bool enabled);
+    void _updateCoveredContentSnapshot();
+    void _insertCoveredContentSnapshotIfNecessary(const std::shared_ptr<HTBulletinWindowController>& windowController);
+    void _removeCoveredContentSnapshot();
+    void _invalidateCoveredContentSnapshot();
+    void _startObservingKeyboard();
+    void _stopObservingKeyboard();
     void _setGrabberChevronState(int state, bool animated);
     FNRect _positionContent(double y);
     double _windowHeight();
@@ -327,11 +339,13 @@ private:
     void _updateShouldShowGrabberOnFirstSwipe();
 
     std::shared_ptr<HTNotificationCenterViewController> viewController_;
+    std::shared_ptr<PWImageView> coveredContentSnapshot_;
     std::shared_ptr<HTChevronView> borrowedGrabberView_;
     Completion borrowedGrabberWillPresentBlock_;
-    Completion borrowedGrabberHideBlock_;
+    std::function<void(bool)> borrowedGrabberHideBlock_;
     std::function<void(const std::shared_ptr<HTChevronView>&)> borrowedGrabberCompletionBlock_;
     std::shared_ptr<PWLongPressGestureRecognizer> grabberPressGesture_;
+    std::shared_ptr<FNNotificationObservation> keyboardNotificationObserverToken_;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContext_;
     bool didCoalesceWidgetsConnections_ = false;
     std::shared_ptr<FNCancellable> widgetConnectionsTimer_;
@@ -341,6 +355,7 @@ private:
     bool grabberEnabled_ = false;
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::shared_ptr<SHDisplayLayoutElement> displayLayoutElement_;
+    std::shared_ptr<LaunchStatsClient> launchStats_;
     std::shared_ptr<HTScreenEdgePanGestureRecognizer> showSystemGestureRecognizer_;
     std::shared_ptr<HTNotificationCenterDismissScreenEdgePanGestureRecognizer> dismissGestureRecognizer_;
     std::shared_ptr<HTNotificationCenterBounceAnimator> currentBounceAnimator_;

@@ -353,7 +353,7 @@ void HTNotificationCenterViewController::setGrabberViewEnabled(bool enabled)
 }
 
 void HTNotificationCenterViewController::registerSharedGrabberViewWithHideBlock(const std::shared_ptr<HTChevronView>& grabber,
-                                                                                std::function<void()> hideBlock)
+                                                                                std::function<void(bool)> hideBlock)
 {
     if (grabber == registeredGrabberView_)
         return;

@@ -90,7 +90,7 @@ public:
     void setGrabberViewEnabled(bool enabled);
     bool isGrabberLocked() const { return grabberEnabled_ && grabberLockEngaged_; }
     void disableGrabberLock() { grabberLockEngaged_ = false; }
-    void registerSharedGrabberViewWithHideBlock(const std::shared_ptr<HTChevronView>& grabber, std::function<void()> hideBlock);
+    void registerSharedGrabberViewWithHideBlock(const std::shared_ptr<HTChevronView>& grabber, std::function<void(bool)> hideBlock);
     std::shared_ptr<HTChevronView> unregisterSharedGrabberView();
     void presentGrabberView();
     void dismissGrabberView();
@@ -195,7 +195,7 @@ private:
     FNRect grabberContentViewFrameForRegisteredGrabber_{};
     // The root's width as last told, to see a change of width in a size report.
     double observedWidth_ = 0;
-    std::function<void()> registeredGrabberHideBlock_;
+    std::function<void(bool)> registeredGrabberHideBlock_;
     bool blursBackground_ = true;
     bool showsBackground_ = true;
     bool backgroundValid_ = false;

@@ -345,6 +345,9 @@ public:
     bool showInternalWidgets() const { return showInternalWidgets_.boolValue(); }
     void setShowInternalWidgets(bool flag) { showInternalWidgets_.set(flag); }
     void setBatteryWidgetAlwaysAvailable(bool flag) { isBatteryWidgetAlwaysAvailable_.set(flag); }
+    // The notification centre learns from and follows the usage-prediction service.
+    bool useTandemRecommendations() const { return useTandemRecommendations_.boolValue(); }
+    void setUseTandemRecommendations(bool flag) { useTandemRecommendations_.set(flag); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
@@ -360,6 +363,7 @@ private:
     GWDefaultProperty publishBatteryWidget_{*this, "publishBatteryWidget", "HTPublishBatteryWidget", FNValue(), 0};
     GWDefaultProperty isBatteryWidgetAlwaysAvailable_{*this, "isBatteryWidgetAlwaysAvailable", "HTBatteryWidgetAlwaysAvailable", false};
     GWDefaultProperty showInternalWidgets_{*this, "showInternalWidgets", "HTShowInternalWidgets", false};
+    GWDefaultProperty useTandemRecommendations_{*this, "useTandemRecommendations", "HTUseTandemRecommendations", true};
 };
 
 // Hardware settings.

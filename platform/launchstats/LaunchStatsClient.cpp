@@ -114,6 +114,16 @@ void LaunchStatsClient::preWarmHasEndedWithResultWithTriggerTypeWithSequence(con
     launchStatsRecord(FNFormat("ended %@ result %d trigger %d sequence %d", bundleIdentifier, result, triggerType, sequence));
 }
 
+void LaunchStatsClient::startEventWithName(const std::string& name)
+{
+    launchStatsRecord("start event " + name);
+}
+
+void LaunchStatsClient::endEventWithName(const std::string& name)
+{
+    launchStatsRecord("end event " + name);
+}
+
 void LaunchStatsSimulation::setPushDecision(std::int64_t decision)
 {
     auto& service = launchStatsService();

@@ -36,6 +36,9 @@ public:
                                                                 std::int64_t triggerType, std::int64_t sequence);
     void preWarmHasEndedWithResultWithTriggerTypeWithSequence(const std::string& bundleIdentifier, std::int64_t result,
                                                               std::int64_t triggerType, std::int64_t sequence);
+    // A named stretch of use (a surface shown, say) begins and ends; the service learns from it.
+    void startEventWithName(const std::string& name);
+    void endEventWithName(const std::string& name);
 
 private:
     friend class LaunchStatsSimulation;

@@ -5,6 +5,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWTextEffectsWindow.h"
 
 #include <memory>
 #include <utility>
@@ -48,6 +49,8 @@ void order(bool in, bool animated)
     if (changes) {
         postKeyboardNotice(in ? PWKeyboardWillShowNotification : PWKeyboardWillHideNotification, state.lastDuration);
         state.pendingDidNotice = in ? PWKeyboardDidShowNotification : PWKeyboardDidHideNotification;
+        // The keyboard is drawn in the toolkit's text-effects window.
+        PWTextEffectsWindow::sharedTextEffectsWindow()->_orderKeyboard(in, state.lastDuration);
     }
     if (!animated) {
         if (const char* notice = std::exchange(state.pendingDidNotice, nullptr))

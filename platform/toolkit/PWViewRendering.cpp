@@ -119,7 +119,7 @@ std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, 
 
 std::shared_ptr<GXImage> PWScreenRenderImage(double scale)
 {
-    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
     if (windows.empty())
         return nullptr;
     GXRenderNode screen;
@@ -136,7 +136,7 @@ std::shared_ptr<GXImage> PWScreenRenderImageOfScreen(const std::shared_ptr<PWScr
     GXRenderNode root;
     root.bounds = screen->bounds();
     root.backgroundColor = GXColor{0, 0, 0, 1};
-    for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true))
+    for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
         if (window->screen() == screen)
             root.children.push_back(PWViewRenderNode(window));
     return GXLayerRenderer::renderImage(root, screen->scale());
@@ -147,7 +147,7 @@ std::shared_ptr<PWView> PWScreenSnapshotView(const std::shared_ptr<PWScreen>& sc
     if (!screen)
         return nullptr;
     if (afterScreenUpdates)
-        for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true))
+        for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
             if (window->screen() == screen)
                 window->layoutIfNeeded();
     auto view = std::make_shared<PWView>(screen->bounds());

@@ -9,6 +9,7 @@
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenActionContext.h"
@@ -33,6 +34,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestNotificationCenter.h"
 #include "toolkit/_PWContentUnavailableView.h"
@@ -90,15 +92,7 @@ protected:
     static double sheetBottom() { return centre()->viewController()->contentFrame().maxY(); }
     static bool busyFor(const char* reason) { return HTBulletinWindowController::sharedInstance()->_isBusyForReason(reason); }
     // Runs the clock a frame at a time while the sheet moves.
-    void settle()
-    {
-        for (int frame = 0; frame < 600 && centre()->isTransitioning(); ++frame) {
-            advance(1.0 / 60);
-            runUntilIdle();
-        }
-        advance(0.5);
-        runUntilIdle();
-    }
+    static void settle() { HTSettleNotificationCenter(); }
     // A finger down at the point, then through the heights a frame apart; it stays down.
     int dragFrom(PWTouchInjector& panel, FNPoint start, const std::vector<double>& heights)
     {
@@ -425,11 +419,9 @@ protected:
         runUntilIdle();
     }
     static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
-    // Pulled down over the lock screen by a finger and at rest on the notifications page, whose first
-    // row it answers.
-    std::shared_ptr<PWTableViewCell> pullDown(PWTouchInjector& panel, const std::string& device)
+    // A finger from the top edge down to seven tenths of the screen; it stays down.
+    int dragDownFromTop(PWTouchInjector& panel)
     {
-        EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
         const FNSize screen = PWScreen::mainScreen()->bounds().size;
         const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
         runUntilIdle();
@@ -438,7 +430,14 @@ protected:
             panel.moveTouchToPoint(finger, {screen.width / 2, y});
             runUntilIdle();
         }
-        panel.liftTouch(finger);
+        return finger;
+    }
+    // Pulled down over the lock screen by a finger and at rest on the notifications page, whose first
+    // row it answers.
+    std::shared_ptr<PWTableViewCell> pullDown(PWTouchInjector& panel, const std::string& device)
+    {
+        EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+        panel.liftTouch(dragDownFromTop(panel));
         runUntilIdle();
         HTTapNotificationCenterSegment("Notifications");
         advance(0.5);
@@ -450,24 +449,45 @@ protected:
         EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-" + device, 1));
         return cell;
     }
-    // Then a finger taps that row: nothing runs yet, the centre keeps the action and the lock screen
-    // asks for the passcode.
+    // Then a finger taps that row: nothing runs yet, the centre keeps the action, goes up and away
+    // and the passcode page shows where it was; the right passcode runs the action.
     void pullDownAndTapTheRow(const std::string& device)
     {
         PWTouchInjector panel;
         auto cell = pullDown(panel, device);
         ASSERT_TRUE(cell);
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        const auto scrollView = lockScreen->lockScreenView()->scrollView();
+        const auto scrollParent = scrollView->superview();
+        const auto& siblings = scrollParent->subviews();
+        const auto scrollIndex = std::find(siblings.begin(), siblings.end(), scrollView) - siblings.begin();
         const FNRect bounds = cell->bounds();
         panel.tapAtPoint(cell->convertPointToView({bounds.midX(), bounds.midY()}, nullptr));
         runUntilIdle();
+        EXPECT_TRUE(centre()->isTransitioning());
         advance(1);
         runTransitions();
         EXPECT_EQ(runs, 0);
         ASSERT_TRUE(centre()->lockScreenActionContext());
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
         EXPECT_EQ(lockScreen->customLockScreenActionContext(), centre()->lockScreenActionContext());
+        EXPECT_FALSE(centre()->isVisible());
+        EXPECT_FALSE(centre()->isGrabberEnabled());
         EXPECT_EQ(lockScreen->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
+        // The lock screen's scroll view is back where it was, and its grabber shows again.
+        ASSERT_EQ(scrollView->superview(), scrollParent);
+        EXPECT_EQ(std::find(scrollParent->subviews().begin(), scrollParent->subviews().end(), scrollView) -
+                      scrollParent->subviews().begin(),
+                  scrollIndex);
+        EXPECT_FALSE(lockScreen->lockScreenView()->isTopGrabberHidden());
         EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-revealed-passcode-" + device, 1));
+        auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen->lockScreenView()->passcodeView());
+        ASSERT_TRUE(pad);
+        HTTapKeypadDigits(pad, "1234");
+        advance(1);
+        runTransitions();
+        EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_EQ(runs, 1);
     }
     int runs = 0;
 };
@@ -606,6 +626,8 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
         panel.moveTouchToPoint(finger, {screen.width / 2, 12});
         runUntilIdle();
         ASSERT_TRUE(centre()->isVisible());
+        // The lender's own grabber hides while the sheet's tab stands in its place.
+        EXPECT_TRUE(lockView->isTopGrabberHidden());
         // Lent: the centre may not hide it as a tab of its own, and the sheet's tab copies it.
         EXPECT_TRUE(centre()->isGrabberEnabled());
         EXPECT_FALSE(centre()->canShowHideGrabberView());
@@ -652,4 +674,23 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
     }
     EXPECT_FALSE(log_.contains("to be nil"));
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// Once the centre has come down over the lock screen, the notifications it shows leave the lock
+// screen's list; the list stays as it was while the pull is only under way.
+TEST_F(HTNotificationCenterLockedPullDownShellTest, PresentedCentreTakesItsNotificationsOffTheLockScreen)
+{
+    auto list = HTLockScreenManager::sharedInstance()->lockScreenViewController()->notificationListController();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->hasAnyContent());
+    PWTouchInjector panel;
+    const int finger = dragDownFromTop(panel);
+    EXPECT_TRUE(list->hasAnyContent());
+    panel.liftTouch(finger);
+    for (int frame = 0; frame < 120 && centre()->isTransitioning(); ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    EXPECT_FALSE(list->hasAnyContent());
 }

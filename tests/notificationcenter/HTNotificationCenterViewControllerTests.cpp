@@ -155,7 +155,7 @@ TEST_F(HTNotificationCenterViewControllerTest, LentChevronPlacesTheTab)
     chevron->setFrame(FNRect::make(142, 40, 36, 14));
     chevron->setState(HTChevronView::Down);
     lender->addSubview(chevron);
-    sheet->registerSharedGrabberViewWithHideBlock(chevron, [] {});
+    sheet->registerSharedGrabberViewWithHideBlock(chevron, [](bool) {});
     EXPECT_TRUE(sheet->isGrabberViewEnabled());
     EXPECT_FALSE(sheet->isGrabberLocked());
     EXPECT_EQ(sheet->grabberView()->state(), HTChevronView::Down);

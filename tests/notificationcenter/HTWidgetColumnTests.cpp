@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -204,7 +206,12 @@ TEST_F(HTWidgetColumnTest, PreWarmingRefreshesWidgetsOnlyWhileTheCentreIsHidden)
     ASSERT_TRUE(centre->isVisible());
     column_->updateWidgetsWithIdentifiersLaunchStatsCompletion({identifier}, stats, nullptr);
     advance(7);
-    EXPECT_EQ(LaunchStatsSimulation::record().size(), 2u) << "nothing while the centre shows";
+    // The centre's own showing is an event of its own; no widget is pre-warmed meanwhile.
+    const auto shown = LaunchStatsSimulation::record();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& line) { return line.rfind("started ", 0) == 0 || line.rfind("ended ", 0) == 0; }),
+              2)
+        << "nothing while the centre shows";
     EXPECT_EQ(extensions_[identifier]->connections().size(), connections);
 }
 

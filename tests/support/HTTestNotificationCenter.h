@@ -11,6 +11,18 @@
 #include <memory>
 #include <string>
 
+// Runs the clock a frame at a time while the centre's sheet moves, then half a second more.
+inline void HTSettleNotificationCenter()
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    for (int frame = 0; frame < 600 && centre->isTransitioning(); ++frame) {
+        FNRunLoopTesting::advanceTimeForTesting(1.0 / 60);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
+
 // Taps the segment of the presented centre's pager that carries the title, as a finger would once
 // the sheet has come to rest; answers whether that page shows now or there was such a segment.
 inline bool HTTapNotificationCenterSegment(const std::string& title)
