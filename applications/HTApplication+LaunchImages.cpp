@@ -146,12 +146,15 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
     const std::uint64_t current = info_->sequenceNumber();
     const bool bundleChanged = !storedSequence.isNumber() || std::uint64_t(storedSequence.integerValue(0)) < current;
     const bool rulesChanged = !storedVersion.isNumber() || storedVersion.integerValue(0) <= 3;
-    // With nothing stored and nothing in the bundle there is nothing to purge or ingest.
-    const bool anything = info_->launchImageInfo().count() > 0 ||
-                          FNFileManager::defaultManager()->fileExistsAtPath(
-                              FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier_)) ||
-                          !launchImageCandidateNames(info_->bundleURL(), _defaultLaunchImageBaseName()).empty();
-    if ((bundleChanged || rulesChanged) && anything) {
+    // With nothing stored and nothing in the bundle there is nothing to purge or ingest. Asked
+    // only when something changed: every boot passes here for every application.
+    const auto anything = [this] {
+        return info_->launchImageInfo().count() > 0 ||
+               FNFileManager::defaultManager()->fileExistsAtPath(
+                   FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier_)) ||
+               !launchImageCandidateNames(info_->bundleURL(), _defaultLaunchImageBaseName()).empty();
+    };
+    if ((bundleChanged || rulesChanged) && anything()) {
         const auto& manifest = _snapshotManifest();
         std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
         manifest->beginSnapshotAccessTransactionCompletion(

@@ -148,5 +148,6 @@ void FNLogCapture::clear()
 {
     LogState& log = state();
     std::lock_guard lock(log.mutex);
-    log.captured.clear();
+    // The storage goes too: a long capture cleared now and then would otherwise keep its peak.
+    std::vector<std::string>().swap(log.captured);
 }

@@ -308,8 +308,11 @@ std::shared_ptr<PWImage> HTFWallpaperView::imageForBackdropParametersIncludeTint
 {
     const BackdropKey key{p.backdropStyle, p.stackingLevel, p.nearWhite, p.blurRadius, p.saturationDeltaFactor,
                           p.grayscaleTintLevel, p.grayscaleTintAlpha, includeTint};
-    if (auto found = backdropImages_.find(key); found != backdropImages_.end())
-        return found->second;
+    if (auto found = backdropImages_.find(key); found != backdropImages_.end()) {
+        if (auto kept = found->second.lock())
+            return kept;
+        backdropImages_.erase(found);
+    }
     auto image = renderBackdrop(p, includeTint);
     if (!image)
         return nullptr;

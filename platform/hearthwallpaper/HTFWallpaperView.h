@@ -147,7 +147,8 @@ private:
     unsigned blurRenders_ = 0;
     mutable std::shared_ptr<_PWLegibilitySettings> legibility_;
     using BackdropKey = std::tuple<int, int, int, float, float, float, float, bool>;
-    std::map<BackdropKey, std::shared_ptr<PWImage>> backdropImages_;
+    // Shared while someone shows them; a full-screen picture nobody holds is made again when asked.
+    std::map<BackdropKey, std::weak_ptr<PWImage>> backdropImages_;
     std::shared_ptr<PWImage> blurredImage_;
     std::weak_ptr<HTFLegibilitySettingsProviderDelegate> delegate_;
     std::weak_ptr<HTFWallpaperViewInternalObserver> internalObserver_;

@@ -12,6 +12,8 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSystemService.h"
 
+#include <malloc.h>
+
 void SHCreateSystemApplicationInitialScene()
 {
     auto settings = std::make_shared<SHSceneSettings>();
@@ -43,6 +45,8 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
     FNInstallTerminationHandlers();
     FNQueue::main()->async([application, applicationClassName] {
         application->_finishLaunching();
+        // What the boot built and threw away goes back to the system rather than staying resident.
+        malloc_trim(0);
         FNLog("%@ is running on the device at %@; SIGINT or SIGTERM ends it", applicationClassName, FNDevice::rootPath());
     });
     FNRunLoop::main()->run();

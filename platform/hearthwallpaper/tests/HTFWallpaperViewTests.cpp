@@ -66,6 +66,37 @@ TEST(HTFWallpaperView, BlurredPicturesCachedWhileGenerating)
     EXPECT_TRUE(view->blurredImage());
 }
 
+// A blurred picture is shared while held; once let go it is made again, pixel for pixel the same.
+TEST(HTFWallpaperView, BlurredPictureLetGoIsMadeAgainTheSame)
+{
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 20, 40), split(), 1, 1);
+    view->setGeneratesBlurredImages(true);
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 0, 0);
+    auto first = view->imageForBackdropParametersIncludeTint(parameters, true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(view->imageForBackdropParametersIncludeTint(parameters, true), first);
+    EXPECT_EQ(view->blurRenderCountForTesting(), 1u);
+    std::vector<GXColor> pixels;
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 20; x += 3)
+            pixels.push_back(first->bitmap()->pixelAt(x, y));
+    const std::weak_ptr<PWImage> weak = first;
+    first.reset();
+    EXPECT_TRUE(weak.expired());
+    auto again = view->imageForBackdropParametersIncludeTint(parameters, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(view->blurRenderCountForTesting(), 2u);
+    std::size_t index = 0;
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 20; x += 3) {
+            const GXColor pixel = again->bitmap()->pixelAt(x, y), before = pixels[index++];
+            EXPECT_EQ(pixel.red, before.red);
+            EXPECT_EQ(pixel.green, before.green);
+            EXPECT_EQ(pixel.blue, before.blue);
+            EXPECT_EQ(pixel.alpha, before.alpha);
+        }
+}
+
 // A view displays a configuration for its own variant, or for either when shared.
 TEST(HTFWallpaperView, DisplaysConfigurationForVariant)
 {
