@@ -4,6 +4,7 @@
 #include "applications/HTApplication.h"
 #include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
+#include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
@@ -52,7 +53,7 @@ std::shared_ptr<HTAurigaWorkspaceTransitionRequest> HTAurigaAlertToAppWorkspaceT
     return request;
 }
 
-std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction>
+std::shared_ptr<HTAurigaToAppWorkspaceTransaction>
 HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
     const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
     const std::shared_ptr<HTWorkspaceAlert>& alert)
@@ -60,7 +61,12 @@ HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTran
     auto request = newRequestWithMainDisplayTransitionRequest(mainRequest, controller, alert);
     if (!request)
         return nullptr;
-    auto transaction = std::make_shared<HTAurigaAlertToAppWorkspaceTransaction>(request);
+    const auto impersonated = alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
+    std::shared_ptr<HTAurigaToAppWorkspaceTransaction> transaction;
+    if (impersonated && !impersonated->empty())
+        transaction = std::make_shared<HTAurigaImpersonatedAppToAppWorkspaceTransaction>(request);
+    else
+        transaction = std::make_shared<HTAurigaAlertToAppWorkspaceTransaction>(request);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(
         3, "SHTransactionLog", FNFormat("[Auriga] Running %@ for transition request: %@", transaction->description(), request->succinctDescription()));
     return transaction;
