@@ -8,6 +8,7 @@
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "layout/HTLayoutRole.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -31,9 +32,14 @@ std::shared_ptr<HTAurigaWorkspaceTransitionRequest> HTAurigaAlertToAppWorkspaceT
     const auto primary = context ? context->applicationForLayoutRole(HTLayoutRolePrimary) : nullptr;
     const auto application = primary ? primary->application() : nullptr;
     const auto impersonated = alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
-    const auto impersonator = application ? application->_alertImpersonatorForWorkspaceType(kHTAurigaAlertToAppCarWorkspaceType) : nullptr;
+    auto impersonator = application ? application->_alertImpersonatorForWorkspaceType(kHTAurigaAlertToAppCarWorkspaceType) : nullptr;
     const bool same = impersonated && application && *impersonated == application->bundleIdentifier();
-    FN_ASSERT(same || !(impersonated && impersonator), "Going from an impersonated app to an impersonated app is unsupported at this time.");
+    // Peers' alerts may stand for both applications: the car leaves the one and shows the
+    // application itself rather than ending the shell.
+    if (!same && impersonated && impersonator) {
+        FNLog("Going from an impersonated app to an impersonated app is unsupported at this time.");
+        impersonator = nullptr;
+    }
     if (impersonated && same)
         return nullptr;
 

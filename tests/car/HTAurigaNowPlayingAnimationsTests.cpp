@@ -46,6 +46,8 @@
 #include "toolkit/PWViewRendering.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceApplication.h"
 
 #include <string>
 
@@ -124,6 +126,33 @@ protected:
             claimed = claimed || assertion->name() == "aurigaNowPlaying";
         EXPECT_EQ(claimed, shown);
     }
+    // A peer entitled to car alerts shows one on the car that stands for the application.
+    std::shared_ptr<HTRemoteAlertAdapter> showPeerCarAlertStandingFor(const char* bundleIdentifier)
+    {
+        HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass("com.varnel.test.car", "CarCheckViewController");
+        peer_ = HTStartEntitledDaemon("com.varnel.test.car", {HTSRemoteCarAlertEntitlement});
+        peerConnection_ = SHSystemServiceFacilityConnection::connect(HTSRemoteAlertServiceIdentifier, peer_->auditToken());
+        if (!peerConnection_)
+            return nullptr;
+        HTSRemoteAlertConfiguration configuration("com.varnel.test.car", "CarCheckViewController");
+        configuration.setForAutocast(true);
+        configuration.setImpersonatedAutocastAppIdentifier(std::string(bundleIdentifier));
+        FNValue infos;
+        peerConnection_->sendMessage(0,
+                                     FNValue::dictionary({{kHTSRemoteAlertServiceClientMessageKeyConfiguration, configuration.encoded()},
+                                                          {kHTSRemoteAlertServiceClientMessageKeyCreateIfNone, true}}),
+                                     [&](FNValue answer) { infos = answer[kHTSRemoteAlertServiceServerMessageKeyHandleInfos]; });
+        runUntilIdle();
+        if (infos.count() != 1)
+            return nullptr;
+        auto token = infos[0][kHTSRemoteAlertServiceMessageKeyHandleToken].asObjectOf<MPSendRight>();
+        peerConnection_->sendMessage(2, FNValue::dictionary({{kHTSRemoteAlertServiceMessageKeyHandleToken, FNValue(token)}}));
+        runTransitions();
+        return std::dynamic_pointer_cast<HTRemoteAlertAdapter>(car()->alertManager()->activeAlert());
+    }
+
+    std::shared_ptr<SHApplicationProcess> peer_;
+    std::shared_ptr<SHSystemServiceFacilityConnection> peerConnection_;
 };
 
 } // namespace
@@ -282,25 +311,7 @@ TEST_F(HTAurigaNowPlayingAnimationsTest, LeavingAnAlertThatStandsForAnAppSwapsIt
     runTransitions();
     ASSERT_EQ(car()->effectiveTopDisplay(), maps);
 
-    HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass("com.varnel.test.car", "CarCheckViewController");
-    auto peer = HTStartEntitledDaemon("com.varnel.test.car", {HTSRemoteCarAlertEntitlement});
-    auto connection = SHSystemServiceFacilityConnection::connect(HTSRemoteAlertServiceIdentifier, peer->auditToken());
-    ASSERT_TRUE(connection);
-    HTSRemoteAlertConfiguration configuration("com.varnel.test.car", "CarCheckViewController");
-    configuration.setForAutocast(true);
-    configuration.setImpersonatedAutocastAppIdentifier(std::string(kHTAurigaNowPlayingMaps));
-    FNValue infos;
-    connection->sendMessage(0,
-                            FNValue::dictionary({{kHTSRemoteAlertServiceClientMessageKeyConfiguration, configuration.encoded()},
-                                                 {kHTSRemoteAlertServiceClientMessageKeyCreateIfNone, true}}),
-                            [&](FNValue answer) { infos = answer[kHTSRemoteAlertServiceServerMessageKeyHandleInfos]; });
-    runUntilIdle();
-    ASSERT_EQ(infos.count(), 1u);
-    auto token = infos[0][kHTSRemoteAlertServiceMessageKeyHandleToken].asObjectOf<MPSendRight>();
-    ASSERT_TRUE(token);
-    connection->sendMessage(2, FNValue::dictionary({{kHTSRemoteAlertServiceMessageKeyHandleToken, FNValue(token)}}));
-    runTransitions();
-    auto alert = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(car()->alertManager()->activeAlert());
+    auto alert = showPeerCarAlertStandingFor(kHTAurigaNowPlayingMaps);
     ASSERT_TRUE(alert);
     ASSERT_EQ(maps->_alertImpersonatorForWorkspaceType(2), alert) << "the alert stands in for Maps on the car";
 
