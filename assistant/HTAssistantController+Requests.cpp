@@ -113,13 +113,7 @@ void HTAssistantController::uiPluginForceUpdateToInterfaceOrientationAnimated(HT
     auto shell = Hearth::sharedApplicationIfExists();
     if (!shell)
         return;
-    if (animated && orientation != shell->statusBarOrientation()) {
-        // The bar swings round with the interface, over the windows' rotation time.
-        PWView::animateWithDurationAnimations(PWApplication::windowRotationDuration(),
-                                              [shell, orientation] { shell->_setStatusBarOrientationAnimated(orientation, true); });
-    } else {
-        shell->_setStatusBarOrientationAnimated(orientation, false);
-    }
+    shell->_setStatusBarOrientationAnimated(orientation, animated);
     shell->noteInterfaceOrientationChanged(orientation);
 }
 

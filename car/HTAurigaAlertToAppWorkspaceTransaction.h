@@ -7,6 +7,7 @@
 
 class HTAlert;
 class HTAlertChangeTransaction;
+class HTApplication;
 
 // Leaves the car screen's full-screen alert for what the main display activates (an application,
 // now playing or the car launcher): the car layout follows the main display as any to-app change

@@ -4,9 +4,11 @@
 #include "applications/HTApplication.h"
 #include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
+#include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "layout/HTLayoutRole.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -30,9 +32,14 @@ std::shared_ptr<HTAurigaWorkspaceTransitionRequest> HTAurigaAlertToAppWorkspaceT
     const auto primary = context ? context->applicationForLayoutRole(HTLayoutRolePrimary) : nullptr;
     const auto application = primary ? primary->application() : nullptr;
     const auto impersonated = alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
-    const auto impersonator = application ? application->_alertImpersonatorForWorkspaceType(kHTAurigaAlertToAppCarWorkspaceType) : nullptr;
+    auto impersonator = application ? application->_alertImpersonatorForWorkspaceType(kHTAurigaAlertToAppCarWorkspaceType) : nullptr;
     const bool same = impersonated && application && *impersonated == application->bundleIdentifier();
-    FN_ASSERT(same || !(impersonated && impersonator), "Going from an impersonated app to an impersonated app is unsupported at this time.");
+    // Peers' alerts may stand for both applications: the car leaves the one and shows the
+    // application itself rather than ending the shell.
+    if (!same && impersonated && impersonator) {
+        FNLog("Going from an impersonated app to an impersonated app is unsupported at this time.");
+        impersonator = nullptr;
+    }
     if (impersonated && same)
         return nullptr;
 
@@ -52,7 +59,7 @@ std::shared_ptr<HTAurigaWorkspaceTransitionRequest> HTAurigaAlertToAppWorkspaceT
     return request;
 }
 
-std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction>
+std::shared_ptr<HTAurigaToAppWorkspaceTransaction>
 HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
     const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
     const std::shared_ptr<HTWorkspaceAlert>& alert)
@@ -60,7 +67,12 @@ HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTran
     auto request = newRequestWithMainDisplayTransitionRequest(mainRequest, controller, alert);
     if (!request)
         return nullptr;
-    auto transaction = std::make_shared<HTAurigaAlertToAppWorkspaceTransaction>(request);
+    const auto impersonated = alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
+    std::shared_ptr<HTAurigaToAppWorkspaceTransaction> transaction;
+    if (impersonated && !impersonated->empty())
+        transaction = std::make_shared<HTAurigaImpersonatedAppToAppWorkspaceTransaction>(request);
+    else
+        transaction = std::make_shared<HTAurigaAlertToAppWorkspaceTransaction>(request);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(
         3, "SHTransactionLog", FNFormat("[Auriga] Running %@ for transition request: %@", transaction->description(), request->succinctDescription()));
     return transaction;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class HTAurigaAlertToAppWorkspaceTransaction;
+class HTAurigaToAppWorkspaceTransaction;
 class HTAurigaScreenController;
 class HTAurigaWorkspaceTransitionRequest;
 class HTWorkspaceAlert;
@@ -18,8 +18,9 @@ public:
     static std::shared_ptr<HTAurigaWorkspaceTransitionRequest> newRequestWithMainDisplayTransitionRequest(
         const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
         const std::shared_ptr<HTWorkspaceAlert>& alert);
-    // The car transaction of that request, or none when there is no request.
-    static std::shared_ptr<HTAurigaAlertToAppWorkspaceTransaction> newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
+    // The car transaction of that request, or none when there is no request: leaving an alert
+    // that stands for an application, the impersonated-app transaction, else the alert-to-app one.
+    static std::shared_ptr<HTAurigaToAppWorkspaceTransaction> newTransactionWithMainDisplayTransitionRequestAurigaScreenControllerAlert(
         const std::shared_ptr<HTWorkspaceTransitionRequest>& mainRequest, const std::shared_ptr<HTAurigaScreenController>& controller,
         const std::shared_ptr<HTWorkspaceAlert>& alert);
 };

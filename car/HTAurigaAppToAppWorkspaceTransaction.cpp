@@ -8,8 +8,11 @@
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "car/HTUIAurigaDosidoAnimation.h"
+#include "car/HTUIAurigaDosidoNowPlayingAnimation.h"
 #include "car/HTUIAurigaZoomDownAppToHomeAnimation.h"
+#include "car/HTUIAurigaZoomDownNowPlayingToHomeAnimation.h"
 #include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
+#include "car/HTUIAurigaZoomUpNowPlayingFromHomeAnimation.h"
 #include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -58,22 +61,80 @@ std::shared_ptr<HTUIAnimationController> HTAurigaAppToAppWorkspaceTransaction::_
     auto controller = aurigaScreenController();
     const auto fromApp = aurigaAppToAppWorkspaceApplication(from);
     const auto toApp = aurigaAppToAppWorkspaceApplication(to);
-    if (fromApp && toApp && HTWorkspaceEntityIsAnalogous(fromApp, toApp))
-        return nullptr;
     const bool fromApplication = std::dynamic_pointer_cast<HTWorkspaceApplication>(from) != nullptr;
     const bool toApplication = std::dynamic_pointer_cast<HTWorkspaceApplication>(to) != nullptr;
     const bool toNowPlaying = std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(to) != nullptr;
-    // Two applications swap side by side; from an application to the launcher it zooms back into
-    // its icon; from the launcher (and not from now playing) into an application it zooms up out
-    // of its icon. The car's now-playing animations are not built: those changes are made without
-    // animation.
-    if (fromApplication && toApplication)
-        return std::make_shared<HTUIAurigaDosidoAnimation>(fromApp, toApp, controller);
-    if (fromApplication && !toApplication && !toNowPlaying)
-        return std::make_shared<HTUIAurigaZoomDownAppToHomeAnimation>(fromApp, nullptr, controller);
-    if (!fromApplication && toApplication && !controller->isShowingNowPlaying())
-        return std::make_shared<HTUIAurigaZoomUpAppFromHomeAnimation>(toApp, nullptr, controller);
-    return nullptr;
+    const bool showingNowPlaying = controller->isShowingNowPlaying();
+    // The same application on both sides: only its first move into now playing animates.
+    if (fromApp && toApp && HTWorkspaceEntityIsAnalogous(fromApp, toApp)) {
+        if (toNowPlaying && !showingNowPlaying)
+            return _newAnimationFromLauncherToNowPlaying(toApp);
+        return nullptr;
+    }
+    if (fromApplication) {
+        if (toApplication)
+            return _newAnimationFromAppToApp(fromApp, toApp);
+        if (toNowPlaying)
+            return _newAnimationFromAppToNowPlaying(fromApp);
+        return _newAnimationFromAppToLauncher(fromApp);
+    }
+    if (toApplication)
+        return showingNowPlaying ? _newAnimationFromNowPlayingToApp(toApp) : _newAnimationFromLauncherToApp(toApp);
+    if (toNowPlaying)
+        return showingNowPlaying ? _newAnimationFromNowPlayingToNowPlaying() : _newAnimationFromLauncherToNowPlaying(toApp);
+    if (!showingNowPlaying)
+        return nullptr;
+    // Now playing back to the launcher shrinks into the icon of the application it played.
+    auto playing = fromApp ? fromApp : controller->nowPlayingApplication();
+    return playing ? _newAnimationFromNowPlayingToLauncher(playing) : nullptr;
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromAppToApp(const std::shared_ptr<HTWorkspaceApplication>& fromApp,
+                                                                const std::shared_ptr<HTWorkspaceApplication>& toApp)
+{
+    return std::make_shared<HTUIAurigaDosidoAnimation>(fromApp, toApp, aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromAppToNowPlaying(const std::shared_ptr<HTWorkspaceApplication>& fromApp)
+{
+    return HTUIAurigaDosidoNowPlayingAnimation::fromAppToNowPlayingWithAurigaScreenController(fromApp, aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromAppToLauncher(const std::shared_ptr<HTWorkspaceApplication>& fromApp)
+{
+    return std::make_shared<HTUIAurigaZoomDownAppToHomeAnimation>(fromApp, nullptr, aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromLauncherToApp(const std::shared_ptr<HTWorkspaceApplication>& toApp)
+{
+    return std::make_shared<HTUIAurigaZoomUpAppFromHomeAnimation>(toApp, nullptr, aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp(const std::shared_ptr<HTWorkspaceApplication>& toApp)
+{
+    return HTUIAurigaDosidoNowPlayingAnimation::fromNowPlayingToAppAurigaScreenController(toApp, aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController> HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToNowPlaying()
+{
+    return HTUIAurigaDosidoNowPlayingAnimation::fromNowPlayingToNowPlayingWithAurigaScreenController(aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToLauncher(const std::shared_ptr<HTWorkspaceApplication>& fromApp)
+{
+    return std::make_shared<HTUIAurigaZoomDownNowPlayingToHomeAnimation>(fromApp, nullptr, aurigaScreenController());
+}
+
+std::shared_ptr<HTUIAnimationController>
+HTAurigaAppToAppWorkspaceTransaction::_newAnimationFromLauncherToNowPlaying(const std::shared_ptr<HTWorkspaceApplication>& toApp)
+{
+    return std::make_shared<HTUIAurigaZoomUpNowPlayingFromHomeAnimation>(toApp, nullptr, aurigaScreenController());
 }
 
 void HTAurigaAppToAppWorkspaceTransaction::_beginAnimation()

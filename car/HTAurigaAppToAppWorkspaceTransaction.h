@@ -39,6 +39,16 @@ protected:
     void _beginAnimation();
     virtual std::shared_ptr<HTUIAnimationController> _setupAnimationFromTo(const std::shared_ptr<HTWorkspaceEntity>& from,
                                                                            const std::shared_ptr<HTWorkspaceEntity>& to);
+    // The car animations of each change ("from app" and "to app" are the entities' applications).
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromAppToApp(const std::shared_ptr<HTWorkspaceApplication>& fromApp,
+                                                                               const std::shared_ptr<HTWorkspaceApplication>& toApp);
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromAppToNowPlaying(const std::shared_ptr<HTWorkspaceApplication>& fromApp);
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromAppToLauncher(const std::shared_ptr<HTWorkspaceApplication>& fromApp);
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromLauncherToApp(const std::shared_ptr<HTWorkspaceApplication>& toApp);
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromNowPlayingToApp(const std::shared_ptr<HTWorkspaceApplication>& toApp);
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromNowPlayingToNowPlaying();
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromNowPlayingToLauncher(const std::shared_ptr<HTWorkspaceApplication>& fromApp);
+    virtual std::shared_ptr<HTUIAnimationController> _newAnimationFromLauncherToNowPlaying(const std::shared_ptr<HTWorkspaceApplication>& toApp);
     void _cleanUpAnimation();
     void _handleAppDidNotChange();
     bool _canBeInterrupted() const override;

@@ -1,10 +1,14 @@
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 
+#include "alerts/HTAlertManager.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
 #include "layout/HTLayoutRole.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
@@ -15,6 +19,11 @@
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceEntity.h"
+
+namespace {
+// The car display's workspace type for alert impersonators.
+constexpr int kHTAurigaAppToAppCarWorkspaceType = 2;
+} // namespace
 
 std::shared_ptr<HTWorkspaceEntity> HTAurigaAppToAppWorkspaceTransactionFactory::primaryEntityForApplicationEntity(
     const std::shared_ptr<HTWorkspaceApplication>& entity, const HTAurigaScreenController& controller)
@@ -43,9 +52,22 @@ HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
     auto entity = primaryEntityForApplicationEntity(primary, *controller);
     request->modifyApplicationContext(
         [&entity](HTWorkspaceApplicationTransitionContext& car) { car.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
-    // An application that stands on the car as an alert goes there as itself: the car screen keeps
-    // no alerts of its own yet.
-    auto transaction = std::make_shared<HTAurigaAppToAppWorkspaceTransaction>(request);
+    // Leaving the car alert that stands for the previous application: it goes as the car follows.
+    const auto previous = context ? std::dynamic_pointer_cast<HTWorkspaceApplication>(context->previousEntityForLayoutRole(HTLayoutRolePrimary))
+                                  : nullptr;
+    const auto previousApplication = previous ? previous->application() : nullptr;
+    const auto leaving = previousApplication ? previousApplication->_alertImpersonatorForWorkspaceType(kHTAurigaAppToAppCarWorkspaceType) : nullptr;
+    const auto& alerts = controller->alertManager();
+    const bool leavingImpersonator = leaving && alerts && alerts->activeAlert() == leaving;
+    std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> transaction;
+    if (leavingImpersonator) {
+        request->modifyAlertContext(
+            [&leaving](HTWorkspaceAlertTransitionContext& car) { car.setAlertToDeactivate(HTWorkspaceAlert::entityForAlert(leaving)); });
+        transaction = std::make_shared<HTAurigaImpersonatedAppToAppWorkspaceTransaction>(request);
+    } else {
+        // An application that stands on the car as an alert comes there as itself.
+        transaction = std::make_shared<HTAurigaAppToAppWorkspaceTransaction>(request);
+    }
     transaction->_noteWillActivateApplicationOnMainScreenUnderLock(context ? context->activatingApplication() : nullptr, underLock);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(
         3, "SHTransactionLog", FNFormat("[Auriga] Running %@ for transition request: %@", transaction->description(), request->succinctDescription()));

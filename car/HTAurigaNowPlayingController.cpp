@@ -6,7 +6,16 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneLayerManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "compositing/GXLayerRenderer.h"
+#include "tessera/TZBitmap.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 #include "toolkit/PWPress.h"
 
 #include <algorithm>
@@ -273,4 +282,27 @@ void HTAurigaNowPlayingController::_notifyTimedOut(const std::shared_ptr<std::fu
         return;
     notifyBlocks_.erase(found);
     (*block)(false);
+}
+
+std::shared_ptr<SHSceneContextHostManager> HTAurigaNowPlayingWindow::contextHostManager() const
+{
+    auto scene = _scene() ? SHSceneManager::sharedInstance()->sceneWithIdentifier(_scene()->identifier()) : nullptr;
+    return scene ? scene->contextHostManager() : nullptr;
+}
+
+void HTAurigaNowPlayingWindow::_publishContentsToScene()
+{
+    auto scene = _scene() ? SHSceneManager::sharedInstance()->sceneWithIdentifier(_scene()->identifier()) : nullptr;
+    if (!scene || !scene->isValid())
+        return;
+    layoutIfNeeded();
+    // Drawn as the scene shows it, even while the window itself is off the display.
+    auto node = PWViewRenderNode(std::static_pointer_cast<PWView>(shared_from_this()));
+    node.hidden = false;
+    node.transform = FNAffineTransform::identity();
+    node.center = {bounds().size.width / 2, bounds().size.height / 2};
+    const double scale = screen() ? screen()->scale() : 1.0;
+    auto image = GXLayerRenderer::renderImage(node, scale);
+    auto pixels = image ? TZBitmap::createWithImage(*image) : nullptr;
+    scene->layerManager()->simulateContentsForContextID(kContentContextID, scene->settings()->frame(), std::move(pixels));
 }

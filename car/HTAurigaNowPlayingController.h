@@ -16,6 +16,7 @@
 class FNCancellable;
 class HTAurigaNowPlayingService;
 class HTSUIRemoteViewController;
+class SHSceneContextHostManager;
 
 // What the car's now-playing view shows: "nowplaying" or "current", for an application.
 struct HTSUICarDisplayNowPlayingStateContext {
@@ -148,8 +149,17 @@ private:
     std::weak_ptr<HTAurigaWindowDelegate> aurigaWindowDelegate_;
 };
 
-// The window of the car's now-playing view.
+// The window of the car's now-playing view, in the car's local now-playing scene.
 class HTAurigaNowPlayingWindow : public HTAurigaBackForwardingWindow<HTWindow> {
 public:
+    // The one context the window draws into its scene with.
+    static constexpr std::uint32_t kContentContextID = 1;
+
     using HTAurigaBackForwardingWindow<HTWindow>::HTAurigaBackForwardingWindow;
+
+    // Whoever shows the window's scene elsewhere asks this manager.
+    std::shared_ptr<SHSceneContextHostManager> contextHostManager() const;
+    // The shell draws this window itself: its pixels, drawn now, become its scene's content, so
+    // that the scene's host views show it as it stands.
+    void _publishContentsToScene();
 };

@@ -69,9 +69,11 @@ void HTAurigaScreenController::_setUpIconController()
         configuration_, std::make_shared<HTAurigaScreenIconControllerDelegate>(weakSelf()));
     iconController_->setFakeIconOperationController(fakeIconOperationController_);
     if (iconWindow_) {
-        // The car's icons and white labels stand on black.
-        iconWindow_->setBackgroundColor(PWColor::blackColor());
+        // The car's icons and white labels stand on black, which goes with them when they are
+        // hidden, so that a start-up in the lock-out window below shows.
         iconWindow_->setRootViewController(iconController_);
+        if (auto view = iconController_->view())
+            view->setBackgroundColor(PWColor::blackColor());
     }
 }
 

@@ -285,8 +285,7 @@ void HTAurigaScreenController::_buildSession()
     statusBarWindow_->setRootViewController(statusBarViewController_);
     _setUpStatusBarStyleDelegate();
     updateStatusBarStateForDisplayWithAnimationFactory(effectiveTopDisplay_, nullptr);
-    nowPlayingController_ = HTAurigaNowPlayingController::make();
-    nowPlayingController_->view()->setFrame(screen->bounds());
+    _setUpNowPlaying();
     _setUpVesperWindow();
     _setUpAlertManager();
 }
@@ -341,7 +340,7 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     if (statusBarWindow_)
         statusBarWindow_->setHidden(true);
     statusBarWindow_ = nullptr;
-    nowPlayingController_ = nullptr;
+    _tearDownNowPlaying();
     _tearDownVesper();
     _tearDownAlertManager();
 }
@@ -435,8 +434,8 @@ void HTAurigaScreenController::setEffectiveTopDisplayActualTopDisplayForAurigaTr
     effectiveTopDisplay_ = display;
     actualTopDisplay_ = actual;
     topDisplayFromAuriga_ = fromAuriga;
-    showingNowPlaying_ = nowPlaying;
     _toggleNotificationSuspendedState();
+    _toggleNowPlayingVisible(nowPlaying);
     if (fromAuriga)
         _takeScreenIfNecessaryForTopDisplayActivation();
     updateStatusBarStateForDisplayWithAnimationFactory(display, factory);
@@ -472,20 +471,6 @@ void HTAurigaScreenController::updateStatusBarStateForDisplayWithAnimationFactor
     statusBarViewController_->updateStatusBarWithRequestedStyleAnimationFactory(style, animationFactory);
     if (!hidden)
         statusBarViewController_->setStatusBarHiddenForReasonWithAnimationFactory(false, "topDisplay", animationFactory);
-}
-
-void HTAurigaScreenController::setNowPlayingForWorkspaceApplication(const std::shared_ptr<HTWorkspaceApplication>& application)
-{
-    nowPlayingApplication_ = application ? std::static_pointer_cast<HTWorkspaceApplication>(application->copy()) : nullptr;
-}
-
-void HTAurigaScreenController::notifyWhenNowPlayingIsActiveWithTimeout(std::function<void(bool)> block, double timeout)
-{
-    if (!nowPlayingController_) {
-        block(false);
-        return;
-    }
-    nowPlayingController_->notifyWhenActiveWithTimeout(std::move(block), timeout);
 }
 
 void HTAurigaScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<FNObject>& factory)

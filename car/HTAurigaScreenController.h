@@ -26,6 +26,9 @@ class HTAurigaFakeIconOperationController;
 class HTAurigaIconController;
 class HTAurigaNotificationViewController;
 class HTAurigaNowPlayingController;
+class HTAurigaNowPlayingWindow;
+class HTAurigaScreenNowPlayingAdapter;
+class SHSceneContextHostManager;
 class HTAurigaNotificationWindow;
 class FNCancellable;
 class HTAurigaScreenController;
@@ -150,6 +153,23 @@ public:
     const std::shared_ptr<HTAurigaNowPlayingController>& nowPlayingController() const { return nowPlayingController_; }
     // Told whether the now-playing view went live within the timeout; false at once while locked out.
     void notifyWhenNowPlayingIsActiveWithTimeout(std::function<void(bool)> block, double timeout);
+    // The session's now-playing window and the local scene it draws into (made with the session).
+    // The scene shows on the car display only while now playing is shown and nobody hosts it
+    // (HTAurigaScreenController+NowPlaying.cpp).
+    const std::shared_ptr<HTAurigaNowPlayingWindow>& nowPlayingWindow() const { return nowPlayingWindow_; }
+    const std::shared_ptr<SHScene>& nowPlayingScene() const { return nowPlayingScene_; }
+    // For the car's animations: who shows the now-playing scene, its pixels drawn afresh first;
+    // and a still picture of the now-playing view as it stands.
+    std::shared_ptr<SHSceneContextHostManager> nowPlayingContextHostManager();
+    std::shared_ptr<PWView> nowPlayingSnapshot() const;
+    // Where the now-playing scene lies on the car display, in the view's coordinates.
+    FNRect nowPlayingFrameInView(const std::shared_ptr<PWView>& view) const;
+    // A host view of the now-playing scene for the requester, ordered in front of the others and
+    // framed where the scene lies in the view; none without a session.
+    std::shared_ptr<PWView> nowPlayingHostViewForRequesterInView(const std::string& requester, const std::shared_ptr<PWView>& view);
+    void disableNowPlayingHostingForRequester(const std::string& requester);
+    // The now-playing scene is in the foreground exactly while it has content.
+    void _setNowPlayingSceneBackgrounded(bool backgrounded);
     // The car status bar as the top display asks (hidden, style); the car's own style and shown
     // for the car home screen. Only for the current top display.
     void updateStatusBarStateForDisplayWithAnimationFactory(const std::shared_ptr<FNObject>& display,
@@ -256,6 +276,11 @@ private:
     HTAurigaLockOutMode _computedLockOutMode() const;
     bool _animatesLockOutModeChanges() const;
     void _buildSession();
+    std::shared_ptr<SHScene> _newNowPlayingScene();
+    void _setUpNowPlaying();
+    void _tearDownNowPlaying();
+    void _toggleNowPlayingVisible(bool visible);
+    void _updateNowPlayingWindowVisibility();
     // The car home screen and its launcher icons' operations (HTAurigaScreenController+Icons.cpp).
     void _createFakeIconOperationController();
     void _setUpIconController();
@@ -317,6 +342,9 @@ private:
     bool iconsHidden_ = false;
     std::shared_ptr<HTWorkspaceApplication> nowPlayingApplication_;
     std::shared_ptr<HTAurigaNowPlayingController> nowPlayingController_;
+    std::shared_ptr<SHScene> nowPlayingScene_;
+    std::shared_ptr<HTAurigaNowPlayingWindow> nowPlayingWindow_;
+    std::shared_ptr<HTAurigaScreenNowPlayingAdapter> nowPlayingAdapter_;
     // The voice assistant.
     std::shared_ptr<HTAssistantWindow> vesperWindow_;
     VesperState vesperState_ = VesperDismissed;

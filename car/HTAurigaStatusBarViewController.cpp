@@ -6,7 +6,6 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWStatusBarInProcess.h"
 
 HTAurigaStatusBarViewController::HTAurigaStatusBarViewController(std::shared_ptr<HTAurigaSessionConfiguring> configuration)
     : configuration_(std::move(configuration)),
@@ -28,7 +27,7 @@ void HTAurigaStatusBarViewController::loadView()
     separatorHidden_ = true;
     statusBarWidth_ = PWStatusBar::heightForStyleOrientation(requestedStyle_, 1);
     // Drawn from the car's own record (its time has no day-half marker), not the phone's.
-    statusBarView_ = PWStatusBarMakeWithInProcessStateProvider(FNRect{}, statusBarStateProvider_);
+    statusBarView_ = std::make_shared<PWStatusBar>(FNRect{}, true, statusBarStateProvider_);
     _layoutStatusBar(*statusBarView_);
     statusBarView_->setStyleDelegate(std::static_pointer_cast<HTAurigaStatusBarViewController>(shared_from_this()));
     statusBarView_->setOrientation(1);
@@ -119,7 +118,7 @@ void HTAurigaStatusBarViewController::updateStatusBarWithRequestedStyleAnimation
 std::shared_ptr<PWStatusBar> HTAurigaStatusBarViewController::newFakeStatusBarWithStyle(std::int64_t style)
 {
     const std::int64_t resolved = statusBarView_ ? statusBarView_->styleForRequestedStyle(style) : style;
-    auto fake = PWStatusBarMakeWithInProcessStateProvider(FNRect{}, statusBarStateProvider_);
+    auto fake = std::make_shared<PWStatusBar>(FNRect{}, true, statusBarStateProvider_);
     _layoutStatusBar(*fake);
     fake->setOrientation(1);
     fake->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(resolved, false));

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTStateSettings.h"
+#include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "foundation/FNLog.h"
@@ -69,12 +70,17 @@ void HTUIAurigaStartupToAppAnimation::_reallyPrepareAnimation()
     if (prepared_)
         return;
     prepared_ = true;
+    // The icons would stand over what comes in from the lock-out window.
+    if (auto icons = aurigaScreenController()->iconController())
+        icons->setHiddenWithAnimationFactory(true, nullptr);
     if (auto statusBar = aurigaScreenController()->statusBarController())
         statusBar->setStatusBarHiddenForReasonWithAnimationFactory(true, _animationIdentifier(), nullptr);
     auto container = containerView();
     viewToAnimate_ = _createViewToAnimate();
     if (viewToAnimate_ && container) {
-        viewToAnimate_->setFrame(container->bounds());
+        // A view placed where its scene lies keeps its place.
+        if (viewToAnimate_->frame().isEmpty())
+            viewToAnimate_->setFrame(container->bounds());
         container->addSubview(viewToAnimate_);
     }
     // A stand-in bar that moves with the application while the real one is hidden.

@@ -1,5 +1,6 @@
 #include "car/HTUIAurigaStartupToNowPlaying.h"
 
+#include "car/HTAurigaScreenController.h"
 #include "car/HTWaitForCarNowPlayingActiveTransaction.h"
 #include "toolkit/PWWindow.h"
 
@@ -19,4 +20,14 @@ void HTUIAurigaStartupToNowPlaying::_startAnimation()
 {
     PWWindow::_synchronizeDrawing();
     HTUIAurigaStartupToAppAnimation::_startAnimation();
+}
+
+std::shared_ptr<PWView> HTUIAurigaStartupToNowPlaying::_createViewToAnimate()
+{
+    return aurigaScreenController()->nowPlayingHostViewForRequesterInView(_animationIdentifier(), containerView());
+}
+
+void HTUIAurigaStartupToNowPlaying::_disableHosting()
+{
+    aurigaScreenController()->disableNowPlayingHostingForRequester(_animationIdentifier());
 }

@@ -21,7 +21,7 @@ protected:
     void _setupStartDependencies() override;
     void _startTransactionDependencyDidComplete(const std::shared_ptr<GWTransaction>&, bool) override {}
     void _startAnimation() override;
-    // HTUIAurigaStartupToAppAnimation: the car keeps no now-playing scene to show live.
-    std::shared_ptr<PWView> _createViewToAnimate() override { return nullptr; }
-    void _disableHosting() override {}
+    // HTUIAurigaStartupToAppAnimation: the live now-playing scene, where it lies on the car.
+    std::shared_ptr<PWView> _createViewToAnimate() override;
+    void _disableHosting() override;
 };

@@ -1,6 +1,7 @@
 #include "car/HTUIAurigaZoomDownAppToHomeAnimation.h"
 
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertManager.h"
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -53,15 +54,12 @@ HTUIAurigaZoomDownAppToHomeAnimation::~HTUIAurigaZoomDownAppToHomeAnimation()
 void HTUIAurigaZoomDownAppToHomeAnimation::_prepareAnimation()
 {
     auto container = containerView();
-    auto application = app_->application();
-    auto scene = application ? application->carScene() : nullptr;
-    viewToAnimate_ = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
+    viewToAnimate_ = _viewToAnimate();
     // The icons come back under the leaving application.
     if (auto icons = aurigaScreenController()->iconController())
         icons->setHiddenWithAnimationFactory(false, nullptr);
     if (!viewToAnimate_ || !container)
         return;
-    viewToAnimate_->setFrame(container->bounds());
     container->addSubview(viewToAnimate_);
     if (HTReduceMotionEnabled())
         return;
@@ -72,6 +70,11 @@ void HTUIAurigaZoomDownAppToHomeAnimation::_prepareAnimation()
                            .value_or(FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
                                             bounds.size.width / 4, bounds.size.height / 4});
     endTransform_ = HTUIAurigaZoomUpAppFromHomeAnimation::transformOntoRect(bounds, end);
+}
+
+std::shared_ptr<PWView> HTUIAurigaZoomDownAppToHomeAnimation::_viewToAnimate()
+{
+    return HTUIAurigaZoomUpAppFromHomeAnimation::hostViewForZoom(*this, app_->application(), alertImpersonator_);
 }
 
 void HTUIAurigaZoomDownAppToHomeAnimation::_startAnimation()
@@ -127,6 +130,8 @@ void HTUIAurigaZoomDownAppToHomeAnimation::_disableHosting()
     auto application = app_->application();
     if (auto scene = application ? application->carScene() : nullptr)
         scene->contextHostManager()->disableHostingForRequester(_animationIdentifier());
+    if (auto alerts = aurigaScreenController()->alertManager(); alerts && alerts->contextHostManager())
+        alerts->contextHostManager()->disableHostingForRequester(_animationIdentifier());
 }
 
 void HTUIAurigaZoomDownAppToHomeAnimation::_cleanupAnimation()

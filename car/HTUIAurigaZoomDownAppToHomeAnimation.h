@@ -31,10 +31,14 @@ protected:
     void _startAnimation() override;
     void _cleanupAnimation() override;
 
+    // The live picture that shrinks: the application's car scene over the container.
+    virtual std::shared_ptr<PWView> _viewToAnimate();
+    virtual void _disableHosting();
+    const std::shared_ptr<HTWorkspaceApplication>& app() const { return app_; }
+
 private:
     void _animateZoom();
     void _finishedAnimation(bool success);
-    void _disableHosting();
 
     std::shared_ptr<HTWorkspaceApplication> app_;
     std::shared_ptr<HTAlert> alertImpersonator_;

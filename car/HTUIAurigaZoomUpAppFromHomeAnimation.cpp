@@ -1,6 +1,7 @@
 #include "car/HTUIAurigaZoomUpAppFromHomeAnimation.h"
 
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertManager.h"
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -41,12 +42,22 @@ std::shared_ptr<HTApplication> aurigaZoomUpApplication(const std::shared_ptr<HTW
 HTUIAurigaZoomUpAppFromHomeAnimation::HTUIAurigaZoomUpAppFromHomeAnimation(std::shared_ptr<HTWorkspaceApplication> activatingApp,
                                                                            std::shared_ptr<HTAlert> alertImpersonator,
                                                                            std::shared_ptr<HTAurigaScreenController> aurigaScreenController)
+    : HTUIAurigaZoomUpAppFromHomeAnimation(std::move(activatingApp), std::move(alertImpersonator), std::move(aurigaScreenController), true)
+{
+}
+
+HTUIAurigaZoomUpAppFromHomeAnimation::HTUIAurigaZoomUpAppFromHomeAnimation(std::shared_ptr<HTWorkspaceApplication> activatingApp,
+                                                                           std::shared_ptr<HTAlert> alertImpersonator,
+                                                                           std::shared_ptr<HTAurigaScreenController> aurigaScreenController,
+                                                                           bool readsFromAssistant)
     : HTUIAurigaScreenAnimationController(
           HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider::transitionContextProviderWithActivatingAppDeactivatingApp(
               activatingApp, nullptr),
           std::move(aurigaScreenController)),
       alertImpersonator_(std::move(alertImpersonator))
 {
+    if (!readsFromAssistant)
+        return;
     if (activatingApp)
         fromAssistant_ = activatingApp->boolForActivationSetting(HTActivationSettingFromAssistant);
     else if (alertImpersonator_)
@@ -99,12 +110,9 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_prepareAnimation()
 {
     auto container = containerView();
     auto entity = activatingApp();
-    auto application = aurigaZoomUpApplication(entity);
-    auto scene = application ? application->carScene() : nullptr;
-    viewToAnimate_ = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
+    viewToAnimate_ = _viewToAnimate();
     if (!viewToAnimate_ || !container)
         return;
-    viewToAnimate_->setFrame(container->bounds());
     container->addSubview(viewToAnimate_);
     viewToAnimate_->setAlpha(0);
     if (HTReduceMotionEnabled())
@@ -117,6 +125,39 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_prepareAnimation()
                              .value_or(FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
                                               bounds.size.width / 4, bounds.size.height / 4});
     viewToAnimate_->setTransform(transformOntoRect(bounds, start));
+}
+
+std::shared_ptr<PWView> HTUIAurigaZoomUpAppFromHomeAnimation::hostViewForZoom(HTUIAurigaScreenAnimationController& animation,
+                                                                             const std::shared_ptr<HTApplication>& application,
+                                                                             const std::shared_ptr<HTAlert>& alertImpersonator)
+{
+    auto container = animation.containerView();
+    if (!container)
+        return nullptr;
+    const std::string requester = animation._animationIdentifier();
+    auto scene = application ? application->carScene() : nullptr;
+    auto appView = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(requester, true) : nullptr;
+    if (appView)
+        appView->setFrame(container->bounds());
+    if (!alertImpersonator)
+        return appView;
+    // The alert that stands for the application moves; the application's own scene is held here,
+    // unseen, so that it shows nowhere else.
+    if (appView) {
+        appView->setAlpha(0);
+        container->addSubview(appView);
+    }
+    auto alerts = animation.aurigaScreenController()->alertManager();
+    auto manager = alerts ? alerts->contextHostManager() : nullptr;
+    auto view = manager ? manager->hostViewForRequesterEnableAndOrderFront(requester, true) : nullptr;
+    if (view)
+        view->setFrame(container->bounds());
+    return view;
+}
+
+std::shared_ptr<PWView> HTUIAurigaZoomUpAppFromHomeAnimation::_viewToAnimate()
+{
+    return hostViewForZoom(*this, aurigaZoomUpApplication(activatingApp()), alertImpersonator_);
 }
 
 void HTUIAurigaZoomUpAppFromHomeAnimation::runAfterAssistantDismissal(bool fromAssistant, const std::function<void()>& step)
@@ -181,6 +222,8 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_disableHosting()
     auto application = aurigaZoomUpApplication(activatingApp());
     if (auto scene = application ? application->carScene() : nullptr)
         scene->contextHostManager()->disableHostingForRequester(_animationIdentifier());
+    if (auto alerts = aurigaScreenController()->alertManager(); alerts && alerts->contextHostManager())
+        alerts->contextHostManager()->disableHostingForRequester(_animationIdentifier());
 }
 
 void HTUIAurigaZoomUpAppFromHomeAnimation::_cleanupAnimation()

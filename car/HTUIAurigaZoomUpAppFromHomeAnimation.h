@@ -10,6 +10,7 @@
 
 class GWAnimationSettings;
 class HTAlert;
+class HTApplication;
 class HTWorkspaceApplication;
 class PWView;
 
@@ -34,10 +35,19 @@ public:
     static FNAffineTransform transformOntoRect(const FNRect& bounds, const FNRect& rect);
     // Runs the step now, or once the assistant's view has gone when the change came from it.
     static void runAfterAssistantDismissal(bool fromAssistant, const std::function<void()>& step);
+    // The live picture of a car zoom: the application's car scene over the animation's container;
+    // with an alert standing in for it, the car alerts' scene, the application's own held unseen.
+    static std::shared_ptr<PWView> hostViewForZoom(HTUIAurigaScreenAnimationController& animation,
+                                                   const std::shared_ptr<HTApplication>& application,
+                                                   const std::shared_ptr<HTAlert>& alertImpersonator);
     // The car zooms' timing: the centre-launch animation settings.
     static std::shared_ptr<const GWAnimationSettings> zoomSettings();
 
 protected:
+    // Without taking the assistant flag from the application or the impersonator.
+    HTUIAurigaZoomUpAppFromHomeAnimation(std::shared_ptr<HTWorkspaceApplication> activatingApp, std::shared_ptr<HTAlert> alertImpersonator,
+                                         std::shared_ptr<HTAurigaScreenController> aurigaScreenController, bool readsFromAssistant);
+
     // HTUIAnimationController
     bool _waitsForApplicationActivationIfNecessary() override { return true; }
     Apps _animationProgressDependencies() override { return activatingApps(); }
@@ -46,10 +56,13 @@ protected:
     void _startAnimation() override;
     void _cleanupAnimation() override;
 
+    // The live picture that zooms: the application's car scene over the container.
+    virtual std::shared_ptr<PWView> _viewToAnimate();
+    virtual void _disableHosting();
+    void _finishedAnimation(bool success);
+
 private:
     void _zoom();
-    void _finishedAnimation(bool success);
-    void _disableHosting();
 
     std::shared_ptr<HTAlert> alertImpersonator_;
     bool fromAssistant_ = false;

@@ -83,6 +83,10 @@ void SHSceneContextHostManager::recordHostChange(const std::optional<std::string
     if (current != previous) {
         FNAppendBounded(record_, std::string("host ") + current.value_or("none"));
         _updateHostViews();
+        if (hostingDidChange_) {
+            auto handler = hostingDidChange_;
+            handler();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ public:
     std::int64_t defaultHostedLayerTypes() const { return defaultHostedLayerTypes_; }
     void setDefaultHostedLayerTypes(std::int64_t types) { defaultHostedLayerTypes_ = types; }
 
+    // Told after each change of host; for the owner of a scene the shell draws itself, which
+    // shows that scene's windows on the display only while nobody hosts it.
+    void setHostingDidChangeHandler(std::function<void()> handler) { hostingDidChange_ = std::move(handler); }
+
     // One line per change of host: "host <requester>" or "host none".
     const std::vector<std::string>& recordForTesting() const { return record_; }
 
@@ -81,6 +86,7 @@ private:
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;
     std::int64_t defaultHostedLayerTypes_ = -1;
+    std::function<void()> hostingDidChange_;
     std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
     const std::shared_ptr<FNHoldSource> holdSource_ =
         FNHoldRegistry::addSource("SHSceneContextHostManager", [this](FNHoldReport& report) { _reportHolds(report); });

@@ -15,6 +15,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWModalView.h"
 #include "toolkit/PWStatusBarWindow.h"
+#include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 
 #include <atomic>
@@ -68,6 +69,18 @@ void PWApplication::_turnWindowsWithStatusBar() const
     if (auto window = PWStatusBarWindow::sharedStatusBarWindowIfExists())
         window->setOrientation(statusBarOrientation_);
     PWModalView::_layOutPoppedUpViewsForInterfaceOrientation();
+}
+
+void PWApplication::_setStatusBarOrientationAnimated(int orientation, bool animated)
+{
+    const bool turns = orientation != statusBarOrientation_;
+    statusBarOrientation_ = orientation;
+    if (!animated || !turns) {
+        _turnWindowsWithStatusBar();
+        return;
+    }
+    // The bar swings round with the interface, over the windows' rotation time (the block runs now).
+    PWView::animateWithDurationAnimations(windowRotationDuration(), [this] { _turnWindowsWithStatusBar(); });
 }
 
 std::shared_ptr<PWStatusBar> PWApplication::statusBar()

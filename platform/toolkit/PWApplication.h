@@ -122,12 +122,9 @@ public:
         _turnWindowsWithStatusBar();
     }
     int statusBarOrientation() const { return statusBarOrientation_; }
-    // Turns the status bar (and the windows that follow it) at once; nothing here animates it.
-    void _setStatusBarOrientationAnimated(int orientation, bool)
-    {
-        statusBarOrientation_ = orientation;
-        _turnWindowsWithStatusBar();
-    }
+    // Turns the status bar (and the windows that follow it); animated, a real turn swings round
+    // over the windows' rotation time, otherwise it happens at once.
+    void _setStatusBarOrientationAnimated(int orientation, bool animated);
     // How long assistive technology wants an activation's animation held back, in seconds; none
     // runs here, so activations start at once.
     double _accessibilityActivationAnimationStartDelay() const { return 0; }

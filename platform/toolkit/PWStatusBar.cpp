@@ -6,7 +6,6 @@
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWScreen.h"
-#include "toolkit/PWStatusBarInProcess.h"
 #include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWViewRendering.h"
 
@@ -213,19 +212,19 @@ std::pair<std::shared_ptr<GXImage>, FNRect> PWStatusBarDrawStandingLook(GXContex
     return {timeImage, timeFrame};
 }
 
-// Hands one bar the records of its in-process provider.
+// Hands one bar the records of its in-process provider; the bar takes the feed off its provider
+// before it goes.
 class InProcessFeed : public PWStatusBarStateObserver {
 public:
-    explicit InProcessFeed(std::weak_ptr<PWStatusBar> bar) : bar_(std::move(bar)) {}
+    explicit InProcessFeed(PWStatusBar* bar) : bar_(bar) {}
     void statusBarStateProviderDidPostStatusBarDataWithActions(PWStatusBarStateProvider&, const PWStatusBarData& data,
                                                                std::uint32_t) override
     {
-        if (auto bar = bar_.lock())
-            bar->forceUpdateToDataAnimated(data, false);
+        bar_->forceUpdateToDataAnimated(data, false);
     }
 
 private:
-    std::weak_ptr<PWStatusBar> bar_;
+    PWStatusBar* const bar_;
 };
 
 struct InProcessSource {
@@ -257,19 +256,18 @@ PWStatusBar::~PWStatusBar()
     sources.erase(found);
 }
 
-std::shared_ptr<PWStatusBar> PWStatusBarMakeWithInProcessStateProvider(const FNRect& frame,
-                                                                        const std::shared_ptr<PWStatusBarStateProvider>& provider)
+PWStatusBar::PWStatusBar(const FNRect& frame, bool showForegroundView,
+                         const std::shared_ptr<PWStatusBarStateProvider>& inProcessStateProvider)
+    : PWStatusBar(frame)
 {
-    auto bar = std::make_shared<PWStatusBar>(frame);
-    if (!provider)
-        return bar;
-    auto feed = std::make_shared<InProcessFeed>(bar);
-    inProcessSources()[bar.get()] = {feed, provider};
-    PWStatusBarData data{};
-    provider->getStatusBarData(&data);
-    bar->forceUpdateToDataAnimated(data, false);
-    provider->addStatusBarStateObserver(feed);
-    return bar;
+    showsForegroundView_ = showForegroundView;
+    if (!inProcessStateProvider)
+        return;
+    auto feed = std::make_shared<InProcessFeed>(this);
+    inProcessSources()[this] = {feed, inProcessStateProvider};
+    // Drawn once it is sized or the record changes, as any bar.
+    inProcessStateProvider->getStatusBarData(&data_);
+    inProcessStateProvider->addStatusBarStateObserver(feed);
 }
 
 void PWStatusBar::forceUpdateToDataAnimated(const PWStatusBarData& data, bool)
@@ -459,6 +457,13 @@ struct PWStatusBar::DrawnLook : StatusBarLook {};
 
 void PWStatusBar::redraw()
 {
+    // Without its foreground the bar shows none of its items.
+    if (!showsForegroundView_) {
+        drawn_.reset();
+        layer()->setContents(nullptr);
+        timeView()->layer()->setContents(nullptr);
+        return;
+    }
     const FNSize size = bounds().size;
     const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1;
     const PWStatusBarData data = effectiveData();

@@ -13,6 +13,7 @@
 
 class GWUIAnimationFactory;
 class PWColor;
+class PWStatusBarStateProvider;
 struct GXColor;
 
 // What a status bar is asked to look like: its style (styles 200 to 299 are the double-height
@@ -108,6 +109,12 @@ public:
 
     // Starts from the record the server last delivered.
     explicit PWStatusBar(const FNRect& frame = {});
+    // A bar fed by an in-process state provider instead of the status-bar server: it starts from
+    // the provider's record, draws each record the provider posts and ignores the server's posts
+    // (a second screen's bar keeps its own record); without a provider it follows the server.
+    // Without its foreground view it draws none of its items.
+    PWStatusBar(const FNRect& frame, bool showForegroundView,
+                const std::shared_ptr<PWStatusBarStateProvider>& inProcessStateProvider);
     ~PWStatusBar() override;
 
     // The live record, as the server delivers it or a caller forces it.
@@ -124,6 +131,7 @@ public:
     // Shows or hides the time over the duration (0: at once).
     void crossfadeTimeDuration(bool showTime, double duration);
     bool showsTime() const { return showsTime_; }
+    bool showsForegroundView() const { return showsForegroundView_; }
     // The time, a view of its own so that it can fade apart from the rest.
     const std::shared_ptr<PWView>& timeView();
     // Whether hiding the bar may change what the application around it lays out (kept for the
@@ -174,6 +182,7 @@ private:
     std::weak_ptr<PWStatusBarStyleDelegate> styleDelegate_;
     unsigned forgottenSideHistories_ = 0;
     bool showsTime_ = true;
+    bool showsForegroundView_ = true;
     bool suppressesHiddenSideEffects_ = false;
     // What the last redraw drew from, so that the same look (a bar moving between windows) is not
     // drawn again.

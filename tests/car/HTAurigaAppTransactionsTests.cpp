@@ -75,49 +75,9 @@ protected:
         HTPlugInCarDisplay();
         runTransitions();
     }
-    static std::shared_ptr<HTAurigaScreenController> car()
-    {
-        auto manager = HTAurigaScreenManager::sharedInstance();
-        return manager ? manager->currentScreenController() : nullptr;
-    }
     static std::shared_ptr<HTApplication> maps()
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kHTAurigaAppTransactionsMaps);
-    }
-    // The car transaction of the kind that the main display's current transaction carries.
-    template <typename Transaction = HTAurigaAppToAppWorkspaceTransaction> static std::shared_ptr<Transaction> carTransaction()
-    {
-        auto main = HTMainWorkspace::_instanceIfExists();
-        auto current = main ? main->currentTransaction() : nullptr;
-        if (!current)
-            return nullptr;
-        for (const auto& child : current->childTransactions())
-            if (auto found = std::dynamic_pointer_cast<Transaction>(child))
-                return found;
-        return nullptr;
-    }
-    // Steps the clock until the car animation of the kind runs, and answers it.
-    template <typename Animation> std::shared_ptr<Animation> waitForCarAnimation()
-    {
-        std::shared_ptr<Animation> animation;
-        waitFor([&animation] {
-            auto transaction = carTransaction();
-            animation = transaction ? std::dynamic_pointer_cast<Animation>(transaction->_animation()) : nullptr;
-            return animation && animation->_animationState() == HTUIAnimationStateRunning;
-        });
-        return animation;
-    }
-    // A finger taps the application's icon on the car home screen.
-    static void tapCarIcon(const std::string& identifier)
-    {
-        auto home = car()->iconController();
-        auto icon = home->leafIconForIdentifier(identifier);
-        ASSERT_TRUE(icon) << identifier;
-        car()->iconWindow()->layoutIfNeeded();
-        auto view = home->iconViewMap()->mappedIconViewForIcon(icon);
-        ASSERT_TRUE(view) << identifier << " has no view on the car screen";
-        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
-        PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
     }
     static FNRect iconFrameOnCar(const std::string& identifier)
     {

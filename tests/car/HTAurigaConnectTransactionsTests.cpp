@@ -606,12 +606,16 @@ TEST_F(HTAurigaConnectShellTest, AlertToAppRequests)
         }
     }
 
-    // Programming errors: an alert for one application while another's car alert is to come up,
-    // an unfinished main request, no controller, no alert.
+    // An alert for one application while another's car alert would come up (peers' alerts may
+    // stand for both): the alert goes and the other application comes as itself, with a line.
     auto mapsAlert = HTWorkspaceAlert::entityForAlert(std::make_shared<HTAurigaConnectTestImpersonatingAlert>(kHTAurigaConnectMaps));
-    EXPECT_THROW(HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(
-                     mainRequest(kHTAurigaConnectWaymark), controller(), mapsAlert),
-                 FNInternalInconsistencyException);
+    auto both = HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(
+        mainRequest(kHTAurigaConnectWaymark), controller(), mapsAlert);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->alertContext()->alertToDeactivate()->alert(), mapsAlert->alert());
+    EXPECT_FALSE(both->alertContext()->alertToActivate());
+    EXPECT_TRUE(log_.contains("Going from an impersonated app to an impersonated app is unsupported at this time."));
+    // Programming errors: an unfinished main request, no controller, no alert.
     auto unfinished = workspace->createRequestForApplicationActivationOptions(
         HTWorkspaceApplication::entityForApplication(app(kHTAurigaConnectMaps)), 0);
     EXPECT_THROW(HTAurigaAlertToAppWorkspaceTransactionFactory::newRequestWithMainDisplayTransitionRequest(unfinished, controller(), mapsAlert),

@@ -2,12 +2,20 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "foundation/FNValue.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTMainWorkspace.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 
@@ -15,6 +23,49 @@
 // to run on the car.
 class HTCarShellTestCase : public HTShellTestCase {
 protected:
+    static std::shared_ptr<HTAurigaScreenController> car()
+    {
+        auto manager = HTAurigaScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
+    }
+    // The car transaction of the kind that the main display's current transaction carries.
+    template <typename Transaction = HTAurigaAppToAppWorkspaceTransaction> static std::shared_ptr<Transaction> carTransaction()
+    {
+        auto main = HTMainWorkspace::_instanceIfExists();
+        auto current = main ? main->currentTransaction() : nullptr;
+        if (!current)
+            return nullptr;
+        for (const auto& child : current->childTransactions())
+            if (auto found = std::dynamic_pointer_cast<Transaction>(child))
+                return found;
+        return nullptr;
+    }
+    // Steps the clock until the car animation of the kind runs in the car transaction of the
+    // kind, and answers it.
+    template <typename Animation, typename Transaction = HTAurigaAppToAppWorkspaceTransaction>
+    std::shared_ptr<Animation> waitForCarAnimation()
+    {
+        std::shared_ptr<Animation> animation;
+        waitFor([&animation] {
+            auto transaction = carTransaction<Transaction>();
+            animation = transaction ? std::dynamic_pointer_cast<Animation>(transaction->_animation()) : nullptr;
+            return animation && animation->_animationState() == HTUIAnimationStateRunning;
+        });
+        return animation;
+    }
+    // A finger taps the application's icon on the car home screen.
+    static void tapCarIcon(const std::string& identifier)
+    {
+        auto home = car()->iconController();
+        auto icon = home->leafIconForIdentifier(identifier);
+        ASSERT_TRUE(icon) << identifier;
+        car()->iconWindow()->layoutIfNeeded();
+        auto view = home->iconViewMap()->mappedIconViewForIcon(icon);
+        ASSERT_TRUE(view) << identifier << " has no view on the car screen";
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
+    }
+
     // Boots the phone so described and unlocks it; the car's display is plugged in by the test.
     void bootUnlockedWithCarMaps()
     {

@@ -83,6 +83,9 @@ TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
 TEST_F(SHSceneHostingTest, HighestPriorityRequesterHosts)
 {
     SHSceneContextHostManager manager;
+    // The owner hears each change of host once, after it is made.
+    Lines heard;
+    manager.setHostingDidChangeHandler([&] { heard.push_back(manager.hostingRequester().value_or("none")); });
     const struct {
         const char* requester;
         int priority; // below 0: disable
@@ -101,6 +104,7 @@ TEST_F(SHSceneHostingTest, HighestPriorityRequesterHosts)
     }
     EXPECT_EQ(manager.recordForTesting(), (Lines{"host layout", "host appView", "host switcher", "host appView", "host layout",
                                                  "host appView", "host animation", "host none"}));
+    EXPECT_EQ(heard, (Lines{"layout", "appView", "switcher", "appView", "layout", "appView", "animation", "none"}));
 }
 
 // A picture of a scene shows its layers back to front within the context's frame, over black

@@ -1,4 +1,5 @@
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarStateProvider.h"
 
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,4 +81,65 @@ TEST(PWStatusBarTest, EachBarShowsItsOwnRecordWhateverOtherBarsDrew)
     second->layer()->setContents(nullptr);
     second->forceUpdateToDataAnimated(morning, false);
     EXPECT_EQ(shown(*second), morningLook);
+}
+
+namespace {
+
+// An in-process source of records that posts what a test hands it.
+class PWStatusBarTestProvider : public PWStatusBarStateProvider {
+public:
+    explicit PWStatusBarTestProvider(const PWStatusBarData& data) : data_(data) {}
+    void addStatusBarStateObserver(const std::shared_ptr<PWStatusBarStateObserver>& observer) override { observers_.push_back(observer); }
+    void removeStatusBarStateObserver(const std::shared_ptr<PWStatusBarStateObserver>& observer) override
+    {
+        std::erase_if(observers_, [&observer](const auto& held) { return held.lock() == observer; });
+    }
+    void getStatusBarData(PWStatusBarData* data) override { *data = data_; }
+    void post(const PWStatusBarData& data)
+    {
+        data_ = data;
+        for (const auto& observer : observers_)
+            if (auto live = observer.lock())
+                live->statusBarStateProviderDidPostStatusBarDataWithActions(*this, data_, 0);
+    }
+    std::size_t observerCount() const { return observers_.size(); }
+
+private:
+    PWStatusBarData data_;
+    std::vector<std::weak_ptr<PWStatusBarStateObserver>> observers_;
+};
+
+} // namespace
+
+// A bar fed in process starts from its provider's record, follows its posts and not the server's,
+// and leaves its provider when it goes; without its foreground it draws no items.
+TEST(PWStatusBarTest, InProcessBarFollowsItsProviderNotTheServer)
+{
+    const PWStatusBarData car = record(5, "12:01");
+    auto provider = std::make_shared<PWStatusBarTestProvider>(car);
+    auto bar = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, 20), true, provider);
+    EXPECT_STREQ(bar->currentData().timeString, "12:01");
+    EXPECT_TRUE(bar->showsForegroundView());
+    EXPECT_EQ(provider->observerCount(), 1u);
+
+    PWStatusBarServer::postStatusBarDataWithActions(record(1, "12:00 AM"), 0);
+    EXPECT_STREQ(bar->currentData().timeString, "12:01") << "the server's posts pass it by";
+
+    provider->post(record(4, "12:02"));
+    EXPECT_STREQ(bar->currentData().timeString, "12:02");
+    EXPECT_EQ(bar->currentData().gsmSignalStrengthBars, 4);
+    EXPECT_TRUE(bar->layer()->contents()) << "its items are drawn";
+
+    // The feed goes with the bar: a later post reaches nothing.
+    bar = nullptr;
+    provider->post(record(3, "12:03"));
+    EXPECT_EQ(provider->observerCount(), 0u) << "the bar took its feed off";
+
+    auto bare = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, 20), false, provider);
+    EXPECT_STREQ(bare->currentData().timeString, "12:03");
+    EXPECT_FALSE(bare->showsForegroundView());
+    provider->post(record(2, "12:04"));
+    EXPECT_STREQ(bare->currentData().timeString, "12:04");
+    EXPECT_FALSE(bare->layer()->contents()) << "no items without the foreground";
+    EXPECT_FALSE(bare->timeView()->layer()->contents());
 }
