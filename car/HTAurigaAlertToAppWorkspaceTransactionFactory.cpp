@@ -4,6 +4,7 @@
 #include "applications/HTApplication.h"
 #include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
+#include "car/HTAurigaAlertToImpersonatedAppWorkspaceTransaction.h"
 #include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
@@ -69,8 +70,11 @@ HTAurigaAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTran
         return nullptr;
     const auto impersonated = alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
     std::shared_ptr<HTAurigaToAppWorkspaceTransaction> transaction;
+    const auto& alerts = request->alertContext();
     if (impersonated && !impersonated->empty())
         transaction = std::make_shared<HTAurigaImpersonatedAppToAppWorkspaceTransaction>(request);
+    else if (alerts && alerts->alertToActivate())
+        transaction = std::make_shared<HTAurigaAlertToImpersonatedAppWorkspaceTransaction>(request);
     else
         transaction = std::make_shared<HTAurigaAlertToAppWorkspaceTransaction>(request);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(

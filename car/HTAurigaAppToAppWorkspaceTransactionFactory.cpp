@@ -2,9 +2,11 @@
 
 #include "alerts/HTAlertManager.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaAppToImpersonatedAppWorkspaceTransaction.h"
 #include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "layout/HTLayoutRole.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -59,15 +61,31 @@ HTAurigaAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
     const auto leaving = previousApplication ? previousApplication->_alertImpersonatorForWorkspaceType(kHTAurigaAppToAppCarWorkspaceType) : nullptr;
     const auto& alerts = controller->alertManager();
     const bool leavingImpersonator = leaving && alerts && alerts->activeAlert() == leaving;
-    std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> transaction;
-    if (leavingImpersonator) {
-        request->modifyAlertContext(
-            [&leaving](HTWorkspaceAlertTransitionContext& car) { car.setAlertToDeactivate(HTWorkspaceAlert::entityForAlert(leaving)); });
-        transaction = std::make_shared<HTAurigaImpersonatedAppToAppWorkspaceTransaction>(request);
-    } else {
-        // An application that stands on the car as an alert comes there as itself.
-        transaction = std::make_shared<HTAurigaAppToAppWorkspaceTransaction>(request);
+    // The car alert that stands for the application coming in, which the car brings up instead.
+    const auto application = primary ? primary->application() : nullptr;
+    auto coming = application ? application->_alertImpersonatorForWorkspaceType(kHTAurigaAppToAppCarWorkspaceType) : nullptr;
+    // Peers' alerts may stand for both applications: the car leaves the one and shows the
+    // application itself rather than ending the shell.
+    if (leavingImpersonator && coming) {
+        FNLog("Going from an impersonated app and an impersonated app is unsupported at this time.");
+        coming = nullptr;
     }
+    if (leavingImpersonator || coming)
+        request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& car) {
+            if (leavingImpersonator)
+                car.setAlertToDeactivate(HTWorkspaceAlert::entityForAlert(leaving));
+            if (coming) {
+                car.setAlertToActivate(HTWorkspaceAlert::entityForAlert(coming));
+                car.setTransitionIsAlertActivation(true);
+            }
+        });
+    std::shared_ptr<HTAurigaAppToAppWorkspaceTransaction> transaction;
+    if (leavingImpersonator)
+        transaction = std::make_shared<HTAurigaImpersonatedAppToAppWorkspaceTransaction>(request);
+    else if (coming)
+        transaction = std::make_shared<HTAurigaAppToImpersonatedAppWorkspaceTransaction>(request);
+    else
+        transaction = std::make_shared<HTAurigaAppToAppWorkspaceTransaction>(request);
     transaction->_noteWillActivateApplicationOnMainScreenUnderLock(context ? context->activatingApplication() : nullptr, underLock);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(
         3, "SHTransactionLog", FNFormat("[Auriga] Running %@ for transition request: %@", transaction->description(), request->succinctDescription()));

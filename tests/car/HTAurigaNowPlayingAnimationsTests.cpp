@@ -1,4 +1,6 @@
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaAlertToImpersonatedAppWorkspaceTransaction.h"
+#include "car/HTAurigaAppToImpersonatedAppWorkspaceTransaction.h"
 #include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaIconController.h"
 #include "car/HTAurigaLockOutViewController.h"
@@ -45,9 +47,11 @@
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewRendering.h"
 #include "workspace/HTMainWorkspace.h"
+#include "testrecipes/HTTestAurigaAlert.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceAurigaAlerts.h"
 
 #include <string>
 
@@ -396,4 +400,56 @@ TEST_F(HTAurigaNowPlayingAnimationsTest, LockOutEndGrowsTheLiveNowPlayingScene)
     expectNowPlayingShown(true);
     EXPECT_EQ(nowPlayingHost()->requesters(), std::vector<std::string>{}) << "the start-up gave the scene back";
     writeCarScreen("car-lockout-end-now-playing");
+}
+
+// The alert a peer shows for Maps stays Maps' on the car after it went down: Maps brought to the
+// phone again brings it up on the car (the car swaps Waymark out for the alert's picture, once
+// Maps is active); with a plain car alert in front instead, that alert goes and Maps' comes up.
+TEST_F(HTAurigaNowPlayingAnimationsTest, AnAppWhoseAlertStandsForItBringsTheAlertBack)
+{
+    writePlist("/Applications/Waymark.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    bootWithCarAndMusic();
+    auto maps = app(kHTAurigaNowPlayingMaps);
+    auto waymark = app("com.varnel.Waymark");
+    ASSERT_TRUE(HTWorkspaceActivateApplication(maps));
+    runTransitions();
+    auto alert = showPeerCarAlertStandingFor(kHTAurigaNowPlayingMaps);
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(waymark));
+    runTransitions();
+    ASSERT_EQ(car()->effectiveTopDisplay(), waymark);
+    ASSERT_FALSE(car()->alertManager()->activeAlert());
+    ASSERT_EQ(maps->_alertImpersonatorForWorkspaceType(2), alert) << "still Maps' alert on the car";
+
+    ASSERT_TRUE(HTWorkspaceActivateApplication(maps));
+    auto swap = waitForCarAnimation<HTUIAurigaDosidoAnimation, HTAurigaAppToImpersonatedAppWorkspaceTransaction>();
+    auto transaction = carTransaction<HTAurigaAppToImpersonatedAppWorkspaceTransaction>();
+    ASSERT_TRUE(transaction) << "the app-to-impersonated-app transaction";
+    ASSERT_TRUE(swap) << "Waymark swaps out for the alert";
+    EXPECT_EQ(transaction->activatingAlert()->alert(), alert);
+    EXPECT_EQ(swap->alertImpersonator(), alert);
+    EXPECT_EQ(swap->deactivatingApp()->application(), waymark);
+    runTransitions();
+    EXPECT_EQ(car()->alertManager()->activeAlert(), alert) << "the alert is up again";
+    EXPECT_EQ(car()->effectiveTopDisplay(), alert);
+    writeCarScreen("car-impersonating-alert-back");
+
+    // A plain car alert over it, then Maps again from the phone: the plain alert gives way to Maps'.
+    ASSERT_TRUE(HTWorkspaceActivateApplication(waymark));
+    runTransitions();
+    ASSERT_FALSE(car()->alertManager()->activeAlert());
+    auto plain = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), plain);
+    runTransitions();
+    ASSERT_EQ(car()->alertManager()->activeAlert(), plain);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(maps));
+    std::shared_ptr<HTAurigaAlertToImpersonatedAppWorkspaceTransaction> toMapsAlert;
+    waitFor([&] { return (toMapsAlert = carTransaction<HTAurigaAlertToImpersonatedAppWorkspaceTransaction>()) != nullptr; });
+    ASSERT_TRUE(toMapsAlert) << "the alert-to-impersonated-app transaction";
+    EXPECT_EQ(toMapsAlert->alert(), plain);
+    EXPECT_EQ(toMapsAlert->toAlert()->alert(), alert);
+    runTransitions();
+    EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
+    EXPECT_FALSE(car()->alertManager()->containsAlert(plain));
+    EXPECT_EQ(car()->effectiveTopDisplay(), alert);
 }
