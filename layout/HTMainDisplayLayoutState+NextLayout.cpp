@@ -101,9 +101,10 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
             context.setEntityForLayoutRole(activating, HTLayoutRolePrimary);
             auto filedSide = context.entityForLayoutRole(HTLayoutRoleSide);
             // The application pinned before the side switcher covered it comes back.
+            // It comes back in the side role: its held-aside element would stand in no role shown.
             if (!(filedSide && filedSide->isDeactivatingEntity()) && oldSideIsSwitcher &&
                 !named(primary, kHTPrimarySwitcherIdentifier))
-                side = oldExternalSide;
+                side = oldExternalSide ? HTLayoutElement::elementWithDescriptorRole(*oldExternalSide, HTLayoutRoleSide) : nullptr;
         }
         context.setActivatingEntity(nullptr);
     }

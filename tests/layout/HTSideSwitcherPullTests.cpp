@@ -439,3 +439,41 @@ TEST_F(HTSideSwitcherPullTest, ASwapBesideAPinnedSwitcherFoldsItBack)
     EXPECT_FALSE(workspace->currentTransaction());
     HTRenderScreenToTestImage("side-switcher-pinned-swap", 0.25);
 }
+
+// While the pulled-down switcher holds maps aside, asking for maps as the side application
+// brings it back beside notes, in the side role.
+TEST_F(HTSideSwitcherPullTest, AskingForTheHeldAsideApplicationBringsItBack)
+{
+    lift(holdPull(steps(finalHeight)), true);
+    settle();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    ASSERT_EQ(identifierIn(HTLayoutRoleExternallyManagedSide), kMaps);
+    show(kNotes, kMaps);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_EQ(identifierIn(HTLayoutRoleExternallyManagedSide), "");
+}
+
+// A tap on maps's own page in the switcher gives maps back as the side application.
+TEST_F(HTSideSwitcherPullTest, TappingTheHeldAsidePageBringsItBack)
+{
+    lift(holdPull(steps(finalHeight)), true);
+    settle();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    const auto& items = switcher()->displayItems();
+    ASSERT_FALSE(items.empty());
+    const auto chosen = items.front();
+    ASSERT_EQ(chosen->displayIdentifier(), kMaps);
+    auto page = switcher()->pageViewForDisplayItem(chosen);
+    ASSERT_TRUE(page && page->superview());
+    const FNRect frame = page->convertRectToView(page->bounds(), nullptr);
+    const int finger = panel.touchDownAtPoint({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+    runUntilIdle();
+    advance(0.05);
+    panel.liftTouch(finger);
+    runUntilIdle();
+    advance(HTSideSwitcherPageView::kTapDeliveryDelay);
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+}
