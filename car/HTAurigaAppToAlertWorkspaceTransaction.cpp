@@ -7,6 +7,7 @@
 #include "applications/HTDeactivationSettings.h"
 #include "applications/HTDisplaySettings.h"
 #include "assistant/HTAssistantController.h"
+#include "car/HTApplication+Auriga.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
@@ -89,13 +90,17 @@ void HTAurigaAppToAlertWorkspaceTransaction::animationControllerWillBeginAnimati
                                                                                  bool willAnimate)
 {
     animatedAppDeactivation_ = willAnimate && topApplication_;
+    if (animatedAppDeactivation_)
+        ht_willAnimateDeactivationOnAurigaScreenController(topApplication_->application(), aurigaScreenController());
 }
 
 void HTAurigaAppToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>&)
 {
-    if (animatedAppDeactivation_)
+    if (animatedAppDeactivation_) {
+        ht_didAnimateDeactivationOnAurigaScreenController(topApplication_->application(), aurigaScreenController());
         if (const auto& manager = aurigaScreenAlertManager())
             manager->applicationFinishedAnimatingBeneathAlert();
+    }
     satisfyMilestone(kAnimationFinishedMilestone);
 }
 

@@ -3,7 +3,9 @@
 #include "animations/HTUIAnimationController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
+#include "alerts/HTAlertManager.h"
 #include "assistant/HTAssistantController.h"
+#include "car/HTApplication+Auriga.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
@@ -170,12 +172,38 @@ void HTAurigaAppToAppWorkspaceTransaction::_cleanUpAnimation()
         animation->removeObserver(static_cast<HTUIAnimationControllerObserver*>(this));
 }
 
-void HTAurigaAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>&, bool)
+std::shared_ptr<HTApplication> HTAurigaAppToAppWorkspaceTransaction::_toApplication() const
 {
+    const auto app = aurigaAppToAppWorkspaceApplication(toEntity());
+    return app ? app->application() : nullptr;
+}
+
+std::shared_ptr<HTApplication> HTAurigaAppToAppWorkspaceTransaction::_fromApplication() const
+{
+    const auto app = aurigaAppToAppWorkspaceApplication(fromEntity());
+    return app ? app->application() : nullptr;
+}
+
+void HTAurigaAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>&,
+                                                                                bool willAnimate)
+{
+    const auto toApplication = _toApplication();
+    if (willAnimate) {
+        animatedActivation_ = true;
+        ht_willAnimateActivationOnAurigaScreenController(toApplication, aurigaScreenController());
+        animatedDeactivation_ = true;
+        ht_willAnimateDeactivationOnAurigaScreenController(_fromApplication(), aurigaScreenController());
+    }
+    // The car's alert window turns see-through under an application coming in, animated or not.
+    if (toApplication)
+        if (const auto& manager = aurigaScreenAlertManager())
+            manager->applicationWillAnimateActivation();
 }
 
 void HTAurigaAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>&)
 {
+    if (animatedDeactivation_)
+        ht_didAnimateDeactivationOnAurigaScreenController(_fromApplication(), aurigaScreenController());
     satisfyMilestone(kAnimationFinishedMilestone);
 }
 
@@ -210,6 +238,8 @@ bool HTAurigaAppToAppWorkspaceTransaction::_canBeInterrupted() const
 
 void HTAurigaAppToAppWorkspaceTransaction::_didComplete()
 {
+    if (animatedActivation_)
+        ht_didAnimateActivationOnAurigaScreenController(_toApplication(), aurigaScreenController());
     _cleanUpAnimation();
     HTAurigaToAppWorkspaceTransaction::_didComplete();
 }

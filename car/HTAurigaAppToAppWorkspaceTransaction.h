@@ -6,6 +6,7 @@
 #include <memory>
 
 class HTUIAnimationController;
+class HTApplication;
 class HTWorkspaceApplication;
 
 // The car screen following an application change of the main display: the car animation chosen
@@ -53,6 +54,14 @@ protected:
     void _handleAppDidNotChange();
     bool _canBeInterrupted() const override;
     void _didComplete() override;
+    // The applications behind the entities (nil for the launcher).
+    std::shared_ptr<HTApplication> _toApplication() const;
+    std::shared_ptr<HTApplication> _fromApplication() const;
+
+    // Whether the application coming in (and the one leaving) were told that their car
+    // (de)activation animates, so that they hear its end.
+    bool animatedActivation_ = false;
+    bool animatedDeactivation_ = false;
 
 private:
     std::shared_ptr<HTUIAnimationController> animationController_;

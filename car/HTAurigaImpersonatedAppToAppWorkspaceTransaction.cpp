@@ -4,6 +4,7 @@
 #include "alerts/HTAlertManager.h"
 #include "animations/HTUIAnimationController.h"
 #include "applications/HTDeactivationSettings.h"
+#include "car/HTApplication+Auriga.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "car/HTUIAurigaDosidoAnimation.h"
 #include "car/HTUIAurigaDosidoNowPlayingAnimation.h"
@@ -88,6 +89,8 @@ void HTAurigaImpersonatedAppToAppWorkspaceTransaction::animationControllerWillBe
     // The leaving side is an alert: only the incoming application's activation animates.
     if (!willAnimate)
         return;
+    animatedActivation_ = true;
+    ht_willAnimateActivationOnAurigaScreenController(_toApplication(), aurigaScreenController());
     if (const auto& manager = aurigaScreenAlertManager())
         manager->applicationWillAnimateActivation();
 }

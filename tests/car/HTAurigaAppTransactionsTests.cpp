@@ -19,6 +19,8 @@
 #include "caraccessory/VHDiagnostics.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNQueue.h"
+#include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
@@ -567,4 +569,77 @@ TEST_F(HTAurigaAppTransactionsTest, StatusBarButtons)
     runUntilIdle();
     FNQueue::global()->sync([] {});
     EXPECT_EQ(VHCollectedAutocastDiagnosticsForSimulation().size(), collected + 1);
+}
+
+// The applications hear their car animations: the zoom up tells the one coming in, the swap both,
+// the zoom down the one leaving. The zoom down's end flushes the car scene pictures of the
+// application it sent away (deactivated by then), which the car's next showing of it must not use;
+// an application still active when its car animation ends keeps them.
+TEST_F(HTAurigaAppTransactionsTest, CarAnimationsTellTheApplications)
+{
+    writePlist("/Applications/Waymark.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    bootWithCar();
+    ASSERT_TRUE(car());
+    auto waymark = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Waymark");
+    ASSERT_TRUE(waymark);
+    const auto heard = [this](const std::string& call, const std::string& bundleIdentifier) {
+        return log_.countContaining("-[HTApplication " + call + "OnAurigaScreenController:] " + bundleIdentifier + " ");
+    };
+    // Whether the application still keeps the car scene picture (the car takes new ones of its own).
+    const auto keeps = [](const std::shared_ptr<HTApplication>& application, const std::shared_ptr<FKApplicationSnapshot>& picture) {
+        const auto kept = application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(*application->carSceneID());
+        return std::find(kept.begin(), kept.end(), picture) != kept.end();
+    };
+    const auto carPicture = [&](const std::shared_ptr<HTApplication>& application) {
+        auto picture = std::make_shared<FKApplicationSnapshot>(FNSize{800, 480}, 1, 2.0);
+        if (!application->carSceneID())
+            return picture;
+        picture->setGroupID(*application->carSceneID());
+        application->_snapshotManifest()->addSnapshot(picture);
+        return picture;
+    };
+    ASSERT_TRUE(maps()->carSceneID());
+    const auto mapsPicture = carPicture(maps());
+    ASSERT_TRUE(keeps(maps(), mapsPicture));
+
+    struct Heard {
+        const char* step;
+        std::size_t mapsIn[2], mapsOut[2], waymarkIn[2], waymarkOut[2]; // will, did
+    };
+    const auto expectHeard = [&](const Heard& expected) {
+        SCOPED_TRACE(expected.step);
+        EXPECT_EQ(heard("willAnimateActivation", kHTAurigaAppTransactionsMaps), expected.mapsIn[0]);
+        EXPECT_EQ(heard("didAnimateActivation", kHTAurigaAppTransactionsMaps), expected.mapsIn[1]);
+        EXPECT_EQ(heard("willAnimateDeactivation", kHTAurigaAppTransactionsMaps), expected.mapsOut[0]);
+        EXPECT_EQ(heard("didAnimateDeactivation", kHTAurigaAppTransactionsMaps), expected.mapsOut[1]);
+        EXPECT_EQ(heard("willAnimateActivation", "com.varnel.Waymark"), expected.waymarkIn[0]);
+        EXPECT_EQ(heard("didAnimateActivation", "com.varnel.Waymark"), expected.waymarkIn[1]);
+        EXPECT_EQ(heard("willAnimateDeactivation", "com.varnel.Waymark"), expected.waymarkOut[0]);
+        EXPECT_EQ(heard("didAnimateDeactivation", "com.varnel.Waymark"), expected.waymarkOut[1]);
+    };
+
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>());
+    expectHeard({"zoom up begun", {1, 0}, {0, 0}, {0, 0}, {0, 0}});
+    runTransitions();
+    expectHeard({"zoom up done", {1, 1}, {0, 0}, {0, 0}, {0, 0}});
+    EXPECT_TRUE(keeps(maps(), mapsPicture)) << "an application coming in keeps its pictures";
+
+    ASSERT_TRUE(HTWorkspaceActivateApplication(waymark));
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaDosidoAnimation>());
+    expectHeard({"swap begun", {1, 1}, {1, 0}, {1, 0}, {0, 0}});
+    runTransitions();
+    expectHeard({"swap done", {1, 1}, {1, 1}, {1, 1}, {0, 0}});
+    EXPECT_EQ(car()->effectiveTopDisplay(), waymark);
+    EXPECT_TRUE(keeps(maps(), mapsPicture)) << "still active when the swap ended: its car pictures stay";
+
+    const auto waymarkPicture = carPicture(waymark);
+    ASSERT_TRUE(keeps(waymark, waymarkPicture));
+    HTPressCarButton(kHTAurigaAppTransactionsHomeButton);
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>());
+    runTransitions();
+    expectHeard({"zoom down done", {1, 1}, {1, 1}, {1, 1}, {1, 1}});
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_EQ(waymark->activationState(), HTActivationStateDeactivated);
+    EXPECT_FALSE(keeps(waymark, waymarkPicture)) << "the application sent away loses its car pictures";
 }

@@ -418,7 +418,7 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverTheLauncher)
 // Over Maps running on the car, an alert that animates the others zooms Maps' car scene down on
 // the alert's timing (activation setting 2 = 0.7 s: the shrink over 0.7 s, the fade from 0.28 s
 // to 0.7 s), the alert becoming the top display at the zoom's commit; when the alert goes, Maps is
-// in front again.
+// in front again. Maps hears its car deactivation begin with the zoom and end with it.
 TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverACarApplicationZoomsItDown)
 {
     bootUnlockedWithCarMaps();
@@ -441,6 +441,11 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverACarApplicationZoomsItDown)
     auto view = zoom->viewToAnimate();
     ASSERT_TRUE(view) << "Maps' car scene is hosted for the zoom";
     EXPECT_EQ(car()->effectiveTopDisplay(), alert) << "set at the zoom's commit";
+    const auto heard = [this](const std::string& call) {
+        return log_.countContaining("-[HTApplication " + call + "OnAurigaScreenController:] com.varnel.Maps ");
+    };
+    EXPECT_EQ(heard("willAnimateDeactivation"), 1u);
+    EXPECT_EQ(heard("didAnimateDeactivation"), 0u) << "not before the zoom ends";
 
     advance(0.2);
     const double shrinking = view->presentationTransform().a;
@@ -455,6 +460,7 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverACarApplicationZoomsItDown)
     advance(0.3);
     runTransitions();
     EXPECT_FALSE(view->superview()) << "the zoom gave its picture back";
+    EXPECT_EQ(heard("didAnimateDeactivation"), 1u);
     EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
     EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-alert-over-the-application"));
 
