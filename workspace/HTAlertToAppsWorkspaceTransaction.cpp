@@ -33,6 +33,7 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHScene.h"
@@ -107,6 +108,9 @@ HTAlertToAppsWorkspaceTransaction::HTAlertToAppsWorkspaceTransaction(std::shared
     alertTransitionContext_ = transitionRequest()->alertContext();
     alert_ = alertTransitionContext_->alertToDeactivate();
     deactivateAfterNextLaunch_ = alert_->boolForDeactivationSetting(HTDeactivationSettingAlertAfterNextLaunch);
+    if (_alertIsLockScreen())
+        if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+            vesperUnlockAssertion_ = assistant->transferOwnershipOfPasscodeLockDisableAssertion();
     ignoreOcclusionsReasonForActivatingApps_ = FNFormat("<%@:%p %d>", className(), static_cast<const void*>(this), std::rand());
 }
 
@@ -114,6 +118,8 @@ HTAlertToAppsWorkspaceTransaction::~HTAlertToAppsWorkspaceTransaction()
 {
     _withdrawNoAnimateHostingRequester();
     alertAnimationObservation_.reset();
+    if (vesperUnlockAssertion_)
+        vesperUnlockAssertion_->invalidate();
     if (autoPiPTransaction_)
         autoPiPTransaction_->setCompletionBlock(nullptr);
 }

@@ -8,6 +8,7 @@
 class HTAlert;
 class FNNotificationObservation;
 class HTAutoPiPWorkspaceTransaction;
+class HTPasscodeLockDisableAssertion;
 class HTWorkspaceAlert;
 class HTWorkspaceAlertTransitionContext;
 
@@ -62,6 +63,9 @@ private:
     std::shared_ptr<HTWorkspaceAlert> alert_;
     std::shared_ptr<HTAutoPiPWorkspaceTransaction> autoPiPTransaction_;
     std::shared_ptr<FNNotificationObservation> alertAnimationObservation_;
+    // The assistant's unlock hold, taken over when the lock screen goes, so that what the
+    // assistant unlocked for stays unlocked until this unlock is over.
+    std::shared_ptr<HTPasscodeLockDisableAssertion> vesperUnlockAssertion_;
     std::string ignoreOcclusionsReasonForActivatingApps_;
     bool preventAlertDeactivationForAnimation_ = false;
     bool preventAlertDeactivationForAnimationLegacy_ = false;

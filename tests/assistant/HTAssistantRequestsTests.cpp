@@ -228,3 +228,20 @@ TEST_F(HTAssistantRequestsTest, LaunchesAndTelephonyURLs)
     settle();
     EXPECT_TRUE(dismissed);
 }
+
+// The lock screen's going takes the assistant's unlock hold over: the assistant, still shown over
+// the unlocked phone, no longer holds it (the unlock's transaction ends it when it is over).
+TEST_F(HTAssistantRequestsTest, LockScreenUnlockTakesTheAssistantsHoldOver)
+{
+    show();
+    ASSERT_TRUE(assistant()->uiPluginAttemptDeviceUnlockWithPasswordLockViewOwner(plugin(), "1234", nullptr));
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    settle();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible()) << "the assistant stays over the unlocked phone";
+    EXPECT_FALSE(assistant()->transferOwnershipOfPasscodeLockDisableAssertion()) << "the lock screen's unlock took it";
+    hide();
+    EXPECT_FALSE(assistant()->unlockedDevice());
+    EXPECT_FALSE(assistant()->transferOwnershipOfPasscodeLockDisableAssertion());
+}
