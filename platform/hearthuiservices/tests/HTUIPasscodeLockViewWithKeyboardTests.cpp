@@ -1,4 +1,5 @@
 #include "foundation/FNTemporaryDevice.h"
+#include "hearthuiservices/tests/HTPasscodeViewJournal.h"
 #include "hearthuiservices/HTUIPasscodeLockViewFactory.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
@@ -10,24 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Writes down what the view tells it, with the text the view held at each point.
-class HTKeyboardJournal : public HTUIPasscodeLockViewDelegate {
-public:
-    void passcodeLockViewPasscodeDidChange(const std::shared_ptr<HTUIPasscodeLockView>& view) override
-    {
-        entries.push_back("changed " + view->passcode());
-    }
-    void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view) override
-    {
-        entries.push_back("entered " + view->passcode());
-    }
-    std::vector<std::string> entries;
-};
-
-} // namespace
 
 // Four and six digits get the keypad with as many dots; a longer number and letters get the
 // keyboard's field (the number pad for a number), secure and with a done key.
@@ -96,7 +79,7 @@ TEST(HTUIPasscodeLockViewWithKeyboard, TypingAndSubmission)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto view = HTUIPasscodeLockViewWithKeyboard::withStyle(c.style);
-        auto journal = std::make_shared<HTKeyboardJournal>();
+        auto journal = std::make_shared<HTPasscodeViewJournal>();
         view->setDelegate(journal);
         const auto& field = view->passcodeField();
         field->insertText("z");
