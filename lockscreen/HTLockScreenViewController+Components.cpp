@@ -13,7 +13,7 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthui/HTAwayViewPluginController.h"
-#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewFactory.h"
 #include "hearthuiservices/HTUIVibrantButton.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -490,13 +490,13 @@ void HTLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
         return;
     auto deviceLock = HTDeviceLockController::sharedController();
     const int wanted = deviceLock->currentPasscodeStyle();
-    auto current = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
+    auto current = view->passcodeView();
     if (deviceLock->isPasscodeLocked() && canAdd && !isHidingPasscodeViewDuringCall()) {
         if (current && current->style() == wanted)
             return;
         if (current)
             current->setDelegate(nullptr);
-        auto passcode = HTUIPasscodeLockViewWithKeypad::withStyle(wanted);
+        auto passcode = HTUIPasscodeLockViewFactory::passcodeLockViewForStyle(wanted);
         passcode->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
         view->setPasscodeView(passcode);
         return;

@@ -4,6 +4,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenClippedSlideController.h"
@@ -120,6 +121,7 @@ void HTLockScreenViewController::_dismissNotificationCenterToRevealPasscode()
         banners->dismissBannerWithAnimationReason(true, kDismissBannerReasonRevealPasscode);
     setForcesPasscodeViewDuringCall(true);
     auto self = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    std::weak_ptr<HTLockScreenViewController> weakSelf = self;
     auto slide = std::make_shared<HTLockScreenClippedSlideController>(self);
     const auto view = lockScreenView();
     std::shared_ptr<PWView> scrollView = view ? view->scrollView() : nullptr;
@@ -136,14 +138,18 @@ void HTLockScreenViewController::_dismissNotificationCenterToRevealPasscode()
         centre->unregisterSharedGrabberView();
     std::weak_ptr<HTNotificationCenterController> weakCentre = centre;
     slide->performTransitionWithAnimator(
-        0, [weakCentre, slide, scrollView, superview, index](const HTLockScreenClippedSlideController::Stepper& stepper,
-                                                                    const std::function<void()>& completion) {
-            auto restore = [slide, scrollView, superview, index, completion] {
+        0, [weakCentre, weakSelf, slide, scrollView, superview, index](const HTLockScreenClippedSlideController::Stepper& stepper,
+                                                                              const std::function<void()>& completion) {
+            auto restore = [weakSelf, slide, scrollView, superview, index, completion] {
                 if (completion)
                     completion();
                 slide->setViewToClip(nullptr);
                 if (superview && scrollView)
                     superview->insertSubviewAtIndex(scrollView, std::min(index, superview->subviews().size()));
+                // The revealed passcode page takes the typing at once.
+                if (auto owner = weakSelf.lock(); owner && owner->isPasscodeLockVisible())
+                    if (auto shown = owner->lockScreenView())
+                        HTUIPasscodeLockViewBecomeFirstResponder(shown->passcodeView());
                 // The slide controller lives one more turn, past whatever its completion set going.
                 FNQueue::main()->async([slide] {});
             };

@@ -13,6 +13,7 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -26,6 +27,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "toolkit/PWKeyboard.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -72,6 +74,12 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
     auto deviceLock = HTDeviceLockController::sharedController();
     if (page == HTLockScreenPagePasscode) {
         passcodeLockVisible_ = true;
+        // A keyboard left up by another field goes before the passcode field takes it.
+        if (auto passcode = view.passcodeView()) {
+            if (!HTUIPasscodeLockViewIsFirstResponder(passcode) && PWKeyboardIsOrderedIn())
+                PWKeyboardOrderOutAutomatic();
+            HTUIPasscodeLockViewBecomeFirstResponder(passcode);
+        }
         // Without a passcode the page is the end of the slide: the lock's owner finishes the unlock.
         auto manager = HTLockScreenManager::sharedInstanceIfExists();
         if (!deviceLock->isPasscodeLocked() && manager && manager->isUILocked()) {
@@ -101,8 +109,10 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
             _setFlickerGestureDisabledForRequester(true, "HTLostMode");
         return;
     }
-    if (auto passcode = view.passcodeView())
+    if (auto passcode = view.passcodeView()) {
         passcode->reset();
+        HTUIPasscodeLockViewResignFirstResponder(passcode);
+    }
     // Whatever waited for the passcode was given up.
     passcodeLockVisible_ = false;
     setCustomLockScreenActionContext(nullptr);

@@ -8,6 +8,7 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTLockScreenView.h"
 
@@ -33,8 +34,11 @@ void HTLockScreenViewController::passcodeLockViewPasscodeEntered(const std::shar
                                     const bool unlocked = owner && passcode && owner->attemptUnlockWithPasscode(*passcode);
                                     if (!lockView)
                                         return;
-                                    if (unlocked)
+                                    if (unlocked) {
+                                        // The unlock takes the keyboard down with the field.
+                                        HTUIPasscodeLockViewResignFirstResponder(lockView);
                                         lockView->reset();
+                                    }
                                     else
                                         lockView->resetForFailedPasscode();
                                 });

@@ -4,7 +4,8 @@
 
 class HTUIPasscodeLockView;
 
-// Makes the passcode view the user's passcode needs: a keypad of four or six digits.
+// Makes the passcode view the user's passcode needs: a keypad for four or six digits, the
+// keyboard for a longer number or letters.
 class HTUIPasscodeLockViewFactory {
 public:
     static std::shared_ptr<HTUIPasscodeLockView> passcodeLockViewForStyle(int style);

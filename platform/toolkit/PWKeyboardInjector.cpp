@@ -36,6 +36,12 @@ int PWKeyboardInjectorUsageForInput(const std::string& input)
         return 0x2C;
     if (input == "\r")
         return 0x28;
+    if (input == "\b")
+        return 0x2A;
+    if (input == "0")
+        return 0x27;
+    if (input.size() == 1 && input[0] >= '1' && input[0] <= '9')
+        return 0x1E + (input[0] - '1');
     if (input == PWKeyInputRightArrow)
         return 0x4F;
     if (input == PWKeyInputLeftArrow)

@@ -2,7 +2,13 @@
 #include "support/HTTestLockState.h"
 
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWTextField.h"
 #include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -203,3 +209,83 @@ TEST_F(HTLockScreenPhoneSwipeTest, PhoneBootsLockedAndUnlocksBySwiping)
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
     HTRenderScreenToTestImage("lock-screen-phone-swiped-home", 1);
 }
+
+namespace {
+
+struct HTKeyboardPasscodeCase {
+    const char* name;
+    const char* passcode;
+    int style;
+    const char* wrong;
+};
+
+class HTLockScreenKeyboardPasscodeTest : public HTLockScreenPhoneSwipeTest,
+                                         public testing::WithParamInterface<HTKeyboardPasscodeCase> {};
+
+} // namespace
+
+// A passcode the keypad cannot take, set as the user or a policy would: on the passcode page the
+// entry field edits with the keyboard up, a wrong passcode typed on the keyboard is refused and
+// empties the field, and the right one unlocks to the home screen with the keyboard gone.
+TEST_P(HTLockScreenKeyboardPasscodeTest, PasscodeTypedOnTheKeyboardUnlocks)
+{
+    const HTKeyboardPasscodeCase& c = GetParam();
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+    boot();
+    runTransitions();
+    FNError error;
+    ASSERT_TRUE(MNProfileConnection::sharedConnection()->changePasscodeFromToOutError("1234", c.passcode, &error))
+        << error.description;
+    EXPECT_EQ(HTDeviceLockController::sharedController()->currentPasscodeStyle(), c.style);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+
+    swipe(0.5 * width());
+    ASSERT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+    auto field = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeyboard>(view->passcodeView());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->style(), c.style);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(PWTextField::_editingTextField(), field->passcodeField());
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
+
+    PWKeyboardInjector keyboard;
+    const auto type = [&](const std::string& text, bool submit) {
+        for (char key : text)
+            EXPECT_TRUE(keyboard.typeKey(std::string(1, key))) << key;
+        if (submit)
+            EXPECT_TRUE(keyboard.typeKey("\r"));
+        // A submission is checked a moment after it is made.
+        advance(0.3);
+        runTransitions();
+    };
+    type(c.wrong, true);
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_EQ(field->passcode(), "") << "a wrong passcode empties the field";
+    EXPECT_EQ(field->titleLabel()->text(), "Wrong Passcode");
+    EXPECT_TRUE(field->isFirstResponder());
+
+    type(c.passcode, false);
+    EXPECT_EQ(field->passcode(), c.passcode);
+    advance(0.5);
+    runTransitions();
+    HTRenderScreenToTestImage(std::string("lock-screen-phone-keyboard-passcode-") + c.name, 1);
+
+    type("", true);
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+    EXPECT_FALSE(PWTextField::_editingTextField());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, HTLockScreenKeyboardPasscodeTest,
+                         testing::Values(HTKeyboardPasscodeCase{"letters", "hearth7", 3, "hearth8"},
+                                         HTKeyboardPasscodeCase{"long-number", "24681357", 2, "24681358"}),
+                         [](const testing::TestParamInfo<HTKeyboardPasscodeCase>& info) {
+                             return std::string(info.param.name == std::string("letters") ? "Letters" : "LongNumber");
+                         });

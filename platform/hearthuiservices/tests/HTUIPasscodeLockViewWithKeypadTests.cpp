@@ -1,4 +1,5 @@
 #include "foundation/FNTemporaryDevice.h"
+#include "hearthuiservices/tests/HTPasscodeViewJournal.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "toolkit/PWLabel.h"
@@ -8,24 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Writes down what the keypad tells it, with the text the view held at each point.
-class HTKeypadJournal : public HTUIPasscodeLockViewDelegate {
-public:
-    void passcodeLockViewPasscodeDidChange(const std::shared_ptr<HTUIPasscodeLockView>& view) override
-    {
-        entries.push_back("changed " + view->passcode());
-    }
-    void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view) override
-    {
-        entries.push_back("entered " + view->passcode());
-    }
-    std::vector<std::string> entries;
-};
-
-} // namespace
 
 // Keys of each style: digits fill the dots, delete takes one back (nothing on an empty entry), a
 // whole passcode goes to the delegate and the keys do nothing more until the view is reset.
@@ -53,7 +36,7 @@ TEST(HTUIPasscodeLockViewWithKeypad, KeysAndSubmission)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto view = HTUIPasscodeLockViewWithKeypad::withStyle(c.style);
-        auto journal = std::make_shared<HTKeypadJournal>();
+        auto journal = std::make_shared<HTPasscodeViewJournal>();
         view->setDelegate(journal);
         for (int key : c.keys)
             view->numberPad()->_keyPressed(key);

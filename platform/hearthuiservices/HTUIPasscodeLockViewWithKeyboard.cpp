@@ -1,0 +1,186 @@
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
+
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWTextField.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The title and the field stand in the upper part, clear of the keyboard.
+constexpr double kKeyboardTitleTop = 140;
+constexpr double kKeyboardTitleHeight = 24;
+constexpr double kKeyboardTitleToField = 20;
+constexpr double kKeyboardFieldHeight = 44;
+constexpr double kKeyboardFieldMargin = 40;
+constexpr double kKeyboardFieldMaximumWidth = 320;
+// The keyboard's kinds and keys the field asks for.
+constexpr long kKeyboardTypeDefault = 0;
+constexpr long kKeyboardTypeNumberPad = 4;
+constexpr long kReturnKeyDone = 9;
+constexpr long kKeyboardAppearanceDark = 1;
+
+} // namespace
+
+// The field's delegate: held by the view, which the field knows only through it.
+class HTUIPasscodeLockViewWithKeyboardFieldDelegate : public PWTextFieldDelegate {
+public:
+    explicit HTUIPasscodeLockViewWithKeyboardFieldDelegate(HTUIPasscodeLockViewWithKeyboard* view) : view_(view) {}
+
+    bool textFieldShouldReturn(const std::shared_ptr<PWTextField>&) override
+    {
+        view_->submit();
+        return false;
+    }
+    bool textFieldShouldChangeCharactersInRangeReplacementString(const std::shared_ptr<PWTextField>&, std::size_t,
+                                                                 std::size_t, const std::string& replacement) override
+    {
+        if (!view_->shouldChangeText())
+            return false;
+        // A long number takes digits only, whatever keyboard typed them.
+        if (view_->style() == HTUIPasscodeStyleLongNumeric)
+            return std::all_of(replacement.begin(), replacement.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return true;
+    }
+
+private:
+    HTUIPasscodeLockViewWithKeyboard* const view_;
+};
+
+HTUIPasscodeLockViewWithKeyboard::HTUIPasscodeLockViewWithKeyboard(int style)
+    : HTUIPasscodeLockView(style), titleLabel_(std::make_shared<PWLabel>()), passcodeField_(std::make_shared<PWTextField>()),
+      fieldDelegate_(std::make_shared<HTUIPasscodeLockViewWithKeyboardFieldDelegate>(this))
+{
+    titleLabel_->setFont(PWFont::systemFontOfSize(20));
+    titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+    titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    passcodeField_->setSecureTextEntry(true);
+    passcodeField_->setFont(PWFont::systemFontOfSize(20));
+    passcodeField_->setTextColor(PWColor::colorWithWhiteAlpha(0, 1));
+    passcodeField_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.9));
+    passcodeField_->setTextAlignment(PWTextAlignmentCenter);
+    passcodeField_->setKeyboardType(style == HTUIPasscodeStyleLongNumeric ? kKeyboardTypeNumberPad : kKeyboardTypeDefault);
+    passcodeField_->setReturnKeyType(kReturnKeyDone);
+    passcodeField_->setKeyboardAppearance(kKeyboardAppearanceDark);
+    // A passcode is typed as it is: no capitals or corrections put in.
+    passcodeField_->setAutocapitalizationType(0);
+    passcodeField_->setAutocorrectionType(1);
+    passcodeField_->setDelegate(fieldDelegate_);
+}
+
+HTUIPasscodeLockViewWithKeyboard::~HTUIPasscodeLockViewWithKeyboard()
+{
+    passcodeField_->setDelegate(nullptr);
+}
+
+std::shared_ptr<HTUIPasscodeLockViewWithKeyboard> HTUIPasscodeLockViewWithKeyboard::withStyle(int style)
+{
+    auto view = std::make_shared<HTUIPasscodeLockViewWithKeyboard>(style);
+    view->addSubview(view->titleLabel_);
+    view->addSubview(view->passcodeField_);
+    std::weak_ptr<HTUIPasscodeLockViewWithKeyboard> weak = view;
+    view->passcodeField_->addTargetActionForControlEvents(
+        view,
+        [weak](const std::shared_ptr<PWControl>&) {
+            if (auto self = weak.lock())
+                self->textChanged();
+        },
+        PWControlEventEditingChanged);
+    view->updateTitle();
+    return view;
+}
+
+bool HTUIPasscodeLockViewWithKeyboard::becomeFirstResponder()
+{
+    return passcodeField_->becomeFirstResponder();
+}
+
+bool HTUIPasscodeLockViewWithKeyboard::resignFirstResponder()
+{
+    return passcodeField_->resignFirstResponder();
+}
+
+bool HTUIPasscodeLockViewWithKeyboard::isFirstResponder() const
+{
+    return passcodeField_->isFirstResponder();
+}
+
+std::string HTUIPasscodeLockViewWithKeyboard::passcode() const
+{
+    return passcodeField_->text();
+}
+
+void HTUIPasscodeLockViewWithKeyboard::reset()
+{
+    passcodeField_->setText("");
+    submitted_ = false;
+    showsFailure_ = false;
+    updateTitle();
+}
+
+void HTUIPasscodeLockViewWithKeyboard::resetForFailedPasscode()
+{
+    reset();
+    showsFailure_ = true;
+    updateTitle();
+}
+
+void HTUIPasscodeLockViewWithKeyboard::layoutSubviews()
+{
+    const FNRect b = bounds();
+    titleLabel_->setFrame(FNRect::make(0, kKeyboardTitleTop, b.size.width, kKeyboardTitleHeight));
+    const double width = std::max(0.0, std::min(kKeyboardFieldMaximumWidth, b.size.width - 2 * kKeyboardFieldMargin));
+    passcodeField_->setFrame(FNRect::make(b.origin.x + (b.size.width - width) / 2,
+                                          kKeyboardTitleTop + kKeyboardTitleHeight + kKeyboardTitleToField, width,
+                                          kKeyboardFieldHeight));
+}
+
+// A submitted passcode waits for its answer; typing does nothing meanwhile.
+bool HTUIPasscodeLockViewWithKeyboard::shouldChangeText()
+{
+    return !submitted_;
+}
+
+void HTUIPasscodeLockViewWithKeyboard::textChanged()
+{
+    if (std::exchange(showsFailure_, false))
+        updateTitle();
+    if (auto delegate = this->delegate())
+        delegate->passcodeLockViewPasscodeDidChange(std::static_pointer_cast<HTUIPasscodeLockView>(shared_from_this()));
+}
+
+void HTUIPasscodeLockViewWithKeyboard::submit()
+{
+    // Nothing typed is nothing to try.
+    if (submitted_ || passcodeField_->text().empty())
+        return;
+    submitted_ = true;
+    if (auto delegate = this->delegate())
+        delegate->passcodeLockViewPasscodeEntered(std::static_pointer_cast<HTUIPasscodeLockView>(shared_from_this()));
+}
+
+void HTUIPasscodeLockViewWithKeyboard::updateTitle()
+{
+    titleLabel_->setText(showsFailure_ ? "Wrong Passcode" : "Enter Passcode");
+}
+
+bool HTUIPasscodeLockViewBecomeFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view)
+{
+    auto keyboard = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeyboard>(view);
+    return keyboard && keyboard->becomeFirstResponder();
+}
+
+bool HTUIPasscodeLockViewResignFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view)
+{
+    auto keyboard = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeyboard>(view);
+    return keyboard && keyboard->resignFirstResponder();
+}
+
+bool HTUIPasscodeLockViewIsFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view)
+{
+    auto keyboard = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeyboard>(view);
+    return keyboard && keyboard->isFirstResponder();
+}

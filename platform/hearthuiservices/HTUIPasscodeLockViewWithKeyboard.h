@@ -1,0 +1,56 @@
+#pragma once
+
+#include "hearthuiservices/HTUIPasscodeLockView.h"
+
+#include <memory>
+#include <string>
+
+class PWLabel;
+class PWTextField;
+class HTUIPasscodeLockViewWithKeyboardFieldDelegate;
+
+// A passcode view for passcodes of any length: a title over a secure entry field typed on the
+// keyboard (the number pad for a long number, the whole keyboard for letters). The keyboard's
+// return key submits what was typed to the delegate; the field takes no more text until the view
+// is reset. The field edits, and the keyboard comes up, once the view becomes first responder.
+class HTUIPasscodeLockViewWithKeyboard : public HTUIPasscodeLockView {
+public:
+    // Use withStyle: the field goes in once the view is shared.
+    explicit HTUIPasscodeLockViewWithKeyboard(int style);
+    ~HTUIPasscodeLockViewWithKeyboard() override;
+    static std::shared_ptr<HTUIPasscodeLockViewWithKeyboard> withStyle(int style);
+
+    const std::shared_ptr<PWTextField>& passcodeField() const { return passcodeField_; }
+    const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
+    bool showsFailure() const { return showsFailure_; }
+
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+
+    // HTUIPasscodeLockView
+    std::string passcode() const override;
+    void reset() override;
+    void resetForFailedPasscode() override;
+
+    void layoutSubviews() override;
+
+private:
+    friend class HTUIPasscodeLockViewWithKeyboardFieldDelegate;
+    bool shouldChangeText();
+    void textChanged();
+    void submit();
+    void updateTitle();
+
+    std::shared_ptr<PWLabel> titleLabel_;
+    std::shared_ptr<PWTextField> passcodeField_;
+    std::shared_ptr<HTUIPasscodeLockViewWithKeyboardFieldDelegate> fieldDelegate_;
+    bool submitted_ = false;
+    bool showsFailure_ = false;
+};
+
+// The passcode view's first responder: the entry field of a keyboard view starts or stops
+// editing; a keypad view needs none. Each answers whether the view took the call.
+bool HTUIPasscodeLockViewBecomeFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view);
+bool HTUIPasscodeLockViewResignFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view);
+bool HTUIPasscodeLockViewIsFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view);
