@@ -487,9 +487,10 @@ TEST_F(HTAurigaHomeScreenTest, CarStatusBarRecord)
         EXPECT_EQ(std::string(bar->effectiveData().timeString), std::string(data.timeString));
         EXPECT_EQ(std::string(bar->effectiveData().timeString).find("M"), std::string::npos);
         EXPECT_EQ(bar->effectiveData().dataNetworkType, data.dataNetworkType);
-        if (!optimal)
+        if (!optimal) {
             ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(HTRenderViewToTestImage(bar, "car-status-bar-time-raw", 2), GXColor{0, 0, 0, 1}),
                                          "car-status-bar-time"));
+        }
         SHDisplayManager::sharedInstance()->disconnectDisplay(display);
         runTransitions();
     }

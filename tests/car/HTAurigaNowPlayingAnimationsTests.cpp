@@ -352,8 +352,9 @@ TEST_F(HTAurigaNowPlayingAnimationsTest, LeavingAnAlertThatStandsForAnAppSwapsIt
     EXPECT_EQ(car()->effectiveTopDisplay(), waymark);
     EXPECT_FALSE(alertHost->isHostingForRequester(requester));
     EXPECT_FALSE(waymark->carScene()->contextHostManager()->isHostingForRequester(requester));
-    if (mapsScene)
+    if (mapsScene) {
         EXPECT_FALSE(mapsScene->contextHostManager()->isHostingForRequester(requester));
+    }
 }
 
 // The car's lock-out ends while Music plays in front of the phone: the live now-playing scene,

@@ -254,10 +254,12 @@ TEST_P(HTLockScreenKeyboardPasscodeTest, PasscodeTypedOnTheKeyboardUnlocks)
 
     PWKeyboardInjector keyboard;
     const auto type = [&](const std::string& text, bool submit) {
-        for (char key : text)
+        for (char key : text) {
             EXPECT_TRUE(keyboard.typeKey(std::string(1, key))) << key;
-        if (submit)
+        }
+        if (submit) {
             EXPECT_TRUE(keyboard.typeKey("\r"));
+        }
         // A submission is checked a moment after it is made.
         advance(0.3);
         runTransitions();
