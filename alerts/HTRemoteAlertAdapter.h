@@ -141,6 +141,7 @@ public:
     // HTSUIRemoteViewControllerHost
     void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) override;
     void remoteAlertWantsToLockUIAndDismiss() override;
+    void remoteAlertWantsToDismissOnUILock(bool dismiss) override { dismissOnUILock_ = dismiss; }
     void remoteAlertWantsToSetAutoLockDuration(double seconds) override { requestedAutoLockTime_ = seconds; }
     void remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double duration) override;
     // Whether the service wants the shell's status bar over its content (it does at first).

@@ -28,6 +28,7 @@
 #include "keelson/KLSHIDServices.h"
 #include "layout/HTPIPController.h"
 #include "lockscreen/HTBiometricEventLogger.h"
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "alerts/HTUIFullscreenAlertAdapter.h"
 #include "callcontrol/TWCallCenter.h"
 #include "telephony/HTConferenceManager.h"
@@ -350,6 +351,8 @@ void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, b
     FNNotificationCenter::defaultCenter()->postNotificationName(
         HTLockScreenUIRelockedNotification, shared_from_this(),
         FNValue::dictionary({{"ForButtonPress", forButtonPress}, {"AfterCall", afterCall}}));
+    if (auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert()); remote && remote->dismissOnUILock())
+        remote->dismissAlert();
     FCNotifyCenter::sharedInstance()->post(kHTSAttemptingToLockUIWhileAlreadyUILockedNotification);
     if (appRequestedPasscodeEntry_)
         cancelApplicationRequestedDeviceLockEntry();

@@ -3,6 +3,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
+#include "animations/HTUIAnimationFadeAlertToAlert.h"
 #include "animations/HTUIAnimationFadeAlertToLockscreen.h"
 #include "animations/HTUIAnimationFadeAlertToRemoteAlert.h"
 #include "animations/HTUIAnimationFadeLockscreenToAlert.h"
@@ -13,6 +14,7 @@
 #include "callcontrol/TWCallCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "login/HTLogoutProgressAlertViewController.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -83,6 +85,8 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAlertWorkspaceTransaction::_ac
         return std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(request);
     if (alertToAlertIsFullscreenPlugin(to))
         return isLockScreen(alertOf(deactivatingAlert_)) ? std::make_shared<HTUIAnimationFadeLockscreenToAlert>(request) : nullptr;
+    if (std::dynamic_pointer_cast<HTLogoutProgressAlertViewController>(to))
+        return std::make_shared<HTUIAnimationFadeAlertToAlert>(request);
     return nullptr;
 }
 
@@ -132,6 +136,7 @@ void HTAlertToAlertWorkspaceTransaction::_begin()
             _setAnimation(std::make_shared<HTUIAnimationSwitcherDismissToRemoteAlert>(transitionRequest()));
     } else if (activation_) {
         _noteReturnToCallIfLeavingTheCallScreen();
+        _takeOutRemoteAlertThatGoesOnLock();
         _setAnimation(_activationAnimation());
         _doAlertTransition();
     } else {
@@ -203,6 +208,14 @@ void HTAlertToAlertWorkspaceTransaction::_noteReturnToCallIfLeavingTheCallScreen
     // Every simulated call is one of this device's.
     if (lockScreen && callScreen && callScreen->matchesInCallUIService() && TWCallCenter::sharedInstance()->currentCallCount() > 0)
         lockScreen->noteNextUnlockShouldReturnToCallIfPossible(!callScreen->userRequestedHomeButtonDismissal());
+}
+
+void HTAlertToAlertWorkspaceTransaction::_takeOutRemoteAlertThatGoesOnLock()
+{
+    // Covered alerts are only suspended; one that asked to go when the device locks leaves the stack.
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alertOf(deactivatingAlert_));
+    if (remote && remote->dismissOnUILock() && std::dynamic_pointer_cast<HTLockScreenViewController>(alertOf(activatingAlert_)))
+        remote->setFlagForDeactivationSetting(GWSettingFlagNo, HTDeactivationSettingAlertEventOnly);
 }
 
 void HTAlertToAlertWorkspaceTransaction::_didComplete()

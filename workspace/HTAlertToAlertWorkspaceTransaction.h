@@ -34,6 +34,7 @@ private:
     // Leaving the call screen for the lock screen while a call goes on: the next unlock returns
     // to the call unless the home button took the call screen away.
     void _noteReturnToCallIfLeavingTheCallScreen();
+    void _takeOutRemoteAlertThatGoesOnLock();
 
     std::shared_ptr<HTWorkspaceAlert> activatingAlert_;
     std::shared_ptr<HTWorkspaceAlert> deactivatingAlert_;

@@ -24,6 +24,7 @@ public:
     virtual ~HTSUIRemoteViewControllerHost() = default;
     virtual void remoteAlertWantsToSetIdleTimerDisabledForReason(bool disabled, const std::string& reason) = 0;
     virtual void remoteAlertWantsToLockUIAndDismiss() = 0;
+    virtual void remoteAlertWantsToDismissOnUILock(bool dismiss) = 0;
     virtual void remoteAlertWantsToSetAutoLockDuration(double seconds) = 0;
     virtual void remoteAlertWantsToSetStatusBarHiddenWithDuration(bool hidden, double duration) = 0;
 };
@@ -98,6 +99,11 @@ public:
     {
         if (host_)
             host_->remoteAlertWantsToLockUIAndDismiss();
+    }
+    void setShouldDismissOnUILock(bool dismiss)
+    {
+        if (host_)
+            host_->remoteAlertWantsToDismissOnUILock(dismiss);
     }
     void setDesiredAutoLockDuration(double seconds)
     {

@@ -64,9 +64,14 @@ TEST_P(HTLockScreenLogoutTest, TheButtonLogsOut)
     HTRenderScreenToTestImage("lock-screen-logout-button-tablet", 0.5);
 
     button->sendActionsForControlEvents(PWControlEventTouchUpInside);
-    runTransitions();
+    runUntilIdle();
     auto alert = std::dynamic_pointer_cast<HTLogoutProgressAlertViewController>(HTWorkspaceActiveAlert());
     ASSERT_NE(alert, nullptr);
+    // It fades in over the lock screen.
+    advance(0.15);
+    ASSERT_NE(alert->display(), nullptr);
+    EXPECT_NEAR(alert->display()->presentationAlpha(), 0.5, 0.2);
+    runTransitions();
     EXPECT_EQ(UZUserManager::sharedManager()->switchesForSimulation(), (std::vector<std::string>{"login"}));
     auto overlay = KLSDisplayRenderOverlay::existingOverlayForDisplay("main");
     ASSERT_NE(overlay, nullptr);

@@ -27,6 +27,7 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceRequests.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 
 #include <algorithm>
 #include <optional>
@@ -471,6 +472,73 @@ TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceLocksAndGoes)
     runTransitions();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_EQ(ran.size(), 2u);
+}
+
+// The same with the lock button allowed to lock.
+class HTWorkspaceRemoteAlertsLockingTest : public HTWorkspaceRemoteAlertsTest {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        HTWorkspaceRemoteAlertsTest::SetUp();
+    }
+};
+
+// The lock button over a remote alert covers it: one whose service asked to go when the device
+// locks leaves the stack (its requester hears it end); any other waits beneath the lock screen.
+TEST_F(HTWorkspaceRemoteAlertsLockingTest, AServiceThatGoesOnLockLeavesWithTheLock)
+{
+    for (const bool goes : {false, true}) {
+        SCOPED_TRACE(goes ? "goes on lock" : "stays");
+        Heard heard;
+        auto remote = presentRemote(heard);
+        ASSERT_TRUE(remote);
+        remote->remoteViewController()->setShouldDismissOnUILock(goes);
+        HTPressLockButton();
+        runTransitions();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_NE(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(remote)) << "the lock screen is on top";
+        EXPECT_EQ(HTWorkspaceAlertManager()->containsAlert(remote), !goes);
+        EXPECT_EQ(heard.calls.back(), goes ? "deactivated YES" : "activated YES");
+        if (!goes) {
+            remote->dismissAlert();
+            runTransitions();
+        }
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
+}
+
+// A remote alert up over the lock screen that asked to go on lock goes when the lock button
+// locks again; one that did not stays.
+TEST_F(HTWorkspaceRemoteAlertsLockingTest, TheRelockDismissesAServiceThatGoesOnLock)
+{
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    Heard heard;
+    auto remote = presentRemote(heard);
+    ASSERT_TRUE(remote) << "a remote alert comes up over the lock screen";
+    // The screen went dark with the lock: one press wakes it, the next locks again.
+    const auto wakeAndRelock = [&] {
+        for (int press = 0; press < 2; ++press) {
+            HTPressLockButton();
+            runTransitions();
+        }
+    };
+
+    log_.clear();
+    wakeAndRelock();
+    ASSERT_TRUE(log_.contains("Eating lock up event")) << "the first press woke the screen";
+    EXPECT_EQ(activeRemote(), remote);
+    EXPECT_EQ(heard.calls.back(), "activated YES");
+
+    remote->remoteViewController()->setShouldDismissOnUILock(true);
+    wakeAndRelock();
+    EXPECT_FALSE(HTWorkspaceAlertManager()->containsAlert(remote));
+    EXPECT_EQ(heard.calls.back(), "deactivated YES");
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
 // Actions still set when the service ends run once as it goes.
