@@ -212,9 +212,11 @@ void HTAlertToAlertWorkspaceTransaction::_noteReturnToCallIfLeavingTheCallScreen
 
 void HTAlertToAlertWorkspaceTransaction::_takeOutRemoteAlertThatGoesOnLock()
 {
-    // Covered alerts are only suspended; one that asked to go when the device locks leaves the stack.
+    // Covered alerts are only suspended; one that asked to go when the device locks leaves the
+    // stack. The call screen stays beneath: a finger on the sensor unlocks straight back to it.
     auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alertOf(deactivatingAlert_));
-    if (remote && remote->dismissOnUILock() && std::dynamic_pointer_cast<HTLockScreenViewController>(alertOf(activatingAlert_)))
+    if (remote && remote->dismissOnUILock() && !remote->matchesInCallUIService() &&
+        std::dynamic_pointer_cast<HTLockScreenViewController>(alertOf(activatingAlert_)))
         remote->setFlagForDeactivationSetting(GWSettingFlagNo, HTDeactivationSettingAlertEventOnly);
 }
 
