@@ -16,6 +16,7 @@
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "power/PMSRegistryEntry.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
@@ -151,13 +152,14 @@ bool HTNeighbourHasCellularTelephony()
 bool HTNeighbourLockScreenIsInScreenOffMode()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto backlight = HTBacklightController::sharedInstanceIfExists();
-    return manager && manager->isUILocked() && backlight && !backlight->screenIsOn();
+    auto lockScreen = manager && manager->isUILocked() ? manager->lockScreenViewControllerIfExists() : nullptr;
+    return lockScreen && lockScreen->isInScreenOffMode();
 }
 
 bool HTNeighbourCaseIsEnabledAndLatched()
 {
-    return false;
+    auto hearth = Hearth::sharedApplicationIfExists();
+    return hearth && hearth->caseIsEnabledAndLatched();
 }
 
 bool HTNeighbourSideSwitchServesAsRotationLock()

@@ -48,9 +48,9 @@ bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled();
 // The user agent's tether answer.
 bool HTNeighbourDeviceIsTethered();
 
-// The lock screen's screen-off mode: the interface is locked with the screen off.
+// The locked interface's lock screen is in its screen-off mode.
 bool HTNeighbourLockScreenIsInScreenOffMode();
-// A smart case closed over the screen: no case monitoring yet, so never.
+// A smart case closed over the screen that may lock and unlock the device.
 bool HTNeighbourCaseIsEnabledAndLatched();
 // The side switch serves as the rotation lock rather than the ringer switch: the sibling
 // services' side-switch preference is not built yet, so the switch is always the ringer's.

@@ -306,6 +306,22 @@ TEST_F(HTLockScreenChargerWakeTest, PluggingInWakesTheScreenWithTheCharge)
     }
 }
 
+// With a smart cover closed over the screen, the charger plugged in leaves it dark.
+TEST_F(HTLockScreenChargerWakeTest, ACoverClosedOverTheScreenKeepsItDark)
+{
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectSmartCoverChange(true);
+    runTransitions();
+    advance(1.0);
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto backlight = HTBacklightController::sharedInstance();
+    ASSERT_FALSE(backlight->screenIsOn());
+    publishMains(true);
+    runUntilIdle();
+    EXPECT_FALSE(backlight->screenIsOn());
+    EXPECT_TRUE(HTUIController::sharedInstance()->isConnectedToExternalChargingSource());
+}
+
 // A screen lit while the phone is already on the charger tells the charge in words, without the
 // battery, and the date makes room for it; a plug-in that wants no charging text keeps it away.
 TEST_F(HTLockScreenChargerWakeTest, ScreenLitOnTheChargerTellsTheCharge)
