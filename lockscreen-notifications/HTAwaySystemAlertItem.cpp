@@ -4,6 +4,7 @@
 #include "hearthui/HTAlertItem.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
@@ -19,8 +20,9 @@ void HTAwaySystemAlertItem::setCurrentAlert(const std::shared_ptr<HTAlertItem>& 
 {
     if (!alert || alert == currentAlert_)
         return;
-    // No emergency call is ever made from the lock screen yet, so only the lock counts.
-    const bool locked = HTLockScreenManager::sharedInstance()->isUILocked();
+    auto manager = HTLockScreenManager::sharedInstance();
+    auto lockScreen = manager->lockScreenViewControllerIfExists();
+    const bool locked = manager->isUILocked() || (lockScreen && lockScreen->isMakingEmergencyCall());
     const auto sheet = alert->prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(
         locked, HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
     title_ = sheet ? sheet->title() : std::string();
