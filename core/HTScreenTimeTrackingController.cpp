@@ -8,9 +8,12 @@
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -39,13 +42,16 @@ bool screenTimeIsLockScreen(const std::shared_ptr<HTAlert>& alert)
 bool screenTimeCallIsRinging()
 {
     auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    return telephony && telephony->incomingCallExists();
+    return (telephony && telephony->incomingCallExists()) || HTConferenceManager::sharedInstance()->vistelInvitationExists();
 }
 
-// The lock screen shows the navigation plug-in. The lock screen has no plug-ins yet.
+// The lock screen shows the navigation plug-in.
 bool screenTimeLockScreenNavigationIsActive()
 {
-    return false;
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager ? manager->lockScreenViewControllerIfExists() : nullptr;
+    auto plugins = lockScreen ? lockScreen->pluginController() : nullptr;
+    return plugins && plugins->activePluginBundleName() == "MapsLockScreen";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestPlugins.h"
 
 #include "aggregation/AGClient.h"
 #include "applications/HTApplicationController.h"
@@ -12,7 +13,9 @@
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "support/HTDemoDevice.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -200,6 +203,24 @@ TEST_F(HTScreenTimeTest, LockScreenStates)
     advance(0.2);
     assistant->dismissAssistantViewIfNecessaryWithAnimationCompletion(1, 0, nullptr);
     EXPECT_EQ(category(), HTFScreenTimeCategoryLockScreen);
+}
+
+// The navigation plug-in on the lock screen is a category of its own, and a wake the phone gives
+// no other reason for counts as navigation's.
+TEST_F(HTScreenTimeTest, LockScreenNavigation)
+{
+    HTInstallCompiledInLockScreenPlugin("MapsLockScreen", std::make_shared<HTAwayViewPluginController>());
+    ASSERT_NO_FATAL_FAILURE(bootUnlocked());
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    lockScreen->enableLockScreenBundleWithNameActivationContext("MapsLockScreen", FNValue());
+    runTransitions();
+    post(HTLockScreenUndimmedNotification);
+    EXPECT_EQ(category(), HTFScreenTimeCategoryLockScreenNavigation);
+    const auto before = count("lockscreen.navigation.wakeCount");
+    post(HTBacklightWillTurnOnWhileUILockedNotification, FNValue::dictionary({{HTBacklightChangeSourceKey, 0}}));
+    EXPECT_EQ(count("lockscreen.navigation.wakeCount"), before + 1);
 }
 
 // Wakes by source, control-centre controls by name and the auto-lock time at midnight.
