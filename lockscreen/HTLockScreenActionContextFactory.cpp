@@ -149,8 +149,8 @@ void performCardAction(const std::shared_ptr<HTSCardItem>& item)
             pass, kCardPaymentSource, nullptr);
         return;
     }
-    // No plug-in controller hangs off the lock screen yet to enable the card's bundle.
-    FNLog("Not showing card %@: no lock-screen plug-in controller for bundle %@", item->identifier(), item->bundleName());
+    if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController())
+        lockScreen->enableLockScreenBundleWithNameActivationContext(item->bundleName(), info);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/FNStringCompare.h"
 #include "hearthservices/HTSCardItem.h"
 #include "hearthui/HTAlertItem.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenActionContextFactory.h"
 #include "managedconfig/MNProfileConnection.h"
@@ -12,6 +13,9 @@
 #include "postwall/POBulletin.h"
 #include "support/HTShellTestCase.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestPlugins.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +309,25 @@ TEST_F(HTLockScreenActionContextTest, CardActionPresentsTheContactlessInterface)
         EXPECT_EQ(presented.back().passUniqueIdentifier, c.pass);
         EXPECT_EQ(presented.back().source, 3);
     }
+}
+
+// A card that does not use the contactless interface shows its own lock-screen plug-in, which gets
+// the card's information.
+TEST_F(HTLockScreenActionContextTest, CardActionShowsTheCardsPlugin)
+{
+    auto plugin = std::make_shared<HTAwayViewPluginController>();
+    HTInstallCompiledInLockScreenPlugin("Passes", plugin);
+    auto card = std::make_shared<HTSCardItem>();
+    card->setBundleName("Passes");
+    const FNValue info = FNValue::dictionary({{"pass", FNValue("pass-a")}});
+    card->setUserInfo(info);
+    factory()->lockScreenActionContextForCardItem(card)->action()();
+    runTransitions();
+    auto plugins = HTLockScreenManager::sharedInstance()->lockScreenViewController()->pluginController();
+    ASSERT_TRUE(plugins);
+    EXPECT_EQ(plugins->activePluginBundleName(), "Passes");
+    EXPECT_EQ(plugin->activationContext(), info);
+    EXPECT_TRUE(PYPaymentService::presentations().empty());
 }
 
 // The snoozed alarm's action opens the clock at its alarms.
