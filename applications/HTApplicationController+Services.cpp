@@ -96,6 +96,12 @@ public:
         if (auto application = registry_.applicationWithBundleIdentifier(bundleIdentifier))
             application->deleteAllSnapshots();
     }
+    void applicationServiceSetNextWakeDateForBundleIdentifier(SHUIApplicationService&, std::optional<FNDate> date,
+                                                              const std::string& bundleIdentifier) override
+    {
+        if (auto application = registry_.applicationWithBundleIdentifier(bundleIdentifier))
+            application->setApplicationNextWakeDate(date);
+    }
     void applicationServiceSuspendApplicationWithBundleIdentifier(SHUIApplicationService&,
                                                                   const std::string& bundleIdentifier) override
     {

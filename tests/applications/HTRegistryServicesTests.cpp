@@ -109,6 +109,21 @@ TEST_F(HTRegistryServicesTest, BadgesThroughTheApplicationService)
     EXPECT_TRUE(service->badgeValue("com.example.none").isNull());
 }
 
+// A next wake date another process sets reaches the application and schedules its wake; an
+// unknown application is ignored.
+TEST_F(HTRegistryServicesTest, WakeDatesThroughTheApplicationService)
+{
+    auto service = SHUIApplicationService::sharedInstance();
+    const FNDate when = FNClock::current().now().dateByAddingTimeInterval(60);
+    service->setNextWakeDate(when, kUserApp);
+    ASSERT_TRUE(application(kUserApp)->applicationNextWakeDate());
+    EXPECT_EQ(application(kUserApp)->applicationNextWakeDate()->timeIntervalSinceDate(when), 0);
+    EXPECT_TRUE(application(kUserApp)->hasApplicationWakeTimer());
+    service->setNextWakeDate(std::nullopt, kUserApp);
+    EXPECT_FALSE(application(kUserApp)->applicationNextWakeDate());
+    service->setNextWakeDate(when, "com.example.none");
+}
+
 // Removability, on the main thread: 0 unknown, 3 not removable, 1 removable, 2 once removal is
 // not allowed; a fetch without a completion looks nothing up.
 TEST_F(HTRegistryServicesTest, RemovabilityOfApplications)
