@@ -329,7 +329,8 @@ void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryC
         if (car) {
             dismissingReasons_.insert(kHTAssistantAurigaScreenReason);
             std::weak_ptr<HTAssistantController> weak = std::static_pointer_cast<HTAssistantController>(shared_from_this());
-            car->dismissVesperWithAnimationFactoryCompletion(animation == 0 ? 0 : 1, factory, [weak, wrapped] {
+            // The car screen tells its animations apart (none, fade, slide over) itself.
+            car->dismissVesperWithAnimationFactoryCompletion(animation, factory, [weak, wrapped] {
                 if (auto self = weak.lock()) {
                     self->dismissingReasons_.erase(kHTAssistantAurigaScreenReason);
                     self->launchedInAuriga_ = false;

@@ -350,5 +350,6 @@ void HTAurigaNotificationViewController::_presentSubActionsForItem(const std::sh
     if (!labels.empty())
         alert->_setDefaultAlertAction(labels.size() < 3 ? 0 : labels.size() - 1);
     subActionAlert_ = alert;
-    alert->presentAnimated(true);
+    // On the car screen, over the banner window.
+    alert->presentFromViewControllerAnimated(std::static_pointer_cast<PWViewController>(shared_from_this()), true);
 }

@@ -18,10 +18,10 @@ void HTAurigaScreenController::_setUpNotificationWindow()
     auto screen = configuration_->screen();
     if (!screen)
         return;
-    if (!bannerSystemGestureManager_)
-        bannerSystemGestureManager_ = std::make_shared<HTAurigaSystemGestureManager>(configuration_->display());
+    if (!systemGestureManager_)
+        systemGestureManager_ = std::make_shared<HTAurigaSystemGestureManager>(configuration_->display());
     notificationWindow_ = HTAurigaNotificationWindow::windowWithConfigurationSystemGestureManager(
-        configuration_, bannerSystemGestureManager_,
+        configuration_, systemGestureManager_,
         // Beside the car status bar, which stays in view while a banner shows.
         HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutBesideStatusBar),
         "Auriga Notification Window");
@@ -33,7 +33,7 @@ void HTAurigaScreenController::_tearDownNotificationWindow()
 {
     if (auto window = std::exchange(notificationWindow_, nullptr))
         window->setHidden(true);
-    bannerSystemGestureManager_ = nullptr;
+    systemGestureManager_ = nullptr;
 }
 
 std::shared_ptr<HTAurigaNotificationViewController> HTAurigaScreenController::notificationController() const

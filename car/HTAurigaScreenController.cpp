@@ -28,6 +28,15 @@
 #include "settings/HTRootSettings.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTMainWorkspace.h"
+#include "vesperui/VAPreferences.h"
+#include "toolkit/PWModalView.h"
+#include "workspace/HTWorkspaceAurigaAlerts.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "assistant/HTUIPluginManager.h"
 
 #include "caraccessory/VHVehicleInformation.h"
 #include "foundation/FNAssert.h"
@@ -49,11 +58,14 @@ namespace {
 
 constexpr const char* kHTAurigaScreenLockOutFocus = "aurigaLockOutFocus";
 constexpr const char* kHTAurigaScreenTopDisplayFocus = "aurigaTopDisplayFocus";
+constexpr const char* kHTAurigaScreenAlertSheetFocus = "alertSheetFocus";
 constexpr const char* kHTAurigaScreenNowPlayingLeaf = "com.varnel.cardisplay.nowplaying";
 constexpr const char* kHTAurigaScreenMusic = "com.varnel.Music";
 constexpr const char* kHTAurigaScreenOEMElementIdentifier = "com.varnel.hearth.autocast.OEM";
 constexpr int kHTAurigaScreenDisplayType = 3;
 constexpr int kHTAurigaScreenOverlayRole = 3;
+// The source a press that leaves the car's top-most thing hands the assistant.
+constexpr int kHTAurigaScreenSuspendButtonSource = 7;
 
 std::int32_t HTAurigaScreenOwnPid()
 {
@@ -136,11 +148,24 @@ void HTAurigaScreenController::_start()
     _observeBatteryLevel();
     auto center = FNNotificationCenter::defaultCenter();
     for (const char* name : {HTDevicePasscodeLockStateDidChangeNotification, HTDeviceBlockStateDidChangeNotification,
-                             HTInStewardModeDidChangeNotification}) {
+                             HTInStewardModeDidChangeNotification, VAPreferencesDidChangeNotification}) {
         center->addObserverForName(weak, name, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
             if (auto self = weak.lock())
                 self->_updateLockOutMode();
         });
+    }
+    for (const bool presented : {true, false}) {
+        center->addObserverForName(weak, presented ? _PWAlertWillAppearNotification : _PWAlertDidDisappearNotification, nullptr,
+                                   nullptr, [weak, presented](const std::shared_ptr<FNNotification>& notification) {
+                                       auto self = weak.lock();
+                                       if (!self)
+                                           return;
+                                       auto sheet = std::dynamic_pointer_cast<PWModalView>(notification ? notification->object() : nullptr);
+                                       if (presented)
+                                           self->_alertSheetPresented(sheet);
+                                       else
+                                           self->_alertSheetDismissed(sheet);
+                                   });
     }
     for (const bool available : {true, false}) {
         center->addObserverForName(weak,
@@ -304,6 +329,8 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
         return;
     if (invalidate) {
         FNNotificationCenter::defaultCenter()->removeObserver(this);
+        alertSheets_.clear();
+        alertSheetWindows_.clear();
         if (lockOutWindow_)
             lockOutWindow_->setHidden(true);
         lockOutWindow_ = nullptr;
@@ -322,6 +349,10 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
             externalDevice_->setDelegate({});
         oemScreenElement_->deactivate();
     }
+    // Being destroyed, the controller is no one's slave any more.
+    auto self = std::static_pointer_cast<HTAurigaScreenController>(weak_from_this().lock());
+    if (auto workspace = self ? HTMainWorkspace::_instanceIfExists() : nullptr)
+        workspace->removeSlave(self);
     if (focusController_)
         focusController_->invalidate();
     focusController_ = invalidate ? nullptr : std::make_shared<HTAurigaScreenFocusController>(configuration_->screen());
@@ -352,6 +383,7 @@ void HTAurigaScreenController::_noteConnectSetupCompleted()
     if (screenState_ != 1)
         return;
     screenState_ = 2;
+    HTMainWorkspace::sharedInstance()->addSlave(weakSelf().lock());
     if (auto host = alertManager_ ? alertManager_->contextHostManager() : nullptr)
         host->disableHostingForRequester("aurigaLockOut");
     _setNotificationsSuspendedForReason(false, kHTAurigaScreenLockOutReason);
@@ -542,8 +574,28 @@ void HTAurigaScreenController::_handleMenuEventAndTakeScreen(bool take)
 
 void HTAurigaScreenController::_handleSuspendTopMost()
 {
-    if (HTWorkspaceHasForegroundApplicationScenes() || std::dynamic_pointer_cast<HTApplication>(actualTopDisplay_))
+    // The assistant in front, on any screen, takes the press for itself.
+    if (HTAssistantController::isAssistantVisible()) {
+        HTUIPluginManager::sharedInstance()->handleButtonTapFromSource(kHTAurigaScreenSuspendButtonSource);
+        return;
+    }
+    if (HTWorkspaceHasForegroundApplicationScenes() || std::dynamic_pointer_cast<HTApplication>(actualTopDisplay_) ||
+        _aurigaLayoutHasPrimaryElement()) {
         HTWorkspaceForceActivateHearth();
+        return;
+    }
+    if (auto alert = std::dynamic_pointer_cast<HTAlert>(actualTopDisplay_))
+        HTWorkspaceDeactivateAurigaAlert(weakSelf().lock(), alert);
+}
+
+bool HTAurigaScreenController::_aurigaLayoutHasPrimaryElement() const
+{
+    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
+    auto display = shsDisplay();
+    auto manager = coordinator && display ? coordinator->sceneManagerForDisplay(display) : nullptr;
+    auto layout = manager ? manager->layoutController() : nullptr;
+    auto state = layout ? layout->layoutState() : nullptr;
+    return state && state->layoutContainsRole(HTLayoutRolePrimary);
 }
 
 void HTAurigaScreenController::_takeScreenIfNecessaryForTopDisplayActivation()
@@ -673,4 +725,44 @@ std::string HTAurigaScreenController::description() const
 {
     return FNFormat("<HTAurigaScreenController: %p; state = %d; lockOutMode = %@>", static_cast<const void*>(this), int(state_),
                     HTAurigaLockOutModeDescription(lockOutMode_));
+}
+
+void HTAurigaScreenController::_alertSheetPresented(const std::shared_ptr<PWModalView>& sheet)
+{
+    auto window = sheet ? sheet->window() : nullptr;
+    FN_ASSERT(sheet && window, "notification appears malformed : alertSheet=%@ window=%@", sheet, window);
+    if (!screen() || window->screen() != screen())
+        return;
+    std::erase(alertSheets_, sheet);
+    alertSheets_.insert(alertSheets_.begin(), sheet);
+    std::erase_if(alertSheetWindows_, [&sheet](const auto& entry) { return entry.first == sheet; });
+    alertSheetWindows_.emplace_back(sheet, window);
+    _updateAlertSheetFocus();
+}
+
+void HTAurigaScreenController::_alertSheetDismissed(const std::shared_ptr<PWModalView>& sheet)
+{
+    FN_ASSERT(sheet != nullptr, "notification appears malformed : alertSheet=%@", sheet);
+    if (std::find(alertSheets_.begin(), alertSheets_.end(), sheet) == alertSheets_.end())
+        return;
+    std::erase(alertSheets_, sheet);
+    std::erase_if(alertSheetWindows_, [&sheet](const auto& entry) { return entry.first == sheet; });
+    _updateAlertSheetFocus();
+}
+
+void HTAurigaScreenController::_updateAlertSheetFocus()
+{
+    if (!focusController_)
+        return;
+    std::shared_ptr<PWWindow> window;
+    if (!alertSheets_.empty())
+        for (const auto& [sheet, sheetWindow] : alertSheetWindows_)
+            if (sheet == alertSheets_.front())
+                window = sheetWindow;
+    if (!window) {
+        focusController_->dropReason(kHTAurigaScreenAlertSheetFocus);
+        return;
+    }
+    focusController_->takeWithPriorityReasonForWindowBundleIdentifierPid(8, kHTAurigaScreenAlertSheetFocus, window,
+                                                                        kSHSystemApplicationBundleIdentifier, HTAurigaScreenOwnPid());
 }

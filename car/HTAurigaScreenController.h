@@ -6,6 +6,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 #include "toolkit/_PWSettings.h"
+#include "workspace/HTWorkspaceSlaving.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ class HTAurigaLockOutWindow;
 class HTCarDisplaySettings;
 class HTWorkspaceApplication;
 class HTAurigaSystemGestureManager;
+class PWModalView;
 class PWScreen;
 class SHDisplayLayoutElement;
 class SHSDisplay;
@@ -85,7 +87,10 @@ public:
 // The controller of one connected car screen: its session, its lock-out (the car is locked out
 // while the phone is passcode-locked) and its state from setup through the active connection to
 // the screen going. Main thread.
-class HTAurigaScreenController : public FNObject, public _PWSettingsKeyObserver, public AQExternalDeviceDelegate {
+class HTAurigaScreenController : public FNObject,
+                                 public _PWSettingsKeyObserver,
+                                 public AQExternalDeviceDelegate,
+                                 public HTWorkspaceSlaving {
 public:
     explicit HTAurigaScreenController(std::shared_ptr<HTAurigaSessionConfiguration> configuration);
     ~HTAurigaScreenController() override;
@@ -262,6 +267,22 @@ public:
     // Car banners (HTAurigaScreenController+Banners.cpp): the screen's banner window, made when the
     // controller is set up, and its banner list, which the car screen's animations suspend.
     const std::shared_ptr<HTAurigaNotificationWindow>& notificationWindow() const { return notificationWindow_; }
+    // The car display's system gestures (only the banner list's dismissal is ever enabled there).
+    const std::shared_ptr<HTAurigaSystemGestureManager>& systemGestureManager() const { return systemGestureManager_; }
+
+    // A slave of the main workspace while connected: it follows every main transition, adding no
+    // transactions of its own (the car's children come from the main workspace's selection).
+    std::vector<std::shared_ptr<HTWorkspaceTransaction>> masterSlaveTransactionsForTransitionRequest(
+        const std::shared_ptr<HTWorkspace>&, const std::shared_ptr<HTWorkspaceTransitionRequest>&) override
+    {
+        return {};
+    }
+
+    // Toolkit alert sheets on the car screen, newest first: the newest takes the car's focus.
+    const std::vector<std::shared_ptr<PWModalView>>& alertSheets() const { return alertSheets_; }
+    void _alertSheetPresented(const std::shared_ptr<PWModalView>& sheet);
+    void _alertSheetDismissed(const std::shared_ptr<PWModalView>& sheet);
+    void _updateAlertSheetFocus();
     std::shared_ptr<HTAurigaNotificationViewController> notificationController() const;
 
 private:
@@ -289,6 +310,8 @@ private:
     void _tearDownAndInvalidate(bool invalidate);
     void _handleMenuEventAndTakeScreen(bool take);
     void _handleSuspendTopMost();
+    // Whether the car display's own layout holds an application in the primary role.
+    bool _aurigaLayoutHasPrimaryElement() const;
     void _takeScreenIfNecessaryForTopDisplayActivation();
     void _externalDeviceScreenAvailabilityChanged(bool available);
     void _claimTopDisplayFocus(float priority, const std::shared_ptr<PWWindow>& window, const std::string& bundleIdentifier,
@@ -333,7 +356,9 @@ private:
     FNWeakCollection<HTAurigaScreenControllerObserver> observers_;
     // Car banners.
     std::shared_ptr<HTAurigaNotificationWindow> notificationWindow_;
-    std::shared_ptr<HTAurigaSystemGestureManager> bannerSystemGestureManager_;
+    std::shared_ptr<HTAurigaSystemGestureManager> systemGestureManager_;
+    std::vector<std::shared_ptr<PWModalView>> alertSheets_;
+    std::vector<std::pair<std::shared_ptr<PWModalView>, std::shared_ptr<PWWindow>>> alertSheetWindows_;
     std::weak_ptr<HTAurigaScreenControllerDelegate> delegate_;
     std::shared_ptr<FNObject> effectiveTopDisplay_;
     std::shared_ptr<FNObject> actualTopDisplay_;

@@ -50,6 +50,8 @@ public:
     const std::vector<HandledEvent>& handledEvents() const { return handled_; }
     const std::vector<int>& preparedEvents() const { return prepared_; }
     const std::vector<int>& cancelledEvents() const { return cancelled_; }
+    // The sources of the button taps it was offered, taken or not.
+    const std::vector<int>& buttonTaps() const { return buttonTaps_; }
     int registrations() const { return registrations_; }
     int preheats() const { return preheats_; }
     int bluetoothDismissals() const { return bluetoothDismissals_; }
@@ -63,7 +65,11 @@ public:
     void cancelPendingActivationEvent(int event) override { cancelled_.push_back(event); }
     bool handledButtonDownEventFromSource(int source) override { return script_.buttonSources.contains(source); }
     bool handledButtonUpEventFromSource(int source) override { return script_.buttonSources.contains(source); }
-    bool handledButtonTapFromSource(int source) override { return script_.buttonSources.contains(source); }
+    bool handledButtonTapFromSource(int source) override
+    {
+        buttonTaps_.push_back(source);
+        return script_.buttonSources.contains(source);
+    }
     bool handledPasscodeUnlockWithCompletion(std::function<void(bool)> completion) override;
     void handlePreheatCommand() override { ++preheats_; }
     void handleBluetoothDismissal() override { ++bluetoothDismissals_; }
@@ -76,6 +82,7 @@ private:
     Script script_;
     std::vector<HandledEvent> handled_;
     std::vector<int> prepared_;
+    std::vector<int> buttonTaps_;
     std::vector<int> cancelled_;
     int registrations_ = 0;
     int preheats_ = 0;

@@ -1,5 +1,9 @@
 #include "toolkit/PWAlertController.h"
 
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
+
 std::shared_ptr<PWAlertController>
 PWAlertController::alertControllerWithTitleMessagePreferredStyle(const std::string& title, const std::string& message, int style)
 {
@@ -32,7 +36,15 @@ void PWAlertController::presentAnimated(bool animated)
             alertView_->setDefaultButtonIndex(static_cast<long>(*defaultActionIndex_));
         alertView_->setDelegate(std::static_pointer_cast<PWAlertController>(shared_from_this()));
     }
+    alertView_->setScreen(screen_);
     alertView_->popupAlertAnimated(animated);
+}
+
+void PWAlertController::presentFromViewControllerAnimated(const std::shared_ptr<PWViewController>& presenter, bool animated)
+{
+    auto window = presenter && presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
+    screen_ = window ? window->screen() : nullptr;
+    presentAnimated(animated);
 }
 
 void PWAlertController::dismissAnimated(bool animated)

@@ -2,6 +2,9 @@
 
 #include "toolkit/PWAlertView.h"
 
+class PWScreen;
+class PWViewController;
+
 #include <functional>
 #include <cstddef>
 #include <memory>
@@ -40,6 +43,9 @@ public:
     std::optional<std::size_t> defaultAlertAction() const { return defaultActionIndex_; }
 
     void presentAnimated(bool animated);
+    // Presented by a view controller: on the screen of the presenter's window (the main screen
+    // while its view is in none).
+    void presentFromViewControllerAnimated(const std::shared_ptr<PWViewController>& presenter, bool animated);
     void dismissAnimated(bool animated);
     bool isPresented() const { return alertView_ && alertView_->isVisible(); }
     const std::shared_ptr<PWAlertView>& alertView() const { return alertView_; }
@@ -54,4 +60,5 @@ private:
     std::vector<PWAlertAction> actions_;
     std::optional<std::size_t> defaultActionIndex_;
     std::shared_ptr<PWAlertView> alertView_;
+    std::shared_ptr<PWScreen> screen_;
 };

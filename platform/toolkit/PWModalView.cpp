@@ -68,6 +68,7 @@ void PWModalView::popupAlertAnimated(bool animated)
         view->hide();
     views.push_back(self);
     show(animated);
+    FNNotificationCenter::defaultCenter()->postNotificationName(_PWAlertWillAppearNotification, self);
     noteStackChanged();
 }
 
@@ -109,12 +110,13 @@ void PWModalView::dismissAnimated(bool)
     _releaseWindow();
     if (wasVisible && !views.empty())
         views.back()->show(false);
+    FNNotificationCenter::defaultCenter()->postNotificationName(_PWAlertDidDisappearNotification, self);
     noteStackChanged();
 }
 
 void PWModalView::show(bool animated)
 {
-    auto screen = PWScreen::mainScreen();
+    auto screen = screen_ ? screen_ : PWScreen::mainScreen();
     if (!window_) {
         window_ = std::make_shared<PWWindow>(screen);
         window_->setWindowLevel(PWWindowLevelAlert);
@@ -150,9 +152,10 @@ void PWModalView::show(bool animated)
 
 void PWModalView::_layOutInWindow()
 {
+    // Another screen does not turn with the application's interface.
     auto application = PWApplication::sharedApplication();
-    const int orientation = application ? application->statusBarOrientation() : 1;
-    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const int orientation = application && !screen_ ? application->statusBarOrientation() : 1;
+    const FNRect screen = (screen_ ? screen_ : PWScreen::mainScreen())->bounds();
     PWWindowLayOutViewForInterfaceOrientation(*this, panelSizeForScreenSize(PWWindowSizeForInterfaceOrientation(screen.size, orientation)),
                                               {screen.midX(), screen.midY()}, orientation);
 }

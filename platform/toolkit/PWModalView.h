@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class PWScreen;
 class PWWindow;
 
 // A view that pops up over everything in a window of its own at the alert level. Popped-up views
@@ -21,8 +22,10 @@ public:
     // Every popped-up view, bottom first.
     static std::vector<std::shared_ptr<PWModalView>> allAlerts();
 
-    // Puts the view on top of the stack (moving it there if it is in already) and shows it.
+    // Puts the view on top of the stack (moving it there if it is in already) and shows it, in a
+    // window of the screen it was given (the main screen when none).
     virtual void popupAlertAnimated(bool animated);
+    void setScreen(std::shared_ptr<PWScreen> screen) { screen_ = std::move(screen); }
     // Takes the view off the stack and hides it; a view not popped up is left alone.
     virtual void dismissAnimated(bool animated);
 
@@ -60,10 +63,16 @@ private:
     void hide();
 
     std::shared_ptr<PWWindow> window_;
+    std::shared_ptr<PWScreen> screen_;
     std::weak_ptr<PWView> container_;
     bool visible_ = false;
     bool animating_ = false;
 };
+
+// Posted on the default centre with the view as object: a view popped up in its window (it is
+// in that window when told), and a popped-up view dismissed.
+inline constexpr const char* _PWAlertWillAppearNotification = "_PWAlertWillAppearNotification";
+inline constexpr const char* _PWAlertDidDisappearNotification = "_PWAlertDidDisappearNotification";
 
 // Posted on the default centre (no object) whenever a modal view pops up, shows, hides or goes.
 inline constexpr const char* PWModalViewStackDidChangeNotification = "PWModalViewStackDidChangeNotification";

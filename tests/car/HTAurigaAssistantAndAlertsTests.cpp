@@ -26,6 +26,7 @@
 #include "hearthservices/HTSRemoteAlertService.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "hearthui/HTUIPluginViewController.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "ports/MPPort.h"
 #include "power/PMSPowerSimulation.h"
 #include "settings/HTCarDisplaySettings.h"
@@ -45,6 +46,7 @@
 #include "testrecipes/HTTestAurigaAlert.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceAurigaAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <string>
 #include <vector>
@@ -204,6 +206,32 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SlideOverBringsTheApplicationUp)
     EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
     EXPECT_FALSE(host->isHostingForRequester("vesperSlideOverAnimation"));
     EXPECT_FALSE(hostView->superview() && hostView->superview()->superview());
+}
+
+// The assistant host passes the car the caller's animation: asked to slide over, the assistant it
+// showed for the car's voice button goes with Maps sliding up over it.
+TEST_F(HTAurigaAssistantAndAlertsTest, HostDismissalSlidesOver)
+{
+    bootUnlockedWithCarMaps();
+    auto maps = plugInCarAndOpenMaps();
+    ASSERT_TRUE(maps);
+    ASSERT_TRUE(maps->carScene());
+    auto host = maps->carScene()->contextHostManager();
+    device()->simulateVoiceButtonWithAction(1);
+    advance(0.3);
+    runUntilIdle();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+
+    bool done = false;
+    HTAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(HTAssistantViewTypeAurigaScreen, 2,
+                                                                                                   [&done] { done = true; });
+    EXPECT_TRUE(host->isHostingForRequester("vesperSlideOverAnimation")) << "Maps slides up over the assistant";
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(host->isHostingForRequester("vesperSlideOverAnimation"));
+    EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
 }
 
 // A dismissal while nothing is up changes nothing but still runs its completion at once, so no
@@ -585,6 +613,68 @@ TEST_F(HTAurigaAssistantAndAlertsTest, LaunchFromTheCarAssistantBorrowsTheScreen
         assistant->dismissAssistantViewIfNecessaryWithAnimationCompletion(HTAssistantViewTypeAurigaScreen, 0, nullptr);
         runTransitions();
     }
+}
+
+// Leaving the top-most thing on the car (the Back key held, or the car's home key): the assistant
+// up on the car takes the press as a button tap from source 7 and nothing else moves; a car
+// alert in front of the launcher goes; over a car application the application goes home and the
+// alert with it.
+TEST_F(HTAurigaAssistantAndAlertsTest, LeavingTheTopMostThing)
+{
+    bootUnlockedWithCarMaps();
+    auto maps = plugInCarAndOpenMaps();
+    ASSERT_TRUE(maps);
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    ASSERT_TRUE(plugin);
+    constexpr int back = 0x224;
+    constexpr int home = 0x223;
+
+    device()->simulateVoiceButtonWithAction(1);
+    advance(0.3);
+    runUntilIdle();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+    HTPressCarButton(back, 0.6);
+    runTransitions();
+    EXPECT_EQ(plugin->buttonTaps(), (std::vector<int>{7}));
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), maps) << "the assistant took the press";
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps);
+    HTAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(HTAssistantViewTypeAurigaScreen, 0,
+                                                                                                   nullptr);
+    runTransitions();
+    ASSERT_FALSE(HTAssistantController::isAssistantVisible());
+
+    // A car alert over Maps: Maps goes home, and the alert does not stay in front of the launcher.
+    auto overMaps = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), overMaps);
+    advance(1);
+    runTransitions();
+    ASSERT_EQ(car()->alertManager()->activeAlert(), overMaps);
+    ASSERT_EQ(car()->actualTopDisplay(), overMaps);
+    HTPressCarButton(back, 0.6);
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+
+    // Alerts over the launcher: each press takes the one in front away, the long Back key and the
+    // home key alike.
+    for (int button : {back, home}) {
+        SCOPED_TRACE(button);
+        auto alert = std::make_shared<HTTestAurigaAlert>();
+        HTWorkspaceActivateAurigaAlert(car(), alert);
+        runTransitions();
+        ASSERT_EQ(car()->alertManager()->activeAlert(), alert);
+        ASSERT_EQ(car()->actualTopDisplay(), alert);
+        log_.clear();
+        HTPressCarButton(button, button == back ? 0.6 : 0.05);
+        runTransitions();
+        EXPECT_TRUE(log_.contains("DeactivateAurigaAlert = ")) << "through the workspace";
+        EXPECT_FALSE(car()->alertManager()->activeAlert());
+        EXPECT_FALSE(car()->effectiveTopDisplay());
+        EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+    }
+    EXPECT_EQ(plugin->buttonTaps(), (std::vector<int>{7})) << "the assistant hears only the press made while it showed";
 }
 
 namespace {

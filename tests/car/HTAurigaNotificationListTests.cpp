@@ -32,6 +32,8 @@
 #include "toolkit/PWPress.h"
 #include "toolkit/PWPressInjector.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWModalView.h"
+#include "toolkit/PWWindow.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewRendering.h"
@@ -348,6 +350,54 @@ TEST_F(HTAurigaNotificationListTest, SubActionAlert)
         POServer::sharedInstance()->withdrawBulletinWithID("choices");
         runUntilIdle();
     }
+}
+
+// The sub-action alert is a toolkit alert sheet on the car screen, over the banner window: while
+// it is up its window has the car's focus above every other claim; once chosen, the claim goes.
+TEST_F(HTAurigaNotificationListTest, SubActionAlertTakesTheCarFocus)
+{
+    publish(bulletin("choices", 1));
+    ASSERT_EQ(shownID(), "choices");
+    presses()->pressButton(PWPressTypeSelect);
+    runUntilIdle();
+    auto alert = list()->subActionAlert();
+    ASSERT_TRUE(alert);
+    auto sheet = alert->alertView();
+    ASSERT_TRUE(sheet);
+    auto sheetWindow = sheet->window();
+    ASSERT_TRUE(sheetWindow);
+    EXPECT_EQ(sheetWindow->screen(), car()->screen()) << "shown on the car, not the phone";
+    EXPECT_EQ(car()->alertSheets(), (std::vector<std::shared_ptr<PWModalView>>{sheet}));
+    const auto& claims = car()->focusController()->assertions();
+    ASSERT_FALSE(claims.empty());
+    EXPECT_EQ(claims.back()->name(), "alertSheetFocus");
+    EXPECT_EQ(claims.back()->priority(), 8);
+    EXPECT_EQ(claims.back()->window(), sheetWindow);
+    EXPECT_EQ(car()->focusWindow(), sheetWindow);
+
+    sheet->dismissWithClickedButtonIndexAnimated(0, false);
+    runUntilIdle();
+    EXPECT_EQ(shownID(), "");
+    EXPECT_TRUE(car()->alertSheets().empty());
+    for (const auto& claim : car()->focusController()->assertions())
+        EXPECT_NE(claim->name(), "alertSheetFocus");
+    EXPECT_NE(car()->focusWindow(), sheetWindow);
+    POServer::sharedInstance()->withdrawBulletinWithID("choices");
+    runUntilIdle();
+}
+
+// An alert sheet on the phone's own screen leaves the car's focus alone.
+TEST_F(HTAurigaNotificationListTest, PhoneAlertSheetClaimsNoCarFocus)
+{
+    auto alert = PWAlertController::alertControllerWithTitleMessagePreferredStyle("On the phone", "", PWAlertController::kStyleAlert);
+    alert->addAction({"OK", PWAlertAction::Cancel, nullptr});
+    alert->presentAnimated(false);
+    ASSERT_TRUE(alert->alertView()->window());
+    EXPECT_EQ(alert->alertView()->window()->screen(), PWScreen::mainScreen());
+    EXPECT_TRUE(car()->alertSheets().empty());
+    for (const auto& claim : car()->focusController()->assertions())
+        EXPECT_NE(claim->name(), "alertSheetFocus");
+    alert->dismissAnimated(false);
 }
 
 namespace {

@@ -52,6 +52,9 @@
 #include "thermal/THThermal.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTMainWorkspace.h"
+#include "vesperui/VAPreferences.h"
+#include "gestures/HTSystemGestureManager.h"
 
 #include <string>
 #include <vector>
@@ -626,6 +629,35 @@ TEST_F(HTAurigaTopDisplayTest, LongBackPressLeavesTheApplication)
     runTransitions();
     EXPECT_FALSE(HTWorkspaceFrontmostApplication());
     EXPECT_FALSE(log.contains("Ignoring the release of button")) << "the release was cancelled, not lost";
+}
+
+// The user turns the assistant off and on in its preferences: the car locks out for the missing
+// assistant when the preferences say they changed, and is back when it is on again.
+TEST_F(HTAurigaScreenControllerTest, AssistantPreferencesLockTheCarOut)
+{
+    bootPhone(false);
+    plugIn();
+    ASSERT_TRUE(car());
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    ASSERT_TRUE(car()->systemGestureManager());
+    EXPECT_EQ(car()->systemGestureManager()->display(), car()->shsDisplay());
+
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    ASSERT_TRUE(plugin);
+    plugin->script().supportedAndEnabled = false;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTUIPluginActivationSettingsDidChangeNotification, plugin);
+    runTransitions();
+    FNNotificationCenter::defaultCenter()->postNotificationName(VAPreferencesDidChangeNotification);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNoVesper);
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+
+    plugin->script().supportedAndEnabled = true;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTUIPluginActivationSettingsDidChangeNotification, plugin);
+    FNNotificationCenter::defaultCenter()->postNotificationName(VAPreferencesDidChangeNotification);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone);
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
 }
 
 // The car's home button while locked out: with the phone on the screen it goes to the car's own
