@@ -3,12 +3,14 @@
 #include "deviceproperties/DQQuestionUpdates.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNDeviceRootGeneration.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -38,12 +40,21 @@ struct Service {
     // The device the answers were read from: a question asked while no device was set (a
     // background queue between two shells) must not stand for the device set after it.
     std::string loadedRoot;
+    // The device root's generation when loadedRoot was last compared: while it stands, the root is
+    // the one compared and the path need not be fetched again for every question.
+    std::uint64_t comparedRootGeneration = 0;
     FNValue description = FNValue::dictionary();
     FNValue::Dictionary answers;
     FNValue::Dictionary overrides;
     std::vector<std::string> asked;
     std::uint64_t generation = 0;
 };
+
+// The generation of the answers as loaded (0 while none are) and the device root's generation
+// they were loaded or last compared for: DQAnswersGeneration is asked for every icon a layout
+// places, and while both stand it needs no lock.
+std::atomic<std::uint64_t> publishedAnswersGeneration{0};
+std::atomic<std::uint64_t> publishedRootGeneration{0};
 
 // Never destroyed: background queues may still ask their questions while the process exits.
 Service& service()
@@ -103,15 +114,21 @@ FNValue::Dictionary readAnswers(const FNValue& description)
 // Callers hold the service's lock.
 void loadIfNeeded(Service& state)
 {
-    std::string root = FNDevice::rootPath();
-    if (state.loaded && root == state.loadedRoot)
+    const std::uint64_t rootGeneration = FNDeviceRootGeneration();
+    if (state.loaded && rootGeneration == state.comparedRootGeneration)
         return;
-    state.loaded = true;
-    state.loadedRoot = std::move(root);
-    ++state.generation;
-    std::optional<FNValue> description = readDescription();
-    state.description = description.value_or(FNValue::dictionary());
-    state.answers = description ? readAnswers(*description) : FNValue::Dictionary();
+    std::string root = FNDevice::rootPath();
+    state.comparedRootGeneration = rootGeneration;
+    if (!state.loaded || root != state.loadedRoot) {
+        state.loaded = true;
+        state.loadedRoot = std::move(root);
+        ++state.generation;
+        std::optional<FNValue> description = readDescription();
+        state.description = description.value_or(FNValue::dictionary());
+        state.answers = description ? readAnswers(*description) : FNValue::Dictionary();
+    }
+    publishedRootGeneration.store(rootGeneration, std::memory_order_release);
+    publishedAnswersGeneration.store(state.generation, std::memory_order_release);
 }
 
 FNValue answer(std::string_view key)
@@ -153,6 +170,7 @@ void DQReloadAnswersForTesting()
 {
     Service& state = service();
     std::lock_guard lock(state.mutex);
+    publishedAnswersGeneration.store(0, std::memory_order_release);
     state.loaded = false;
     state.description = FNValue::dictionary();
     state.answers.clear();
@@ -168,12 +186,17 @@ void DQSetAnswerForTesting(const std::string& key, FNValue value)
         std::lock_guard lock(state.mutex);
         state.overrides[key] = std::move(value);
         ++state.generation;
+        if (state.loaded)
+            publishedAnswersGeneration.store(state.generation, std::memory_order_release);
     }
     DQNoteAnswerChanged(key);
 }
 
 std::uint64_t DQAnswersGeneration()
 {
+    if (const std::uint64_t generation = publishedAnswersGeneration.load(std::memory_order_acquire);
+        generation != 0 && publishedRootGeneration.load(std::memory_order_acquire) == FNDeviceRootGeneration())
+        return generation;
     Service& state = service();
     std::lock_guard lock(state.mutex);
     // A new device is seen here as by a question, so what was worked out for the old one goes.

@@ -1,10 +1,12 @@
 #include "foundation/FNDevice.h"
+#include "foundation/FNDeviceRootGeneration.h"
 
 #include "foundation/FNLog.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <linux/openat2.h>
 #include <memory>
@@ -32,6 +34,8 @@ std::shared_ptr<Root>& rootStorage()
     static auto* root = new std::shared_ptr<Root>; // outlives every static that touches files while it dies
     return *root;
 }
+
+std::atomic<std::uint64_t> rootGenerationCounter{0};
 
 std::shared_ptr<const Root> currentRoot()
 {
@@ -168,6 +172,12 @@ void FNDevice::setRootPath(const std::string& hostPath)
     }
     std::lock_guard lock(rootMutex());
     rootStorage() = std::move(root);
+    rootGenerationCounter.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t FNDeviceRootGeneration()
+{
+    return rootGenerationCounter.load(std::memory_order_acquire);
 }
 
 std::string FNDevice::rootPath()

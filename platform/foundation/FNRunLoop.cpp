@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -55,30 +56,54 @@ template <typename Item> bool containsItem(const std::vector<std::shared_ptr<Ite
 
 // The valid items of one kind that run in a mode: its own, then the common ones it lacks (lock
 // held). A mode's list holds each item once, so only the common ones are checked against the own.
-template <typename Modes, typename List>
+// Those the filter keeps, if given: the run loop turns several times a frame, and copying every
+// item only to drop most of them again showed in profiles. The filter asks the same of an item
+// whichever list holds it, so the common ones are still checked against the own ones kept.
+template <typename Modes, typename List, typename Keep = std::nullptr_t>
 auto validItemsInMode(const Modes& modes, const std::set<std::string>& commonModes, const std::string& mode,
-                      List list)
+                      List list, Keep keep = nullptr)
 {
     std::remove_cvref_t<decltype(modes.begin()->second.*list)> items;
+    const auto kept = [&keep](const auto& item) {
+        if constexpr (std::is_same_v<Keep, std::nullptr_t>)
+            return item->isValid();
+        else
+            return item->isValid() && keep(item);
+    };
     if (auto own = modes.find(mode); own != modes.end())
         for (const auto& item : own->second.*list)
-            if (item->isValid())
+            if (kept(item))
                 items.push_back(item);
     const auto owned = static_cast<std::ptrdiff_t>(items.size());
     if (commonModes.count(mode) > 0)
         if (auto common = modes.find(kFNRunLoopCommonModes); common != modes.end())
             for (const auto& item : common->second.*list)
-                if (item->isValid() && std::find(items.begin(), items.begin() + owned, item) == items.begin() + owned)
+                if (kept(item) && std::find(items.begin(), items.begin() + owned, item) == items.begin() + owned)
                     items.push_back(item);
     return items;
 }
 
-template <typename Modes, typename List>
+template <typename Modes, typename List, typename Keep = std::nullptr_t>
 auto validItemsInModeLocking(std::mutex& mutex, const Modes& modes, const std::set<std::string>& commonModes,
-                             const std::string& mode, List list)
+                             const std::string& mode, List list, Keep keep = nullptr)
 {
     std::lock_guard lock(mutex);
-    return validItemsInMode(modes, commonModes, mode, list);
+    return validItemsInMode(modes, commonModes, mode, list, keep);
+}
+
+// Whether any valid item of the kind runs in the mode, without gathering them (lock held).
+template <typename Modes, typename List>
+bool hasValidItemInMode(const Modes& modes, const std::set<std::string>& commonModes, const std::string& mode, List list)
+{
+    const auto anyValid = [](const auto& items) {
+        return std::any_of(items.begin(), items.end(), [](const auto& item) { return item->isValid(); });
+    };
+    if (auto own = modes.find(mode); own != modes.end() && anyValid(own->second.*list))
+        return true;
+    if (commonModes.count(mode) > 0)
+        if (auto common = modes.find(kFNRunLoopCommonModes); common != modes.end() && anyValid(common->second.*list))
+            return true;
+    return false;
 }
 
 // What one test left in the main run loop and queue never reaches the next.
@@ -295,8 +320,8 @@ bool FNRunLoop::blockRunsInMode(const PendingBlock& block, const std::string& mo
 bool FNRunLoop::isEmptyMode(const std::string& mode) const
 {
     std::lock_guard lock(mutex_);
-    if (!validItemsInMode(modes_, commonModes_, mode, &ModeItems::sources).empty() ||
-        !validItemsInMode(modes_, commonModes_, mode, &ModeItems::timers).empty())
+    if (hasValidItemInMode(modes_, commonModes_, mode, &ModeItems::sources) ||
+        hasValidItemInMode(modes_, commonModes_, mode, &ModeItems::timers))
         return false;
     return std::none_of(blocks_.begin(), blocks_.end(),
                         [&](const PendingBlock& block) { return blockRunsInMode(block, mode); });
@@ -321,8 +346,8 @@ bool FNRunLoop::fireDueTimers(const std::string& mode)
 {
     const double now = uptimeNow();
     std::vector<std::shared_ptr<FNTimer>> timers =
-        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::timers);
-    std::erase_if(timers, [now](const auto& timer) { return timer->isFiring() || timer->fireDate() > now; });
+        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::timers,
+                                [now](const auto& timer) { return !timer->isFiring() && timer->fireDate() <= now; });
     std::sort(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
         return a->fireDate() != b->fireDate() ? a->fireDate() < b->fireDate() : a->sequence() < b->sequence();
     });
@@ -339,7 +364,8 @@ bool FNRunLoop::fireDueTimers(const std::string& mode)
 
 bool FNRunLoop::runBlocks(const std::string& mode)
 {
-    std::deque<PendingBlock> due;
+    // A vector, not a deque: most turns find no block, and an empty deque is not free to make.
+    std::vector<PendingBlock> due;
     {
         std::lock_guard lock(mutex_);
         for (auto block = blocks_.begin(); block != blocks_.end();) {
@@ -351,28 +377,26 @@ bool FNRunLoop::runBlocks(const std::string& mode)
             }
         }
     }
-    const bool ranAny = !due.empty();
-    while (!due.empty()) {
-        std::function<void()> block = std::move(due.front().block);
-        due.pop_front();
+    for (std::size_t next = 0; next < due.size();) {
+        std::function<void()> block = std::move(due[next++].block);
         try {
             block();
         } catch (...) {
             // The blocks after the one that threw stay queued, ahead of newer ones.
             std::lock_guard lock(mutex_);
-            blocks_.insert(blocks_.begin(), std::make_move_iterator(due.begin()), std::make_move_iterator(due.end()));
+            blocks_.insert(blocks_.begin(), std::make_move_iterator(due.begin() + static_cast<std::ptrdiff_t>(next)),
+                           std::make_move_iterator(due.end()));
             wakeUpPending_ = true;
             throw;
         }
     }
-    return ranAny;
+    return !due.empty();
 }
 
 bool FNRunLoop::performSources(const std::string& mode)
 {
-    std::vector<std::shared_ptr<FNRunLoopSource>> sources =
-        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::sources);
-    std::erase_if(sources, [](const auto& source) { return !source->isSignalled(); });
+    std::vector<std::shared_ptr<FNRunLoopSource>> sources = validItemsInModeLocking(
+        mutex_, modes_, commonModes_, mode, &ModeItems::sources, [](const auto& source) { return source->isSignalled(); });
     std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
         return a->order() != b->order() ? a->order() < b->order() : a->sequence() < b->sequence();
     });

@@ -23,10 +23,10 @@
 
 namespace {
 
-std::mutex applicationMutex;
-std::shared_ptr<PWApplication>& sharedStorage()
+// Asked for hundreds of times a launch, from any thread: a load, not a lock.
+std::atomic<std::shared_ptr<PWApplication>>& sharedStorage()
 {
-    static std::shared_ptr<PWApplication> application;
+    static std::atomic<std::shared_ptr<PWApplication>> application;
     return application;
 }
 
@@ -47,14 +47,12 @@ const FNProcessStateReset kResetSharedApplication([] {
 
 std::shared_ptr<PWApplication> PWApplication::sharedApplication()
 {
-    std::lock_guard lock(applicationMutex);
-    return sharedStorage();
+    return sharedStorage().load(std::memory_order_acquire);
 }
 
 void PWApplication::setSharedApplication(std::shared_ptr<PWApplication> application)
 {
-    std::lock_guard lock(applicationMutex);
-    sharedStorage() = std::move(application);
+    sharedStorage().store(std::move(application), std::memory_order_release);
 }
 
 PWApplication::~PWApplication() = default;

@@ -10,6 +10,7 @@
 #include "toolkit/PWTraitCollection.h"
 #include "toolkit/PWGestureRecognizer.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -164,10 +165,24 @@ FNProcessWide<PWScreenBrightnessRelay> pwScreenBrightnessRelay;
 
 } // namespace
 
+// The main screen once read and its brightness relay made, taken back by a reload: asked for more
+// than a thousand times a launch, so read without the list's lock. The relay's reset runs before
+// the screens' (registered later), so a published screen always has its relay.
+std::atomic<std::shared_ptr<PWScreen>>& publishedMainScreen()
+{
+    static std::atomic<std::shared_ptr<PWScreen>> screen;
+    return screen;
+}
+
 std::shared_ptr<PWScreen> PWScreen::mainScreen()
 {
+    if (auto screen = publishedMainScreen().load(std::memory_order_acquire))
+        return screen;
     pwScreenBrightnessRelay.get();
-    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.screens.front(); });
+    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) {
+        publishedMainScreen().store(list.screens.front(), std::memory_order_release);
+        return list.screens.front();
+    });
 }
 
 std::vector<std::shared_ptr<PWScreen>> PWScreen::screens()
@@ -247,6 +262,7 @@ void PWScreen::_reloadScreensForTesting()
 {
     ScreenList& list = screenList();
     std::lock_guard lock(list.mutex);
+    publishedMainScreen().store(nullptr, std::memory_order_release);
     list.loaded = false;
     list.screens.clear();
     list.car.reset();

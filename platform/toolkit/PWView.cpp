@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -193,18 +195,35 @@ void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
     backgroundColor_ = color;
 }
 
+namespace {
+
+// Whether a view of this dynamic type is a window, cast once per type and thread: the window
+// lookup asks it of every ancestor of every view it is asked for, and a cast down a deep
+// hierarchy costs more than a hash of the type's address.
+bool isWindow(const PWView& view)
+{
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(view);
+    auto found = known.find(type);
+    if (found == known.end())
+        found = known.emplace(type, dynamic_cast<const PWWindow*>(&view) != nullptr).first;
+    return found->second;
+}
+
+} // namespace
+
 std::shared_ptr<PWWindow> PWView::window() const
 {
     // A loop, not a recursion through enclosingWindow: asked for every view at every frame.
     for (auto view = superview_.lock(); view; view = view->superview_.lock())
-        if (auto* window = dynamic_cast<PWWindow*>(view.get()))
-            return std::shared_ptr<PWWindow>(std::move(view), window);
+        if (isWindow(*view))
+            return std::static_pointer_cast<PWWindow>(std::move(view));
     return nullptr;
 }
 
 std::shared_ptr<PWWindow> PWView::enclosingWindow() const
 {
-    if (dynamic_cast<const PWWindow*>(this))
+    if (isWindow(*this))
         return std::static_pointer_cast<PWWindow>(std::const_pointer_cast<FNObject>(shared_from_this()));
     return window();
 }

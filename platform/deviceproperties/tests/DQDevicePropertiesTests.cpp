@@ -222,6 +222,31 @@ TEST_F(DQDevicePropertiesTest, GenerationMovesWhenAnAnswerMayHaveChanged)
     }
 }
 
+// Naming the same device again is no new device: its answers stand, unread, and so does the
+// generation; another device named after it, and then the first again, is read afresh each time.
+TEST_F(DQDevicePropertiesTest, TheSameDeviceNamedAgainKeepsItsAnswers)
+{
+    use("demo-phone");
+    const std::string phoneRoot = FNDevice::rootPath();
+    EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("phone"));
+    const std::uint64_t before = DQAnswersGeneration();
+    device_->write("/device.plist", plist("<dict><key>Answers</key><dict><key>DeviceClass</key>"
+                                          "<string>tablet</string></dict></dict>"));
+
+    FNDevice::setRootPath(phoneRoot);
+    EXPECT_EQ(DQAnswersGeneration(), before);
+    EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("phone"));
+
+    FNTemporaryDevice tablet(kDevices + "demo-tablet");
+    EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("tablet"));
+    const std::uint64_t onTablet = DQAnswersGeneration();
+    EXPECT_GT(onTablet, before);
+
+    FNDevice::setRootPath(phoneRoot);
+    EXPECT_GT(DQAnswersGeneration(), onTablet);
+    EXPECT_EQ(DQCopyAnswer("DeviceClass"), FNValue("tablet")) << "the phone's file, read again, now says tablet";
+}
+
 // The record of questions keeps each key once, in the order first asked.
 TEST_F(DQDevicePropertiesTest, RecordsWhatWasAsked)
 {
