@@ -206,7 +206,13 @@ bool HTIcon::shouldCacheImageForFormat(int format) const
 std::shared_ptr<PWImage> HTIcon::gridCellImage()
 {
     const int format = iconFormatForLocation(HTIconLocationHomeScreen);
-    const std::shared_ptr<PWImage> image = getIconImage(format);
+    // Only the cell is kept (by the mini grid): a contained icon's full picture, not drawn while
+    // its folder is closed, is made for the crop and let go unless the icon already keeps it.
+    std::shared_ptr<PWImage> image = getCachedIconImage(format);
+    if (!image)
+        image = generateIconImage(format);
+    if (!image)
+        image = getGenericIconImage(format);
     const std::shared_ptr<TZBitmap> bitmap = PWImageBitmap(image);
     if (!bitmap)
         return nullptr;

@@ -7,6 +7,7 @@
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "homescreen/root/HTHomeScreenPreviewView.h"
@@ -14,6 +15,8 @@
 #include "toolkit/PWImage.h"
 #include "wallpaper/HTViewSnapshotProvider.h"
 #include "wallpaper/HTWallpaperController.h"
+
+#include <malloc.h>
 
 namespace {
 
@@ -178,6 +181,10 @@ void HTWallpaperPreviewSnapshotCache::_backlightFadeFinished()
     auto backlight = HTBacklightController::sharedInstanceIfExists();
     if (backlight && backlight->screenIsOn())
         return;
-    regenerateSnapshotsForLocationsWithCompletion(invalidatedLocations_, nullptr);
+    // The preview views and their full-screen drawings are let go once the renderings are done;
+    // the memory they took goes back to the system rather than staying resident while idle.
+    regenerateSnapshotsForLocationsWithCompletion(invalidatedLocations_, invalidatedLocations_ ? [] {
+        FNQueue::main()->async([] { malloc_trim(0); });
+    } : std::function<void()>());
     invalidatedLocations_ = 0;
 }

@@ -91,6 +91,43 @@ TEST_F(HTIconTest, GenericImageIsSharedRealPixels)
     EXPECT_FALSE(icon->gridCellImage()) << "an image without a bitmap has no grid cell";
 }
 
+// A mini grid keeps only its cells: an icon that kept no picture of its own keeps none after its
+// cell is made (it makes the picture for each crop), while one that keeps its picture crops that
+// same picture; the cells are the same pixels either way.
+TEST_F(HTIconTest, GridCellKeepsNoFullPicture)
+{
+    class BitmapIcon : public HTIcon {
+    public:
+        std::shared_ptr<PWImage> generateIconImage(int) override
+        {
+            ++generated;
+            auto bitmap = TZBitmap::create(120, 120);
+            for (std::size_t i = 0; i < 120; ++i)
+                bitmap->setPixel(i, (i * 7) % 120, 0x336699FFu);
+            return PWBitmapImage::imageWithBitmap(std::move(bitmap), 2, PWImageOrientationUp);
+        }
+        int generated = 0;
+    };
+    auto folded = std::make_shared<BitmapIcon>();
+    auto first = std::dynamic_pointer_cast<PWBitmapImage>(folded->gridCellImage());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(folded->getCachedIconImage(2)) << "a cell alone keeps no full picture";
+    folded->gridCellImage();
+    EXPECT_EQ(folded->generated, 2);
+
+    auto shown = folded->getIconImage(2);
+    EXPECT_EQ(folded->generated, 3);
+    auto kept = std::dynamic_pointer_cast<PWBitmapImage>(folded->gridCellImage());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(folded->generated, 3) << "the kept picture is cropped, not made again";
+    EXPECT_EQ(folded->getCachedIconImage(2), shown);
+    ASSERT_EQ(kept->bitmap()->width(), first->bitmap()->width());
+    ASSERT_EQ(kept->bitmap()->height(), first->bitmap()->height());
+    for (std::size_t y = 0; y < first->bitmap()->height(); ++y)
+        for (std::size_t x = 0; x < first->bitmap()->width(); ++x)
+            ASSERT_EQ(kept->bitmap()->pixelAt(x, y), first->bitmap()->pixelAt(x, y)) << x << "," << y;
+}
+
 // Badges: equal values notify once; accessory text and type follow the value.
 TEST_F(HTIconTest, BadgesAndAccessories)
 {
