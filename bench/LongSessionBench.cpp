@@ -1,7 +1,8 @@
 // What a long session costs in memory: the heap the shell holds after many launches and returns
 // home, app-to-app switches, folders opened and closed, and relaunches, beyond what it held after
-// a warm-up of the same: after a short one, and once the bounded records have filled. The figures
-// are the counters; the second should stay near zero however many cycles run.
+// a warm-up of the same: after a short one, and once the system log's ring has filled. The figures
+// are the counters; the last two should stay near zero however many cycles run (the last compares
+// the heap's lowest over a minute of the clock, which the status bar's pictures move within).
 #include "BenchShell.h"
 
 #include "applications/HTApplication.h"
@@ -21,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <malloc.h>
 
 namespace {
@@ -119,15 +122,30 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
         cycles(100);
         return double(allocatedBytes(quiet)) - double(warm);
     };
-    double growth = 0, settledGrowth = 0;
+    // The status bar's pictures are drawn anew each minute of the clock (about 12 cycles) and the
+    // views that show them come and go, so the heap rises and falls by a few hundred KiB within
+    // every minute: the lowest heap over the next minute's cycles, after each cycle.
+    const auto floorOverAMinute = [&] {
+        std::size_t lowest = SIZE_MAX;
+        for (int round = 0; round < 12; ++round) {
+            cycle(first, second, folder);
+            lowest = std::min(lowest, allocatedBytes(quiet));
+        }
+        return double(lowest);
+    };
+    double growth = 0, settledGrowth = 0, floorGrowth = 0;
     for (auto _ : state) {
         growth = growthAfter(20);
-        // The records the simulated services and the system log keep are bounded rings that take a
-        // few hundred cycles to fill; once full, the session's heap should stay flat.
+        // The system log is a bounded ring that takes some cycles to fill; once full, the
+        // session's heap should stay flat.
         settledGrowth = growthAfter(200);
+        const double floor = floorOverAMinute();
+        cycles(100 - 12);
+        floorGrowth = floorOverAMinute() - floor;
     }
     state.counters["growth_KiB"] = growth / 1024.0;
     state.counters["growth_once_records_full_KiB"] = settledGrowth / 1024.0;
+    state.counters["floor_growth_once_records_full_KiB"] = floorGrowth / 1024.0;
     shell.reset();
 }
 BENCHMARK(BM_HeapGrowthOver100Cycles)->Iterations(1)->Unit(benchmark::kMillisecond);

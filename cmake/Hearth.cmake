@@ -79,10 +79,17 @@ endfunction()
 # Test programs build in unity batches with light optimisation and debug info; they learn where the
 # trees are at run time (testsupport/TSDirectories.h, seen by every source), so their objects do not
 # depend on the checkout's path.
+# With OWN_MAIN the program brings its own entry (on the shared runner) instead of the one that asks
+# for the simulated services' records.
 function(hearth_test_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testmain GTest::gmock GTest::gtest)
+  if(ARG_OWN_MAIN)
+    set(entry hearth_testrunner)
+  else()
+    set(entry hearth_testmain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${entry} GTest::gmock GTest::gtest)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
   target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
   set_property(GLOBAL APPEND PROPERTY HEARTH_TEST_PROGRAMS ${name})

@@ -7,6 +7,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "core/HTNotifications.h"
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -37,9 +38,10 @@ NeighbourState& state()
     return *shared;
 }
 
+// Only tests read the calls: kept while one asks, and bounded, so a long session holds none.
 void record(std::string call)
 {
-    state().calls.push_back(std::move(call));
+    FNAppendBounded(state().calls, std::move(call));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "foundation/FNCallRecorder.h"
 
+#include "foundation/FNBoundedRecord.h"
+
 #include <algorithm>
 #include <iterator>
 #include <ostream>
@@ -17,8 +19,11 @@ void PrintTo(const FNRecordedCall& call, std::ostream* stream)
     *stream << call.description();
 }
 
+// Only tests read the calls, so none is kept unless one asked for records.
 void FNCallRecorder::record(std::string name, std::vector<FNValue> arguments)
 {
+    if (!FNRecordRequest::isAnyLive())
+        return;
     std::lock_guard lock(mutex_);
     calls_.push_back({std::move(name), std::move(arguments)});
     if (calls_.size() > kKeptCalls)

@@ -1,5 +1,6 @@
 #include "foundation/FNDistributedNotificationCenter.h"
 
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -19,7 +20,7 @@ std::shared_ptr<FNDistributedNotificationCenter> FNDistributedNotificationCenter
 void FNDistributedNotificationCenter::postNotificationNameObjectUserInfoDeliverImmediately(const std::string& name, const std::string&,
                                                                                            FNValue userInfo, bool deliverImmediately)
 {
-    {
+    if (FNRecordRequest::isAnyLive()) {
         std::lock_guard lock(mutex_);
         if (posts_.size() == kKeptPosts)
             posts_.erase(posts_.begin());

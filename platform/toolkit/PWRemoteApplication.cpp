@@ -1,5 +1,6 @@
 #include "toolkit/PWRemoteApplication.h"
 
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 
@@ -35,8 +36,12 @@ void PWRemoteApplication::statusBarWillChangeOrientationDuration(int orientation
     send(FNFormat("statusBarWillChangeOrientation:duration: %d %g", orientation, duration));
 }
 
+// What a process was sent is there for tests to read; nothing is kept while none asked, so the
+// processes a long session started and ended leave nothing behind.
 void PWRemoteApplication::send(std::string line) const
 {
+    if (!FNRecordRequest::isAnyLive())
+        return;
     auto& lines = received()[pid_];
     if (lines.size() == kKeptMessages)
         lines.erase(lines.begin());

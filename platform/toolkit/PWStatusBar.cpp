@@ -3,6 +3,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWScreen.h"
@@ -604,9 +605,11 @@ void PWStatusBarServer::postStatusBarDataWithActions(const PWStatusBarData& data
     ServerState& state = serverState();
     state.current = data;
     ++state.postCount;
-    state.recent.push_back({data, actions});
-    if (state.recent.size() > kRecentPostCount)
-        state.recent.pop_front();
+    if (FNRecordRequest::isAnyLive()) {
+        state.recent.push_back({data, actions});
+        if (state.recent.size() > kRecentPostCount)
+            state.recent.pop_front();
+    }
     std::erase_if(state.bars, [](const std::weak_ptr<PWStatusBar>& bar) { return bar.expired(); });
     const auto bars = state.bars;
     for (const auto& weakBar : bars)
