@@ -109,7 +109,14 @@ std::size_t homeScreenIcons()
     return root->leafIcons().size();
 }
 
-void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout = false)
+// The boot measured, its own function so that a profiler can collect it alone (--toggle-collect).
+[[gnu::noinline]] std::shared_ptr<Hearth> measuredBoot()
+{
+    return BenchBootToHomeScreen();
+}
+
+// A later boot: the device booted once before, untimed, so what the first boot keeps is there.
+void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout = false, bool bootedBefore = false)
 {
     FNVirtualClockScope clock;
     FNLogCapture quiet;
@@ -120,8 +127,13 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
         auto device = deviceWithApplications(applications, &generated);
         if (savedLayout)
             writeLayoutOfGeneratedApplications(*device, generated);
+        if (bootedBefore) {
+            BenchBootToHomeScreen().reset();
+            shutDown();
+            FNDevice::setRootPath(device->root());
+        }
         state.ResumeTiming();
-        auto shell = BenchBootToHomeScreen();
+        auto shell = measuredBoot();
         state.PauseTiming();
         if (!HTWorkspaceIsShowingHomeScreen())
             state.SkipWithError("the boot did not reach the home screen");
@@ -167,6 +179,31 @@ static void BM_BootDeviceOf2000Applications(benchmark::State& state)
     bootRepeatedly(state, 2000);
 }
 BENCHMARK(BM_BootDeviceOf2000Applications)->Unit(benchmark::kMillisecond);
+
+// The same devices booted again: what the first boot wrote (stores, records, caches) is there.
+static void BM_LaterBootDemoPhoneToHomeScreen(benchmark::State& state)
+{
+    bootRepeatedly(state, 0, false, true);
+}
+BENCHMARK(BM_LaterBootDemoPhoneToHomeScreen)->Unit(benchmark::kMillisecond);
+
+static void BM_LaterBootDeviceOf500Applications(benchmark::State& state)
+{
+    bootRepeatedly(state, 500, false, true);
+}
+BENCHMARK(BM_LaterBootDeviceOf500Applications)->Unit(benchmark::kMillisecond);
+
+static void BM_LaterBootDeviceOf2000Applications(benchmark::State& state)
+{
+    bootRepeatedly(state, 2000, false, true);
+}
+BENCHMARK(BM_LaterBootDeviceOf2000Applications)->Unit(benchmark::kMillisecond);
+
+static void BM_LaterBootSavedLayoutOf1000Icons(benchmark::State& state)
+{
+    bootRepeatedly(state, 1001, true, true);
+}
+BENCHMARK(BM_LaterBootSavedLayoutOf1000Icons)->Unit(benchmark::kMillisecond);
 
 // The boot with a saved layout of 1,000 icons, folders among them.
 static void BM_BootSavedLayoutOf1000Icons(benchmark::State& state)

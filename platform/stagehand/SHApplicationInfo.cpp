@@ -66,7 +66,8 @@ bool supportsAllOrientations(const FNValue& value)
 }
 
 // A bundle without the file has none; the bundle's listing tells, so nothing is opened for it.
-FNValue readEntitlements(const FNBundle& bundle)
+// Logged notes whether a line said the file is no good.
+FNValue readEntitlements(const FNBundle& bundle, bool& logged)
 {
     if (!bundle.containsItemNamed(kSHEntitlementsFileName))
         return FNValue::dictionary();
@@ -76,6 +77,7 @@ FNValue readEntitlements(const FNBundle& bundle)
     if (!entitlements || !entitlements->isDictionary()) {
         FNLog("Application library: the entitlements of %@ are not a dictionary; it has none (%@)", bundle.bundlePath(),
               error);
+        logged = true;
         return FNValue::dictionary();
     }
     return *entitlements;
@@ -120,33 +122,47 @@ bool SHIsValidBundleIdentifier(std::string_view identifier)
 
 bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, const std::shared_ptr<SHApplicationLoad>& load)
 {
+    return loadFromBundleContents(bundle, load, nullptr, nullptr);
+}
+
+bool SHApplicationInfo::loadFromBundleContents(const std::shared_ptr<FNBundle>& bundle,
+                                               const std::shared_ptr<SHApplicationLoad>& load,
+                                               const SHBundleContents* known, SHBundleContents* read)
+{
     if (!bundle)
         return false;
     const std::string& path = bundle->bundlePath();
-    const std::string infoPath = FNPathByAppendingComponent(path, "Info.plist");
-    // Read at once, with no look at the file first: the one open follows a link only to a file inside
-    // the device (one leading outside is refused and logged there), and the limit holds for what is
-    // read, wherever such a link leads.
-    std::string error;
+    std::size_t cut = 0;
     FNDate modificationDate;
-    const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize, &modificationDate);
-    if (!data) {
-        // Missing, a link that leads outside, to itself or nowhere, or no file: nothing it can reach.
-        const int number = errno;
-        if (number == ENOENT || number == EXDEV || number == ELOOP || number == EISDIR || number == ENOTDIR)
-            FNLog("Application library: %@ has no information file it can reach; it is left out", path);
-        else
-            FNLog("Application library: the information of %@ cannot be read; it is left out (%@)", path, error);
-        return false;
+    FNValue information;
+    if (known) {
+        information = known->information;
+        modificationDate = known->modificationDate;
+    } else {
+        const std::string infoPath = FNPathByAppendingComponent(path, "Info.plist");
+        // Read at once, with no look at the file first: the one open follows a link only to a file inside
+        // the device (one leading outside is refused and logged there), and the limit holds for what is
+        // read, wherever such a link leads.
+        std::string error;
+        const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize, &modificationDate);
+        if (!data) {
+            // Missing, a link that leads outside, to itself or nowhere, or no file: nothing it can reach.
+            const int number = errno;
+            if (number == ENOENT || number == EXDEV || number == ELOOP || number == EISDIR || number == ENOTDIR)
+                FNLog("Application library: %@ has no information file it can reach; it is left out", path);
+            else
+                FNLog("Application library: the information of %@ cannot be read; it is left out (%@)", path, error);
+            return false;
+        }
+        std::optional<FNValue> parsed = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
+        if (!parsed || !parsed->isDictionary()) {
+            FNLog("Application library: the information of %@ is not a dictionary; it is left out (%@)", path,
+                  parsed ? std::string("it holds no dictionary") : error);
+            return false;
+        }
+        information = std::move(*parsed);
+        cut = cutLongStrings(information);
     }
-    std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
-    if (!read || !read->isDictionary()) {
-        FNLog("Application library: the information of %@ is not a dictionary; it is left out (%@)", path,
-              read ? std::string("it holds no dictionary") : error);
-        return false;
-    }
-    FNValue information = std::move(*read);
-    std::size_t cut = cutLongStrings(information);
     const FNValue plain = std::move(information);
     bundle->setInfoDictionary(plain);
     std::optional<std::string_view> identifier = plain[kFCBundleIdentifierKey].asString();
@@ -160,17 +176,27 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
     modificationDate_ = modificationDate;
     infoDictionary_ = plain;
     // Localized values replace the plain ones; keys only the localization gives are added.
-    FNValue localized = bundle->localizedInfoDictionary();
-    cut += cutLongStrings(localized);
-    if (cut)
-        FNLog("Application library: %@ has %zu strings longer than %zu bytes; they are cut to that length", path, cut,
-              kMaximumInfoStringLength);
+    FNValue localized;
+    bool logged = cut > 0;
+    if (known) {
+        localized = known->localized;
+        entitlements_ = known->entitlements;
+    } else {
+        localized = bundle->localizedInfoDictionary();
+        cut += cutLongStrings(localized);
+        if (cut)
+            FNLog("Application library: %@ has %zu strings longer than %zu bytes; they are cut to that length", path, cut,
+                  kMaximumInfoStringLength);
+        logged = logged || cut > 0;
+        entitlements_ = readEntitlements(*bundle, logged);
+    }
+    if (read)
+        *read = SHBundleContents{plain, localized, entitlements_, modificationDate, !logged};
     if (const FNValue::Dictionary* entries = localized.asDictionary())
         for (const auto& [key, value] : *entries)
             infoDictionary_.set(key, value);
     type_ = typeForValue(plain[kSHApplicationTypeKey]);
     dataContainerURL_ = type_ == SHApplicationTypeUser ? "/home/Containers/Data/" + bundleIdentifier_ : std::string();
-    entitlements_ = readEntitlements(*bundle);
     if (std::optional<std::string_view> name = infoDictionary_[kFCBundleDisplayNameKey].asString(); name && !name->empty())
         displayName_ = *name;
     else if (std::optional<std::string_view> bundleName = infoDictionary_[kFCBundleNameKey].asString())

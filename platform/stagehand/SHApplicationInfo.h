@@ -13,6 +13,18 @@
 class FNBundle;
 class SHApplicationLoad;
 
+// What loading an application reads from its bundle's files: the information (strings cut to
+// length), the localized values laid over it, the entitlements, and when the information file last
+// changed. Kept across boots, it spares a later load the reading of a bundle that did not change.
+struct SHBundleContents {
+    FNValue information;
+    FNValue localized;
+    FNValue entitlements;
+    FNDate modificationDate;
+    // Read without a log line: loading from these contents again says all the reading said.
+    bool readQuietly = false;
+};
+
 // Whether a text may name an application: a reverse-domain name of letters, digits, '-' and '_'
 // between single dots, at most 255 bytes. Identifiers reach file names, scene names and notify
 // names, so anything else ("..", a separator, control characters, nothing) is refused wherever
@@ -57,6 +69,10 @@ public:
     // cannot be an application (no usable bundle identifier, an information file too large).
     // The load, when given, is what this bundle shares with the others of the same load.
     bool loadFromBundle(const std::shared_ptr<FNBundle>& bundle, const std::shared_ptr<SHApplicationLoad>& load = nullptr);
+    // The same, from contents read from the bundle before instead of from its files (when given);
+    // with read, what the files held when they were read now.
+    bool loadFromBundleContents(const std::shared_ptr<FNBundle>& bundle, const std::shared_ptr<SHApplicationLoad>& load,
+                                const SHBundleContents* known, SHBundleContents* read);
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
     // Device paths: the bundle, the folder holding it, and the data container (empty for none).

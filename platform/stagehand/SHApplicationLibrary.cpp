@@ -10,6 +10,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHApplicationInfoCache.h"
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ struct SHApplicationLibrary::Download {
 };
 
 SHApplicationLibrary::SHApplicationLibrary(SHApplicationInfoFactory factory)
-    : factory_(std::move(factory)), queue_(libraryQueue())
+    : factory_(std::move(factory)), infoCache_(std::make_shared<SHApplicationInfoCache>()), queue_(libraryQueue())
 {
     applications_ = readInstalledApplications();
 }
@@ -108,18 +109,31 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
         factory = factory_;
         demoted = demoted_;
     }
+    std::lock_guard loading(loadMutex_);
     // What every bundle shares is read once per load.
     auto shared = std::make_shared<SHApplicationLoad>();
     const FNValue sequenceNumbers = FNPropertyListSerialization::propertyListWithContentsOfFile(sequenceNumbersPath()).value_or(FNValue());
+    infoCache_->beginLoad(shared->preferredLanguages());
     const auto load = [&](const std::shared_ptr<FNBundle>& bundle) -> std::shared_ptr<SHApplicationInfo> {
         if (!bundle)
             return nullptr;
         bundle->setPreferredLanguages(shared->preferredLanguages());
-        std::shared_ptr<SHApplicationInfo> info = factory ? factory() : nullptr;
-        if (!info)
-            info = std::make_shared<SHApplicationInfo>();
-        if (!info->loadFromBundle(bundle, shared))
-            return nullptr;
+        const auto made = [&] {
+            std::shared_ptr<SHApplicationInfo> info = factory ? factory() : nullptr;
+            return info ? info : std::make_shared<SHApplicationInfo>();
+        };
+        std::shared_ptr<SHApplicationInfo> info = made();
+        // A bundle unchanged since it was read last is not read again.
+        const std::optional<SHBundleContents> known = infoCache_->contentsForBundle(*bundle);
+        if (!known || !info->loadFromBundleContents(bundle, shared, &*known, nullptr)) {
+            if (known)
+                info = made();
+            const SHApplicationInfoCache::Reading reading = infoCache_->beginReading(*bundle);
+            SHBundleContents read;
+            if (!info->loadFromBundleContents(bundle, shared, nullptr, &read))
+                return nullptr;
+            infoCache_->noteContents(*bundle, reading, read);
+        }
         info->_setSequenceNumber(std::uint64_t(std::max<std::int64_t>(0, sequenceNumbers[info->bundleIdentifier()].integerValue(0))));
         return info;
     };
@@ -160,6 +174,7 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     }
     if (shell)
         applications.push_back(shell);
+    infoCache_->endLoad();
     return applications;
 }
 

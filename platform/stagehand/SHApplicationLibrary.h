@@ -18,6 +18,7 @@
 class FNCancellable;
 class FNQueue;
 class SHApplicationInfo;
+class SHApplicationInfoCache;
 
 // Makes the information object of one application; the shell names its own subclass.
 using SHApplicationInfoFactory = std::function<std::shared_ptr<SHApplicationInfo>()>;
@@ -117,6 +118,9 @@ private:
     void updateNetworkUsage();
 
     SHApplicationInfoFactory factory_;
+    // What the bundles held at the last load, kept across boots; one load at a time uses it.
+    const std::shared_ptr<SHApplicationInfoCache> infoCache_;
+    mutable std::mutex loadMutex_;
     mutable std::mutex mutex_;
     Infos applications_;
     std::set<std::string> demoted_;

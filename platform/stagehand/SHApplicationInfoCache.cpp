@@ -1,0 +1,178 @@
+#include "stagehand/SHApplicationInfoCache.h"
+
+#include "foundation/FNBundle.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileDescriptor.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// Entries of another layout are not read.
+constexpr std::int64_t kFormatVersion = 1;
+
+std::int64_t nanoseconds(const struct timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// The item's file number, kind, size and change times, the item itself when it is a link;
+// nothing when it is missing or cannot be looked at.
+std::optional<FNValue> stampOf(const std::string& devicePath, struct stat* status = nullptr)
+{
+    FNFileDescriptor item = FNDevice::open(devicePath, O_PATH | O_NOFOLLOW);
+    struct stat read {};
+    if (!item || ::fstat(item.get(), &read) != 0)
+        return std::nullopt;
+    if (status)
+        *status = read;
+    return FNValue::array({FNValue(std::int64_t(read.st_ino)), FNValue(std::int64_t(read.st_mode & S_IFMT)),
+                           FNValue(std::int64_t(read.st_size)), FNValue(nanoseconds(read.st_mtim)),
+                           FNValue(nanoseconds(read.st_ctim))});
+}
+
+} // namespace
+
+SHApplicationInfoCache::SHApplicationInfoCache() : file_(path(), "Application information cache") {}
+
+std::string SHApplicationInfoCache::path()
+{
+    return FNPathByAppendingComponent(FNDevice::cachesDirectory(), "com.varnel.stagehand.applicationlibrary/ApplicationInfo.plist");
+}
+
+void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferredLanguages)
+{
+    std::lock_guard lock(mutex_);
+    seen_.clear();
+    changed_ = false;
+    FNValue languages = FNValue::array();
+    for (const std::string& language : preferredLanguages)
+        languages.mutableArray().push_back(FNValue(language));
+    if (!read_) {
+        read_ = true;
+        const FNSavedFile::Reading reading = file_.read();
+        if (reading.value["version"].integerValue(0) == kFormatVersion) {
+            languages_ = reading.value["languages"];
+            if (const FNValue::Dictionary* bundles = reading.value["bundles"].asDictionary())
+                for (const auto& [bundlePath, entry] : *bundles)
+                    entries_.emplace(bundlePath, entry);
+        }
+    }
+    // The localized values depend on the languages: none kept for others serves.
+    if (languages_ != languages) {
+        changed_ = changed_ || !entries_.empty() || !languages_.isNull();
+        entries_.clear();
+        languages_ = std::move(languages);
+    }
+}
+
+std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle)
+{
+    const std::string& folder = bundle.bundlePath();
+    FNValue stamps = FNValue::dictionary();
+    // Only what is no link can be told unchanged by its own stamp.
+    const auto note = [&](const std::string& relative, mode_t kind, bool mayBeMissing) {
+        struct stat status {};
+        std::optional<FNValue> stamp = stampOf(relative.empty() ? folder : FNPathByAppendingComponent(folder, relative), &status);
+        if (!stamp)
+            return mayBeMissing && errno == ENOENT;
+        if ((status.st_mode & S_IFMT) != kind)
+            return false;
+        stamps.set(relative, std::move(*stamp));
+        return true;
+    };
+    if (!note("", S_IFDIR, false) || !note("Info.plist", S_IFREG, false))
+        return std::nullopt;
+    if (bundle.containsItemNamed(kSHEntitlementsFileName) && !note(kSHEntitlementsFileName, S_IFREG, false))
+        return std::nullopt;
+    for (const std::string& localization : bundle.preferredLocalizations()) {
+        const std::string directory = localization + ".lproj";
+        const std::string strings = directory + "/InfoPlist.strings";
+        if (!note(directory, S_IFDIR, false) || !note(strings, S_IFREG, true))
+            return std::nullopt;
+        // A table that is no dictionary was logged when read: such a bundle is read every time.
+        if (stamps.contains(strings)) {
+            std::optional<FNValue> table =
+                FNPropertyListSerialization::propertyListWithContentsOfFile(FNPathByAppendingComponent(folder, strings));
+            if (!table || !table->isDictionary())
+                return std::nullopt;
+        }
+    }
+    return stamps;
+}
+
+std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const FNBundle& bundle)
+{
+    FNValue entry;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = entries_.find(bundle.bundlePath());
+        if (found == entries_.end())
+            return std::nullopt;
+        entry = found->second;
+    }
+    const FNValue::Dictionary* stamps = entry["stamps"].asDictionary();
+    const FNValue& information = entry["information"];
+    const FNValue& localized = entry["localized"];
+    const FNValue& entitlements = entry["entitlements"];
+    const std::optional<FNDate> modified = entry["modified"].asDate();
+    if (!stamps || stamps->empty() || !information.isDictionary() || !localized.isDictionary() ||
+        !entitlements.isDictionary() || !modified)
+        return std::nullopt;
+    for (const auto& [relative, stamp] : *stamps) {
+        const std::optional<FNValue> now =
+            stampOf(relative.empty() ? bundle.bundlePath() : FNPathByAppendingComponent(bundle.bundlePath(), relative));
+        if (!now || *now != stamp)
+            return std::nullopt;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        seen_.emplace(bundle.bundlePath(), entry);
+    }
+    return SHBundleContents{information, localized, entitlements, *modified, true};
+}
+
+SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
+{
+    return {stampOf(bundle.bundlePath()), stampOf(FNPathByAppendingComponent(bundle.bundlePath(), "Info.plist"))};
+}
+
+void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents)
+{
+    std::optional<FNValue> stamps = contents.readQuietly ? stampsOfBundle(bundle) : std::nullopt;
+    // Changed while it was read: what was read may be neither the old nor the new information.
+    if (stamps && (!reading.folder || !reading.information || (*stamps)[""] != *reading.folder ||
+                   (*stamps)["Info.plist"] != *reading.information))
+        stamps.reset();
+    std::lock_guard lock(mutex_);
+    changed_ = true;
+    if (!stamps)
+        return;
+    seen_.insert_or_assign(bundle.bundlePath(), FNValue::dictionary({{"stamps", std::move(*stamps)},
+                                                                     {"information", contents.information},
+                                                                     {"localized", contents.localized},
+                                                                     {"entitlements", contents.entitlements},
+                                                                     {"modified", FNValue(contents.modificationDate)}}));
+}
+
+void SHApplicationInfoCache::endLoad()
+{
+    std::lock_guard lock(mutex_);
+    // A kept bundle the load did not see is gone (or no longer the same bundle).
+    changed_ = changed_ || seen_.size() != entries_.size();
+    entries_.swap(seen_);
+    seen_.clear();
+    if (!changed_)
+        return;
+    changed_ = false;
+    FNValue::Dictionary kept(entries_.begin(), entries_.end());
+    FNValue cache = FNValue::dictionary({{"version", FNValue(kFormatVersion)},
+                                         {"languages", languages_},
+                                         {"bundles", FNValue(std::move(kept))}});
+    // A failed write (logged by the file) leaves the cache as it was; the next load reads the
+    // bundles that changed again.
+    if (file_.isWritable())
+        file_.write(cache);
+}

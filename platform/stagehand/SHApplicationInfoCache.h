@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/FNSavedFile.h"
+#include "foundation/FNValue.h"
+#include "stagehand/SHApplicationInfo.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FNBundle;
+
+// What the bundles' files held at the last load of the installed applications, kept across boots
+// in one file of the device's caches, so that a later boot reads no bundle that did not change. An
+// entry serves only while every item it was read from (the bundle's folder, its information,
+// entitlements and localization files) still has the file number, size and change times noted
+// then; a changed, added or removed bundle is read again, a bundle whose reading logged anything
+// or that holds links is never kept. A corrupt file is set aside with a log line and the load reads
+// the bundles; an unreadable one is left as it is and not written. Thread-safe.
+class SHApplicationInfoCache {
+public:
+    SHApplicationInfoCache();
+
+    // The cache's device path.
+    static std::string path();
+
+    // Starts a load for the preferred languages: the file is read on the first load, and every
+    // entry is dropped when the languages differ from those it was kept for.
+    void beginLoad(const std::vector<std::string>& preferredLanguages);
+    // The contents kept for the bundle when its files are as they were then.
+    std::optional<SHBundleContents> contentsForBundle(const FNBundle& bundle);
+    // The stamps of the bundle's folder and information before its files are read.
+    struct Reading {
+        std::optional<FNValue> folder;
+        std::optional<FNValue> information;
+    };
+    static Reading beginReading(const FNBundle& bundle);
+    // Keeps what was just read from the bundle's files when it was read quietly, holds no links
+    // and its folder and information did not change while it was read.
+    void noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents);
+    // Bundles the load did not see are dropped; writes the file when anything changed.
+    void endLoad();
+
+private:
+    // The stamps of the items the bundle's contents come from; nothing when it may not be kept.
+    static std::optional<FNValue> stampsOfBundle(const FNBundle& bundle);
+
+    std::mutex mutex_;
+    FNSavedFile file_;
+    bool read_ = false;
+    FNValue languages_;
+    // By bundle path: the stamps and contents.
+    std::map<std::string, FNValue, std::less<>> entries_;
+    std::map<std::string, FNValue, std::less<>> seen_;
+    bool changed_ = false;
+};

@@ -1,0 +1,179 @@
+#include "support/HTShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "stagehand/SHApplicationInfoCache.h"
+#include "toolkit/PWApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr const char* kNotes = "com.varnel.notes";
+constexpr const char* kMaps = "com.varnel.Maps";
+constexpr const char* kNotesInfo = "/Applications/Notes.app/Info.plist";
+
+// The demo phone booted, shut down and booted again from the same device directory, as a user
+// restarting the phone; the information the boots read from the bundles is checked each time.
+class HTApplicationInfoCacheShellTest : public HTShellTestCase {
+protected:
+    void reboot()
+    {
+        runTransitions();
+        PWApplication::setSharedApplication(nullptr);
+        FNProcessState::resetForTesting();
+        FNProcessState::releaseRetired();
+        FNDevice::setRootPath(device_.root());
+        log_.clear();
+        boot();
+    }
+
+    static std::shared_ptr<HTApplication> app(const std::string& identifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    }
+    static std::string nameOf(const std::string& identifier)
+    {
+        auto application = app(identifier);
+        return application ? application->displayName() : std::string("(not installed)");
+    }
+
+    FNValue readPlist(const std::string& devicePath)
+    {
+        return FNPropertyListSerialization::propertyListWithContentsOfFile(devicePath).value_or(FNValue());
+    }
+    // A bundle of its own, localized for English.
+    void writeLocalizedBundle(const std::string& name)
+    {
+        device_.write("/Applications/Tally.app/Info.plist",
+                      "<plist version=\"1.0\"><dict><key>FCBundleIdentifier</key><string>com.example.tally</string>"
+                      "<key>FCBundleDisplayName</key><string>Tally</string><key>FCBundleDevelopmentRegion</key><string>en</string>"
+                      "</dict></plist>");
+        device_.write("/Applications/Tally.app/en.lproj/InfoPlist.strings",
+                      "<plist version=\"1.0\"><dict><key>FCBundleDisplayName</key><string>" + name + "</string></dict></plist>");
+    }
+    // The cache's entry for the bundle, as the last boot wrote it.
+    FNValue cachedEntry(const std::string& bundlePath)
+    {
+        return readPlist(SHApplicationInfoCache::path())["bundles"][bundlePath];
+    }
+};
+
+// A later boot takes an unchanged bundle's information from what the last boot kept, and reads a
+// changed, added or removed bundle again; what it shows is what the bundles hold.
+TEST_F(HTApplicationInfoCacheShellTest, LaterBootsNoticeChangedAddedAndRemovedBundles)
+{
+    writeLocalizedBundle("Tally EN");
+    boot();
+    ASSERT_EQ(nameOf(kNotes), "Notes");
+    ASSERT_EQ(nameOf("com.example.tally"), "Tally EN");
+    ASSERT_TRUE(cachedEntry("/Applications/Notes.app").isDictionary());
+    ASSERT_TRUE(app(kMaps));
+
+    // What the cache holds serves while the bundle is unchanged: a name put into it shows.
+    FNValue cache = readPlist(SHApplicationInfoCache::path());
+    FNValue entry = cache["bundles"]["/Applications/Notes.app"];
+    FNValue information = entry["information"];
+    information.set("FCBundleDisplayName", "Kept Notes");
+    entry.set("information", information);
+    FNValue bundles = cache["bundles"];
+    bundles.set("/Applications/Notes.app", entry);
+    cache.set("bundles", bundles);
+    writePlist(SHApplicationInfoCache::path(), cache);
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Kept Notes");
+
+    // The information rewritten in place, a localization changed, a bundle added and one removed.
+    FNValue notes = readPlist(kNotesInfo);
+    notes.set("FCBundleDisplayName", "Jottings");
+    writePlist(kNotesInfo, notes);
+    writeLocalizedBundle("Tally Again");
+    device_.write("/Applications/Fresh.app/Info.plist",
+                  "<plist version=\"1.0\"><dict><key>FCBundleIdentifier</key><string>com.example.fresh</string>"
+                  "<key>FCBundleDisplayName</key><string>Fresh</string></dict></plist>");
+    std::filesystem::remove_all(device_.host("/Applications/Maps.app"));
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Jottings");
+    EXPECT_EQ(nameOf("com.example.tally"), "Tally Again");
+    EXPECT_EQ(nameOf("com.example.fresh"), "Fresh");
+    EXPECT_FALSE(app(kMaps));
+    EXPECT_TRUE(cachedEntry("/Applications/Maps.app").isNull());
+    EXPECT_EQ(cachedEntry("/Applications/Notes.app")["information"]["FCBundleDisplayName"], FNValue("Jottings"));
+
+    // A boot from what that one kept shows the same.
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Jottings");
+    EXPECT_EQ(nameOf("com.example.tally"), "Tally Again");
+    EXPECT_EQ(nameOf("com.example.fresh"), "Fresh");
+    EXPECT_FALSE(app(kMaps));
+}
+
+// A bundle whose reading said something (here a bad localization) is read again at every boot, so
+// every boot says it.
+TEST_F(HTApplicationInfoCacheShellTest, BundlesWhoseReadingLoggedAreReadEveryBoot)
+{
+    writeLocalizedBundle("Tally EN");
+    device_.write("/Applications/Tally.app/en.lproj/InfoPlist.strings", "not a property list");
+    boot();
+    EXPECT_TRUE(log_.contains("en.lproj/InfoPlist.strings of bundle /Applications/Tally.app is unusable"));
+    EXPECT_TRUE(cachedEntry("/Applications/Tally.app").isNull());
+    reboot();
+    EXPECT_TRUE(log_.contains("en.lproj/InfoPlist.strings of bundle /Applications/Tally.app is unusable"));
+    EXPECT_EQ(nameOf("com.example.tally"), "Tally");
+}
+
+// A corrupt cache is set aside with a log line, never removed; the boot reads the bundles and
+// keeps a good cache again.
+TEST_F(HTApplicationInfoCacheShellTest, CorruptCacheIsLoggedAndSetAside)
+{
+    boot();
+    reboot();
+    device_.write(SHApplicationInfoCache::path(), "garbage, no property list");
+    std::filesystem::remove(device_.host(SHApplicationInfoCache::path() + ".previous"));
+    reboot();
+    EXPECT_TRUE(log_.contains("Application information cache " + SHApplicationInfoCache::path() + " is corrupt"));
+    EXPECT_EQ(nameOf(kNotes), "Notes");
+    EXPECT_TRUE(app(kMaps));
+    EXPECT_EQ(device_.read(SHApplicationInfoCache::path() + ".corrupt"), "garbage, no property list");
+    EXPECT_TRUE(cachedEntry("/Applications/Notes.app").isDictionary());
+}
+
+// A cache that cannot be written changes nothing: the boot is whole and the kept file stays as it
+// was; the next boot that can write keeps the change.
+TEST_F(HTApplicationInfoCacheShellTest, FailedWriteChangesNothing)
+{
+    boot();
+    const std::string kept = device_.read(SHApplicationInfoCache::path());
+    ASSERT_FALSE(kept.empty());
+    FNValue notes = readPlist(kNotesInfo);
+    notes.set("FCBundleDisplayName", "Jottings");
+    writePlist(kNotesInfo, notes);
+
+    // No file as large as the cache can be written during this boot.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit saved = limit;
+    void (*const savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = kept.size() / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    reboot();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_TRUE(log_.contains("Application information cache " + SHApplicationInfoCache::path() + " cannot be written"));
+    EXPECT_EQ(nameOf(kNotes), "Jottings");
+    EXPECT_EQ(device_.read(SHApplicationInfoCache::path()), kept);
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Jottings");
+    EXPECT_EQ(cachedEntry("/Applications/Notes.app")["information"]["FCBundleDisplayName"], FNValue("Jottings"));
+}
+
+} // namespace
