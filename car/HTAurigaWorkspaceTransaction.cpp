@@ -1,6 +1,7 @@
 #include "car/HTAurigaWorkspaceTransaction.h"
 
 #include "applications/HTApplication.h"
+#include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
@@ -40,6 +41,9 @@ void HTAurigaWorkspaceTransaction::_willBegin()
 void HTAurigaWorkspaceTransaction::_didComplete()
 {
     aurigaScreenController_->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+    // A zoom's full-screen icon layout never outlives the change that installed it.
+    if (const auto& icons = aurigaScreenController_->iconController())
+        icons->setIconLayoutOverrideStrategy(nullptr);
     rootLayoutTransition()->endTransition();
     HTWorkspaceTransaction::_didComplete();
 }
