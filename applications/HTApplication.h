@@ -28,6 +28,7 @@ class FKApplicationSnapshotManifest;
 class FKApplicationSnapshotSortDescriptor;
 class HTAlert;
 class HTApplicationInfo;
+class HTAurigaScreenController;
 class HTAurigaSessionConfiguring;
 class PWScreen;
 class PWStatusBarStyleRequest;
@@ -303,6 +304,13 @@ public:
     bool supportsAurigaGateKeeper() const;
     // Whether the media service names it as the application playing now.
     bool isNowPlayingApplication() const;
+    // What it hears of its own car animations (HTApplication+Auriga.cpp): the first three only
+    // leave a log line; once a deactivation on a car that still has its screen has animated, the
+    // car scene's pictures of a deactivated application are stale and are flushed.
+    void willAnimateActivationOnAurigaScreenController(const std::shared_ptr<HTAurigaScreenController>& controller);
+    void didAnimateActivationOnAurigaScreenController(const std::shared_ptr<HTAurigaScreenController>& controller);
+    void willAnimateDeactivationOnAurigaScreenController(const std::shared_ptr<HTAurigaScreenController>& controller);
+    void didAnimateDeactivationOnAurigaScreenController(const std::shared_ptr<HTAurigaScreenController>& controller);
     // The main display and streamed displays; a process's own display only for that process; the
     // media-output, music and watch displays only for their own kind of application.
     bool canAccessDisplay(const std::shared_ptr<SHSDisplay>& display) const;

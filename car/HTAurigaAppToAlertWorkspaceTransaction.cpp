@@ -7,7 +7,6 @@
 #include "applications/HTDeactivationSettings.h"
 #include "applications/HTDisplaySettings.h"
 #include "assistant/HTAssistantController.h"
-#include "car/HTApplication+Auriga.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
@@ -91,13 +90,15 @@ void HTAurigaAppToAlertWorkspaceTransaction::animationControllerWillBeginAnimati
 {
     animatedAppDeactivation_ = willAnimate && topApplication_;
     if (animatedAppDeactivation_)
-        ht_willAnimateDeactivationOnAurigaScreenController(topApplication_->application(), aurigaScreenController());
+        if (const auto application = topApplication_->application())
+            application->willAnimateDeactivationOnAurigaScreenController(aurigaScreenController());
 }
 
 void HTAurigaAppToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>&)
 {
     if (animatedAppDeactivation_) {
-        ht_didAnimateDeactivationOnAurigaScreenController(topApplication_->application(), aurigaScreenController());
+        if (const auto application = topApplication_->application())
+            application->didAnimateDeactivationOnAurigaScreenController(aurigaScreenController());
         if (const auto& manager = aurigaScreenAlertManager())
             manager->applicationFinishedAnimatingBeneathAlert();
     }

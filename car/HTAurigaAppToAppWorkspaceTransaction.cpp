@@ -5,7 +5,6 @@
 #include "applications/HTApplication.h"
 #include "alerts/HTAlertManager.h"
 #include "assistant/HTAssistantController.h"
-#include "car/HTApplication+Auriga.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
@@ -190,9 +189,11 @@ void HTAurigaAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation
     const auto toApplication = _toApplication();
     if (willAnimate) {
         animatedActivation_ = true;
-        ht_willAnimateActivationOnAurigaScreenController(toApplication, aurigaScreenController());
+        if (toApplication)
+            toApplication->willAnimateActivationOnAurigaScreenController(aurigaScreenController());
         animatedDeactivation_ = true;
-        ht_willAnimateDeactivationOnAurigaScreenController(_fromApplication(), aurigaScreenController());
+        if (const auto application = _fromApplication())
+            application->willAnimateDeactivationOnAurigaScreenController(aurigaScreenController());
     }
     // The car's alert window turns see-through under an application coming in, animated or not.
     if (toApplication)
@@ -203,7 +204,8 @@ void HTAurigaAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation
 void HTAurigaAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>&)
 {
     if (animatedDeactivation_)
-        ht_didAnimateDeactivationOnAurigaScreenController(_fromApplication(), aurigaScreenController());
+        if (const auto application = _fromApplication())
+            application->didAnimateDeactivationOnAurigaScreenController(aurigaScreenController());
     satisfyMilestone(kAnimationFinishedMilestone);
 }
 
@@ -239,7 +241,8 @@ bool HTAurigaAppToAppWorkspaceTransaction::_canBeInterrupted() const
 void HTAurigaAppToAppWorkspaceTransaction::_didComplete()
 {
     if (animatedActivation_)
-        ht_didAnimateActivationOnAurigaScreenController(_toApplication(), aurigaScreenController());
+        if (const auto application = _toApplication())
+            application->didAnimateActivationOnAurigaScreenController(aurigaScreenController());
     _cleanUpAnimation();
     HTAurigaToAppWorkspaceTransaction::_didComplete();
 }

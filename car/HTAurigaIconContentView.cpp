@@ -1,6 +1,9 @@
 #include "car/HTAurigaIconContentView.h"
 
+#include "applications/HTApplication.h"
 #include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTAurigaIconViews.h"
 
 namespace {
@@ -36,4 +39,13 @@ FNRect HTAurigaIconContentView::_frameForFolderView(const std::shared_ptr<PWView
     if (!overrideStrategy_ || !std::dynamic_pointer_cast<HTAurigaFolderView>(view))
         return HTIconContentView::_frameForFolderView(view);
     return HTAurigaIconContentViewInsetRect(bounds(), overrideStrategy_->layoutInsets());
+}
+
+std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> HTAurigaIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(
+    const std::shared_ptr<HTApplication>& application, const HTAurigaScreenController& screenController)
+{
+    const auto& configuration = screenController.sessionConfiguration();
+    if (!application || !configuration || !application->disablesJailForScreen(screenController.screen()))
+        return nullptr;
+    return std::make_shared<HTAurigaIconLayoutOverrideStrategy>(*configuration);
 }

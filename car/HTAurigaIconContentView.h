@@ -4,8 +4,10 @@
 
 #include <memory>
 
+class HTApplication;
 class HTAurigaFolderController;
 class HTAurigaIconLayoutOverrideStrategy;
+class HTAurigaScreenController;
 
 // The car home screen's view: the stack of car folder views, which a car animation's override
 // strategy can spread over the whole screen while the icons stay where they are.
@@ -27,4 +29,13 @@ public:
 
 private:
     std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> overrideStrategy_;
+};
+
+// When a car zoom spreads the icon area over the whole screen.
+class HTAurigaIconLayoutOverrideStrategyFactory {
+public:
+    // A full-screen strategy while an application that draws under the car status bar zooms;
+    // none otherwise.
+    static std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> overrideStrategyForApplicationAnimation(
+        const std::shared_ptr<HTApplication>& application, const HTAurigaScreenController& screenController);
 };

@@ -113,6 +113,19 @@ std::shared_ptr<HTAurigaIconContentView> HTAurigaIconController::iconsView()
     return std::static_pointer_cast<HTAurigaIconContentView>(view());
 }
 
+void HTAurigaIconController::setIconLayoutOverrideStrategy(std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> strategy)
+{
+    // Without a view there are no folder views to move; a strategy for none is dropped.
+    if (isViewLoaded())
+        iconsView()->setIconLayoutOverrideStrategy(std::move(strategy));
+}
+
+std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> HTAurigaIconController::iconLayoutOverrideStrategy() const
+{
+    auto content = isViewLoaded() ? std::static_pointer_cast<HTAurigaIconContentView>(viewIfLoaded()) : nullptr;
+    return content ? content->iconLayoutOverrideStrategy() : nullptr;
+}
+
 std::shared_ptr<HTRootFolder> HTAurigaIconController::rootFolder() const
 {
     FN_ASSERT(loaded_, "called %s before we've been fully setup", "-[HTAurigaIconController rootFolder]");

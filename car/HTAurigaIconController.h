@@ -25,6 +25,7 @@ class FNNotificationObservation;
 class GWUIAnimationFactory;
 class HTAurigaFolderView;
 class HTAurigaIconContentView;
+class HTAurigaIconLayoutOverrideStrategy;
 class HTAurigaRootFolderController;
 class HTAurigaIconController;
 class HTAurigaSessionConfiguring;
@@ -110,6 +111,9 @@ public:
     const std::shared_ptr<HTIconModel>& iconModel() const { return iconModel_; }
     const std::shared_ptr<HTIconViewMap>& iconViewMap() const { return iconViewMap_; }
 
+    // A car zoom's strategy for spreading the folder views over the whole screen; nil clears it.
+    void setIconLayoutOverrideStrategy(std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> strategy);
+    std::shared_ptr<HTAurigaIconLayoutOverrideStrategy> iconLayoutOverrideStrategy() const;
     void relayout();
     // After the custom order changed: a new model that reads it again.
     void rebuildIconsAndLayout();

@@ -4,7 +4,6 @@
 #include "alerts/HTAlertManager.h"
 #include "animations/HTUIAnimationController.h"
 #include "applications/HTDeactivationSettings.h"
-#include "car/HTApplication+Auriga.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "car/HTUIAurigaDosidoAnimation.h"
 #include "car/HTUIAurigaDosidoNowPlayingAnimation.h"
@@ -90,7 +89,8 @@ void HTAurigaImpersonatedAppToAppWorkspaceTransaction::animationControllerWillBe
     if (!willAnimate)
         return;
     animatedActivation_ = true;
-    ht_willAnimateActivationOnAurigaScreenController(_toApplication(), aurigaScreenController());
+    if (const auto application = _toApplication())
+        application->willAnimateActivationOnAurigaScreenController(aurigaScreenController());
     if (const auto& manager = aurigaScreenAlertManager())
         manager->applicationWillAnimateActivation();
 }

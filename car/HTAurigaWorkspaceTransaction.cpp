@@ -1,7 +1,7 @@
 #include "car/HTAurigaWorkspaceTransaction.h"
 
 #include "applications/HTApplication.h"
-#include "car/HTApplication+Auriga.h"
+#include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
@@ -9,52 +9,6 @@
 #include "foundation/FNLog.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHSDisplay.h"
-
-namespace {
-
-void aurigaAnimationLog(const char* operation, const std::shared_ptr<HTApplication>& application,
-                        const std::shared_ptr<HTAurigaScreenController>& controller)
-{
-    FNLog("%s %@ on %@", operation, application->bundleIdentifier(), controller ? controller->className() : std::string("(none)"));
-}
-
-} // namespace
-
-void ht_willAnimateActivationOnAurigaScreenController(const std::shared_ptr<HTApplication>& application,
-                                                      const std::shared_ptr<HTAurigaScreenController>& controller)
-{
-    if (application)
-        aurigaAnimationLog("-[HTApplication willAnimateActivationOnAurigaScreenController:]", application, controller);
-}
-
-void ht_didAnimateActivationOnAurigaScreenController(const std::shared_ptr<HTApplication>& application,
-                                                     const std::shared_ptr<HTAurigaScreenController>& controller)
-{
-    if (application)
-        aurigaAnimationLog("-[HTApplication didAnimateActivationOnAurigaScreenController:]", application, controller);
-}
-
-void ht_willAnimateDeactivationOnAurigaScreenController(const std::shared_ptr<HTApplication>& application,
-                                                        const std::shared_ptr<HTAurigaScreenController>& controller)
-{
-    if (application)
-        aurigaAnimationLog("-[HTApplication willAnimateDeactivationOnAurigaScreenController:]", application, controller);
-}
-
-void ht_didAnimateDeactivationOnAurigaScreenController(const std::shared_ptr<HTApplication>& application,
-                                                       const std::shared_ptr<HTAurigaScreenController>& controller)
-{
-    if (!application)
-        return;
-    aurigaAnimationLog("-[HTApplication didAnimateDeactivationOnAurigaScreenController:]", application, controller);
-    const auto state = application->activationState();
-    if (state != HTActivationStateDeactivatedEventsOnly && state != HTActivationStateDeactivated)
-        return;
-    if (!controller || !controller->screen())
-        return;
-    if (const auto sceneID = application->carSceneID())
-        application->flushSnapshotsForSceneID(*sceneID);
-}
 
 HTAurigaWorkspaceTransaction::HTAurigaWorkspaceTransaction(const std::shared_ptr<HTAurigaWorkspaceTransitionRequest>& request)
     : HTWorkspaceTransaction(request),
@@ -87,6 +41,9 @@ void HTAurigaWorkspaceTransaction::_willBegin()
 void HTAurigaWorkspaceTransaction::_didComplete()
 {
     aurigaScreenController_->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+    // A zoom's full-screen icon layout never outlives the change that installed it.
+    if (const auto& icons = aurigaScreenController_->iconController())
+        icons->setIconLayoutOverrideStrategy(nullptr);
     rootLayoutTransition()->endTransition();
     HTWorkspaceTransaction::_didComplete();
 }

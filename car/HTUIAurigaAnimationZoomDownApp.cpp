@@ -1,14 +1,26 @@
 #include "car/HTUIAurigaAnimationZoomDownApp.h"
 
+#include "alerts/HTAlert.h"
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "animations/HTZoomView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
+#include "applications/HTStateSettings.h"
+#include "car/HTAurigaScreenController.h"
+#include "core/HTCommon.h"
+#include "core/HTUIController.h"
 #include "core/HTDeviceClass.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
+#include "layout/HTLayoutElementViewController.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
+#include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
 
 namespace {
@@ -36,6 +48,14 @@ HTUIAurigaAnimationZoomDownApp::HTUIAurigaAnimationZoomDownApp(std::shared_ptr<H
 {
 }
 
+HTUIAurigaAnimationZoomDownApp::HTUIAurigaAnimationZoomDownApp(std::shared_ptr<HTWorkspaceApplication> deactivatingApp,
+                                                               std::shared_ptr<HTAlert> alertImpersonator,
+                                                               std::shared_ptr<HTAurigaScreenController> aurigaScreenController)
+    : HTUIAurigaAnimationZoomDownApp(std::move(deactivatingApp), std::move(aurigaScreenController))
+{
+    alertImpersonator_ = std::move(alertImpersonator);
+}
+
 HTUIAurigaAnimationZoomDownApp::~HTUIAurigaAnimationZoomDownApp()
 {
     _disableHosting();
@@ -56,17 +76,53 @@ double HTUIAurigaAnimationZoomDownApp::animationDelay() const
     return aurigaZoomDownAppSetting(*app_, HTDeactivationSettingAppAnimationDelay, 0);
 }
 
+std::shared_ptr<PWView> HTUIAurigaAnimationZoomDownApp::_choosePicture()
+{
+    if (alertImpersonator_)
+        return alertImpersonator_->view();
+    auto application = app_->application();
+    if (application && application->isRunning() && application->boolForStateSetting(HTStateSettingFinishedLaunchingFrontmost)) {
+        if (hostView_ && !prefersLayerHostSnapshot())
+            HTSetLayerRasterizes(hostView_->layer(), true);
+        return hostView_;
+    }
+    // Not drawn frontmost yet: its live scene may show nothing, so a still picture shrinks.
+    const auto sceneID = application ? application->carSceneID() : std::nullopt;
+    if (sceneID && aurigaScreenController()->screen())
+        if (auto still = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+                application, *sceneID, 1, HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(true), true))
+            return still;
+    return hostView_;
+}
+
+bool HTUIAurigaAnimationZoomDownApp::_pictureIsAlertView() const
+{
+    return alertImpersonator_ && viewToAnimate_ && viewToAnimate_ == alertImpersonator_->viewIfLoaded();
+}
+
 void HTUIAurigaAnimationZoomDownApp::_prepareAnimation()
 {
     auto container = containerView();
     auto application = app_->application();
     auto scene = application ? application->carScene() : nullptr;
-    viewToAnimate_ = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
-    if (!viewToAnimate_ || !container)
+    hostView_ = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
+    if (hostView_ && container)
+        hostView_->setFrame(container->bounds());
+    viewToAnimate_ = _choosePicture();
+    if (!container)
         return;
-    viewToAnimate_->setFrame(container->bounds());
-    viewToAnimate_->setAlpha(1);
-    container->addSubview(viewToAnimate_);
+    if (viewToAnimate_ && !_pictureIsAlertView()) {
+        viewToAnimate_->setFrame(container->bounds());
+        container->addSubview(viewToAnimate_);
+    }
+    // The scene is held here unseen while another picture stands for it.
+    if (hostView_ && !hostView_->superview()) {
+        hostView_->setHidden(true);
+        container->addSubview(hostView_);
+        addedHostView_ = true;
+    }
+    if (viewToAnimate_)
+        viewToAnimate_->setAlpha(1);
 }
 
 void HTUIAurigaAnimationZoomDownApp::_startAnimation()
@@ -76,6 +132,10 @@ void HTUIAurigaAnimationZoomDownApp::_startAnimation()
     const double duration = animationDuration();
     // A start time stands in for the delay of both animations.
     const double begin = start > 0 ? start : delay;
+    // The shrinking picture takes the place of the car layout's leaving view.
+    auto layout = HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(aurigaScreenController()->shsDisplay());
+    if (auto leaving = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary) : nullptr)
+        leaving->containerView()->setHidden(true);
     auto view = viewToAnimate_;
     auto weak = _weakSelfAs<HTUIAurigaAnimationZoomDownApp>();
     if (view) {
@@ -114,10 +174,19 @@ void HTUIAurigaAnimationZoomDownApp::_disableHosting()
 void HTUIAurigaAnimationZoomDownApp::_cleanupAnimation()
 {
     _disableHosting();
+    const bool alertView = _pictureIsAlertView();
     if (auto view = std::exchange(viewToAnimate_, nullptr)) {
-        view->removeFromSuperview();
+        if (!alertView)
+            view->removeFromSuperview();
         view->setAlpha(1);
         view->setTransform(FNAffineTransform::identity());
+    }
+    if (auto host = std::exchange(hostView_, nullptr)) {
+        HTSetLayerRasterizes(host->layer(), false);
+        if (std::exchange(addedHostView_, false)) {
+            host->removeFromSuperview();
+            host->setHidden(false);
+        }
     }
     HTUIAurigaScreenAnimationController::_cleanupAnimation();
 }

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertManager.h"
+#include "animations/HTIconAnimator.h"
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -48,28 +49,34 @@ HTUIAurigaZoomDownAppToHomeAnimation::HTUIAurigaZoomDownAppToHomeAnimation(std::
 
 HTUIAurigaZoomDownAppToHomeAnimation::~HTUIAurigaZoomDownAppToHomeAnimation()
 {
+    if (iconAnimator_)
+        iconAnimator_->setDelegate(nullptr);
     _disableHosting();
+}
+
+void HTUIAurigaZoomDownAppToHomeAnimation::iconAnimatorWasInvalidated(const std::shared_ptr<HTIconAnimator>&)
+{
+    _finishedAnimation(false);
 }
 
 void HTUIAurigaZoomDownAppToHomeAnimation::_prepareAnimation()
 {
     auto container = containerView();
     viewToAnimate_ = _viewToAnimate();
+    if (viewToAnimate_ && container)
+        container->addSubview(viewToAnimate_);
+    HTUIAurigaZoomUpAppFromHomeAnimation::installOverrideStrategy(*aurigaScreenController(), app_->application());
     // The icons come back under the leaving application.
     if (auto icons = aurigaScreenController()->iconController())
         icons->setHiddenWithAnimationFactory(false, nullptr);
-    if (!viewToAnimate_ || !container)
-        return;
-    container->addSubview(viewToAnimate_);
-    if (HTReduceMotionEnabled())
-        return;
     const FNValue leaf = app_->objectForDeactivationSetting(HTDeactivationSettingAppToIconWithLeafIdentifier);
     const std::string identifier = leaf.isString() ? leaf.stringValue() : app_->bundleIdentifier();
-    const FNRect bounds = viewToAnimate_->bounds();
-    const FNRect end = HTUIAurigaZoomUpAppFromHomeAnimation::iconFrameInView(*aurigaScreenController(), identifier, *container)
-                           .value_or(FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
-                                            bounds.size.width / 4, bounds.size.height / 4});
-    endTransform_ = HTUIAurigaZoomUpAppFromHomeAnimation::transformOntoRect(bounds, end);
+    iconAnimator_ = HTUIAurigaZoomUpAppFromHomeAnimation::iconAnimatorForZoom(*aurigaScreenController(), identifier, viewToAnimate_);
+    if (!iconAnimator_)
+        return;
+    iconAnimator_->setDelegate(std::dynamic_pointer_cast<HTIconAnimatorDelegate>(shared_from_this()));
+    iconAnimator_->prepare();
+    iconAnimator_->setFraction(1.0f);
 }
 
 std::shared_ptr<PWView> HTUIAurigaZoomDownAppToHomeAnimation::_viewToAnimate()
@@ -92,29 +99,35 @@ void HTUIAurigaZoomDownAppToHomeAnimation::_animateZoom()
     auto layout = HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(aurigaScreenController()->shsDisplay());
     if (auto leaving = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary) : nullptr)
         leaving->containerView()->setHidden(true);
-    auto settings = HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings();
-    auto view = viewToAnimate_;
-    const FNAffineTransform end = endTransform_;
     auto weak = _weakSelfAs<HTUIAurigaZoomDownAppToHomeAnimation>();
-    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        GWUIAnimationFactory::factoryWithSettings(settings),
-        [view, end] {
-            if (!view)
-                return;
-            view->setTransform(end);
-            view->setAlpha(0);
-        },
-        [weak](bool finished) {
-            if (auto self = weak.lock())
-                self->_finishedAnimation(finished);
-        });
+    auto completion = [weak](bool finished) {
+        if (auto self = weak.lock())
+            self->_finishedAnimation(finished);
+    };
+    // No application activates here, so nothing delays the zoom.
+    std::shared_ptr<const GWAnimationSettings> commitSettings;
+    if (iconAnimator_) {
+        iconAnimator_->animateToFractionAfterDelayWithCompletion(0.0f, 0, completion);
+        commitSettings = HTUIAurigaZoomUpAppFromHomeAnimation::iconAnimatorSettings(*iconAnimator_, 0);
+    } else {
+        // No car icons to land on: the picture fades out where it stands.
+        auto settings = HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings();
+        auto view = viewToAnimate_;
+        GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            GWUIAnimationFactory::factoryWithSettings(settings),
+            [view] {
+                if (view)
+                    view->setAlpha(0);
+            },
+            completion);
+        commitSettings = GWAnimationSettings::settingsWithDurationDelay(settings->duration(), 0);
+    }
     if (auto statusBar = aurigaScreenController()->statusBarController())
         GWUIAnimationFactory::animateWithFactoryActions(
             GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(kSeparatorDuration, kSeparatorDelay,
                                                                         LYMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0)),
             [statusBar] { statusBar->setSeparatorHidden(false); });
-    // No application activates here, so nothing delays the zoom.
-    _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDurationDelay(settings->duration(), 0));
+    _noteAnimationDidCommitWithSettings(true, commitSettings);
 }
 
 void HTUIAurigaZoomDownAppToHomeAnimation::_finishedAnimation(bool success)
@@ -136,6 +149,12 @@ void HTUIAurigaZoomDownAppToHomeAnimation::_disableHosting()
 
 void HTUIAurigaZoomDownAppToHomeAnimation::_cleanupAnimation()
 {
+    if (auto animator = std::exchange(iconAnimator_, nullptr)) {
+        animator->setDelegate(nullptr);
+        animator->cleanup();
+    }
+    if (const auto& icons = aurigaScreenController()->iconController())
+        icons->setIconLayoutOverrideStrategy(nullptr);
     _disableHosting();
     if (auto view = std::exchange(viewToAnimate_, nullptr))
         view->removeFromSuperview();

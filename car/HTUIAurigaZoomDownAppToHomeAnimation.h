@@ -1,18 +1,19 @@
 #pragma once
 
+#include "animations/HTIconAnimatorDelegate.h"
 #include "car/HTUIAurigaScreenAnimationController.h"
-#include "foundation/FNGeometry.h"
 
 #include <memory>
 
 class HTAlert;
+class HTIconAnimator;
 class HTWorkspaceApplication;
 class PWView;
 
 // The way back to the car launcher: the leaving application's car scene shrinks into its icon on
-// the car home screen, shown again under it (or fades out when motion is reduced), and the car
-// status bar's separator comes back with the icons.
-class HTUIAurigaZoomDownAppToHomeAnimation : public HTUIAurigaScreenAnimationController {
+// the car home screen through an icon animator of the car icons, shown again under it (or fades
+// out when motion is reduced), and the car status bar's separator comes back with the icons.
+class HTUIAurigaZoomDownAppToHomeAnimation : public HTUIAurigaScreenAnimationController, public HTIconAnimatorDelegate {
 public:
     static constexpr double kSeparatorDuration = 0.25;
     static constexpr double kSeparatorDelay = 0.235;
@@ -24,6 +25,10 @@ public:
     const std::shared_ptr<HTAlert>& alertImpersonator() const { return alertImpersonator_; }
     bool fromAssistant() const { return fromAssistant_; }
     const std::shared_ptr<PWView>& viewToAnimate() const { return viewToAnimate_; }
+    const std::shared_ptr<HTIconAnimator>& iconAnimator() const { return iconAnimator_; }
+
+    // HTIconAnimatorDelegate
+    void iconAnimatorWasInvalidated(const std::shared_ptr<HTIconAnimator>& animator) override;
 
 protected:
     // HTUIAnimationController
@@ -44,6 +49,6 @@ private:
     std::shared_ptr<HTAlert> alertImpersonator_;
     bool fromAssistant_ = false;
     std::shared_ptr<PWView> viewToAnimate_;
-    FNAffineTransform endTransform_;
+    std::shared_ptr<HTIconAnimator> iconAnimator_;
     bool animationFinished_ = false;
 };

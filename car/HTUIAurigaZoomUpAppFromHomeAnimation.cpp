@@ -2,10 +2,15 @@
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertManager.h"
+#include "animations/HTCenterAppIconZoomAnimator.h"
+#include "animations/HTCrossfadeIconZoomAnimator.h"
+#include "animations/HTIconFadeAnimator.h"
 #include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "assistant/HTAssistantController.h"
+#include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaIconContentView.h"
 #include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaStatusBarViewController.h"
@@ -18,6 +23,8 @@
 #include "iconmodel/HTLeafIcon.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTCenterAppLaunchSettings.h"
+#include "settings/HTCrossfadeAppLaunchSettings.h"
+#include "settings/HTReducedMotionFadeSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTRootSettings.h"
@@ -66,19 +73,63 @@ HTUIAurigaZoomUpAppFromHomeAnimation::HTUIAurigaZoomUpAppFromHomeAnimation(std::
 
 HTUIAurigaZoomUpAppFromHomeAnimation::~HTUIAurigaZoomUpAppFromHomeAnimation()
 {
+    if (iconAnimator_)
+        iconAnimator_->setDelegate(nullptr);
     _disableHosting();
 }
 
-std::optional<FNRect> HTUIAurigaZoomUpAppFromHomeAnimation::iconFrameInView(const HTAurigaScreenController& controller,
-                                                                            const std::string& leafIdentifier, const PWView& view)
+std::shared_ptr<HTIconAnimator> HTUIAurigaZoomUpAppFromHomeAnimation::iconAnimatorForZoom(const HTAurigaScreenController& controller,
+                                                                                         const std::string& leafIdentifier,
+                                                                                         const std::shared_ptr<PWView>& picture)
 {
     auto icons = controller.iconController();
-    auto icon = icons ? icons->leafIconForIdentifier(leafIdentifier) : nullptr;
-    auto iconView = icon && icons->iconViewMap() ? icons->iconViewMap()->mappedIconViewForIcon(icon) : nullptr;
-    if (!iconView || !iconView->window())
-        return std::nullopt;
-    const FNRect onScreen = iconView->convertRectToView(iconView->bounds(), nullptr);
-    return view.convertRectFromView(onScreen, nullptr);
+    auto folder = icons && icons->isLoaded() ? icons->currentFolderController() : nullptr;
+    if (!folder)
+        return nullptr;
+    if (!picture)
+        return std::make_shared<HTIconAnimator>(folder);
+    auto animations = HTPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+    if (HTReduceMotionEnabled()) {
+        auto fade = std::make_shared<HTIconFadeAnimator>(folder, picture);
+        fade->setSettings(animations->reducedMotionSettings());
+        return fade;
+    }
+    auto icon = icons->leafIconForIdentifier(leafIdentifier);
+    const FNSize size = picture->bounds().size;
+    // A picture without size cannot morph out of the icon: it grows from the centre instead.
+    if (icon && folder->isDisplayingIcon(icon) && size.width > 0 && size.height > 0) {
+        auto crossfade = std::make_shared<HTCrossfadeIconZoomAnimator>(folder, picture, icon);
+        crossfade->setSettings(animations->crossfadeLaunchSettings());
+        crossfade->setMasksCorners(true);
+        return crossfade;
+    }
+    auto centre = std::make_shared<HTCenterAppIconZoomAnimator>(folder, picture);
+    centre->setSettings(animations->centerLaunchSettings());
+    return centre;
+}
+
+std::shared_ptr<const GWAnimationSettings> HTUIAurigaZoomUpAppFromHomeAnimation::iconAnimatorSettings(const HTIconAnimator& animator,
+                                                                                                     double delay)
+{
+    // A plain animator (no picture) carries no settings and takes no time.
+    auto factory = animator.settings() ? animator.centralAnimationFactory() : nullptr;
+    const double duration = factory && factory->effectiveSettings() ? factory->effectiveSettings()->duration() : 0;
+    return GWAnimationSettings::settingsWithDurationDelay(duration, delay);
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::installOverrideStrategy(const HTAurigaScreenController& controller,
+                                                                   const std::shared_ptr<HTApplication>& application)
+{
+    if (HTReduceMotionEnabled())
+        return;
+    if (const auto& icons = controller.iconController())
+        icons->setIconLayoutOverrideStrategy(
+            HTAurigaIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(application, controller));
+}
+
+void HTUIAurigaZoomUpAppFromHomeAnimation::iconAnimatorWasInvalidated(const std::shared_ptr<HTIconAnimator>&)
+{
+    _finishedAnimation(false);
 }
 
 FNAffineTransform HTUIAurigaZoomUpAppFromHomeAnimation::transformOntoRect(const FNRect& bounds, const FNRect& rect)
@@ -111,20 +162,30 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_prepareAnimation()
     auto container = containerView();
     auto entity = activatingApp();
     viewToAnimate_ = _viewToAnimate();
+    if (viewToAnimate_ && container)
+        container->addSubview(viewToAnimate_);
+    installOverrideStrategy(*aurigaScreenController(), aurigaZoomUpApplication(entity));
+    std::string identifier;
+    if (entity) {
+        const FNValue leaf = entity->objectForActivationSetting(HTActivationSettingFromIconWithLeafIdentifier);
+        identifier = leaf.isString() ? leaf.stringValue() : entity->bundleIdentifier();
+    }
+    iconAnimator_ = iconAnimatorForZoom(*aurigaScreenController(), identifier, viewToAnimate_);
+    if (iconAnimator_) {
+        iconAnimator_->setDelegate(std::dynamic_pointer_cast<HTIconAnimatorDelegate>(shared_from_this()));
+        iconAnimator_->prepare();
+        iconAnimator_->setFraction(0);
+        return;
+    }
+    // No car icons to zoom out of: the picture grows from the middle of the screen.
     if (!viewToAnimate_ || !container)
         return;
-    container->addSubview(viewToAnimate_);
     viewToAnimate_->setAlpha(0);
     if (HTReduceMotionEnabled())
         return;
-    const FNValue leaf = entity->objectForActivationSetting(HTActivationSettingFromIconWithLeafIdentifier);
-    const std::string identifier = leaf.isString() ? leaf.stringValue() : entity->bundleIdentifier();
-    // Out of its icon; from the middle of the screen when no icon of the page shown stands for it.
     const FNRect bounds = viewToAnimate_->bounds();
-    const FNRect start = iconFrameInView(*aurigaScreenController(), identifier, *container)
-                             .value_or(FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
-                                              bounds.size.width / 4, bounds.size.height / 4});
-    viewToAnimate_->setTransform(transformOntoRect(bounds, start));
+    viewToAnimate_->setTransform(transformOntoRect(bounds, FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
+                                                                  bounds.size.width / 4, bounds.size.height / 4}));
 }
 
 std::shared_ptr<PWView> HTUIAurigaZoomUpAppFromHomeAnimation::hostViewForZoom(HTUIAurigaScreenAnimationController& animation,
@@ -184,21 +245,29 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_zoom()
     auto entity = activatingApp();
     const FNValue delayValue = entity ? entity->objectForActivationSetting(HTActivationSettingAnimationDelay) : FNValue();
     const double delay = delayValue.isNumber() ? delayValue.doubleValue() : 0;
-    auto settings = zoomSettings();
-    auto view = viewToAnimate_;
     auto weak = _weakSelfAs<HTUIAurigaZoomUpAppFromHomeAnimation>();
-    GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
-        GWUIAnimationFactory::factoryWithSettings(settings), delay,
-        [view] {
-            if (!view)
-                return;
-            view->setTransform(FNAffineTransform::identity());
-            view->setAlpha(1);
-        },
-        [weak](bool finished) {
-            if (auto self = weak.lock())
-                self->_finishedAnimation(finished);
-        });
+    auto completion = [weak](bool finished) {
+        if (auto self = weak.lock())
+            self->_finishedAnimation(finished);
+    };
+    std::shared_ptr<const GWAnimationSettings> commitSettings;
+    if (iconAnimator_) {
+        iconAnimator_->animateToFractionAfterDelayWithCompletion(1.0f, delay, completion);
+        commitSettings = iconAnimatorSettings(*iconAnimator_, delay);
+    } else {
+        auto settings = zoomSettings();
+        auto view = viewToAnimate_;
+        GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
+            GWUIAnimationFactory::factoryWithSettings(settings), delay,
+            [view] {
+                if (!view)
+                    return;
+                view->setTransform(FNAffineTransform::identity());
+                view->setAlpha(1);
+            },
+            completion);
+        commitSettings = GWAnimationSettings::settingsWithDurationDelay(settings->duration(), delay);
+    }
     if (auto statusBar = aurigaScreenController()->statusBarController()) {
         const bool hidden = alertImpersonator_ == nullptr;
         GWUIAnimationFactory::animateWithFactoryActions(
@@ -206,7 +275,7 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_zoom()
                                                                    LYMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0)),
             [statusBar, hidden] { statusBar->setSeparatorHidden(hidden); });
     }
-    _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDurationDelay(settings->duration(), delay));
+    _noteAnimationDidCommitWithSettings(true, commitSettings);
 }
 
 void HTUIAurigaZoomUpAppFromHomeAnimation::_finishedAnimation(bool success)
@@ -228,6 +297,12 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_disableHosting()
 
 void HTUIAurigaZoomUpAppFromHomeAnimation::_cleanupAnimation()
 {
+    if (auto animator = std::exchange(iconAnimator_, nullptr)) {
+        animator->setDelegate(nullptr);
+        animator->cleanup();
+    }
+    if (const auto& icons = aurigaScreenController()->iconController())
+        icons->setIconLayoutOverrideStrategy(nullptr);
     _disableHosting();
     if (auto view = std::exchange(viewToAnimate_, nullptr))
         view->removeFromSuperview();

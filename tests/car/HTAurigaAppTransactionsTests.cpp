@@ -1,4 +1,10 @@
+#include "animations/HTCenterAppIconZoomAnimator.h"
+#include "animations/HTCrossfadeIconZoomAnimator.h"
+#include "animations/HTIconFadeAnimator.h"
 #include "car/HTAurigaAlertToAppWorkspaceTransaction.h"
+#include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaIconContentView.h"
+#include "car/HTAurigaIconViews.h"
 #include "car/HTAurigaAppExitedWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
@@ -25,7 +31,9 @@
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
+#include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIconListModel.h"
@@ -77,6 +85,15 @@ protected:
         HTPlugInCarDisplay();
         runTransitions();
     }
+    // Maps draws under the car's status bar.
+    void bootWithCarAndMapsUnderTheBar()
+    {
+        auto info = FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Maps.app/Info.plist");
+        ASSERT_TRUE(info);
+        info->set("PWApplicationShouldDisableScreenJail", true);
+        writePlist("/Applications/Maps.app/Info.plist", *info);
+        bootWithCar();
+    }
     static std::shared_ptr<HTApplication> maps()
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kHTAurigaAppTransactionsMaps);
@@ -97,39 +114,42 @@ protected:
 } // namespace
 
 // A finger on a car icon launches the application and the car follows: its car scene grows out of
-// the icon on the virtual clock to the whole car screen, which then shows it in front of hidden
-// icons; the car's home key zooms it back down into its icon and the car launcher.
+// the icon through the car icons' crossfade zoom on the virtual clock (the page's icons zooming
+// past the viewer), and the car then shows it in front of hidden icons; the car's home key zooms
+// it back down into its icon and the car launcher. Maps stays inside the car's bar, so no
+// override strategy spreads the icons.
 TEST_F(HTAurigaAppTransactionsTest, TapZoomsUpAndHomeKeyZoomsDown)
 {
     bootWithCar();
     ASSERT_TRUE(car());
     ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
-    const FNRect icon = iconFrameOnCar(kHTAurigaAppTransactionsMaps);
-    ASSERT_GT(icon.size.width, 0);
+    auto home = car()->iconController();
+    ASSERT_GT(iconFrameOnCar(kHTAurigaAppTransactionsMaps).size.width, 0);
 
     tapCarIcon(kHTAurigaAppTransactionsMaps);
     auto zoomUp = waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>();
     ASSERT_TRUE(zoomUp) << "the car's launch zooms up";
     ASSERT_TRUE(zoomUp->viewToAnimate()) << "the application's car scene is hosted for the zoom";
     auto view = zoomUp->viewToAnimate();
-    // It starts on the icon: the car scene, shrunk to the icon's size, stands over the icon (the
-    // animation window fills the car screen).
-    const FNAffineTransform first = view->presentationTransform();
-    // Its size and place move together from the icon's toward the screen's: the share of the
-    // way its scale went places its middle on the line from the icon's middle.
-    const double iconScale = icon.size.width / view->bounds().size.width;
-    ASSERT_LT(first.a, 0.5) << "still near the icon's size";
-    const double share = (first.a - iconScale) / (1 - iconScale);
-    EXPECT_GE(share, -0.01);
-    EXPECT_NEAR(view->center().x + first.tx, icon.midX() + share * (view->center().x - icon.midX()), 1);
-    EXPECT_NEAR(view->center().y + first.ty, icon.midY() + share * (view->center().y - icon.midY()), 1);
+    auto animator = std::dynamic_pointer_cast<HTCrossfadeIconZoomAnimator>(zoomUp->iconAnimator());
+    ASSERT_TRUE(animator) << "the icon shows on the car's page: the scene comes out of it";
+    EXPECT_EQ(animator->folderController(), home->currentFolderController());
+    EXPECT_EQ(animator->targetIcon(), home->leafIconForIdentifier(kHTAurigaAppTransactionsMaps));
+    EXPECT_EQ(animator->crossfadeView(), view);
+    EXPECT_TRUE(animator->masksCorners());
+    EXPECT_FALSE(home->iconLayoutOverrideStrategy());
+    auto scaling = animator->folderController()->contentView()->scalingView();
+    ASSERT_TRUE(scaling);
+    const double zoomX = animator->zoomScaleDimension().x;
+    EXPECT_GT(zoomX, 1.5) << "the icon grows to the car screen";
+    const double first = scaling->presentationTransform().a;
+    EXPECT_LT(first, zoomX - 0.05) << "it starts near rest";
     EXPECT_TRUE(carTransaction()->isWaitingForMilestone(HTAurigaToAppWorkspaceTransaction::kAnimationFinishedMilestone));
 
-    const double duration = HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration();
-    advance(duration / 3);
-    const double midwayScale = view->presentationTransform().a;
-    EXPECT_GT(midwayScale, first.a) << "growing";
-    EXPECT_LT(midwayScale, 1) << "not yet the whole screen";
+    advance(0.1);
+    const double midwayScale = scaling->presentationTransform().a;
+    EXPECT_GT(midwayScale, first + 0.05) << "growing";
+    EXPECT_LT(midwayScale, zoomX - 0.05) << "not yet the whole screen";
     writeCarScreen("car-zoom-up-midway");
 
     runTransitions();
@@ -137,6 +157,9 @@ TEST_F(HTAurigaAppTransactionsTest, TapZoomsUpAndHomeKeyZoomsDown)
     ASSERT_TRUE(maps()->carScene()) << "the application's car scene is on the car screen";
     EXPECT_EQ(car()->effectiveTopDisplay(), maps());
     EXPECT_TRUE(car()->areIconsHidden());
+    EXPECT_FALSE(zoomUp->iconAnimator()) << "the icon animator was cleaned up";
+    EXPECT_TRUE(animator->isCleanedUp());
+    EXPECT_TRUE(scaling->transform().isIdentity()) << "the car icons are back at rest";
     EXPECT_FALSE(view->superview()) << "the zoom gave its picture back";
     writeCarScreen("car-zoom-up-end");
 
@@ -145,30 +168,97 @@ TEST_F(HTAurigaAppTransactionsTest, TapZoomsUpAndHomeKeyZoomsDown)
     auto zoomDown = waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>();
     ASSERT_TRUE(zoomDown) << "the car's home key zooms down";
     EXPECT_FALSE(car()->iconController()->isHidden()) << "the icons come back under the zoom";
-    advance(HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration() / 2);
+    auto down = std::dynamic_pointer_cast<HTCrossfadeIconZoomAnimator>(zoomDown->iconAnimator());
+    ASSERT_TRUE(down) << "the scene shrinks into its icon";
+    EXPECT_EQ(down->crossfadeView(), zoomDown->viewToAnimate());
+    EXPECT_EQ(down->targetIcon(), home->leafIconForIdentifier(kHTAurigaAppTransactionsMaps));
+    auto downScaling = down->folderController()->contentView()->scalingView();
+    ASSERT_TRUE(downScaling);
+    const double downFirst = downScaling->presentationTransform().a;
+    EXPECT_GT(downFirst, 1.05) << "it starts zoomed";
+    advance(0.1);
+    const double shrinking = downScaling->presentationTransform().a;
+    EXPECT_LT(shrinking, downFirst - 0.05) << "shrinking";
+    EXPECT_GT(shrinking, 1.05) << "not yet back at rest";
     writeCarScreen("car-zoom-down-midway");
     runTransitions();
     EXPECT_FALSE(car()->effectiveTopDisplay());
     EXPECT_FALSE(car()->areIconsHidden());
+    EXPECT_TRUE(down->isCleanedUp());
+    EXPECT_TRUE(downScaling->transform().isIdentity());
     writeCarScreen("car-zoom-down-end");
 }
 
-// With reduce motion on the car's launch fades the application in where it will stand, without
-// growing it out of the icon.
+// With reduce motion on the car's launch fades the application in where it will stand through the
+// icons' fade animator, without growing it out of the icon and without spreading the icons (even
+// for an application that draws under the car's bar); the way home fades it out the same way.
 TEST_F(HTAurigaAppTransactionsTest, ReduceMotionFadesTheLaunch)
 {
-    bootWithCar();
+    bootWithCarAndMapsUnderTheBar();
     FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
     tapCarIcon(kHTAurigaAppTransactionsMaps);
     auto zoomUp = waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>();
     ASSERT_TRUE(zoomUp && zoomUp->viewToAnimate());
+    auto fade = std::dynamic_pointer_cast<HTIconFadeAnimator>(zoomUp->iconAnimator());
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->crossfadeView(), zoomUp->viewToAnimate());
+    EXPECT_FALSE(car()->iconController()->iconLayoutOverrideStrategy());
     auto view = zoomUp->viewToAnimate();
-    advance(HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration() / 3);
+    advance(0.1);
     EXPECT_TRUE(view->presentationTransform().isIdentity());
     EXPECT_GT(view->presentationAlpha(), 0);
     EXPECT_LT(view->presentationAlpha(), 1);
     runTransitions();
     EXPECT_EQ(car()->effectiveTopDisplay(), maps());
+
+    HTPressCarButton(kHTAurigaAppTransactionsHomeButton);
+    auto zoomDown = waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>();
+    ASSERT_TRUE(zoomDown);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTIconFadeAnimator>(zoomDown->iconAnimator()));
+    EXPECT_FALSE(car()->iconController()->iconLayoutOverrideStrategy());
+    runTransitions();
+    EXPECT_FALSE(car()->effectiveTopDisplay());
+}
+
+// An application that draws under the car's bar zooms over icons spread under the bar as well:
+// the zoom installs the full-screen override strategy on the car icons (the folder view grows by
+// the bar's width), both ways, and the end of each car change takes it away, the folder view back
+// exactly where it was.
+TEST_F(HTAurigaAppTransactionsTest, AnApplicationOutOfTheJailZoomsOverSpreadIcons)
+{
+    bootWithCarAndMapsUnderTheBar();
+    auto home = car()->iconController();
+    auto folderView = home->rootFolderView();
+    ASSERT_TRUE(folderView);
+    const FNRect atRest = folderView->frame();
+
+    const auto checkSpread = [&](const char* when) {
+        auto strategy = home->iconLayoutOverrideStrategy();
+        ASSERT_TRUE(strategy) << when;
+        EXPECT_EQ(folderView->iconLayoutOverrideStrategy(), strategy) << when;
+        const FNEdgeInsets insets = strategy->layoutInsets();
+        EXPECT_LT(insets.left + insets.top + insets.right + insets.bottom, 0) << "the strategy grows the icon area: " << when;
+        EXPECT_EQ(folderView->frame(), FNRect::make(atRest.minX() + insets.left, atRest.minY() + insets.top,
+                                                    atRest.width() - insets.left - insets.right,
+                                                    atRest.height() - insets.top - insets.bottom))
+            << when;
+    };
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaZoomUpAppFromHomeAnimation>());
+    checkSpread("zooming up");
+    runTransitions();
+    EXPECT_FALSE(home->iconLayoutOverrideStrategy());
+    EXPECT_FALSE(folderView->iconLayoutOverrideStrategy());
+    EXPECT_EQ(folderView->frame(), atRest);
+
+    HTPressCarButton(kHTAurigaAppTransactionsHomeButton);
+    ASSERT_TRUE(waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>());
+    checkSpread("zooming down");
+    advance(0.1);
+    writeCarScreen("car-zoom-down-spread-icons-midway");
+    runTransitions();
+    EXPECT_FALSE(home->iconLayoutOverrideStrategy());
+    EXPECT_EQ(folderView->frame(), atRest);
 }
 
 // An application the car can neither run nor play, opened on the phone, leaves the car on its

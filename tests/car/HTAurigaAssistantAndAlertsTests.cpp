@@ -16,6 +16,7 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTDeactivationSettings.h"
 #include "applications/HTStateSettings.h"
+#include "compositing/LYLayer.h"
 #include "workspace/HTMainWorkspace.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "toolkit/PWStatusBar.h"
@@ -69,6 +70,18 @@ public:
 // The unlocked demo phone with the demo car plugged in; the assistant and alerts on the car.
 class HTAurigaAssistantAndAlertsTest : public HTCarShellTestCase {
 protected:
+    // The running zoom of the car application under a car alert.
+    std::shared_ptr<HTUIAurigaAnimationZoomDownApp> waitForAlertZoom()
+    {
+        std::shared_ptr<HTUIAurigaAnimationZoomDownApp> zoom;
+        waitFor([&zoom] {
+            auto transaction =
+                std::dynamic_pointer_cast<HTAurigaAppToAlertWorkspaceTransaction>(HTMainWorkspace::_instanceIfExists()->currentTransaction());
+            zoom = transaction ? std::dynamic_pointer_cast<HTUIAurigaAnimationZoomDownApp>(transaction->animation()) : nullptr;
+            return zoom && zoom->_animationState() == HTUIAnimationStateRunning;
+        });
+        return zoom;
+    }
     void SetUp() override
     {
         HTCarShellTestCase::SetUp();
@@ -457,13 +470,7 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverACarApplicationZoomsItDown)
     alert->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
     alert->setObjectForActivationSetting(FNValue(0.7), HTActivationSettingAnimationDurationForOthersSuspension);
     HTWorkspaceActivateAurigaAlert(car(), alert);
-    std::shared_ptr<HTUIAurigaAnimationZoomDownApp> zoom;
-    waitFor([&zoom] {
-        auto transaction =
-            std::dynamic_pointer_cast<HTAurigaAppToAlertWorkspaceTransaction>(HTMainWorkspace::_instanceIfExists()->currentTransaction());
-        zoom = transaction ? std::dynamic_pointer_cast<HTUIAurigaAnimationZoomDownApp>(transaction->animation()) : nullptr;
-        return zoom && zoom->_animationState() == HTUIAnimationStateRunning;
-    });
+    auto zoom = waitForAlertZoom();
     ASSERT_TRUE(zoom) << "the alert zooms Maps down";
     EXPECT_DOUBLE_EQ(zoom->animationDuration(), 0.7);
     auto view = zoom->viewToAnimate();
@@ -492,6 +499,40 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverACarApplicationZoomsItDown)
     EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
     EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-alert-over-the-application"));
 
+    alert->dismissAlert();
+    runTransitions();
+    EXPECT_EQ(car()->effectiveTopDisplay(), maps);
+}
+
+// What shrinks under a car alert: Maps opened from the car has finished launching frontmost, so
+// its live car scene itself shrinks (not rasterised: no delay), is not held hidden, and goes back
+// at the end with the scene showing again.
+TEST_F(HTAurigaAssistantAndAlertsTest, AlertZoomShrinksTheLiveSceneOfAFrontmostApplication)
+{
+    bootUnlockedWithCarMaps();
+    auto maps = plugInCarAndOpenMaps();
+    ASSERT_TRUE(maps);
+    ASSERT_TRUE(maps->boolForStateSetting(HTStateSettingFinishedLaunchingFrontmost));
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    alert->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    auto zoom = waitForAlertZoom();
+    ASSERT_TRUE(zoom);
+    EXPECT_FALSE(zoom->alertImpersonator());
+    auto host = zoom->hostView();
+    ASSERT_TRUE(host) << "Maps' car scene is hosted for the zoom";
+    EXPECT_EQ(zoom->viewToAnimate(), host) << "the live scene shrinks";
+    EXPECT_TRUE(zoom->prefersLayerHostSnapshot());
+    EXPECT_FALSE(host->layer()->shouldRasterize());
+    EXPECT_FALSE(host->isHidden());
+    EXPECT_EQ(host->superview(), zoom->containerView());
+    advance(0.2);
+    EXPECT_LT(host->presentationTransform().a, 0.95) << "shrinking";
+    runTransitions();
+    EXPECT_FALSE(host->superview());
+    EXPECT_FALSE(host->isHidden());
+    EXPECT_TRUE(host->transform().isIdentity());
+    EXPECT_EQ(car()->alertManager()->activeAlert(), alert);
     alert->dismissAlert();
     runTransitions();
     EXPECT_EQ(car()->effectiveTopDisplay(), maps);

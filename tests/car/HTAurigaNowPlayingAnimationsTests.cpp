@@ -1,4 +1,7 @@
+#include "animations/HTCrossfadeIconZoomAnimator.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
+#include "car/HTAurigaFolderController.h"
+#include "homescreen/HTFolderView.h"
 #include "car/HTAurigaAlertToImpersonatedAppWorkspaceTransaction.h"
 #include "car/HTAurigaAppToImpersonatedAppWorkspaceTransaction.h"
 #include "car/HTAurigaImpersonatedAppToAppWorkspaceTransaction.h"
@@ -208,12 +211,19 @@ TEST_F(HTAurigaNowPlayingAnimationsTest, NowPlayingZoomsUpSwapsAndZoomsDown)
     auto view = zoomUp->viewToAnimate();
     ASSERT_TRUE(view) << "the now-playing scene is hosted for the zoom";
     EXPECT_EQ(nowPlayingHost()->hostingRequester(), zoomUp->_animationIdentifier());
-    EXPECT_EQ(view->frame().size, car()->nowPlayingScene()->settings()->frame().size);
     EXPECT_TRUE(car()->nowPlayingWindow()->isHidden()) << "shown where it is hosted, not on the display";
+    // The live screen comes out of the tapped icon through the car icons' crossfade zoom.
+    auto animator = std::dynamic_pointer_cast<HTCrossfadeIconZoomAnimator>(zoomUp->iconAnimator());
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->crossfadeView(), view);
+    EXPECT_EQ(animator->targetIcon(), car()->iconController()->leafIconForIdentifier(kHTAurigaNowPlayingMusic));
+    auto scaling = animator->folderController()->contentView()->scalingView();
+    ASSERT_TRUE(scaling);
+    const double firstScale = scaling->presentationTransform().a;
     advance(HTUIAurigaZoomUpAppFromHomeAnimation::zoomSettings()->duration() / 2);
-    const double midScale = view->presentationTransform().a;
-    EXPECT_GT(midScale, 0.2);
-    EXPECT_LT(midScale, 0.98) << "on its way from the icon";
+    const double midScale = scaling->presentationTransform().a;
+    EXPECT_GT(midScale, firstScale + 0.05);
+    EXPECT_LT(midScale, animator->zoomScaleDimension().x - 0.05) << "on its way from the icon";
     auto midway = writeCarScreen("car-now-playing-zoom-up-midway");
     const FNRect screen = PWScreen::_carScreen()->bounds();
     EXPECT_TRUE(tintedByPlateAt(midway, {screen.midX() + 22, screen.midY() + 60})) << "the live picture grows in the middle";
