@@ -16,6 +16,7 @@
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceRequests.h"
 
 #include <algorithm>
 
@@ -54,6 +55,14 @@ void HTBackgroundInvalidate(std::shared_ptr<KLSProcessAssertion>& assertion)
 }
 
 } // namespace
+
+// Now playing.
+
+void HTApplication::setNowPlayingWithAudio(bool flag)
+{
+    nowPlayingWithAudio_ = flag;
+    HTWorkspaceSetApplicationNowPlayingWithAudio(std::static_pointer_cast<HTApplication>(shared_from_this()), flag);
+}
 
 // Wake date.
 

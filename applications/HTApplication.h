@@ -167,7 +167,7 @@ public:
     void setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category);
     bool supportsAudioBackgroundMode() const;
     // The application's processes play audio for the now-playing record.
-    void setNowPlayingWithAudio(bool flag) { nowPlayingWithAudio_ = flag; }
+    void setNowPlayingWithAudio(bool flag);
     // Progress (the status bar's activity) is counted: each YES needs its NO.
     void setShowsProgress(bool flag);
     bool showsProgress() const { return showsProgressCount_ > 0; }

@@ -213,6 +213,28 @@ TEST_F(HTMediaControllerTest, NoRecordAndGoneProcess)
     EXPECT_EQ(hearth()->nowPlayingProcessPID(), 0);
 }
 
+// The now-playing application's processes are told whether they play audio, and told again
+// when it stops or another application takes over.
+TEST_F(HTMediaControllerTest, TheNowPlayingProcessesKnowTheyPlay)
+{
+    playMusic(queue(1, 3, 1));
+    auto music = process("com.varnel.Music");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isNowPlayingWithAudio());
+    remote()->setNowPlayingApplicationIsPlaying(false);
+    runUntilIdle();
+    EXPECT_FALSE(music->isNowPlayingWithAudio());
+    remote()->setNowPlayingApplicationIsPlaying(true);
+    runUntilIdle();
+    EXPECT_TRUE(music->isNowPlayingWithAudio());
+
+    launch("com.varnel.notes");
+    remote()->setNowPlayingApplicationPID(app("com.varnel.notes")->pid());
+    runUntilIdle();
+    EXPECT_FALSE(music->isNowPlayingWithAudio());
+    EXPECT_TRUE(process("com.varnel.notes")->isNowPlayingWithAudio());
+}
+
 // Screen sharing takes override 32 for 30 s; video out takes 512 for 10 s, a second adapter
 // within them restarting the time without a second assertion.
 TEST_F(HTMediaControllerTest, StatusBarOverrides)
