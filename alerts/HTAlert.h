@@ -135,6 +135,8 @@ public:
     virtual bool handleVolumeUpButtonPressed() { return false; }
     virtual bool handleVolumeDownButtonPressed() { return false; }
     virtual bool handleHeadsetButtonPressed(bool) { return false; }
+    // The device is about to lock itself for want of use.
+    virtual void handleAutoLock() {}
     // Whether the alert's display takes the volume buttons, and a press or release given to it.
     virtual bool handlesVolumeEvents() const { return false; }
     virtual void handleVolumeEvent(const GRKeyEvent&) {}

@@ -173,6 +173,11 @@ bool HTUIFullscreenAlertAdapter::handleHeadsetButtonPressed(bool down)
     return controller_->handleHeadsetButtonPressed(down);
 }
 
+void HTUIFullscreenAlertAdapter::handleAutoLock()
+{
+    controller_->handleAutoLock();
+}
+
 bool HTUIFullscreenAlertAdapter::allowsStackingOfAlert(const std::shared_ptr<HTAlert>& other) const
 {
     auto plugin = std::dynamic_pointer_cast<HTUIFullscreenAlertAdapter>(other);

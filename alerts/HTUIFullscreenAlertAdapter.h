@@ -50,6 +50,7 @@ public:
     bool handleVolumeUpButtonPressed() override;
     bool handleVolumeDownButtonPressed() override;
     bool handleHeadsetButtonPressed(bool down) override;
+    void handleAutoLock() override;
     bool allowsStackingOfAlert(const std::shared_ptr<HTAlert>& other) const override;
     bool _shouldDismissSwitcherOnActivation() const override { return false; }
     bool isCurrentlyAnimatingActivation() const override { return animatingActivation_; }

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "alerts/HTAlertItemsController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNLog.h"
@@ -9,6 +10,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
+#include "homescreen/HTDeleteIconAlertItem.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTDownloadingIcon.h"
@@ -207,9 +209,17 @@ bool HTApplicationPlaceholderController::placeholderShouldAllowPausing(const HTA
     return icons && icons->isEditingAllowed();
 }
 
-void HTApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>&)
+void HTApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon)
 {
-    // No delete-icon alert exists yet that could be left showing for the icon.
+    // A download that finished or was cancelled may leave the icon no longer deletable: a
+    // question asked about it would act on the wrong thing.
+    auto icons = HTIconController::sharedInstance();
+    if (icons && icons->isEditing() && icons->isUninstallSupportedForIcon(icon))
+        return;
+    auto alerts = HTAlertItemsController::sharedInstance();
+    for (const auto& item : alerts->alertItemsOfClass<HTDeleteIconAlertItem>())
+        if (std::static_pointer_cast<HTDeleteIconAlertItem>(item)->icon() == icon)
+            alerts->deactivateAlertItem(item);
 }
 
 void HTApplicationPlaceholderController::_processPendingWork()

@@ -48,7 +48,6 @@ public:
     ~HTAurigaRelockUIAlert() override;
 
     bool isAnimatingDismiss() const { return animatingDismiss_; }
-    void handleAutoLock() { _dismissAndLock(); }
     std::shared_ptr<GWUIAnimationFactory> _animationFactory() const;
 
     // HTAlert
@@ -56,6 +55,7 @@ public:
     bool handleMenuButtonDoubleTap() override;
     bool handleMenuButtonHeld() override;
     bool handleLockButtonPressed() override;
+    void handleAutoLock() override { _dismissAndLock(); }
     bool shouldPendAlertItemsWhileActive() const override { return true; }
     bool hasTranslucentBackground() const override { return true; }
     void activate() override;

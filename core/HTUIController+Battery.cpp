@@ -106,12 +106,19 @@ void HTUIController::updateBatteryState(const FNValue& powerSource)
     const int voltage = static_cast<int>(powerSource["Voltage"].integerValue());
     if (powerSource["AtCriticalLevel"].boolValue()) {
         HTLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
+        auto hearth = Hearth::sharedApplicationIfExists();
         if (isOnACPower_) {
             FNLog("Restarting immediately due to kPMSPSAtCriticalLevelKey battery notification");
-            HTWorkspaceRestart(false);
+            if (hearth)
+                hearth->reboot();
+            else
+                HTWorkspaceRestart(false);
         } else {
             FNLog("Shutting down immediately due to kPMSPSAtCriticalLevelKey battery notification");
-            HTWorkspaceShutDownNow();
+            if (hearth)
+                hearth->powerDown();
+            else
+                HTWorkspaceShutDownNow();
         }
     } else if (capacityKnown && !powerSource["CapacityEstimated"].boolValue()) {
         HTLowPowerAlertItem::setBatteryLevel(percentage);

@@ -69,6 +69,8 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNTimer.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTFLog.h"
 #include "homescreen/HTIconController.h"
@@ -159,6 +161,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"choose a log file", &Hearth::_launchCreateLogFileIfLogging},
         {"note the system boot complete", &Hearth::_launchNoteSystemBootComplete},
         {"apply the auto-lock settings", &Hearth::_launchApplyAutoLockSettings},
+        {"ask for the carrier-debugging notice", &Hearth::_launchScheduleCarrierDebuggingAlert},
         {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
         {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
@@ -472,6 +475,18 @@ void Hearth::_launchNoteSystemBootComplete()
 void Hearth::_launchApplyAutoLockSettings()
 {
     HTBacklightController::sharedInstance()->autoLockPrefsChanged();
+}
+
+void Hearth::_launchScheduleCarrierDebuggingAlert()
+{
+    // Late enough that the notice does not come up over the boot transition.
+    constexpr double kCarrierDebuggingAlertDelay = 2.0;
+    std::weak_ptr<HTIconController> weakIcons = HTIconController::sharedInstance();
+    auto timer = FNTimer::timerWithTimeIntervalRepeatsBlock(kCarrierDebuggingAlertDelay, false, [weakIcons](FNTimer&) {
+        if (auto icons = weakIcons.lock())
+            icons->showCarrierDebuggingAlertIfNeeded();
+    });
+    FNRunLoop::main()->addTimerForMode(timer, kFNRunLoopDefaultMode);
 }
 
 void Hearth::_launchPostBootedCleanly()

@@ -571,6 +571,7 @@ private:
     void _launchPostFinishedStartup();
     void _launchNoteSystemBootComplete();
     void _launchApplyAutoLockSettings();
+    void _launchScheduleCarrierDebuggingAlert();
     void _launchRecordBootTime();
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();

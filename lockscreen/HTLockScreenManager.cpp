@@ -306,6 +306,9 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
                 }
             }
             FNLog("%s now locking", kLockManagerLock);
+            if (source == 5)
+                if (auto alert = HTWorkspaceActiveAlert())
+                    alert->handleAutoLock();
             activateLockScreen(animate, source == 5 || automatic, screenOffMode, dim, source != 4);
             process_hibernate(-1);
         }

@@ -27,6 +27,7 @@
 #include "softwareupdate/HTFakeSUDescriptor.h"
 #include "softwareupdate/HTSoftwareUpdateAlertItems.h"
 #include "softwareupdate/HTSoftwareUpdateController.h"
+#include "telephony/HTCallPermissionAlertItem.h"
 #include "telephony/HTCarrierDebuggingAlert.h"
 #include "telephony/HTDataPlanCompletionAlertItem.h"
 #include "telephony/HTDataPlanFailureAlertItem.h"
@@ -229,10 +230,15 @@ std::shared_ptr<HTAlertItem> HTOmnibusAlertItemTestRecipe::_itemForStep(int step
         return std::make_shared<HTReorderInfoAlert>();
     case 41:
         return std::make_shared<HTRestoreFailureAlertItem>();
+    case 10:
+    case 11: {
+        const std::string url = step == 10 ? "telprompt:4085550123" : "http://www.example.com";
+        return std::make_shared<HTCallPermissionAlertItem>(url, HTApplicationController::sharedInstance()->mobilePhone(),
+                                                           std::string("com.varnel.trekker"));
+    }
     case 65:
         return htOmnibusDismissOnly("All Done", "Bye bye now.");
     default:
-        // 10-11 (call permission) are not in the shell yet.
         return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIFullscreenAlertController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -17,6 +18,8 @@ struct PluginStackingController : HTUISlidingFullscreenAlertController {
     int frontmost = 0;
     bool allowStackingOfAlert(const std::shared_ptr<HTUIFullscreenAlertController>&) const override { return stacks; }
     void didFinishLaunchingFrontmost() override { ++frontmost; }
+    int autoLocks = 0;
+    void handleAutoLock() override { ++autoLocks; }
 };
 
 class HTUIFullscreenAlertAdapterTest : public HTUnlockedShellTestCase {
@@ -127,3 +130,24 @@ TEST_F(HTUIFullscreenAlertAdapterTest, AnimationsAreAnnounced)
 }
 
 } // namespace
+
+// The lock manager tells the alert's controller of an automatic lock (source 5) once; a lock
+// from the lock button (source 1) is no auto-lock and tells it nothing.
+TEST_F(HTUIFullscreenAlertAdapterTest, ControllerHearsTheAutoLock)
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    for (const int source : {1, 5}) {
+        SCOPED_TRACE(source);
+        auto controller = show();
+        runTransitions();
+        ASSERT_EQ(HTWorkspaceActiveAlert(), Adapter::_adapterForController(controller));
+        manager->lockUIFromSourceWithOptions(source, FNValue());
+        runTransitions();
+        EXPECT_TRUE(manager->isUILocked());
+        EXPECT_EQ(controller->autoLocks, source == 5 ? 1 : 0);
+        Adapter::deactivateAlertForControllerAnimatedAnimateOldDisplayInWithStyleIsSlidingDisplay(controller, false, 0, false);
+        manager->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        ASSERT_FALSE(manager->isUILocked());
+    }
+}

@@ -3,10 +3,12 @@
 #include "support/HTTestImages.h"
 
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "iconmodel/HTApplicationIcon.h"
+#include "homescreen/HTDeleteIconAlertItem.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
@@ -15,6 +17,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHApplicationLibrary.h"
+#include "syncservice/SYSyncService.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "foundation/FNAssert.h"
@@ -209,6 +212,42 @@ TEST_F(HTDownloadShellTest, UninstallPreparationAndAlertImpersonators)
     // No wake timer comes back for an application on its way out.
     puzzler->setApplicationNextWakeDate(FNDate::now().dateByAddingTimeInterval(600));
     EXPECT_FALSE(puzzler->hasApplicationWakeTimer());
+}
+
+// The delete question for a downloading icon stays while the user edits and may still cancel
+// the download; once editing ends, the icon's next change takes the question away unanswered.
+TEST_F(HTDownloadShellTest, DeleteQuestionForADownloadGoesWhenItCanNoLongerBeAnswered)
+{
+    const std::string identifier = "com.example.fetched";
+    download(identifier, "Fetched", SHApplicationPlaceholderInstallTypeStoreNew, 40);
+    runUntilIdle();
+    auto downloading = icons->model()->downloadingIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(downloading);
+    icons->setIsEditing(true);
+    runUntilIdle();
+    auto view = viewOf(downloading);
+    ASSERT_TRUE(view);
+    icons->iconCloseBoxTapped(*view);
+    runUntilIdle();
+    auto alerts = HTAlertItemsController::sharedInstance();
+    auto questions = [&] { return alerts->alertItemsOfClass<HTDeleteIconAlertItem>().size(); };
+    ASSERT_EQ(questions(), 1u);
+    // A wireless sync that ends makes every downloading icon reload its accessories.
+    auto syncOnce = [this] {
+        SYSyncService::sharedInstance()->setApplicationSyncing(true);
+        runUntilIdle();
+        SYSyncService::sharedInstance()->setApplicationSyncing(false);
+        runUntilIdle();
+    };
+    syncOnce();
+    EXPECT_EQ(questions(), 1u) << "still editing, the download can still be cancelled";
+
+    icons->setIsEditing(false);
+    runUntilIdle();
+    ASSERT_EQ(questions(), 1u);
+    syncOnce();
+    EXPECT_EQ(questions(), 0u);
+    EXPECT_TRUE(icons->model()->downloadingIconForBundleIdentifier(identifier)) << "nothing was deleted";
 }
 
 // The volume display per category: none disabled shows all; all disabled shows none, and

@@ -12,6 +12,9 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
+#include "settings/HTAlertItemsSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWAlertView.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +205,27 @@ TEST_F(HTBulletinModalControllerTest, RegisteredHandlersClaimTheirSection)
     add(modalTestBulletin("mail"), 4);
     EXPECT_EQ(handler->events, (std::vector<std::string>{"0 call", "1 call", "2 call"}));
     EXPECT_EQ(shownTitles(), std::vector<std::string>{"Title mail"});
+}
+
+// The alert-items tunable switches the registered handlers off at once: their section's
+// bulletins get the controller's own alert; switched back on, the handler claims them again.
+TEST_F(HTBulletinModalControllerTest, AlertItemsTunableSwitchesHandlersOff)
+{
+    auto handler = std::make_shared<ModalTestHandler>();
+    auto registry = HTUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry();
+    registry->addAlertHandlerForSection(handler, "com.varnel.Phone");
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
+    settings->setDisablePOHandlers(true);
+    EXPECT_TRUE(registry->alertHandlersForSection("com.varnel.Phone").empty());
+    add(modalTestBulletin("first", "com.varnel.Phone"), 4);
+    EXPECT_TRUE(handler->events.empty());
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Title first"});
+
+    settings->setDisablePOHandlers(false);
+    EXPECT_EQ(registry->alertHandlersForSection("com.varnel.Phone").size(), 1u);
+    add(modalTestBulletin("second", "com.varnel.Phone"), 4);
+    EXPECT_EQ(handler->events, std::vector<std::string>{"0 second"});
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Title first"});
 }
 
 namespace {

@@ -216,6 +216,28 @@ TEST_F(HTAurigaRelockUIAlertTest, SecondDismissalIsIgnored)
     EXPECT_FALSE(alert_->isAnimatingDismiss());
 }
 
+// An automatic lock under the prompt goes the prompt's own way: the screen fades out and goes
+// dark with the lock, long before the prompt's 10 s are up; another lock leaves the screen lit.
+TEST_F(HTAurigaRelockUIAlertTest, AutoLockLocksThePromptsWay)
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    for (const int source : {4, 5}) {
+        SCOPED_TRACE(source);
+        activate();
+        ASSERT_TRUE(shown());
+        manager->lockUIFromSourceWithOptions(source, FNValue());
+        advance(1);
+        runTransitions();
+        EXPECT_TRUE(manager->isUILocked());
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(HTBacklightController::sharedInstance()->screenIsOn(), source != 5);
+        manager->unlockUIFromSourceWithOptions(0, FNValue());
+        HTBacklightController::sharedInstance()->setBacklightFactorSource(1, 0);
+        runTransitions();
+        ASSERT_FALSE(manager->isUILocked());
+    }
+}
+
 // The lock button locks at once; the prompt brings its own controller and turns with the home screen.
 TEST_F(HTAurigaRelockUIAlertTest, LockButtonLocks)
 {

@@ -3,7 +3,9 @@
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "alerts/HTAlertItemsController.h"
 #include "core/HTDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
@@ -20,6 +22,7 @@
 #include "login/HTLoginAppContainerViewController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHSystemApp.h"
+#include "telephony/HTCarrierDebuggingAlert.h"
 #include "support/HTShellTestCase.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTMainWorkspace.h"
@@ -157,6 +160,49 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
                                                               "com.varnel.hearth.showingAlertItem",
                                                               "com.varnel.hearth.finishedstartup"}));
 }
+
+struct CarrierNoticeCase {
+    const char* name;
+    const char* answer;
+    bool notice;
+    std::vector<std::string> told;
+};
+
+class HTBootCarrierNoticeTest : public HTBootTest, public testing::WithParamInterface<CarrierNoticeCase> {};
+
+// Two seconds after the launch the shell asks for the carrier-debugging notice: a phone that may
+// force debugging information queues it, an internal install turns internal debugging on
+// without asking, any other phone does neither.
+TEST_P(HTBootCarrierNoticeTest, IsAskedForTwoSecondsAfterLaunch)
+{
+    const CarrierNoticeCase& c = GetParam();
+    if (c.answer)
+        setDeviceAnswer(c.answer, true);
+    HTNeighbourResetForTesting();
+    bootIntoFirstTransition();
+    auto notices = [] { return HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTCarrierDebuggingAlert>().size(); };
+    auto crashReporterCalls = [] {
+        auto calls = HTNeighbourCallsForTesting();
+        std::erase_if(calls, [](const std::string& call) { return !call.starts_with("crashreporter."); });
+        return calls;
+    };
+    advance(1.9);
+    runUntilIdle();
+    EXPECT_EQ(notices(), 0u);
+    EXPECT_TRUE(crashReporterCalls().empty());
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(notices(), c.notice ? 1u : 0u);
+    EXPECT_EQ(crashReporterCalls(), c.told);
+    EXPECT_EQ(HTCarrierDebuggingAlert::haveShownAlert(), !c.told.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, HTBootCarrierNoticeTest,
+    testing::Values(CarrierNoticeCase{"force", "HTCanForceDebuggingInfo", true, {}},
+                    CarrierNoticeCase{"internal", "InternalBuild", false, {"crashreporter.configureInternalDebugging 1"}},
+                    CarrierNoticeCase{"shipping", nullptr, false, {}}),
+    [](const testing::TestParamInfo<CarrierNoticeCase>& info) { return std::string(info.param.name); });
 
 // With "never lock" the unlocked phone shows the home screen; a passcode still locks.
 TEST_F(HTBootTest, HomeScreenWithoutLockingUnlessPasscodeLocked)

@@ -8,6 +8,7 @@
 #include "core/HTUIController.h"
 #include "device/HTBluetoothAccessoryBatteryMonitor.h"
 #include "device/HTLowPowerAlertItem.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNNotificationCenter.h"
@@ -25,6 +26,8 @@
 #include "toolkit/PWStatusBarData.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,8 +169,10 @@ TEST_F(HTLowBatteryTest, HiddenAlertsAndAnEmptyMaximum)
     EXPECT_EQ(shownAlert(), nullptr);
 }
 
-// At the critical level the shell saves the low-battery log and asks the device to restart on
-// power, or to power off on battery.
+// At the critical level the shell saves the low-battery log and restarts on power, or powers
+// off on battery, the orderly way: the coming shut-down is announced at once, applications are
+// asked to end, and the device is told 4 s later (the restart first, as it leaves the shell
+// able to power off after it).
 TEST_F(HTLowBatteryTest, CriticalLevelSavesTheLogAndEndsTheDevice)
 {
     PMSPowerSimulation::sharedInstance()->setAssertionsOfProcess(
@@ -180,8 +185,12 @@ TEST_F(HTLowBatteryTest, CriticalLevelSavesTheLogAndEndsTheDevice)
         int options;
     };
     const Case cases[] = {
-        {false, "Shutting down immediately due to kPMSPSAtCriticalLevelKey battery notification", 0},
         {true, "Restarting immediately due to kPMSPSAtCriticalLevelKey battery notification", 1},
+        {false, "Shutting down immediately due to kPMSPSAtCriticalLevelKey battery notification", 0},
+    };
+    auto willShutDown = [] {
+        const auto posts = FCNotifyCenter::sharedInstance()->postedNamesForTesting();
+        return std::ranges::count_if(posts, [](const auto& post) { return post.name == "com.varnel.hearth.deviceWillShutDown"; });
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -189,11 +198,15 @@ TEST_F(HTLowBatteryTest, CriticalLevelSavesTheLogAndEndsTheDevice)
         const auto before = SHSystemService::sharedInstance()->requestsForTesting().size();
         publish({2, c.onPower}, {{"AtCriticalLevel", true}});
         EXPECT_TRUE(log_.contains(c.line));
+        EXPECT_EQ(hearth()->isPoweringDown(), !c.onPower);
+        EXPECT_EQ(willShutDown(), c.onPower ? 0 : 1);
+        advance(3.9);
+        EXPECT_EQ(SHSystemService::sharedInstance()->requestsForTesting().size(), before);
+        advance(0.2);
         const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
         ASSERT_EQ(requests.size(), before + 1);
         EXPECT_EQ(requests.back().kind, SHSystemService::Request::Shutdown);
         EXPECT_EQ(requests.back().value, c.options);
-        advance(1);
     }
     const auto logs = FNFileManager::defaultManager()->contentsOfDirectoryAtPath("/home/Library/Logs/FaultReporter");
     ASSERT_TRUE(logs);

@@ -3,6 +3,7 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
 #include "alerts/HTStewardLockScreenDismissOnlyAlertItem.h"
+#include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinModalAlert.h"
 #include "device/HTLowPowerAlertItem.h"
 #include "hearthui/HTAlertItem.h"
@@ -11,11 +12,15 @@
 #include "postwall/POBulletin.h"
 #include "softwareupdate/HTSoftwareUpdateAlertItems.h"
 #include "support/HTTestImages.h"
+#include "telephony/HTCallPermissionAlertItem.h"
+#include "telephony/HTCarrierDebuggingAlert.h"
 #include "testrecipes/HTAlertItemTourRecipe.h"
+#include "toolkit/PWAlertView.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -140,6 +145,36 @@ TEST_F(HTAlertItemToursTest, OmnibusNumbersRemindersAndWraps)
     volumeUp();
     EXPECT_TRUE(current());
     EXPECT_FALSE(std::dynamic_pointer_cast<HTLowPowerAlertItem>(current()));
+}
+
+// After the mail bulletin the tour asks twice for a call the trip planner wants placed through
+// the phone application, once for a number and once for a web address; then the carrier notice.
+TEST_F(HTAlertItemToursTest, OmnibusAsksForCallPermissionForANumberAndAnAddress)
+{
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    std::shared_ptr<HTAlertItem> item = current();
+    for (int press = 0; press < 12 && !std::dynamic_pointer_cast<HTCallPermissionAlertItem>(item); ++press)
+        item = next();
+    struct Expected {
+        const char* url;
+        const char* title;
+    };
+    const Expected expected[] = {{"telprompt:4085550123", "4085550123"}, {"http://www.example.com", "www.example.com"}};
+    for (const Expected& want : expected) {
+        SCOPED_TRACE(want.url);
+        auto call = std::dynamic_pointer_cast<HTCallPermissionAlertItem>(item);
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->url(), want.url);
+        ASSERT_TRUE(call->applicationHandlingURL());
+        EXPECT_EQ(call->applicationHandlingURL(), HTApplicationController::sharedInstance()->mobilePhone());
+        EXPECT_EQ(call->sender(), std::optional<std::string>("com.varnel.trekker"));
+        EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), call);
+        ASSERT_TRUE(call->alertSheet());
+        EXPECT_EQ(call->alertSheet()->title(), want.title);
+        item = next();
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTCarrierDebuggingAlert>(item));
 }
 
 // While locked, items that may not show on the lock screen are passed over: the low-power item
