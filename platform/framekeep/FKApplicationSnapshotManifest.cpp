@@ -21,6 +21,7 @@
 #include "tessera/TZIconRendering.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,12 @@ namespace {
 double now()
 {
     return FNDate::now().timeIntervalSinceReferenceDate;
+}
+
+// What an open of a file that is not there fails with: nothing, or no way to it inside the device.
+bool isAbsentFileError(int number)
+{
+    return number == ENOENT || number == ENOTDIR || number == ELOOP || number == EXDEV || number == ENAMETOOLONG;
 }
 
 } // namespace
@@ -87,10 +94,12 @@ FKApplicationSnapshotManifest::FKApplicationSnapshotManifest(std::string bundleI
 void FKApplicationSnapshotManifest::readManifest()
 {
     const std::string path = manifestPathForBundleIdentifier(bundleIdentifier_);
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
-        return;
     std::string error;
-    const auto manifest = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    // One open tells a manifest that is not there (an empty one) from one that cannot be read.
+    const std::optional<FNData> data = FNDataWithContentsOfFile(path, &error);
+    if (!data && isAbsentFileError(errno))
+        return;
+    const auto manifest = data ? FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error) : std::nullopt;
     const FNValue::Array* entries = manifest ? manifest->asArray() : nullptr;
     if (!entries) {
         unreadable_ = true;

@@ -1,6 +1,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNRunLoopTesting.h"
@@ -12,6 +13,9 @@
 #include "tessera/TZBitmap.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 // Deleting the system's snapshots leaves every application's own snapshots in place.
 TEST(FKApplicationSnapshotManifest, DeletingSystemSnapshotsKeepsApplicationSnapshots)
@@ -69,6 +73,40 @@ TEST(FKApplicationSnapshotManifest, ReadsTheApplicationsManifest)
     predicate = {};
     predicate.interfaceOrientationMask = 1u << 1;
     EXPECT_TRUE(manifest.snapshotsForGroupIDMatchingPredicate(id, predicate).empty());
+}
+
+// A manifest that is not there is an empty one; one that is there but cannot be read (a folder in
+// its place, damaged contents) is kept as it is and never written over.
+TEST(FKApplicationSnapshotManifest, TellsAMissingManifestFromAnUnreadableOne)
+{
+    const std::string id = "com.example.app";
+    const std::string path = FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id);
+    const struct {
+        const char* what;
+        std::function<void(FNTemporaryDevice&)> plant;
+        bool readable;
+    } cases[] = {
+        {"no folder", [](FNTemporaryDevice&) {}, true},
+        {"no manifest", [&](FNTemporaryDevice& device) { device.write(FNPathByDeletingLastComponent(path) + "/a.png", "x"); }, true},
+        {"a dangling link",
+         [&](FNTemporaryDevice& device) {
+             device.write(FNPathByDeletingLastComponent(path) + "/a.png", "x");
+             std::filesystem::create_symlink("gone.plist", device.host(path));
+         },
+         true},
+        {"a folder", [&](FNTemporaryDevice& device) { std::filesystem::create_directories(device.host(path)); }, false},
+        {"damaged", [&](FNTemporaryDevice& device) { device.write(path, "not a property list"); }, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        FNTemporaryDevice device;
+        entry.plant(device);
+        FNLogCapture log;
+        FKApplicationSnapshotManifest manifest(id);
+        EXPECT_EQ(manifest.isReadable(), entry.readable);
+        EXPECT_TRUE(manifest.allSnapshots().empty());
+        EXPECT_EQ(log.contains("could not be read"), !entry.readable);
+    }
 }
 
 // A snapshot kept in memory is dropped from memory after the interval; deleting takes it out.
