@@ -6,6 +6,11 @@
 #include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTApplicationRestrictionController.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "homescreen/HTIconController.h"
+#include "telephony/HTTelephonyManager.h"
 #include "telephony/HTNetworkAlerts.h"
 #include "telephony/HTUSSDAlert.h"
 #include "device/HTDeviceServicesNeighbours.h"
@@ -77,7 +82,7 @@ void Hearth::_reloadDemoAndDebuggingDefaultsAndCapabilities()
     loadDebuggingAndDemoPrefs();
     _migrateHearthPreferencesToStagehandPreferencesIfNecessary();
     debuggingAndDemoPrefsWereChanged();
-    HTNeighbourTell("systemGestures.updateUserPreferences");
+    HTSystemGestureManager::mainDisplayManager()->updateUserPreferences();
     updateStackshotSettings();
 }
 
@@ -115,6 +120,13 @@ void Hearth::languageChanged()
 }
 
 namespace {
+
+// Only once the application controller is up; until then there is nothing to refresh.
+std::shared_ptr<HTApplicationRestrictionController> restrictionController()
+{
+    auto applications = HTApplicationController::sharedInstanceIfExists();
+    return applications ? applications->restrictionController() : nullptr;
+}
 
 bool isOneOf(const std::string& key, std::initializer_list<const char*> keys)
 {
@@ -209,17 +221,20 @@ void Hearth::userDefaultsDidChange(const std::string& key)
         HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();
         FNNotificationCenter::defaultCenter()->postNotificationName(HTDataConnectionTypeChangedNotification);
     } else if (key == "tty-enabled") {
-        HTNeighbourTell("telephony.updateTTYIndicator");
+        HTTelephonyManager::sharedTelephonyManager()->updateTTYIndicator();
     } else if (key == "PhoneAlerts") {
         _performAfterDelayCancellingPrevious(pendingPhoneAlertsTest_, 3.0, &Hearth::_testPhoneAlerts);
     } else if (key == "HTShowTirrow") {
-        HTNeighbourTell("restrictions.updateRestrictions");
+        if (auto restrictions = restrictionController())
+            restrictions->updateRestrictions();
     } else if (isOneOf(key, {"HTShowInternalApps", "HTShowNonDefaultSystemApps"})) {
-        HTNeighbourTell("restrictions.updateVisibilityPreferences");
+        if (auto restrictions = restrictionController())
+            restrictions->updateVisibilityPreferences();
     } else if (key == "HTStackshotUIFeedback") {
         updateStackshotSettings();
     } else if (key == "iconState") {
-        HTNeighbourTell("iconController.noteIconStateChangedExternally");
+        if (auto icons = HTIconController::sharedInstance())
+            icons->noteIconStateChangedExternally();
     } else if (isOneOf(key, {"HTLogging", "HTShowGSMRSSI", "HTEnablePOResetSound", "HTVisibleWorkspaceLogs",
                              "HTUseSystemGestures", "HTDisableNotificationCenterBlur"})) {
         _reloadDemoAndDebuggingDefaultsAndCapabilities();

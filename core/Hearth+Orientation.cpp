@@ -19,6 +19,7 @@
 #include "device/HTOrientationLockManager.h"
 #include "device/HTPowerNotifications.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "gestures/HTReachabilityManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNHoldRegistry.h"
@@ -200,7 +201,7 @@ void Hearth::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(
         if (!force && HTWorkspaceIsSystemBootComplete())
             if (auto backlight = HTBacklightController::sharedInstanceIfExists())
                 backlight->resetIdleTimerAndUndim(true);
-        HTNeighbourTell("reachability.deactivateReachabilityModeForObserver");
+        HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
         for (const auto& observer : std::vector(activeInterfaceOrientationObservers_))
             observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
                 orientation, duration, from);

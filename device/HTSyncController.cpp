@@ -1,7 +1,6 @@
 #include "device/HTSyncController.h"
 
 #include "alerts/HTAlertItemsController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTResetManager.h"
 #include "device/HTRestoreFailureAlertItem.h"
@@ -46,7 +45,7 @@ const FNProcessStateReset kResetProgressWindow([] { progressWindow().reset(); })
 
 void setNetworkRegistrationEnabled(bool enabled)
 {
-    HTNeighbourTell(enabled ? "telephony.setNetworkRegistrationEnabled YES" : "telephony.setNetworkRegistrationEnabled NO");
+    HTTelephonyManager::sharedTelephonyManager()->setNetworkRegistrationEnabled(enabled);
 }
 
 } // namespace

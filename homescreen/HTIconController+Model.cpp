@@ -314,6 +314,9 @@ void HTIconController::noteIconStateChangedExternally()
     setIsEditing(false);
     closeFolderAnimated(false);
     dismissShortcutMenuWithCompletion(nullptr);
+    // A change seen before the home screen has its model has nothing to reload.
+    if (!model_)
+        return;
     model_->clearDesiredIconState();
     model_->loadAllIcons();
     relayout();

@@ -13,6 +13,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
+#include "gestures/HTReachabilityManager.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
@@ -207,7 +208,7 @@ bool HTIconController::_iconListIndexIsValid(long index) const
 void HTIconController::_willRotateToInterfaceOrientationDuration(long orientation, double duration)
 {
     rotating_ = true;
-    HTNeighbourTell("reachability.deactivateReachabilityModeForObserver");
+    HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
     dismissShortcutMenuWithCompletion(nullptr);
     if (rootFolderController_)
         rootFolderController_->willRotateToInterfaceOrientationDuration(orientation, duration);

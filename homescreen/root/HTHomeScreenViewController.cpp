@@ -5,7 +5,7 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
-#include "foundation/FNFormat.h"
+#include "gestures/HTReachabilityManager.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
@@ -25,11 +25,11 @@ bool homeScreenWantsToolkitRotation()
     return application && application->homeScreenRotationStyleWantsPaneworksRotation();
 }
 
-// Reachability does not exist yet: the request is only told to the neighbours' record.
+// The reachability trigger stays off while the home screen turns.
 void setReachabilityTemporarilyDisabled(bool disabled)
 {
-    HTNeighbourTell(FNFormat("reachability.setReachabilityTemporarilyDisabledForReason(%d, %@)", disabled ? 1 : 0,
-                             std::string(kMainWindowRotationReason)));
+    HTReachabilityManager::sharedInstance()->setReachabilityTemporarilyDisabledForReason(disabled,
+                                                                                       kMainWindowRotationReason);
 }
 
 std::shared_ptr<PWWindow> windowOfTransition(const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)

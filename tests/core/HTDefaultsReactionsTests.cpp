@@ -8,6 +8,9 @@
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "homescreen/HTIconController.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -47,15 +50,18 @@ protected:
         FNUserDefaults::standardUserDefaults()->setObjectForKey(value, key);
         runUntilIdle();
     }
-    static bool told(const std::string& call)
-    {
-        auto calls = HTNeighbourCallsForTesting();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
 
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     std::vector<std::string> changedKeys_;
     std::vector<double> localeChanges_;
+    unsigned ttyChanges_ = 0;
+};
+
+// The demo tablet, whose multitasking gestures follow the user's system-gesture switch.
+class HTDefaultsGesturesTest : public HTShellTestCase {
+protected:
+    HTDefaultsGesturesTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override { boot(); }
 };
 
 } // namespace
@@ -69,19 +75,23 @@ TEST_F(HTDefaultsReactionsTest, DispatchByKeyAndPostEveryChange)
     EXPECT_EQ(HTAutoLockTime, -1);
     EXPECT_EQ(changedKeys_, (std::vector<std::string>{"DontLockEver", "HTAutoDimTime"}));
 
-    struct Case {
-        const char* key;
-        const char* told;
-    } cases[] = {
-        {"tty-enabled", "telephony.updateTTYIndicator"},
-        {"HTShowInternalApps", "restrictions.updateVisibilityPreferences"},
-        {"iconState", "iconController.noteIconStateChangedExternally"},
-        {"HTShowGSMRSSI", "systemGestures.updateUserPreferences"},
-    };
-    for (const Case& test : cases) {
-        change(test.key, true);
-        EXPECT_TRUE(told(test.told)) << test.key;
-    }
+    // The TTY switch reaches the status bar's TTY item through the telephony manager.
+    unsigned ttyChanges = 0;
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTTTYChangedNotification, nullptr, nullptr, [&ttyChanges](const auto&) { ++ttyChanges; }));
+    change("tty-enabled", true);
+    EXPECT_EQ(ttyChanges, 1u);
+
+    // An icon state written from outside ends editing and shows the first page again.
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(icons);
+    icons->setIsEditing(true);
+    ASSERT_TRUE(icons->isEditing());
+    icons->scrollToIconListAtIndexAnimate(1, false);
+    change("iconState", true);
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+
     // The battery display settings reach the status bar's percentage item.
     EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[9], 0);
     change("HTShowBatteryLevel", true);
@@ -91,13 +101,15 @@ TEST_F(HTDefaultsReactionsTest, DispatchByKeyAndPostEveryChange)
 // After ignoring the next change, that change neither acts nor posts; the one after does both.
 TEST_F(HTDefaultsReactionsTest, IgnoreNextChangeCoversExactlyOne)
 {
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTTTYChangedNotification, nullptr, nullptr, [this](const auto&) { ++ttyChanges_; }));
     hearth()->ignoreNextUserDefaultsDidChangeNotification();
     change("tty-enabled", true);
     EXPECT_TRUE(changedKeys_.empty());
-    EXPECT_FALSE(told("telephony.updateTTYIndicator"));
+    EXPECT_EQ(ttyChanges_, 0u);
     change("tty-enabled", false);
     EXPECT_EQ(changedKeys_, std::vector<std::string>{"tty-enabled"});
-    EXPECT_TRUE(told("telephony.updateTTYIndicator"));
+    EXPECT_EQ(ttyChanges_, 1u);
 }
 
 // The phone-alert test runs three seconds after its key changes.
@@ -193,3 +205,17 @@ TEST_P(HTLanguageRelaunchTest, ReasonAndDelayFollowTheLock)
 }
 
 INSTANTIATE_TEST_SUITE_P(LockedOrNot, HTLanguageRelaunchTest, testing::Bool());
+
+// Switching the system gestures off in the defaults takes the multitasking gestures off the
+// display; switching them on again puts them back.
+TEST_F(HTDefaultsGesturesTest, SystemGestureSwitchReachesTheGestures)
+{
+    constexpr unsigned kSuspendAppType = 4;
+    auto gestures = HTSystemGestureManager::mainDisplayManager();
+    ASSERT_TRUE(gestures->isTypeEnabled(kSuspendAppType));
+    for (const bool allowed : {false, true}) {
+        FNUserDefaults::standardUserDefaults()->setObjectForKey(FNValue(allowed), "HTUseSystemGestures");
+        runUntilIdle();
+        EXPECT_EQ(gestures->isTypeEnabled(kSuspendAppType), allowed);
+    }
+}

@@ -14,6 +14,7 @@
 #include "stagehand/SHSystemService.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -100,8 +101,7 @@ TEST_F(HTSyncRestoreTest, NoApplicationRunningIsReadyAtOnce)
     EXPECT_TRUE(sync()->isInUse());
     EXPECT_EQ(readyPosts(), 1u);
     EXPECT_TRUE(log_.contains("HT RESTORE: beginRestoring 0"));
-    const auto told = HTNeighbourCallsForTesting();
-    EXPECT_NE(std::find(told.begin(), told.end(), "telephony.setNetworkRegistrationEnabled NO"), told.end());
+    EXPECT_FALSE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
 
     post(HTBackupAgentRestoreStartedNotification);
     EXPECT_EQ(readyPosts(), 1u) << "a second start is ignored";
@@ -189,6 +189,7 @@ TEST_F(HTSyncRestoreTest, TheAgentMustBeMissingTwiceInARowToFail)
 TEST_F(HTSyncRestoreTest, AnEndedRestoreRestartsAndACancelledOneNeverFails)
 {
     post(HTBackupAgentRestoreStartedNotification);
+    EXPECT_FALSE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
     post(HTBackupAgentRestoreEndedNotification);
     EXPECT_EQ(sync()->restoreState(), HTSyncController::RestoreEnded);
     EXPECT_FALSE(sync()->isRestoring());
@@ -198,8 +199,7 @@ TEST_F(HTSyncRestoreTest, AnEndedRestoreRestartsAndACancelledOneNeverFails)
     advance(0.2);
     runUntilIdle();
     EXPECT_EQ(restarts(), 1u);
-    const auto told = HTNeighbourCallsForTesting();
-    EXPECT_NE(std::find(told.begin(), told.end(), "telephony.setNetworkRegistrationEnabled YES"), told.end());
+    EXPECT_TRUE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
 }
 
 TEST_F(HTSyncRestoreTest, ACancelledRestoreIsNotFailedLater)

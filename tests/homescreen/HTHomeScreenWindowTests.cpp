@@ -3,6 +3,9 @@
 #include "core/Hearth.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "foundation/FNAssert.h"
+#include "gestures/HTReachabilityManager.h"
+#include "gestures/HTReachabilityTrigger.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "homescreen/HTFolderView.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "homescreen/HTIconController.h"
@@ -47,9 +50,13 @@ public:
     {
         sizes.push_back(size);
         animated.push_back(coordinator->isAnimated());
+        auto trigger = HTReachabilityManager::sharedInstance()->trigger();
+        reachabilityTriggerOn.push_back(trigger && trigger->isEnabled());
     }
     std::vector<FNSize> sizes;
     std::vector<bool> animated;
+    // Whether a double touch on the home button could shift the screen down while it turns.
+    std::vector<bool> reachabilityTriggerOn;
 };
 
 // The demo tablet (rotation style 1) unlocked on its home screen.
@@ -77,6 +84,17 @@ protected:
 class HTHomeScreenWindowPhoneTest : public HTHomeScreenWindowTest {
 protected:
     HTHomeScreenWindowPhoneTest() : HTHomeScreenWindowTest("demo-phone") {}
+};
+
+// The demo tablet with reachability offered and switched on by the user.
+class HTHomeScreenWindowReachabilityTest : public HTHomeScreenWindowTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("PWReachability", true);
+        HTHomeScreenWindowTest::SetUp();
+        HTReachabilityManager::sharedInstance()->setReachabilityEnabled(true);
+    }
 };
 
 // The shell's home-screen window sits just below the normal level, makes its own root view
@@ -261,22 +279,28 @@ TEST_F(HTHomeScreenWindowTest, PreventionReasonsAreASetAndTheLastOneReReadsTheDe
 }
 
 // A turn tells the application the new orientation, holds reachability off for its length and
-// passes the change on to the child controllers.
-TEST_F(HTHomeScreenWindowTest, RotationTransitionTellsItsNeighbours)
+// passes the change on to the child controllers; a shifted screen comes back up.
+TEST_F(HTHomeScreenWindowReachabilityTest, RotationTransitionHoldsReachabilityOff)
 {
+    auto manager = HTReachabilityManager::sharedInstance();
+    ASSERT_TRUE(manager->trigger());
+    ASSERT_TRUE(manager->trigger()->isEnabled());
+    for (int touch = 0; touch < 2; ++touch) {
+        HTUIBiometricEventMonitor::sharedInstance()->injectBiometricEvent(HTUIBiometricEventFingerOff);
+        runUntilIdle();
+        advance(0.2);
+    }
+    runTransitions();
+    ASSERT_TRUE(manager->reachabilityModeActive());
+
     auto recorder = recordRotations();
-    HTNeighbourResetForTesting();
     HTUIController::sharedInstance()->forceIconInterfaceOrientationDuration(4, 0.3);
+    runTransitions();
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 4);
     EXPECT_EQ(recorder->sizes.size(), 1u);
-    const auto calls = HTNeighbourCallsForTesting();
-    const auto off = std::find(calls.begin(), calls.end(),
-                               "reachability.setReachabilityTemporarilyDisabledForReason(1, MainWindowRotation)");
-    const auto on = std::find(calls.begin(), calls.end(),
-                              "reachability.setReachabilityTemporarilyDisabledForReason(0, MainWindowRotation)");
-    ASSERT_NE(off, calls.end());
-    ASSERT_NE(on, calls.end());
-    EXPECT_LT(off, on);
+    EXPECT_EQ(recorder->reachabilityTriggerOn, std::vector<bool>{false});
+    EXPECT_FALSE(manager->reachabilityModeActive());
+    EXPECT_TRUE(manager->trigger()->isEnabled()) << "on again once the turn is over";
 }
 
 // The stack of folder views: the first at the very bottom, each next one just above the last,
