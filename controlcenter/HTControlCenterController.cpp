@@ -26,6 +26,7 @@
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
 #include "hearthui/HTUIControlCenterControls.h"
+#include "homescreen/HTHomeScreenTextEditing.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -411,6 +412,8 @@ void HTControlCenterController::_beginPresentation()
         element.setLevel(level);
         element.setLayoutRole(4);
     });
+    if (!HTWorkspaceHasForegroundApplicationScenes())
+        HTDismissHomeScreenSearchAndTextEditing();
     KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     setPresented(true);
 

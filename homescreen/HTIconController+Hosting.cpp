@@ -4,14 +4,18 @@
 
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTUIController.h"
+#include "core/HTWindow.h"
+#include "core/Hearth.h"
 #include "foundation/FNLog.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/HTHomeScreenTextEditing.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/root/HTSearchViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -27,7 +31,29 @@ std::shared_ptr<HTRootFolderView> hostingRootFolderView(const std::shared_ptr<HT
     return root ? root->rootFolderView() : nullptr;
 }
 
+bool resignEditingTextField(const std::shared_ptr<PWView>& view)
+{
+    if (auto field = std::dynamic_pointer_cast<PWTextField>(view); field && field->isFirstResponder()) {
+        field->resignFirstResponder();
+        return true;
+    }
+    for (const auto& subview : view->subviews())
+        if (resignEditingTextField(subview))
+            return true;
+    return false;
+}
+
 } // namespace
+
+void HTDismissHomeScreenSearchAndTextEditing()
+{
+    if (!Hearth::sharedApplicationIfExists())
+        return;
+    if (auto icons = HTIconController::sharedInstance())
+        icons->dismissLumenIfNecessary();
+    if (auto ui = HTUIController::sharedInstanceIfExists(); ui && ui->window())
+        resignEditingTextField(ui->window());
+}
 
 bool HTIconController::_shouldRespondToReachability() const
 {

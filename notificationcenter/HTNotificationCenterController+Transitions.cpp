@@ -7,7 +7,6 @@
 #include "bulletins/HTBulletinWindowPresentationController.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
-#include "core/Hearth.h"
 #include "core/HTWindowHidingManager.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
@@ -15,7 +14,7 @@
 #include "gestures/HTChevronView.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthfoundation/HTFLog.h"
-#include "homescreen/HTIconController.h"
+#include "homescreen/HTHomeScreenTextEditing.h"
 #include "launchstats/LaunchStatsClient.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterBounceAnimator.h"
@@ -28,7 +27,6 @@
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextEffectsWindow.h"
-#include "toolkit/PWTextField.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
@@ -55,30 +53,6 @@ std::shared_ptr<PWWindow> notificationWindow()
 
 // The usage-prediction event that lasts while the full sheet is up.
 constexpr const char* kNCPresentedLaunchStatsEvent = "HTNotificationCenterPresented";
-
-bool resignEditingTextField(const std::shared_ptr<PWView>& view)
-{
-    if (auto field = std::dynamic_pointer_cast<PWTextField>(view); field && field->isFirstResponder()) {
-        field->resignFirstResponder();
-        return true;
-    }
-    for (const auto& subview : view->subviews())
-        if (resignEditingTextField(subview))
-            return true;
-    return false;
-}
-
-// Over the home screen, its search goes and a field typing there stops, so no keyboard stays over
-// the sheet.
-void resignHomeScreenTextEditing()
-{
-    if (!Hearth::sharedApplicationIfExists())
-        return;
-    if (auto icons = HTIconController::sharedInstance())
-        icons->dismissLumenIfNecessary();
-    if (auto ui = HTUIController::sharedInstanceIfExists(); ui && ui->window())
-        resignEditingTextField(ui->window());
-}
 
 } // namespace
 
@@ -698,7 +672,7 @@ void HTNotificationCenterController::_setupForViewPresentation()
         auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
         takeSnapshot = (ui && ui->isAppSwitcherShowing()) || (lockScreen && lockScreen->isUILocked());
     } else {
-        resignHomeScreenTextEditing();
+        HTDismissHomeScreenSearchAndTextEditing();
     }
     if (takeSnapshot) {
         _updateCoveredContentSnapshot();

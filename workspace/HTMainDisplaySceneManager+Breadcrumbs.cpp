@@ -11,9 +11,13 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSAppLink.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/root/HTSearchViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTSideAppState.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "toolkit/PWSystemNavigationAction.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
@@ -197,13 +201,13 @@ std::shared_ptr<PWSystemNavigationAction> HTMainDisplaySceneManager::_breadcrumb
         destinations[1] = PWSystemNavigationActionDestinationContext::systemNavigationActionContextWithURL(*link->URL());
     const FNValue state = entity->objectForActivationSetting(HTActivationSettingBrowserAppLinkState);
     const auto previousSide = breadcrumbBundleIdentifierOf(context->previousApplicationForLayoutRole(HTLayoutRoleSide));
-    // Search is not built, so the edge it would come back from is the top.
-    static constexpr int searchEdge = 0;
+    // Search comes back from the edge it was showing from when the application was opened.
+    const int searchEdge = int(HTSearchViewController::sharedInstance()->presentsFromEdge());
     std::weak_ptr<HTMainDisplaySceneManager> weakSelf = std::static_pointer_cast<HTMainDisplaySceneManager>(shared_from_this());
     // The entity holds the action: the handler keeps what it needs of the entity and the context, not them.
     return std::make_shared<PWSystemNavigationAction>(
         std::move(destinations), FNQueue::main(),
-        [weakSelf, breadcrumb, state, previousSide, toSearch, link](
+        [weakSelf, breadcrumb, state, previousSide, toSearch, link, searchEdge](
             const std::shared_ptr<PWSystemNavigationActionResponse>& response) {
             const bool toLink = response->boolForInfoSetting(2);
             const std::string label = toLink ? "AppLinkEscape" : toSearch ? "Lumen" : !breadcrumb.empty() ? breadcrumb : "Unknown";
@@ -224,8 +228,13 @@ std::shared_ptr<PWSystemNavigationAction> HTMainDisplaySceneManager::_breadcrumb
         });
 }
 
-void HTMainDisplaySceneManager::_presentLumenFromEdgeFromBreadcrumb(int, bool)
+void HTMainDisplaySceneManager::_presentLumenFromEdgeFromBreadcrumb(int edge, bool fromBreadcrumb)
 {
+    // Search is put in place unanimated; the home screen then comes up with it showing.
+    SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("presentLumen", [edge, fromBreadcrumb] {
+        if (auto icons = HTIconController::sharedInstance())
+            icons->presentLumenFromEdgeFromBreadcrumbAnimated(std::uint32_t(edge), fromBreadcrumb, false);
+    }));
     HTWorkspace::mainWorkspace()->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
         request->setEventLabel("LumenBreadcrumb");
         auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request);

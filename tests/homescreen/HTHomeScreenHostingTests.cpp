@@ -4,6 +4,7 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
@@ -23,6 +24,8 @@
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
+#include "searchui/LMUISearchHeader.h"
+#include "searchui/LMUISearchViewController.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
@@ -252,6 +255,36 @@ TEST_F(HTHomeScreenHostingTest, SideEdgeShowsTheSearchPage)
     EXPECT_EQ(root->currentPageIndex(), 0);
     EXPECT_FALSE(HTSearchViewController::isVisible());
     EXPECT_FALSE(root->dockView()->isHidden());
+}
+
+// Search pulled down holds the keyboard; the control centre pulled up over it puts search away
+// through one "Dismiss Lumen" event and the search field gives up the keyboard.
+TEST_F(HTHomeScreenHostingTest, ControlCentreOverSearchDismissesIt)
+{
+    auto gesture = HTSearchGesture::sharedInstance();
+    fingers_.liftTouch(pullDown(kLMUISearchHeaderHeight * 1.5));
+    settle();
+    ASSERT_EQ(gesture->progress(), 1);
+    ASSERT_TRUE(icons->isShowingSearch());
+    auto field = LMUISearchViewController::sharedInstance()->searchHeader()->searchField();
+    ASSERT_TRUE(field->isFirstResponder());
+    log_.clear();
+    const int finger = fingers_.touchDownAtPoint({187, 665});
+    runUntilIdle();
+    for (double y : {640.0, 600.0, 520.0, 420.0, 320.0}) {
+        advance(1.0 / 60);
+        fingers_.moveTouchToPoint(finger, {187, y});
+        runUntilIdle();
+    }
+    fingers_.liftTouch(finger);
+    settle();
+    EXPECT_TRUE(HTControlCenterController::sharedInstance()->isPresented());
+    EXPECT_EQ(eventsRun("Dismiss Lumen"), 1u);
+    EXPECT_FALSE(icons->isShowingSearch());
+    EXPECT_EQ(gesture->progress(), 0);
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(field->isFirstResponder());
+    HTRenderScreenToTestImage("home-search-under-control-centre", PWScreen::mainScreen()->scale());
 }
 
 // Shifted for reachability, the band the pages uncover takes a tap that ends reachability (counted

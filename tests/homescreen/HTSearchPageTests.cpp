@@ -1,5 +1,7 @@
 #include "homescreen/HTHomeScreenAtRestTestCase.h"
 
+#include "applications/HTActivationSettings.h"
+
 #include "compositing/GXImage.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "homescreen/HTDockIconListView.h"
@@ -12,8 +14,13 @@
 #include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
 #include "homescreen/root/HTSearchViewPresentationManager.h"
+#include "searchui/LMUISearchViewController.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWSystemNavigationAction.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewRendering.h"
@@ -70,6 +77,33 @@ protected:
     {
         panel_.liftTouch(finger);
         settle();
+    }
+    // Search opens Maps as it does for a link the user chose; Maps is handed a way back to search,
+    // which the user takes. Answers whether one "presentLumen" event ran and the home screen came up.
+    bool openMapsFromSearchAndTakeTheWayBack()
+    {
+        workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request)->setSource(HTMainWorkspaceTransitionSourceLumen);
+            request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+                auto maps = HTWorkspaceApplication::entityForApplication(app("com.varnel.Maps"));
+                maps->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromSearchView);
+                maps->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromOpenURLRequest);
+                maps->setObjectForActivationSetting(FNValue(std::string("com.varnel.Notes")),
+                                                    HTActivationSettingOriginatingURLBundleIdentifier);
+                context.setActivatingApplication(maps);
+            });
+        });
+        runTransitions();
+        settle();
+        EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
+        auto action = HTMainDisplaySceneManager::sharedInstance()->currentBreadcrumbNavigationAction();
+        if (!action)
+            return false;
+        log_.clear();
+        EXPECT_TRUE(action->sendResponse(PWSystemNavigationActionResponse::responseWithInfo(true, false)));
+        runTransitions();
+        settle();
+        return log_.countContaining("Executing workspace event presentLumen") == 1 && HTWorkspaceIsShowingHomeScreen();
     }
     void writeScreen(const std::string& name)
     {
@@ -182,6 +216,36 @@ TEST_F(HTSearchPageTest, SwipeOntoTheSearchPageAndBack)
     EXPECT_FALSE(root->searchViewController()->needsStatusBarLayoutLayer());
     EXPECT_FALSE(HTSearchGesture::sharedInstance()->disabledReasons().count(kSearchPageGestureReason));
     writeScreen("search-page-back-demo-phone");
+}
+
+// Opened from the search page, the way back brings the home screen up on the search page again.
+TEST_F(HTSearchPageTest, TheWayBackToSearchReturnsToTheSearchPage)
+{
+    auto root = rootView();
+    lift(dragRight(root->scrollView()->frame().size.width * 0.8));
+    ASSERT_EQ(root->searchViewController()->presentsFromEdge(), 8u);
+    ASSERT_TRUE(openMapsFromSearchAndTakeTheWayBack());
+    EXPECT_EQ(root->currentPageIndex(), -1);
+    EXPECT_TRUE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(icons->isShowingSearch()) << "not pulled down from the top";
+    EXPECT_EQ(root->searchViewController()->view()->superview(), root->searchPageView());
+    writeScreen("search-page-from-breadcrumb-demo-phone");
+}
+
+// Pulled down when Maps was opened, the way back pulls search down again over the first page.
+TEST_F(HTSearchPageTest, TheWayBackToSearchPullsItDownAgain)
+{
+    auto root = rootView();
+    fingers_.liftTouch(pullDown(kLMUISearchHeaderHeight * 1.5));
+    settle();
+    ASSERT_TRUE(icons->isShowingSearch());
+    ASSERT_EQ(root->searchViewController()->presentsFromEdge(), 1u);
+    ASSERT_TRUE(openMapsFromSearchAndTakeTheWayBack());
+    EXPECT_EQ(root->currentPageIndex(), 0);
+    EXPECT_TRUE(icons->isShowingSearch());
+    EXPECT_EQ(HTSearchGesture::sharedInstance()->progress(), 1);
+    EXPECT_TRUE(HTSearchViewController::isVisible());
+    writeScreen("search-pulled-from-breadcrumb-demo-phone");
 }
 
 } // namespace
