@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace {
 
@@ -199,15 +200,24 @@ namespace {
 
 // Whether a view of this dynamic type is a window, cast once per type and thread: the window
 // lookup asks it of every ancestor of every view it is asked for, and a cast down a deep
-// hierarchy costs more than a hash of the type's address.
+// hierarchy costs more than a look at a small table. The table has no destructor, so views that
+// static objects hold can still be taken down after exit has ended this thread's own objects.
 bool isWindow(const PWView& view)
 {
-    thread_local std::unordered_map<const std::type_info*, bool> known;
+    constexpr std::size_t kSlots = 64;
+    struct Known {
+        const std::type_info* types[kSlots];
+        bool windows[kSlots];
+    };
+    static_assert(std::is_trivially_destructible_v<Known>);
+    thread_local Known known{};
     const std::type_info* type = &typeid(view);
-    auto found = known.find(type);
-    if (found == known.end())
-        found = known.emplace(type, dynamic_cast<const PWWindow*>(&view) != nullptr).first;
-    return found->second;
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    if (known.types[slot] != type) {
+        known.windows[slot] = dynamic_cast<const PWWindow*>(&view) != nullptr;
+        known.types[slot] = type;
+    }
+    return known.windows[slot];
 }
 
 } // namespace
