@@ -5,7 +5,6 @@
 
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
-#include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTSyncController.h"
 #include "deviceproperties/DQDeviceProperties.h"
