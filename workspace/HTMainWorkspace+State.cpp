@@ -10,10 +10,17 @@
 #include "foundation/FNTimer.h"
 #include "foundation/FNQueue.h"
 #include "alerts/HTAlert.h"
+#include "alerts/HTMiniAlertController.h"
+#include "assistant/HTAssistantController.h"
+#include "bulletins/HTBannerController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "switcher/HTCommandTabController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSEventFocusManager.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHSystemApp.h"
 #include "stagehand/SHProcessState.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -27,11 +34,17 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kMultitaskingAllowed = "MNFeatureMultitaskingAllowed";
 constexpr std::int64_t kSettingForbidden = 2;
 constexpr double kRelaunchInterval = 15.0;
+constexpr int kSheetDeferralPriority = 10;
+
+// The shell as the source of a deferral to a sheet's application, while one is in place.
+std::shared_ptr<KLSEventFocusDeferralProperties> cachedShellDeferralProperties;
 
 } // namespace
 
@@ -176,18 +189,47 @@ std::shared_ptr<HTExtensionPointHandler> HTMainWorkspace::_handlerForExtensionPo
     return found == extensionHandlersByType_.end() ? nullptr : found->second;
 }
 
-// Of what can cover the applications (alerts, modal alert views, the voice assistant, the
-// notification and control centres, the command-tab switcher, modal banners, application sheets)
-// only full-screen alerts exist yet, so no events are ever deferred to an application's sheet.
+// Something of the shell's own covers the applications, so the main display's events are the shell's.
+static bool shellCoversTheApplications()
+{
+    if (HTWorkspaceActiveAlert() || HTModalAlertViewIsVisible() || HTAssistantController::isAssistantVisible())
+        return true;
+    if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
+        return true;
+    if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
+        return true;
+    if (HTCommandTabController::sharedInstance()->isVisible())
+        return true;
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    return banners && banners->isShowingModalBanner();
+}
+
 void HTMainWorkspace::_updateFrontMostApplicationEventPort()
 {
     auto focus = KLSEventFocusManager::sharedInstance();
-    if (HTWorkspaceActiveAlert()) {
+    if (shellCoversTheApplications()) {
         focus->setSystemAppControlsFocusOnMainDisplay(true);
         return;
     }
-    // An application's sheet on top keeps the focus with the shell, which shows it.
-    focus->setSystemAppControlsFocusOnMainDisplay(HTSheetController::sharedInstance()->applicationForTopSheet() != nullptr);
+    if (auto application = HTSheetController::sharedInstance()->applicationForTopSheet()) {
+        // The shell shows the sheet, but what is typed into it belongs to its application.
+        focus->setSystemAppControlsFocusOnMainDisplay(true);
+        if (!cachedShellDeferralProperties)
+            cachedShellDeferralProperties = KLSEventFocusDeferralProperties::propertiesWithClientIDPidDisplayUUIDContextID(
+                kSHSystemApplicationBundleIdentifier, static_cast<std::int32_t>(::getpid()), std::string(), 0);
+        focus->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
+            cachedShellDeferralProperties,
+            KLSEventFocusDeferralProperties::propertiesWithClientIDPidDisplayUUIDContextID(application->bundleIdentifier(),
+                                                                                           application->pid(), std::string(), 0),
+            kSheetDeferralPriority);
+        return;
+    }
+    if (cachedShellDeferralProperties) {
+        focus->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(cachedShellDeferralProperties, nullptr,
+                                                                                    kSheetDeferralPriority);
+        cachedShellDeferralProperties.reset();
+    }
+    focus->setSystemAppControlsFocusOnMainDisplay(false);
 }
 
 unsigned HTMainWorkspace::_statusBarStyleOverridesToCancel() const

@@ -3,7 +3,12 @@
 #include "compositing/GXContext.h"
 #include "compositing/LYLayer.h"
 #include "compositing/LYLayerHost.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
+#include "keelson/KLSEventFocusManager.h"
+#include "keelson/KLSServerSimulation.h"
+#include "stagehand/SHSystemApp.h"
+#include "workspace/HTWorkspaceRequests.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
 #include "services/HTMachServices.h"
@@ -17,6 +22,7 @@
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,6 +226,38 @@ TEST_F(HTRemoteSheetsTest, SheetStateFollowsEveryApplicationAndExitsDisconnect)
     EXPECT_FALSE(HTSheetController::sharedInstance()->isShowingSheetsForApplication(app(kSheetNotes)));
     EXPECT_TRUE(HTSheetController::sharedInstance()->isShowingSheetsForApplication(app(kSheetCalculator)));
     EXPECT_EQ(sheetActive(), 1u);
+}
+
+// An application's sheet keeps the main display's events with the shell, which passes them on to
+// the application; when the sheet goes the pass-on ends once and the events go back. Anything of
+// the shell's own over the applications keeps the events with the shell.
+TEST_F(HTRemoteSheetsTest, SheetOnTopPassesTheEventsToItsApplication)
+{
+    auto focus = KLSEventFocusManager::sharedInstance();
+    auto server = KLSServerSimulation::sharedInstance();
+    const KLSEventFocusDeferralProperties shell(kSHSystemApplicationBundleIdentifier, ::getpid(), "", 0);
+    EXPECT_FALSE(focus->systemAppControlsFocusOnMainDisplay());
+
+    ASSERT_EQ(registerView("compose", drawContext()), 0);
+    ASSERT_EQ(present("compose", false, false), 0);
+    EXPECT_TRUE(focus->systemAppControlsFocusOnMainDisplay());
+    auto target = focus->deferralTargetForSource(shell);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->description(), KLSEventFocusDeferralProperties(kSheetNotes, process(kSheetNotes)->pid(), "", 0).description());
+
+    server->clearCallsForTesting();
+    ASSERT_EQ(dismiss("compose", false), 0);
+    HTWorkspaceUpdateFrontmostApplicationEventPort();
+    EXPECT_FALSE(focus->systemAppControlsFocusOnMainDisplay());
+    EXPECT_FALSE(focus->deferralTargetForSource(shell));
+    auto ends = server->callsNamedForTesting("KLSEventFocusDeferEvents");
+    ASSERT_EQ(ends.size(), 1u) << "ended once";
+    EXPECT_EQ(ends[0].arguments[1].stringValue(), "");
+    EXPECT_EQ(ends[0].arguments[2].integerValue(), 10);
+
+    HTControlCenterController::sharedInstance()->presentAnimated(false);
+    runUntilIdle();
+    EXPECT_TRUE(focus->systemAppControlsFocusOnMainDisplay()) << "the control centre covers the application";
 }
 
 } // namespace
