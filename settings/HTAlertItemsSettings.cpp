@@ -1,10 +1,17 @@
 #include "settings/HTAlertItemsSettings.h"
 
 #include "alerts/HTLaunchAlertItem.h"
+#include "bulletins/HTBulletinModalAlert.h"
+#include "device/HTLowPowerAlertItem.h"
+#include "lockscreen/HTPasscodeAlertItem.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletinRequest.h"
+#include "softwareupdate/HTFakeSUDescriptor.h"
+#include "softwareupdate/HTSoftwareUpdateAlertItems.h"
+#include "softwareupdate/HTSoftwareUpdateController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
-#include "foundation/FNClassRegistry.h"
 #include "settings/HTSettingsRows.h"
 #include "tunables/TNSChoiceRow.h"
 #include "tunables/TNSSwitchRow.h"
@@ -13,7 +20,17 @@ namespace {
 
 constexpr const char* kInstallItem = "HTSoftwareUpdateInstallAlertItem";
 constexpr const char* kPasscodeItem = "HTPasscodeAlertItem";
+constexpr std::int64_t kVerifyToken = 1;
+constexpr std::int64_t kInstallAutoDownloadToken = 2; // styles 0 to 2 follow
+constexpr std::int64_t kInstallCountdownToken = 3;
+constexpr std::int64_t kInstallNonCountdownToken = 4;
+constexpr std::int64_t kUnableToInstallToken = 5;
+constexpr std::int64_t kVerificationFailedToken = 6;
+constexpr std::int64_t kBulletinToken = 7;
+constexpr std::int64_t kLowPowerToken = 17;
 constexpr std::int64_t kLaunchInCallToken = 18;
+constexpr unsigned kLowPowerTestLevel = 10;
+constexpr const char* kMailerBundleIdentifier = "com.varnel.Mailer";
 constexpr const char* kMapsBundleIdentifier = "com.varnel.Maps";
 constexpr std::uint32_t kCellularDataUsage = 4;
 
@@ -39,6 +56,19 @@ const HTAlertTestItem kTestItems[] = {
     {"Low Power", "HTLowPowerAlertItem", std::nullopt},
     {"Launch-InCall", "HTLaunchAlertItem", std::nullopt},
 };
+
+// A mail from an important sender, as the mail application would post it.
+std::shared_ptr<POBulletin> fakeMailBulletin()
+{
+    auto bulletin = std::make_shared<POBulletinRequest>();
+    bulletin->setTitle("Wendeline Harrowgate");
+    bulletin->setSubtitle("Parley");
+    bulletin->setMessage("Fake Mail Message with no interesting content - just this dumb message that you probably don't "
+                         "want to read.  No really, go do something productive with your time!");
+    bulletin->setSectionID(kMailerBundleIdentifier);
+    bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock(kMailerBundleIdentifier, nullptr));
+    return bulletin;
+}
 
 } // namespace
 
@@ -66,13 +96,38 @@ std::shared_ptr<FNObject> HTAlertItemsSettings::newTestItemForToken(std::int64_t
     const HTAlertTestItem* item = testItemForToken(token);
     if (!item || !item->className)
         return nullptr;
-    if (token == kLaunchInCallToken) {
+    if (item->passcode)
+        return std::make_shared<HTPasscodeAlertItem>(item->passcode->mode, item->passcode->unlockScreenType,
+                                                     item->passcode->simplePasscodeType);
+    switch (token) {
+    case kVerifyToken:
+        return std::make_shared<HTSoftwareUpdateVerifyingUpdateAlertItem>(std::make_shared<HTFakeSUDescriptor>(),
+                                                                         HTSoftwareUpdateController::sharedInstance());
+    case kInstallAutoDownloadToken:
+    case kInstallCountdownToken:
+    case kInstallNonCountdownToken:
+        return std::make_shared<HTSoftwareUpdateInstallAlertItem>(std::make_shared<HTFakeSUDescriptor>(),
+                                                                  std::uint64_t(token - kInstallAutoDownloadToken),
+                                                                  HTSoftwareUpdateController::sharedInstance(), nullptr, nullptr);
+    case kUnableToInstallToken:
+        return std::make_shared<HTSoftwareUpdateUnableToInstallAlertItem>(std::make_shared<HTFakeSUDescriptor>(),
+                                                                         HTSoftwareUpdateController::sharedInstance());
+    case kVerificationFailedToken:
+        return std::make_shared<HTSoftwareUpdateVerificationFailedAlertItem>(std::make_shared<HTFakeSUDescriptor>(),
+                                                                            HTSoftwareUpdateController::sharedInstance());
+    case kBulletinToken:
+        return std::make_shared<HTBulletinModalAlert>(fakeMailBulletin());
+    case kLowPowerToken:
+        return std::make_shared<HTLowPowerAlertItem>(kLowPowerTestLevel);
+    case kLaunchInCallToken: {
         auto applications = HTApplicationController::sharedInstanceIfExists();
         auto maps = applications ? applications->applicationWithBundleIdentifier(kMapsBundleIdentifier) : nullptr;
         const bool cellular = maps && (maps->_appInfo()->networkUsageTypes() & kCellularDataUsage);
         return std::make_shared<HTLaunchAlertItem>(2, true, cellular, kMapsBundleIdentifier);
     }
-    return FNClassRegistry::instantiate(item->className);
+    default:
+        return nullptr;
+    }
 }
 
 std::shared_ptr<TNSModule> HTAlertItemsSettings::settingsControllerModule()

@@ -38,8 +38,9 @@ public:
 
     // The item a token stands for; nothing outside 0 to 18.
     static const HTAlertTestItem* testItemForToken(std::int64_t token);
-    // A new item of the token's class, found by name; nothing for 0, a token outside 1 to 18, or
-    // one whose class is not part of this shell.
+    // A new item of the token's class, configured as the tour shows it (fake update, passcode
+    // step, made-up mail, low battery level 10, in-call maps launch); nothing for 0 or a token
+    // outside 1 to 18.
     static std::shared_ptr<FNObject> newTestItemForToken(std::int64_t token);
 
     static std::shared_ptr<TNSModule> settingsControllerModule();

@@ -3,6 +3,13 @@
 
 #include "alerts/HTLaunchAlertItem.h"
 #include "alerts/HTMiniAlertController.h"
+#include "bulletins/HTBulletinModalAlert.h"
+#include "device/HTLowPowerAlertItem.h"
+#include "lockscreen/HTPasscodeAlertItem.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "softwareupdate/HTSoftwareUpdateAlertItems.h"
+#include "toolkit/PWAlertView.h"
 #include "core/HTVolumePressBandits.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
@@ -28,6 +35,18 @@ namespace {
 
 using Items = std::vector<std::shared_ptr<HTAlertItem>>;
 using Journal = std::vector<std::string>;
+
+int installStyle(const std::shared_ptr<HTAlertItem>& item)
+{
+    auto install = std::dynamic_pointer_cast<HTSoftwareUpdateInstallAlertItem>(item);
+    return install && !install->tryTonightOperation() && !install->installOptions() ? int(install->style()) : -1;
+}
+
+int passcodeMode(const std::shared_ptr<HTAlertItem>& item)
+{
+    auto passcode = std::dynamic_pointer_cast<HTPasscodeAlertItem>(item);
+    return passcode ? passcode->mode() : -1;
+}
 
 class HTAlertItemsControllerTest : public HTUnlockedShellTestCase {
 public:
@@ -437,10 +456,65 @@ TEST_F(HTAlertItemsControllerTest, TheTunablesTestItemTakesTheVolumeButtons)
     EXPECT_FALSE(queue()->hasVisibleAlert());
     EXPECT_EQ(settings->testItemToken(), 0);
     EXPECT_FALSE(bandits->containsVolumePressBandit(me));
-    settings->setTestItemToken(1);
+    settings->setTestItemToken(19);
     runUntilIdle();
     EXPECT_EQ(queue()->testItem(), nullptr);
     EXPECT_FALSE(bandits->containsVolumePressBandit(me));
+}
+
+// Every token of the tour shows its own item, configured as the tour names it, with a sheet on
+// screen; a later token takes the earlier one's place.
+TEST_F(HTAlertItemsControllerTest, EveryTestItemTokenShowsItsItem)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
+    const struct {
+        std::int64_t token;
+        std::function<bool(const std::shared_ptr<HTAlertItem>&)> is;
+    } cases[] = {
+        {1, [](const auto& item) { return bool(std::dynamic_pointer_cast<HTSoftwareUpdateVerifyingUpdateAlertItem>(item)); }},
+        {2, [](const auto& item) { return installStyle(item) == 0; }},
+        {3, [](const auto& item) { return installStyle(item) == 1; }},
+        {4, [](const auto& item) { return installStyle(item) == 2; }},
+        {5, [](const auto& item) { return bool(std::dynamic_pointer_cast<HTSoftwareUpdateUnableToInstallAlertItem>(item)); }},
+        {6, [](const auto& item) { return bool(std::dynamic_pointer_cast<HTSoftwareUpdateVerificationFailedAlertItem>(item)); }},
+        {7, [](const auto& item) {
+             auto alert = std::dynamic_pointer_cast<HTBulletinModalAlert>(item);
+             return alert && alert->bulletin()->subtitle() == "Parley" && alert->bulletin()->sectionID() == "com.varnel.Mailer" &&
+                    alert->bulletin()->defaultAction()->launchBundleID() == "com.varnel.Mailer";
+         }},
+        {8, [](const auto& item) { return passcodeMode(item) == 0; }},
+        {12, [](const auto& item) { return passcodeMode(item) == 1; }},
+        {16, [](const auto& item) { return passcodeMode(item) == 2; }},
+        {17, [](const auto& item) {
+             auto alert = std::dynamic_pointer_cast<HTLowPowerAlertItem>(item);
+             return alert && alert->talkLevel() == 10;
+         }},
+        {18, [](const auto& item) { return bool(std::dynamic_pointer_cast<HTLaunchAlertItem>(item)); }},
+    };
+    for (const auto& c : cases) {
+        settings->setTestItemToken(c.token);
+        runUntilIdle();
+        auto shown = queue()->testItem();
+        ASSERT_TRUE(shown) << c.token;
+        EXPECT_TRUE(c.is(shown)) << c.token;
+        EXPECT_EQ(queue()->visibleAlertItem(), shown) << c.token;
+        EXPECT_TRUE(shown->alertSheet() && shown->alertSheet()->isVisible()) << c.token;
+        EXPECT_NE(HTAlertItemsSettings::newTestItemForToken(c.token), HTAlertItemsSettings::newTestItemForToken(c.token));
+    }
+    settings->setTestItemToken(7);
+    runUntilIdle();
+    auto mail = std::dynamic_pointer_cast<HTBulletinModalAlert>(queue()->testItem());
+    ASSERT_TRUE(mail);
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_TRUE(HTRenderScreenToTestImage("test-item-mail", 1));
+    EXPECT_EQ(mail->alertSheet()->message(),
+              "Fake Mail Message with no interesting content - just this dumb message that you probably don't want to read.  "
+              "No really, go do something productive with your time!");
+    HTVolumePressBandits::sharedInstance()->_sendBanditsVolumeDecreased();
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasVisibleAlert());
+    EXPECT_EQ(settings->testItemToken(), 0);
 }
 
 // Dismissing the test item with its button sets the token back to 0.

@@ -1,5 +1,5 @@
 #include "alerts/HTLaunchAlertItem.h"
-#include "foundation/FNClassRegistry.h"
+#include "device/HTLowPowerAlertItem.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "settings/HTAlertItemsSettings.h"
 #include "settings/HTCarDisplaySettings.h"
@@ -80,17 +80,13 @@ TEST_F(HTFeatureSettingsTest, TestItemTokensTable)
     EXPECT_FALSE(HTAlertItemsSettings::testItemForToken(7)->passcode);
 }
 
-// An item class that is part of the shell is found by its name and made new for each call.
-class HTFeatureSettingsLowPowerItem : public FNObject {};
-
-TEST_F(HTFeatureSettingsTest, TestItemsAreMadeByClassName)
+// The low-battery item is made new for each call, at level 10.
+TEST_F(HTFeatureSettingsTest, LowPowerTestItem)
 {
-    FNClassRegistry::registerClass("HTLowPowerAlertItem",
-                                   [] { return std::make_shared<HTFeatureSettingsLowPowerItem>(); });
-    auto first = HTAlertItemsSettings::newTestItemForToken(17);
-    ASSERT_TRUE(std::dynamic_pointer_cast<HTFeatureSettingsLowPowerItem>(first));
+    auto first = std::dynamic_pointer_cast<HTLowPowerAlertItem>(HTAlertItemsSettings::newTestItemForToken(17));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->talkLevel(), 10u);
     EXPECT_NE(first, HTAlertItemsSettings::newTestItemForToken(17));
-    EXPECT_EQ(HTAlertItemsSettings::newTestItemForToken(1), nullptr);
 }
 
 // The in-call launch alert of the maps application is made with its values.
