@@ -1,6 +1,11 @@
 #include "services/HTActionHandler.h"
 
+#include "aggregation/AGClient.h"
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTInsecureDrawingAlertItem.h"
 #include "core/HTPlatformController.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "hearthservices/HTSRelaunchAction.h"
@@ -26,6 +31,8 @@ namespace {
 constexpr char kInsecureDrawingEntitlement[] = "com.varnel.keelsond";
 constexpr char kRelaunchEntitlement[] = "com.varnel.stagehand.shutdown";
 constexpr int kInsecureDrawingKillReason = 8;
+constexpr const char* kKilledForInsecureDrawingCounter = "com.varnel.hearth.processesKilledForInsecureDrawing.%@";
+constexpr double kInsecureDrawingAlertDelay = 1.0;
 
 bool originHolds(const std::shared_ptr<SHProcessHandle>& origin, const char* entitlement)
 {
@@ -88,6 +95,7 @@ void HTActionHandler::_reportAndKillInsecureProcesses(const std::set<std::int32_
         return;
     const std::set<std::int32_t> exempt = HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled().value_or(std::set<std::int32_t>{});
     auto manager = SHProcessManager::sharedInstance();
+    std::optional<std::string> killedName;
     for (std::int32_t pid : processIds) {
         if (pid <= 0 || pid == getpid())
             continue;
@@ -103,10 +111,21 @@ void HTActionHandler::_reportAndKillInsecureProcesses(const std::set<std::int32_
             continue;
         FNLog("Killing process with pid %i (bundleID: %@, state: %@, foreground scenes: %@) for view security", pid,
               process->bundleIdentifier(), process->state(), scenes);
+        AGClientAddValueForScalarKey(FNFormat(kKilledForInsecureDrawingCounter, process->bundleIdentifier()), 1);
+        // A simulated process goes by its bundle identifier.
+        if (!killedName)
+            killedName = process->bundleIdentifier();
         if (process->isApplicationProcess())
             process->killForReasonAndReportWithDescriptionCompletion(kInsecureDrawingKillReason, true,
                                                            "Process detected doing insecure drawing while in secure mode");
         else
             manager->simulateExitOfProcess(process, SHApplicationProcessExitContext::kExitReasonTerminated);
     }
+    if (!killedName || !HTPlatformController::sharedInstance()->isInternalInstall())
+        return;
+    FNQueue::main()->asyncAfter(kInsecureDrawingAlertDelay, [name = *killedName] {
+        auto item = std::make_shared<HTInsecureDrawingAlertItem>();
+        item->setProcessName(name);
+        HTAlertItemsController::sharedInstance()->activateAlertItem(item);
+    });
 }

@@ -1,12 +1,18 @@
 #include "support/HTShellTestCase.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "aggregation/AGClient.h"
+#include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertWindow.h"
+#include "alerts/HTInsecureDrawingAlertItem.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWAlertView.h"
 #include "applications/HTApplication.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -78,7 +84,43 @@ TEST_F(HTActionHandlerTest, InsecureDrawingWhileUnlockedOrUnknownKillsNothing)
 
 namespace {
 
-class HTInsecureDrawingTest : public HTUnlockedShellTestCase {};
+class HTInsecureDrawingTest : public HTUnlockedShellTestCase {
+protected:
+    // Locks the device and starts a process whose scene draws above the lock screen.
+    std::shared_ptr<SHApplicationProcess> lockWithIntruderInFront(const std::string& bundleIdentifier)
+    {
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runUntilIdle();
+        auto intruder =
+            SHProcessManager::sharedInstance()->launchApplicationProcessForBundleIdentifier(bundleIdentifier, FNValue::dictionary(), {});
+        runUntilIdle();
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setBackgrounded(false);
+        settings->setLevel(HTAlertWindow::windowLevel() + 1);
+        SHSceneManager::sharedInstance()->createSceneWithIdentifierDisplayClientProcessSettings(
+            bundleIdentifier, SHDisplayManager::mainDisplay(), intruder, settings);
+        runUntilIdle();
+        return intruder;
+    }
+    void report(const std::set<std::int32_t>& pids)
+    {
+        auto reporter = HTStartEntitledDaemon("com.varnel.reporter", {"com.varnel.keelsond"});
+        HTActionHandler::sharedInstance()->handleActionsOriginWithResult(
+            {std::make_shared<KLSInsecureDrawingAction>(pids)}, SHProcessHandle::processHandleForAuditToken(reporter->auditToken()),
+            nullptr);
+        runUntilIdle();
+    }
+};
+
+// An internal build of the phone.
+class HTInternalInsecureDrawingTest : public HTInsecureDrawingTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("InternalBuild", FNValue(true));
+        HTInsecureDrawingTest::SetUp();
+    }
+};
 
 } // namespace
 
@@ -139,4 +181,38 @@ TEST_F(HTInsecureDrawingTest, ExemptAndCarOnlyProcessesAreSpared)
     EXPECT_TRUE(behind->isRunning()) << "occluded by the lock screen";
     EXPECT_TRUE(notes->isRunning());
     EXPECT_TRUE(log_.contains(FNFormat("Killing process with pid %i (bundleID: com.varnel.intruder", intruder->pid())));
+}
+
+// Each kill counts once under the process's bundle identifier; an internal build names the first
+// process killed in an alert a second later, a customer build shows none.
+TEST_F(HTInternalInsecureDrawingTest, KillsAreCountedAndNamedInAnAlert)
+{
+    auto intruder = lockWithIntruderInFront("com.varnel.intruder");
+    auto second = lockWithIntruderInFront("com.varnel.second");
+    report({intruder->pid(), second->pid(), 999999});
+    EXPECT_FALSE(intruder->isRunning());
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.processesKilledForInsecureDrawing.com.varnel.intruder"), 1);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.processesKilledForInsecureDrawing.com.varnel.second"), 1);
+    EXPECT_TRUE(log_.contains("Not killing unknown process with pid 999999"));
+    auto alerts = HTAlertItemsController::sharedInstance();
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTInsecureDrawingAlertItem>(alerts->visibleAlertItem()));
+    advance(1.0);
+    runUntilIdle();
+    auto shown = std::dynamic_pointer_cast<HTInsecureDrawingAlertItem>(alerts->visibleAlertItem());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->processName(), intruder->pid() < second->pid() ? "com.varnel.intruder" : "com.varnel.second");
+    EXPECT_EQ(shown->alertSheet()->title(), shown->processName() + " View Security Bug");
+    EXPECT_TRUE(HTRenderScreenToTestImage("insecure-drawing-alert", 1));
+}
+
+TEST_F(HTInsecureDrawingTest, CustomerBuildShowsNoAlert)
+{
+    auto intruder = lockWithIntruderInFront("com.varnel.intruder");
+    report({intruder->pid()});
+    EXPECT_FALSE(intruder->isRunning());
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.processesKilledForInsecureDrawing.com.varnel.intruder"), 1);
+    advance(2.0);
+    runUntilIdle();
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTInsecureDrawingAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem()));
 }
