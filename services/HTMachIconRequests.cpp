@@ -2,13 +2,16 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationLibraryObserver.h"
 #include "compositing/GXImage.h"
 #include "core/Hearth.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/HTIconView.h"
+#include "hearthfoundation/HTFLog.h"
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconModel.h"
@@ -91,6 +94,36 @@ int _HTXXAddWebClip(MPServerCall& call)
         controller->setIconToRevealRevealingPrevious(icon, true);
         controller->scrollToIconToRevealAnimated(false);
     }
+    return kHTMachResultSuccess;
+}
+
+int _HTXXRemoveWebClip(MPServerCall& call)
+{
+    const std::optional<std::string> identifier = call.string(0);
+    auto controller = HTIconController::sharedInstance();
+    auto icon = isUsableWebClipIdentifier(identifier) ? controller->model()->bookmarkIconForWebClipIdentifier(*identifier) : nullptr;
+    if (icon)
+        controller->uninstallIconAnimate(icon, true);
+    else
+        HTFLog("Unable to find icon with webclip identifier [%@] for removal.", identifier.value_or(std::string()));
+    return kHTMachResultSuccess;
+}
+
+int _HTXXCancelDownloadingIconForDisplayIdentifier(MPServerCall& call)
+{
+    const std::optional<std::string> bundleIdentifier = call.string(0);
+    if (!bundleIdentifier || bundleIdentifier->empty())
+        return kHTMachResultSuccess;
+    const std::string leafIdentifier = HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(*bundleIdentifier);
+    FNLogDebug("_HTXXCancelDownloadingIconForDisplayIdentifier: uniqueID=%@", *bundleIdentifier);
+    auto controller = HTIconController::sharedInstance();
+    auto model = controller->model();
+    if (controller->iconToReveal() && controller->iconToReveal()->leafIdentifier() == leafIdentifier)
+        controller->setIconToRevealRevealingPrevious(nullptr, false);
+    else if (!model->leafIconForIdentifier(leafIdentifier))
+        return kHTMachResultSuccess;
+    HTApplicationLibraryObserver::sharedInstance()->notePlaceholderCancelled(*bundleIdentifier);
+    model->clearDesiredIconState();
     return kHTMachResultSuccess;
 }
 

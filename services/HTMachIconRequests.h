@@ -11,6 +11,8 @@ int _HTXXSetApplicationBadgeNumber(MPServerCall& call);
 int _HTXXSetApplicationBadgeString(MPServerCall& call);
 int _HTXXCanAddIcon(MPServerCall& call);
 int _HTXXAddWebClip(MPServerCall& call);
+int _HTXXRemoveWebClip(MPServerCall& call);
+int _HTXXCancelDownloadingIconForDisplayIdentifier(MPServerCall& call);
 int _HTXXReloadIconForIdentifier(MPServerCall& call);
 int _HTXXScrollToIconWithDisplayIdentifier(MPServerCall& call);
 int _HTXXGetHomeScreenMetrics(MPServerCall& call);

@@ -7,12 +7,16 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "homescreen/icons/HTIconBadgeView.h"
+#include "iconmodel/HTBookmarkIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTRootFolder.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
 #include "postwall/POObserver.h"
 #include "services/HTMachServiceSupport.h"
 #include "services/HTMachServices.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "toolkit/PWWebClip.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +341,58 @@ TEST_F(HTMachServicesTest, WebClipsOnlyByTheirOwnName)
     EXPECT_EQ(reply->result(), 0);
     EXPECT_EQ(icons->model()->leafIcons().size(), before + 1);
     EXPECT_TRUE(icons->model()->bookmarkIconForWebClipIdentifier("garden"));
+}
+
+// A web clip's removal takes its icon off the home screen with the uninstall animation; an
+// identifier of no clip (or one that names another place) removes nothing; all answer 0.
+TEST_F(HTMachServicesTest, RemovingAWebClipUninstallsItsIcon)
+{
+    const FNValue info = FNValue::dictionary({{"Title", "Garden"}, {"URL", "https://garden.example"}, {"IsRemovable", true}});
+    writePlist(PWWebClip::webClipsDirectory() + "/garden.webclip/Info.plist", info);
+    ASSERT_TRUE(call(kHTMainServiceName, MPRequestBuilder(2000047).string("garden").build(), stranger_));
+    auto icon = icons->model()->bookmarkIconForWebClipIdentifier("garden");
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(icons->rootFolder()->indexPathForIcon(icon));
+    for (const char* identifier : {"", "..", "nowhere"}) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000048).string(identifier).build(), stranger_);
+        ASSERT_TRUE(reply) << identifier;
+        EXPECT_EQ(reply->result(), 0) << identifier;
+    }
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(icon));
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000048).string("garden").build(), stranger_);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    settle();
+    EXPECT_FALSE(icons->rootFolder()->indexPathForIcon(icon));
+    EXPECT_TRUE(icon->isUninstalled());
+}
+
+// Cancelling a download through the service ends the placeholder as the library would, so its
+// icon goes; a bundle identifier without a downloading icon, or none at all, changes nothing.
+TEST_F(HTMachServicesTest, CancellingADownloadingIcon)
+{
+    const std::string identifier = "com.example.fetched";
+    const FNValue bundle = FNValue::dictionary({{"FCBundleIdentifier", identifier}, {"FCBundleDisplayName", "Fetched"},
+                                                {"FCBundleExecutable", "Fetched"}, {"FCBundleVersion", "1.0"},
+                                                {"HTApplicationType", "User"}, {"PWDeviceFamily", FNValue::array({1, 2})}});
+    SHApplicationLibrary::sharedInstance()->beginDownload(
+        {identifier, "Fetched", SHApplicationPlaceholderInstallTypeStoreNew, "Fetched", bundle, 100, 1.0});
+    runUntilIdle();
+    auto downloading = icons->model()->downloadingIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(downloading);
+    for (const char* other : {"", "com.varnel.notes", "com.example.never"}) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000052).string(other).build(), stranger_);
+        ASSERT_TRUE(reply) << other;
+        EXPECT_EQ(reply->result(), 0) << other;
+    }
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(downloading));
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000052).string(identifier).build(), stranger_);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    settle();
+    EXPECT_FALSE(icons->model()->downloadingIconForBundleIdentifier(identifier));
+    EXPECT_FALSE(icons->rootFolder()->indexPathForIcon(downloading));
+    EXPECT_TRUE(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes"));
 }
 
 // Another process asks for the name an application or a web clip shows under; an identifier of
