@@ -1,4 +1,8 @@
 #include "workspace/HTWorkspaceActivation.h"
+
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include "applicationregistry/ARApplicationWorkspace.h"
@@ -243,9 +247,14 @@ bool HTWorkspaceIsInternalApplicationAllowedWhileLocked(const std::shared_ptr<HT
     return application && internalLockExemptIdentifiers().contains(application->bundleIdentifier());
 }
 
-bool HTWorkspaceIsApplicationUnsupportedByAuriga(const std::shared_ptr<HTApplication>&)
+bool HTWorkspaceIsApplicationUnsupportedByAuriga(const std::shared_ptr<HTApplication>& application)
 {
-    return true;
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->currentScreenController() : nullptr;
+    auto configuration = controller ? controller->sessionConfiguration() : nullptr;
+    if (!application || !configuration || !configuration->isPairedVehicle())
+        return true;
+    return !application->supportsAurigaFullScreenForConfiguration(configuration.get()) && !application->supportsAurigaAudio();
 }
 
 std::shared_ptr<HTApplication> HTWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier)

@@ -45,7 +45,7 @@ bool HTWorkspaceIsApplicationBlockedByDeviceLock(const std::shared_ptr<HTApplica
                                                  const std::optional<std::string>& url);
 bool HTWorkspaceIsApplicationAllowedWhileLocked(const std::shared_ptr<HTApplication>& application);
 bool HTWorkspaceIsInternalApplicationAllowedWhileLocked(const std::shared_ptr<HTApplication>& application);
-// No car display is ever connected here, so every application is unsupported by it.
+// Not usable on the connected car display: none attached, not paired, or neither full screen nor audio there.
 bool HTWorkspaceIsApplicationUnsupportedByAuriga(const std::shared_ptr<HTApplication>& application);
 std::shared_ptr<HTApplication> HTWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier);
 // Whether the registry restricts the bundle identifier (the carrier's disabled applications).

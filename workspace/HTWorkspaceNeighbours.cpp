@@ -2,6 +2,9 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/Hearth.h"
 #include "device/HTSyncController.h"
@@ -64,9 +67,12 @@ void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier)
 
 void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
 
-bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>&)
+bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>& application)
 {
-    return false;
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->activeScreenController() : nullptr;
+    auto configuration = controller ? controller->sessionConfiguration() : nullptr;
+    return application && configuration && application->supportsAurigaFullScreenForConfiguration(configuration.get());
 }
 
 void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PWAction>>& actions)

@@ -36,8 +36,8 @@ void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
 // The rest of the exit preparation: no overheat screen exists yet, so the step has nothing to do.
 void HTNeighbourLogThermalExitIfShowingOverheatUI();
 
-// Other processes' requests. No car display connects yet, so no requester runs full screen on
-// one (and no car launch origin is ever given).
+// Other processes' requests: whether the requester runs full screen on the active car screen
+// (its requests then launch on the car).
 bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>& application);
 // The shell's own main scene takes the actions a request without an application sends: it opens
 // the URL of an open-URL action; it has no handler for any other kind, which it logs.

@@ -2,6 +2,8 @@
 #include "car/HTAurigaSessionConfiguration.h"
 
 #include "alerts/HTAlert.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "car/HTAurigaRelockUIAlert.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "foundation/FNDistributedNotificationCenter.h"
@@ -19,8 +21,10 @@
 #include "support/HTTestLockState.h"
 #include "support/SPDistributedNotificationCenter.h"
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceNeighbours.h"
 #include "toolkit/PWScreen.h"
 
 #include <algorithm>
@@ -327,4 +331,33 @@ TEST_F(HTAurigaScreenManagerShellTest, CarConnectsUnderAnApplicationAndGoes)
     const auto overrides = FNHoldRegistry::holdsOfKind("status bar style override");
     EXPECT_TRUE(std::none_of(overrides.begin(), overrides.end(), [](const FNHold& hold) { return hold.reason == "4096"; }));
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Music"));
+}
+
+// An application is usable on the car only while a paired car is connected and it runs full screen
+// or plays audio there; a requester runs full screen on the car only while that car is active.
+TEST_F(HTAurigaScreenManagerTest, WhichApplicationsTheCarSupports)
+{
+    writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+    pairDemoCar(VHPairedVehicle::kPairingStatusPaired);
+    boot();
+    auto applications = HTApplicationController::sharedInstance();
+    auto maps = applications->applicationWithBundleIdentifier("com.varnel.Maps");
+    auto notes = applications->applicationWithBundleIdentifier("com.varnel.notes");
+    ASSERT_TRUE(maps && notes);
+    EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(maps)) << "no car";
+    EXPECT_FALSE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(maps));
+
+    auto display = plugInCar();
+    ASSERT_TRUE(manager()->activeScreenController());
+    EXPECT_FALSE(HTWorkspaceIsApplicationUnsupportedByAuriga(maps));
+    EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(notes));
+    EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(nullptr));
+    EXPECT_TRUE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(maps));
+    EXPECT_FALSE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(notes));
+
+    pairDemoCar(1);
+    runUntilIdle();
+    EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(maps)) << "known but not paired";
+    unplug(display);
+    EXPECT_FALSE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(maps));
 }
