@@ -1,9 +1,11 @@
 #include "animations/HTUIAnimationZoomDownApp.h"
 
+#include "alerts/HTAlertItemsController.h"
 #include "animations/HTZoomView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
 #include "compositing/LYMediaTimingFunction.h"
+#include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTUIController.h"
 #include "groundwork/GWAnimationSettings.h"
@@ -19,8 +21,11 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTAppStatusBarTransitionInfo.h"
 #include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -104,7 +109,14 @@ void HTUIAnimationZoomDownApp::_prepareAnimation()
     auto request = transitionRequest();
     auto context = request ? request->applicationContext() : nullptr;
     auto previousLayout = context ? context->previousLayoutState() : nullptr;
-    zoomOther_ = application && !application->statusBarHiddenForOrientation(previousLayout ? previousLayout->interfaceOrientation() : 1);
+    auto ui = HTUIController::sharedInstance();
+    ui->updateStatusBarLegibility();
+    auto shell = HTGlobalApplication();
+    auto bar = shell ? shell->statusBar() : nullptr;
+    appStatusBarTransitionInfo_ = appStatusBarTransitionInfoWithStartEffectivelyHiddenEndStyleRequestEndOrientation(
+        !application || application->statusBarHiddenForOrientation(previousLayout ? previousLayout->interfaceOrientation() : 1),
+        bar ? bar->styleRequest() : nullptr, shell ? shell->statusBarOrientation() : 1);
+    zoomOther_ = appStatusBarTransitionInfo_->zoomOther();
 
     auto scene = application ? application->mainScene() : nullptr;
     deactivatingContextHostManager_ = scene ? scene->contextHostManager() : nullptr;
@@ -136,6 +148,12 @@ void HTUIAnimationZoomDownApp::_prepareAnimation()
         picture = std::make_shared<PWView>(containerView() ? containerView()->bounds() : FNRect{});
     if (!hideStatusBarAssertion_)
         hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
+    // With a fade in, the fake home-screen bar starts invisible and comes in with the zoom.
+    ui->removeFakeHearthStatusBar();
+    if (const int kind = appStatusBarTransitionInfo_->transition(); kind != 0) {
+        ui->configureFakeHearthStatusBarWithStyleRequest(appStatusBarTransitionInfo_->startStyleRequest());
+        ui->setFakeHearthStatusBarVisible(kind != 1);
+    }
     if (hostView && !hostView->superview() && containerView()) {
         hostView->setHidden(true);
         containerView()->addSubview(hostView);
@@ -169,6 +187,10 @@ void HTUIAnimationZoomDownApp::_startAnimation()
         if (auto self = weakSelf.lock())
             self->_noteAnimationDidEnd(finished);
     });
+    // The alerts over the application go with it; they come back when it does.
+    auto alerts = HTAlertItemsController::sharedInstance();
+    alerts->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+    alerts->moveActiveAlertsToPendingWithAnimation(true);
     _noteAnimationDidCommitWithSettings(true, settings);
 }
 
@@ -191,6 +213,7 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownApp::animateZoom
             if (!self || !finished)
                 return;
             self->addMilestone(HTUnscatterIconsMilestone);
+            self->_animateFakeStatusBarWithDurationDelay(self->animationSettings()->duration(), self->animationSettings()->delay());
             HTUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimatedWithCompletion(
                 true, [weakSelf, completion](bool) {
                     auto strong = weakSelf.lock();
@@ -212,6 +235,41 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownApp::animateZoom
     }
     _animateWallpaperWithFactory(GWUIAnimationFactory::factoryWithSettings(wallpaperSettings));
     return settings;
+}
+
+void HTUIAnimationZoomDownApp::_animateFakeStatusBarWithDurationDelay(double duration, double delay) const
+{
+    auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
+    parameters->setDuration(duration);
+    parameters->setDelay(delay);
+    HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo_);
+}
+
+std::shared_ptr<HTAppStatusBarTransitionInfo>
+HTUIAnimationZoomDownApp::appStatusBarTransitionInfoWithStartEffectivelyHiddenEndStyleRequestEndOrientation(
+    bool startHidden, const std::shared_ptr<PWStatusBarStyleRequest>& end, int endOrientation) const
+{
+    auto application = _deactivatingApplication();
+    auto own = application ? application->effectiveStatusBarStyleRequest() : nullptr;
+    auto request = transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    auto previousLayout = context ? context->previousLayoutState() : nullptr;
+    const int startOrientation = previousLayout ? previousLayout->interfaceOrientation() : 1;
+    auto info = std::make_shared<HTAppStatusBarTransitionInfo>();
+    info->setEndStyleRequest(end);
+    info->setStartOrientation(startOrientation);
+    info->setEndOrientation(endOrientation);
+    info->setTransition(1);
+    info->setStartStyleRequest(end);
+    info->setZoomOther(!startHidden);
+    // The same opaque look in the same orientation: the fake bar simply stays.
+    if (!startHidden && application && !application->includesStatusBarInClassicJail() && startOrientation == endOrientation &&
+        end && own && !end->isTranslucent() && !own->isTranslucent() && end->style() == own->style()) {
+        info->setTransition(3);
+        info->setStartStyleRequest(own);
+        info->setZoomOther(false);
+    }
+    return info;
 }
 
 void HTUIAnimationZoomDownApp::_animateWallpaperWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory)
@@ -245,5 +303,7 @@ void HTUIAnimationZoomDownApp::_cleanupAnimation()
     wrapperView_ = nullptr;
     if (deactivatingContextHostManager_)
         deactivatingContextHostManager_->disableHostingForRequester(HTSuspendWithZoomAnimationRequester);
+    // The real status bar shows again: a fake one left over it would go stale.
+    HTUIController::sharedInstance()->removeFakeHearthStatusBar();
     HTUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 class HTAppStatusBarSettingsAssertion;
+class HTAppStatusBarTransitionInfo;
+class PWStatusBarStyleRequest;
 class SHSceneContextHostManager;
 
 // The host requester under which a suspend zoom shows the application live.
@@ -35,6 +37,10 @@ public:
     bool prefersLayerHostSnapshot();
     const std::shared_ptr<PWView>& viewToAnimate() const { return viewToAnimate_; }
     bool zoomsStatusBar() const { return zoomOther_; }
+    // How the status bar changes with the zoom, as worked out when it was prepared.
+    const std::shared_ptr<HTAppStatusBarTransitionInfo>& appStatusBarTransitionInfo() const { return appStatusBarTransitionInfo_; }
+    std::shared_ptr<HTAppStatusBarTransitionInfo> appStatusBarTransitionInfoWithStartEffectivelyHiddenEndStyleRequestEndOrientation(
+        bool startHidden, const std::shared_ptr<PWStatusBarStyleRequest>& end, int endOrientation) const;
 
     // The view zoomed in place of a picture in a split layout; none otherwise.
     const std::shared_ptr<PWView>& animatableWrapperView() const { return wrapperView_; }
@@ -52,6 +58,8 @@ protected:
     virtual std::shared_ptr<const GWAnimationSettings> animateZoomWithCompletion(ZoomCompletion completion);
     virtual void cleanupZoom();
     void _animateWallpaperWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory);
+    // The fake home-screen status bar follows the zoom with its timing.
+    void _animateFakeStatusBarWithDurationDelay(double duration, double delay) const;
     std::shared_ptr<HTApplication> _deactivatingApplication() const;
     // For a subclass that prepares its own view in place of the application's picture.
     void _setViewToAnimate(std::shared_ptr<PWView> view) { viewToAnimate_ = std::move(view); }
@@ -63,6 +71,7 @@ protected:
 
 private:
     std::shared_ptr<PWView> viewToAnimate_;
+    std::shared_ptr<HTAppStatusBarTransitionInfo> appStatusBarTransitionInfo_;
     bool zoomOther_ = true;
     std::shared_ptr<const GWAnimationSettings> animationSettings_;
     std::shared_ptr<SHSceneContextHostManager> deactivatingContextHostManager_;

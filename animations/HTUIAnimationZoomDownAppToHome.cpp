@@ -52,6 +52,8 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownAppToHome::anima
     iconAnimator_->animateToFractionAfterDelayWithCompletion(0.0f, animationSettings()->delay(), std::move(completion));
     auto factory = iconAnimator_->centralAnimationFactory();
     _animateWallpaperWithFactory(factory);
+    if (factory)
+        _animateFakeStatusBarWithDurationDelay(factory->duration(), factory->settings() ? factory->settings()->delay() : 0);
     return factory ? factory->effectiveSettings() : animationSettings();
 }
 

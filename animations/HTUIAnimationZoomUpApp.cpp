@@ -17,7 +17,10 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTAppStatusBarTransitionInfo.h"
 #include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -41,6 +44,25 @@ int zoomUpTargetOrientation(const std::shared_ptr<HTWorkspaceTransitionRequest>&
 }
 
 } // namespace
+
+void HTUIAnimationAnimateFakeStatusBarWithParametersTransition(const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters,
+                                                             const std::shared_ptr<HTAppStatusBarTransitionInfo>& transition)
+{
+    if (!parameters || !transition)
+        return;
+    auto controller = HTUIController::sharedInstance();
+    const int kind = transition->transition();
+    auto visibility = [controller, kind] {
+        if (kind == 1 || kind == 2)
+            controller->setFakeHearthStatusBarVisible(kind == 1);
+    };
+    if (parameters->animationFactory())
+        GWUIAnimationFactory::animateWithFactoryActions(parameters->animationFactory(), visibility);
+    else
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(parameters->duration(), parameters->delay(),
+                                                                   std::uint64_t(parameters->curve()) << 16, visibility, nullptr);
+    controller->animateFakeStatusBarToStyleRequestWithParameters(transition->endStyleRequest(), parameters);
+}
 
 HTUIAnimationZoomUpApp::HTUIAnimationZoomUpApp(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTUIMainScreenAnimationController(std::move(request))
@@ -119,6 +141,36 @@ void HTUIAnimationZoomUpApp::_applicationDependencyStateChanged()
     _noteContextHostCrossfadeDidFinish();
 }
 
+std::shared_ptr<HTAppStatusBarTransitionInfo> HTUIAnimationZoomUpApp::appStatusBarTransitionInfoWithStartStyleRequestStartOrientation(
+    const std::shared_ptr<PWStatusBarStyleRequest>& start, int startOrientation) const
+{
+    auto application = _activatingApplication();
+    const int endOrientation = zoomUpTargetOrientation(transitionRequest());
+    auto own = application ? application->effectiveStatusBarStyleRequest() : nullptr;
+    const bool appHidden = !application || application->statusBarHiddenForOrientation(endOrientation);
+    auto info = std::make_shared<HTAppStatusBarTransitionInfo>();
+    info->setStartStyleRequest(start);
+    info->setStartOrientation(startOrientation);
+    info->setEndOrientation(endOrientation);
+    info->setTransition(2);
+    info->setEndStyleRequest(start);
+    info->setZoomOther(!appHidden);
+    // The same opaque look in the same orientation: the fake bar simply stays.
+    if (!appHidden && !application->includesStatusBarInClassicJail() && startOrientation == endOrientation && start && own &&
+        !start->isTranslucent() && !own->isTranslucent() && start->style() == own->style()) {
+        info->setTransition(3);
+        info->setEndStyleRequest(own);
+        info->setZoomOther(false);
+    }
+    return info;
+}
+
+void HTUIAnimationZoomUpApp::_noteTargetInterfaceOrientation() const
+{
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        shell->noteInterfaceOrientationChangedDuration(zoomUpTargetOrientation(transitionRequest()), 0);
+}
+
 void HTUIAnimationZoomUpApp::_prepareAnimation()
 {
     auto entity = activatingApp();
@@ -135,7 +187,11 @@ void HTUIAnimationZoomUpApp::_prepareAnimation()
         zoomHostView_ = true;
 
     const int orientation = zoomUpTargetOrientation(transitionRequest());
-    zoomOther_ = application && !application->statusBarHiddenForOrientation(orientation);
+    auto shell = HTGlobalApplication();
+    auto bar = shell ? shell->statusBar() : nullptr;
+    appStatusBarTransitionInfo_ = appStatusBarTransitionInfoWithStartStyleRequestStartOrientation(
+        bar ? bar->styleRequest() : nullptr, shell ? shell->statusBarOrientation() : 1);
+    zoomOther_ = appStatusBarTransitionInfo_->zoomOther();
 
     auto scene = application ? application->mainScene() : nullptr;
     activatingContextHostManager_ = scene ? scene->contextHostManager() : nullptr;
@@ -172,8 +228,14 @@ void HTUIAnimationZoomUpApp::_prepareAnimation()
                                                            : HTUIAnimationZoomUpTransitionZoom;
     }
     picture->setHidden(false);
+    auto ui = HTUIController::sharedInstance();
+    ui->removeFakeHearthStatusBar();
     if (!hideStatusBarAssertion_)
         hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
+    if (const int kind = appStatusBarTransitionInfo_->transition(); kind != 0) {
+        ui->configureFakeHearthStatusBarWithStyleRequest(appStatusBarTransitionInfo_->startStyleRequest());
+        ui->setFakeHearthStatusBarVisible(kind != 1);
+    }
     if (zoomHostView_ && !finishedActivating_ && contextHostView_)
         contextHostView_->setHidden(true);
     viewToAnimate_ = picture;
@@ -235,6 +297,11 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animateZoomWi
     // The picture is fully opaque at 60 % of the zoom.
     if (zoom)
         PWView::animateWithDurationDelayOptionsAnimationsCompletion(duration * 0.6, delay, 0, [view] { view->setAlpha(1); }, nullptr);
+    auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
+    parameters->setDelay(delay);
+    parameters->setDuration(duration);
+    HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo_);
+    _noteTargetInterfaceOrientation();
     return GWAnimationSettings::settingsWithDurationDelay(duration, delay);
 }
 
@@ -319,5 +386,6 @@ void HTUIAnimationZoomUpApp::_cleanupAnimation()
     placeholderView_ = nullptr;
     if (activatingContextHostManager_)
         activatingContextHostManager_->disableHostingForRequester(HTLaunchWithZoomAnimationRequester);
+    HTUIController::sharedInstance()->removeFakeHearthStatusBar();
     HTUIMainScreenAnimationController::_cleanupAnimation();
 }

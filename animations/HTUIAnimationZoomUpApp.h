@@ -8,6 +8,8 @@
 #include <string>
 
 class HTAppStatusBarSettingsAssertion;
+class HTAppStatusBarTransitionInfo;
+class PWStatusBarStyleRequest;
 class SHSceneContextHostManager;
 
 // The host requester under which a launch zoom shows the application live.
@@ -45,6 +47,11 @@ public:
     bool zoomHostView() const { return zoomHostView_; }
     // Whether the application's own status bar is part of the zooming picture.
     bool zoomsStatusBar() const { return zoomOther_; }
+    // How the status bar changes with the zoom, as worked out when it was prepared.
+    const std::shared_ptr<HTAppStatusBarTransitionInfo>& appStatusBarTransitionInfo() const { return appStatusBarTransitionInfo_; }
+    std::shared_ptr<HTAppStatusBarTransitionInfo>
+    appStatusBarTransitionInfoWithStartStyleRequestStartOrientation(const std::shared_ptr<PWStatusBarStyleRequest>& start,
+                                                                    int startOrientation) const;
     bool finishedZooming() const { return finishedZooming_; }
     bool finishedActivating() const { return finishedActivating_; }
     bool finishedCrossfadingToHostView() const { return finishedCrossfadingToHostView_; }
@@ -73,6 +80,8 @@ protected:
     std::shared_ptr<GWUIAnimationFactory> crossfadeAnimationFactory() const;
     std::shared_ptr<HTApplication> _activatingApplication() const;
     void noteDependencyDidInvalidate();
+    // The main application object turns to the target layout's orientation.
+    void _noteTargetInterfaceOrientation() const;
 
     void _willSetupStartDependencies() override;
     Apps _animationProgressDependencies() override { return activatingApps(); }
@@ -96,6 +105,7 @@ private:
     std::int32_t animationTransition_ = HTUIAnimationZoomUpTransitionNone;
     std::shared_ptr<PWView> placeholderView_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
+    std::shared_ptr<HTAppStatusBarTransitionInfo> appStatusBarTransitionInfo_;
     bool finishedZooming_ = false;
     bool finishedActivating_ = false;
     bool finishedCrossfadingToHostView_ = false;

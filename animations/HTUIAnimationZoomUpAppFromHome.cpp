@@ -1,4 +1,5 @@
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
+#include "toolkit/PWStatusBar.h"
 
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
@@ -87,6 +88,13 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpAppFromHome::anima
     if (auto application = _activatingApplication())
         wallpaper->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(application->wallpaperStyle(),
                                                                                      application->bundleIdentifier(), 2, factory);
+    auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
+    parameters->setDuration(factory ? factory->duration() : 0);
+    parameters->setDelay(animationDelay());
+    parameters->setCurve(6);
+    parameters->setAnimationFactory(factory);
+    HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo());
+    _noteTargetInterfaceOrientation();
     return factory ? factory->effectiveSettings() : GWAnimationSettings::settingsWithDuration(0);
 }
 

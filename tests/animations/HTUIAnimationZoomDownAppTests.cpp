@@ -1,6 +1,8 @@
 #include "support/HTDemoDevice.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTAlertTestItem.h"
 #include "animations/HTAnimationStepper.h"
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
@@ -17,6 +19,11 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWMutableSettings.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTAppStatusBarTransitionInfo.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "core/HTCommon.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWWindow.h"
 #include "toolkit/PWAccessibility.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransaction.h"
@@ -302,4 +309,36 @@ TEST_F(HTUIAnimationZoomDownAppTest, StartHidesTheLeavingLiveView)
     EXPECT_TRUE(leaving->isHidden());
     runTransitions();
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+}
+
+// Home from an application with an alert over it: the alert that the home button may dismiss
+// goes, one that it may not waits pending; the home screen's own status bar is faked in the
+// status-bar window during the zoom and taken away once the real one shows again.
+TEST_F(HTUIAnimationZoomDownAppTest, HomeTakesTheAlertsAlongAndFakesTheHomeStatusBar)
+{
+    auto journal = std::make_shared<std::vector<std::string>>();
+    HTFlagAlertItem::Flags sticky;
+    sticky.allowMenuButtonDismissal = false;
+    auto alert = std::make_shared<HTFlagAlertItem>("sticky", journal, sticky);
+    auto alerts = HTAlertItemsController::sharedInstance();
+    alerts->activateAlertItem(alert);
+    runUntilIdle();
+    ASSERT_EQ(alerts->visibleAlertItem(), alert);
+
+    auto zoom = std::make_shared<HTUIAnimationZoomDownAppToHome>(homeRequest());
+    auto transaction = run(zoom);
+    ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
+    runUntilIdle();
+    EXPECT_FALSE(alerts->hasVisibleAlert());
+    EXPECT_EQ(alerts->pendingAlertItems(), std::vector<std::shared_ptr<HTAlertItem>>{alert});
+    auto info = zoom->appStatusBarTransitionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->transition(), 0);
+    auto bar = HTUIController::sharedInstance()->_fakeHearthStatusBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->superview(), HTGlobalApplication()->statusBarWindow());
+    EXPECT_EQ(bar->styleRequest(), info->startStyleRequest());
+    runClock(10);
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(bar->superview());
 }

@@ -23,6 +23,13 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTAppStatusBarTransitionInfo.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "core/HTCommon.h"
+#include "core/HTUIController.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWWindow.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWViewRendering.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -409,4 +416,25 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchCutShortActsNoMoreAfterItsCleanup)
         HTWorkspaceForceActivateHearth();
         runTransitions();
     }
+}
+
+// A launch from the home screen shows the home screen's own status bar in the status-bar window
+// while the real one is hidden, with the transition worked out for Notes, and takes it away after.
+TEST_F(HTUIAnimationZoomUpAppTest, LaunchFakesTheHomeStatusBarDuringTheZoom)
+{
+    auto zoom = startLaunch(kNotes);
+    ASSERT_TRUE(zoom);
+    auto info = zoom->appStatusBarTransitionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->endOrientation(), 1);
+    EXPECT_TRUE(info->transition() == 2 || info->transition() == 3) << info->description();
+    EXPECT_EQ(zoom->zoomsStatusBar(), info->zoomOther());
+    auto bar = HTUIController::sharedInstance()->_fakeHearthStatusBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->superview(), HTGlobalApplication()->statusBarWindow());
+    EXPECT_EQ(bar->styleRequest(), info->startStyleRequest());
+    EXPECT_TRUE(HTRenderScreenToTestImage("launch-fake-status-bar", 1));
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(bar->superview());
 }
