@@ -18,6 +18,23 @@ endif()
 # information alone filled several gigabytes per build directory.
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
+# A program whose resident size counts (the shell, the benchmarks that measure it) carries about
+# 1.8 MB of relative relocations, all read at start-up and kept resident; packed they take a few KB.
+# The lld here cannot mark packed relocations for the C library, so such programs link with GNU ld
+# where it packs them.
+# The check's cached answer outlives a reconfiguration, so the build kind is asked again each time.
+set(HEARTH_PACK_RELOCATIONS OFF)
+if(NOT HEARTH_SANITIZE AND NOT HEARTH_FUZZ AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=bfd;-Wl,-z,pack-relative-relocs;-Wl,--fatal-warnings" HEARTH_LINKER_PACKS_RELOCATIONS)
+  set(HEARTH_PACK_RELOCATIONS ${HEARTH_LINKER_PACKS_RELOCATIONS})
+endif()
+function(hearth_pack_relocations target)
+  if(HEARTH_PACK_RELOCATIONS)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()
+
 add_compile_options(-Wall -Wextra)
 
 # CI builds every library in unity batches too; a file-local name must then be unique in its library
