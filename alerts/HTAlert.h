@@ -137,6 +137,8 @@ public:
     virtual bool handleHeadsetButtonPressed(bool) { return false; }
     // The device is about to lock itself for want of use.
     virtual void handleAutoLock() {}
+    // The keyboard's screen-saver key.
+    virtual void handleSlideshowHardwareButton() {}
     // Whether the alert's display takes the volume buttons, and a press or release given to it.
     virtual bool handlesVolumeEvents() const { return false; }
     virtual void handleVolumeEvent(const GRKeyEvent&) {}

@@ -1,10 +1,17 @@
 #include "core/Hearth.h"
+#include "assistant/HTAssistantController.h"
+#include "assistant/HTVoiceControlAlert.h"
 #include "assistant/HTVoiceControlController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 
 #include "core/HTShellCoreNeighbours.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTPolicyAggregator.h"
+#include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
+#include "device/HTBrightnessHUDView.h"
+#include "device/HTMediaController.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/VolumeControl.h"
@@ -12,13 +19,25 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "graphicsevents/GRKeyEvent.h"
 #include "graphicsevents/GRServices.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/root/HTSearchGesture.h"
+#include "homescreen/root/HTSearchViewController.h"
 #include "hidevents/HSEvent.h"
 #include "keelson/KLSHIDServices.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTCommandTabController.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboard.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -63,19 +82,81 @@ struct KeyRow {
     KeyAction action;
 };
 
-// Keys whose handlers belong to the lock, volume, media and brightness buttons, which the shell
-// does not have yet: the press is told to them by name (see STANDINS.md).
-template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
+GRKeyEvent keyEventFrom(const std::shared_ptr<HSEvent>& event, const Key& key)
 {
-    HTNeighbourTell(FNFormat("buttons.%s(0x%x, %@)", name, key.usage, key.down ? "down" : "up"));
+    GRKeyEvent keyEvent;
+    keyEvent.usagePage = key.usagePage;
+    keyEvent.usage = key.usage;
+    keyEvent.keyboardDown = key.down ? 1 : 0;
+    keyEvent.timestamp = HSMachTimeToSeconds(HSEventGetTimeStamp(event));
+    return keyEvent;
+}
+
+bool brightnessKey(Hearth&, const std::shared_ptr<HSEvent>& event, const Key& key)
+{
+    HTBrightnessController::sharedBrightnessController()->handleBrightnessEvent(keyEventFrom(event, key));
     return true;
 }
 
-constexpr char kBrightness[] = "brightnessEvent";
-constexpr char kMedia[] = "mediaKey";
-constexpr char kMute[] = "toggleMute";
-constexpr char kSlideshow[] = "handleSlideshowHardwareButton";
-constexpr char kSearch[] = "revealLumen";
+// The media keys send their command to whatever plays now; whether it took it changes nothing.
+bool mediaKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
+{
+    auto media = HTMediaController::sharedInstance();
+    switch (key.usage) {
+    case 0xB0:
+        media->play();
+        break;
+    case 0xB1:
+        media->pause();
+        break;
+    case 0xB9:
+        media->toggleShuffle();
+        break;
+    case 0xBC:
+        media->toggleRepeat();
+        break;
+    case 0xBE:
+        media->setPlaybackSpeed(0);
+        break;
+    case 0xCA:
+        media->setPlaybackSpeed(1);
+        break;
+    case 0xCB:
+        media->setPlaybackSpeed(2);
+        break;
+    case 0xCD:
+        media->togglePlayPause();
+        break;
+    case 0x25B:
+        media->likeTrack();
+        break;
+    case 0x25C:
+        media->banTrack();
+        break;
+    case 0x262:
+        media->addTrackToWishList();
+        break;
+    }
+    return true;
+}
+
+bool muteKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key&)
+{
+    VolumeControl::sharedVolumeControl()->toggleMute();
+    return true;
+}
+
+bool slideshowKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key&)
+{
+    HTLockScreenManager::sharedInstance()->lockScreenViewController()->handleSlideshowHardwareButton();
+    return true;
+}
+
+bool searchKey(Hearth& hearth, const std::shared_ptr<HSEvent>&, const Key&)
+{
+    hearth._revealLumen();
+    return true;
+}
 
 // A headset plugged in or out: a hold of its button in progress no longer means anything.
 bool headsetAvailabilityKey(Hearth& hearth, const std::shared_ptr<HSEvent>&, const Key&)
@@ -162,8 +243,21 @@ bool voiceCommandKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
         return true;
     }
     const int eventSource = key.display ? 10 : 11;
-    // No assistant runs or wants the press yet.
-    if (key.down)
+    if (HTAssistantController::isAssistantVisible() || HTAssistantController::isAssistantRunningHidden()) {
+        auto assistant = HTAssistantController::sharedInstance();
+        if (key.down)
+            assistant->pluginHandledButtonDownEventFromSource(eventSource);
+        else
+            assistant->pluginHandledButtonUpEventFromSource(eventSource);
+        return true;
+    }
+    if (!key.down)
+        return true;
+    auto assistant = HTAssistantController::sharedInstance();
+    double interval = 0;
+    if (assistant->pluginWantsActivationEventEventSourceInterval(eventSource, eventSource, &interval))
+        assistant->activatePluginForEventEventSourceContext(eventSource, eventSource, FNValue());
+    else
         FNLog("Not handling voice command button (%d) because the assistantController didn't want it", eventSource);
     return true;
 }
@@ -209,27 +303,27 @@ const std::vector<KeyRow>& keyTable()
         {kTelephonyPage, 0x21, 0x21, false, &flashKey},
         {kTelephonyPage, 0x2E, 0x2E, false, &ringerKey},
         {0xFF09, 0x01, 0x04, false, &smartCoverKey},
-        {0xFF01, 0x20, 0x21, false, &tellButtonOwner<kBrightness>},
+        {0xFF01, 0x20, 0x21, false, &brightnessKey},
         {0xFF07, 0x01, 0x01, false, &headsetAvailabilityKey},
         {kConsumerPage, 0x30, 0x30, false, &lockKey},
         {kConsumerPage, 0x40, 0x40, false, &menuKey},
-        {kConsumerPage, 0x6F, 0x70, false, &tellButtonOwner<kBrightness>},
-        {kConsumerPage, 0xB0, 0xB1, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0x6F, 0x70, false, &brightnessKey},
+        {kConsumerPage, 0xB0, 0xB1, true, &mediaKey},
         {kConsumerPage, 0xB3, 0xB6, false, &mediaSeekKey},
-        {kConsumerPage, 0xB9, 0xB9, true, &tellButtonOwner<kMedia>},
-        {kConsumerPage, 0xBC, 0xBC, true, &tellButtonOwner<kMedia>},
-        {kConsumerPage, 0xBE, 0xBE, true, &tellButtonOwner<kMedia>},
-        {kConsumerPage, 0xCA, 0xCB, true, &tellButtonOwner<kMedia>},
-        {kConsumerPage, 0xCD, 0xCD, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xB9, 0xB9, true, &mediaKey},
+        {kConsumerPage, 0xBC, 0xBC, true, &mediaKey},
+        {kConsumerPage, 0xBE, 0xBE, true, &mediaKey},
+        {kConsumerPage, 0xCA, 0xCB, true, &mediaKey},
+        {kConsumerPage, 0xCD, 0xCD, true, &mediaKey},
         {kConsumerPage, 0xCF, 0xCF, false, &voiceCommandKey},
-        {kConsumerPage, 0xE2, 0xE2, true, &tellButtonOwner<kMute>},
+        {kConsumerPage, 0xE2, 0xE2, true, &muteKey},
         {kConsumerPage, 0xE9, 0xEA, false, &volumeKey},
-        {kConsumerPage, 0x1B1, 0x1B1, true, &tellButtonOwner<kSlideshow>},
-        {kConsumerPage, 0x221, 0x221, true, &tellButtonOwner<kSearch>},
+        {kConsumerPage, 0x1B1, 0x1B1, true, &slideshowKey},
+        {kConsumerPage, 0x221, 0x221, true, &searchKey},
         {kConsumerPage, 0x223, 0x223, false, &consumerHomeKey},
         {kConsumerPage, 0x224, 0x224, false, &consumerBackKey},
-        {kConsumerPage, 0x25B, 0x25C, true, &tellButtonOwner<kMedia>},
-        {kConsumerPage, 0x262, 0x262, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0x25B, 0x25C, true, &mediaKey},
+        {kConsumerPage, 0x262, 0x262, true, &mediaKey},
     };
     return rows;
 }
@@ -375,8 +469,8 @@ void Hearth::_keyboardAvailabilityChanged()
     _cancelMediaSeek();
     swallowPressCount_ = 0;
     swallowingEvents_ = false;
-    HTNeighbourTell("brightness.cancelBrightnessEvent");
-    VolumeControl::sharedVolumeControl()->cancelVolumeEvent();
+    HTBrightnessController::sharedBrightnessController()->cancelBrightnessEvent();
+    HTUIController::sharedInstance()->cancelVolumeEvent();
 }
 
 void Hearth::handleGotoHomeScreenShortcut()
@@ -384,6 +478,46 @@ void Hearth::handleGotoHomeScreenShortcut()
     if (HTLockStateAggregator::sharedInstance()->lockState() != 0 || HTWorkspaceActiveAlert())
         return;
     HTWorkspaceActivateHearth();
+}
+
+void Hearth::_revealLumen()
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    if (!manager || !manager->policyAggregator()->allowsCapability(HTPolicyCapabilityLumen))
+        return;
+    if (HTLockStateAggregator::sharedInstance()->lockState() != 0)
+        return;
+    auto queue = SHWorkspaceEventQueue::sharedInstance();
+    queue->cancelEventsWithName("lumenReveal");
+    queue->cancelEventsWithName("lumenReveal-setup");
+    if (HTSearchViewController::isVisible()) {
+        HTSearchViewController::sharedInstance()->dismiss();
+        return;
+    }
+    // Whatever covers the home screen goes first, so the search comes up over the icons.
+    queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("lumenReveal-setup", [] {
+        auto icons = HTIconController::sharedInstance();
+        if (HTWorkspaceTopApplication() && icons && icons->openFolder())
+            icons->closeFolderAnimated(false);
+        if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+            assistant->dismissAssistantViewIfNecessary(HTAssistantViewTypeMainScreen);
+        if (auto voiceControl = HTVoiceControlAlert::pendingOrActiveAlert())
+            voiceControl->cancelIfNotActivated();
+        if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
+            centre->dismissAnimated(true);
+        if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
+            centre->dismissAnimated(true);
+        if (auto switcher = HTMainSwitcherViewController::sharedInstance())
+            switcher->dismissSwitcherNoninteractively();
+    }));
+    HTWorkspaceActivateHearth();
+    queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("lumenReveal", [] {
+        auto icons = HTIconController::sharedInstance();
+        if (icons && icons->openFolder())
+            icons->closeFolderAnimatedWithCompletion(true, [] { HTSearchGesture::sharedInstance()->revealAnimated(true); });
+        else
+            HTSearchGesture::sharedInstance()->revealAnimated(true);
+    }));
 }
 
 void Hearth::setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<FNObject>& application, bool active)
@@ -455,8 +589,7 @@ bool Hearth::performKeyCommandAction(const std::string& action, const std::share
     else if (action == "handleGotoHomeScreenShortcut:")
         handleGotoHomeScreenShortcut();
     else if (action == "_revealLumen")
-        // The search over the home screen has no reveal of its own yet.
-        HTNeighbourTell("search.revealLumen");
+        _revealLumen();
     else
         return SHSystemApp::performKeyCommandAction(action, command);
     return true;

@@ -5,6 +5,9 @@
 #include "assistant/HTVoiceControlController.h"
 
 #include "bulletins/HTBannerController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "device/HTPowerNotifications.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "core/HTCommon.h"
@@ -140,7 +143,16 @@ void Hearth::_menuButtonDown(const std::shared_ptr<HSEvent>& event)
     if (lit) {
         if (isUILocked())
             HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(5, unlockOptions());
-        // No user-interface plug-in takes the press yet, down or up.
+        auto plugins = HTUIPluginManager::sharedInstance();
+        const bool pluginTookDown = plugins->handleButtonDownEventFromSource(1);
+        std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+        performWhenMenuButtonIsUpUsingBlock([weakSelf, plugins] {
+            if (plugins->handleButtonUpEventFromSource(1))
+                if (auto self = weakSelf.lock())
+                    self->_setMenuButtonTimer(nullptr);
+        });
+        if (pluginTookDown)
+            return;
         if (menuButtonClickCount_ == 1 && homeButtonSettings()->doubleTapOnMenuDown()) {
             handleMenuDoubleTap();
             return;
@@ -269,7 +281,10 @@ void Hearth::_handleMenuButtonEvent()
             return true;
         if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->handleMenuButtonTap())
             return true;
-        // No user-interface plug-in runs, and the search over the home screen never shows yet.
+        if (HTUIPluginManager::sharedInstance()->handleButtonTapFromSource(1))
+            return true;
+        if (auto icons = HTIconController::sharedInstance(); icons && icons->dismissLumenIfNecessary())
+            return true;
         if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
             if (auto layout = manager->layoutController(); layout && layout->handleMenuButtonPress())
                 return true;
@@ -308,10 +323,11 @@ void Hearth::handleMenuDoubleTap()
     if (isBlocked() || systemGestureRunning() || isInSetupMode())
         return;
     bool taken = false;
+    auto alert = HTWorkspaceActiveAlert();
     if (isUILocked()) {
-        // The lock screen has no double-press handling of its own yet.
-        taken = false;
-    } else if (HTWorkspaceActiveAlert() && !HTUIController::sharedInstance()->isAppSwitcherShowing()) {
+        taken = HTLockScreenManager::sharedInstance()->lockScreenViewController()->handleMenuButtonDoubleTap();
+    } else if (alert && !HTUIController::sharedInstance()->isAppSwitcherShowing() &&
+               !(alert->isRemote() && alert->dismissalAnimationStyle() == 2)) {
         taken = true;
     } else {
         taken = HTUIController::sharedInstance()->handleMenuDoubleTap();
@@ -326,35 +342,69 @@ bool Hearth::isMenuDoubleTapAllowed() const
 {
     if (HTNeighbourIsRestoringOrResetting() || isBlocked() || HTNeighbourIsEndingCallForLockButtonPress())
         return false;
-    // Nothing occludes a foreground application yet, so a locked device over one waits for no
-    // second click.
-    if (HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked() && HTWorkspaceHasForegroundApplicationScenes())
-        return false;
+    // Over a locked application only a second click that something in front of it can take is
+    // waited for.
+    if (HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked() && HTWorkspaceHasForegroundApplicationScenes()) {
+        const auto obscured = HTWorkspaceObscuredForegroundApplications();
+        return obscured && !obscured->empty();
+    }
     return true;
 }
 
 double Hearth::_menuHoldTime() const
 {
-    // No power-down alert or lock-screen plug-in wants a longer hold yet, and no plug-in supplies
-    // an interval.
-    return menuButtonClickCount_ == 1 ? 1.0 : 2.0;
+    if (isPowerDownAlertFrontmost())
+        return 5.0;
+    if (isUILocked()) {
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        if (lockScreen->isLockScreenPluginViewVisible())
+            if (auto plugin = lockScreen->activeLockScreenPluginController(); plugin && plugin->wantsMenuButtonHeldEvent())
+                return 2.0;
+    }
+    if (menuButtonClickCount_ == 1)
+        return 1.0;
+    double interval = 0;
+    if (HTUIPluginManager::sharedInstance()->wantsActivationEventEventSourceInterval(1, 1, &interval) && interval > 0)
+        return interval;
+    return 2.0;
 }
 
 void Hearth::_menuButtonWasHeld()
 {
-    FNLog("Menu button held: sleeping %d started wake %d blocked %d lockButtonTimer %@ steward mode %d", 0, 0,
-          isBlocked() ? 1 : 0, "(null)", isInSetupMode() ? 1 : 0);
-    if (isBlocked() || isInSetupMode() || HTNeighbourIsRestoringOrResetting())
+    const bool sleeping = HTWorkspaceIsSystemGoingToSleep();
+    const bool waking = HTWorkspaceIsSystemPoweringOn();
+    FNLog("Menu button held: sleeping %d started wake %d blocked %d lockButtonTimer %@ steward mode %d", sleeping ? 1 : 0,
+          waking ? 1 : 0, isBlocked() ? 1 : 0, lockButtonTimer_ ? "<timer>" : "(null)", isInSetupMode() ? 1 : 0);
+    if ((sleeping && !waking) || isBlocked() || isInSetupMode() || lockButtonTimer_ || HTNeighbourIsRestoringOrResetting())
         return;
     if (menuButtonClickCount_ != 0) {
         clearMenuButtonTimer();
         return;
     }
-    // The user-interface plug-ins (the assistant among them) are offered the hold first, then
-    // voice control.
-    if (!HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(1, 1, FNValue()) &&
-        HTVoiceControlController::sharedInstance()->handleHomeButtonHeld())
-        HTCommandTabController::sharedInstance()->dismiss();
+    if (isPowerDownAlertFrontmost() && !HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked()) {
+        dismissPowerDownAlertWithCompletionHandler(
+            [] { HTWorkspaceTerminateAllApplications(5, true, "power down shortcut"); });
+        clearMenuButtonTimer();
+        return;
+    }
+    if (isUILocked() && HTLockScreenManager::sharedInstance()->lockScreenViewController()->handleMenuButtonHeld()) {
+        clearMenuButtonTimer();
+        return;
+    }
+    auto plugins = HTUIPluginManager::sharedInstance();
+    auto car = HTAurigaScreenManager::sharedInstanceIfExists();
+    bool counted = car && car->isAurigaActive() && plugins->handleActivationEventEventSourceWithContext(7, 1, FNValue());
+    if (!counted) {
+        counted = plugins->handleActivationEventEventSourceWithContext(1, 1, FNValue());
+        if (counted)
+            HTCommandTabController::sharedInstance()->dismiss();
+        else if (HTVoiceControlController::sharedInstance()->handleHomeButtonHeld())
+            HTCommandTabController::sharedInstance()->dismiss();
+    }
+    if (counted) {
+        HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.holds");
+        _logMenuButtonHoldTime();
+    }
     clearMenuButtonTimer();
 }
 
@@ -365,11 +415,19 @@ void Hearth::_setMenuButtonTimer(const std::shared_ptr<FNTimer>& timer)
     if (menuButtonTimer_)
         menuButtonTimer_->invalidate();
     menuButtonTimer_ = timer;
-    if (!timer) {
+    // The assistant warms up before the hold threshold is reached.
+    auto plugins = HTUIPluginManager::sharedInstance();
+    auto voiceControl = HTVoiceControlController::sharedInstance();
+    if (!timer || isPowerDownAlertFrontmost()) {
         FNLog("Cancelling pending activation event");
+        plugins->cancelPendingActivationEvent(1);
+        voiceControl->preheatForMenuButtonWithFireDate(std::nullopt);
         return;
     }
-    FNLog("Sending prepare for activation event with interval %f", timer->fireDate() - FNClock::current().uptime());
+    const double interval = timer->fireDate() - FNClock::current().uptime();
+    FNLog("Sending prepare for activation event with interval %f", interval);
+    plugins->prepareForActivationEventEventSourceAfterInterval(1, 1, interval);
+    voiceControl->preheatForMenuButtonWithFireDate(timer->fireDate());
 }
 
 void Hearth::clearMenuButtonTimer()

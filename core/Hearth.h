@@ -344,6 +344,8 @@ public:
     void _logReliabilityInfoForEvent(const std::shared_ptr<HSEvent>& event);
     void _keyboardAvailabilityChanged();
     void handleGotoHomeScreenShortcut();
+    // Shows the search over the home screen, or puts it away when it shows.
+    void _revealLumen();
     // Keys of a hardware keyboard: the keyboard switcher's while it shows, then the toolkit's.
     bool _handleKeyUIEvent(const std::shared_ptr<PWKeyUIEvent>& event) override;
     // The toolkit's, Command-H and Command-Space, then the keyboard switcher's.

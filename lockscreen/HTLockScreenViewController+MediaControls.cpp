@@ -104,3 +104,8 @@ bool HTLockScreenViewController::handleMenuButtonDoubleTap()
     auto plugin = activeLockScreenPluginController();
     return plugin && plugin->handleMenuButtonDoubleTap();
 }
+
+bool HTLockScreenViewController::handleMenuButtonHeld()
+{
+    return pluginController_ && pluginController_->wantsMenuButtonHeldEvent() && pluginController_->handleMenuButtonHeld();
+}

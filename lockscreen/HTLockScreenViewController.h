@@ -510,6 +510,7 @@ public:
     }
     bool handleMenuButtonTap() override;
     bool handleMenuButtonDoubleTap() override;
+    bool handleMenuButtonHeld() override;
     // The log-out button, while the user session allows logging out.
     void _addLogoutControllerIfNecessary();
     void _addLogoutController();

@@ -4,6 +4,7 @@
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNHoldRegistry.h"
+#include "foundation/FNTimer.h"
 #include "device/HTPowerDownController.h"
 #include "device/HTPowerDownView.h"
 #include "core/HTShapeView.h"
@@ -173,6 +174,31 @@ TEST_F(HTPowerDownTest, CancelButton)
     runTransitions();
     EXPECT_TRUE(gone());
     EXPECT_FALSE(hearth()->isPoweringDown());
+}
+
+// The home button held five seconds over the slider takes it away and closes every application;
+// held less, nothing happens.
+TEST_F(HTPowerDownTest, HomeHeldOverTheSliderClosesEveryApplication)
+{
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(0x0C, 0x40, "main");
+    runUntilIdle();
+    ASSERT_TRUE(hearth()->menuButtonTimer());
+    EXPECT_DOUBLE_EQ(hearth()->menuButtonTimer()->fireDate() - FNClock::current().uptime(), 5.0);
+    advance(4.9);
+    EXPECT_TRUE(hearth()->isPowerDownAlertFrontmost());
+    advance(0.2);
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_TRUE(gone());
+    EXPECT_FALSE(hearth()->isPoweringDown());
+    const auto ended = KLSServerSimulation::sharedInstance()->callsNamedForTesting(
+        "KLSTerminateApplicationGroupForReasonAndReportWithDescription");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended.front().arguments, (std::vector<FNValue>{FNValue(2), FNValue(5), FNValue(true), FNValue("power down shortcut")}));
+    input.injectButtonUp(0x0C, 0x40, "main");
+    runUntilIdle();
 }
 
 // The metrics of the demo phone, a taller phone than 480 points.

@@ -8,6 +8,10 @@
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "assistant/HTAssistantController.h"
+#include "audio/AQSystemController.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "medialink/MQMediaLink.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,7 @@ TEST_F(HTHardwareKeyTest, DispatchAnswers)
     const Case cases[] = {
         {0x0C, 0xB0, true, true}, {0x0C, 0xB0, false, false}, {0x0C, 0x40, true, true}, {0x0C, 0x40, false, true},
         {0x0C, 0x1234, true, false}, {0x07, 0x04, true, false}, {0x0C, 0xE9, false, true}, {0xFF09, 0x03, true, true},
+        {0x0C, 0x1B1, true, true},   {0x0C, 0x1B1, false, false}, {0x0C, 0x221, false, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.usage);
@@ -181,6 +186,90 @@ TEST_F(HTHardwareKeyTest, ConsumerHomeKeyFromACarDisplay)
     EXPECT_TRUE(hearth()->isMenuButtonDown());
     key(0x0C, 0x223, false, 1);
     EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 1u);
+}
+
+// Each media key sends its command to what plays now, on its down only.
+TEST_F(HTHardwareKeyTest, MediaKeysSendTheirCommands)
+{
+    struct Case {
+        int usage;
+        const char* call;
+    };
+    const Case cases[] = {
+        {0xB0, "sendCommand(0"},      {0xB1, "sendCommand(1"},      {0xB9, "sendCommand(6"},
+        {0xBC, "sendCommand(7"},      {0xBE, "setPlaybackSpeed(0)"}, {0xCA, "setPlaybackSpeed(1)"},
+        {0xCB, "setPlaybackSpeed(2)"}, {0xCD, "sendCommand(2"},      {0x25B, "sendCommand(21"},
+        {0x25C, "sendCommand(22"},    {0x262, "sendCommand(23"},
+    };
+    auto media = MQMediaLinkSimulation::sharedInstance();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.usage);
+        const auto before = media->calls().size();
+        key(0x0C, test.usage, true, 0);
+        key(0x0C, test.usage, false, 0);
+        const auto calls = media->calls();
+        ASSERT_EQ(calls.size(), before + 1);
+        EXPECT_TRUE(calls.back().description().starts_with(test.call)) << calls.back().description();
+    }
+}
+
+// The mute key flips the full mute on each down; its up does nothing.
+TEST_F(HTHardwareKeyTest, MuteKeyTogglesMute)
+{
+    auto audio = AQSystemController::sharedAQSystemController();
+    const bool before = audio->attributeForKey(AQSystemController_FullMuteAttribute).boolValue();
+    key(0x0C, 0xE2, true, 0);
+    EXPECT_NE(audio->attributeForKey(AQSystemController_FullMuteAttribute).boolValue(), before);
+    key(0x0C, 0xE2, false, 0);
+    EXPECT_NE(audio->attributeForKey(AQSystemController_FullMuteAttribute).boolValue(), before);
+    key(0x0C, 0xE2, true, 0);
+    EXPECT_EQ(audio->attributeForKey(AQSystemController_FullMuteAttribute).boolValue(), before);
+}
+
+// The brightness keys of both pages step the display while held; a keyboard removed with one held
+// stops the repeat, since its up never comes.
+TEST_F(HTHardwareKeyTest, BrightnessKeysStepAndStopWithTheKeyboard)
+{
+    auto display = KLSServerSimulation::sharedInstance()->display();
+    struct Case {
+        int page;
+        int usage;
+        bool brighter;
+    };
+    for (const Case test : {Case{0x0C, 0x6F, true}, Case{0x0C, 0x70, false}, Case{0xFF01, 0x20, true}, Case{0xFF01, 0x21, false}}) {
+        SCOPED_TRACE(test.usage);
+        display->setBrightness(0.5f, 1);
+        key(test.page, test.usage, true, 0);
+        key(test.page, test.usage, false, 0);
+        EXPECT_EQ(display->brightness() > 0.5f, test.brighter);
+        EXPECT_NE(display->brightness(), 0.5f);
+    }
+
+    GRSimulateHardwareKeyboardAttached(true);
+    runUntilIdle();
+    display->setBrightness(0.5f, 1);
+    key(0x0C, 0x6F, true, 1);
+    const float held = display->brightness();
+    EXPECT_GT(held, 0.5f);
+    GRSimulateHardwareKeyboardAttached(false);
+    runUntilIdle();
+    advance(2);
+    EXPECT_EQ(display->brightness(), held);
+}
+
+// The voice-command key counts only from a car display or an accessory: an accessory's press
+// brings up the demo phone's assistant, whose plug-in then takes the presses that follow.
+TEST_F(HTHardwareKeyTest, VoiceCommandKeySources)
+{
+    key(0x0C, 0xCF, true, 0);
+    EXPECT_TRUE(contains(log_.lines(), "Unknown Vesper Button: DOWN ignored (source = 0)"));
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+    key(0x0C, 0xCF, true, 4);
+    EXPECT_TRUE(contains(log_.lines(), "Accessory Vesper Button: DOWN"));
+    EXPECT_FALSE(contains(log_.lines(), "Not handling voice command button (11) because the assistantController didn't want it"));
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible() || HTAssistantController::isAssistantRunningHidden());
+    key(0x0C, 0xCF, false, 4);
+    EXPECT_TRUE(contains(log_.lines(), "Accessory Vesper Button: UP"));
 }
 
 } // namespace
