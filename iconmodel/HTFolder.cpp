@@ -9,6 +9,7 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -444,9 +445,12 @@ void HTFolder::sort()
 HTIconSet HTFolder::iconsMatching(const std::function<bool(const HTIcon&)>& matches) const
 {
     HTIconSet icons;
+    // In order, each once; with thousands of icons a search of the list for each would dominate.
+    std::unordered_set<const HTIcon*> present;
     for (const std::shared_ptr<HTIconListModel>& list : lists())
         for (const std::shared_ptr<HTIcon>& icon : list->iconsMatching(matches))
-            insertOnce(icons, icon);
+            if (present.insert(icon.get()).second)
+                icons.push_back(icon);
     return icons;
 }
 

@@ -43,9 +43,16 @@ const std::shared_ptr<HTIconIndexNode>& HTIconIndexMutableList::nodeAtIndex(std:
 
 std::size_t HTIconIndexMutableList::indexOfNode(const HTIconIndexNode* node) const
 {
-    for (std::size_t index = 0; index < nodes_.size(); ++index)
-        if (HTIconIndexNodesEqual(nodes_[index].get(), node))
+    // The same comparison as HTIconIndexNodesEqual, with the sought node's object found once
+    // rather than once per held node (a page's insertions compare against every icon on it).
+    const FNObject* sought = node ? HTIconIndexNodeObject(node) : nullptr;
+    for (std::size_t index = 0; index < nodes_.size(); ++index) {
+        const HTIconIndexNode* held = nodes_[index].get();
+        if (held == node)
             return index;
+        if (held && node && HTIconIndexNodeObject(held)->isEqual(sought))
+            return index;
+    }
     return kHTIconIndexNotFound;
 }
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,16 @@ void sortByDisplayNameForLayout(std::vector<std::shared_ptr<HTLeafIcon>>& icons)
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t index = 0; index < keyed.size(); ++index)
         icons[index] = std::move(keyed[index].second);
+}
+
+// The icons by address, to tell in constant time whether an icon object is among them.
+std::unordered_set<const HTIcon*> iconAddresses(const HTIconSet& icons)
+{
+    std::unordered_set<const HTIcon*> addresses;
+    addresses.reserve(icons.size());
+    for (const std::shared_ptr<HTIcon>& icon : icons)
+        addresses.insert(icon.get());
+    return addresses;
 }
 
 } // namespace
@@ -162,9 +173,9 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     const HTIconSet folders = rootFolder->folderIcons();
 
     std::vector<std::shared_ptr<HTLeafIcon>> toAdd;
-    const HTIconSet placed = rootFolder->leafIcons();
+    const std::unordered_set<const HTIcon*> placed = iconAddresses(rootFolder->leafIcons());
     for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
-        if (std::find(placed.begin(), placed.end(), std::static_pointer_cast<HTIcon>(icon)) == placed.end())
+        if (!placed.contains(icon.get()))
             toAdd.push_back(icon);
     sortByDisplayNameForLayout(toAdd);
 
@@ -218,12 +229,10 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     // first page's cascade), or one no rule could place because every page is full, goes after the
     // last page.
     std::vector<std::shared_ptr<HTIcon>> unplaced;
-    const HTIconSet shown = rootFolder->leafIcons();
-    for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons()) {
-        const auto asIcon = std::static_pointer_cast<HTIcon>(icon);
-        if (isIconVisible(icon) && std::find(shown.begin(), shown.end(), asIcon) == shown.end())
-            unplaced.push_back(asIcon);
-    }
+    const std::unordered_set<const HTIcon*> shown = iconAddresses(rootFolder->leafIcons());
+    for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
+        if (isIconVisible(icon) && !shown.contains(icon.get()))
+            unplaced.push_back(std::static_pointer_cast<HTIcon>(icon));
     for (const std::shared_ptr<HTIcon>& icon : unplaced)
         if (!placePastTheLimits(rootFolder, icon)) {
             FNLogError("%@: no page can hold %@", description(), icon->description());
