@@ -1,6 +1,7 @@
 #include "support/HTShellTestCase.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "support/HTTestLockState.h"
+#include "support/HTTestPlugins.h"
 
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinSoundController.h"
@@ -20,6 +21,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,34 @@ TEST_F(HTLockScreenPagesTest, OnlyADragSettlingOnThePasscodeSideFadesTheWallpape
     EXPECT_NE(wallpaperAlpha(), 0.55);
     controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.9, 0.5, 1);
     EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty()) << "a second end of the same slide";
+}
+
+// From the home screen a slide settling on the passcode side turns the wallpaper itself from the
+// lock (the home screen shows through), holding the slide still meanwhile; with a plug-in that
+// unlocks to an opaque application only the lock-screen wallpaper fades.
+TEST_F(HTLockScreenPagesTest, TheWallpaperFadeLooksAtThePluginsApplication)
+{
+    lockPhone(false);
+    auto plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
+    HTInstallCompiledInLockScreenPlugin("UnlockTarget", plugin);
+    ASSERT_FALSE(HTWorkspaceFrontmostApplication());
+    controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.8, true);
+    controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.8, 0.5, 1);
+    EXPECT_EQ(view()->_scrollViewInteractionDisabledRequesters().count("WallpaperTransition"), 1u);
+    advance(1);
+    runUntilIdle();
+    EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty());
+
+    plugin->unlockTo = "com.varnel.notes";
+    controller()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("UnlockTarget", FNValue(), nullptr);
+    runUntilIdle();
+    ASSERT_TRUE(controller()->activeLockScreenPluginController());
+    controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.8, true);
+    controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.8, 0.5, 1);
+    EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty());
+    advance(1);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(wallpaperAlpha(), 0);
 }
 
 // A finger sliding slowly past a fifth of the width holds the idle timer off; ending the scroll
