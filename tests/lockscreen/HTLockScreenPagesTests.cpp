@@ -14,13 +14,17 @@
 #include "postwall/POSound.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +177,34 @@ TEST_F(HTLockScreenPagesTest, TheWallpaperFadeLooksAtThePluginsApplication)
     advance(1);
     runUntilIdle();
     EXPECT_DOUBLE_EQ(wallpaperAlpha(), 0);
+}
+
+// Locked over the phone application with the call plug-in showing, the slide leaves the wallpaper
+// alone; another plug-in over the same application does not.
+TEST_F(HTLockScreenPagesTest, TheCallPluginOverThePhoneKeepsTheWallpaper)
+{
+    boot();
+    runTransitions();
+    auto phone = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.phone");
+    ASSERT_TRUE(phone && phone->behavesLikePhone());
+    ASSERT_TRUE(HTWorkspaceActivateApplication(phone));
+    runTransitions();
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), phone);
+    for (const char* name : {"UnlockTarget", "InCallLockScreen"}) {
+        SCOPED_TRACE(name);
+        HTInstallCompiledInLockScreenPlugin(name, std::make_shared<HTUnlockAnswersTestPlugin>());
+        controller()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);
+        runUntilIdle();
+        const bool call = std::string(name) == "InCallLockScreen";
+        ASSERT_EQ(controller()->pluginController()->isPhonePluginVisible(), call);
+        controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.4, true);
+        EXPECT_DOUBLE_EQ(wallpaperAlpha(), call ? 1 : 0.8);
+        controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0, true);
+        controller()->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, FNValue(), nullptr);
+        runUntilIdle();
+    }
 }
 
 // A finger sliding slowly past a fifth of the width holds the idle timer off; ending the scroll
