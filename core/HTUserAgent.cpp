@@ -4,7 +4,11 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinAlertHandlerRegistry.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "hearthui/HTAlertItem.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
@@ -71,17 +75,34 @@ bool sourceMayLaunchWhileLocked(int source)
     return source == 4 || source == 6 || source == 102;
 }
 
-// Where the source's passcode bypass comes from. No lock-screen plug-in is active and no
-// application declares the car's audio or full-screen support yet, so only the lock screen's own
-// action context can bypass.
-bool passcodeBypassOfSource(int source)
+// Where the source's passcode bypass comes from: the lock-screen plug-in for its URLs, the car for
+// applications it can play or show, the lock screen's pending action for bulletin launches.
+bool passcodeBypassOfSource(int source, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url)
 {
-    if (source != 101)
-        return false;
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    // The action the unlock will run: a chosen notification's as much as a custom one.
-    auto context = manager ? manager->lockScreenViewController()->currentLockScreenActionContext() : nullptr;
-    return context && context->canBypassPinLock();
+    auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    switch (source) {
+    case 1: {
+        auto plugin = url && lockScreen ? lockScreen->activeLockScreenPluginController() : nullptr;
+        return plugin && plugin->wantsToOpenURLsWhilePasscodeLocked();
+    }
+    case 4:
+    case 6:
+    case 102: {
+        if (application->supportsAurigaAudio())
+            return true;
+        auto car = HTAurigaScreenManager::sharedInstanceIfExists();
+        auto screen = car ? car->currentScreenController() : nullptr;
+        return screen && application->supportsAurigaFullScreenForConfiguration(screen->sessionConfiguration().get());
+    }
+    case 101: {
+        // The action the unlock will run: a chosen notification's as much as a custom one.
+        auto context = lockScreen ? lockScreen->currentLockScreenActionContext() : nullptr;
+        return context && context->canBypassPinLock();
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -346,7 +367,7 @@ bool HTUserAgent::_launchStep(const std::shared_ptr<HTApplication>& application,
         settings = std::make_shared<HTActivationSettings>();
     for (int flag : flagsOfSource(source))
         settings->setFlagForActivationSetting(GWSettingFlagYes, flag);
-    const bool bypass = passcodeBypassOfSource(source);
+    const bool bypass = passcodeBypassOfSource(source, application, url);
 
     auto activate = [application, url, animated, settings, pngLess] {
         if (pngLess)

@@ -2,6 +2,7 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "core/HTDeviceClass.h"
 #include "device/HTBacklightController.h"
@@ -18,6 +19,7 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "alerts/HTAlertItemsController.h"
@@ -154,8 +156,11 @@ void HTLockScreenViewController::_adjustLockScreenWallpaperAlphaForPercentScroll
         auto deviceLock = HTDeviceLockController::sharedController();
         auto view = lockScreenView();
         const bool hasPasscodeView = (view && view->passcodeView()) || isHidingPasscodeViewDuringCall();
+        // A call in front keeps its wallpaper while the phone plug-in shows over the lock screen.
+        const auto front = HTWorkspaceFrontmostApplication();
+        const bool phoneInFront = front && front->behavesLikePhone() && pluginController_ && pluginController_->isPhonePluginVisible();
         suppressWallpaperAlphaChangeOnScroll_ =
-            deviceLock->isBlocked() || (hasPasscodeView && deviceLock->isPasscodeLockedCached());
+            deviceLock->isBlocked() || (hasPasscodeView && deviceLock->isPasscodeLockedCached()) || phoneInFront;
     }
     if (suppressWallpaperAlphaChangeOnScroll_)
         return;
@@ -175,8 +180,18 @@ void HTLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
     auto timing = velocity > 1 ? LYMediaTimingFunction::functionWithControlPoints(1 / velocity, 1, 1, 1)
                                : LYMediaTimingFunction::functionWithControlPoints(1, velocity, 1, 1);
     if (!currentLockScreenActionContext()) {
-        auto front = HTWorkspaceFrontmostApplication();
-        if (!front || front->isTranslucent()) {
+        // The unlock lands in the plug-in's application when it names one, else on what is in front.
+        const auto plugin = activeLockScreenPluginController();
+        const auto unlockTo = plugin ? plugin->bundleIDForUnlock() : std::nullopt;
+        bool translucent = false;
+        if (unlockTo) {
+            const auto destination = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*unlockTo);
+            translucent = destination && destination->isTranslucent();
+        } else {
+            const auto front = HTWorkspaceFrontmostApplication();
+            translucent = !front || front->isTranslucent();
+        }
+        if (translucent) {
             auto view = lockScreenView();
             if (view)
                 view->setScrollViewInteractionDisabledForRequester(true, kPagesWallpaperTransitionRequester);

@@ -2,16 +2,27 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
 #include "aggregation/AGClient.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTDeactivationSettings.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTPolicyAggregator.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthui/HTAlertItem.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 namespace {
 
@@ -19,6 +30,29 @@ constexpr const char* kUnlockWithoutBulletinsKey = "com.varnel.hearth.lockscreen
 
 // Sources that unlock without the user's hand on the lock screen: keyboard, smart cover, finger.
 bool unlockIsAutomaticSource(int source) { return source == 2 || source == 3 || source == 15; }
+
+// With nothing else pending, the active plug-in may name the application the unlock opens.
+void unlockToPluginSpecifiedApplication(HTLockScreenViewController& lockScreen)
+{
+    const auto plugin = lockScreen.activeLockScreenPluginController();
+    const auto identifier = plugin ? plugin->bundleIDForUnlock() : std::nullopt;
+    if (!identifier)
+        return;
+    const auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = manager ? manager->policyAggregator() : nullptr;
+    if (!policy || !policy->allowsCapability(HTPolicyCapabilityUnlockToPluginSpecifiedApplication) ||
+        HTDeviceLockController::sharedController()->isPasscodeLocked())
+        return;
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*identifier);
+    if (!application) {
+        FNLog("The lock-screen plug-in asks to unlock to %@, which is not installed", *identifier);
+        return;
+    }
+    // The lock screen goes once the application is up; the plug-in's own look already leads there.
+    lockScreen.setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
+    application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingNoAnimate);
+    HTWorkspaceActivateApplication(application);
+}
 
 } // namespace
 
@@ -72,11 +106,16 @@ void HTLockScreenViewController::finishUIUnlockFromSource(int source)
     // One pending action at most. A custom context's action waits until the lock screen has gone
     // (see _didUnlockUI).
     if (!HTDeviceLockController::sharedController()->isBlocked() && !customLockScreenActionContext()) {
-        if (auto item = modalAlertController_->currentAlertItem())
+        if (auto item = modalAlertController_->currentAlertItem()) {
             item->performUnlockAction();
-        else {
+        } else if (fullscreenBulletinController_) {
+            fullscreenBulletinController_->performUnlockAction();
+            _removeFullscreenBulletinViewAnimated(false);
+        } else {
             if (auto context = _effectiveLockScreenActionContext(); context && context->action())
                 context->action()();
+            else
+                unlockToPluginSpecifiedApplication(*this);
             if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
                 centre->invalidateLockScreenActionContext();
         }

@@ -4,11 +4,12 @@
 #include "bulletins/HTBulletinBannerController.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNDispatchGroup.h"
-#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWSerialQueue.h"
 #include "groundwork/GWSerializedRequestQueue.h"
 #include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTBulletinListSection.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -25,34 +26,6 @@ namespace {
 // The feed bits whose bulletins the column records, in the order it records them.
 constexpr std::uint32_t kObserverRecordedFeeds[] = {0x1, 0x20, 0x40, 0x8};
 constexpr std::uint32_t kObserverLoadingFeeds = 0x61;
-
-// Waits, for an action over the passcode lock, until the device is no longer passcode locked.
-class HTObserverActionAuthentication : public FNObject {
-public:
-    using Completion = std::function<void(bool)>;
-
-    explicit HTObserverActionAuthentication(Completion completion) : completion_(std::move(completion)) {}
-
-    void start(const std::function<void(const FNObject*)>& finished)
-    {
-        std::weak_ptr<HTObserverActionAuthentication> weak = std::static_pointer_cast<HTObserverActionAuthentication>(shared_from_this());
-        observation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
-            HTAggregateLockStateDidChangeNotification, nullptr, nullptr, [weak, finished](const auto&) {
-                auto self = weak.lock();
-                if (!self || (HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked))
-                    return;
-                auto completion = std::move(self->completion_);
-                self->observation_ = nullptr;
-                finished(self.get());
-                if (completion)
-                    completion(true);
-            });
-    }
-
-private:
-    Completion completion_;
-    std::shared_ptr<FNNotificationObservation> observation_;
-};
 
 } // namespace
 
@@ -1001,13 +974,10 @@ bool HTBulletinObserverViewController::notificationCenterTableViewControllerDidS
     if (passcodeLocked && (action->isAuthenticationRequired() || action->activationMode() == POActionActivationModeForeground)) {
         if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
             centre->dismissAnimated(false);
-        auto authentication = std::make_shared<HTObserverActionAuthentication>(present);
-        pendingAuthentications_.push_back(authentication);
-        std::weak_ptr<HTBulletinObserverViewController> weak = self();
-        authentication->start([weak](const FNObject* finished) {
-            if (auto column = weak.lock())
-                std::erase_if(column->pendingAuthentications_, [finished](const auto& held) { return held.get() == finished; });
-        });
+        // The lock screen asks for the passcode; a refusal drops the action.
+        if (auto manager = HTLockScreenManager::sharedInstanceIfExists())
+            if (auto lockScreen = manager->lockScreenViewController())
+                lockScreen->authenticateForNotificationActionWithCompletion(present);
         return false;
     }
     present(true);

@@ -206,5 +206,4 @@ private:
     int bulletinHandlingDisabledCount_ = 0;
     int sectionHandlingDisabledCount_ = 0;
     bool rePushingUpdates_ = false;
-    std::vector<std::shared_ptr<FNObject>> pendingAuthentications_;
 };

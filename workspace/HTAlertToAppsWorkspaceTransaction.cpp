@@ -4,6 +4,7 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
 #include "animations/HTUIAnimationFadeAlertToHearth.h"
+#include "animations/HTUIAnimationFadeAlertToHostedApp.h"
 #include "animations/HTUIAnimationFadeLockScreenWithNotificationsToHearth.h"
 #include "animations/HTUIAnimationFadePluginAlertToHome.h"
 #include "animations/HTUIAnimationFadeRemoteAlertToApps.h"
@@ -27,11 +28,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthservices/HTSLockScreenNotifications.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTPIPController.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "lockscreen/HTLockStateAggregator.h"
@@ -42,7 +45,6 @@
 #include "stagehand/SHSceneSettings.h"
 #include "switcher/HTUIDismissSwitcherAnimationController.h"
 #include "telephony/HTInCallAlertManager.h"
-#include "statusbar/HTAppStatusBarManager.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWWindow.h"
@@ -391,7 +393,9 @@ void HTAlertToAppsWorkspaceTransaction::_performPreAnimationTasksWithCompletion(
         addChildTransaction(autoPiPTransaction_);
         return;
     }
-    // The lock screen hands its status bar over on its own as it goes.
+    // The shell's bar takes the clock back before the lock screen goes.
+    if (updateStatusBarForLockTeardown_)
+        HTLockScreenManager::updateHearthStatusBarForLockScreenTeardown();
     if (completion)
         completion();
 }
@@ -547,8 +551,15 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_ani
     } else if (_alertIsLockScreen()) {
         deactivateAfterNextLaunch_ = true;
         updateStatusBarForLockTeardown_ = false;
-        // No lock-screen plug-in shows yet, so the unlock always zooms into the application.
-        controller = std::make_shared<HTUIAnimationLockScreenToAppZoomIn>(transitionRequest());
+        // A plug-in showing over the lock screen chooses how the unlock into a single application looks.
+        auto lockScreen = lockScreenViewController();
+        auto plugins = lockScreen ? lockScreen->pluginController() : nullptr;
+        auto plugin = plugins && plugins->isPluginVisible() && applications.size() == 1 ? plugins->displayedPlugin() : nullptr;
+        const int style = plugin ? plugin->unlockAnimationStyleForDestinationApp(applications.front()->bundleIdentifier()) : 0;
+        if (style == 0)
+            controller = std::make_shared<HTUIAnimationLockScreenToAppZoomIn>(transitionRequest());
+        else if (style == 1)
+            controller = std::make_shared<HTUIAnimationFadeAlertToHostedApp>(transitionRequest());
     }
     if (!applications.empty()) {
         const auto& first = applications.front();
@@ -587,6 +598,8 @@ void HTAlertToAppsWorkspaceTransaction::_didComplete()
                     pip->pictureInPictureInterruptionEnded();
                 }
         }
+        if (auto lockScreen = lockScreenViewController())
+            lockScreen->noteNextUnlockShouldReturnToCallIfPossible(false);
         if (hidKeyboardForTransition_)
             _setKeyboardSceneBackgrounded(false);
         HTKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kSuppressKeyboardForUILock);

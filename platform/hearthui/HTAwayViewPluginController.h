@@ -92,6 +92,13 @@ public:
     virtual bool shouldDisableOnUnlock() const { return true; }
     virtual bool shouldDisableOnRelock() const { return false; }
     virtual bool animateResumingToApplicationWithIdentifier(const std::optional<std::string>&) { return true; }
+    // The application the lock screen opens when it unlocks with nothing else pending (nothing: none).
+    virtual std::optional<std::string> bundleIDForUnlock() const { return std::nullopt; }
+    // How an unlock into that application leaves the plug-in: 0 zooms into it, 1 cross-fades to its
+    // live scene, anything else leaves the change unanimated.
+    virtual int unlockAnimationStyleForDestinationApp(const std::string&) const { return 0; }
+    // Yes: the URLs the plug-in opens launch over the passcode lock.
+    virtual bool wantsToOpenURLsWhilePasscodeLocked() const { return false; }
     // The interface orientation the plug-in is shown in, given as it is placed.
     int orientation() const { return orientation_; }
     virtual void setOrientation(int orientation) { orientation_ = orientation; }

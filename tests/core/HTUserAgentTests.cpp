@@ -4,6 +4,10 @@
 #include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
 #include "hearthuiservices/HTUIUserAgent.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockState.h"
+#include "support/HTTestPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +124,78 @@ TEST_F(HTUserAgentTest, DimAndUndim)
     runUntilIdle();
     EXPECT_TRUE(backlight->screenIsOn());
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+namespace {
+
+constexpr const char* kAgentCalculator = "com.varnel.calculator";
+constexpr const char* kAgentClock = "com.varnel.clockapp";
+
+// The demo phone with a passcode, locked; the calculator declares playable content for the car
+// (the clock, like it allowed over the lock, does not).
+class HTUserAgentPasscodeTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        writePlist("/Applications/Calculator.app/Entitlements.plist", FNValue::dictionary({{"com.varnel.developer.playable-content", true}}));
+        bootLocked();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    }
+    static std::shared_ptr<HTUserAgent> agent() { return HTUserAgent::sharedUserAgent(); }
+    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+};
+
+} // namespace
+
+// Over the passcode the car's sources launch only what the car can play; the others are refused
+// before the workspace is asked, though it would let them over the lock.
+TEST_F(HTUserAgentPasscodeTest, CarSourcesBypassThePasscodeForPlayableContent)
+{
+    struct Case {
+        int source;
+        const char* application;
+        bool launches;
+    };
+    for (const Case& c : {Case{4, kAgentClock, false}, Case{6, kAgentClock, false}, Case{102, kAgentClock, false},
+                          Case{3, kAgentCalculator, false}, Case{6, kAgentCalculator, true}}) {
+        SCOPED_TRACE(std::to_string(c.source) + " " + c.application);
+        log_.clear();
+        EXPECT_EQ(agent()->launchApplicationFromSourceWithDisplayIDOptions(c.source, c.application, FNValue()), c.launches);
+        EXPECT_EQ(log_.contains(kAgentRefusal), !c.launches);
+        runTransitions();
+    }
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kAgentCalculator));
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+}
+
+// A URL the active lock-screen plug-in opens passes the user agent's passcode gate when the
+// plug-in asks for it, and the launch goes ahead as the unlock's action; without the plug-in's
+// say, or without a URL, the passcode holds and the refusal is logged.
+TEST_F(HTUserAgentPasscodeTest, PluginURLsBypassThePasscodeWhenThePluginWants)
+{
+    auto plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
+    HTInstallCompiledInLockScreenPlugin("URLOpener", plugin);
+    auto lock = HTLockScreenManager::sharedInstance();
+    lock->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("URLOpener", FNValue(),
+                                                                                                                       nullptr);
+    runUntilIdle();
+    ASSERT_TRUE(lock->lockScreenViewController()->activeLockScreenPluginController());
+    struct Case {
+        bool pluginWants;
+        std::optional<std::string> url;
+        bool passes;
+    };
+    for (const Case& c : {Case{false, "maps://?q=harbour", false}, Case{true, std::nullopt, false}, Case{true, "maps://?q=harbour", true}}) {
+        SCOPED_TRACE(c.url.value_or("(no URL)"));
+        plugin->opensURLs = c.pluginWants;
+        log_.clear();
+        const auto bundle = c.url ? std::nullopt : std::optional<std::string>(kAgentNotes);
+        EXPECT_EQ(agent()->launchFromSourceWithURLBundleIDAllowUnlock(1, c.url, bundle, true), c.passes);
+        EXPECT_EQ(log_.contains("Can't open " + c.url.value_or("(null)")), !c.passes);
+        runTransitions();
+    }
 }

@@ -1,6 +1,7 @@
 #include "support/HTShellTestCase.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "support/HTTestLockState.h"
+#include "support/HTTestPlugins.h"
 
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinSoundController.h"
@@ -13,13 +14,18 @@
 #include "postwall/POSound.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +149,62 @@ TEST_F(HTLockScreenPagesTest, OnlyADragSettlingOnThePasscodeSideFadesTheWallpape
     EXPECT_NE(wallpaperAlpha(), 0.55);
     controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.9, 0.5, 1);
     EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty()) << "a second end of the same slide";
+}
+
+// From the home screen a slide settling on the passcode side turns the wallpaper itself from the
+// lock (the home screen shows through), holding the slide still meanwhile; with a plug-in that
+// unlocks to an opaque application only the lock-screen wallpaper fades.
+TEST_F(HTLockScreenPagesTest, TheWallpaperFadeLooksAtThePluginsApplication)
+{
+    lockPhone(false);
+    auto plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
+    HTInstallCompiledInLockScreenPlugin("UnlockTarget", plugin);
+    ASSERT_FALSE(HTWorkspaceFrontmostApplication());
+    controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.8, true);
+    controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.8, 0.5, 1);
+    EXPECT_EQ(view()->_scrollViewInteractionDisabledRequesters().count("WallpaperTransition"), 1u);
+    advance(1);
+    runUntilIdle();
+    EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty());
+
+    plugin->unlockTo = "com.varnel.notes";
+    controller()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("UnlockTarget", FNValue(), nullptr);
+    runUntilIdle();
+    ASSERT_TRUE(controller()->activeLockScreenPluginController());
+    controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.8, true);
+    controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.8, 0.5, 1);
+    EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty());
+    advance(1);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(wallpaperAlpha(), 0);
+}
+
+// Locked over the phone application with the call plug-in showing, the slide leaves the wallpaper
+// alone; another plug-in over the same application does not.
+TEST_F(HTLockScreenPagesTest, TheCallPluginOverThePhoneKeepsTheWallpaper)
+{
+    boot();
+    runTransitions();
+    auto phone = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.phone");
+    ASSERT_TRUE(phone && phone->behavesLikePhone());
+    ASSERT_TRUE(HTWorkspaceActivateApplication(phone));
+    runTransitions();
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), phone);
+    for (const char* name : {"UnlockTarget", "InCallLockScreen"}) {
+        SCOPED_TRACE(name);
+        HTInstallCompiledInLockScreenPlugin(name, std::make_shared<HTUnlockAnswersTestPlugin>());
+        controller()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);
+        runUntilIdle();
+        const bool call = std::string(name) == "InCallLockScreen";
+        ASSERT_EQ(controller()->pluginController()->isPhonePluginVisible(), call);
+        controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.4, true);
+        EXPECT_DOUBLE_EQ(wallpaperAlpha(), call ? 1 : 0.8);
+        controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0, true);
+        controller()->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, FNValue(), nullptr);
+        runUntilIdle();
+    }
 }
 
 // A finger sliding slowly past a fifth of the width holds the idle timer off; ending the scroll

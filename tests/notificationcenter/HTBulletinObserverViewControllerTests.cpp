@@ -1,4 +1,5 @@
 #include "lockscreen/HTDeviceLockController.h"
+#include "support/HTTestPasscodeOverlay.h"
 #include "support/HTTestLockState.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTBulletinListSection.h"
@@ -261,12 +262,14 @@ protected:
     void SetUp() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
-        boot();
+        bootLocked();
     }
 };
 
-// Over the passcode lock an action needing authentication dismisses the centre and waits; only an unlock lets it through.
-TEST_F(HTBulletinObserverPasscodeTest, ActionsWaitForAuthentication)
+// Over the passcode lock an action needing authentication dismisses the centre and asks the lock
+// screen for the passcode: a cancelled entry drops the action, the right passcode lets it through
+// while the device stays locked.
+TEST_F(HTBulletinObserverPasscodeTest, ActionsWaitForTheLockScreensPasscode)
 {
     auto column = makeColumn();
     auto bulletin = columnBulletin("m1", "com.varnel.Mailer", 100);
@@ -278,18 +281,34 @@ TEST_F(HTBulletinObserverPasscodeTest, ActionsWaitForAuthentication)
     reply->setShouldDismissBulletin(true);
     ASSERT_TRUE(HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked);
     auto centre = HTNotificationCenterController::sharedInstance();
-    centre->presentAnimated(false);
-    advance(1.5);
-    runUntilIdle();
     auto tableController = column->ncTableViewController();
-    auto section = tableController->orderedSections().at(0);
-    auto row = tableController->rowsInSectionWithIdentifier(section->identifier())->at(0);
-    EXPECT_FALSE(column->notificationCenterTableViewControllerDidSelectActionForRowInSection(*tableController, reply, row, section));
-    advance(HTNotificationCenterController::transitionAnimationDuration());
-    runUntilIdle();
-    EXPECT_FALSE(centre->isVisible());
-    EXPECT_NE(POServer::sharedInstance()->feedsOfBulletinWithID("m1"), 0u) << "nothing is done before the passcode";
-    ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
-    runUntilIdle();
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("m1"), 0u);
+    auto select = [&] {
+        centre->presentAnimated(false);
+        advance(1.5);
+        runTransitions();
+        auto section = tableController->orderedSections().at(0);
+        auto row = tableController->rowsInSectionWithIdentifier(section->identifier())->at(0);
+        EXPECT_FALSE(column->notificationCenterTableViewControllerDidSelectActionForRowInSection(*tableController, reply, row, section));
+        advance(HTNotificationCenterController::transitionAnimationDuration());
+        runTransitions();
+        EXPECT_FALSE(centre->isVisible());
+        // The passcode overlay settles in.
+        advance(1);
+        runTransitions();
+    };
+
+    select();
+    ASSERT_TRUE(HTPasscodeOverlayKeypad()) << "the lock screen asks for the passcode";
+    HTPasscodeOverlayKeypad()->delegate()->passcodeLockViewCancelButtonPressed(HTPasscodeOverlayKeypad());
+    advance(1);
+    runTransitions();
+    EXPECT_NE(POServer::sharedInstance()->feedsOfBulletinWithID("m1"), 0u) << "a refusal drops the action";
+
+    select();
+    ASSERT_TRUE(HTPasscodeOverlayKeypad());
+    HTTypeOnPasscodeOverlay("1234");
+    advance(1.2);
+    runTransitions();
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("m1"), 0u) << "the dismissal step clears it";
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked()) << "the passcode only authenticates";
 }

@@ -11,6 +11,7 @@
 #include "postwall/POBulletin.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockState.h"
+#include "support/HTTestPasscodeOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,6 @@ protected:
         made->setDefaultAction(action);
         return made;
     }
-    static std::shared_ptr<HTUIPasscodeLockViewWithKeypad> keypad()
-    {
-        const auto overlay = lockScreen()->passcodeOverlayViewController();
-        return overlay ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(overlay->passcodeView()->passcodeView()) : nullptr;
-    }
     int runs = 0;
 };
 
@@ -82,19 +78,18 @@ TEST_F(HTNotificationCenterActionsTest, ActionNeedingThePasscodeRunsOnSuccessOnl
     auto row = bulletin(true, true);
     EXPECT_FALSE(centre()->handleActionForBulletinWithCompletion(row->defaultAction(), row, nullptr));
     runTransitions();
-    ASSERT_TRUE(keypad());
-    keypad()->delegate()->passcodeLockViewCancelButtonPressed(keypad());
+    ASSERT_TRUE(HTPasscodeOverlayKeypad());
+    HTPasscodeOverlayKeypad()->delegate()->passcodeLockViewCancelButtonPressed(HTPasscodeOverlayKeypad());
     advance(1);
     runTransitions();
     EXPECT_EQ(runs, 0);
 
     EXPECT_FALSE(centre()->handleActionForBulletinWithCompletion(row->defaultAction(), row, nullptr));
     runTransitions();
-    ASSERT_TRUE(keypad());
+    ASSERT_TRUE(HTPasscodeOverlayKeypad());
     advance(1);
     runTransitions();
-    for (char digit : std::string("1234"))
-        keypad()->numberPad()->_keyPressed(digit - '0');
+    HTTypeOnPasscodeOverlay("1234");
     advance(1.2);
     runTransitions();
     EXPECT_EQ(runs, 1);

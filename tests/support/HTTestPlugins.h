@@ -6,11 +6,14 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
+#include "hearthui/HTAwayViewPluginController.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Puts a plug-in bundle of that file name into the device's plug-in directory, its executable the
 // compiled-in code holding the class (no class: code without a principal class); the extra
@@ -35,6 +38,23 @@ inline void HTInstallCompiledInLockScreenPlugin(const std::string& name, const s
     principal->rootViewController = [controller] { return controller; };
     HTInstallCompiledInPlugin(name + ".lockbundle", principal);
 }
+
+// A lock-screen plug-in with the unlock answers a test sets.
+class HTUnlockAnswersTestPlugin : public HTAwayViewPluginController {
+public:
+    std::optional<std::string> bundleIDForUnlock() const override { return unlockTo; }
+    int unlockAnimationStyleForDestinationApp(const std::string& bundleIdentifier) const override
+    {
+        askedStyleFor.push_back(bundleIdentifier);
+        return style;
+    }
+    bool wantsToOpenURLsWhilePasscodeLocked() const override { return opensURLs; }
+
+    std::optional<std::string> unlockTo;
+    int style = 0;
+    bool opensURLs = false;
+    mutable std::vector<std::string> askedStyleFor;
+};
 
 // The assistant as a device with one has it: the capability answered and its bundle in the
 // plug-in directory (the demo devices ship both; a bare test device has neither). Call before the

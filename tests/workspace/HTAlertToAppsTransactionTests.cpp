@@ -1,6 +1,8 @@
 #include "workspace/HTAlertTransactionTestCase.h"
 
 #include "foundation/FNAssert.h"
+#include "lockscreen/HTLockScreenPluginController.h"
+#include "support/HTTestPlugins.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -130,6 +132,91 @@ TEST_F(HTAlertTransactionsTest, UnlockIntoAnApplicationZoomsIn)
         for (const auto& reason : scene->settings()->ignoreOcclusionReasons())
             EXPECT_EQ(reason.find("HTAlertToAppsWorkspaceTransaction"), std::string::npos) << reason;
     });
+}
+
+// The lock screen with a plug-in showing, installed once as "UnlockTarget".
+class HTAlertTransactionsPluginTest : public HTAlertTransactionsTest {
+protected:
+    void SetUp() override
+    {
+        HTAlertTransactionsTest::SetUp();
+        HTInstallCompiledInLockScreenPlugin("UnlockTarget", plugin);
+    }
+    void lockWithPlugin()
+    {
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        auto lock = HTLockScreenManager::sharedInstance();
+        lock->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        lock->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("UnlockTarget",
+                                                                                                                           FNValue(), nullptr);
+        runUntilIdle();
+        ASSERT_TRUE(lock->lockScreenViewController()->pluginController()->isPluginVisible());
+        plugin->askedStyleFor.clear();
+    }
+    std::shared_ptr<HTUnlockAnswersTestPlugin> plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
+};
+
+// An application brought up over the lock screen while a plug-in shows asks the plug-in how the
+// lock screen gives way to it: 0 zooms in, 1 cross-fades to the hosted application, anything else
+// leaves it unanimated. The lock screen then forgets any return to a call.
+TEST_F(HTAlertTransactionsPluginTest, ThePluginChoosesTheUnlockAnimation)
+{
+    struct Case {
+        int style;
+        const char* animation;
+    };
+    for (const Case& c : {Case{0, "HTUIAnimationLockScreenToAppZoomIn"}, Case{1, "HTUIAnimationFadeAlertToHostedApp"}, Case{7, "(none)"}}) {
+        SCOPED_TRACE(c.animation);
+        lockWithPlugin();
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        lockScreen->noteNextUnlockShouldReturnToCallIfPossible(true);
+        plugin->style = c.style;
+        ASSERT_TRUE(HTWorkspaceActivateApplicationWithActions(app(kAlertTransactionsApp), {}, [](int) {}));
+        auto transaction = std::dynamic_pointer_cast<HTAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_TRUE(transaction);
+        runTransitions();
+        EXPECT_TRUE(narrated(transaction, std::string("Chose animation: ") + c.animation));
+        EXPECT_EQ(plugin->askedStyleFor, std::vector<std::string>{kAlertTransactionsApp});
+        EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kAlertTransactionsApp));
+        EXPECT_FALSE(lockScreen->nextUnlockShouldReturnToCall());
+    }
+}
+
+// With nothing else pending, the unlock opens the application the plug-in names, at once (the
+// plug-in's own look leads there); without a name it goes home.
+TEST_F(HTAlertTransactionsPluginTest, UnlockOpensThePluginsApplication)
+{
+    for (const auto& unlockTo : {std::optional<std::string>(kAlertTransactionsApp), std::optional<std::string>()}) {
+        SCOPED_TRACE(unlockTo.value_or("(none)"));
+        lockWithPlugin();
+        plugin->unlockTo = unlockTo;
+        auto lock = HTLockScreenManager::sharedInstance();
+        lock->unlockUIFromSourceWithOptions(0, FNValue());
+        auto transaction = std::dynamic_pointer_cast<HTAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_TRUE(transaction);
+        runTransitions();
+        EXPECT_EQ(narrated(transaction, "Skipping animation."), unlockTo.has_value());
+        EXPECT_FALSE(lock->isUILocked());
+        EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), unlockTo ? app(kAlertTransactionsApp) : nullptr);
+        EXPECT_TRUE(plugin->askedStyleFor.empty()) << "a launch that does not animate asks nothing";
+    }
+}
+
+// A named application the device does not have leaves the unlock going home.
+TEST_F(HTAlertTransactionsPluginTest, UnlockToAMissingPluginApplicationGoesHome)
+{
+    lockWithPlugin();
+    plugin->unlockTo = "com.example.none";
+    auto lock = HTLockScreenManager::sharedInstance();
+    lock->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_FALSE(lock->isUILocked());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), nullptr);
+    EXPECT_TRUE(log_.contains("The lock-screen plug-in asks to unlock to com.example.none, which is not installed"));
 }
 
 } // namespace
