@@ -19,8 +19,12 @@
 #include "gestures/HTSystemGestureManager.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "hearthui/HTUIBannerItem.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRequests.h"
 
@@ -659,6 +663,8 @@ void HTBannerController::_performRevealTransitionWithContextAnimatedCompletion(c
 {
     HTBannerLog("Revealing context: %@", context->description());
     _setBannerViewControllerForContext(context);
+    if (context->requestsModalPresentation())
+        _updateLockScreenForBannerVisible(true);
     std::weak_ptr<HTBannerController> weakSelf = self();
     std::weak_ptr<HTBannerContainerViewController> weakController = bannerViewController_;
     bannerViewController_->setBannerContextWithReplaceReasonCompletion(
@@ -747,6 +753,7 @@ void HTBannerController::_performHideTransitionWithContextAnimatedReasonCompleti
             bulletinWindow()->removeWindowClient(strong);
             strong->transitionCount_ = 0;
             strong->_setBannerSticky(false);
+            PWView::animateWithDurationAnimations(0.5, [] { _updateLockScreenForBannerVisible(false); });
             if (strong->bannerViewController_ == controller) {
                 controller->invalidate();
                 strong->bannerViewController_ = nullptr;
@@ -768,6 +775,21 @@ void HTBannerController::_performHideTransitionWithContextAnimatedReasonCompleti
     if (auto source = context ? context->source() : nullptr)
         source->bannerViewWillDismissForReason(controller->bannerContentView(), viewReason);
     controller->dismissAnimated(animated, std::move(finish));
+}
+
+void HTBannerController::_updateLockScreenForBannerVisible(bool visible)
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    if (!lockScreen)
+        return;
+    lockScreen->noteModalBannerIsVisible(visible);
+    if (auto view = lockScreen->lockScreenView()) {
+        if (visible)
+            view->stopAnimating();
+        else
+            view->startAnimating();
+    }
 }
 
 // MARK: Gestures

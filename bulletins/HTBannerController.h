@@ -170,6 +170,8 @@ private:
     void _feedGestureHandler(int type, const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void _dropGestureHandler();
     void _releaseTransitionHolds();
+    // The locked screen dims under a banner opened for an action and keeps still while it shows.
+    static void _updateLockScreenForBannerVisible(bool visible);
     std::shared_ptr<FNTimer> _scheduleAfter(double seconds, void (HTBannerController::*perform)());
 
     FNWeakCollection<HTUIBannerSource> sources_;

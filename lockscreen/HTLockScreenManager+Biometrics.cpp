@@ -69,7 +69,7 @@ void HTLockScreenManager::biometricEventMonitorHandleBiometricEvent(const std::s
             backlight->resetLockScreenIdleTimer();
     auto controller = lockScreenViewControllerIfExists();
     if (event == HTUIBiometricEventFingerOn) {
-        if (screenOn) {
+        if (screenOn && !presentingPaycardInterface_) {
             if (PYPaymentService::contactlessInterfaceCanBePresentedFromSource(0)) {
                 prearmTrigger_->fingerOn();
             } else {
@@ -101,7 +101,7 @@ void HTLockScreenManager::biometricEventMonitorHandleBiometricEvent(const std::s
         });
     } else if (event == HTUIBiometricEventIdentityMatch) {
         FNLog("HTPaycardPrearmTrigger: IDENTITY MATCH");
-        if (!prearmTrigger_->isTrackingUserInput()) {
+        if (!prearmTrigger_->isTrackingUserInput() && !presentingPaycardInterface_) {
             FNLog("HTPaycardPrearmTrigger: CONSUME - LATE IDENTITY MATCH");
             biometricsSetMatchMode(1);
         } else {
@@ -154,6 +154,8 @@ void HTLockScreenManager::_bioAuthenticated()
 void HTLockScreenManager::_lockScreenDimmed()
 {
     failedPlinthUnlockAttempts_ = 0;
+    presentingPaycardInterface_ = false;
+    justDismissedPaycardInterface_ = false;
     FNLog("HTPaycardPrearmTrigger: MATCH - DIMMED");
     biometricsSetMatchMode(0);
     if (auto banners = HTBannerController::sharedInstanceIfExists())

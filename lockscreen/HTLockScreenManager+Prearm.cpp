@@ -2,6 +2,8 @@
 
 #include "core/HTSetupManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "telephony/HTTelephonyManager.h"
@@ -10,6 +12,8 @@ namespace {
 
 // The aggregate lock state of a device that is blocked and nothing else.
 constexpr HTAggregateLockState kPrearmBlockedAloneLockState = 4;
+// The pre-arm's own presentation source; the dismissals it follows come from below 2.
+constexpr int kPrearmPaymentSource = 0;
 
 const char* prearmYesNo(bool value)
 {
@@ -40,33 +44,85 @@ void HTLockScreenManager::noteMenuButtonUp()
     prearmTrigger_->menuButtonUp();
 }
 
-// No payment interface can be presented on this device, so a fired trigger only consumes the touch.
 void HTLockScreenManager::triggerDidFire(HTPaycardPrearmTrigger&)
 {
     const bool inSetup = HTSetupManager::sharedInstance()->isInSetupMode();
-    if (inSetup || !isUILocked() || HTLockStateAggregator::sharedInstance()->lockState() == kPrearmBlockedAloneLockState ||
-        prearmTelephoneCallInProgress()) {
+    if (presentingPaycardInterface_ || inSetup || !isUILocked() ||
+        HTLockStateAggregator::sharedInstance()->lockState() == kPrearmBlockedAloneLockState || prearmTelephoneCallInProgress()) {
         FNLog("HTPaycardPrearmTrigger: IGNORING TRIGGERDIDFIRE (_presentingPaycardInterface: %s, _isUILocked: %s, inSteward: %s)",
-              prearmYesNo(false), prearmYesNo(isUILocked()), prearmYesNo(inSetup));
+              prearmYesNo(presentingPaycardInterface_), prearmYesNo(isUILocked()), prearmYesNo(inSetup));
         return;
     }
-    FNLog("HTPaycardPrearmTrigger: CONSUME - DONT CARE ON FIRE");
-    prearmSetMatchMode(1);
+    if (!PYPaymentService::contactlessInterfaceCanBePresentedFromSource(kPrearmPaymentSource)) {
+        FNLog("HTPaycardPrearmTrigger: CONSUME - DONT CARE ON FIRE");
+        prearmSetMatchMode(1);
+        return;
+    }
+    FNLog("HTPaycardPrearmTrigger: PRESENTING PAYMENT INTERFACE");
+    presentingPaycardInterface_ = true;
+    justDismissedPaycardInterface_ = false;
+    if (auto controller = lockScreenViewControllerIfExists())
+        controller->_handlePaycardPresentation();
+    paymentService_->presentContactlessInterfaceForDefaultPassFromSourceCompletion(kPrearmPaymentSource, nullptr);
 }
 
 void HTLockScreenManager::triggerDidTimeoutForFingerOn(HTPaycardPrearmTrigger&)
 {
-    if (!isUILocked())
+    if (presentingPaycardInterface_ || !isUILocked())
         return;
+    // The finger that rested while the interface went away is the one that dismissed it.
+    if (justDismissedPaycardInterface_) {
+        justDismissedPaycardInterface_ = false;
+        return;
+    }
     FNLog("HTPaycardPrearmTrigger: CONSUME - TIMEOUT FINGER ON");
     prearmSetMatchMode(1);
 }
 
-// No identity match reaches the manager yet, so a lone press always hands the sensor back.
+// The sensor reports no resting finger to the manager, so a lone press with no match before it
+// hands the sensor back.
 void HTLockScreenManager::triggerDidTimeoutForDoubleTap(HTPaycardPrearmTrigger&)
 {
-    if (!isUILocked())
-        return;
-    FNLog("HTPaycardPrearmTrigger: MATCH - TIMEOUT DOUBLE TAP WITH FINGER OFF");
+    if (!presentingPaycardInterface_ && isUILocked()) {
+        if (!didMatchBeforeTriggerTimeout_) {
+            FNLog("HTPaycardPrearmTrigger: MATCH - TIMEOUT DOUBLE TAP WITH FINGER OFF");
+            prearmSetMatchMode(0);
+        } else {
+            FNLog("HTPaycardPrearmTrigger: CONSUME - TIMEOUT DOUBLE TAP %s", "HAD MATCH");
+            prearmSetMatchMode(1);
+        }
+    }
+    didMatchBeforeTriggerTimeout_ = false;
+}
+
+void HTLockScreenManager::_handlePaycardDismissal()
+{
+    presentingPaycardInterface_ = false;
+    justDismissedPaycardInterface_ = true;
+    FNLog("HTPaycardPrearmTrigger: MATCH - DISMISS");
     prearmSetMatchMode(0);
+    if (auto controller = lockScreenViewControllerIfExists())
+        controller->_handlePaycardDismissal();
+}
+
+// Only the interface this manager brought up (sources 0 and 1) is its business.
+void HTLockScreenManager::contactlessInterfaceDidDismissForPassesWithUniqueIdentifiersFromSource(const std::vector<std::string>&,
+                                                                                               int source)
+{
+    FNLog("HTPaycardPrearmTrigger: contactlessInterfaceDidDismissForPassesWithUniqueIdentifiers:fromSource:");
+    std::weak_ptr<HTLockScreenManager> weakSelf = std::static_pointer_cast<HTLockScreenManager>(shared_from_this());
+    FNQueue::main()->async([weakSelf, source] {
+        if (auto self = weakSelf.lock(); self && source < 2)
+            self->_handlePaycardDismissal();
+    });
+}
+
+void HTLockScreenManager::paymentServiceReceivedInterruption()
+{
+    FNLog("HTPaycardPrearmTrigger: paymentServiceReceivedInterruption");
+    std::weak_ptr<HTLockScreenManager> weakSelf = std::static_pointer_cast<HTLockScreenManager>(shared_from_this());
+    FNQueue::main()->async([weakSelf] {
+        if (auto self = weakSelf.lock(); self && self->presentingPaycardInterface_)
+            self->_handlePaycardDismissal();
+    });
 }

@@ -161,6 +161,7 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
     if (!manager) {
         manager = std::make_shared<HTLockScreenManager>();
         manager->prearmTrigger_ = std::make_shared<HTPaycardPrearmTrigger>(manager, 0.3, 0.3);
+        manager->paymentService_ = std::make_shared<PYPaymentService>(manager);
         HTUIBiometricEventMonitor::sharedInstance()->addObserver(manager);
         HTBiometricEventLogger::sharedInstance();
         manager->_reallySetUILocked(false);

@@ -8,6 +8,7 @@
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "lockscreen/HTPasscodeEntryAlertViewController.h"
 #include "lockscreen/HTPaycardPrearmTrigger.h"
+#include "payments/PYPaymentService.h"
 
 #include <functional>
 #include <memory>
@@ -65,6 +66,7 @@ inline constexpr const char* HTLockScreenAttemptLockEventName = "AttemptLock";
 class HTLockScreenManager : public FNObject,
                             public HTLockScreenViewControllerDelegate,
                             public HTPaycardPrearmTriggerDelegate,
+                            public PYPaymentServiceDelegate,
                             public HTUIBiometricEventMonitorDelegate,
                             public HTPasscodeEntryAlertViewControllerDelegate,
                             public HTAlertObserver {
@@ -171,6 +173,14 @@ public:
     void triggerDidFire(HTPaycardPrearmTrigger& trigger) override;
     void triggerDidTimeoutForFingerOn(HTPaycardPrearmTrigger& trigger) override;
     void triggerDidTimeoutForDoubleTap(HTPaycardPrearmTrigger& trigger) override;
+    // The payment interface shown over the lock screen by the pre-arm, and its going away.
+    bool isPresentingPaycardInterface() const { return presentingPaycardInterface_; }
+    bool justDismissedPaycardInterface() const { return justDismissedPaycardInterface_; }
+    void _handlePaycardDismissal();
+    // PYPaymentServiceDelegate
+    void contactlessInterfaceDidDismissForPassesWithUniqueIdentifiersFromSource(const std::vector<std::string>& identifiers,
+                                                                              int source) override;
+    void paymentServiceReceivedInterruption() override;
 
     // FNObject
     std::string description() const override;
@@ -220,6 +230,10 @@ private:
     int failedPlinthUnlockAttempts_ = 0;
     bool bioAuthenticatedWhileMenuButtonDown_ = false;
     bool didMatchBeforeTriggerTimeout_ = false;
+    bool presentingPaycardInterface_ = false;
+    bool justDismissedPaycardInterface_ = false;
+    // Made once the manager is shared, as the service keeps it as a weak delegate.
+    std::shared_ptr<PYPaymentService> paymentService_;
     std::set<std::string> bioUnlockingDisabledRequesters_;
     const std::shared_ptr<FNHoldSource> holdSource_;
 };

@@ -345,6 +345,7 @@ void HTLockScreenViewController::viewDidDisappear(bool animated)
     _removeBlockedView(false);
     _removeThermalTrapView(false);
     _removeRestoreView(false);
+    _removeModalBannerOverlay(false);
     if (pluginController_) {
         pluginController_->setDelegate(nullptr);
         if (HTLockScreenManager::sharedInstance()->isUILocked())

@@ -15,6 +15,7 @@
 #include "lockscreen/HTLockScreenResetRestoreViewController.h"
 #include "core/HTPlatformController.h"
 #include "device/HTSyncController.h"
+#include "toolkit/PWScreen.h"
 #include "foundation/FNFormat.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@ constexpr std::uint32_t kOverlaysTemperaturePriority = 102;
 constexpr const char* kOverlaysTemperatureRequester = "Temperature";
 constexpr std::uint32_t kOverlaysResetRestorePriority = 100;
 constexpr const char* kOverlaysResetRestoreRequester = "Restore";
+constexpr std::uint32_t kOverlaysModalBannerPriority = 5;
+constexpr const char* kOverlaysModalBannerRequester = "ModalBanner";
 
 // A failed restore waits for the user's restart through its alert, which must not stay hidden
 // under the progress it replaces.
@@ -39,6 +42,39 @@ void overlaysLetFailedRestoreAlertShow(const std::shared_ptr<HTLockScreenView>& 
     auto sync = HTSyncController::sharedInstanceIfExists();
     if (view && sync && sync->restoreState() == HTSyncController::RestoreFailed)
         view->setModalAlertHiddenForRequester(false, kOverlaysResetRestoreRequester);
+}
+
+// What an overlay takes off the lock screen while it is the shown one; some leave the slide or
+// the log-out button.
+void overlaysSetCoveredElementsHidden(HTLockScreenView& view, bool hidden, const std::string& name, bool slide, bool logout)
+{
+    view.setModalAlertHiddenForRequester(hidden, name);
+    view.setTopBottomGrabbersHiddenForRequester(hidden, name);
+    view.setNotificationsHiddenForRequester(hidden, name);
+    view.setCameraGrabberHiddenForRequester(hidden, name);
+    view.setBottomLeftGrabberHiddenForRequester(hidden, name);
+    view.setMediaControlsHiddenForRequester(hidden, name);
+    view.setPluginViewHiddenForRequester(hidden, name);
+    if (logout)
+        view.setLogoutButtonHiddenForRequester(hidden, name);
+    if (slide)
+        view.setSlideToUnlockHiddenForRequester(hidden, name);
+}
+
+// The context hides those elements while it is the shown overlay and gives them back after.
+void overlaysCoverElementsWhileShown(HTLockOverlayContext& context, const std::weak_ptr<HTLockScreenViewController>& weakSelf,
+                                     const std::string& name, bool slide, bool logout)
+{
+    const auto elements = [weakSelf, name, slide, logout](bool hidden) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->_updateDateTimerStatusBarAndLockSlider();
+        if (auto view = self->lockScreenView())
+            overlaysSetCoveredElementsHidden(*view, hidden, name, slide, logout);
+    };
+    context.setActivationBlock([elements] { elements(true); });
+    context.setDeactivationBlock([elements] { elements(false); });
 }
 
 } // namespace
@@ -137,26 +173,8 @@ void HTLockScreenViewController::_addInfoOverlayViewWithTitle(const std::string&
     _removeInfoOverlayViewAnimated(false);
     infoOverlayController_ = std::make_shared<HTLockScreenInfoOverlayViewController>(title);
     infoOverlayContext_ = std::make_shared<HTLockOverlayContext>(infoOverlayController_, kOverlaysInfoPriority);
-    std::weak_ptr<HTLockScreenViewController> weakSelf = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
-    const auto elements = [weakSelf](bool hidden) {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        self->_updateDateTimerStatusBarAndLockSlider();
-        auto view = self->lockScreenView();
-        if (!view)
-            return;
-        view->setModalAlertHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setTopBottomGrabbersHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setNotificationsHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setCameraGrabberHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setBottomLeftGrabberHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setMediaControlsHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setPluginViewHiddenForRequester(hidden, kOverlaysInfoRequester);
-        view->setLogoutButtonHiddenForRequester(hidden, kOverlaysInfoRequester);
-    };
-    infoOverlayContext_->setActivationBlock([elements] { elements(true); });
-    infoOverlayContext_->setDeactivationBlock([elements] { elements(false); });
+    overlaysCoverElementsWhileShown(*infoOverlayContext_, std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()),
+                                    kOverlaysInfoRequester, false, true);
     addOverlayTransitionIfNecessaryAnimatedCompletion(infoOverlayContext_, true, true, nullptr);
 }
 
@@ -169,6 +187,48 @@ void HTLockScreenViewController::_removeInfoOverlayViewAnimated(bool animated)
 }
 
 void HTLockScreenViewController::infoOverlayWantsDismissal() { _removeInfoOverlayViewAnimated(true); }
+
+// MARK: - Modal banner
+
+// The banner controller reports the banner as it begins to come in, before it is pulled down, so
+// the overlay follows that report rather than asking whether a pulled-down banner already shows.
+void HTLockScreenViewController::noteModalBannerIsVisible(bool visible)
+{
+    modalBannerVisible_ = visible;
+    if (visible) {
+        _addOrRemoveModalBannerOverlay(true);
+        addOverlayTransitionIfNecessaryAnimatedCompletion(fullScreenOverlayContext_, true, true, nullptr);
+        return;
+    }
+    auto context = fullScreenOverlayContext_;
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, true, nullptr);
+    _removeModalBannerOverlay(false);
+}
+
+void HTLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated)
+{
+    if (!modalBannerVisible_) {
+        _addCameraGrabberIfNecessary();
+        _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
+        _removeModalBannerOverlay(animated);
+        return;
+    }
+    // One banner at a time: a second report keeps the overlay already there.
+    if (fullScreenOverlayContext_)
+        return;
+    auto overlay = std::make_shared<HTLockOverlayViewController>();
+    overlay->setView(HTLockOverlayView::withFrameStyle(PWScreen::mainScreen()->bounds(), 0));
+    fullScreenOverlayContext_ = std::make_shared<HTLockOverlayContext>(overlay, kOverlaysModalBannerPriority);
+    overlaysCoverElementsWhileShown(*fullScreenOverlayContext_,
+                                    std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()),
+                                    kOverlaysModalBannerRequester, true, false);
+}
+
+void HTLockScreenViewController::_removeModalBannerOverlay(bool animated)
+{
+    if (auto context = std::exchange(fullScreenOverlayContext_, nullptr))
+        removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+}
 
 // MARK: - Device blocked
 
@@ -292,20 +352,9 @@ void HTLockScreenViewController::_addBlockingOverlay(std::shared_ptr<HTLockOverl
         if (!self)
             return;
         self->_updateDateTimerStatusBarAndLockSlider();
-        if (auto view = self->lockScreenView()) {
-            view->setModalAlertHiddenForRequester(hidden, name);
-            view->setTopBottomGrabbersHiddenForRequester(hidden, name);
-            view->setNotificationsHiddenForRequester(hidden, name);
-            view->setCameraGrabberHiddenForRequester(hidden, name);
-            view->setBottomLeftGrabberHiddenForRequester(hidden, name);
-            view->setMediaControlsHiddenForRequester(hidden, name);
-            view->setPluginViewHiddenForRequester(hidden, name);
-            if (!offersEmergencyDialer)
-                view->setLogoutButtonHiddenForRequester(hidden, name);
-            // With a telephone the slide still leads to the emergency dialer.
-            if (!cellular)
-                view->setSlideToUnlockHiddenForRequester(hidden, name);
-        }
+        // With a telephone the slide still leads to the emergency dialer.
+        if (auto view = self->lockScreenView())
+            overlaysSetCoveredElementsHidden(*view, hidden, name, !cellular, !offersEmergencyDialer);
         HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(hidden, name);
     };
     context->setActivationBlock([elements] { elements(true); });

@@ -353,6 +353,11 @@ public:
     const std::shared_ptr<HTLockScreenDeviceBlockViewController>& blockedController() const { return blockedController_; }
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
+    // A banner pulled down over the lock screen dims it and takes its controls away while it shows.
+    void noteModalBannerIsVisible(bool visible);
+    void _addOrRemoveModalBannerOverlay(bool animated);
+    void _removeModalBannerOverlay(bool animated);
+    const std::shared_ptr<HTLockOverlayContext>& modalBannerOverlayContext() const { return fullScreenOverlayContext_; }
     // HTLockScreenInfoOverlayDelegate
     void infoOverlayWantsDismissal() override;
     void overlayWantsStyleChange(HTLockOverlayViewController& overlay, unsigned style) override;
@@ -627,6 +632,8 @@ private:
     std::shared_ptr<HTLockOverlayContext> resetRestoreOverlayContext_;
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
+    std::shared_ptr<HTLockOverlayContext> fullScreenOverlayContext_;
+    bool modalBannerVisible_ = false;
     std::shared_ptr<HTLockScreenPasscodeOverlayViewController> passcodeOverlayViewController_;
     std::shared_ptr<HTLockOverlayContext> passcodeOverlayContext_;
     int startingPhoneCallWhileUILockedCount_ = 0;

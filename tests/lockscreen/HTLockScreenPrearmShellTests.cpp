@@ -3,7 +3,10 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPaycardPrearmTrigger.h"
+#include "payments/PYPaymentService.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,18 @@ protected:
     void TearDown() override { HTUIBiometricEventMonitor::sharedInstance()->setMatchMode(0); }
     void down() { homeButtonDown(); }
     void up() { homeButtonUp(); }
+    // Down, up, down, up within the press time-out, and the queued callbacks run.
+    void doublePress()
+    {
+        down();
+        up();
+        advance(0.1);
+        down();
+        up();
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
+    static bool topGrabberHidden() { return manager()->lockScreenViewController()->lockScreenView()->isTopGrabberHidden(); }
 
     int prearmPosts_ = 0;
     std::shared_ptr<FNNotificationObservation> observation_;
@@ -62,6 +77,63 @@ TEST_F(HTLockScreenPrearmTest, LonePressTimesOutToMatching)
     EXPECT_EQ(prearmPosts_, 0);
     EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: MATCH - TIMEOUT DOUBLE TAP WITH FINGER OFF"));
     EXPECT_EQ(HTUIBiometricEventMonitor::sharedInstance()->matchMode(), 0);
+}
+
+// With payment hardware the double press brings up the default pass from source 0: the sensor is
+// handed to the payment interface and the lock screen gives up its top grabber while it shows;
+// another double press then does nothing. The interface going away gives both back, once.
+TEST_F(HTLockScreenPrearmTest, DoublePressPresentsThePaymentInterfaceUntilItGoes)
+{
+    PYPaymentService::setContactlessInterfaceAvailable(true);
+    ASSERT_FALSE(topGrabberHidden());
+    doublePress();
+    EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: PRESENTING PAYMENT INTERFACE"));
+    ASSERT_EQ(PYPaymentService::presentations().size(), 1u);
+    EXPECT_EQ(PYPaymentService::presentations()[0].passUniqueIdentifier, std::nullopt) << "the default pass";
+    EXPECT_EQ(PYPaymentService::presentations()[0].source, 0);
+    EXPECT_TRUE(manager()->isPresentingPaycardInterface());
+    EXPECT_TRUE(topGrabberHidden()) << "nothing pulls down over the payment interface";
+    EXPECT_TRUE(manager()->isUILocked());
+
+    advance(1);
+    log_.clear();
+    doublePress();
+    EXPECT_EQ(PYPaymentService::presentations().size(), 1u) << "shown once";
+    EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: IGNORING TRIGGERDIDFIRE (_presentingPaycardInterface: YES, _isUILocked: YES, "
+                              "inSteward: NO)"));
+
+    HTUIBiometricEventMonitor::sharedInstance()->setMatchMode(1);
+    PYPaymentService::dismissContactlessInterface({"pass-1"}, 2);
+    runUntilIdle();
+    EXPECT_TRUE(manager()->isPresentingPaycardInterface()) << "an interface shown from elsewhere is not this one";
+
+    PYPaymentService::dismissContactlessInterface({"pass-1"}, 0);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: contactlessInterfaceDidDismissForPassesWithUniqueIdentifiers:fromSource:"));
+    EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: MATCH - DISMISS"));
+    EXPECT_FALSE(manager()->isPresentingPaycardInterface());
+    EXPECT_TRUE(manager()->justDismissedPaycardInterface());
+    EXPECT_EQ(HTUIBiometricEventMonitor::sharedInstance()->matchMode(), 0) << "the sensor matches again";
+    EXPECT_FALSE(topGrabberHidden());
+}
+
+// A broken connection to the payment service ends the interface that shows, and only that.
+TEST_F(HTLockScreenPrearmTest, AnInterruptionEndsTheShownPaymentInterface)
+{
+    PYPaymentService::setContactlessInterfaceAvailable(true);
+    PYPaymentService::interruptConnection();
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: paymentServiceReceivedInterruption"));
+    EXPECT_FALSE(log_.contains("HTPaycardPrearmTrigger: MATCH - DISMISS")) << "nothing was shown";
+    EXPECT_FALSE(manager()->justDismissedPaycardInterface());
+
+    doublePress();
+    ASSERT_TRUE(manager()->isPresentingPaycardInterface());
+    PYPaymentService::interruptConnection();
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("HTPaycardPrearmTrigger: MATCH - DISMISS"));
+    EXPECT_FALSE(manager()->isPresentingPaycardInterface());
+    EXPECT_FALSE(topGrabberHidden());
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBannerController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "support/HTTestImages.h"
+#include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTableViewRowAction.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWTableViewCellActionButton.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModalBannerRequester = "ModalBanner";
+
+// The demo phone locked without a passcode, one message on its lock screen whose reply takes text.
+class HTLockScreenModalBannerShellTest : public HTLockScreenListTestCase {
+protected:
+    void SetUp() override
+    {
+        lock();
+        auto message = bulletin("1");
+        auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+        reply->setActivationMode(POActionActivationModeBackground);
+        reply->setBehavior(1);
+        reply->setBlock([this](const std::shared_ptr<FNObject>&) {
+            ++replies_;
+            return true;
+        });
+        message->setSupplementaryActions({reply});
+        publish(message);
+        layOut();
+        advance(0.5);
+        runUntilIdle();
+        ASSERT_EQ(list()->count(), 1u);
+    }
+
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenNotificationCell> row()
+    {
+        return std::dynamic_pointer_cast<HTLockScreenNotificationCell>(
+            listView()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0)));
+    }
+    static bool modalBannerShows()
+    {
+        auto banners = HTBannerController::sharedInstance();
+        return banners->isShowingBanner() && banners->isShowingModalBanner();
+    }
+    static bool overlayIsTheShownOne()
+    {
+        const auto& overlays = lockScreen()->prioritizedOverlays();
+        return lockScreen()->modalBannerOverlayContext() && !overlays.empty() &&
+               overlays.back() == lockScreen()->modalBannerOverlayContext();
+    }
+
+    // A finger swipes the row open onto its actions and taps the reply there.
+    void chooseReplyOnTheRow()
+    {
+        auto cell = row();
+        ASSERT_NE(cell, nullptr);
+        const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+        const FNPoint start{frame.maxX() - 30, frame.midY()};
+        std::vector<PWTouchInjector::Step> swipe{{0, PWTouchInjector::Action::Down, start}};
+        for (int frameIndex = 1; frameIndex <= 20; ++frameIndex)
+            swipe.push_back({frameIndex / 60.0, PWTouchInjector::Action::Move, {start.x - 12.0 * frameIndex, start.y}});
+        swipe.push_back({21 / 60.0, PWTouchInjector::Action::Up, {start.x - 240, start.y}});
+        PWTouchInjector().perform(swipe);
+        advance(0.5);
+        runUntilIdle();
+        ASSERT_TRUE(cell->isShowingRowActions());
+        ASSERT_GE(cell->rowActions().size(), 2u);
+        const auto& replyAction = cell->rowActions().front();
+        const auto button = replyAction->button();
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->titleForState(PWControlStateNormal), std::optional<std::string>("Reply"));
+        const FNRect buttonFrame = button->convertRectToView(button->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({buttonFrame.midX(), buttonFrame.midY()});
+        runUntilIdle();
+        advance(HTBannerController::kBannerAnimationDuration + 0.5);
+        runTransitions();
+    }
+
+    // The quick reply takes the whole screen; a finger taps below the banner.
+    void tapBesideTheBanner()
+    {
+        const FNSize screen = PWScreen::mainScreen()->bounds().size;
+        PWTouchInjector().tapAtPoint({screen.width / 2, screen.height - 60});
+        runUntilIdle();
+        advance(HTBannerController::kBannerAnimationDuration + 0.5);
+        runTransitions();
+    }
+
+    int replies_ = 0;
+};
+
+} // namespace
+
+// The reply chosen on a locked row comes in as a pulled-down banner: the lock screen dims under it,
+// puts away its slide, grabbers, notifications and media and stops its slide's shimmer; a tap
+// beside the banner sends it away and everything comes back, the phone still locked.
+TEST_F(HTLockScreenModalBannerShellTest, TheLockScreenStandsBackWhileTheReplyBannerShows)
+{
+    const auto view = lockScreen()->lockScreenView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_FALSE(view->notificationsViewHidden());
+    EXPECT_TRUE(view->isAnimatingSlideToUnlockText());
+    const bool mediaHiddenBefore = view->mediaControlsHidden();
+
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows()) << "the reply opens as a pulled-down banner";
+    EXPECT_TRUE(overlayIsTheShownOne()) << "the lock screen dims under the banner";
+    EXPECT_EQ(lockScreen()->modalBannerOverlayContext()->priority(), 5u);
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_TRUE(view->mediaControlsHidden());
+    EXPECT_TRUE(view->pluginViewHidden());
+    EXPECT_TRUE(view->modalAlertViewHidden());
+    EXPECT_TRUE(view->isCameraGrabberHidden());
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_FALSE(view->isAnimatingSlideToUnlockText()) << "the lock screen keeps still under the banner";
+    EXPECT_TRUE(manager()->isUILocked());
+    ASSERT_NE(HTRenderScreenToTestImage("lock-screen-under-reply-banner-phone", 1), nullptr);
+
+    tapBesideTheBanner();
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
+    EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty()) << "the overlay goes with the banner";
+    EXPECT_FALSE(view->notificationsViewHidden());
+    EXPECT_EQ(view->mediaControlsHidden(), mediaHiddenBefore);
+    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_TRUE(view->isAnimatingSlideToUnlockText()) << "the shimmer comes back";
+    EXPECT_EQ(replies_, 0) << "tapped away, the reply is not sent";
+    EXPECT_TRUE(manager()->isUILocked());
+}
+
+// Under a higher overlay the banner's overlay waits unseen and takes nothing away; when the banner
+// goes the higher one is left as it was, never shown again.
+TEST_F(HTLockScreenModalBannerShellTest, AHigherOverlayKeepsCoveringTheBannersOverlay)
+{
+    auto higher = std::make_shared<HTLockOverlayContext>(nullptr, 101);
+    std::vector<std::string> journal;
+    higher->setActivationBlock([&] { journal.push_back("on"); });
+    higher->setDeactivationBlock([&] { journal.push_back("off"); });
+    lockScreen()->addOverlayTransitionIfNecessaryAnimatedCompletion(higher, true, false, nullptr);
+    runUntilIdle();
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows());
+    ASSERT_TRUE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_EQ(lockScreen()->prioritizedOverlays().back(), higher) << "the higher overlay stays the shown one";
+    EXPECT_EQ(journal, std::vector<std::string>{"on"});
+    EXPECT_FALSE(lockScreen()->lockScreenView()->notificationsViewHidden()) << "the banner's overlay hides nothing from below";
+
+    tapBesideTheBanner();
+    EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_EQ(lockScreen()->prioritizedOverlays(), std::vector<std::shared_ptr<HTLockOverlayContext>>{higher});
+    EXPECT_EQ(journal, std::vector<std::string>{"on"});
+}
