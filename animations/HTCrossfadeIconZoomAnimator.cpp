@@ -90,7 +90,7 @@ void HTCrossfadeIconZoomAnimator::_prepareAnimation()
 void HTCrossfadeIconZoomAnimator::_setAnimationFraction(float fraction)
 {
     HTScaleIconZoomAnimator::_setAnimationFraction(fraction);
-    if (auto view = targetIconView()) {
+    if (const auto& view = targetIconView()) {
         view->setImageCrossfadeFadeFraction(fraction);
         view->setImageCrossfadeMorphFractionTotalScale(fraction, zoomScale());
     }
@@ -135,7 +135,7 @@ void HTCrossfadeIconZoomAnimator::_cleanupZoom()
 
 void HTCrossfadeIconZoomAnimator::_cleanupAnimation()
 {
-    if (auto view = targetIconView()) {
+    if (const auto& view = targetIconView()) {
         view->setIconImageAlpha(1);
         view->cleanupAfterImageCrossfade();
     }

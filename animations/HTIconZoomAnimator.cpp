@@ -112,22 +112,30 @@ void HTIconZoomAnimator::_prepareAnimation()
 {
     HTIconAnimator::_prepareAnimation();
     iconListView_ = folderController()->currentIconListView();
-    // A placeholder (the slot of an icon in the finger) has no view to zoom.
-    if (iconListView_)
-        for (const auto& icon : iconListView_->visibleIcons())
-            if (auto view = iconListView_->viewForIcon(icon))
-                listIconToViewMap_.emplace_back(icon, view);
+    _mapIconViewsOfList(iconListView_, listIconToViewMap_);
     folderController()->prepareForZoomAnimation();
     dockListView_ = folderController()->dockListView();
-    if (dockListView_)
-        for (const auto& icon : dockListView_->visibleIcons())
-            if (auto view = dockListView_->viewForIcon(icon))
-                dockIconToViewMap_.emplace_back(icon, view);
+    _mapIconViewsOfList(dockListView_, dockIconToViewMap_);
+}
+
+void HTIconZoomAnimator::_mapIconViewsOfList(const std::shared_ptr<HTIconListView>& list, std::vector<IconAndView>& map)
+{
+    if (!list)
+        return;
+    auto icons = list->visibleIcons();
+    map.reserve(map.size() + icons.size());
+    // A placeholder (the slot of an icon in the finger) has no view to zoom.
+    for (auto& icon : icons)
+        if (auto view = list->viewForIcon(icon))
+            map.emplace_back(std::move(icon), std::move(view));
 }
 
 void HTIconZoomAnimator::_applyLabelAlphaFraction(float fraction)
 {
-    enumerateIconsAndIconViewsWithHandler([fraction](const auto&, const auto& view, bool) { view->setIconLabelAlpha(1 - fraction); });
+    const double alpha = 1 - fraction;
+    for (const auto* map : {&listIconToViewMap_, &dockIconToViewMap_})
+        for (const auto& entry : *map)
+            entry.second->setIconLabelAlpha(alpha);
 }
 
 void HTIconZoomAnimator::_setAnimationFraction(float fraction)

@@ -61,6 +61,7 @@ protected:
 private:
     class NodeObserver;
 
+    static void _mapIconViewsOfList(const std::shared_ptr<HTIconListView>& list, std::vector<IconAndView>& map);
     void _applyLabelAlphaFraction(float fraction);
     void _invalidateAnimationForSignificantIconModelChangesForReason(const std::string& reason);
     void _clearObservers();

@@ -59,7 +59,8 @@ void HTScaleIconZoomAnimator::_setZoomScale(float sx, float sy)
 void HTScaleIconZoomAnimator::_prepareAnimation()
 {
     HTIconZoomAnimator::_prepareAnimation();
-    auto view = targetIconView();
+    targetIconView_ = iconViewForIcon(targetIcon_);
+    auto view = targetIconView_;
     FN_ASSERT(view != nullptr, "We should always have a target icon view for the target icon: %@",
               targetIcon_ ? targetIcon_->description() : std::string("(null)"));
     const FNRect zoomed = _zoomedFrame();
@@ -133,9 +134,15 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
     }
     scootchedViews_.clear();
     scootchedViews_.reserve(listIconCount() + dockIconCount());
-    enumerateIconsAndIconViewsWithHandler([this](const auto& icon, const auto& view, bool inDock) {
-        scootchedViews_.emplace_back(view, _scootchForIconInDock(icon, inDock));
-    });
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
+    for (const bool inDock : {false, true}) {
+        const auto& list = inDock ? dock : page;
+        const auto& map = inDock ? dockIconToViewMap() : listIconToViewMap();
+        const HTIconCoordinate center = inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_;
+        for (const auto& [icon, view] : map)
+            scootchedViews_.emplace_back(view, list ? _scootchForCoordinate(list->coordinateForIcon(icon), center, rightToLeft)
+                                                    : FNPoint{});
+    }
 }
 
 FNPoint HTScaleIconZoomAnimator::_scootchForIconInDock(const std::shared_ptr<HTIcon>& icon, bool inDock) const
@@ -143,9 +150,13 @@ FNPoint HTScaleIconZoomAnimator::_scootchForIconInDock(const std::shared_ptr<HTI
     auto list = inDock ? dockListView() : iconListView();
     if (!list)
         return {};
-    const HTIconCoordinate coordinate = list->coordinateForIcon(icon);
-    const HTIconCoordinate center = inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_;
-    const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
+    return _scootchForCoordinate(list->coordinateForIcon(icon), inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_,
+                                 PWApplication::userInterfaceLayoutDirection() == 1);
+}
+
+FNPoint HTScaleIconZoomAnimator::_scootchForCoordinate(HTIconCoordinate coordinate, HTIconCoordinate center,
+                                                       bool rightToLeft) const
+{
     FNPoint scootch;
     if (center.col != HTIconCoordinate::kNotFound) {
         if (coordinate.col < center.col)
@@ -170,7 +181,7 @@ void HTScaleIconZoomAnimator::_applyZoomFraction(float fraction)
     for (const auto& [view, scootch] : scootchedViews_)
         view->setTransform(FNAffineTransform::translation(fraction * scootch.x, fraction * scootch.y));
     folderController()->setDockVerticalStretch(fraction * dockStretch_);
-    if (auto view = targetIconView()) {
+    if (const auto& view = targetIconView()) {
         auto superview = view->superview();
         const double target =
             superview ? superview->convertVisualAltitudeFromView(_zoomedVisualAltitude(), view->window().get())
@@ -218,5 +229,6 @@ void HTScaleIconZoomAnimator::_cleanupAnimation()
         scalingView_.reset();
     }
     scootchedViews_.clear();
+    targetIconView_.reset();
     HTIconZoomAnimator::_cleanupAnimation();
 }

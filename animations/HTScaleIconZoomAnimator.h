@@ -19,7 +19,8 @@ public:
     HTScaleIconZoomAnimator(std::shared_ptr<HTFolderController> folderController, std::shared_ptr<HTIcon> targetIcon);
 
     const std::shared_ptr<HTIcon>& targetIcon() const { return targetIcon_; }
-    std::shared_ptr<HTIconView> targetIconView() const { return iconViewForIcon(targetIcon_); }
+    // Looked up once at preparation: the maps stay as they are until clean-up.
+    const std::shared_ptr<HTIconView>& targetIconView() const { return targetIconView_; }
     float zoomScale() const { return std::min(zoomScaleDimension_.x, zoomScaleDimension_.y); }
     struct ScaleDimension {
         float x = 1, y = 1;
@@ -53,6 +54,9 @@ protected:
     void _cleanupAnimation() override;
 
 private:
+    FNPoint _scootchForCoordinate(HTIconCoordinate coordinate, HTIconCoordinate center, bool rightToLeft) const;
+
+    std::shared_ptr<HTIconView> targetIconView_;
     HTIconScootch iconScootch_;
     // Each icon view's translation at fraction 1, worked out once at preparation: the icons and
     // their places stay as they were for the whole zoom (a change to them ends it).

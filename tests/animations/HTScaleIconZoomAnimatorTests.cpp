@@ -108,6 +108,26 @@ TEST_F(HTScaleIconZoomAnimatorTest, SidewaysScootchInBothDirections)
     }
 }
 
+// The target's view is kept from preparation to clean-up: none before, the mapped view of the
+// target while prepared, none after, and the current one when prepared again.
+TEST_F(HTScaleIconZoomAnimatorTest, TargetViewKeptOnlyWhilePrepared)
+{
+    for (const char* target : {"P5", "D1"}) {
+        SCOPED_TRACE(target);
+        auto animator = scale(target);
+        EXPECT_EQ(animator->targetIconView(), nullptr);
+        for (int round = 0; round < 2; ++round) {
+            animator->prepare();
+            ASSERT_NE(animator->targetIconView(), nullptr);
+            EXPECT_EQ(animator->targetIconView(), animator->iconViewForIcon(icon(target)));
+            animator->setFraction(1);
+            animator->cleanup();
+            EXPECT_EQ(animator->targetIconView(), nullptr);
+            EXPECT_EQ(animator->iconViewForIcon(icon(target)), nullptr);
+        }
+    }
+}
+
 // A dock icon in portrait: every page icon moves up by the top scootch, the dock icons apart, and
 // the dock stretches by f × the stretch.
 TEST_F(HTScaleIconZoomAnimatorTest, DockIconStretchesTheDock)
