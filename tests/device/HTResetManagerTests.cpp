@@ -200,11 +200,16 @@ TEST_F(HTResetTest, ANetworkResetLogsItsFailuresAndGoesOn)
 // meanwhile runs between them and sees the progress climb, and the steps keep their order.
 TEST_F(HTResetTest, StepsLeaveTheMainQueueServedBetweenThem)
 {
-    std::vector<float> seen;
+    std::vector<float> distinct;
     bool sampling = true;
+    std::size_t turns = 0;
     std::function<void()> sample = [&] {
-        seen.push_back(HTResetManager::sharedInstance()->progress());
-        if (sampling && posted_.empty() && seen.size() < 10000)
+        const float progress = HTResetManager::sharedInstance()->progress();
+        if (distinct.empty() || distinct.back() != progress)
+            distinct.push_back(progress);
+        // The pass library removes on a background queue, so how many turns the wait takes depends on
+        // the machine's load; the bound only stops a reset that never ends from spinning for good.
+        if (sampling && posted_.empty() && ++turns < 100'000'000)
             FNQueue::main()->async(sample);
     };
     auto ready = FNNotificationCenter::defaultCenter()->addObserverForName(
@@ -215,8 +220,6 @@ TEST_F(HTResetTest, StepsLeaveTheMainQueueServedBetweenThem)
     sampling = false;
     ready->cancel();
 
-    std::vector<float> distinct;
-    std::ranges::unique_copy(seen, std::back_inserter(distinct));
     EXPECT_GE(distinct.size(), 10u) << "the progress moved on between turns";
     EXPECT_TRUE(std::ranges::is_sorted(distinct)) << "progress never goes back";
     EXPECT_TRUE(std::ranges::find(distinct, 0.5f) != distinct.end()) << "the passes filled the first half";
