@@ -329,9 +329,10 @@ bool FNRunLoop::isEmptyMode(const std::string& mode) const
 
 void FNRunLoop::observe(const std::string& mode, FNRunLoopActivity activity)
 {
+    // Most activities concern few observers: those not asking for this one are never copied.
     std::vector<std::shared_ptr<FNRunLoopObserver>> observers =
-        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::observers);
-    std::erase_if(observers, [activity](const auto& observer) { return (observer->activities() & activity) == 0; });
+        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::observers,
+                                [activity](const auto& observer) { return (observer->activities() & activity) != 0; });
     if (observers.empty())
         return;
     std::sort(observers.begin(), observers.end(), [](const auto& a, const auto& b) {
