@@ -8,8 +8,10 @@
 #include "foundation/FNTimer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <limits>
+#include <pthread.h>
 #include <stdexcept>
 #include <type_traits>
 #include <unistd.h>
@@ -109,11 +111,48 @@ bool hasValidItemInMode(const Modes& modes, const std::set<std::string>& commonM
 // What one test left in the main run loop and queue never reaches the next.
 const FNProcessStateReset kResetMainRunLoop([] { FNRunLoopTesting::resetForTesting(); }, FNProcessState::Order::Late);
 
+// The thread and process ids are asked for hundreds of times a frame and each asking was a system
+// call: they are read once, and again in a forked child. Plain values only: nothing here may need
+// destroying at a thread's exit.
+std::atomic<pid_t> knownProcessID{0};
+thread_local pid_t knownThreadID = 0;
+
+void forgetIDsInForkedChild()
+{
+    knownProcessID.store(0, std::memory_order_relaxed);
+    knownThreadID = 0;
+}
+
+void forgetIDsOnFork()
+{
+    [[maybe_unused]] static const bool registered = pthread_atfork(nullptr, nullptr, forgetIDsInForkedChild) == 0;
+}
+
+pid_t currentProcessID()
+{
+    pid_t pid = knownProcessID.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        forgetIDsOnFork();
+        pid = getpid();
+        knownProcessID.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
+pid_t currentThreadID()
+{
+    if (knownThreadID == 0) {
+        forgetIDsOnFork();
+        knownThreadID = gettid();
+    }
+    return knownThreadID;
+}
+
 } // namespace
 
 bool FNIsMainThread()
 {
-    return gettid() == getpid();
+    return currentThreadID() == currentProcessID();
 }
 
 FNRunLoop::FNRunLoop(pid_t threadID) : threadID_(threadID), commonModes_{kFNRunLoopDefaultMode} {}
@@ -141,13 +180,13 @@ std::shared_ptr<FNRunLoop> FNRunLoop::current()
         return main();
     thread_local std::shared_ptr<FNRunLoop> loop;
     if (!loop)
-        loop = make(gettid());
+        loop = make(currentThreadID());
     return loop;
 }
 
 void FNRunLoop::requireOwnThread(const char* operation) const
 {
-    if (gettid() != threadID_)
+    if (currentThreadID() != threadID_)
         throw std::logic_error(FNFormat("FNRunLoop: %s must be called on the run loop's own thread", operation));
 }
 
@@ -244,7 +283,7 @@ bool FNRunLoop::wait(const std::string& mode, double deadline, Waiting waiting)
     if (FNClock::current().isVirtual()) {
         // Virtual time passes only when a test advances it; the main thread is the test's, so its
         // loop gives up instead of waiting, while other threads' loops wait to be woken.
-        if (threadID_ == getpid() && waiting == Waiting::UntilDeadline)
+        if (threadID_ == currentProcessID() && waiting == Waiting::UntilDeadline)
             return false;
         wakeCondition_.wait(lock, woken);
         return true;
@@ -329,9 +368,10 @@ bool FNRunLoop::isEmptyMode(const std::string& mode) const
 
 void FNRunLoop::observe(const std::string& mode, FNRunLoopActivity activity)
 {
+    // Most activities concern few observers: those not asking for this one are never copied.
     std::vector<std::shared_ptr<FNRunLoopObserver>> observers =
-        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::observers);
-    std::erase_if(observers, [activity](const auto& observer) { return (observer->activities() & activity) == 0; });
+        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::observers,
+                                [activity](const auto& observer) { return (observer->activities() & activity) != 0; });
     if (observers.empty())
         return;
     std::sort(observers.begin(), observers.end(), [](const auto& a, const auto& b) {

@@ -12,6 +12,9 @@
 #include <future>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const std::string kTrackingMode = "TrackingMode";
@@ -298,6 +301,29 @@ TEST(FNRunLoopThreads, BackgroundLoopRunsUntilStopped)
     ready.get_future().get()->signal();
     thread.join();
     EXPECT_EQ(performed.load(), 1);
+}
+
+// The thread ids are remembered: a forked child asks again, so the forking thread, the child's
+// only one, is its main thread, while the parent's answers stay as they were.
+TEST(FNRunLoopThreads, AForkedChildKnowsItsMainThread)
+{
+    EXPECT_TRUE(FNIsMainThread());
+    int childStatus = -1;
+    bool backgroundWasMain = true;
+    std::thread thread([&] {
+        backgroundWasMain = FNIsMainThread();
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(FNIsMainThread() && getpid() == gettid() ? 0 : 1);
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
+        EXPECT_FALSE(FNIsMainThread());
+    });
+    thread.join();
+    EXPECT_FALSE(backgroundWasMain);
+    ASSERT_TRUE(WIFEXITED(childStatus));
+    EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+    EXPECT_TRUE(FNIsMainThread());
 }
 
 // A blocked thread runs nothing while it waits: on the virtual clock the time passes at once, and
