@@ -189,21 +189,6 @@ bool HTNeighbourForegroundApplicationBehavesLikePhone()
     return false;
 }
 
-void HTNeighbourAnalyticsIncrementCounter(const std::string& key)
-{
-    record("analytics " + key);
-}
-
-void HTNeighbourAnalyticsSetCounter(const std::string& key, long value)
-{
-    record(FNFormat("analytics set %@ %ld", key, value));
-}
-
-void HTNeighbourAnalyticsAddValueToCounter(const std::string& key, long value)
-{
-    record(FNFormat("analytics add %@ %ld", key, value));
-}
-
 void HTNeighbourTell(const std::string& subsystemCall)
 {
     record(subsystemCall);

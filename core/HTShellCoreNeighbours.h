@@ -13,7 +13,7 @@ class PWView;
 
 // What the shell core asks of subsystems the shell does not have yet (home screen, app switcher,
 // alert items and sheets, voice assistant, telephony, system gestures,
-// status bar, analytics), each through one function to switch to the owner's call when the owner
+// status bar), each through one function to switch to the owner's call when the owner
 // lands. Until then a missing collaborator reads as absent: nothing shown, nothing in progress.
 // Calls that would ask something of a missing subsystem are recorded by name, so tests can see
 // that the shell asked. Main thread.
@@ -62,13 +62,6 @@ std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant();
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera();
 // Nothing while there is no control centre.
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();
-
-// Analytics counters.
-void HTNeighbourAnalyticsIncrementCounter(const std::string& key);
-// Sets the usage counter to the value.
-void HTNeighbourAnalyticsSetCounter(const std::string& key, long value);
-// Adds the value to the usage counter.
-void HTNeighbourAnalyticsAddValueToCounter(const std::string& key, long value);
 
 // A subsystem not built yet is told to refresh what depends on a setting ("statusBar.updateBatteryStuff",
 // "telephony.updateTTYIndicator", ...): recorded by that name.

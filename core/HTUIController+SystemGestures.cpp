@@ -1,5 +1,6 @@
 #include "core/HTUIController.h"
 
+#include "aggregation/AGClient.h"
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTActivationSettings.h"
@@ -10,7 +11,6 @@
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
 #include "deviceproperties/DQDeviceProperties.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "gestures/HTSwitchAppList.h"
@@ -69,7 +69,7 @@ void countState(const char* gesture, PWGestureRecognizerState state)
     static constexpr std::array<const char*, 6> kStates = {nullptr, "began", nullptr, "ended", "failed", "cancelled"};
     const auto index = static_cast<std::size_t>(state);
     if (index < kStates.size() && kStates[index])
-        HTNeighbourAnalyticsIncrementCounter(FNFormat("com.varnel.multitasking.systemgesture.%s.%s", gesture, kStates[index]));
+        AGClientAddValueForScalarKey(FNFormat("com.varnel.multitasking.systemgesture.%s.%s", gesture, kStates[index]), 1);
 }
 
 // The side element of the main display's layout when it overlays the primary application.

@@ -1,5 +1,6 @@
 #include "core/HTUIController.h"
 
+#include "aggregation/AGClient.h"
 #include "assistant/HTAssistantController.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -441,9 +442,9 @@ unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSyste
 
 bool HTUIController::handleMenuDoubleTap()
 {
-    HTNeighbourAnalyticsIncrementCounter(isAppSwitcherShowing()
-                                             ? "com.varnel.multitasking.switcher.doublemenutogglewhileshowing"
-                                             : "com.varnel.multitasking.switcher.doublemenutogglewhilehidden");
+    AGClientAddValueForScalarKey(isAppSwitcherShowing() ? "com.varnel.multitasking.switcher.doublemenutogglewhileshowing"
+                                                        : "com.varnel.multitasking.switcher.doublemenutogglewhilehidden",
+                                 1);
     HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/Hearth.h"
+#include "aggregation/AGClient.h"
 #include "assistant/HTAssistantController.h"
 #include "assistant/HTVoiceControlAlert.h"
 #include "assistant/HTVoiceControlController.h"
@@ -457,7 +458,7 @@ void Hearth::_logReliabilityInfoForEvent(const std::shared_ptr<HSEvent>& event)
     else if (key.usagePage == 0xFF07 && key.usage == 0x01 && key.down)
         name = "headphoneConnect";
     if (name)
-        HTNeighbourAnalyticsIncrementCounter(std::string("com.varnel.reliability.hookup.") + name);
+        AGClientAddValueForScalarKey(std::string("com.varnel.reliability.hookup.") + name, 1);
 }
 
 void Hearth::_keyboardAvailabilityChanged()

@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "aggregation/AGClient.h"
 #include "assistant/HTAssistantController.h"
 #include "assistant/HTUIPluginManager.h"
 #include "assistant/HTVoiceControlController.h"
@@ -174,7 +175,7 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
     menuButtonDown_ = false;
     HTLockScreenManager::sharedInstance()->noteMenuButtonUp();
     FNNotificationCenter::defaultCenter()->postNotificationName("HTMenuButtonPressedNotification");
-    HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.pushes");
+    AGClientAddValueForScalarKey("com.varnel.homebutton.pushes", 1);
     if (FNClock::current().now().timeIntervalSinceReferenceDate > menuButtonHoldAbsoluteStartTime_ + 0.5)
         _logMenuButtonHoldTime();
     auto upBlocks = std::move(menuButtonUpBlocks_);
@@ -333,7 +334,7 @@ void Hearth::handleMenuDoubleTap()
         taken = HTUIController::sharedInstance()->handleMenuDoubleTap();
     }
     if (taken)
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.doubleTaps");
+        AGClientAddValueForScalarKey("com.varnel.homebutton.doubleTaps", 1);
     else
         _handleMenuButtonEvent();
 }
@@ -402,7 +403,7 @@ void Hearth::_menuButtonWasHeld()
             HTCommandTabController::sharedInstance()->dismiss();
     }
     if (counted) {
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.holds");
+        AGClientAddValueForScalarKey("com.varnel.homebutton.holds", 1);
         _logMenuButtonHoldTime();
     }
     clearMenuButtonTimer();
@@ -450,8 +451,8 @@ void Hearth::cancelMenuButtonRequests()
 void Hearth::_logMenuButtonHoldTime()
 {
     if (menuButtonHoldStartTime_ != 0)
-        HTNeighbourTell(FNFormat("analytics distribution com.varnel.homebutton.holdDuration %f",
-                                 FNClock::current().uptime() - menuButtonHoldStartTime_));
+        AGClientSetValueForDistributionKey(FNClock::current().uptime() - menuButtonHoldStartTime_,
+                                           "com.varnel.homebutton.holdDuration");
     menuButtonHoldStartTime_ = 0;
     menuButtonHoldAbsoluteStartTime_ = 0;
 }

@@ -1,5 +1,6 @@
 #include "gestures/HTReachabilityManager.h"
 
+#include "aggregation/AGClient.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
@@ -90,7 +91,7 @@ void HTReachabilityManager::setReachabilityEnabled(bool enabled)
         FNLog("Can't %@ reachability on an unsupported device!", enabled ? "enable" : "disable");
         return;
     }
-    HTNeighbourTell(FNFormat("analytics set com.varnel.hearth.reachability.enabled %d", enabled ? 1 : 0));
+    AGClientSetValueForScalarKey("com.varnel.hearth.reachability.enabled", enabled ? 1 : 0);
     if (enabled == reachabilityModeEnabled_)
         return;
     if (!enabled) {
@@ -130,7 +131,7 @@ void HTReachabilityManager::cancelPendingReachabilityRequests()
 void HTReachabilityManager::triggerDidTriggerReachability(const std::shared_ptr<HTReachabilityTrigger>&)
 {
     if (reachabilityModeActive_)
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByFinger");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByFinger", 1);
     _handleReachabilityActivated();
 }
 
@@ -189,7 +190,7 @@ void HTReachabilityManager::_updateReachabilityModeActiveWithRequestingObserver(
     reachabilityModeActive_ = active;
     _notifyObserversReachabilityModeActiveExcludingObserver(active, requester);
     if (active) {
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated", 1);
         _setKeepAliveTimer();
     }
 }
@@ -236,7 +237,7 @@ void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitia
               initialKeepAliveTime);
         const auto tunables = settings();
         if (interactedBefore && !interacted) {
-            HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTimeoutAfterInteraction");
+            AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByTimeoutAfterInteraction", 1);
             self->deactivateReachabilityModeForObserver(nullptr);
         } else if (interacted) {
             self->_pingKeepAliveWithDurationInteractedBeforePingInitialKeepAliveTime(
@@ -244,7 +245,7 @@ void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitia
         } else if (tunables->reachabilityDefaultKeepAlive() - sinceStart < kKeepAliveSlack) {
             // Past the default keep-alive, or so close to it that a further ping would wait
             // for nothing.
-            HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByFullTimeout");
+            AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByFullTimeout", 1);
             self->deactivateReachabilityModeForObserver(nullptr);
         } else {
             self->_pingKeepAliveWithDurationInteractedBeforePingInitialKeepAliveTime(
@@ -257,6 +258,5 @@ void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitia
 
 void HTReachabilityManager::_handleSignificantTimeChanged()
 {
-    HTNeighbourTell(FNFormat("analytics set com.varnel.hearth.reachability.enabled %d",
-                             gestureDefaults()->allowReachability() ? 1 : 0));
+    AGClientSetValueForScalarKey("com.varnel.hearth.reachability.enabled", gestureDefaults()->allowReachability() ? 1 : 0);
 }

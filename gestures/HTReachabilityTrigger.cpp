@@ -1,6 +1,6 @@
 #include "gestures/HTReachabilityTrigger.h"
 
-#include "core/HTShellCoreNeighbours.h"
+#include "aggregation/AGClient.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNString.h"
@@ -56,7 +56,7 @@ void HTReachabilityTrigger::biometricEventMonitorHandleBiometricEvent(const std:
     FNLog("HTReachabilityTapTrigger: FINGER OFF Debounced: %@ Home Debounced: %@", FNYesNo(debounced_), FNYesNo(debouncedHome_));
     if (!debounced_) {
         if (currentNumberOfTaps_ != 0)
-            HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.tapsTooQuick");
+            AGClientAddValueForScalarKey("com.varnel.hearth.reachability.tapsTooQuick", 1);
         return;
     }
     if (!debouncedHome_)
@@ -96,7 +96,7 @@ void HTReachabilityTrigger::_setExpirationTimer()
         if (!self || self->expirationGenCount_ != generation)
             return;
         FNLog("HTReachabilityTapTrigger: RESET FROM EXPIRE");
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.singleTaps");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.singleTaps", 1);
         self->currentNumberOfTaps_ = 0;
     });
 }

@@ -1,6 +1,6 @@
 #include "homescreen/HTFloatyFolderView.h"
 
-#include "core/HTShellCoreNeighbours.h"
+#include "aggregation/AGClient.h"
 #include "settings/HTReachabilitySettings.h"
 #include "toolkit/PWWindow.h"
 
@@ -666,7 +666,7 @@ void HTFloatyFolderView::handleReachabilityActivatedAnimatedCompletion(bool acti
             done);
         return;
     }
-    HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView");
+    AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView", 1);
     layingOutForReachability_ = true;
     _setScrollingDisabledForReason(true, kFloatyFolderReachabilityScrollingReason);
     preReachabilityScaleOrigin_ = scaling->frame().origin;

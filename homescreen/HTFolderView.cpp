@@ -1,9 +1,9 @@
 #include "homescreen/HTFolderView.h"
 
+#include "aggregation/AGClient.h"
 #include "core/HTCommon.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "gestures/HTReachabilityManager.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconController.h"
@@ -796,7 +796,7 @@ void HTFolderView::handleCancelReachabilityGesture()
     if (!delegate)
         return;
     if (HTReachabilityManager::sharedInstance()->reachabilityModeActive())
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTouch");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch", 1);
     delegate->folderViewDidReceiveCancelReachabilityAction(self());
 }
 

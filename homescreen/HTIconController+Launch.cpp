@@ -1,7 +1,7 @@
 #include "homescreen/HTIconController.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTimer.h"
@@ -224,7 +224,7 @@ void HTIconController::iconHandleLongPress(HTIconView& iconView)
 void HTIconController::handleHomeButtonTap()
 {
     if (reachabilityModeActive_ && HTReachabilityManager::sharedInstance()->reachabilityModeActive()) {
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByHome");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome", 1);
         HTReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
         return;
     }

@@ -2,6 +2,7 @@
 // pages, the pull-down and rotation meanwhile), what its choices do, and its usage counters.
 #include "homescreen/HTIconController.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
@@ -185,7 +186,7 @@ void HTIconController::applicationShortcutMenuLaunchApplicationWithIconView(cons
 
 void HTIconController::applicationShortcutMenuDidPresent(const std::shared_ptr<HTApplicationShortcutMenu>& menu)
 {
-    HTNeighbourAnalyticsIncrementCounter(FNFormat("com.varnel.hearth.quickaction.opened.%@", _aggregateLoggingAppKeyForShortcutMenu(menu)));
+    AGClientAddValueForScalarKey(FNFormat("com.varnel.hearth.quickaction.opened.%@", _aggregateLoggingAppKeyForShortcutMenu(menu)), 1);
 }
 
 void HTIconController::applicationShortcutMenuActivateShortcutItemIndex(const std::shared_ptr<HTApplicationShortcutMenu>& menu,
@@ -199,8 +200,8 @@ void HTIconController::applicationShortcutMenuActivateShortcutItemIndex(const st
             return;
         controller->_activateShortcutItemFromApplication(item, menu->application());
         const std::string key = _aggregateLoggingAppKeyForShortcutMenu(menu);
-        HTNeighbourAnalyticsAddValueToCounter(FNFormat("com.varnel.hearth.quickaction.selected.%@", key),
-                                              key == "thirdParty" ? 1 : index);
+        AGClientAddValueForScalarKey(FNFormat("com.varnel.hearth.quickaction.selected.%@", key),
+                                     key == "thirdParty" ? 1 : index);
     });
 }
 

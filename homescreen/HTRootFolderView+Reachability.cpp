@@ -2,7 +2,7 @@
 // dock and the wallpaper stay.
 #include "homescreen/HTRootFolderView.h"
 
-#include "core/HTShellCoreNeighbours.h"
+#include "aggregation/AGClient.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/folders/HTIconScrollView.h"
 #include "settings/HTPrototypeController.h"
@@ -47,7 +47,7 @@ void HTRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
             return;
         }
         gesture->setDisabledForReason(true, std::string(kRootFolderShowingReachabilityReason));
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb.HTRootFolderView");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTRootFolderView", 1);
         layingOutForReachability_ = true;
         scroll->setScrollEnabled(false);
         const auto window = this->window();

@@ -1,8 +1,8 @@
 #include "notificationcenter/HTNotificationCenterViewController.h"
 
+#include "aggregation/AGClient.h"
 #include "compositing/LYLayer.h"
 #include "core/HTCommon.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTChevronView.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -700,7 +700,7 @@ void HTNotificationCenterViewController::handleCancelReachabilityGesture(const s
 {
     auto manager = HTReachabilityManager::sharedInstance();
     if (manager->reachabilityModeActive())
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTouch");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch", 1);
     manager->deactivateReachabilityModeForObserver(this);
     handleReachabilityModeDeactivated();
 }
@@ -751,7 +751,7 @@ void HTNotificationCenterViewController::_activateReachability(std::function<voi
         completion();
         return;
     }
-    HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb.HTNotificationCenterViewController");
+    AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTNotificationCenterViewController", 1);
     preReachabilityOrigin_ = contentView_->frame().origin;
     preReachabilitySeparatorOrigin_ = bottomSeparator_->frame().origin;
     showingForReachability_ = true;

@@ -2,8 +2,8 @@
 // the band it uncovers ends that with a tap or opens the notification centre with a swipe down.
 #include "switcher/HTAppSwitcherController.h"
 
+#include "aggregation/AGClient.h"
 #include "bulletins/HTBulletinWindowController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "settings/HTPrototypeController.h"
@@ -78,7 +78,7 @@ void HTAppSwitcherController::handleCancelReachabilityGesture()
 {
     auto manager = HTReachabilityManager::sharedInstance();
     if (manager->reachabilityModeActive())
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTouch");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch", 1);
     handleReachabilityModeDeactivated();
     manager->deactivateReachabilityModeForObserver(this);
 }
@@ -159,7 +159,7 @@ void HTAppSwitcherController::_performReachabilityTransactionForActivateImmediat
 
 void HTAppSwitcherController::_animateReachabilityActivatedWithHandler(std::function<void()> handler)
 {
-    HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb." + reachabilityObserverClassName());
+    AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.sb." + reachabilityObserverClassName(), 1);
     presentingForReachabilityLayout_ = true;
     pageController_->handleReachabilityModeActivated();
     auto window = view()->window();

@@ -1,6 +1,6 @@
 #include "switcher/HTMainSwitcherGestureCoordinator.h"
 
-#include "core/HTShellCoreNeighbours.h"
+#include "aggregation/AGClient.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "gestures/HTSystemGestureLogger.h"
@@ -71,8 +71,8 @@ void HTMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(const std::
 {
     const auto state = recognizer->state();
     if (state != PWGestureRecognizerState::Possible && state != PWGestureRecognizerState::Changed)
-        HTNeighbourAnalyticsIncrementCounter(
-            counterKey(_slideUpFamily(state == PWGestureRecognizerState::Began), PWGestureRecognizerStateName(state)));
+        AGClientAddValueForScalarKey(
+            counterKey(_slideUpFamily(state == PWGestureRecognizerState::Began), PWGestureRecognizerStateName(state)), 1);
     switch (state) {
     case PWGestureRecognizerState::Began:
         _slideUpGestureBegan();
@@ -120,8 +120,8 @@ void HTMainSwitcherGestureCoordinator::_slideUpGestureEndedWithCompletionTypeCum
     HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Gesture ended with completionType: %ld cumulativePercentage: %f", static_cast<long>(completionType),
                        static_cast<double>(percentage));
     const bool reachedEnd = switcherAnimationRevealing_ == isAppSwitcherShowing();
-    HTNeighbourAnalyticsIncrementCounter(
-        counterKey(_slideUpFamily(false), reachedEnd ? "completion.forwardtoend" : "completion.backwardtostart"));
+    AGClientAddValueForScalarKey(
+        counterKey(_slideUpFamily(false), reachedEnd ? "completion.forwardtoend" : "completion.backwardtostart"), 1);
     if (completionType == 1 && !slideUpGestureRevealedOrDismissedSwitcher_) {
         if (percentage > 0 && isAppSwitcherShowing()) {
             slideUpGestureRevealedOrDismissedSwitcher_ = true;

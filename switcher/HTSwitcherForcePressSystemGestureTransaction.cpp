@@ -1,9 +1,9 @@
 #include "switcher/HTSwitcherForcePressSystemGestureTransaction.h"
 
+#include "aggregation/AGClient.h"
 #include "alerts/HTMainAlertManager.h"
 #include "core/HTCommon.h"
 #include "core/HTImageHelpers.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
@@ -434,7 +434,7 @@ void HTSwitcherForcePressSystemGestureTransaction::_noteDidCommitToActivatingSwi
     const char* outcome = switcher && next ? "KnollShowSwitcher.completion.previousapp"
                           : switcher       ? "KnollShowSwitcher.completion.appswitcher"
                                            : "KnollShowSwitcher.cancelled";
-    HTNeighbourAnalyticsSetCounter(FNFormat("com.varnel.hearth.multitasking.systemgesture.%@", outcome), 1);
+    AGClientSetValueForScalarKey(FNFormat("com.varnel.hearth.multitasking.systemgesture.%@", outcome), 1);
 }
 
 void HTSwitcherForcePressSystemGestureTransaction::_tearDownForceObserver()

@@ -1,8 +1,8 @@
 #include "workspace/HTMainWorkspace.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
 #include "core/HTSecureWindow.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindowSelfHostWrapper.h"
 #include "device/HTOrientationLockManager.h"
@@ -52,9 +52,9 @@ void HTMainWorkspace::handleReachabilityModeActivated()
     if (!application->isReachabilitySupported() || HTUIController::sharedInstance()->isAppSwitcherShowing() ||
         (centre && centre->isVisible()))
         return;
-    HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb.HTMainWorkspace");
+    AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTMainWorkspace", 1);
     HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kOrientationLockReason);
-    HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.app." + application->bundleIdentifier());
+    AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.app." + application->bundleIdentifier(), 1);
     std::weak_ptr<HTMainWorkspace> weakSelf = self();
     eventQueue()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("Activate App Reachability", [weakSelf] {
         if (auto workspace = weakSelf.lock())
@@ -195,7 +195,7 @@ void HTMainWorkspace::_exitReachabilityModeWithCompletion(std::function<void()> 
 void HTMainWorkspace::handleCancelReachabilityRecognizer(const std::shared_ptr<PWGestureRecognizer>&)
 {
     if (HTReachabilityManager::sharedInstance()->reachabilityModeActive())
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTouch");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch", 1);
     _disableReachabilityImmediately(true);
 }
 

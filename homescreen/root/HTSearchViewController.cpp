@@ -1,11 +1,11 @@
 #include "homescreen/root/HTSearchViewController.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "compositing/LYLayer.h"
 #include "core/Hearth.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -302,7 +302,7 @@ void HTSearchViewController::handleCancelReachabilityGesture()
 {
     auto manager = HTReachabilityManager::sharedInstance();
     if (manager->reachabilityModeActive())
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.dismissesByTouch");
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch", 1);
     manager->deactivateReachabilityModeForObserver(this);
     handleReachabilityModeDeactivated();
 }
@@ -328,7 +328,7 @@ void HTSearchViewController::_performReachabilityTransactionForActivateImmediate
     if (presentsFromEdge() != 1)
         return;
     if (activate)
-        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.activated.sb." + reachabilityObserverClassName());
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.activated.sb." + reachabilityObserverClassName(), 1);
     std::weak_ptr<HTSearchViewController> weakSelf = std::static_pointer_cast<HTSearchViewController>(shared_from_this());
     auto event = SHWorkspaceEvent::eventWithNameHandler(kSearchReachabilityEventName, [weakSelf, activate] {
         auto lock = SHWorkspaceEventQueueLock::initWithReason(kSearchReachabilityEventName);

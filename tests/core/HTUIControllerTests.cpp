@@ -1,5 +1,6 @@
 #include "support/HTShellTestCase.h"
 
+#include "aggregation/AGClient.h"
 #include "alerts/HTAlert.h"
 #include "audio/AQSystemController.h"
 #include "applications/HTApplication.h"
@@ -207,8 +208,8 @@ TEST_F(HTUIControllerTest, DoublePressTogglesTheSwitcher)
     EXPECT_TRUE(controller()->handleMenuDoubleTap());
     runTransitions();
     EXPECT_FALSE(controller()->isAppSwitcherShowing());
-    EXPECT_TRUE(neighbourWasCalled("analytics com.varnel.multitasking.switcher.doublemenutogglewhilehidden"));
-    EXPECT_TRUE(neighbourWasCalled("analytics com.varnel.multitasking.switcher.doublemenutogglewhileshowing"));
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.multitasking.switcher.doublemenutogglewhilehidden"), 1);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.multitasking.switcher.doublemenutogglewhileshowing"), 1);
 }
 
 // A release goes to whoever took the press; a release without any press reaches no one; an alert

@@ -1,5 +1,6 @@
 #include "gestures/HTButtonsTestCase.h"
 
+#include "aggregation/AGClient.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "graphicsevents/GRServices.h"
@@ -16,12 +17,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 bool contains(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::ranges::find(lines, line) != lines.end();
+}
+
+// The reliability usage counters, by key.
+std::map<std::string, std::int64_t> hookupCounts()
+{
+    std::map<std::string, std::int64_t> counts;
+    for (const auto& [key, value] : AGClientScalars())
+        if (key.starts_with("com.varnel.reliability.hookup."))
+            counts.emplace(key, value);
+    return counts;
 }
 
 // Keys as the event-routing service hands them to the shell: the swallow gate, the dispatch table
@@ -132,16 +144,17 @@ TEST_F(HTHardwareKeyTest, ReliabilityCounters)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.usage);
-        HTNeighbourResetForTesting();
+        auto before = hookupCounts();
         key(test.page, test.usage, test.down, test.source);
-        const auto calls = HTNeighbourCallsForTesting();
-        const auto counted = std::ranges::count_if(
-            calls, [](const std::string& call) { return call.starts_with("analytics com.varnel.reliability.hookup."); });
-        if (test.counter) {
-            EXPECT_EQ(count(std::string("analytics com.varnel.reliability.hookup.") + test.counter), 1u);
-            EXPECT_EQ(counted, 1);
-        } else
-            EXPECT_EQ(counted, 0);
+        const auto after = hookupCounts();
+        std::map<std::string, std::int64_t> counted;
+        for (const auto& [name, value] : after)
+            if (value != before[name])
+                counted[name] = value - before[name];
+        if (test.counter)
+            EXPECT_EQ(counted, (std::map<std::string, std::int64_t>{{std::string("com.varnel.reliability.hookup.") + test.counter, 1}}));
+        else
+            EXPECT_EQ(counted, (std::map<std::string, std::int64_t>{}));
         if (test.page == 0x0C && test.usage == 0x40)
             key(0x0C, 0x40, !test.down, test.source);
     }
@@ -180,12 +193,12 @@ TEST_F(HTHardwareKeyTest, ConsumerHomeKeyFromACarDisplay)
     EXPECT_FALSE(hearth()->isMenuButtonDown());
     key(0x0C, 0x223, false, 1, "car");
     EXPECT_TRUE(contains(log_.lines(), "Autocast home button UP"));
-    EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 0u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.pushes"), 0);
 
     key(0x0C, 0x223, true, 1);
     EXPECT_TRUE(hearth()->isMenuButtonDown());
     key(0x0C, 0x223, false, 1);
-    EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.pushes"), 1);
 }
 
 // Each media key sends its command to what plays now, on its down only.

@@ -1,4 +1,5 @@
 #include "gestures/HTButtonsTestCase.h"
+#include "aggregation/AGClient.h"
 #include "support/HTTestPlugins.h"
 
 #include "foundation/FNTimer.h"
@@ -83,7 +84,7 @@ TEST_F(HTHomeButtonLockScreenTest, DoublePressGoesToThePlugin)
     homeButtonUp();
     advance(0.5);
     EXPECT_EQ(plugin->taps, 0);
-    EXPECT_EQ(count("analytics com.varnel.homebutton.doubleTaps"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.doubleTaps"), 1);
 
     advance(1);
     plugin->takesDoubleTap = false;
@@ -95,7 +96,7 @@ TEST_F(HTHomeButtonLockScreenTest, DoublePressGoesToThePlugin)
     homeButtonUp();
     advance(0.5);
     EXPECT_EQ(plugin->taps, 1);
-    EXPECT_EQ(count("analytics com.varnel.homebutton.doubleTaps"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.doubleTaps"), 1);
 }
 
 // A plug-in that wants the hold gets it after two seconds; the hold is not counted as the
@@ -112,7 +113,7 @@ TEST_F(HTHomeButtonLockScreenTest, HoldGoesToAPluginThatWantsIt)
     homeButtonUp();
     advance(0.5);
     EXPECT_EQ(plugin->taps, 0);
-    EXPECT_EQ(count("analytics com.varnel.homebutton.holds"), 0u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.holds"), 0);
 
     advance(1);
     plugin->wantsHeld = false;

@@ -1,4 +1,5 @@
 #include "gestures/HTButtonsTestCase.h"
+#include "aggregation/AGClient.h"
 #include "support/HTTestImages.h"
 
 #include "applications/HTApplication.h"
@@ -40,8 +41,9 @@ protected:
     // A double press toggles the switcher, counted by whether it showed.
     static std::size_t doublePresses()
     {
-        return count("analytics com.varnel.multitasking.switcher.doublemenutogglewhilehidden") +
-               count("analytics com.varnel.multitasking.switcher.doublemenutogglewhileshowing");
+        return static_cast<std::size_t>(
+            AGClientValueForScalarKey("com.varnel.multitasking.switcher.doublemenutogglewhilehidden") +
+            AGClientValueForScalarKey("com.varnel.multitasking.switcher.doublemenutogglewhileshowing"));
     }
     static std::shared_ptr<HTHomeButtonSettings> settings()
     {
@@ -58,7 +60,7 @@ TEST_F(HTHomeButtonTest, SinglePressRunsAfterTheInterval)
     advance(0.02);
     EXPECT_EQ(singlePresses(), 1u);
     EXPECT_EQ(doublePresses(), 0u);
-    EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.pushes"), 1);
 }
 
 // Two clicks 0.2 s apart: the double press acts on the second down, and nothing else follows.
@@ -73,7 +75,7 @@ TEST_F(HTHomeButtonTest, DoublePressOnTheSecondDown)
     advance(1.0);
     EXPECT_EQ(doublePresses(), 1u);
     EXPECT_EQ(singlePresses(), 0u);
-    EXPECT_EQ(count("analytics com.varnel.homebutton.doubleTaps"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.doubleTaps"), 1);
 }
 
 // With the double press on the up, the second up acts.
@@ -148,6 +150,9 @@ TEST_F(HTHomeButtonTest, HoldTimes)
     EXPECT_DOUBLE_EQ(hearth()->menuButtonTimer()->fireDate() - FNClock::current().uptime(), 2.0);
     advance(2.01);
     EXPECT_FALSE(hearth()->menuButtonTimer());
+    const auto held = AGClientDistributionForKey("com.varnel.homebutton.holdDuration");
+    EXPECT_EQ(held.count, 1);
+    EXPECT_NEAR(held.last, 2.0, 0.02) << "the hold is measured from the press";
     up();
     advance(1.0);
     EXPECT_EQ(singlePresses(), 0u);

@@ -1,4 +1,5 @@
 #include "gestures/HTButtonsTestCase.h"
+#include "aggregation/AGClient.h"
 #include "support/HTTestImages.h"
 
 #include "compositing/GXImage.h"
@@ -53,20 +54,19 @@ TEST_F(HTReachabilityTest, TouchTimingTable)
     };
     const Case cases[] = {
         {0.2, true, nullptr},
-        {0.4, false, "analytics com.varnel.hearth.reachability.singleTaps"},
-        {0.05, false, "analytics com.varnel.hearth.reachability.tapsTooQuick"},
+        {0.4, false, "com.varnel.hearth.reachability.singleTaps"},
+        {0.05, false, "com.varnel.hearth.reachability.tapsTooQuick"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.apart);
         log_.clear();
-        HTNeighbourResetForTesting();
+        const auto before = test.counter ? AGClientValueForScalarKey(test.counter) : 0;
         fingerOff();
         advance(test.apart);
         fingerOff();
         EXPECT_EQ(logged("HTReachabilityTapTrigger: TRIGGERED"), test.triggers);
-        if (test.counter) {
-            EXPECT_EQ(count(test.counter), 1u);
-        }
+        if (test.counter)
+            EXPECT_EQ(AGClientValueForScalarKey(test.counter), before + 1);
         if (manager()->reachabilityModeActive())
             manager()->deactivateReachabilityModeForObserver(nullptr);
         advance(1.0);
@@ -100,7 +100,7 @@ TEST_F(HTReachabilityTest, UntouchedEndsAfterTheDefaultKeepAlive)
     EXPECT_TRUE(manager()->reachabilityModeActive());
     advance(0.2);
     EXPECT_FALSE(manager()->reachabilityModeActive());
-    EXPECT_EQ(count("analytics com.varnel.hearth.reachability.dismissesByFullTimeout"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByFullTimeout"), 1);
 }
 
 // A touch during reachability keeps it up for the interactive keep-alive after it.
@@ -115,7 +115,7 @@ TEST_F(HTReachabilityTest, ATouchExtendsItThenItTimesOut)
     EXPECT_TRUE(manager()->reachabilityModeActive());
     advance(2.0);
     EXPECT_FALSE(manager()->reachabilityModeActive());
-    EXPECT_EQ(count("analytics com.varnel.hearth.reachability.dismissesByTimeoutAfterInteraction"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTimeoutAfterInteraction"), 1);
 }
 
 // The refusals, each with its reason, in their order; a temporary reason set while active does
@@ -174,7 +174,7 @@ TEST_F(HTReachabilityTest, ApplicationSlidesDown)
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
     EXPECT_FALSE(workspace->reachabilityWindow());
     EXPECT_FALSE(manager()->reachabilityModeActive());
-    EXPECT_EQ(count("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
     HTRenderScreenToTestImage("reachability-back", 1);
 }
 

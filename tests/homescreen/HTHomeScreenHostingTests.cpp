@@ -1,6 +1,7 @@
 // Reachability and system search hosted over the demo phone's home screen, driven as a user does:
 // two light touches on the home button, the home button, a finger pulling the pages down.
 #include "homescreen/HTHomeScreenAtRestTestCase.h"
+#include "aggregation/AGClient.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
@@ -109,7 +110,7 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsThePagesDownAndBack)
     EXPECT_EQ(root->dockView()->frame().origin.y, dockY) << "the dock stays";
     EXPECT_TRUE(HTSearchGesture::sharedInstance()->disabledReasons().count(kHostingReachabilityReason));
     EXPECT_TRUE(root->scrollView()->isScrollEnabled());
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTRootFolderView"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTRootFolderView"), 1);
     HTRenderScreenToTestImage("home-reachability", PWScreen::mainScreen()->scale());
 
     HTClickHomeButton();
@@ -117,7 +118,7 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsThePagesDownAndBack)
     advance(0.5);
     runUntilIdle();
     EXPECT_EQ(eventsRun("Icons Reachability"), 2u);
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByHome"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome"), 1);
     EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
     EXPECT_FALSE(icons->isReachabilityModeActive());
     settle();
@@ -305,7 +306,7 @@ TEST_F(HTHomeScreenHostingTest, TapInTheUncoveredBandEndsReachability)
     runUntilIdle();
     EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
     EXPECT_FALSE(icons->isReachabilityModeActive());
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
     settle();
     EXPECT_EQ(root->scrollView()->transform().ty, 0);
     EXPECT_FALSE(attaches(root, root->tapToCancelReachabilityGestureRecognizer()));
@@ -354,7 +355,7 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsTheOpenFolder)
     EXPECT_NEAR(folder->titleTextField()->frame().minY(), title.minY() + offset, 1e-6);
     EXPECT_EQ(folder->scalingView()->frame().minX(), panel.minX());
     EXPECT_EQ(rootView()->scrollView()->transform().ty, 0) << "only the open folder shifts";
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView"), 1);
     EXPECT_TRUE(folder->scrollView()->isScrollEnabled()) << "the pages scroll again once the shift ends";
     folder->layoutIfNeeded();
     folder->setNeedsLayout();
@@ -366,13 +367,13 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsTheOpenFolder)
     folder->handleReachabilityActivatedAnimatedCompletion(true, true, [&completed] { completed = true; });
     EXPECT_TRUE(completed) << "a second activation completes at once";
     EXPECT_NEAR(folder->scalingView()->frame().minY(), panel.minY() + offset, 1e-6);
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTFloatyFolderView"), 1);
 
     fingers_.tapAtPoint({187, offset / 2});
     settle();
     EXPECT_FALSE(icons->isReachabilityModeActive());
     EXPECT_TRUE(icons->hasOpenFolder()) << "the band's tap is not the outside tap";
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
     EXPECT_NEAR(folder->scalingView()->frame().minY(), panel.minY(), 1e-6);
     EXPECT_NEAR(folder->titleTextField()->frame().minY(), title.minY(), 1e-6);
     // An ordinary outside tap, with nothing shifted, still closes the folder.

@@ -1,5 +1,6 @@
 // The shortcut menu a firm press opens over a demo-phone application's icon, and what its items do.
 #include "homescreen/HTHomeScreenInHandTestCase.h"
+#include "aggregation/AGClient.h"
 #include "support/HTTestImages.h"
 
 #include "applications/HTActivationSettings.h"
@@ -109,10 +110,12 @@ protected:
         advance(0.25);
         runUntilIdle();
     }
-    static std::size_t calls(const std::string& call)
+    // A usage counter's total; nothing when it was never counted (a choice of the first item adds 0).
+    static std::optional<std::int64_t> counted(const std::string& key)
     {
-        const auto made = HTNeighbourCallsForTesting();
-        return std::size_t(std::ranges::count(made, call));
+        const auto scalars = AGClientScalars();
+        const auto found = scalars.find(key);
+        return found == scalars.end() ? std::nullopt : std::optional<std::int64_t>(found->second);
     }
     PWTouchInjector hand;
     FNLogCapture log_;
@@ -130,7 +133,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, FirmPressOpensTheMenuAndAnItemIsChosen)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isPresented());
     EXPECT_EQ(menu->shortcutItems().size(), 3u);
-    EXPECT_EQ(calls("analytics com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1);
     EXPECT_TRUE(HTSearchGesture::sharedInstance()->disabledReasons().count("HTIconControllerDisableScrollingForShortcutMenuReason"));
     EXPECT_FALSE(icons->isEditing()) << "the press opened the menu, not editing";
     HTRenderScreenToTestImage("home-shortcut-menu", PWScreen::mainScreen()->scale());
@@ -138,7 +141,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, FirmPressOpensTheMenuAndAnItemIsChosen)
     tapItem(menu, 1);
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
     EXPECT_EQ(menu->superview(), nullptr);
-    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 1"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.selected.com.varnel.notes"), 1);
     EXPECT_FALSE(HTSearchGesture::sharedInstance()->disabledReasons().count("HTIconControllerDisableScrollingForShortcutMenuReason"));
     runTransitions();
     EXPECT_TRUE(HTWorkspaceForegroundApplications().empty()) << "a background item leaves the home screen in front";
@@ -161,9 +164,9 @@ TEST_F(HTHomeScreenShortcutMenuTest, ThirdPartyCountsOneAndAMissingTargetIsLogge
     HTUIController::sharedInstance()->window()->layoutIfNeeded();
     menu = pressFirmly(iconViewFor(kMenuHeadlines));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(calls("analytics com.varnel.hearth.quickaction.opened.thirdParty"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.opened.thirdParty"), 1);
     tapItem(menu, 2);
-    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.thirdParty 1"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.selected.thirdParty"), 1);
     runTransitions();
     const auto front = HTWorkspaceForegroundApplications();
     EXPECT_TRUE(std::ranges::any_of(front, [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; }))
@@ -194,8 +197,8 @@ TEST_F(HTHomeScreenShortcutMenuTest, LightPressOrTapBesideChoosesNothing)
     advance(0.25);
     runUntilIdle();
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
-    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 0"), 0u);
-    EXPECT_EQ(calls("analytics com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.selected.com.varnel.notes"), std::nullopt);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1);
 }
 
 // Over a page the pressed icon's page shrinks behind the menu and the icon's own picture gives way
@@ -275,7 +278,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, PressPeekPresentSlideAndLiftChoosesARow)
     advance(0.5);
     runUntilIdle();
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
-    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 1"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.selected.com.varnel.notes"), 1);
     EXPECT_TRUE(std::ranges::none_of(HTAppStatusBarSettingsAssertion::validAssertions(),
                                      [](const auto& assertion) { return assertion->level() == 2; }));
     EXPECT_NE(gestureLog().find("Set present state: 2 -> 3"), std::string::npos);
@@ -469,7 +472,7 @@ TEST_F(HTHomeScreenStaticShortcutItemsTest, DeclaredItemsComeBeforePublishedOnes
 
     tapItem(menu, 0);
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
-    EXPECT_EQ(calls("analytics add com.varnel.hearth.quickaction.selected.com.varnel.notes 0"), 1u);
+    EXPECT_EQ(counted("com.varnel.hearth.quickaction.selected.com.varnel.notes"), 0);
     runTransitions();
     const auto front = HTWorkspaceForegroundApplications();
     EXPECT_TRUE(std::ranges::any_of(front, [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; }))

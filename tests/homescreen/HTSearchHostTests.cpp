@@ -2,6 +2,7 @@
 // what it tells the display layout and the status bar, its answers to the search interface, and
 // the reachability shift of its content.
 #include "core/HTNotifications.h"
+#include "aggregation/AGClient.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNNotificationCenter.h"
@@ -156,7 +157,7 @@ TEST_F(HTSearchHostTest, ReachabilityShiftsSearchWithResultsOnly)
     ASSERT_TRUE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
     EXPECT_GT(content->transform().ty, 100);
     EXPECT_TRUE(host()->dismissReachabilityGesture()->isEnabled());
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.activated.sb.HTSearchViewController"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTSearchViewController"), 1);
     HTRenderScreenToTestImage("search-host-reachability", PWScreen::mainScreen()->scale());
 
     // A tap on the shifted content is the content's; one above it ends reachability.
@@ -167,7 +168,7 @@ TEST_F(HTSearchHostTest, ReachabilityShiftsSearchWithResultsOnly)
     fingers_.tapAtPoint({shifted.midX(), shifted.minY() / 2});
     settle();
     EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
-    EXPECT_EQ(calls("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
     EXPECT_TRUE(content->transform().isIdentity());
 }
 

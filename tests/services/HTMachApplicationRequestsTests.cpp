@@ -1,5 +1,6 @@
 #include "services/HTMachServicesTestCase.h"
 
+#include "aggregation/AGClient.h"
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTLaunchAlertItem.h"
 #include "applications/HTApplicationController.h"
@@ -280,8 +281,7 @@ TEST_F(HTMachApplicationRequestsTest, FrontmostApplicationWithdrawsReachabilityS
         runTransitions();
     };
     auto slides = [] {
-        return std::ranges::count(HTNeighbourCallsForTesting(),
-                                  std::string("analytics com.varnel.hearth.reachability.activated.app.com.varnel.notes"));
+        return AGClientValueForScalarKey("com.varnel.hearth.reachability.activated.app.com.varnel.notes");
     };
     auto setSupported = [&](const std::shared_ptr<GWAuditToken>& from, bool supported) {
         auto reply = call(kHTMainServiceName, MPRequestBuilder(2000106).uint8(supported ? 1 : 0).build(), from);

@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "aggregation/AGClient.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
@@ -505,16 +506,6 @@ TEST_F(HTClassicSwitcherLargePhoneTest, SevenSnapshotsFromTheFirstCard)
     ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-phone", 0.5));
 }
 
-namespace {
-
-std::size_t classicNeighbourCalls(const std::string& call)
-{
-    const auto calls = HTNeighbourCallsForTesting();
-    return static_cast<std::size_t>(std::ranges::count(calls, call));
-}
-
-} // namespace
-
 // Reachability over the classic switcher on the demo phone: two light touches on the home button
 // lower it by the window's height times the offset factor.
 class HTClassicSwitcherReachabilityTest : public HTClassicSwitcherShellTest {
@@ -577,10 +568,10 @@ TEST_F(HTClassicSwitcherReachabilityTest, LowersAndATapInTheBandRaisesIt)
     EXPECT_TRUE(classic()->isLoweredForReachability());
     EXPECT_TRUE(mainSwitcher()->isVisible());
 
-    const std::size_t before = classicNeighbourCalls("analytics com.varnel.hearth.reachability.dismissesByTouch");
+    const auto before = AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch");
     PWTouchInjector().tapAtPoint(inBand());
     settle();
-    EXPECT_EQ(classicNeighbourCalls("analytics com.varnel.hearth.reachability.dismissesByTouch"), before + 1);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), before + 1);
     EXPECT_FALSE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
     EXPECT_FALSE(classic()->isLoweredForReachability());
     EXPECT_NEAR(classic()->view()->frame().minY(), restingY, 0.01);

@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "aggregation/AGClient.h"
 #include "core/HTDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
@@ -38,10 +39,10 @@ namespace {
 
 using State = PWGestureRecognizerState;
 
-std::size_t calls(const std::string& call)
+// How often a usage counter was counted (a set one: its value).
+std::size_t calls(const std::string& key)
 {
-    const auto all = HTNeighbourCallsForTesting();
-    return static_cast<std::size_t>(std::ranges::count(all, call));
+    return static_cast<std::size_t>(AGClientValueForScalarKey(key));
 }
 
 bool holds(const std::string& reason)
@@ -51,7 +52,7 @@ bool holds(const std::string& reason)
 
 std::string slideKey(const std::string& suffix)
 {
-    return "analytics com.varnel.multitasking.systemgesture." + suffix;
+    return "com.varnel.multitasking.systemgesture." + suffix;
 }
 
 // The unlocked demo tablet with an application in front.
@@ -208,7 +209,7 @@ protected:
     static bool showing() { return HTUIController::sharedInstance()->isAppSwitcherShowing(); }
     static std::string outcome(const char* name)
     {
-        return std::string("analytics set com.varnel.hearth.multitasking.systemgesture.KnollShowSwitcher.") + name + " 1";
+        return std::string("com.varnel.hearth.multitasking.systemgesture.KnollShowSwitcher.") + name;
     }
     bool mirrored = false;
     struct Press {
