@@ -62,15 +62,19 @@ std::shared_ptr<LMUISearchViewController> LMUISearchViewController::sharedInstan
     return shared.get();
 }
 
-void LMUISearchViewController::dismissAnimatedCompletionBlock(bool, std::function<void()> completion)
+void LMUISearchViewController::dismissAnimatedCompletionBlock(bool animated, std::function<void()> completion)
 {
     const bool wasShowing = visible_;
     _setShowingKeyboard(false);
     visible_ = false;
     fadingOut_ = false;
     presentationProgress_ = 0;
-    if (wasShowing)
+    if (wasShowing) {
         _setPresented(false);
+        // The host's pull-down stays open otherwise, and its next reveal finds nothing to do.
+        if (auto host = host_.lock())
+            host->requestGestureResetAnimated(animated);
+    }
     if (completion)
         completion();
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,50 @@ TEST_F(HTSearchKeyTest, CommandSpaceRevealsAndDismisses)
     EXPECT_TRUE(HTSearchViewController::isVisible());
     commandSpace();
     EXPECT_FALSE(HTSearchViewController::isVisible());
+}
+
+// Search put away, by either key or the home button, comes back at the next key or Command-Space:
+// nothing left over from the first showing refuses the second.
+TEST_F(HTSearchKeyTest, RevealsAgainAfterEachWayOfPuttingItAway)
+{
+    enum class Step { SearchKey, CommandSpace, HomeButton };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<bool> visibleAfter;
+    };
+    using enum Step;
+    const Case cases[] = {
+        {"key, key, command-space", {SearchKey, SearchKey, CommandSpace}, {true, false, true}},
+        {"key, key, key", {SearchKey, SearchKey, SearchKey}, {true, false, true}},
+        {"command-space thrice", {CommandSpace, CommandSpace, CommandSpace}, {true, false, true}},
+        {"command-space, command-space, key", {CommandSpace, CommandSpace, SearchKey}, {true, false, true}},
+        {"key, home, command-space", {SearchKey, HomeButton, CommandSpace}, {true, false, true}},
+        {"key, home, key", {SearchKey, HomeButton, SearchKey}, {true, false, true}},
+        {"command-space, home, command-space", {CommandSpace, HomeButton, CommandSpace}, {true, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            switch (c.steps[i]) {
+            case SearchKey:
+                searchKey();
+                break;
+            case CommandSpace:
+                commandSpace();
+                break;
+            case HomeButton:
+                HTClickHomeButton();
+                settle();
+                break;
+            }
+            ASSERT_EQ(HTSearchViewController::isVisible(), c.visibleAfter[i]) << "after step " << i;
+        }
+        // Leave the home screen at rest for the next sequence.
+        if (HTSearchViewController::isVisible())
+            searchKey();
+        ASSERT_FALSE(HTSearchViewController::isVisible());
+    }
 }
 
 // From inside an application the key returns to the home screen first, then shows search there.
