@@ -175,7 +175,7 @@ TEST_F(HTLockScreenModalBannerShellTest, AHigherOverlayKeepsCoveringTheBannersOv
 }
 
 // The lock button over the reply banner on the locked phone sends the banner away and turns the
-// screen off, the lock screen left dark and still under no overlay.
+// screen off, the lock screen left dark and still under no overlay; the next wake starts it moving.
 TEST_F(HTLockScreenModalBannerLockButtonShellTest, TheLockButtonSendsTheReplyBannerAwayAndTurnsTheScreenOff)
 {
     chooseReplyOnTheRow();
@@ -190,6 +190,31 @@ TEST_F(HTLockScreenModalBannerLockButtonShellTest, TheLockButtonSendsTheReplyBan
     EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
     EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn()) << "the press turns the screen off";
     EXPECT_TRUE(lockScreen()->isInScreenOffMode());
+    EXPECT_FALSE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "nothing moves on the dark screen";
     EXPECT_TRUE(manager()->isUILocked());
     EXPECT_EQ(replies_, 0);
+
+    HTClickHomeButton();
+    advance(0.5);
+    runTransitions();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "the wake starts the shimmer";
+}
+
+// A cover closed over the reply banner darkens the locked phone at once: the banner goes and its
+// going leaves the dark lock screen still.
+TEST_F(HTLockScreenModalBannerLockButtonShellTest, ACoverClosedOverTheReplyBannerLeavesTheDarkLockScreenStill)
+{
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows());
+
+    KLSServerSimulation::sharedInstance()->input()->injectSmartCoverChange(true);
+    runUntilIdle();
+    advance(HTBannerController::kBannerAnimationDuration + 1);
+    runTransitions();
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
+    EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(lockScreen()->isInScreenOffMode());
+    EXPECT_FALSE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "nothing moves on the dark screen";
 }
