@@ -783,13 +783,15 @@ void HTBannerController::_updateLockScreenForBannerVisible(bool visible)
     auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     if (!lockScreen)
         return;
+    // Every hide reports, but only the lock screen stilled for a modal banner moves again, and not
+    // on a dark screen.
+    const bool stilled = lockScreen->modalBannerOverlayContext() != nullptr;
     lockScreen->noteModalBannerIsVisible(visible);
-    if (auto view = lockScreen->lockScreenView()) {
-        if (visible)
-            view->stopAnimating();
-        else
-            view->startAnimating();
-    }
+    auto view = lockScreen->lockScreenView();
+    if (view && visible)
+        view->stopAnimating();
+    else if (view && stilled && !lockScreen->isInScreenOffMode())
+        view->startAnimating();
 }
 
 // MARK: Gestures

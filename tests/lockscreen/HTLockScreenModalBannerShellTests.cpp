@@ -3,6 +3,7 @@
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "toolkit/PWScreen.h"
@@ -100,6 +101,16 @@ protected:
     int replies_ = 0;
 };
 
+// The same phone, its lock button free to lock.
+class HTLockScreenModalBannerLockButtonShellTest : public HTLockScreenModalBannerShellTest {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        HTLockScreenModalBannerShellTest::SetUp();
+    }
+};
+
 } // namespace
 
 // The reply chosen on a locked row comes in as a pulled-down banner: the lock screen dims under it,
@@ -161,4 +172,49 @@ TEST_F(HTLockScreenModalBannerShellTest, AHigherOverlayKeepsCoveringTheBannersOv
     EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
     EXPECT_EQ(lockScreen()->prioritizedOverlays(), std::vector<std::shared_ptr<HTLockOverlayContext>>{higher});
     EXPECT_EQ(journal, std::vector<std::string>{"on"});
+}
+
+// The lock button over the reply banner on the locked phone sends the banner away and turns the
+// screen off, the lock screen left dark and still under no overlay; the next wake starts it moving.
+TEST_F(HTLockScreenModalBannerLockButtonShellTest, TheLockButtonSendsTheReplyBannerAwayAndTurnsTheScreenOff)
+{
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows());
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+
+    HTPressLockButton();
+    runUntilIdle();
+    advance(HTBannerController::kBannerAnimationDuration + 0.5);
+    runTransitions();
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner()) << "the banner goes with the press";
+    EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn()) << "the press turns the screen off";
+    EXPECT_TRUE(lockScreen()->isInScreenOffMode());
+    EXPECT_FALSE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "nothing moves on the dark screen";
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(replies_, 0);
+
+    HTClickHomeButton();
+    advance(0.5);
+    runTransitions();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "the wake starts the shimmer";
+}
+
+// A cover closed over the reply banner darkens the locked phone at once: the banner goes and its
+// going leaves the dark lock screen still.
+TEST_F(HTLockScreenModalBannerLockButtonShellTest, ACoverClosedOverTheReplyBannerLeavesTheDarkLockScreenStill)
+{
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows());
+
+    KLSServerSimulation::sharedInstance()->input()->injectSmartCoverChange(true);
+    runUntilIdle();
+    advance(HTBannerController::kBannerAnimationDuration + 1);
+    runTransitions();
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
+    EXPECT_FALSE(lockScreen()->modalBannerOverlayContext());
+    EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(lockScreen()->isInScreenOffMode());
+    EXPECT_FALSE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "nothing moves on the dark screen";
 }
