@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -189,6 +190,11 @@ struct StoredSetting {
     bool supported;
     bool enabled;
 };
+
+void PrintTo(const StoredSetting& setting, std::ostream* out)
+{
+    *out << setting.key << " = " << (setting.value ? "true" : "false");
+}
 
 class HTReachabilityStoredSettingTest : public HTReachabilityTest, public testing::WithParamInterface<StoredSetting> {
 protected:
