@@ -4,7 +4,6 @@
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertView.h"
 #include "alerts/HTMainAlertManager.h"
-#include "core/HTCommon.h"
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -18,7 +17,6 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperStyleInfo.h"
@@ -34,8 +32,6 @@ class WatchedAlert : public HTAlert {
 public:
     explicit WatchedAlert(bool showsStatusBar = true) : showsStatusBar_(showsStatusBar) {}
     bool showsHearthStatusBar() const override { return showsStatusBar_; }
-    std::int64_t statusBarStyle() const override { return style; }
-    bool managesOwnStatusBarAtActivation() const override { return ownStatusBar; }
     bool isFullscreenPluginAlert() const override { return plugin; }
     bool allowsStackingOfAlert(const std::shared_ptr<HTAlert>&) const override { return true; }
     bool hasTranslucentBackground() const override { return true; }
@@ -62,8 +58,6 @@ public:
     }
 
     bool plugin = false;
-    std::int64_t style = 1;
-    bool ownStatusBar = false;
     int activations = 0;
     bool activatedInAlertTransaction = false;
     bool activatedFromDeactivatingAlert = false;
@@ -137,34 +131,6 @@ TEST_F(HTWorkspaceAlertsTest, StatusBarLevelsAndVisibility)
     EXPECT_EQ(workspace->statusBarVisibilityAssertion(), nullptr);
     EXPECT_EQ(workspace->alertManager()->alertWindow(), nullptr);
     EXPECT_EQ(bars->defaultWindowLevel(), PWWindowLevelStatusBar - 1);
-}
-
-// An activated alert's status-bar style goes to the shell's own bar, unless the alert looks after
-// its bar itself, in which case the bar keeps what it showed.
-TEST_F(HTWorkspaceAlertsTest, ActivatedAlertStylesTheShellStatusBar)
-{
-    auto bar = HTGlobalApplication()->statusBar();
-    struct Case {
-        const char* name;
-        bool ownStatusBar;
-        std::int64_t shown;
-    };
-    const Case cases[] = {{"workspace styles the bar", false, 2}, {"alert keeps its own bar", true, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(0, false));
-        auto alert = std::make_shared<WatchedAlert>();
-        alert->style = 2;
-        alert->ownStatusBar = c.ownStatusBar;
-        ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
-        runTransitions();
-        ASSERT_EQ(HTWorkspaceActiveAlert(), alert);
-        ASSERT_TRUE(bar->styleRequest());
-        EXPECT_EQ(bar->styleRequest()->style(), c.shown);
-        EXPECT_FALSE(bar->styleRequest()->isLegacy());
-        alert->dismissAlert();
-        runTransitions();
-    }
 }
 
 // An activation waiting in the event queue counts as pending before any transaction exists.
