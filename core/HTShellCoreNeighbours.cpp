@@ -1,4 +1,6 @@
 #include "core/HTShellCoreNeighbours.h"
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTMiniAlertController.h"
 #include "services/HTSheetController.h"
 
 #include "controlcenter/HTControlCenterController.h"
@@ -146,12 +148,14 @@ void HTNeighbourIconControllerHandleHomeButtonTap()
 
 bool HTNeighbourHasVisibleAlertItem()
 {
-    return false;
+    auto alerts = HTAlertItemsController::sharedInstanceIfExists();
+    return alerts && alerts->hasVisibleAlert();
 }
 
 bool HTNeighbourHasVisibleSuperModalAlertItem()
 {
-    return false;
+    auto alerts = HTAlertItemsController::sharedInstanceIfExists();
+    return alerts && alerts->hasVisibleSuperModalAlert();
 }
 
 bool HTNeighbourAreSheetsShowing()
@@ -166,17 +170,20 @@ void HTNeighbourDismissAllSheets()
 
 bool HTNeighbourIsMiniAlertVisible()
 {
-    return false;
+    auto mini = HTMiniAlertController::sharedInstanceIfExists();
+    return mini && mini->miniAlertVisible();
 }
 
 bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture()
 {
-    return true;
+    auto alerts = HTAlertItemsController::sharedInstanceIfExists();
+    return !alerts || alerts->canDeactivateAlertForMenuClickOrSystemGesture();
 }
 
-void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
+void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated)
 {
-    record("deactivateAlertForMenuClickOrSystemGesture");
+    if (auto alerts = HTAlertItemsController::sharedInstanceIfExists())
+        alerts->deactivateAlertForMenuClickOrSystemGestureWithAnimation(animated);
 }
 
 bool HTNeighbourIsEndingCallForLockButtonPress()
@@ -219,7 +226,7 @@ bool HTNeighbourIsInVistel()
 
 bool HTNeighbourHasActiveInCallAlert()
 {
-    return false;
+    return HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert() != nullptr;
 }
 
 namespace {

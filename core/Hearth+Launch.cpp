@@ -67,6 +67,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
@@ -95,6 +96,7 @@
 #include "power/PMSPowerManagement.h"
 #include "power/PMSRegistryEntry.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "lockscreen/HTPasscodeController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
@@ -107,6 +109,18 @@
 #include "wallpaper/HTWallpaperController.h"
 
 #include <utility>
+
+namespace {
+
+// The lowest-level wish that the shell's status bar shows, for as long as the shell runs.
+std::shared_ptr<HTAppStatusBarSettingsAssertion>& statusBarBackstop()
+{
+    static std::shared_ptr<HTAppStatusBarSettingsAssertion> backstop;
+    return backstop;
+}
+const FNProcessStateReset kResetStatusBarBackstop([] { FNProcessState::retire(std::exchange(statusBarBackstop(), nullptr)); });
+
+} // namespace
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
 // controller reads them, the lock screen before the boot transition. A subsystem that comes later
@@ -364,6 +378,8 @@ void Hearth::_launchCreateLockScreen()
 
 void Hearth::_launchEnableStatusBarTime()
 {
+    // On: a boot that never locks shows the home screen's time; the lock screen takes the time
+    // away as it comes in front.
     HTMainStatusBarStateProvider::sharedInstance()->enableTime(true);
 }
 
@@ -653,6 +669,7 @@ void Hearth::_launchCloseStatusBarBlock()
     PWStatusBarData data{};
     HTMainStatusBarStateProvider::sharedInstance()->getStatusBarData(&data);
     bar->forceUpdateToDataAnimated(data, false);
+    statusBarBackstop() = std::make_shared<HTAppStatusBarSettingsAssertion>(false, 0u, "show on homescreen backstop");
 }
 
 void Hearth::_performDeferredLaunchWork()

@@ -35,9 +35,11 @@ void HTLockScreenViewController::_startObservingCalls()
     }));
 }
 
+// A call keeps the camera off the lock screen: its corner is asked again as calls change.
 void HTLockScreenViewController::_callInfoChanged()
 {
     _evaluateLockUIForActiveCalls();
+    _addCameraGrabberIfNecessary();
 }
 
 void HTLockScreenViewController::_callCountChanged()
@@ -45,6 +47,7 @@ void HTLockScreenViewController::_callCountChanged()
     if (auto view = lockScreenView())
         if (auto passcode = view->passcodeView())
             passcode->setShowsEmergencyCallButton(HTTelephonyManager::sharedTelephonyManager()->emergencyCallSupported());
+    _addCameraGrabberIfNecessary();
 }
 
 bool HTLockScreenViewController::__shouldHidePasscodeForActiveCall() const

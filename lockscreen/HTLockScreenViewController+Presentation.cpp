@@ -42,6 +42,14 @@ bool HTLockScreenViewController::isShowingMediaControls() const
     return view && view->mediaControlsView() && !view->mediaControlsHidden();
 }
 
+bool HTLockScreenViewController::shouldShowLockStatusBarTime() const
+{
+    if (isShowingMediaControls())
+        return true;
+    const auto plugin = activeLockScreenPluginController();
+    return plugin && plugin->shouldShowLockStatusBarTime() && !plugin->showDateView();
+}
+
 double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
 {
     const auto plugin = activeLockScreenPluginController();

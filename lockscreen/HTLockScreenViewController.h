@@ -90,8 +90,10 @@ public:
     static std::shared_ptr<HTLockScreenViewController> make();
     ~HTLockScreenViewController() override;
 
-    // The lock screen shows its own clock: the status bar leaves out the time.
-    bool shouldShowLockStatusBarTime() const override { return false; }
+    // The lock screen shows its own clock, so the status bar leaves out the time unless the media
+    // controls or a plug-in without the date stand where the clock stands.
+    bool shouldShowLockStatusBarTime() const override;
+    bool wantsToShowStatusBarTime() const override { return shouldShowLockStatusBarTime(); }
     // The wallpaper and the status bar show through it, also when it comes back from under an
     // opaque alert; it still takes the switcher away when it comes up.
     bool hasTranslucentBackground() const override { return true; }

@@ -1,6 +1,7 @@
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "homescreen/root/HTSearchViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
@@ -231,6 +232,8 @@ bool HTMainWorkspace::_executeApplicationTransitionRequest(const std::shared_ptr
     bool animate = !context.animationDisabled();
     const auto applications = context.applications();
     for (const auto& entity : applications) {
+        if (HTSearchViewController::isVisible())
+            entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromSearchView);
         const bool animates = !background && animate &&
                               !entity->boolForProcessSetting(HTProcessSettingRelaunchAfterExiting) &&
                               !entity->boolForActivationSetting(HTActivationSettingSeo) &&
@@ -238,7 +241,7 @@ bool HTMainWorkspace::_executeApplicationTransitionRequest(const std::shared_ptr
         entity->setFlagForActivationSetting(GWSettingFlagIfYes(!animates), HTActivationSettingNoAnimate);
         entity->setFlagForActivationSetting(GWSettingFlagIfYes(background), HTActivationSettingSuspended);
         animate = animate && animates;
-        // What is in front says where the activation comes from (no system search exists yet).
+        // What is in front says where the activation comes from.
         if (background) {
             context.setWaitsForSceneUpdates(false);
         } else {

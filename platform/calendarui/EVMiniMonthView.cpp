@@ -88,7 +88,9 @@ void EVMiniMonthView::setDateComponents(const EVDateComponents& components)
 
 void EVMiniMonthView::rebuild()
 {
-    for (const auto& view : subviews())
+    // A copy: each removal changes the list being walked.
+    const auto views = subviews();
+    for (const auto& view : views)
         view->removeFromSuperview();
     weekdayLabels_.clear();
     dayLabels_.clear();

@@ -33,6 +33,9 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceRequests.h"
 
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTMainStatusBarStateProvider.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -128,6 +131,13 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     boot();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
+    // The lock screen shows its own clock, so the status bar leaves the time out; the lowest
+    // wish that the bar shows stands behind every other.
+    EXPECT_FALSE(HTMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());
+    const auto assertions = HTAppStatusBarSettingsAssertion::validAssertions();
+    EXPECT_TRUE(std::ranges::any_of(assertions, [](const auto& assertion) {
+        return assertion->reason() == "show on homescreen backstop" && assertion->level() == 0 && !assertion->statusBarHidden();
+    }));
     // The ringer's position is published at start and the alert queue publishes that the shell
     // shows no alert of its own. Apart, from a background queue, the boot lock is announced
     // complete with its state, and the boot lock and the lock screen coming to the front tell
@@ -211,6 +221,7 @@ TEST_F(HTBootTest, HomeScreenWithoutLockingUnlessPasscodeLocked)
     boot();
     EXPECT_TRUE(showsHomeScreen());
     EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(HTMainStatusBarStateProvider::sharedInstance()->isTimeEnabled()) << "the home screen's bar shows the time";
     EXPECT_FALSE(KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesAmbientLightSensorEnableAutoBrightness").empty());
 }
 

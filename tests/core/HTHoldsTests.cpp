@@ -45,12 +45,14 @@ struct Expected {
     std::string reason;
 };
 
-// What lights a settled, unlocked shell: the screen on keeps the device from idle sleep.
+// What lights a settled, unlocked shell: the screen on keeps the device from idle sleep; the
+// launch's lowest wish that the status bar shows stands behind every other.
 const Holds kSettledHolds{
     {"idle sleep prevented", "backlight", "HTPowerNotifications"},
     {"passcode lock disable", "UI unlocked", "HTFDeviceLockController"},
     {"power assertion", "EnableIdleSleep com.varnel.hearth.enableidlesleep", "PMSPowerSimulation"},
     {"power assertion", "NoIdleSleepAssertion com.varnel.hearth.idle", "PMSPowerSimulation"},
+    {"status bar shown", "show on homescreen backstop", "HTAppStatusBarSettingsAssertion level 0"},
 };
 
 std::string describe(const std::set<FNHold>& holds)

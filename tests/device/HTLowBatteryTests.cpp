@@ -14,11 +14,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "aggregation/AGClient.h"
+#include "homescreen/HTIconController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "power/PMSPowerManagement.h"
 #include "power/PMSPowerSimulation.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTAlertTaps.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWScreen.h"
@@ -246,6 +248,27 @@ TEST_F(HTLowBatteryTest, BatteryFallsToTheLowLevelAndTheUserTurnsOnLowPowerMode)
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.lowBatteryAlertAction.lowPowerMode"), 1);
     EXPECT_EQ(AGClientScalars().count("com.varnel.hearth.lowBatteryAlertAction.close"), 0u);
     EXPECT_EQ(shownAlert(), nullptr);
+}
+
+// A home press while the icons jiggle under the low-battery alert is the alert's: the editing
+// goes on; the next press, with no alert up, ends it.
+TEST_F(HTLowBatteryTest, AHomePressOverTheAlertLeavesTheIconsEditing)
+{
+    auto icons = HTIconController::sharedInstance();
+    icons->setIsEditing(true);
+    ASSERT_TRUE(icons->isEditing());
+    publish({20});
+    ASSERT_NE(shownAlert(), nullptr);
+    const auto press = [this] {
+        HTClickHomeButton();
+        advance(0.5);
+        runTransitions();
+    };
+    press();
+    EXPECT_TRUE(icons->isEditing()) << "the press went to the alert";
+    EXPECT_EQ(shownAlert(), nullptr);
+    press();
+    EXPECT_FALSE(icons->isEditing());
 }
 
 // A charger the device does not support: the user is told at once (a locked device lights its

@@ -23,6 +23,7 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSSystemService.h"
 #include "statusbar/HTAppStatusBarManager.h"
+#include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWPanGestureRecognizer.h"
@@ -31,6 +32,9 @@
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperEffectView.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,33 @@ TEST_F(HTSearchHostTest, AResultTappedOpensItsApplicationAndCancelPutsSearchAway
     settle();
     EXPECT_FALSE(HTSearchViewController::isVisible());
     EXPECT_FALSE(icons->isShowingSearch());
+}
+
+// A result tapped while search shows: the system hands the request on to the shell, and the
+// activation is marked as coming from search, so it does not zoom up from a home-screen icon.
+TEST_F(HTSearchHostTest, AnApplicationOpenedWhileSearchShowsIsMarkedAsFromSearch)
+{
+    pullSearchDown();
+    auto search = LMUISearchViewController::sharedInstance();
+    search->setQueryText("MAPS");
+    ASSERT_FALSE(search->resultRowViews().empty());
+    tapView(search->resultRowViews().front());
+    const auto request = SHSSystemService::recordedOpenRequests().back();
+    ASSERT_EQ(request.bundleIdentifier, "com.varnel.Maps");
+    ASSERT_TRUE(HTSearchViewController::isVisible());
+
+    // The system, standing in for the search process, asks the shell to open it.
+    auto result = HTRequestingProcess::daemon("com.example.search").openApplication(request.bundleIdentifier);
+    runUntilIdle();
+    auto transaction = workspace->currentTransaction();
+    ASSERT_TRUE(transaction);
+    runTransitions();
+    EXPECT_EQ(*result, std::optional<int>(0));
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Maps"));
+    const auto& history = transaction->auditHistory();
+    EXPECT_TRUE(std::ranges::any_of(history, [](const std::string& line) {
+        return line.starts_with("Subclass specified animation:") && line.find("ZoomUpAppFromHome") == std::string::npos;
+    }));
 }
 
 // Reachability over search with results slides the content down by the settings' share of the

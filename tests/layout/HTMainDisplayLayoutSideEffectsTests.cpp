@@ -59,9 +59,12 @@ protected:
     {
         return HTKeyboardSuppressionManager::sharedInstance()->isSuppressingKeyboardForReason(reason);
     }
+    // Those made since the boot: the launch's lowest-level wish that the bar shows stands always.
     static std::vector<std::shared_ptr<HTAppStatusBarSettingsAssertion>> statusBarAssertions()
     {
-        return HTAppStatusBarSettingsAssertion::validAssertions();
+        auto assertions = HTAppStatusBarSettingsAssertion::validAssertions();
+        std::erase_if(assertions, [](const auto& assertion) { return assertion->reason() == "show on homescreen backstop"; });
+        return assertions;
     }
     static bool homeStyleAt(const std::string& bundleIdentifier, int priority)
     {

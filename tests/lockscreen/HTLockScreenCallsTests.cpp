@@ -15,6 +15,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -100,6 +101,22 @@ protected:
 };
 
 } // namespace
+
+// No camera while a call goes on: locked over one, the lock screen has no camera corner, and the
+// call's end gives it back.
+TEST_F(HTLockScreenCallsTest, TheCameraGrabberWaitsForTheCallToEnd)
+{
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
+    auto view = lockScreen()->lockScreenView();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->cameraGrabberView() && view->cameraGrabberView()->superview());
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(view->cameraGrabberView());
+    EXPECT_TRUE(view->cameraGrabberView()->superview());
+}
 
 // Locked over a call the next unlock returns to, with nothing listed, the passcode view is
 // withheld; asking for it (as the reveal from a notification does) gives it back, giving up the

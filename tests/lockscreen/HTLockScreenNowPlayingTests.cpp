@@ -17,6 +17,7 @@
 #include "medialink/MQMediaLink.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "power/PXPersistentTimer.h"
+#include "statusbar/HTMainStatusBarStateProvider.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWImage.h"
@@ -249,6 +250,42 @@ TEST_F(HTLockScreenNowPlayingTest, HomePressesOnTheLockScreenToggleTheMediaContr
     EXPECT_FALSE(lockScreen()->isShowingMediaControls()) << "the woken screen drops them and the tap is swallowed";
     press();
     EXPECT_TRUE(lockScreen()->isShowingMediaControls()) << "the press after the waking one toggles";
+}
+
+// The media controls stand where the big clock stands, so the status bar shows the time while
+// they show and leaves it out again when home presses hide them.
+TEST_F(HTLockScreenNowPlayingTest, TheStatusBarShowsTheTimeWhileTheMediaControlsShow)
+{
+    const auto timeOn = [] { return HTMainStatusBarStateProvider::sharedInstance()->isTimeEnabled(); };
+    const auto press = [this] {
+        HTClickHomeButton();
+        FNRunLoopTesting::advanceTimeForTesting(0.5);
+        runUntilIdle();
+    };
+    ASSERT_TRUE(lockScreen()->isShowingMediaControls());
+    EXPECT_TRUE(lockScreen()->shouldShowLockStatusBarTime());
+    EXPECT_TRUE(timeOn());
+    press();
+    ASSERT_FALSE(lockScreen()->isShowingMediaControls());
+    EXPECT_FALSE(lockScreen()->shouldShowLockStatusBarTime());
+    EXPECT_FALSE(timeOn()) << "the clock is back";
+    press();
+    ASSERT_TRUE(lockScreen()->isShowingMediaControls());
+    EXPECT_TRUE(timeOn());
+    lockScreen()->lockScreenView()->layoutIfNeeded();
+    HTRenderScreenToTestImage("lock-screen-media-controls-time-phone", 0.5);
+
+    // Nothing playing: the plug-in and its controls go, and the time with them.
+    remote()->setNowPlayingInfo(FNValue());
+    setPlaying(false);
+    ASSERT_FALSE(pluginShown());
+    ASSERT_FALSE(lockScreen()->isShowingMediaControls());
+    EXPECT_FALSE(timeOn());
+    // Unlocked, the home screen's bar shows the time again.
+    manager()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    EXPECT_TRUE(timeOn());
 }
 
 // Without anything playing there is nothing to toggle.

@@ -30,3 +30,19 @@ TEST(EVMiniMonthView, LaysTheMonthOutUnderItsWeekdays)
     month->setDateComponents({1, 2015, 2, 30});
     EXPECT_EQ(month->dateComponents(), (EVDateComponents{1, 2015, 6, 15}));
 }
+
+// A new day rebuilds the month from nothing: none of the last month's labels stay behind, so
+// the view holds exactly what a fresh view of that month holds.
+TEST(EVMiniMonthView, ANewMonthLeavesNothingOfTheLastOne)
+{
+    auto month = EVMiniMonthView::make({1, 2015, 6, 15});
+    const std::size_t june = month->subviews().size();
+    ASSERT_GT(june, 30u);
+    month->setDateComponents({1, 2015, 7, 1});
+    const std::size_t july = EVMiniMonthView::make({1, 2015, 7, 1})->subviews().size();
+    EXPECT_EQ(month->subviews().size(), july);
+    for (const auto& view : month->subviews())
+        EXPECT_EQ(view->superview(), month);
+    month->setDateComponents({1, 2015, 6, 15});
+    EXPECT_EQ(month->subviews().size(), june);
+}
