@@ -711,8 +711,13 @@ void HTIconView::setImageCrossfadeMorphFractionTotalScale(double fraction, doubl
     if (!crossfadeView_)
         return;
     crossfadeView_->setMorphFractionTotalScale(fraction, totalScale);
-    setNeedsLayout();
+    // The morph scales only the image's container, so of the icon's layout just what is placed
+    // from the image moves; anything marked meanwhile is still laid out now.
     layoutIfNeeded();
+    if (accessoryView_ && accessoryView_->superview().get() == this)
+        accessoryView_->setFrame(_frameForAccessoryView());
+    if (closeBox_ && closeBox_->superview().get() == this)
+        closeBox_->setCenter(_centerForCloseBox());
 }
 
 void HTIconView::cleanupAfterImageCrossfade()

@@ -6,6 +6,7 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDate.h"
+#include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -470,6 +471,85 @@ TEST_F(HTApplicationSnapshotOrderTest, FallbackLaunchImageWithinTheTimeOut)
         EXPECT_EQ(launchImage->imageForInterfaceOrientation(1)->pixelAt(375, 667), 0xffffffffu);
     }
     FKLaunchImageProvider::sharedInstance()->setGenerationTime(0);
+}
+
+// The launch image a fetch falls back to follows all it is drawn from, however often it is asked:
+// a generated launch image stored later (written by another process, or saved through another
+// manifest), a request of another size, a manifest removed or damaged (logged at every fetch), and
+// the bundle reinstalled without its launch storyboard and with it again.
+TEST_F(HTApplicationSnapshotOrderTest, FallbackLaunchImageFollowsWhatItIsDrawnFrom)
+{
+    useDevice(false);
+    auto app = application(storyboardInfo());
+    const std::string id = app->bundleIdentifier();
+    const std::string bundle = "/Applications/Classic" + std::to_string(count_) + ".app";
+    const std::string manifestPath = FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id);
+    // The launch image's pixel colour and width, "none" without one.
+    const auto launchImage = [&](FNSize size) {
+        const auto found = app->snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+            std::nullopt, app->mainSceneID(), size, 2, 1u << 1, ~0u, 1);
+        if (found.empty() || !found.front()->imageForInterfaceOrientation(1))
+            return std::string("none");
+        const auto image = found.front()->imageForInterfaceOrientation(1);
+        return FNFormat("%08x %zu", image->pixelAt(0, 0), image->width());
+    };
+    const auto storeLaunchImage = [&](FNSize size) {
+        writePicture(id, "Stored.png", std::size_t(size.width * 2), std::size_t(size.height * 2));
+        ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
+            FNValue::array({FNValue::dictionary({{"File", "Stored.png"}, {"Group", app->mainSceneID()}, {"Width", size.width},
+                                                 {"Height", size.height}, {"ContentType", 1}})}),
+            manifestPath, FNPropertyListFormat::XML));
+    };
+    const std::string drawn = "ffffffff 750", stored = "336699ff 750";
+
+    EXPECT_EQ(launchImage({375, 667}), drawn);
+    EXPECT_EQ(launchImage({375, 667}), drawn);
+    // Written by another process: the same length as the next one, so only the contents tell.
+    storeLaunchImage({375, 667});
+    EXPECT_EQ(launchImage({375, 667}), stored);
+    EXPECT_EQ(launchImage({320, 568}), "ffffffff 640");
+    EXPECT_EQ(launchImage({320, 568}), "ffffffff 640");
+    storeLaunchImage({320, 568});
+    EXPECT_EQ(launchImage({320, 568}), "336699ff 640");
+    EXPECT_EQ(launchImage({375, 667}), drawn);
+
+    // Saved through another manifest of the application.
+    {
+        FKApplicationSnapshotManifest service(id);
+        auto snapshot = service.createSnapshotWithGroupID(app->mainSceneID());
+        snapshot->setReferenceSize({375, 667});
+        snapshot->setContentType(FKApplicationSnapshot::kContentTypeGeneratedLaunchImage);
+        writePicture(id, "Saved.png", 750, 1334);
+        ASSERT_TRUE(service.saveSnapshotAtPathWithContext(
+            snapshot, FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id) + "/Saved.png", nullptr));
+    }
+    EXPECT_EQ(launchImage({375, 667}), stored);
+
+    ASSERT_TRUE(FNFileManager::defaultManager()->removeItemAtPath(manifestPath));
+    EXPECT_EQ(launchImage({375, 667}), drawn);
+    // A damaged manifest says so at every fetch.
+    ASSERT_TRUE(FNDataWriteToFile(FNData{'d', 'a', 'm', 'a', 'g', 'e', 'd'}, manifestPath));
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        FNLogCapture log;
+        EXPECT_EQ(launchImage({375, 667}), drawn);
+        EXPECT_TRUE(log.contains("could not be read")) << fetch;
+    }
+
+    // Reinstalled without its launch storyboard, then with it again.
+    const auto reinstall = [&](const FNValue& info) {
+        FNValue withIdentity = info;
+        withIdentity.set("FCBundleIdentifier", id);
+        withIdentity.set("FCBundleDisplayName", "Classic");
+        ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(withIdentity, bundle + "/Info.plist", FNPropertyListFormat::XML));
+        auto parsed = std::make_shared<HTApplicationInfo>();
+        ASSERT_TRUE(parsed->loadFromBundle(FNBundle::bundleWithPath(bundle)));
+        app = std::make_shared<HTApplication>(parsed);
+    };
+    ASSERT_TRUE(FNFileManager::defaultManager()->removeItemAtPath(manifestPath));
+    reinstall(classicPhoneInfo());
+    EXPECT_EQ(launchImage({375, 667}), "none");
+    reinstall(storyboardInfo());
+    EXPECT_EQ(launchImage({375, 667}), drawn);
 }
 
 // An application that is not running shows its last picture only with state the toolkit finds it
