@@ -1,5 +1,6 @@
 #include "device/HTLowPowerAlertItem.h"
 
+#include "aggregation/AGClient.h"
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTModelessSyncController.h"
 #include "audio/SoundServices.h"
@@ -23,7 +24,6 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTLocalDefaults.h"
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWStatusBar.h"
@@ -98,7 +98,7 @@ std::string formattedDate(const std::string& pattern)
 
 void countAction(const char* key)
 {
-    HTFAnalyticsSetValueForScalarKey(HTFAnalyticsValueForScalarKey(key).value_or(0) + 1, key);
+    AGClientAddValueForScalarKey(key, 1);
 }
 
 std::string formattedSeconds(double seconds)

@@ -32,9 +32,9 @@ std::shared_ptr<HTReachabilitySettings> settings()
     return HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
 }
 
-std::shared_ptr<HTGestureDefaults> gestureDefaults()
+std::shared_ptr<HTAccessibilityDefaults> accessibilityDefaults()
 {
-    return HTDefaults::localDefaults()->gestureDefaults();
+    return HTDefaults::localDefaults()->accessibilityDefaults();
 }
 
 constexpr double kKeepAliveSlack = 0.001;
@@ -45,7 +45,7 @@ bool HTReachabilityManager::reachabilitySupported()
 {
     if (!DQGetBoolAnswer("PWReachability") && !settings()->allowOnAllDevices())
         return false;
-    return !gestureDefaults()->reallyDisableReachability();
+    return !accessibilityDefaults()->reallyDisableReachability();
 }
 
 std::shared_ptr<HTReachabilityManager> HTReachabilityManager::sharedInstance()
@@ -64,7 +64,7 @@ void HTReachabilityManager::_setUp()
 {
     if (!reachabilitySupported())
         return;
-    reachabilityModeEnabled_ = gestureDefaults()->allowReachability();
+    reachabilityModeEnabled_ = accessibilityDefaults()->allowReachability();
     std::weak_ptr<HTReachabilityManager> weakSelf = std::static_pointer_cast<HTReachabilityManager>(shared_from_this());
     auto centre = FNNotificationCenter::defaultCenter();
     const std::pair<const char*, void (HTReachabilityManager::*)()> observed[] = {
@@ -101,7 +101,7 @@ void HTReachabilityManager::setReachabilityEnabled(bool enabled)
     reachabilityModeEnabled_ = enabled;
     if (trigger_)
         trigger_->setEnabled(enabled && temporaryDisabledReasons_.empty());
-    gestureDefaults()->setAllowReachability(enabled);
+    accessibilityDefaults()->setAllowReachability(enabled);
 }
 
 void HTReachabilityManager::setReachabilityTemporarilyDisabledForReason(bool disabled, const std::string& reason)
@@ -258,5 +258,5 @@ void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitia
 
 void HTReachabilityManager::_handleSignificantTimeChanged()
 {
-    AGClientSetValueForScalarKey("com.varnel.hearth.reachability.enabled", gestureDefaults()->allowReachability() ? 1 : 0);
+    AGClientSetValueForScalarKey("com.varnel.hearth.reachability.enabled", accessibilityDefaults()->allowReachability() ? 1 : 0);
 }

@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDeactivationSettings.h"
@@ -21,7 +22,6 @@
 #include "groundwork/GWDescriptionBuilder.h"
 #include "hearthfoundation/HTFDeviceLockController.h"
 #include "hearthservices/HTSEventObserver.h"
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
 #include "homescreen/HTIconController.h"
 #include "kernel/KNKernel.h"
 #include "keelson/KLSDisplayServices.h"
@@ -455,8 +455,8 @@ void HTLockScreenManager::_reallySetUILocked(bool locked)
         disablePasscodeLockWhileUIUnlockedAssertion_ =
             std::make_shared<HTPasscodeLockDisableAssertion>(kLockManagerPasscodeLockIdentifier, 0);
     auto deviceLock = HTDeviceLockController::sharedController();
-    HTFAnalyticsSetValueForScalarKey(deviceLock->hasPasscodeSet() ? lockManagerPasscodeType(deviceLock->currentPasscodeStyle()) : 0,
-                                     kLockManagerPasscodeTypeScalar);
+    AGClientSetValueForScalarKey(kLockManagerPasscodeTypeScalar,
+                                 deviceLock->hasPasscodeSet() ? lockManagerPasscodeType(deviceLock->currentPasscodeStyle()) : 0);
 }
 
 void HTLockScreenManager::_sendUILockStateChangedNotification()

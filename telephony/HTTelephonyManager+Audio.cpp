@@ -1,17 +1,17 @@
 #include "telephony/HTTelephonyManager.h"
 
-#include "foundation/FNUserDefaults.h"
-
 #include "alerts/HTAlertItemsController.h"
 #include "audio/AQSystemController.h"
 #include "bluetooth/BTLinkManager.h"
 #include "callcontrol/TWCallCenter.h"
+#include "core/HTDefaults.h"
 #include "core/HTStatusBarishLogger.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "telephony/TYServerConnection.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool audioAttribute(const char* key)
 
 bool HTTelephonyManager::isTTYEnabled() const
 {
-    return FNUserDefaults::withDomain("com.varnel.Accessibility")->boolForKey("TTYEnabled");
+    return HTDefaults::localDefaults()->accessibilityDefaults()->isTTYEnabled();
 }
 
 FNValue HTTelephonyManager::_fastPickedRouteForCall() const

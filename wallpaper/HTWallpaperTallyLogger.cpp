@@ -1,6 +1,6 @@
 #include "wallpaper/HTWallpaperTallyLogger.h"
 
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "aggregation/AGClient.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -62,5 +62,5 @@ void HTWallpaperTallyLogger::saveWallpaperTallyCurrentValues() const
 {
     for (std::size_t i = 0; i < values_.size(); ++i)
         if (values_[i] >= 0)
-            HTFAnalyticsSetValueForScalarKey(values_[i], kKeys[i]);
+            AGClientSetValueForScalarKey(kKeys[i], values_[i]);
 }

@@ -141,6 +141,11 @@ std::shared_ptr<HTGestureDefaults> HTLocalDefaults::gestureDefaults()
     return domain(gestureDefaults_, store_);
 }
 
+std::shared_ptr<HTAccessibilityDefaults> HTLocalDefaults::accessibilityDefaults()
+{
+    return domain(accessibilityDefaults_, store_);
+}
+
 std::shared_ptr<HTIconDefaults> HTLocalDefaults::iconDefaults()
 {
     return domain(iconDefaults_, store_);

@@ -541,10 +541,6 @@ public:
     // The option words that switch the system gesture log's categories on (an array of strings).
     FNValue systemGestureLoggingOptions() const { return systemGestureLoggingOptions_.value(); }
     void setSystemGestureLoggingOptions(const FNValue& options) { systemGestureLoggingOptions_.set(options); }
-    // The user's reachability switch, and the switch that takes reachability away altogether.
-    bool allowReachability() const { return allowReachability_.boolValue(); }
-    void setAllowReachability(bool flag) { allowReachability_.set(flag); }
-    bool reallyDisableReachability() const { return reallyDisableReachability_.boolValue(); }
     // Whether the raise-gesture controller writes what it does to the log.
     bool isMotionGestureLoggingEnabled() const { return motionGestureLoggingEnabled_.boolValue(); }
     void setMotionGestureLoggingEnabled(bool flag) { motionGestureLoggingEnabled_.set(flag); }
@@ -553,10 +549,28 @@ private:
     GWDefaultProperty systemGesturesAllowed_{*this, "systemGesturesAllowed", "HTUseSystemGestures", true};
     GWDefaultProperty systemGestureLoggingOptions_{*this, "systemGestureLoggingOptions",
                                                    "HTDefaultKeySystemGestureLoggingOptions", FNValue()};
-    GWDefaultProperty allowReachability_{*this, "allowReachability", "ReachabilityEnabled", true};
-    GWDefaultProperty reallyDisableReachability_{*this, "reallyDisableReachability", "ReallyDisableReachability", false};
     GWDefaultProperty motionGestureLoggingEnabled_{*this, "motionGestureLoggingEnabled", "HTMotionGestureLoggingEnabled",
                                                    false};
+};
+
+// Accessibility settings: the user's reachability switch, the switch that takes reachability away
+// altogether, and whether calls use a text telephone (the settings application writes it).
+class HTAccessibilityDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTAccessibilityDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool allowReachability() const { return allowReachability_.boolValue(); }
+    void setAllowReachability(bool flag) { allowReachability_.set(flag); }
+    bool reallyDisableReachability() const { return reallyDisableReachability_.boolValue(); }
+    bool isTTYEnabled() const { return ttyEnabled_.boolValue(); }
+
+private:
+    GWDefaultProperty allowReachability_{*this, "allowReachability", "ReachabilityEnabled", true};
+    GWDefaultProperty reallyDisableReachability_{*this, "reallyDisableReachability", "ReallyDisableReachability", false};
+    GWDefaultProperty ttyEnabled_{*this, "isTTYEnabled", "tty-enabled", false};
 };
 
 // Home-screen icon settings: the layouts older shells kept in the defaults, which the layout store
@@ -751,6 +765,7 @@ public:
     std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults();
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults();
     std::shared_ptr<HTGestureDefaults> gestureDefaults();
+    std::shared_ptr<HTAccessibilityDefaults> accessibilityDefaults();
     std::shared_ptr<HTIconDefaults> iconDefaults();
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
@@ -786,6 +801,7 @@ private:
     std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults_;
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults_;
     std::shared_ptr<HTGestureDefaults> gestureDefaults_;
+    std::shared_ptr<HTAccessibilityDefaults> accessibilityDefaults_;
     std::shared_ptr<HTIconDefaults> iconDefaults_;
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;

@@ -81,6 +81,7 @@ TEST_F(HTDefaultsReactionsTest, DispatchByKeyAndPostEveryChange)
         HTTTYChangedNotification, nullptr, nullptr, [&ttyChanges](const auto&) { ++ttyChanges; }));
     change("tty-enabled", true);
     EXPECT_EQ(ttyChanges, 1u);
+    EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[13], 1);
 
     // An icon state written from outside ends editing and shows the first page again.
     auto icons = HTIconController::sharedInstance();

@@ -13,7 +13,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "aggregation/AGClient.h"
 #include "power/BYBatteryDeviceController.h"
 #include "power/PMSPowerManagement.h"
 #include "power/PMSPowerSimulation.h"
@@ -243,8 +243,8 @@ TEST_F(HTLowBatteryTest, BatteryFallsToTheLowLevelAndTheUserTurnsOnLowPowerMode)
     EXPECT_EQ(TDBatterySaver::batterySaver()->getPowerMode(), 1);
     EXPECT_TRUE(hearth()->isBatterySaverModeActive());
     EXPECT_NE(PWStatusBarServer::currentData().bitsC & kPWStatusBarBitBatterySaverModeActive, 0u);
-    EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.hearth.lowBatteryAlertAction.lowPowerMode"),
-              std::optional<std::int64_t>(1));
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.lowBatteryAlertAction.lowPowerMode"), 1);
+    EXPECT_EQ(AGClientScalars().count("com.varnel.hearth.lowBatteryAlertAction.close"), 0u);
     EXPECT_EQ(shownAlert(), nullptr);
 }
 

@@ -7,7 +7,10 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTDefaults.h"
 #include "core/HTSecureWindow.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "workspace/HTMainWorkspace.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -176,6 +180,78 @@ TEST_F(HTReachabilityTest, ApplicationSlidesDown)
     EXPECT_FALSE(manager()->reachabilityModeActive());
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
     HTRenderScreenToTestImage("reachability-back", 1);
+}
+
+// The accessibility settings another process stored before the boot: the user's switch off, or
+// reachability taken away.
+struct StoredSetting {
+    const char* key;
+    bool value;
+    bool supported;
+    bool enabled;
+};
+
+void PrintTo(const StoredSetting& setting, std::ostream* out)
+{
+    *out << setting.key << " = " << (setting.value ? "true" : "false");
+}
+
+class HTReachabilityStoredSettingTest : public HTReachabilityTest, public testing::WithParamInterface<StoredSetting> {
+protected:
+    void SetUp() override
+    {
+        auto other = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+        other->setObjectForKey(FNValue(GetParam().value), GetParam().key);
+        ASSERT_TRUE(other->synchronize());
+        HTReachabilityTest::SetUp();
+    }
+};
+
+// Two touches trigger only when reachability is supported and switched on; switching it on is
+// refused without support, and otherwise stored where the other process reads it.
+TEST_P(HTReachabilityStoredSettingTest, BootFollowsTheStoredSetting)
+{
+    EXPECT_EQ(HTReachabilityManager::reachabilitySupported(), GetParam().supported);
+    EXPECT_EQ(manager()->reachabilityEnabled(), GetParam().enabled);
+    fingerOff();
+    advance(0.2);
+    fingerOff();
+    EXPECT_EQ(manager()->reachabilityModeActive(), GetParam().supported && GetParam().enabled);
+    manager()->deactivateReachabilityModeForObserver(nullptr);
+    advance(1.0);
+    runTransitions();
+
+    manager()->setReachabilityEnabled(true);
+    EXPECT_EQ(logged("Can't enable reachability on an unsupported device!"), !GetParam().supported);
+    if (!GetParam().supported)
+        return;
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    EXPECT_TRUE(HTAccessibilityDefaults(FNUserDefaults::withDomain(kHTLocalDefaultsDomain)).allowReachability());
+    fingerOff();
+    advance(0.2);
+    fingerOff();
+    EXPECT_TRUE(manager()->reachabilityModeActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HTReachabilityStoredSettingTest,
+                         testing::Values(StoredSetting{"ReachabilityEnabled", false, true, false},
+                                         StoredSetting{"ReallyDisableReachability", true, false, false},
+                                         StoredSetting{"ReallyDisableReachability", false, true, true}));
+
+// Reachability taken away by another process while the shell runs: once the shell has read the
+// change, the switch can no longer be changed.
+TEST_F(HTReachabilityTest, TakenAwayWhileRunning)
+{
+    ASSERT_TRUE(HTReachabilityManager::reachabilitySupported());
+    auto other = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    other->setObjectForKey(FNValue(true), "ReallyDisableReachability");
+    ASSERT_TRUE(other->synchronize());
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    runUntilIdle();
+    EXPECT_FALSE(HTReachabilityManager::reachabilitySupported());
+    manager()->setReachabilityEnabled(false);
+    EXPECT_TRUE(logged("Can't disable reachability on an unsupported device!"));
+    EXPECT_TRUE(manager()->reachabilityEnabled());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "core/HTNotifications.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "aggregation/AGClient.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenDisableAssertion.h"
@@ -242,13 +242,13 @@ class HTUILockPasscodeTypeTest : public HTUILockPasscodeTest,
 
 TEST_P(HTUILockPasscodeTypeTest, UnlockRecordsThePasscodeType)
 {
-    HTFAnalyticsResetForTesting();
     bootWithPasscodeStyle(GetParam().first);
     ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
     manager()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
     EXPECT_FALSE(manager()->isUILocked());
-    EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.passcode.PasscodeType"), GetParam().second);
+    EXPECT_EQ(AGClientScalars().count("com.varnel.passcode.PasscodeType"), 1u);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.passcode.PasscodeType"), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, HTUILockPasscodeTypeTest,

@@ -9,7 +9,9 @@
 #include "callcontrol/TWCallCenter.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "core/HTDefaults.h"
 #include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNNumber.h"
@@ -17,6 +19,7 @@
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "toolkit/PWStatusBar.h"
 #include "telephony/HTConferenceManager.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "deviceproperties/DQQuestionUpdates.h"
@@ -306,19 +309,35 @@ TEST_F(HTTelephonyManagerTest, EmergencyCallSupported)
     EXPECT_TRUE(telephony()->emergencyCallSupported());
 }
 
-// A headset without a microphone while TTY is on turns the TTY mode off; with one, on.
-TEST_F(HTTelephonyManagerTest, HeadphoneJackSetsTTYMode)
+// The settings application switching TTY on is heard: the status bar shows the TTY item and the
+// service's TTY mode follows the headset (on with a microphone, off without); switched off again,
+// the item goes and the mode is off whatever the headset.
+TEST_F(HTTelephonyManagerTest, TTYSwitchFromSettingsSetsItemAndMode)
 {
-    auto accessibility = FNUserDefaults::withDomain("com.varnel.Accessibility");
-    accessibility->setObjectForKey(FNValue(true), "TTYEnabled");
-    accessibility->synchronize();
-    telephony()->updateTTYIndicator();
     auto audio = AQSystemController::sharedInstance();
     audio->setHeadphoneJackConnectedWithInput(true, true);
     runUntilIdle();
+    EXPECT_NE(service()->CTMMode(), 1) << "TTY is off";
+    auto settings = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    auto switchTTY = [&](bool on) {
+        settings->setObjectForKey(FNValue(on), "tty-enabled");
+        ASSERT_TRUE(settings->synchronize());
+        HTDefaults::localDefaults()->synchronizeDefaults();
+        runUntilIdle();
+    };
+    switchTTY(true);
+    EXPECT_TRUE(telephony()->isTTYEnabled());
+    EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[13], 1);
     EXPECT_EQ(service()->CTMMode(), 1);
     audio->setHeadphoneJackConnectedWithInput(true, false);
     runUntilIdle();
+    EXPECT_EQ(service()->CTMMode(), 0);
+    audio->setHeadphoneJackConnectedWithInput(true, true);
+    runUntilIdle();
+    EXPECT_EQ(service()->CTMMode(), 1);
+    switchTTY(false);
+    EXPECT_FALSE(telephony()->isTTYEnabled());
+    EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[13], 0);
     EXPECT_EQ(service()->CTMMode(), 0);
 }
 

@@ -3,7 +3,7 @@
 #include "wallpaper/HTComposedWallpaperCheck.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNPropertyListSerialization.h"
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "aggregation/AGClient.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
@@ -138,10 +138,9 @@ TEST(HTComposedWallpaperBuilder, DrawnSizes)
 // The usage counts of the example: a still named "17" on both, then the home location alone.
 TEST(HTWallpaperTallyLogger, ReportsAndClearsByLocation)
 {
-    HTFAnalyticsResetForTesting();
     HTWallpaperTallyLogger logger;
     logger.saveWallpaperTallyCurrentValues();
-    EXPECT_FALSE(HTFAnalyticsValueForScalarKey("com.varnel.hearth.wallpaper.shared"));
+    EXPECT_TRUE(AGClientScalars().empty()) << "nothing is set yet";
     logger.updateWallpaperTallyKeysForLocationsWithHasVideoHasProceduralName(3, false, false, "17");
     EXPECT_EQ(logger.lockscreenWallpaperType(), 3);
     EXPECT_EQ(logger.homescreenWallpaperIdentifier(), 17);
@@ -154,7 +153,11 @@ TEST(HTWallpaperTallyLogger, ReportsAndClearsByLocation)
     EXPECT_EQ(logger.homescreenWallpaperIdentifier(), 0);
     EXPECT_EQ(logger.sharedWallpaper(), 0);
     logger.saveWallpaperTallyCurrentValues();
-    EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.hearth.wallpaper.homescreen.type"), 4);
+    const std::map<std::string, std::int64_t> reported = {
+        {"com.varnel.hearth.wallpaper.lockscreen.type", 3},     {"com.varnel.hearth.wallpaper.lockscreen.identifier", 17},
+        {"com.varnel.hearth.wallpaper.homescreen.type", 4},     {"com.varnel.hearth.wallpaper.homescreen.identifier", 0},
+        {"com.varnel.hearth.flickerwallpaper.enabled", 0},      {"com.varnel.hearth.wallpaper.shared", 0}};
+    EXPECT_EQ(AGClientScalars(), reported);
 }
 
 // The two style tables and their edges.

@@ -1,6 +1,6 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
-#include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "aggregation/AGClient.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
@@ -153,10 +153,17 @@ TEST_F(HTWallpaperViewsTest, VendingByConfiguration)
 TEST_F(HTWallpaperViewsTest, RebuildsReportUsage)
 {
     bootWith(wallpaperPicture({1, 0, 0, 1}), wallpaperPicture({1, 0, 0, 1}));
-    EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.hearth.wallpaper.shared"), 1);
-    EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.hearth.wallpaper.lockscreen.type"), 1);
-    EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.hearth.flickerwallpaper.enabled"), 0);
-    EXPECT_FALSE(HTFAnalyticsValueForScalarKey("com.varnel.hearth.wallpaper.homescreen.identifier"));
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.wallpaper.shared"), 1);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.wallpaper.lockscreen.type"), 1);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.flickerwallpaper.enabled"), 0);
+    EXPECT_EQ(AGClientScalars().count("com.varnel.hearth.wallpaper.homescreen.identifier"), 0u) << "unnamed";
+
+    // A new home picture taken in from disk rebuilds the home wallpaper alone: no longer shared.
+    device_.write("/home/Library/Hearth/HomeBackground.png", wallpaperPicture({0, 0, 1, 1}));
+    controller_->wallpaperConfigurationManager()->reloadFromDisk();
+    runUntilIdle();
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.wallpaper.shared"), 0);
+    EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.wallpaper.homescreen.type"), 1);
 }
 
 // Thumbnail requests answer on the main queue with the variant's thumbnail.

@@ -93,3 +93,32 @@ TEST_F(HTLocalDefaultsTest, DeclaredPropertiesBindTheirKeysDefaultsAndOptions)
     miscellaneous.setBacklightLevel(0.25);
     EXPECT_EQ(miscellaneous.store()->objectForKey("HTBacklightLevel").doubleValue(), 0.25);
 }
+
+// The accessibility settings live in the shell's domain: what another writer stores there is read
+// after a synchronize and heard by an observer, and the reachability switch is written back.
+TEST_F(HTLocalDefaultsTest, AccessibilitySettingsFollowAnotherWriter)
+{
+    HTLocalDefaults defaults;
+    auto accessibility = defaults.accessibilityDefaults();
+    EXPECT_EQ(defaults.accessibilityDefaults(), accessibility);
+    EXPECT_TRUE(accessibility->allowReachability());
+    EXPECT_FALSE(accessibility->reallyDisableReachability());
+    EXPECT_FALSE(accessibility->isTTYEnabled());
+
+    std::vector<std::string> heard;
+    auto observation = accessibility->observeDefaultOnQueueWithBlock("isTTYEnabled", nullptr,
+                                                                     [&heard] { heard.push_back("tty"); });
+    auto other = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    other->setObjectForKey(FNValue(true), "tty-enabled");
+    other->setObjectForKey(FNValue(true), "ReallyDisableReachability");
+    ASSERT_TRUE(other->synchronize());
+    defaults.synchronizeDefaults();
+    EXPECT_TRUE(accessibility->isTTYEnabled());
+    EXPECT_TRUE(accessibility->reallyDisableReachability());
+    EXPECT_EQ(heard, std::vector<std::string>{"tty"});
+
+    accessibility->setAllowReachability(false);
+    defaults.synchronizeDefaults();
+    ASSERT_TRUE(other->synchronize());
+    EXPECT_EQ(other->objectForKey("ReachabilityEnabled"), FNValue(false));
+}
