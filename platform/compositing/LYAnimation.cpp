@@ -48,8 +48,20 @@ std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
     if (elapsed > 1)
         elapsed = 2 - elapsed;
     if (pacing_)
-        return pacing_(elapsed);
+        return (*pacing_)(elapsed);
     return timingFunction_ ? timingFunction_->_solveForInput(elapsed) : elapsed;
+}
+
+const LYAnimation::Pacing& LYAnimation::pacing() const
+{
+    static const Pacing none;
+    return pacing_ ? *pacing_ : none;
+}
+
+const std::string& LYAnimation::keyPath() const
+{
+    static const std::string none;
+    return none;
 }
 
 void LYAnimation::copyTimingInto(LYAnimation& other) const

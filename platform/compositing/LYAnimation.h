@@ -42,8 +42,9 @@ public:
     // A pace of its own (a spring's motion), from the fraction of the duration elapsed to the
     // fraction of the change made; it replaces the timing function until one is set again.
     using Pacing = std::function<double(double elapsed)>;
-    const Pacing& pacing() const { return pacing_; }
-    void setPacing(Pacing pacing) { pacing_ = std::move(pacing); }
+    const Pacing& pacing() const;
+    // Shared, never changed, by the copies a layer keeps: copying an animation copies no callable.
+    void setPacing(Pacing pacing) { pacing_ = pacing ? std::make_shared<const Pacing>(std::move(pacing)) : nullptr; }
     // Runs this many times in a row (0 and 1: once; a fraction ends part-way); the largest
     // finite 32-bit float, or more, repeats without end.
     double repeatCount() const { return repeatCount_; }
@@ -74,7 +75,7 @@ public:
     double endTime() const;
 
     // The property it changes, empty for none.
-    virtual std::string keyPath() const { return {}; }
+    virtual const std::string& keyPath() const;
     // The property's value at a fraction, over the value under it (the model's, or what the
     // animations added before it made).
     virtual LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const
@@ -97,7 +98,7 @@ private:
     double repeatCount_ = 0;
     bool autoreverses_ = false;
     std::shared_ptr<LYMediaTimingFunction> timingFunction_;
-    Pacing pacing_;
+    std::shared_ptr<const Pacing> pacing_;
     bool removedOnCompletion_ = true;
     double frameInterval_ = 0;
     std::string fillMode_ = kLYFillModeRemoved;

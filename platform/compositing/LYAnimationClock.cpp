@@ -119,22 +119,24 @@ void LYAnimationClock::update()
     turnPending_ = false;
     ++turnGeneration_;
     const double now = LYCurrentMediaTime();
-    struct Stop {
-        std::shared_ptr<LYAnimationDelegate> delegate;
-        std::shared_ptr<LYAnimation> animation;
-    };
-    std::vector<Stop> stops;
+    // Taken out for the pass: a delegate told at its end may start another update.
+    std::vector<Stop> stops = std::move(stopsScratch_);
+    std::vector<std::weak_ptr<LYLayer>> live = std::move(liveScratch_);
+    stops.clear();
+    live.clear();
     double next = std::numeric_limits<double>::infinity();
-    std::vector<std::weak_ptr<LYLayer>> live;
     ++pass_;
     if (passMappings_.size() > 4 * layers_.size() + 256)
         passMappings_.clear();
-    // Nothing in the pass notes a layer, so the table can be made again as the pass goes.
-    layerIndexes_.clear();
-    for (const auto& weak : layers_) {
-        auto layer = weak.lock();
-        if (!layer || layer->animations_.empty())
+    // Nothing in the pass notes a layer, so the table is brought in step as the pass goes: a
+    // layer kept moves to its new place, one that went or runs nothing more is dropped.
+    for (std::size_t index = 0; index < layers_.size(); ++index) {
+        auto layer = layers_[index].lock();
+        if (!layer || layer->animations_.empty()) {
+            if (layer)
+                layerIndexes_.erase(layer.get());
             continue;
+        }
         const auto [scale, shift] = passTimeMapping(*layer);
         const double local = now * scale + shift;
         for (auto it = layer->animations_.begin(); it != layer->animations_.end();) {
@@ -142,7 +144,7 @@ void LYAnimationClock::update()
             if (!it->told && local >= end - kEndTolerance * std::max(1.0, std::fabs(end))) {
                 it->told = true;
                 if (auto delegate = it->animation->delegate())
-                    stops.push_back({delegate, it->animation});
+                    stops.push_back({std::move(delegate), it->animation});
                 if (it->animation->isRemovedOnCompletion()) {
                     it = layer->animations_.erase(it);
                     continue;
@@ -152,13 +154,30 @@ void LYAnimationClock::update()
             }
             ++it;
         }
-        if (!layer->animations_.empty()) {
-            layerIndexes_.emplace(layer.get(), live.size());
-            live.push_back(layer);
+        if (layer->animations_.empty()) {
+            layerIndexes_.erase(layer.get());
+        } else {
+            layerIndexes_.insert_or_assign(layer.get(), live.size());
+            live.push_back(std::move(layer));
         }
     }
-    layers_ = std::move(live);
+    // Entries of layers that went (their addresses unread since) point past the live list or
+    // at another layer; they are dropped so the table never outgrows the list.
+    if (layerIndexes_.size() != live.size()) {
+        for (auto it = layerIndexes_.begin(); it != layerIndexes_.end();) {
+            if (it->second >= live.size() || live[it->second].lock().get() != it->first)
+                it = layerIndexes_.erase(it);
+            else
+                ++it;
+        }
+    }
+    std::swap(layers_, live);
+    live.clear();
+    liveScratch_ = std::move(live);
     scheduleTimer(next, now);
     for (const Stop& stop : stops)
         stop.delegate->animationDidStop(stop.animation, true);
+    stops.clear();
+    if (stopsScratch_.capacity() < stops.capacity())
+        stopsScratch_ = std::move(stops);
 }

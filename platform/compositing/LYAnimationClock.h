@@ -10,6 +10,8 @@
 #include <vector>
 
 class FNCancellable;
+class LYAnimation;
+class LYAnimationDelegate;
 class LYLayer;
 
 // Ends the animations of every layer on time: after any change of timing or of what a layer
@@ -50,4 +52,11 @@ private:
     // pass, so one left by a layer that went is never read.
     std::unordered_map<const LYLayer*, PassMapping> passMappings_;
     std::uint64_t pass_ = 0;
+    // What a pass fills, kept between passes so that a pass allocates nothing.
+    struct Stop {
+        std::shared_ptr<LYAnimationDelegate> delegate;
+        std::shared_ptr<LYAnimation> animation;
+    };
+    std::vector<Stop> stopsScratch_;
+    std::vector<std::weak_ptr<LYLayer>> liveScratch_;
 };

@@ -23,7 +23,7 @@ public:
     void setToValue(std::optional<LYAnimationValue> value) { toValue_ = std::move(value); }
 
     // LYAnimation
-    std::string keyPath() const override { return keyPath_; }
+    const std::string& keyPath() const override { return keyPath_; }
     LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const override;
     std::shared_ptr<LYAnimation> copy() const override;
 

@@ -49,7 +49,7 @@ public:
     std::optional<Value> keyframeValueAtFraction(double fraction) const;
 
     // LYAnimation
-    std::string keyPath() const override { return keyPath_; }
+    const std::string& keyPath() const override { return keyPath_; }
     LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const override;
     std::shared_ptr<LYAnimation> copy() const override;
 

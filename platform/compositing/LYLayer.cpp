@@ -11,6 +11,7 @@
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 
 void LYLayer::makeContents() const
@@ -100,6 +101,12 @@ double LYLayer::localTime() const
 
 namespace {
 
+// Key paths are asked for on every property change and presentation: lengths first, no strlen.
+bool sameKey(const std::string& keyPath, std::string_view name)
+{
+    return std::string_view(keyPath) == name;
+}
+
 constexpr const char* kLYLayerFiltersKeyPathPrefix = "filters.";
 
 // The filter a "filters.<name>.<input>" key path names, and the input.
@@ -146,11 +153,11 @@ double LYLayer::valueForKeyPath(const std::string& keyPath) const
     std::string filterInput;
     if (auto filter = layerFilterForKeyPath(filters_, keyPath, &filterInput); filter && filterInput == "inputRadius")
         return filter->inputRadius();
-    if (keyPath == kLYLayerPositionXKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionXKeyPath))
         return position_.x;
-    if (keyPath == kLYLayerPositionYKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionYKeyPath))
         return position_.y;
-    if (keyPath == kLYLayerOpacityKeyPath)
+    if (sameKey(keyPath, kLYLayerOpacityKeyPath))
         return opacity_;
     const auto found = values_.find(keyPath);
     return found != values_.end() ? found->second : 0.0;
@@ -161,11 +168,11 @@ void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
     std::string filterInput;
     if (auto filter = layerFilterForKeyPath(filters_, keyPath, &filterInput); filter && filterInput == "inputRadius")
         return filter->setInputRadius(value);
-    if (keyPath == kLYLayerPositionXKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionXKeyPath))
         return setPosition({value, position_.y});
-    if (keyPath == kLYLayerPositionYKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionYKeyPath))
         return setPosition({position_.x, value});
-    if (keyPath == kLYLayerOpacityKeyPath)
+    if (sameKey(keyPath, kLYLayerOpacityKeyPath))
         return setOpacity(value);
     auto found = values_.find(keyPath);
     if (found == values_.end()) {
@@ -228,15 +235,16 @@ void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& to)
             stop(found);
         return;
     }
-    auto animation = LYBasicAnimation::animationWithKeyPath(keyPath);
+    const std::string key(keyPath);
+    auto animation = LYBasicAnimation::animationWithKeyPath(key);
     // The scope's delegate (an animation factory's run) hears of every change made in it.
     timing->copyTimingInto(*animation);
     animation->setRemovedOnCompletion(true);
     animation->setFillMode(kLYFillModeBackwards);
     // From what is shown, so a change that cuts another short carries on from where it was.
-    animation->setFromValue(presentationAnimationValueForKeyPath(keyPath));
+    animation->setFromValue(presentationAnimationValueForKeyPath(key));
     animation->setToValue(to);
-    hold(keyPath, std::move(animation), true);
+    hold(key, std::move(animation), true);
 }
 
 bool LYLayer::hasActionAnimationForKeyPath(const std::string& keyPath) const
@@ -270,17 +278,17 @@ bool LYLayer::removeActionAnimationsForKeyPath(const std::string& keyPath)
 
 LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
 {
-    if (keyPath == kLYLayerPositionKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionKeyPath))
         return position_;
-    if (keyPath == kLYLayerTransformKeyPath)
+    if (sameKey(keyPath, kLYLayerTransformKeyPath))
         return transform_;
-    if (keyPath == kLYLayerBoundsKeyPath)
+    if (sameKey(keyPath, kLYLayerBoundsKeyPath))
         return bounds_;
-    if (keyPath == kLYLayerMeshTransformKeyPath)
+    if (sameKey(keyPath, kLYLayerMeshTransformKeyPath))
         return meshTransform_;
-    if (keyPath == kLYLayerPathKeyPath)
+    if (sameKey(keyPath, kLYLayerPathKeyPath))
         return path_;
-    if (keyPath == kLYLayerForegroundColorKeyPath)
+    if (sameKey(keyPath, kLYLayerForegroundColorKeyPath))
         return foregroundColor_;
     return valueForKeyPath(keyPath);
 }
@@ -303,9 +311,9 @@ LYAnimationValue LYLayer::presentationOver(const std::string& keyPath, LYAnimati
 LYAnimationValue LYLayer::presentationAnimationValueForKeyPath(const std::string& keyPath,
                                                                std::optional<double> mediaTime) const
 {
-    if (keyPath == kLYLayerPositionKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionKeyPath))
         return presentationPosition(mediaTime);
-    if (keyPath == kLYLayerPositionXKeyPath || keyPath == kLYLayerPositionYKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionXKeyPath) || sameKey(keyPath, kLYLayerPositionYKeyPath))
         return presentationValueForKeyPath(keyPath, mediaTime);
     if (animations_.empty())
         return modelValueForKeyPath(keyPath);
@@ -315,9 +323,9 @@ LYAnimationValue LYLayer::presentationAnimationValueForKeyPath(const std::string
 double LYLayer::presentationValueForKeyPath(const std::string& keyPath, std::optional<double> mediaTime) const
 {
     // A coordinate of the position moves with the position's own animations too.
-    if (keyPath == kLYLayerPositionXKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionXKeyPath))
         return presentationPosition(mediaTime).x;
-    if (keyPath == kLYLayerPositionYKeyPath)
+    if (sameKey(keyPath, kLYLayerPositionYKeyPath))
         return presentationPosition(mediaTime).y;
     const double model = valueForKeyPath(keyPath);
     if (animations_.empty())

@@ -11,12 +11,51 @@
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
 namespace {
+
+// The subviews as they stand when a walk over them starts, so that the walk may change them; a
+// short list is kept on the stack, since these walks run over every view many times a frame.
+class SubviewsSnapshot {
+public:
+    using Element = std::shared_ptr<PWView>;
+    explicit SubviewsSnapshot(const std::vector<Element>& subviews) : count_(subviews.size())
+    {
+        if (count_ > kInline) {
+            spilled_ = subviews;
+            return;
+        }
+        std::uninitialized_copy(subviews.begin(), subviews.end(), inlineElements());
+    }
+    ~SubviewsSnapshot()
+    {
+        if (count_ <= kInline)
+            std::destroy_n(inlineElements(), count_);
+    }
+    SubviewsSnapshot(const SubviewsSnapshot&) = delete;
+    SubviewsSnapshot& operator=(const SubviewsSnapshot&) = delete;
+
+    const Element* begin() const { return count_ <= kInline ? inlineElements() : spilled_.data(); }
+    const Element* end() const { return begin() + count_; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    Element* inlineElements() const
+    {
+        return std::launder(reinterpret_cast<Element*>(const_cast<unsigned char*>(storage_)));
+    }
+
+    std::size_t count_;
+    // Left unmade beyond the views copied in: most views have few subviews or none.
+    alignas(Element) unsigned char storage_[kInline * sizeof(Element)];
+    std::vector<Element> spilled_;
+};
 
 FNAffineTransform inverted(const FNAffineTransform& t)
 {
@@ -351,7 +390,7 @@ void PWView::removeFromSuperview()
 void PWView::willMoveToWindowBelow(const std::shared_ptr<PWWindow>& window)
 {
     willMoveToWindow(window);
-    for (const auto& subview : std::vector(subviews_))
+    for (const auto& subview : SubviewsSnapshot(subviews_))
         subview->willMoveToWindowBelow(window);
 }
 
@@ -360,7 +399,7 @@ void PWView::didMoveToWindowBelow(const std::shared_ptr<PWWindow>& window)
     didMoveToWindow();
     if (auto controller = _viewDelegate())
         controller->_viewDidMoveToWindow(window);
-    for (const auto& subview : std::vector(subviews_))
+    for (const auto& subview : SubviewsSnapshot(subviews_))
         subview->didMoveToWindowBelow(window);
 }
 
@@ -402,7 +441,7 @@ void PWView::layoutIfNeededBelow(bool always)
         if (controller)
             controller->viewDidLayoutSubviews();
     }
-    for (const auto& subview : std::vector(subviews_))
+    for (const auto& subview : SubviewsSnapshot(subviews_))
         subview->layoutIfNeededBelow(always);
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -129,6 +131,64 @@ TEST_F(LYLayerTimingTest, SiblingsRunOutOnTheirChainsTime)
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(slowStops->stops, std::vector<bool>{true});
     EXPECT_TRUE(slow->animationKeys().empty());
+}
+
+namespace {
+
+// Names the layer an animation ran out on, in the order told.
+struct NamedStops : LYAnimationDelegate {
+    std::vector<std::string> told;
+    std::map<const LYAnimation*, std::string> names;
+    void animationDidStop(const std::shared_ptr<LYAnimation>& animation, bool finished) override
+    {
+        if (finished)
+            told.push_back(names[animation.get()]);
+    }
+};
+
+} // namespace
+
+// The clock keeps its list of animating layers in step as layers run out, go away and come back
+// (a new layer possibly at a freed one's address): every animation still runs out on time, and
+// layers are told in the order they were first noted.
+TEST_F(LYLayerTimingTest, LayersComingAndGoingAllRunOut)
+{
+    auto stops = std::make_shared<NamedStops>();
+    auto run = [&](const std::shared_ptr<LYLayer>& layer, const std::string& name, double duration) {
+        auto animation = fade(duration);
+        animation->setDelegate(stops);
+        layer->addAnimationForKey(animation, "fade");
+        stops->names[layer->animationForKey("fade").get()] = name;
+    };
+    std::vector<std::shared_ptr<LYLayer>> layers;
+    for (int i = 0; i < 6; ++i)
+        layers.push_back(std::make_shared<LYLayer>());
+    for (int i = 0; i < 6; ++i)
+        run(layers[i], "l" + std::to_string(i), 1.0 + i);
+    // The first ends, the third goes while it runs: the others move down the list.
+    advance(1.01);
+    EXPECT_EQ(stops->told, std::vector<std::string>{"l0"});
+    layers[2].reset();
+    advance(1.0);
+    EXPECT_EQ(stops->told, (std::vector<std::string>{"l0", "l1"}));
+    // New layers, the ended ones animating again, all noted between two turns of the clock.
+    auto fresh = std::make_shared<LYLayer>();
+    run(layers[0], "l0 again", 0.5);
+    run(fresh, "fresh", 0.5);
+    run(layers[5], "l5 replaced", 0.5);
+    advance(0.51);
+    // The sixth, noted long before, is told first; the fourth and fifth still run.
+    EXPECT_EQ(stops->told, (std::vector<std::string>{"l0", "l1", "l5 replaced", "l0 again", "fresh"}));
+    advance(2.5);
+    EXPECT_EQ(stops->told, (std::vector<std::string>{"l0", "l1", "l5 replaced", "l0 again", "fresh", "l3", "l4"}));
+    for (const auto& layer : layers)
+        if (layer)
+            EXPECT_TRUE(layer->animationKeys().empty());
+    EXPECT_TRUE(fresh->animationKeys().empty());
+    // Still watched after all that.
+    run(layers[3], "l3 again", 0.25);
+    advance(0.26);
+    EXPECT_EQ(stops->told.back(), "l3 again");
 }
 
 // A replaced or removed animation stops unfinished, once; one kept on completion holds its end.
