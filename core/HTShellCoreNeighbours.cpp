@@ -87,13 +87,21 @@ std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
 void HTNeighbourIconControllerRemoveAllIconAnimations()
 {
     record("removeAllIconAnimations");
+    if (auto icons = HTIconController::sharedInstance())
+        icons->removeAllIconAnimations();
 }
 
-void HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon() {}
+void HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon()
+{
+    if (auto icons = HTIconController::sharedInstance(); icons && icons->iconToReveal() && icons->hasOpenFolder())
+        icons->closeFolderAnimated(false);
+}
 
 void HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(double duration)
 {
     record(FNFormat("updateNumberOfRowsWithDuration(%g)", duration));
+    if (auto icons = HTIconController::sharedInstance())
+        icons->updateNumberOfRowsWithDuration(duration);
 }
 
 void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,

@@ -2,6 +2,8 @@
 
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationRestrictionController.h"
+#include "compositing/LYLayer.h"
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "core/HTShellCoreNeighbours.h"
@@ -36,8 +38,10 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
+#include "toolkit/PWStatusBar.h"
 #include "wallpaper/HTWallpaperController.h"
 
 namespace {
@@ -334,3 +338,35 @@ void HTIconController::_lockScreenUIWillLock()
 }
 
 
+
+void HTIconController::removeAllIconAnimations()
+{
+    if (!rootFolderController_)
+        return;
+    if (auto page = rootFolderController_->currentIconListView())
+        page->removeAllIconAnimations();
+    if (auto dock = rootFolderController_->dockListView())
+        dock->layer()->removeAllAnimations();
+}
+
+void HTIconController::updateNumberOfRowsWithDuration(double duration)
+{
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    if (!content)
+        return;
+    const auto application = Hearth::sharedApplicationIfExists();
+    const std::int64_t style = application ? application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()
+                                           : HTDefaultStatusBarStyle();
+    const auto toolkit = PWApplication::sharedApplication();
+    content->setStatusBarHeight(PWStatusBar::heightForStyleOrientation(style, toolkit ? toolkit->statusBarOrientation() : 1));
+    const auto root = rootFolderController_;
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        duration, 0, PWViewAnimationOptionAllowUserInteraction,
+        [root, content] {
+            content->layoutIfNeeded();
+            if (root)
+                for (const std::shared_ptr<HTIconListView>& list : root->iconListViews())
+                    list->layoutIfNeeded();
+        },
+        nullptr);
+}

@@ -117,6 +117,11 @@ public:
     std::shared_ptr<HTFolderController> _openFolderController() const;
     std::shared_ptr<HTFolder> openFolder() const;
     bool hasOpenFolder() const { return openFolder() != nullptr; }
+    // Stops the jiggle and every other icon animation on the current page and the dock.
+    void removeAllIconAnimations();
+    // The rows fit a new status-bar height: the content view takes it and the root pages lay
+    // out again over the duration (at once for 0).
+    void updateNumberOfRowsWithDuration(double duration);
 
     // The home screen's map of icon views, made on first use and dropped with its model.
     const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();

@@ -14,6 +14,18 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "graphicsevents/GRKeyEvent.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "compositing/LYLayer.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWApplication.h"
@@ -262,4 +274,42 @@ TEST_F(HTUIControllerTest, DoubleHeightStatusBarOnlyInPortraitOnAPhone)
 {
     EXPECT_TRUE(controller()->isFakeStatusBarStyleEffectivelyDoubleHeight(202));
     EXPECT_FALSE(controller()->isFakeStatusBarStyleEffectivelyDoubleHeight(0));
+}
+
+// Stopping the icon list's restoration stills the jiggle of the current page's icons.
+TEST_F(HTUIControllerTest, StoppingTheIconListStillsTheJiggle)
+{
+    auto icons = HTIconController::sharedInstance();
+    icons->setIsEditing(true);
+    runTransitions();
+    auto page = icons->_rootFolderController()->currentIconListView();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->icons().empty());
+    auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(page->icons().front());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isJittering());
+    controller()->stopRestoringIconList();
+    EXPECT_FALSE(view->isJittering());
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+}
+
+// Coming back to the icons closes an open folder at once when an icon is to be revealed, and
+// leaves it open otherwise.
+TEST_F(HTUIControllerTest, RevealingAnIconClosesTheOpenFolder)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto folderIcons = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folderIcons.empty());
+    std::shared_ptr<HTFolder> folder = (*folderIcons.begin())->folder();
+    icons->scrollToIconListContainingIconAnimate(*folderIcons.begin(), false);
+    icons->openFolderAnimated(folder, false);
+    runTransitions();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    controller()->_closeOpenFolderIfNecessary();
+    runTransitions();
+    EXPECT_TRUE(icons->hasOpenFolder());
+    icons->setIconToRevealRevealingPrevious(std::dynamic_pointer_cast<HTLeafIcon>(folder->lists().front()->icons().front()), false);
+    controller()->_closeOpenFolderIfNecessary();
+    runTransitions();
+    EXPECT_FALSE(icons->hasOpenFolder());
 }
