@@ -1,5 +1,7 @@
 #include "alerts/HTMainAlertManager.h"
 
+#include "assistant/HTAssistantController.h"
+#include "assistant/HTAssistantWindow.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr const char* kNotificationCenterRequester = "HideNCForHTAlert";
 constexpr const char* kControlCenterRequester = "HideCCForHTAlert";
+constexpr const char* kAssistantRequester = "HideVesperForHTAlert";
 constexpr const char* kOrientationLockReason = "HTAlertManager";
 constexpr int kAlertLayoutLayer = 2;
 
@@ -54,6 +57,11 @@ void HTMainAlertManager::observeAccessories()
                 self->_removeHostedAccessoryViewsForRequester(requester);
         }));
     }
+    // The assistant's visibility also changes between its screens: let go only once it is on none.
+    observations_.push_back(centre->addObserverForName(HTAssistantVisibilityDidChangeNotification, nullptr, nullptr, [weakSelf](const auto&) {
+        if (auto self = weakSelf.lock(); self && !HTAssistantController::isAssistantVisible())
+            self->_removeHostedAccessoryViewsForRequester(kAssistantRequester);
+    }));
 }
 
 std::vector<std::shared_ptr<PWView>> HTMainAlertManager::hostedAccessoryViewsForAlert(const std::shared_ptr<HTAlert>& alert) const
@@ -98,6 +106,8 @@ void HTMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
         addWrapper(centre->window(), kNotificationCenterRequester);
     if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
         addWrapper(centre->_controlCenterWindow(), kControlCenterRequester);
+    if (auto assistant = HTAssistantController::sharedInstanceIfExists(); assistant && assistant->isPluginVisible())
+        addWrapper(assistant->window(), kAssistantRequester);
     if (wrappers.empty())
         return;
     for (const auto& wrapper : wrappers) {

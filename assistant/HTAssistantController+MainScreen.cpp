@@ -31,6 +31,9 @@
 #include "hearthui/HTUIPluginViewController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWScreen.h"
@@ -191,7 +194,12 @@ void HTAssistantController::_runPresentation(bool animated, std::function<void(b
         return;
     }
     if (!assistantWindow_) {
-        assistantWindow_ = HTWindow::make<HTAssistantWindow>(PWScreen::mainScreen(), "AssistantWindow");
+        // Its own scene, so that an alert can host the assistant below it.
+        auto screen = PWScreen::mainScreen();
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setFrame(screen->bounds());
+        auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier("com.varnel.hearth.assistant", settings);
+        assistantWindow_ = HTWindow::make<HTAssistantWindow>(screen, "AssistantWindow", std::move(scene));
         assistantWindow_->setHidden(false);
     }
     auto run = std::make_shared<MainScreenRun>();

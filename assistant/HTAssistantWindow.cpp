@@ -96,15 +96,15 @@ void HTAssistantRootViewController::viewWillTransitionToSizeWithTransitionCoordi
         assistantController_->view()->setFrame(frame);
 }
 
-HTAssistantWindow::HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::string debugName)
-    : HTAssistantWindow(screen, HTWindow::defaultLayoutStrategy(), std::move(debugName))
+HTAssistantWindow::HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::string debugName, std::shared_ptr<SHScene> scene)
+    : HTAssistantWindow(screen, HTWindow::defaultLayoutStrategy(), std::move(debugName), std::move(scene))
 {
 }
 
 HTAssistantWindow::HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy,
-                                     std::string debugName)
+                                     std::string debugName, std::shared_ptr<SHScene> scene)
     : HTWindow(HTWindowClass::of<HTAssistantWindow>(), screen, std::move(layoutStrategy), std::move(debugName),
-               std::make_shared<HTAssistantRootViewController>(screen), nullptr)
+               std::make_shared<HTAssistantRootViewController>(screen), std::move(scene))
 {
     setWindowLevel(PWHearthLockScreenWindowLevel + 6);
     setOpaque(false);

@@ -6,6 +6,7 @@
 #include <memory>
 
 class HTUIPluginViewController;
+class SHScene;
 
 // Holds the assistant's view in three layers: root ⊃ clipping view ⊃ content view ⊃ the plug-in's
 // view, so a presentation can move the clip while the content stays still on screen.
@@ -45,10 +46,11 @@ private:
 // interface's rotations and keeps its content from being captured.
 class HTAssistantWindow : public HTWindow {
 public:
-    HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::string debugName);
+    // Drawing into the scene given, when one is, so that other windows can host it.
+    HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::string debugName, std::shared_ptr<SHScene> scene = nullptr);
     // On a screen whose windows are placed by a strategy of their own (the car's).
     HTAssistantWindow(std::shared_ptr<PWScreen> screen, std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy,
-                      std::string debugName);
+                      std::string debugName, std::shared_ptr<SHScene> scene = nullptr);
 
     static bool ht_autorotates() { return true; }
     bool _isSecure() const override { return true; }

@@ -2,6 +2,9 @@
 #include "assistant/HTAssistantWindow.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTAlertWindow.h"
+#include "alerts/HTAlertWindowViewController.h"
+#include "alerts/HTMainAlertManager.h"
 #include "assistant/HTUIPluginManager.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "applications/HTActivationSettings.h"
@@ -16,7 +19,10 @@
 #include "wallpaper/HTWallpaperController.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
+#include "telephony/HTSMSClass0Alert.h"
+#include "telephony/TYSIMSupport.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceTransaction.h"
@@ -31,6 +37,9 @@
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWScreen.h"
@@ -475,4 +484,44 @@ TEST_F(HTAssistantPresentationTest, ZeroDurationFactoryDismissesAtOnce)
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(HTAssistantController::isAssistantVisible());
     EXPECT_FALSE(assistant()->window());
+}
+
+// A class-0 text arriving while the assistant shows raises its alert over it: the alert window
+// hosts the assistant's window below the alert under "HideVesperForHTAlert" and the assistant
+// stops taking touches; putting the assistant away lets the alert go of it.
+TEST_F(HTAssistantPresentationTest, AnAlertHostsTheAssistantBelowItUntilTheAssistantGoes)
+{
+    runTransitions();
+    holdHomeButton();
+    settle();
+    releaseHomeButton();
+    ASSERT_TRUE(assistant()->isPluginVisible());
+    auto window = assistant()->window();
+    ASSERT_TRUE(window);
+
+    TYSimulatedRadio::sharedInstance()->reportClass0Message("Your data plan ends today.", std::string("+44 7700 900123"));
+    runTransitions();
+    auto alert = std::dynamic_pointer_cast<HTSMSClass0Alert>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(alert);
+    auto alerts = HTWorkspaceAlertManager();
+    ASSERT_TRUE(alerts);
+    const auto hosted = alerts->hostedAccessoryViewsForAlert(alert);
+    ASSERT_EQ(hosted.size(), 1u);
+    ASSERT_TRUE(hosted.front());
+    EXPECT_EQ(hosted.front()->superview(), alerts->alertWindow()->alertWindowController()->view());
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(window->_scene()->identifier());
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->contextHostManager()->isHostingForRequester("HideVesperForHTAlert"));
+    EXPECT_FALSE(window->isUserInteractionEnabled());
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible());
+    HTRenderScreenToTestImage("assistant-under-alert", 1);
+
+    assistant()->dismissAssistantViewIfNecessaryWithAnimation(HTAssistantViewTypeMainScreen, 0);
+    settle();
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
+    EXPECT_TRUE(alerts->hostedAccessoryViewsForAlert(alert).empty());
+    EXPECT_FALSE(hosted.front()->superview());
+    EXPECT_FALSE(scene->contextHostManager()->isHostingForRequester("HideVesperForHTAlert"));
+    EXPECT_TRUE(window->isUserInteractionEnabled());
 }
