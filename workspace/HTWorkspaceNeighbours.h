@@ -10,7 +10,7 @@ class PWAction;
 
 // What the workspace's exit, home and relaunch paths ask of subsystems the shell does not have
 // yet, each through one function to switch to the owner's call when the owner lands. Until then a
-// missing collaborator reads as "no" (no car screen, no reachability, no alert impersonation, no
+// missing collaborator reads as "no" (no car screen, no alert impersonation, no
 // restore, no switcher, no performance test). Main thread.
 
 // The car screen: none yet.
@@ -19,7 +19,7 @@ bool HTNeighbourIsShowingCarHomeScreen();
 // The shell's caches drop what they can, as for a memory warning: none of them exists yet.
 void HTNeighbourShellDidReceiveMemoryWarning();
 
-// No usage counter is named for leaving reachability by going home.
+// Counts leaving reachability by going home, when a home button press is what goes home.
 void HTNeighbourCountReachabilityDismissalByHome();
 
 // No application of the device is a watch application yet.
