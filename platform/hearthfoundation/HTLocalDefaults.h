@@ -307,6 +307,21 @@ private:
     GWDefaultProperty suppressThermalWarning_{*this, "suppressThermalWarning", "HTSuppressThermalWarning", false};
 };
 
+// Picture in picture: whether a video may float by itself when its application leaves the screen.
+class HTPIPDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTPIPDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool allowAutoPIP() const { return allowAutoPIP_.boolValue(); }
+    void setAllowAutoPIP(bool flag) { allowAutoPIP_.set(flag); }
+
+private:
+    GWDefaultProperty allowAutoPIP_{*this, "allowAutoPIP", "AllowAutoPIP", true};
+};
+
 // Notification-centre settings.
 class HTNotificationCenterDefaults : public GWAbstractDefaultDomain {
 public:
@@ -769,6 +784,7 @@ public:
     std::shared_ptr<HTIconDefaults> iconDefaults();
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
+    std::shared_ptr<HTPIPDefaults> pipDefaults();
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
@@ -805,6 +821,7 @@ private:
     std::shared_ptr<HTIconDefaults> iconDefaults_;
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;
+    std::shared_ptr<HTPIPDefaults> pipDefaults_;
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
