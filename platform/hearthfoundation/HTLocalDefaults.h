@@ -664,8 +664,14 @@ public:
     // Seconds a push keeps the device awake for a background fetch; below 0 until the fetch ends.
     double backgroundMultitaskingWatchdogTimeout() const { return backgroundMultitaskingWatchdogTimeout_.doubleValue(); }
     void setBackgroundMultitaskingWatchdogTimeout(double seconds) { backgroundMultitaskingWatchdogTimeout_.set(seconds); }
+    // Whether icons tagged as internal, or as system applications off the default layout, show.
+    bool shouldShowInternalApplications() const { return showInternalApplications_.boolValue(); }
+    bool shouldShowNonDefaultSystemApplications() const { return showNonDefaultSystemApplications_.boolValue(); }
 
 private:
+    GWDefaultProperty showInternalApplications_{*this, "shouldShowInternalApplications", "HTShowInternalApps", false};
+    GWDefaultProperty showNonDefaultSystemApplications_{*this, "shouldShowNonDefaultSystemApplications",
+                                                        "HTShowNonDefaultSystemApps", false};
     GWDefaultProperty disableAutoLaunchForMail_{*this, "disableAutoLaunchForMail", "HTDisableMailAutoLaunch", false};
     GWDefaultProperty backgroundMultitaskingWatchdogTimeout_{*this, "backgroundMultitaskingWatchdogTimeout",
                                                              "HTBackgroundMultitaskingWatchdogTimeout", 30.0};
