@@ -16,8 +16,11 @@
 #include "foundation/FNTimeZone.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "postwall/POAction.h"
-#include "postwall/POBulletin.h"
-#include "postwall/POServer.h"
+#include "core/Hearth.h"
+#include "postwall/POBulletinRequest.h"
+#include "postwall/PODataProviderConnection.h"
+#include "postwall/POObserver.h"
+#include "postwall/POSectionInfo.h"
 #include "postwall/POSound.h"
 #include "telephony/HTTelephonyManager.h"
 #include "tones/TOToneManager.h"
@@ -85,6 +88,8 @@ std::shared_ptr<HTClockDataProvider> HTClockDataProvider::sharedInstance() { ret
 void HTClockDataProvider::_init()
 {
     std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        dataProviderProxy_ = shell->postwallConnection()->addDataProvider(weakSelf.lock());
     auto center = FNNotificationCenter::defaultCenter();
     const auto notificationsOf = [](const std::shared_ptr<FNNotification>& note) {
         UESLocalNotifications list;
@@ -117,21 +122,87 @@ void HTClockDataProvider::_init()
 
 HTClockDataProvider::~HTClockDataProvider() { observations_.clear(); }
 
+std::shared_ptr<POSectionInfo> HTClockDataProvider::defaultSectionInfo()
+{
+    auto info = POSectionInfo::defaultSectionInfoForType(0);
+    info->setSectionID(kSectionIdentifier);
+    info->setSuppressFromSettings(true);
+    info->setShowsInLockScreen(true);
+    info->setPushSettings(kPushSettings);
+    info->setAlertType(kAlertType);
+    return info;
+}
+
+std::optional<POSectionParameters> HTClockDataProvider::sectionParameters()
+{
+    struct Labels {
+        int subtype;
+        const char* unlockShort;
+        const char* unlock;
+        const char* alternateShort;
+        const char* alternate;
+    };
+    static constexpr Labels kLabels[] = {
+        {kAlarmSubtype, "ALARM_LOCK_LABEL_SHORT", "ALARM_LOCK_LABEL", "ALARM_ALTERNATE_LABEL_SHORT", "ALARM_ALTERNATE_LABEL"},
+        {kTimerSubtype, "AWAY_LOCK_LABEL_SHORT", "AWAY_LOCK_LABEL", "TIMER_ALTERNATE_LABEL_SHORT", "TIMER_ALTERNATE_LABEL"},
+    };
+    POSectionParameters parameters;
+    for (const Labels& labels : kLabels) {
+        POSectionSubtypeParameters& subtype = parameters.parametersForSubtype(labels.subtype);
+        subtype.unlockActionLabel = clockLocalized(labels.unlockShort);
+        subtype.fullUnlockActionLabel = clockLocalized(labels.unlock);
+        subtype.alternateActionLabel = clockLocalized(labels.alternateShort);
+        subtype.fullAlternateActionLabel = clockLocalized(labels.alternate);
+        // An alarm rings through quiet mode, the home button does not silence it, and the device
+        // does not lock over it.
+        subtype.canBeSilencedByMenuButtonPress = false;
+        subtype.preventLock = true;
+        subtype.ignoresQuietMode = true;
+    }
+    return parameters;
+}
+
+void HTClockDataProvider::dataProviderDidLoad() { _migrateSectionInfo(); }
+
+void HTClockDataProvider::_migrateSectionInfo()
+{
+    if (!dataProviderProxy_)
+        return;
+    std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
+    dataProviderProxy_->updateSectionInfoWithHandler([weakSelf](const std::shared_ptr<POSectionInfo>& stored) -> std::shared_ptr<POSectionInfo> {
+        if (stored && stored->version() == kSectionInfoVersion)
+            return stored;
+        auto strong = weakSelf.lock();
+        if (!strong)
+            return nullptr;
+        auto replaced = strong->defaultSectionInfo();
+        replaced->setVersion(kSectionInfoVersion);
+        return replaced;
+    });
+}
+
+std::string HTClockDataProvider::_newPublisherBulletinID() const { return "clock-" + std::to_string(nextPublisherID_++); }
+
 void HTClockDataProvider::_handleLocalNotificationsDidFire(const UESLocalNotifications& notifications)
 {
     for (const auto& notification : notifications) {
         _interruptAudioAndLockDeviceForLocalNotification(*notification);
-        auto bulletin = _bulletinForNotification(notification);
-        if (!bulletin)
-            continue;
-        HTAlarmLogger::sharedInstance()->log("Clock data provider publishing bulletin: local notification=%@",
-                                             notification->description());
-        published_[bulletin->bulletinID()] = notification;
-        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, kFiredDestinations, true);
+        _publishBulletinForLocalNotification(notification);
     }
 }
 
-std::shared_ptr<POBulletin> HTClockDataProvider::_bulletinForNotification(const std::shared_ptr<UESLocalNotification>& notification)
+void HTClockDataProvider::_publishBulletinForLocalNotification(const std::shared_ptr<UESLocalNotification>& notification)
+{
+    auto bulletin = _bulletinForNotification(notification);
+    if (!bulletin)
+        return;
+    HTAlarmLogger::sharedInstance()->log("Clock data provider publishing bulletin: local notification=%@", notification->description());
+    if (dataProviderProxy_)
+        dataProviderProxy_->addBulletinForDestinations(bulletin, kFiredDestinations);
+    published_[bulletin->publisherBulletinID()] = notification;
+}
+
+std::shared_ptr<POBulletinRequest> HTClockDataProvider::_bulletinForNotification(const std::shared_ptr<UESLocalNotification>& notification)
 {
     const bool alarm = clockIsAlarm(*notification);
     if (!alarm && !clockIsTimer(*notification)) {
@@ -145,20 +216,8 @@ std::shared_ptr<POBulletin> HTClockDataProvider::_bulletinForNotification(const 
             "Clock data provider ignoring local notification with no title: local notification=%@", notification->description());
         return nullptr;
     }
-    auto bulletin = std::make_shared<POBulletin>();
-    const std::string publisherID = "clock-" + std::to_string(nextPublisherID_++);
-    bulletin->setBulletinID(publisherID);
-    bulletin->setSectionID(kSectionIdentifier);
-    bulletin->setSectionSubtype(alarm ? 1 : 2);
-    bulletin->setTitle(clockLocalized(*notification->alertBody()));
-    bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate);
-    bulletin->setContext(FNValue::dictionary({{"userInfo", notification->userInfo()}}));
-    bulletin->setSound(_soundFromNotification(*notification));
-    // What the clock's section asks of every bulletin of it: it rings through quiet mode, the
-    // home button does not silence it, and the device does not lock over it.
-    bulletin->setBulletinAlertShouldOverrideQuietMode(true);
-    bulletin->setCanBeSilencedByMenuButtonPress(false);
-    bulletin->setPreventLock(true);
+    auto bulletin = std::make_shared<POBulletinRequest>();
+    const std::string publisherID = _newPublisherBulletinID();
     std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
     const auto respond = [weakSelf, publisherID](const std::string& actionID) {
         return [weakSelf, publisherID, actionID](const std::shared_ptr<FNObject>&) {
@@ -167,16 +226,31 @@ std::shared_ptr<POBulletin> HTClockDataProvider::_bulletinForNotification(const 
             return true;
         };
     };
-    auto dismiss = POAction::actionWithIdentifierTitle(kDismissActionID, clockLocalized("OK"));
-    dismiss->setActivationMode(POActionActivationModeBackground);
-    dismiss->setBlock(respond(kDismissActionID));
+    const auto action = [&respond](const char* identifier, const char* title) {
+        auto made = POAction::actionWithIdentifierTitle(identifier, clockLocalized(title));
+        made->setActivationMode(POActionActivationModeBackground);
+        made->setBlock(respond(identifier));
+        return made;
+    };
+    auto dismiss = action(kDismissActionID, "OK");
+    std::shared_ptr<POAction> snooze;
+    if (alarm && notification->allowSnooze())
+        snooze = action(kSnoozeActionID, "ALARM_SNOOZE");
+    const FNValue& userInfo = notification->userInfo();
+    bulletin->setAlternateAction(alarm ? snooze : dismiss);
+    bulletin->setContext(FNValue::dictionary({{kPOBulletinContextUserInfoKey, userInfo}}));
     bulletin->setDismissAction(dismiss);
-    if (alarm && notification->allowSnooze()) {
-        auto snooze = POAction::actionWithIdentifierTitle(kSnoozeActionID, clockLocalized("ALARM_SNOOZE"));
-        snooze->setActivationMode(POActionActivationModeBackground);
-        snooze->setBlock(respond(kSnoozeActionID));
+    bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate);
+    bulletin->setPublisherBulletinID(publisherID);
+    bulletin->setRecordID(alarm ? userInfo["AlarmIdKey"].stringValue() : userInfo["TimerIdKey"].stringValue());
+    bulletin->setSectionID(kSectionIdentifier);
+    bulletin->setSnoozeAction(snooze);
+    bulletin->setSound(_soundFromNotification(*notification));
+    bulletin->setTitle(clockLocalized(*notification->alertBody()));
+    bulletin->setWantsFullscreenPresentation(true);
+    bulletin->setSectionSubtype(alarm ? kAlarmSubtype : kTimerSubtype);
+    if (snooze)
         bulletin->setSupplementaryActions({snooze});
-    }
     return bulletin;
 }
 
@@ -254,13 +328,14 @@ std::shared_ptr<UESLocalNotification> HTClockDataProvider::_nextAlarmForFeedWith
     return best;
 }
 
-std::shared_ptr<POBulletin> HTClockDataProvider::_summaryBulletin(const std::string& recordID,
+std::shared_ptr<POBulletinRequest> HTClockDataProvider::_summaryBulletin(const std::string& recordID,
                                                                   const std::shared_ptr<UESLocalNotification>& alarm,
                                                                   FNDate fireDate, std::size_t scheduledCount) const
 {
-    auto bulletin = std::make_shared<POBulletin>();
-    bulletin->setBulletinID(recordID);
+    auto bulletin = std::make_shared<POBulletinRequest>();
     bulletin->setSectionID(kSectionIdentifier);
+    bulletin->setRecordID(recordID);
+    bulletin->setPublisherBulletinID(_newPublisherBulletinID());
     bulletin->setClearable(false);
     FNDateFormatter formatter;
     formatter.setDateStyle(FNDateFormatterStyle::None);
@@ -292,34 +367,44 @@ HTClockDataProvider::Summaries HTClockDataProvider::_computeSummaries(const UESL
 
 void HTClockDataProvider::_publishAlarmsWithScheduledNotifications(const UESLocalNotifications& notifications)
 {
-    auto server = POServer::sharedInstance();
-    for (const auto& identifier : publishedSummaryIDs_)
-        server->withdrawBulletinWithID(identifier);
-    publishedSummaryIDs_.clear();
     Summaries summaries = _computeSummaries(notifications);
     {
         std::lock_guard lock(summariesLock_);
         summaries_ = summaries;
     }
-    if (summaries.today) {
-        server->publishBulletinForFeedsPlayLightsAndSirens(summaries.today, kTodayDestination, false);
-        publishedSummaryIDs_.push_back(summaries.today->bulletinID());
-    }
-    if (summaries.tomorrow) {
-        server->publishBulletinForFeedsPlayLightsAndSirens(summaries.tomorrow, kTomorrowDestination, false);
-        publishedSummaryIDs_.push_back(summaries.tomorrow->bulletinID());
-    }
+    if (!dataProviderProxy_)
+        return;
+    dataProviderProxy_->withdrawBulletinsWithRecordID(kNextTodayAlarmRecordID);
+    if (summaries.today)
+        dataProviderProxy_->addBulletinForDestinations(summaries.today, kTodayDestination);
+    dataProviderProxy_->withdrawBulletinsWithRecordID(kFirstTomorrowAlarmRecordID);
+    if (summaries.tomorrow)
+        dataProviderProxy_->addBulletinForDestinations(summaries.tomorrow, kTomorrowDestination);
 }
 
-std::shared_ptr<POBulletin> HTClockDataProvider::bulletinForDestination(std::uint32_t destination)
+std::optional<PORemoteDataProvider::Bulletins>
+HTClockDataProvider::bulletinsWithRequestParametersLastCleared(const POBulletinRequestParameters& parameters, const FNValue&)
 {
+    const std::uint32_t destination = parameters.publisherDestination;
     if (!(destination & (kTodayDestination | kTomorrowDestination)))
-        return nullptr;
+        return std::nullopt;
     std::lock_guard lock(summariesLock_);
     if (!summaries_.computed)
         if (auto manager = HTClockNotificationManager::sharedInstanceIfExists())
             summaries_ = _computeSummaries(manager->scheduledLocalNotifications());
-    return destination & kTodayDestination ? summaries_.today : summaries_.tomorrow;
+    auto bulletin = destination & kTodayDestination ? summaries_.today : summaries_.tomorrow;
+    if (!bulletin)
+        return std::nullopt;
+    return Bulletins{bulletin};
+}
+
+void HTClockDataProvider::handleBulletinActionResponse(const POBulletinResponse& response)
+{
+    std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
+    FNQueue::main()->async([weakSelf, response] {
+        if (auto strong = weakSelf.lock())
+            strong->handleBulletinActionResponse(response.actionID, response.bulletinPublisherID);
+    });
 }
 
 void HTClockDataProvider::handleBulletinActionResponse(const std::string& actionID, const std::string& publisherBulletinID)
@@ -350,7 +435,8 @@ void HTClockDataProvider::handleBulletinActionResponse(const std::string& action
 
 void HTClockDataProvider::_removeBulletinWithPublisherBulletinID(const std::string& publisherBulletinID)
 {
-    POServer::sharedInstance()->withdrawBulletinWithID(publisherBulletinID);
+    if (dataProviderProxy_)
+        dataProviderProxy_->withdrawBulletinWithPublisherBulletinID(publisherBulletinID);
     published_.erase(publisherBulletinID);
 }
 

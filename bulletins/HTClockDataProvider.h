@@ -2,7 +2,9 @@
 
 #include "foundation/FNObject.h"
 #include "localnotifications/UESNotificationScheduler.h"
+#include "postwall/PORemoteDataProvider.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,16 +14,20 @@
 #include <vector>
 
 class FNNotificationObservation;
+class PODataProviderProxy;
 class POBulletin;
+class POBulletinRequest;
 class POSound;
 
 // The clock's section in the bulletin server: a fired alarm or timer becomes a full-screen
 // bulletin that rings (up to 900 s) with a dismiss action and, for alarms that allow it, a
 // snooze; two summary bulletins (the next alarm today, the first tomorrow) follow the clock's
-// schedule. The user's responses dismiss, snooze or cancel through the clock notification
-// manager. Made at bulletin-server start, only with a clock application. Main thread, but for
-// the summary questions, which may come from any queue.
-class HTClockDataProvider : public FNObject {
+// schedule. Everything goes to the server through the shell's data-provider connection; the
+// section's rules (rings through quiet mode, not silenced by the home button, no lock over it)
+// are its section parameters. The user's responses dismiss, snooze or cancel through the clock
+// notification manager. Made at bulletin-server start, only with a clock application. Main
+// thread, but for the server's questions, which come on the connection's queue.
+class HTClockDataProvider : public FNObject, public PORemoteDataProvider {
 public:
     static constexpr const char* kSectionIdentifier = "com.varnel.clockapp";
     static constexpr const char* kNextTodayAlarmRecordID = "NextTodayAlarm";
@@ -35,22 +41,39 @@ public:
     static constexpr double kSoundMaximumDuration = 900.0;
     static constexpr int kFallbackToneAlertType = 13;
     static constexpr int kLockSource = 7;
+    static constexpr int kAlarmSubtype = 1;
+    static constexpr int kTimerSubtype = 2;
+    static constexpr std::uint32_t kPushSettings = 18;
+    static constexpr int kAlertType = 2;
+    // The layout of the section info this provider writes; older stored ones are replaced.
+    static constexpr int kSectionInfoVersion = 1;
 
     // nullptr without a clock application (logged once per ask).
     static std::shared_ptr<HTClockDataProvider> sharedInstance();
     ~HTClockDataProvider() override;
 
+    // PORemoteDataProvider
+    std::string sectionIdentifier() override { return kSectionIdentifier; }
+    std::shared_ptr<POSectionInfo> defaultSectionInfo() override;
+    std::optional<POSectionParameters> sectionParameters() override;
+    void dataProviderDidLoad() override;
     // The summary for destination 16 (today) or 32 (tomorrow), computed from the current schedule
     // when not yet known; safe from any queue.
-    std::shared_ptr<POBulletin> bulletinForDestination(std::uint32_t destination);
-    // The user answered a published bulletin.
+    std::optional<Bulletins> bulletinsWithRequestParametersLastCleared(const POBulletinRequestParameters& parameters,
+                                                                      const FNValue& lastCleared) override;
+
+    const std::shared_ptr<PODataProviderProxy>& dataProviderProxy() const { return dataProviderProxy_; }
+    // The server passes on the user's answer to a published bulletin; handled on the main queue.
+    void handleBulletinActionResponse(const POBulletinResponse& response) override;
+    // The user answered a published bulletin (main queue).
     void handleBulletinActionResponse(const std::string& actionID, const std::string& publisherBulletinID);
     // The fired notifications whose bulletins are up, by publisher identifier.
     std::map<std::string, std::shared_ptr<UESLocalNotification>> publishedNotifications() const { return published_; }
 
     void _handleLocalNotificationsDidFire(const UESLocalNotifications& notifications);
+    void _migrateSectionInfo();
     void _publishAlarmsWithScheduledNotifications(const UESLocalNotifications& notifications);
-    std::shared_ptr<POBulletin> _bulletinForNotification(const std::shared_ptr<UESLocalNotification>& notification);
+    std::shared_ptr<POBulletinRequest> _bulletinForNotification(const std::shared_ptr<UESLocalNotification>& notification);
     std::shared_ptr<POSound> _soundFromNotification(const UESLocalNotification& notification) const;
     // The best alarm for destination 16 or 32 and, for 32, the firing chosen for it.
     std::shared_ptr<UESLocalNotification> _nextAlarmForFeedWithNotifications(std::uint32_t destination,
@@ -60,21 +83,24 @@ public:
 
 private:
     struct Summaries {
-        std::shared_ptr<POBulletin> today;
-        std::shared_ptr<POBulletin> tomorrow;
+        std::shared_ptr<POBulletinRequest> today;
+        std::shared_ptr<POBulletinRequest> tomorrow;
         bool computed = false;
     };
     Summaries _computeSummaries(const UESLocalNotifications& notifications) const;
-    std::shared_ptr<POBulletin> _summaryBulletin(const std::string& recordID, const std::shared_ptr<UESLocalNotification>& alarm,
+    std::shared_ptr<POBulletinRequest> _summaryBulletin(const std::string& recordID, const std::shared_ptr<UESLocalNotification>& alarm,
                                                  FNDate fireDate, std::size_t scheduledCount) const;
     void _interruptAudioAndLockDeviceForLocalNotification(const UESLocalNotification& notification);
     void _removeBulletinWithPublisherBulletinID(const std::string& publisherBulletinID);
     std::shared_ptr<POSound> _defaultSound() const;
 
+    void _publishBulletinForLocalNotification(const std::shared_ptr<UESLocalNotification>& notification);
+    std::string _newPublisherBulletinID() const;
+
+    std::shared_ptr<PODataProviderProxy> dataProviderProxy_;
     std::map<std::string, std::shared_ptr<UESLocalNotification>> published_;
-    std::vector<std::string> publishedSummaryIDs_;
     mutable std::mutex summariesLock_;
     Summaries summaries_;
-    unsigned long nextPublisherID_ = 1;
+    mutable std::atomic<unsigned long> nextPublisherID_ = 1;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

@@ -1,23 +1,32 @@
 #include "bulletins/HTSettingsDataProvider.h"
 
+#include "core/Hearth.h"
 #include "foundation/FNProcessState.h"
+#include "postwall/PODataProviderConnection.h"
 #include "postwall/POSectionInfo.h"
-#include "postwall/POServer.h"
 
 std::shared_ptr<HTSettingsDataProvider> HTSettingsDataProvider::sharedInstance()
 {
     static FNProcessWide<HTSettingsDataProvider> provider([] {
         auto made = std::make_shared<HTSettingsDataProvider>();
-        // Its section is known to the server from the start.
-        POServer::sharedInstance()->setSectionInfo(made->defaultSectionInfo());
+        made->_init();
         return made;
     });
     return provider.get();
 }
 
-std::shared_ptr<POSectionInfo> HTSettingsDataProvider::defaultSectionInfo() const
+void HTSettingsDataProvider::_init()
 {
-    auto info = std::make_shared<POSectionInfo>(kSectionIdentifier, kPushSettings);
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        dataProviderProxy_ = shell->postwallConnection()->addDataProvider(
+            std::static_pointer_cast<HTSettingsDataProvider>(shared_from_this()));
+}
+
+std::shared_ptr<POSectionInfo> HTSettingsDataProvider::defaultSectionInfo()
+{
+    auto info = POSectionInfo::defaultSectionInfoForType(0);
+    info->setSectionID(kSectionIdentifier);
     info->setSuppressFromSettings(true);
+    info->setPushSettings(kPushSettings);
     return info;
 }

@@ -1,4 +1,5 @@
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "assistant/HTAssistantController.h"
 
 #include "core/HTDeviceClass.h"
 #include "core/HTNotifications.h"
@@ -20,6 +21,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
@@ -77,14 +79,15 @@ std::shared_ptr<HTScreenFadeAnimationController> HTScreenFadeAnimationController
 HTScreenFadeAnimationController::HTScreenFadeAnimationController()
 {
     overlayView_ = std::make_shared<PWView>(screenBounds());
-    overlayView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
     overlayView_->setUserInteractionEnabled(false);
+    _invertColorsChanged();
 }
 
 HTScreenFadeAnimationController::~HTScreenFadeAnimationController()
 {
-    if (lockStateObservation_)
-        lockStateObservation_->cancel();
+    for (const auto& observation : {lockStateObservation_, invertColorsObservation_, assistantObservation_})
+        if (observation)
+            observation->cancel();
     stopWaitingForBacklight();
 }
 
@@ -97,6 +100,35 @@ void HTScreenFadeAnimationController::observe()
             if (auto self = weak.lock())
                 self->_uiLockStateChanged();
         });
+    invertColorsObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWAccessibilityInvertColorsStatusDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->_invertColorsChanged();
+        });
+    assistantObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAssistantVisibilityDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->_assistantVisibilityChanged();
+        });
+}
+
+// Inverted, a white overlay is what shows as black.
+void HTScreenFadeAnimationController::_invertColorsChanged()
+{
+    overlayView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(PWAccessibilityIsInvertColorsEnabled() ? 1 : 0, 1));
+}
+
+// The fading date gives way to the assistant on the main screen.
+void HTScreenFadeAnimationController::_assistantVisibilityChanged()
+{
+    if (!HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen))
+        return;
+    std::weak_ptr<HTScreenFadeAnimationController> weak =
+        std::static_pointer_cast<HTScreenFadeAnimationController>(shared_from_this());
+    PWView::animateWithDurationAnimations(0.3, [weak] {
+        if (auto self = weak.lock())
+            self->setDateViewAlpha(0);
+    });
 }
 
 std::shared_ptr<HTFadeAnimationSettings> HTScreenFadeAnimationController::settings() const

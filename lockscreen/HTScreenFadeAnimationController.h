@@ -58,6 +58,8 @@ private:
     void _cleanupAnimationWhenInterruptingFadeIn(bool fadeIn);
     void _adjustViewsForCurrentOrientation();
     void _uiLockStateChanged();
+    void _invertColorsChanged();
+    void _assistantVisibilityChanged();
     void stopWaitingForBacklight();
     std::shared_ptr<HTFadeAnimationSettings> settings() const;
 
@@ -84,5 +86,7 @@ private:
     bool animatingWallpaper_ = false;
     std::shared_ptr<HTStatusBarAlphaChangeAssertion> statusBarAssertion_;
     std::shared_ptr<FNNotificationObservation> lockStateObservation_;
+    std::shared_ptr<FNNotificationObservation> invertColorsObservation_;
+    std::shared_ptr<FNNotificationObservation> assistantObservation_;
     std::shared_ptr<FNNotificationObservation> backlightObservation_;
 };

@@ -4,6 +4,7 @@
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalWifiDefaults.h"
 #include "foundation/FNFormat.h"
+#include "device/HTWiFiManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "telephony/HTTelephonyManager.h"
 #include "telephony/HTTelephonyManagerLogging.h"
@@ -34,16 +35,21 @@ void HTSetRadioBlockedForThermalCondition(bool blocked)
     } else {
         HTTelephonyLogBoth("*** Couldn't change BRICK MODE state. _TYServerConnectionCreate() failed.");
     }
+    // Wi-Fi is kept off through the Wi-Fi manager's permission to enable it; the network
+    // preferences' switch follows so that the settings show it off.
     auto security = HTDefaults::localDefaults()->securityDefaults();
     auto network = HTDefaults::externalDefaults()->networkDefaults();
+    auto wifi = HTWiFiManager::sharedInstance();
     if (blocked) {
-        const bool wifiOn = network->wifiEnabled();
-        security->setWifiWasOnBeforeThermalBlock(wifiOn);
-        if (wifiOn)
-            network->setWifiEnabled(false);
-    } else {
-        if (security->wifiWasOnBeforeThermalBlock())
-            network->setWifiEnabled(true);
+        if (wifi && wifi->wiFiEnabled()) {
+            wifi->setWiFiEnabled(false);
+            security->setWifiWasOnBeforeThermalBlock(true);
+        }
+        network->setWifiEnabled(false);
+    } else if (security->wifiWasOnBeforeThermalBlock()) {
+        if (wifi)
+            wifi->setWiFiEnabled(true);
+        network->setWifiEnabled(true);
         security->setWifiWasOnBeforeThermalBlock(false);
     }
     security->setRadioBlockedForThermalCondition(blocked);

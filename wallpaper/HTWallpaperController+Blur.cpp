@@ -5,6 +5,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "hearthwallpaper/HTFTintedBackdropImage.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWImage.h"
@@ -118,7 +119,9 @@ std::shared_ptr<PWImage> HTWallpaperController::homescreenLightForegroundBlurIma
     creatingHomescreenLightForegroundBlurImage_ = true;
     const auto parameters = HTWallpaperBackdropParametersForStyle(HTWallpaperStyleForegroundLightTintedBlur,
                                                                   averageColorForVariant(1));
-    homescreenLightForegroundBlurImage_ = view->imageForBackdropParametersIncludeTint(parameters, true);
+    homescreenLightForegroundBlur_ = view->tintedBackdropForParameters(parameters);
+    homescreenLightForegroundBlurImage_ =
+        homescreenLightForegroundBlur_ ? PWImage::imageWithBitmap(homescreenLightForegroundBlur_->image()) : nullptr;
     homescreenLightForegroundBlurImageDisplayRect_.reset();
     creatingHomescreenLightForegroundBlurImage_ = false;
     return homescreenLightForegroundBlurImage_;
@@ -141,8 +144,12 @@ std::optional<FNRect> HTWallpaperController::homescreenLightForegroundBlurImageC
             integral(centred(size, wallpaperContainerView_->bounds()), HTScreenScaleOrOne());
     }
     const FNRect d = *homescreenLightForegroundBlurImageDisplayRect_;
-    return FNRect::make((rect.minX() - d.minX()) / d.width(), (rect.minY() - d.minY()) / d.height(),
-                        rect.width() / d.width(), rect.height() / d.height());
+    const FNRect unit = FNRect::make((rect.minX() - d.minX()) / d.width(), (rect.minY() - d.minY()) / d.height(),
+                                     rect.width() / d.width(), rect.height() / d.height());
+    // Whoever maps a rectangle shows that part: it is painted before it is drawn.
+    if (homescreenLightForegroundBlur_)
+        homescreenLightForegroundBlur_->paintRowsInUnitRect(unit);
+    return unit;
 }
 
 std::shared_ptr<GXImage> HTWallpaperController::_getImageInRectWithZoomFactorForVariantStyle(const FNRect& rect,

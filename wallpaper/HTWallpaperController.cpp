@@ -588,6 +588,7 @@ void HTWallpaperController::_handleWallpaperChangedForVariant(int variant)
 {
     if (variant == 1) {
         homescreenLightForegroundBlurImage_.reset();
+        homescreenLightForegroundBlur_.reset();
         homescreenLightForegroundBlurImageDisplayRect_.reset();
     }
     const auto observers = observersForVariant(variant)->allObjects();

@@ -25,6 +25,7 @@ class GWUIAnimationFactory;
 class GXImage;
 class HTComposedWallpaperSpecification;
 class HTFFileCache;
+class HTFTintedBackdropImage;
 class HTFWallpaperConfiguration;
 class HTFWallpaperView;
 class HTSecureWindow;
@@ -316,6 +317,8 @@ private:
     std::set<std::string> disallowRasterizationReasonsHomeVariant_;
     std::set<std::string> disallowRasterizationReasonsLockVariant_;
     std::shared_ptr<PWImage> homescreenLightForegroundBlurImage_;
+    // Painted where the mapped rectangles show it.
+    std::shared_ptr<HTFTintedBackdropImage> homescreenLightForegroundBlur_;
     std::optional<FNRect> homescreenLightForegroundBlurImageDisplayRect_;
     bool creatingHomescreenLightForegroundBlurImage_ = false;
     bool isSuspendingMotionEffectsForBlur_ = false;

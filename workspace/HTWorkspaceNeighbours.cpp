@@ -1,6 +1,7 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
 #include "aggregation/AGClient.h"
+#include "alerts/HTAlertManager.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "car/HTAurigaScreenController.h"
@@ -16,18 +17,32 @@
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWAction.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "foundation/FNProcessState.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "stagehand/SHApplicationProcess.h"
 
 bool HTNeighbourCarScreenHasActiveAlert()
 {
-    return false;
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->currentScreenController() : nullptr;
+    auto alerts = controller ? controller->alertManager() : nullptr;
+    return alerts && alerts->activeAlert();
 }
 
 bool HTNeighbourIsShowingCarHomeScreen()
 {
-    return false;
+    auto manager = HTAurigaScreenManager::sharedInstanceIfExists();
+    auto controller = manager ? manager->activeScreenController() : nullptr;
+    if (!controller)
+        return false;
+    // An application full screen on the car covers its home screen only while it is in front here.
+    if (HTWorkspaceHasForegroundApplicationScenes())
+        for (const auto& application : HTWorkspaceForegroundApplications())
+            if (application->supportsAurigaFullScreenForConfiguration(controller->sessionConfiguration().get()))
+                return false;
+    auto alerts = controller->alertManager();
+    return !(alerts && alerts->activeAlert());
 }
 
 void HTNeighbourShellDidReceiveMemoryWarning() {}

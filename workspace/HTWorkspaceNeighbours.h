@@ -10,10 +10,9 @@ class PWAction;
 
 // What the workspace's exit, home and relaunch paths ask of subsystems the shell does not have
 // yet, each through one function to switch to the owner's call when the owner lands. Until then a
-// missing collaborator reads as "no" (no car screen, no alert impersonation, no
-// restore, no switcher, no performance test). Main thread.
+// missing collaborator reads as "no". Main thread.
 
-// The car screen: none yet.
+// The car screen: whether its alert manager shows an alert, and whether it shows its home screen.
 bool HTNeighbourCarScreenHasActiveAlert();
 bool HTNeighbourIsShowingCarHomeScreen();
 // The shell's caches drop what they can, as for a memory warning: none of them exists yet.

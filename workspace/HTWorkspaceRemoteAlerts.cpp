@@ -3,6 +3,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTActivationSettings.h"
+#include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
@@ -45,6 +46,8 @@ struct RemoteAlertRequest {
     FNValue options;
     std::function<void(bool)> activationHandler;
     std::function<void(bool)> deactivationHandler;
+    // The car screen whose alert manager takes the alert; none for the main display.
+    std::shared_ptr<HTAurigaScreenController> car;
 
     void fail() const
     {
@@ -85,6 +88,10 @@ void showRemoteAlert(const std::shared_ptr<HTRemoteAlertAdapter>& alert, const R
     }
     alert->setActivationHandlerDeactivationHandler(request.activationHandler, request.deactivationHandler);
     remoteLog(function, FNFormat("activating remoteAlert -> serviceName=%@ options=%@", request.serviceName, request.options));
+    if (request.car) {
+        HTWorkspaceActivateAurigaAlert(request.car, alert);
+        return;
+    }
     if (request.option(HTSUIRemoteAlertOptionDisableAnimatedTransition))
         alert->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
     if (alert->matchesInCallUIService()) {
@@ -120,7 +127,7 @@ std::shared_ptr<HTRemoteAlertAdapter> knownAlert(const HTAlertManager& manager, 
     return nullptr;
 }
 
-void runRemoteAlertRequest(const std::shared_ptr<HTMainAlertManager>& manager, const RemoteAlertRequest& request, const RequestKey& key)
+void runRemoteAlertRequest(const std::shared_ptr<HTAlertManager>& manager, const RemoteAlertRequest& request, const RequestKey& key)
 {
     constexpr const char* function = "HTWorkspaceActivateRemoteAlert";
     auto inCall = HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert();
@@ -138,13 +145,14 @@ void runRemoteAlertRequest(const std::shared_ptr<HTMainAlertManager>& manager, c
     if (pending.contains(key)) {
         remoteLog(function, FNFormat("Dropping request for remote alert that is already pending: forAuriga=%d, isAurigaing=%d, "
                                      "serviceName=%@, options=%@",
-                                     0, 0, request.serviceName, request.options));
+                                     request.car != nullptr, HTAurigaScreenManager::aurigaScreenIsAttached(), request.serviceName,
+                                     request.options));
         request.lockAfterCallIfEnding();
         request.fail();
         return;
     }
     pending.insert(key);
-    std::weak_ptr<HTMainAlertManager> weakManager = manager;
+    std::weak_ptr<HTAlertManager> weakManager = manager;
     const HTAlertManager* managerKey = manager.get();
     HTRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
         request.serviceName, request.options, [weakManager, managerKey, request, key](std::shared_ptr<HTRemoteAlertAdapter> fetched) {
@@ -180,15 +188,20 @@ void HTWorkspaceActivateRemoteAlert(const std::string& serviceName, const FNValu
         return;
     }
     const bool forCar = options[HTSUIRemoteAlertOptionCarDisplay].boolValue();
-    // No car display exists yet, so a car request finds no alert manager.
-    auto manager = forCar ? nullptr : HTWorkspaceAlertManager();
+    auto screens = forCar ? HTAurigaScreenManager::sharedInstanceIfExists() : nullptr;
+    auto car = screens ? screens->currentScreenController() : nullptr;
+    std::shared_ptr<HTAlertManager> manager;
+    if (forCar)
+        manager = car ? car->alertManager() : nullptr;
+    else
+        manager = HTWorkspaceAlertManager();
     if (!manager) {
         remoteLog(function, FNFormat("Attempt to activate a remote alert but there was no alert manager: forAuriga=%d, isAurigaing=%d, "
                                      "serviceName=%@, options=%@",
-                                     forCar, 0, serviceName, options));
+                                     forCar, HTAurigaScreenManager::aurigaScreenIsAttached(), serviceName, options));
         return;
     }
-    RemoteAlertRequest request{serviceName, options, std::move(activationHandler), std::move(deactivationHandler)};
+    RemoteAlertRequest request{serviceName, options, std::move(activationHandler), std::move(deactivationHandler), forCar ? car : nullptr};
     RequestKey key{serviceName, className.stringValue()};
     queueWorkspaceEvent(FNFormat("activate remote alert: %@", serviceName),
                         [manager, request, key] { runRemoteAlertRequest(manager, request, key); });

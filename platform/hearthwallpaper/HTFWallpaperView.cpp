@@ -4,6 +4,7 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
+#include "hearthwallpaper/HTFTintedBackdropImage.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperViewInternalObserver.h"
 #include "toolkit/PWColor.h"
@@ -287,6 +288,17 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
         context.fill(tint);
     }
     return context.image();
+}
+
+std::shared_ptr<HTFTintedBackdropImage> HTFWallpaperView::tintedBackdropForParameters(
+    const HTFWallpaperBackdropParameters& parameters)
+{
+    auto image = displayedImage();
+    const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
+    if (!image || !settings.blurs)
+        return nullptr;
+    ++blurRenders_;
+    return HTFTintedBackdropImage::imageOfPictureWithSettings(image, settings);
 }
 
 std::shared_ptr<PWImage> HTFWallpaperView::blurredImage()

@@ -12,6 +12,7 @@
 
 class GWUIAnimationFactory;
 class GXImage;
+class HTFTintedBackdropImage;
 class HTFWallpaperConfiguration;
 class HTFWallpaperViewInternalObserver;
 class PWColor;
@@ -109,6 +110,8 @@ public:
     std::shared_ptr<PWImage> blurredImage();
     std::shared_ptr<PWImage> imageForBackdropParametersIncludeTint(const HTFWallpaperBackdropParameters& parameters,
                                                                    bool includeTint);
+    // The tinted backdrop painted only where shown; nullptr for a style that paints no blur.
+    std::shared_ptr<HTFTintedBackdropImage> tintedBackdropForParameters(const HTFWallpaperBackdropParameters& parameters);
     unsigned blurRenderCountForTesting() const { return blurRenders_; }
 
     // The picture changed under the view: drop what was derived from it and tell the owner.

@@ -55,6 +55,9 @@ public:
     // The publisher's own identifier of the bulletin within its section; empty when it gave none.
     const std::string& publisherBulletinID() const { return publisherBulletinID_; }
     void setPublisherBulletinID(std::string identifier) { publisherBulletinID_ = std::move(identifier); }
+    // What the bulletin is about in its publisher's data (an alarm, say); several bulletins may share it.
+    const std::string& recordID() const { return recordID_; }
+    void setRecordID(std::string record) { recordID_ = std::move(record); }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& subtitle() const { return subtitle_; }
@@ -284,6 +287,7 @@ public:
 private:
     std::string bulletinID_;
     std::string publisherBulletinID_;
+    std::string recordID_;
     std::string title_;
     std::string subtitle_;
     std::string message_;
@@ -361,6 +365,8 @@ private:
 
 // The context entry that holds the sender's text (an address, a phone number or a name).
 inline constexpr const char* kPOBulletinContextContactInfoKey = "contactInfo";
+// The publisher's own information for the bulletin, in its context.
+inline constexpr const char* kPOBulletinContextUserInfoKey = "userInfo";
 
 // The bulletins' descriptions in parentheses, as a log line shows a list of them.
 std::string POBulletinsDescription(const std::vector<std::shared_ptr<POBulletin>>& bulletins);

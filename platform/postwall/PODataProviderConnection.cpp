@@ -16,8 +16,10 @@ std::optional<POSectionParameters> PORemoteDataProvider::sectionParameters()
 
 void PODataProviderProxy::_prepare(const std::shared_ptr<POBulletinRequest>& bulletin) const
 {
-    if (bulletin->sectionID().empty())
-        bulletin->setSectionID(sectionID_);
+    // A provider publishes only into its own section.
+    if (!bulletin->sectionID().empty() && bulletin->sectionID() != sectionID_)
+        FNLog("Data provider for section %@ published a bulletin for section %@; kept in its own", sectionID_, bulletin->sectionID());
+    bulletin->setSectionID(sectionID_);
     // The server knows a bulletin by an identifier of its own; the provider's is unique only
     // within its section.
     if (bulletin->bulletinID().empty())
@@ -48,6 +50,41 @@ void PODataProviderProxy::modifyBulletin(const std::shared_ptr<POBulletinRequest
     FNQueue::main()->async([bulletin] { POServer::sharedInstance()->modifyBulletin(bulletin); });
 }
 
+template <typename Matches> void PODataProviderProxy::_withdrawWhere(Matches matches) const
+{
+    FNQueue::main()->async([sectionID = sectionID_, matches] {
+        auto server = POServer::sharedInstance();
+        for (const auto& bulletin : server->_bulletinsInSection(sectionID))
+            if (matches(*bulletin))
+                server->withdrawBulletinWithID(bulletin->bulletinID());
+    });
+}
+
+void PODataProviderProxy::withdrawBulletinWithPublisherBulletinID(const std::string& publisherBulletinID)
+{
+    _withdrawWhere([publisherBulletinID](const POBulletin& bulletin) { return bulletin.publisherBulletinID() == publisherBulletinID; });
+}
+
+void PODataProviderProxy::withdrawBulletinsWithRecordID(const std::string& recordID)
+{
+    _withdrawWhere([recordID](const POBulletin& bulletin) { return bulletin.recordID() == recordID; });
+}
+
+void PODataProviderProxy::updateSectionInfoWithHandler(SectionInfoHandler handler)
+{
+    if (!handler)
+        return;
+    FNQueue::main()->async([sectionID = sectionID_, handler = std::move(handler)] {
+        auto server = POServer::sharedInstance();
+        auto updated = handler(server->sectionInfoForSectionID(sectionID));
+        if (!updated)
+            return;
+        // A provider keeps to its own section.
+        updated->setSectionID(sectionID);
+        server->setSectionInfo(updated);
+    });
+}
+
 PODataProviderConnection::PODataProviderConnection(std::string serviceName)
     : serviceName_(std::move(serviceName)), queue_(FNQueue::serial("com.varnel.postwall.dataprovider." + serviceName_))
 {
@@ -67,11 +104,13 @@ std::shared_ptr<PODataProviderProxy> PODataProviderConnection::addDataProvider(c
     auto proxy = std::make_shared<PODataProviderProxy>(
         sectionID, std::static_pointer_cast<PODataProviderConnection>(shared_from_this()));
     // The section is declared on the queue, as every question is; the server takes it on the main
-    // queue.
-    _ask(sectionID, [sectionID](PORemoteDataProvider& asked) {
+    // queue, and only then is the provider told it is loaded (it may look at what the server kept).
+    std::weak_ptr<PODataProviderConnection> weakSelf = std::static_pointer_cast<PODataProviderConnection>(shared_from_this());
+    _ask(sectionID, [sectionID, weakSelf](PORemoteDataProvider& asked) {
         auto info = asked.defaultSectionInfo();
         if (!info)
             info = std::make_shared<POSectionInfo>(sectionID, 0);
+        info->setSectionID(sectionID);
         if (!info->displayName())
             info->setDisplayName(asked.sectionDisplayName());
         std::vector<POSubsectionInfo> subsections;
@@ -79,8 +118,16 @@ std::shared_ptr<PODataProviderProxy> PODataProviderConnection::addDataProvider(c
             if (subsection && subsection->subsectionID())
                 subsections.push_back({*subsection->subsectionID(), subsection->showsInLockScreen(), subsection->showsMessagePreview()});
         info->setSubsections(std::move(subsections));
-        FNQueue::main()->async([info] { POServer::sharedInstance()->setSectionInfo(info); });
-        asked.dataProviderDidLoad();
+        const std::optional<POSectionParameters> parameters = asked.sectionParameters();
+        FNQueue::main()->async([info, parameters, sectionID, weakSelf] {
+            auto server = POServer::sharedInstance();
+            server->_loadDefaultSectionInfo(info);
+            server->_setDataProviderConnectionForSectionID(weakSelf, sectionID);
+            if (parameters)
+                server->setParametersForSectionID(*parameters, sectionID);
+            if (auto self = weakSelf.lock())
+                self->_ask(sectionID, [](PORemoteDataProvider& loaded) { loaded.dataProviderDidLoad(); });
+        });
     });
     return proxy;
 }
@@ -173,4 +220,9 @@ void PODataProviderConnection::clearBulletinsForSectionID(const std::string& sec
 void PODataProviderConnection::sendMessageToSectionID(const std::string& sectionID, const std::string& name, const FNValue& userInfo)
 {
     _ask(sectionID, [name, userInfo](PORemoteDataProvider& asked) { asked.receiveMessageWithNameUserInfo(name, userInfo); });
+}
+
+void PODataProviderConnection::handleBulletinActionResponse(const POBulletinResponse& response)
+{
+    _ask(response.sectionID, [response](PORemoteDataProvider& asked) { asked.handleBulletinActionResponse(response); });
 }

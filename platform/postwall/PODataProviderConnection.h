@@ -32,20 +32,30 @@ public:
     void addBulletinForDestinations(const std::shared_ptr<POBulletinRequest>& bulletin, std::uint32_t destinations);
     void addBulletinInterrupt(const std::shared_ptr<POBulletinRequest>& bulletin, bool interrupt);
     void modifyBulletin(const std::shared_ptr<POBulletinRequest>& bulletin);
+    // Takes back the section's bulletin the provider published under that identifier, or every
+    // bulletin of that record.
+    void withdrawBulletinWithPublisherBulletinID(const std::string& publisherBulletinID);
+    void withdrawBulletinsWithRecordID(const std::string& recordID);
+    // The handler is given a copy of the section info the server keeps (nullptr when none) and
+    // answers what the server keeps from now on (nullptr: leave it as it is). On the main queue.
+    using SectionInfoHandler = std::function<std::shared_ptr<POSectionInfo>(const std::shared_ptr<POSectionInfo>&)>;
+    void updateSectionInfoWithHandler(SectionInfoHandler handler);
 
     const std::string& sectionID() const { return sectionID_; }
 
 private:
     void _prepare(const std::shared_ptr<POBulletinRequest>& bulletin) const;
+    template <typename Matches> void _withdrawWhere(Matches matches) const;
 
     const std::string sectionID_;
     std::weak_ptr<PODataProviderConnection> connection_;
 };
 
 // An application's connection to the bulletin server for its in-process data providers: adding a
-// provider declares its section (and subsections) to the server and hands back the proxy it
-// publishes through; the server's questions to a provider run on the connection's own serial
-// queue and their answers come back on the main queue.
+// provider declares its section (and subsections) and its section parameters to the server, tells
+// the provider it is loaded once the server has taken them, and hands back the proxy it publishes
+// through; the server's questions to a provider run on the connection's own serial queue and
+// their answers come back on the main queue.
 class PODataProviderConnection : public FNObject {
 public:
     explicit PODataProviderConnection(std::string serviceName);
@@ -66,6 +76,8 @@ public:
     void clearBulletinsForSectionID(const std::string& sectionID, std::vector<std::shared_ptr<POBulletin>> bulletins,
                                     std::function<void(FNValue)> completion);
     void sendMessageToSectionID(const std::string& sectionID, const std::string& name, const FNValue& userInfo);
+    // A person answered one of the section's bulletins.
+    void handleBulletinActionResponse(const POBulletinResponse& response);
 
 private:
     using Ask = std::function<void(PORemoteDataProvider&)>;

@@ -20,9 +20,25 @@ class POObserver;
 class POServer;
 class POSortDescriptor;
 
-// What a section asks of the lists that show it.
+// What a section asks of the bulletins of one of its subtypes: the labels of their unlock and
+// alternate actions (short and full), and how they alert.
+struct POSectionSubtypeParameters {
+    std::optional<std::string> unlockActionLabel;
+    std::optional<std::string> fullUnlockActionLabel;
+    std::optional<std::string> alternateActionLabel;
+    std::optional<std::string> fullAlternateActionLabel;
+    bool canBeSilencedByMenuButtonPress = true;
+    bool preventLock = false;
+    bool ignoresQuietMode = false;
+};
+
+// What a section asks of the lists that show it, and of its bulletins by subtype.
 struct POSectionParameters {
     unsigned messageNumberOfLines = kPOSectionParametersDefaultMessageNumLines;
+    std::map<int, POSectionSubtypeParameters> subtypes;
+
+    // The subtype's parameters, made with the defaults when the section had none for it.
+    POSectionSubtypeParameters& parametersForSubtype(int subtype) { return subtypes[subtype]; }
 };
 
 // Told by an observer of what the bulletin server announces; held weakly. Everything arrives on

@@ -19,6 +19,14 @@ struct POBulletinRequestParameters {
     std::uint32_t publisherDestination = 0;
 };
 
+// A person's answer to one of a provider's bulletins, as the server hands it to the provider.
+struct POBulletinResponse {
+    std::string actionID;
+    std::string bulletinID;
+    std::string bulletinPublisherID;
+    std::string sectionID;
+};
+
 // A data provider running in the process, registered through a data-provider connection: it
 // names its section and answers the server's questions. Every operation is called on the
 // connection's queue; those a provider leaves alone answer nothing. A "cleared info" is what
@@ -55,4 +63,5 @@ public:
     virtual FNValue attachmentPNGDataForRecordIDSizeConstraints(const std::string&, const FNValue&) { return FNValue(); }
     virtual double attachmentAspectRatioForRecordID(const std::string&) { return 0; }
     virtual void noteSectionInfoDidChange(const std::shared_ptr<POSectionInfo>&) {}
+    virtual void handleBulletinActionResponse(const POBulletinResponse&) {}
 };

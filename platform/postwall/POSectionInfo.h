@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,8 +35,40 @@ public:
     {
     }
 
+    // A blank section info of a type (a section or a subsection, see infoType) for a provider to fill.
+    static std::shared_ptr<POSectionInfo> defaultSectionInfoForType(int type)
+    {
+        auto info = std::make_shared<POSectionInfo>(std::string(), 0);
+        info->setInfoType(type);
+        return info;
+    }
+    // An independent copy, so a handler changing it leaves the server's own untouched.
+    std::shared_ptr<POSectionInfo> copy() const
+    {
+        auto made = std::make_shared<POSectionInfo>(sectionID_, pushSettings_);
+        made->suppressFromSettings_ = suppressFromSettings_;
+        made->showsInLockScreen_ = showsInLockScreen_;
+        made->showsMessagePreview_ = showsMessagePreview_;
+        made->enabled_ = enabled_;
+        made->sectionType_ = sectionType_;
+        made->displayName_ = displayName_;
+        made->displaysCriticalBulletins_ = displaysCriticalBulletins_;
+        made->subsections_ = subsections_;
+        made->infoType_ = infoType_;
+        made->subsectionID_ = subsectionID_;
+        made->suppressedSettings_ = suppressedSettings_;
+        made->alertType_ = alertType_;
+        made->version_ = version_;
+        return made;
+    }
+
     const std::string& sectionID() const { return sectionID_; }
+    void setSectionID(std::string sectionID) { sectionID_ = std::move(sectionID); }
     std::uint32_t pushSettings() const { return pushSettings_; }
+    void setPushSettings(std::uint32_t settings) { pushSettings_ = settings; }
+    // Which layout of the info its provider last wrote; a provider migrates older ones.
+    int version() const { return version_; }
+    void setVersion(int version) { version_ = version; }
     // Kept out of the notification settings the user sees.
     bool suppressFromSettings() const { return suppressFromSettings_; }
     void setSuppressFromSettings(bool suppress) { suppressFromSettings_ = suppress; }
@@ -66,8 +99,8 @@ public:
     void setAlertType(int type) { alertType_ = type; }
 
 private:
-    const std::string sectionID_;
-    const std::uint32_t pushSettings_;
+    std::string sectionID_;
+    std::uint32_t pushSettings_;
     bool suppressFromSettings_ = false;
     bool showsInLockScreen_ = true;
     bool showsMessagePreview_ = true;
@@ -80,4 +113,5 @@ private:
     std::optional<std::string> subsectionID_;
     std::uint32_t suppressedSettings_ = 0;
     int alertType_ = 0;
+    int version_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "postwall/POBulletin.h"
+#include "postwall/PODataProviderConnection.h"
 #include "postwall/POObserver.h"
 
 #include <algorithm>
@@ -54,12 +55,36 @@ bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<
         FNLog("Refusing a bulletin without identifier or section");
         return false;
     }
+    _applySubtypeParameters(*bulletin);
     const Publication publication{bulletin, feeds, playLightsAndSirens};
     if (allowsPublication_)
         _deliver(publication);
     else
         waiting_.push_back(publication);
     return true;
+}
+
+void POServer::_applySubtypeParameters(POBulletin& bulletin) const
+{
+    const auto section = parameters_.find(bulletin.sectionID());
+    if (section == parameters_.end())
+        return;
+    const auto found = section->second.subtypes.find(bulletin.sectionSubtype());
+    if (found == section->second.subtypes.end())
+        return;
+    const POSectionSubtypeParameters& subtype = found->second;
+    bulletin.setCanBeSilencedByMenuButtonPress(subtype.canBeSilencedByMenuButtonPress);
+    bulletin.setPreventLock(subtype.preventLock);
+    bulletin.setBulletinAlertShouldOverrideQuietMode(subtype.ignoresQuietMode);
+    // A bulletin's own labels win over its section's.
+    if (!bulletin.unlockActionLabel())
+        bulletin.setUnlockActionLabel(subtype.unlockActionLabel);
+    if (!bulletin.fullUnlockActionLabel())
+        bulletin.setFullUnlockActionLabel(subtype.fullUnlockActionLabel);
+    if (!bulletin.alternateActionLabel())
+        bulletin.setAlternateActionLabel(subtype.alternateActionLabel);
+    if (!bulletin.fullAlternateActionLabel())
+        bulletin.setFullAlternateActionLabel(subtype.fullAlternateActionLabel);
 }
 
 void POServer::_deliver(const Publication& publication)
@@ -161,6 +186,13 @@ void POServer::_receiveResponse(const std::shared_ptr<POBulletin>& bulletin, con
     const Entry* entry = _entry(bulletin->bulletinID());
     if (!entry)
         return;
+    // The provider hears of it by the bulletin as it published it, whatever copy the observer had.
+    const auto& published = entry->bulletin;
+    const auto connection = providerConnections_.find(published->sectionID());
+    if (connection != providerConnections_.end())
+        if (auto live = connection->second.lock())
+            live->handleBulletinActionResponse(
+                {actionID, published->bulletinID(), published->publisherBulletinID(), published->sectionID()});
     _tell(entry->feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
         delegate.observerNoteServerReceivedResponseForBulletin(observer, bulletin);
     });
@@ -191,6 +223,7 @@ void POServer::setSectionInfo(const std::shared_ptr<POSectionInfo>& info)
 {
     if (!info)
         return;
+    declaredSections_.insert(info->sectionID());
     auto found = std::find_if(sections_.begin(), sections_.end(), [&](const auto& s) { return s->sectionID() == info->sectionID(); });
     if (found != sections_.end())
         *found = info;
@@ -199,6 +232,30 @@ void POServer::setSectionInfo(const std::shared_ptr<POSectionInfo>& info)
                                           [](const auto& a, const auto& b) { return a->sectionID() < b->sectionID(); }),
                          info);
     _tellSectionObservers([&info](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionInfo(observer, info); });
+}
+
+std::shared_ptr<POSectionInfo> POServer::sectionInfoForSectionID(const std::string& sectionID) const
+{
+    for (const auto& section : sections_)
+        if (section->sectionID() == sectionID)
+            return section->copy();
+    return nullptr;
+}
+
+void POServer::_loadDefaultSectionInfo(const std::shared_ptr<POSectionInfo>& info)
+{
+    if (!info || info->sectionID().empty())
+        return;
+    // A section known only from its first bulletin has nothing of its own to keep.
+    if (declaredSections_.contains(info->sectionID()))
+        return;
+    setSectionInfo(info);
+}
+
+void POServer::_setDataProviderConnectionForSectionID(std::weak_ptr<PODataProviderConnection> connection,
+                                                      const std::string& sectionID)
+{
+    providerConnections_[sectionID] = std::move(connection);
 }
 
 void POServer::noteConnectionStateChanged(bool connected)
@@ -276,6 +333,11 @@ std::vector<std::shared_ptr<POBulletin>> POServer::_bulletinsInSectionOnFeed(con
         if (entry.bulletin->sectionID() == sectionID && (entry.feeds & feed))
             found.push_back(entry.bulletin);
     return found;
+}
+
+std::vector<std::shared_ptr<POBulletin>> POServer::_bulletinsInSection(const std::string& sectionID) const
+{
+    return _bulletinsInSectionOnFeed(sectionID, ~0u);
 }
 
 std::uint32_t POServer::feedsOfBulletinWithID(const std::string& bulletinID) const

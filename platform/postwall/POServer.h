@@ -12,6 +12,7 @@
 #include <vector>
 
 class POBulletin;
+class PODataProviderConnection;
 class POObserver;
 class POSectionInfo;
 class POSortDescriptor;
@@ -49,6 +50,12 @@ public:
     std::uint32_t alertBehaviorOverrides() const { return overrides_; }
     void setAlertBehaviorOverrides(std::uint32_t overrides);
     void setSectionInfo(const std::shared_ptr<POSectionInfo>& info);
+    // A copy of the section info the server keeps for the section, or nullptr.
+    std::shared_ptr<POSectionInfo> sectionInfoForSectionID(const std::string& sectionID) const;
+    // A loaded provider's declared section: taken only when the server keeps none for it yet.
+    void _loadDefaultSectionInfo(const std::shared_ptr<POSectionInfo>& info);
+    // Where the answers to a section's bulletins go: the connection of the section's provider.
+    void _setDataProviderConnectionForSectionID(std::weak_ptr<PODataProviderConnection> connection, const std::string& sectionID);
     void noteConnectionStateChanged(bool connected);
     // How lists order the sections (0 by the section order, 1 by the latest bulletin, 2 as they
     // came), the user's order of sections, and what each section asks of lists; 1, none and the
@@ -77,6 +84,8 @@ public:
     std::vector<std::shared_ptr<POSectionInfo>> _sectionInfos() const;
     std::vector<std::shared_ptr<POSectionInfo>> _activeSectionInfos() const;
     std::vector<std::shared_ptr<POBulletin>> _bulletinsInSectionOnFeed(const std::string& sectionID, std::uint32_t feed) const;
+    // Every published bulletin of the section, on any feed.
+    std::vector<std::shared_ptr<POBulletin>> _bulletinsInSection(const std::string& sectionID) const;
 
     void run() { running_ = true; }
 
@@ -91,6 +100,8 @@ private:
         bool lightsAndSirens = false;
     };
     Entry* _entry(const std::string& bulletinID);
+    // What the section's parameters ask of the bulletin's subtype goes on the bulletin.
+    void _applySubtypeParameters(POBulletin& bulletin) const;
     void _deliver(const Publication& publication);
     template <typename Call> void _tell(std::uint32_t feeds, Call call);
     // Observers that follow sections: by feed bit 256, or by an open connection.
@@ -109,6 +120,9 @@ private:
     std::vector<Response> responses_;
     std::map<std::string, bool> attending_;
     std::vector<POObserver*> observers_;
+    std::map<std::string, std::weak_ptr<PODataProviderConnection>> providerConnections_;
+    // Sections whose info was given (not made up from a first bulletin).
+    std::set<std::string> declaredSections_;
 };
 
 // The platform's entry points the shell's launch calls.

@@ -18,20 +18,67 @@ std::int64_t nanoseconds(const struct timespec& time)
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// The item's file number, kind, size and change times, the item itself when it is a link;
-// nothing when it is missing or cannot be looked at.
-std::optional<FNValue> stampOf(const std::string& devicePath, struct stat* status = nullptr)
+FNValue stampOf(const struct stat& status)
 {
-    FNFileDescriptor item = FNDevice::open(devicePath, O_PATH | O_NOFOLLOW);
-    struct stat read {};
-    if (!item || ::fstat(item.get(), &read) != 0)
-        return std::nullopt;
-    if (status)
-        *status = read;
-    return FNValue::array({FNValue(std::int64_t(read.st_ino)), FNValue(std::int64_t(read.st_mode & S_IFMT)),
-                           FNValue(std::int64_t(read.st_size)), FNValue(nanoseconds(read.st_mtim)),
-                           FNValue(nanoseconds(read.st_ctim))});
+    return FNValue::array({FNValue(std::int64_t(status.st_ino)), FNValue(std::int64_t(status.st_mode & S_IFMT)),
+                           FNValue(std::int64_t(status.st_size)), FNValue(nanoseconds(status.st_mtim)),
+                           FNValue(nanoseconds(status.st_ctim))});
 }
+
+// The stamps of a bundle's items: the item's file number, kind, size and change times, the item
+// itself when it is a link; nothing when it is missing or cannot be looked at (errno says why).
+// The folder is opened once through the device mapping, not followed when it is a link, and the
+// items are looked at beneath it one name at a time, following no link and never climbing, so no
+// stamp is taken outside the folder (an item reached through a link has no stamp: such a bundle
+// is never kept anyway).
+class BundleStamps {
+public:
+    explicit BundleStamps(const std::string& folder) : folder_(FNDevice::open(folder, O_PATH | O_NOFOLLOW))
+    {
+        opened_ = errno;
+    }
+
+    std::optional<FNValue> of(std::string_view relative, struct stat* status = nullptr) const
+    {
+        struct stat read {};
+        if (!look(relative, read))
+            return std::nullopt;
+        if (status)
+            *status = read;
+        return stampOf(read);
+    }
+
+private:
+    bool look(std::string_view relative, struct stat& status) const
+    {
+        if (!folder_) {
+            errno = opened_;
+            return false;
+        }
+        if (relative.empty())
+            return ::fstat(folder_.get(), &status) == 0;
+        FNFileDescriptor held;
+        int at = folder_.get();
+        for (;;) {
+            const std::size_t slash = relative.find('/');
+            const std::string name(relative.substr(0, slash));
+            if (name.empty() || name == "." || name == "..") {
+                errno = EINVAL;
+                return false;
+            }
+            if (slash == std::string_view::npos)
+                return ::fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+            held = FNFileDescriptor(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!held)
+                return false;
+            at = held.get();
+            relative.remove_prefix(slash + 1);
+        }
+    }
+
+    FNFileDescriptor folder_;
+    int opened_ = 0;
+};
 
 } // namespace
 
@@ -71,11 +118,12 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
 std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle)
 {
     const std::string& folder = bundle.bundlePath();
+    const BundleStamps items(folder);
     FNValue stamps = FNValue::dictionary();
     // Only what is no link can be told unchanged by its own stamp.
     const auto note = [&](const std::string& relative, mode_t kind, bool mayBeMissing) {
         struct stat status {};
-        std::optional<FNValue> stamp = stampOf(relative.empty() ? folder : FNPathByAppendingComponent(folder, relative), &status);
+        std::optional<FNValue> stamp = items.of(relative, &status);
         if (!stamp)
             return mayBeMissing && errno == ENOENT;
         if ((status.st_mode & S_IFMT) != kind)
@@ -121,9 +169,9 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     if (!stamps || stamps->empty() || !information.isDictionary() || !localized.isDictionary() ||
         !entitlements.isDictionary() || !modified)
         return std::nullopt;
+    const BundleStamps items(bundle.bundlePath());
     for (const auto& [relative, stamp] : *stamps) {
-        const std::optional<FNValue> now =
-            stampOf(relative.empty() ? bundle.bundlePath() : FNPathByAppendingComponent(bundle.bundlePath(), relative));
+        const std::optional<FNValue> now = items.of(relative);
         if (!now || *now != stamp)
             return std::nullopt;
     }
@@ -136,7 +184,8 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
 {
-    return {stampOf(bundle.bundlePath()), stampOf(FNPathByAppendingComponent(bundle.bundlePath(), "Info.plist"))};
+    const BundleStamps items(bundle.bundlePath());
+    return {items.of(""), items.of("Info.plist")};
 }
 
 void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents)

@@ -28,6 +28,11 @@ bool PWAccessibilityIsReduceTransparencyEnabled()
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);
 }
 
+bool PWAccessibilityIsInvertColorsEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityInvertColorsKey);
+}
+
 bool PWAccessibilityIsBoldTextEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityBoldTextKey);

@@ -29,6 +29,14 @@ inline constexpr const char* PWAccessibilityReduceTransparencyStatusDidChangeNot
 
 bool PWAccessibilityIsReduceTransparencyEnabled();
 
+// Inverted colours: the display shows every colour inverted, so what must look black is drawn
+// white. Whoever changes the setting posts the notification.
+inline constexpr const char* kPWAccessibilityInvertColorsKey = "InvertColors";
+inline constexpr const char* PWAccessibilityInvertColorsStatusDidChangeNotification =
+    "PWAccessibilityInvertColorsStatusDidChangeNotification";
+
+bool PWAccessibilityIsInvertColorsEnabled();
+
 // Bold text: labels drawn in a heavier face may give up room to an ellipsis.
 inline constexpr const char* kPWAccessibilityBoldTextKey = "BoldText";
 bool PWAccessibilityIsBoldTextEnabled();

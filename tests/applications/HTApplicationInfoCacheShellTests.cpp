@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -65,6 +66,21 @@ protected:
     {
         return readPlist(SHApplicationInfoCache::path())["bundles"][bundlePath];
     }
+    // Sets the key in a part of the bundle's kept entry ("information", "localized", "stamps"), as
+    // if the last boot had kept it so.
+    void setInCachedEntry(const std::string& bundlePath, const char* part, const std::string& key, const FNValue& value)
+    {
+        FNValue cache = readPlist(SHApplicationInfoCache::path());
+        FNValue entry = cache["bundles"][bundlePath];
+        ASSERT_TRUE(entry.isDictionary()) << bundlePath;
+        FNValue changed = entry[part];
+        changed.set(key, value);
+        entry.set(part, changed);
+        FNValue bundles = cache["bundles"];
+        bundles.set(bundlePath, entry);
+        cache.set("bundles", bundles);
+        writePlist(SHApplicationInfoCache::path(), cache);
+    }
 };
 
 // A later boot takes an unchanged bundle's information from what the last boot kept, and reads a
@@ -79,15 +95,7 @@ TEST_F(HTApplicationInfoCacheShellTest, LaterBootsNoticeChangedAddedAndRemovedBu
     ASSERT_TRUE(app(kMaps));
 
     // What the cache holds serves while the bundle is unchanged: a name put into it shows.
-    FNValue cache = readPlist(SHApplicationInfoCache::path());
-    FNValue entry = cache["bundles"]["/Applications/Notes.app"];
-    FNValue information = entry["information"];
-    information.set("FCBundleDisplayName", "Kept Notes");
-    entry.set("information", information);
-    FNValue bundles = cache["bundles"];
-    bundles.set("/Applications/Notes.app", entry);
-    cache.set("bundles", bundles);
-    writePlist(SHApplicationInfoCache::path(), cache);
+    setInCachedEntry("/Applications/Notes.app", "information", "FCBundleDisplayName", FNValue("Kept Notes"));
     reboot();
     EXPECT_EQ(nameOf(kNotes), "Kept Notes");
 
@@ -114,6 +122,90 @@ TEST_F(HTApplicationInfoCacheShellTest, LaterBootsNoticeChangedAddedAndRemovedBu
     EXPECT_EQ(nameOf("com.example.tally"), "Tally Again");
     EXPECT_EQ(nameOf("com.example.fresh"), "Fresh");
     EXPECT_FALSE(app(kMaps));
+}
+
+// Each way a bundle's files can change on disk makes the next boot read the bundle again: a name
+// put into its kept entry shows only while nothing changed.
+TEST_F(HTApplicationInfoCacheShellTest, EveryKindOfChangeOnDiskIsNoticed)
+{
+    namespace fs = std::filesystem;
+    const fs::path tally = device_.host("/Applications/Tally.app");
+    const auto writeAside = [&](const fs::path& in, const std::string& contents) {
+        const fs::path aside = in.string() + ".new";
+        device_.write(*FNDevice::devicePath(aside.string()), contents);
+        fs::rename(aside, in);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool noticed;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the information rewritten with the same size",
+         [&] { device_.write("/Applications/Tally.app/Info.plist", device_.read("/Applications/Tally.app/Info.plist")); }, true},
+        {"the information replaced by a rename", [&] { writeAside(tally / "Info.plist", device_.read("/Applications/Tally.app/Info.plist")); }, true},
+        {"the information replaced by a link",
+         [&] {
+             fs::rename(tally / "Info.plist", tally / "Real.plist");
+             fs::create_symlink("Real.plist", tally / "Info.plist");
+         },
+         true},
+        {"the information's times changed",
+         [&] { fs::last_write_time(tally / "Info.plist", fs::last_write_time(tally / "Info.plist") - std::chrono::hours(1)); },
+         true},
+        {"the localized names rewritten",
+         [&] { device_.write("/Applications/Tally.app/en.lproj/InfoPlist.strings", device_.read("/Applications/Tally.app/en.lproj/InfoPlist.strings")); },
+         true},
+        {"the localized names removed", [&] { fs::remove(tally / "en.lproj/InfoPlist.strings"); }, true},
+        {"the localization folder replaced by a link",
+         [&] {
+             fs::rename(tally / "en.lproj", tally / "English");
+             fs::create_symlink("English", tally / "en.lproj");
+         },
+         true},
+        {"entitlements added", [&] { device_.write("/Applications/Tally.app/Entitlements.plist", "<plist version=\"1.0\"><dict/></plist>"); }, true},
+        {"the bundle folder replaced",
+         [&] {
+             fs::rename(tally, tally.string() + ".old");
+             fs::copy(tally.string() + ".old", tally, fs::copy_options::recursive);
+             fs::remove_all(tally.string() + ".old");
+         },
+         true},
+        {"the bundle folder replaced by a link",
+         [&] {
+             fs::rename(tally, device_.host("/Applications/Tally.real"));
+             fs::create_symlink("Tally.real", tally);
+         },
+         true},
+    };
+    boot();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        fs::remove_all(tally);
+        fs::remove_all(device_.host("/Applications/Tally.real"));
+        writeLocalizedBundle("Tally EN");
+        reboot();
+        ASSERT_EQ(nameOf("com.example.tally"), "Tally EN");
+        setInCachedEntry("/Applications/Tally.app", "localized", "FCBundleDisplayName", FNValue("Kept Tally"));
+        each.change();
+        reboot();
+        EXPECT_EQ(nameOf("com.example.tally") != "Kept Tally", each.noticed) << nameOf("com.example.tally");
+    }
+}
+
+// A kept entry naming an item outside its bundle folder is never served: the bundle is read again.
+TEST_F(HTApplicationInfoCacheShellTest, KeptStampsOutsideTheBundleAreNotServed)
+{
+    boot();
+    const FNValue mapsInformation = cachedEntry("/Applications/Maps.app")["stamps"]["Info.plist"];
+    ASSERT_FALSE(mapsInformation.isNull());
+    for (const char* outside : {"../Maps.app/Info.plist", "Icon-60@2x.png/../../Maps.app/Info.plist"}) {
+        SCOPED_TRACE(outside);
+        setInCachedEntry("/Applications/Notes.app", "information", "FCBundleDisplayName", FNValue("Kept Notes"));
+        setInCachedEntry("/Applications/Notes.app", "stamps", outside, mapsInformation);
+        reboot();
+        EXPECT_EQ(nameOf(kNotes), "Notes");
+    }
 }
 
 // A bundle whose reading said something (here a bad localization) is read again at every boot, so

@@ -2,6 +2,8 @@
 #include "bulletins/HTBulletinLocalObserverGateway.h"
 #include "bulletins/HTBulletinSystemStateAdapter.h"
 #include "bulletins/HTSettingsDataProvider.h"
+#include "core/Hearth.h"
+#include "postwall/PODataProviderConnection.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
@@ -113,12 +115,21 @@ TEST_F(HTBulletinServerStateCarTest, GatewaySaysAttendingWithACarDisplay)
     EXPECT_EQ(attendingForNewBulletin(), true);
 }
 
-// The settings application's section is published, kept out of the notification settings.
+// The settings application's section comes through the shell's data-provider connection, kept out
+// of the notification settings.
 TEST_F(HTBulletinServerStateTest, PublishesTheSettingsSection)
 {
+    auto provider = HTSettingsDataProvider::sharedInstance();
+    ASSERT_NE(provider->dataProviderProxy(), nullptr);
+    EXPECT_EQ(hearth()->postwallConnection()->dataProviderForSectionID("com.varnel.Preferences").get(),
+              static_cast<PORemoteDataProvider*>(provider.get()));
     auto sections = POServer::sharedInstance()->_sectionInfos();
     auto found = std::ranges::find_if(sections, [](const auto& info) { return info->sectionID() == "com.varnel.Preferences"; });
     ASSERT_NE(found, sections.end());
     EXPECT_EQ((*found)->pushSettings(), 9u);
     EXPECT_TRUE((*found)->suppressFromSettings());
+    EXPECT_EQ((*found)->infoType(), 0);
+    POBulletinRequestParameters parameters;
+    parameters.publisherDestination = ~0u;
+    EXPECT_FALSE(provider->bulletinsWithRequestParametersLastCleared(parameters, FNValue())) << "it publishes none";
 }

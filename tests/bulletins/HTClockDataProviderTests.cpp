@@ -5,12 +5,17 @@
 #include "core/HTAlarmLogger.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTClockDataProvider.h"
+#include "core/Hearth.h"
 #include "device/HTClockNotificationManager.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimeZone.h"
 #include "postwall/POAction.h"
-#include "postwall/POBulletin.h"
+#include "postwall/POBulletinRequest.h"
+#include "postwall/PODataProviderConnection.h"
+#include "postwall/POObserver.h"
+#include "postwall/POSectionInfo.h"
 #include "postwall/POServer.h"
 #include "postwall/POSound.h"
 #include "support/HTAlertTaps.h"
@@ -56,6 +61,26 @@ protected:
     }
     // Somewhere later today, whatever the time of day now.
     static FNDate laterToday() { return now().dateByAddingTimeInterval(std::min(60.0, tomorrow().timeIntervalSinceDate(now()) / 2)); }
+    // The feeds the server holds the clock's bulletins of a record on.
+    static std::uint32_t feedsOfRecord(const std::string& recordID)
+    {
+        std::uint32_t feeds = 0;
+        auto server = POServer::sharedInstance();
+        for (const auto& bulletin : server->_bulletinsInSection("com.varnel.clockapp"))
+            if (bulletin->recordID() == recordID)
+                feeds |= server->feedsOfBulletinWithID(bulletin->bulletinID());
+        return feeds;
+    }
+    // The server's question for a destination's bulletins, as it asks it.
+    std::shared_ptr<POBulletinRequest> summaryFor(std::uint32_t destination) const
+    {
+        POBulletinRequestParameters parameters;
+        parameters.publisherDestination = destination;
+        auto answer = provider_->bulletinsWithRequestParametersLastCleared(parameters, FNValue());
+        if (!answer || answer->empty())
+            return nullptr;
+        return answer->front();
+    }
 
     std::shared_ptr<HTClockDataProvider> provider_;
 };
@@ -67,6 +92,7 @@ struct FiredCase {
     bool body;
     bool published;
     std::vector<std::string> supplementary;
+    const char* alternate;
 };
 
 class HTClockFiredBulletinTest : public HTClockDataProviderTest, public testing::WithParamInterface<FiredCase> {};
@@ -95,16 +121,83 @@ TEST_P(HTClockFiredBulletinTest, BuildsTheFiredBulletin)
     for (const auto& action : bulletin->supplementaryActions())
         supplementary.push_back(action->identifier());
     EXPECT_EQ(supplementary, c.supplementary);
-    EXPECT_FALSE(bulletin->canBeSilencedByMenuButtonPress());
-    EXPECT_TRUE(bulletin->bulletinAlertShouldOverrideQuietMode());
+    EXPECT_EQ(bulletin->alternateAction() ? bulletin->alternateAction()->identifier() : std::string(), c.alternate);
+    EXPECT_EQ(bulletin->recordID(), c.name) << "the alarm's or timer's identifier";
+    EXPECT_FALSE(bulletin->publisherBulletinID().empty());
+    EXPECT_NE(bulletin->publisherBulletinID(), provider_->_bulletinForNotification(notification)->publisherBulletinID())
+        << "every bulletin has its own publisher identifier";
+    EXPECT_TRUE(bulletin->wantsFullscreenPresentation());
+    EXPECT_EQ(bulletin->snoozeAction() != nullptr, std::string(c.alternate) == "alarm.snooze");
+    EXPECT_EQ(bulletin->context()[kPOBulletinContextUserInfoKey], notification->userInfo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fired, HTClockFiredBulletinTest,
-                         testing::Values(FiredCase{"snoozing", "AlarmIdKey", true, true, true, {"alarm.snooze"}},
-                                         FiredCase{"plain", "AlarmIdKey", false, true, true, {}},
-                                         FiredCase{"timer", "TimerIdKey", true, true, true, {}},
-                                         FiredCase{"other", "OtherKey", true, true, false, {}},
-                                         FiredCase{"untitled", "AlarmIdKey", true, false, false, {}}));
+                         testing::Values(FiredCase{"snoozing", "AlarmIdKey", true, true, true, {"alarm.snooze"}, "alarm.snooze"},
+                                         FiredCase{"plain", "AlarmIdKey", false, true, true, {}, ""},
+                                         FiredCase{"timer", "TimerIdKey", true, true, true, {}, "alarm.dismiss"},
+                                         FiredCase{"other", "OtherKey", true, true, false, {}, ""},
+                                         FiredCase{"untitled", "AlarmIdKey", true, false, false, {}, ""}));
+
+// At boot the clock's section comes to the server through the shell's connection: its stored
+// section info migrated to version 1 (hidden from settings, on the lock screen, push settings 18,
+// alert type 2) and its alarm and timer subtypes' parameters.
+TEST_F(HTClockDataProviderTest, SectionComesThroughTheConnection)
+{
+    ASSERT_NE(provider_->dataProviderProxy(), nullptr);
+    EXPECT_EQ(hearth()->postwallConnection()->dataProviderForSectionID("com.varnel.clockapp").get(),
+              static_cast<PORemoteDataProvider*>(provider_.get()));
+    auto server = POServer::sharedInstance();
+    auto info = server->sectionInfoForSectionID("com.varnel.clockapp");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->version(), 1);
+    EXPECT_EQ(info->pushSettings(), 18u);
+    EXPECT_EQ(info->alertType(), 2);
+    EXPECT_TRUE(info->suppressFromSettings());
+    EXPECT_TRUE(info->showsInLockScreen());
+    const POSectionParameters parameters = server->parametersForSectionID("com.varnel.clockapp");
+    struct Expected {
+        int subtype;
+        const char* unlock;
+        const char* alternate;
+    };
+    for (const Expected& e : {Expected{1, "ALARM_LOCK_LABEL", "ALARM_ALTERNATE_LABEL"}, Expected{2, "AWAY_LOCK_LABEL", "TIMER_ALTERNATE_LABEL"}}) {
+        const auto found = parameters.subtypes.find(e.subtype);
+        ASSERT_NE(found, parameters.subtypes.end()) << e.subtype;
+        const POSectionSubtypeParameters& subtype = found->second;
+        EXPECT_EQ(subtype.fullUnlockActionLabel, FNBundle::mainBundle()->localizedStringForKeyValueTable(e.unlock, e.unlock, "Hearth"));
+        EXPECT_EQ(subtype.fullAlternateActionLabel, FNBundle::mainBundle()->localizedStringForKeyValueTable(e.alternate, e.alternate, "Hearth"));
+        EXPECT_NE(subtype.fullAlternateActionLabel, std::optional<std::string>(e.alternate)) << "the table has the text";
+        EXPECT_FALSE(subtype.canBeSilencedByMenuButtonPress);
+        EXPECT_TRUE(subtype.preventLock);
+        EXPECT_TRUE(subtype.ignoresQuietMode);
+    }
+}
+
+// Loading again keeps a stored section info of version 1 (with the user's changes) and replaces
+// any other version by the default one, version 1.
+TEST_F(HTClockDataProviderTest, MigratesTheStoredSectionInfo)
+{
+    auto server = POServer::sharedInstance();
+    auto changed = server->sectionInfoForSectionID("com.varnel.clockapp");
+    ASSERT_NE(changed, nullptr);
+    changed->setShowsInLockScreen(false);
+    server->setSectionInfo(changed);
+    provider_->dataProviderDidLoad();
+    runUntilIdle();
+    EXPECT_FALSE(server->sectionInfoForSectionID("com.varnel.clockapp")->showsInLockScreen()) << "version 1 stays";
+    for (int version : {0, 2}) {
+        auto old = std::make_shared<POSectionInfo>("com.varnel.clockapp", 1);
+        old->setVersion(version);
+        old->setShowsInLockScreen(false);
+        server->setSectionInfo(old);
+        provider_->dataProviderDidLoad();
+        runUntilIdle();
+        auto migrated = server->sectionInfoForSectionID("com.varnel.clockapp");
+        EXPECT_EQ(migrated->version(), 1) << version;
+        EXPECT_EQ(migrated->pushSettings(), 18u) << version;
+        EXPECT_TRUE(migrated->showsInLockScreen()) << version;
+    }
+}
 
 // A known ringtone rings 900 s, repeating; an unknown one or a song falls back to the default
 // tone of alerts of kind 13, and without one the alarm has no sound; no sound name, no sound.
@@ -154,23 +247,31 @@ TEST_F(HTClockDataProviderTest, PublishesTheNextAlarmsSummaries)
     auto snooze = alarm("snooze", laterToday());
     snooze->setUserInfo(FNValue::dictionary({{"AlarmIdKey", FNValue("snooze")}, {"isSnoozeNotification", FNValue(true)}}));
     provider_->_publishAlarmsWithScheduledNotifications({snooze});
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("NextTodayAlarm"), 0u);
+    runUntilIdle();
+    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 0u);
     provider_->_publishAlarmsWithScheduledNotifications({today});
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("NextTodayAlarm"), 16u);
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("FirstTomorrowAlarm"), 0u);
-    auto summary = provider_->bulletinForDestination(16);
+    runUntilIdle();
+    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 16u);
+    EXPECT_EQ(feedsOfRecord("FirstTomorrowAlarm"), 0u);
+    auto summary = summaryFor(16);
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->message().rfind("Your alarm is set for ", 0), 0u) << summary->message();
     EXPECT_FALSE(summary->clearable());
     today->setRepeatInterval(86400);
     today->setRemainingRepeatCount(5);
     provider_->_publishAlarmsWithScheduledNotifications({today, snooze});
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("NextTodayAlarm"), 16u);
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("FirstTomorrowAlarm"), 32u);
-    summary = provider_->bulletinForDestination(32);
+    runUntilIdle();
+    EXPECT_EQ(POServer::sharedInstance()->_bulletinsInSection("com.varnel.clockapp").size(), 2u)
+        << "each summary replaces the one before";
+    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 16u);
+    EXPECT_EQ(feedsOfRecord("FirstTomorrowAlarm"), 32u);
+    summary = summaryFor(32);
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->message().rfind("You have an alarm set for ", 0), 0u) << summary->message();
-    EXPECT_EQ(provider_->bulletinForDestination(8), nullptr);
+    EXPECT_EQ(summaryFor(8), nullptr);
+    provider_->_publishAlarmsWithScheduledNotifications({});
+    runUntilIdle();
+    EXPECT_TRUE(POServer::sharedInstance()->_bulletinsInSection("com.varnel.clockapp").empty());
 }
 
 // Two alarms at the same time: the first in the list wins; a later one must be strictly earlier.
@@ -195,17 +296,16 @@ TEST_F(HTClockDataProviderTest, SummaryQuestionsFromAnotherQueue)
 {
     provider_->_publishAlarmsWithScheduledNotifications({alarm("today", laterToday())});
     auto queue = FNQueue::serial("com.varnel.hearth.test.dataProvider");
-    std::shared_ptr<POBulletin> answered;
-    auto provider = provider_;
-    queue->async([&answered, provider] {
+    std::shared_ptr<POBulletinRequest> answered;
+    queue->async([&answered, this] {
         for (int i = 0; i < 200; ++i)
-            answered = provider->bulletinForDestination(16);
+            answered = summaryFor(16);
     });
     for (int i = 0; i < 50; ++i)
         provider_->_publishAlarmsWithScheduledNotifications({alarm("today", laterToday())});
     queue->sync([] {});
     ASSERT_NE(answered, nullptr);
-    EXPECT_EQ(answered->bulletinID(), "NextTodayAlarm");
+    EXPECT_EQ(answered->recordID(), "NextTodayAlarm");
 }
 
 // The whole road: the clock's alarm fires, rings as a modal alert on the lock-screen and modal
@@ -225,11 +325,20 @@ TEST_F(HTClockDataProviderTest, FiredAlarmRingsAndAFingerSnoozesIt)
     runUntilIdle();
     const auto published = provider_->publishedNotifications();
     ASSERT_EQ(published.size(), 1u);
-    const std::string identifier = published.begin()->first;
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(identifier), 76u);
     auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
     ASSERT_EQ(alerts.size(), 1u);
     auto alert = std::static_pointer_cast<HTBulletinModalAlert>(alerts.back());
+    // It came through the provider's proxy, with the rules of the clock's alarm subtype.
+    const auto& bulletin = alert->bulletin();
+    EXPECT_EQ(bulletin->publisherBulletinID(), published.begin()->first);
+    EXPECT_EQ(bulletin->recordID(), "wake");
+    const std::string identifier = bulletin->bulletinID();
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(identifier), 76u);
+    EXPECT_FALSE(bulletin->canBeSilencedByMenuButtonPress());
+    EXPECT_TRUE(bulletin->preventLock());
+    EXPECT_TRUE(bulletin->bulletinAlertShouldOverrideQuietMode());
+    EXPECT_EQ(bulletin->alternateActionLabel(), std::optional<std::string>("Snooze"));
+    EXPECT_EQ(bulletin->fullUnlockActionLabel(), std::optional<std::string>("slide to stop"));
     EXPECT_TRUE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(alert->bulletin()));
     auto sheet = alert->alertSheet();
     ASSERT_NE(sheet, nullptr);

@@ -25,6 +25,7 @@
 #include "caraccessory/AQExternalDevice.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSRemoteAlertService.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "hearthui/HTUIPluginViewController.h"
 #include "hearthui/HTUIScriptedPluginController.h"
@@ -35,6 +36,7 @@
 #include "settings/HTRootSettings.h"
 #include "services/HTServicePeers.h"
 #include "stagehand/SHSystemServiceFacility.h"
+#include "stagehand/SHWorkspaceLogger.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
@@ -45,9 +47,11 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
 #include "testrecipes/HTTestAurigaAlert.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceAurigaAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
 
 #include <string>
 #include <vector>
@@ -399,6 +403,41 @@ TEST_F(HTAurigaAssistantAndAlertsTest, RemoteCarAlertShowsOnTheCar)
     EXPECT_FALSE(maps->_hasAnyAlertImpersonator()) << "gone, it stands in for nothing";
 }
 
+// A remote alert asked for the car display goes to the car's alert manager and tells its requester
+// when it comes and goes; the phone's own alerts are left alone. A second identical request while
+// the service is fetched is dropped, naming the car.
+TEST_F(HTAurigaAssistantAndAlertsTest, RemoteAlertRequestForTheCarDisplay)
+{
+    connect();
+    SHWorkspaceLogger::sharedInstance()->_setLevel(3);
+    auto service = HTSUIRemoteViewService::sharedInstance();
+    service->offerViewControllerClass("com.varnel.test.car", "CarCheckViewController");
+    service->setReplyDelay(1.0);
+    const FNValue options = FNValue::dictionary(
+        {{HTSUIRemoteAlertOptionViewControllerClass, "CarCheckViewController"}, {HTSUIRemoteAlertOptionCarDisplay, true}});
+    std::vector<std::string> heard, dropped;
+    auto note = [](std::vector<std::string>& into, const char* what) {
+        return [&into, what](bool yes) { into.push_back(std::string(what) + (yes ? " YES" : " NO")); };
+    };
+    HTWorkspaceActivateRemoteAlert("com.varnel.test.car", options, note(heard, "activated"), note(heard, "deactivated"));
+    HTWorkspaceActivateRemoteAlert("com.varnel.test.car", options, note(dropped, "activated"), note(dropped, "deactivated"));
+    runUntilIdle();
+    EXPECT_EQ(dropped, (std::vector<std::string>{"activated NO", "deactivated NO"}));
+    EXPECT_TRUE(log_.contains("Dropping request for remote alert that is already pending: forAuriga=1, isAurigaing=1"));
+    advance(1.0);
+    runTransitions();
+    auto shown = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(car()->alertManager()->activeAlert());
+    ASSERT_TRUE(shown) << "the car's alert manager shows it";
+    EXPECT_EQ(shown->remoteViewController()->className(), "CarCheckViewController");
+    EXPECT_NE(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(shown)) << "the phone's own alerts are left as they were";
+    EXPECT_EQ(heard, (std::vector<std::string>{"activated YES"}));
+    shown->dismissAlert();
+    runTransitions();
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_EQ(heard, (std::vector<std::string>{"activated YES", "deactivated YES"}));
+    SHWorkspaceLogger::sharedInstance()->_setLevel(-1);
+}
+
 // A car alert over the launcher becomes the car's top display at once. Asked to animate the others
 // (activation setting 51) it takes the car's status bar away over a quarter second, else at once;
 // when it goes, the launcher is in front again. An alert that does not animate the others sends
@@ -454,6 +493,50 @@ TEST_F(HTAurigaAssistantAndAlertsTest, AlertOverTheLauncher)
     runTransitions();
     EXPECT_EQ(car()->vesperState(), HTAurigaScreenController::VesperDismissed);
     EXPECT_FALSE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeAurigaScreen));
+}
+
+// The car shows its home screen while its alert manager shows nothing and no application in front
+// on the phone runs full screen on the car; a car alert is an alert present for going home.
+TEST_F(HTAurigaAssistantAndAlertsTest, CarHomeScreenIsCoveredByCarAlertsAndFullScreenApplications)
+{
+    bootUnlockedWithCarMaps();
+    EXPECT_FALSE(HTWorkspaceIsShowingHomeScreenOnScreen(1)) << "no car is connected";
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(car());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreenOnScreen(1));
+    // The phone asks whether to relock when a car connects; it is put away first.
+    if (auto relock = HTWorkspaceActiveAlert()) {
+        relock->dismissAlert();
+        runTransitions();
+    }
+    ASSERT_EQ(HTWorkspaceActiveAlert(), nullptr);
+    EXPECT_FALSE(HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr)) << "nothing to leave";
+
+    auto alert = std::make_shared<HTTestAurigaAlert>();
+    HTWorkspaceActivateAurigaAlert(car(), alert);
+    runTransitions();
+    ASSERT_EQ(car()->alertManager()->activeAlert(), alert);
+    EXPECT_FALSE(HTWorkspaceIsShowingHomeScreenOnScreen(1));
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreenOnScreen(0)) << "the phone's own screen is not covered";
+    EXPECT_TRUE(HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr)) << "the car alert is there to leave";
+    EXPECT_FALSE(HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr)) << "unless alerts stay";
+    runTransitions();
+    alert->dismissAlert();
+    runTransitions();
+    EXPECT_FALSE(car()->alertManager()->activeAlert());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreenOnScreen(1));
+
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    ASSERT_TRUE(maps);
+    ASSERT_TRUE(maps->supportsAurigaFullScreenForConfiguration(car()->sessionConfiguration().get()));
+    ASSERT_TRUE(HTWorkspaceActivateApplication(maps));
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceHasForegroundApplicationScenes());
+    EXPECT_FALSE(HTWorkspaceIsShowingHomeScreenOnScreen(1)) << "Maps in front runs full screen on the car";
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreenOnScreen(1));
 }
 
 // Over Maps running on the car, an alert that animates the others zooms Maps' car scene down on

@@ -3,6 +3,8 @@
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalWifiDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "device/HTWiFiManager.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -255,7 +257,8 @@ TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
 }
 
 // A thermal block keeps the radios off: the telephony connection stops the radio's registration and
-// Wi-Fi that was on goes off till the block ends. Only a change is logged as a thermal event, but
+// Wi-Fi that was allowed on is refused (the Wi-Fi manager's permission, with the network
+// preferences' switch shown off) till the block ends. Only a change is logged as a thermal event, but
 // the radios are brought in line with the flag every time, also after a block left stored by an
 // earlier run.
 TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
@@ -267,6 +270,8 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
     auto telephony = HTTelephonyManager::sharedTelephonyManager();
     auto service = TYTelephonyService::sharedInstance();
     auto radio = TYSimulatedRadio::sharedInstance();
+    DQSetAnswerForTesting("wifi", true);
+    auto wifi = HTWiFiManager::sharedInstance();
     struct Case {
         const char* name;
         bool wifiOn;
@@ -292,6 +297,8 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
         HTDefaults::localDefaults()->securityDefaults()->setRadioBlockedForThermalCondition(c.radiosStoredBlocked);
         HTDefaults::localDefaults()->securityDefaults()->setWifiWasOnBeforeThermalBlock(false);
         HTDefaults::externalDefaults()->networkDefaults()->setWifiEnabled(c.wifiOn);
+        wifi->setWiFiEnabled(c.wifiOn);
+        ASSERT_EQ(wifi->wiFiEnabled(), c.wifiOn);
         radio->setRegistrationEnabled(!c.radiosStoredBlocked);
         const std::size_t callsBefore = service->calls().size();
         const std::size_t eventsBefore = THServiceEventLogEntries().size();
@@ -312,6 +319,7 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
         EXPECT_EQ(radio->registrationEnabled(), !c.radiosBlockedAfter);
         EXPECT_EQ(controller->isBlockedForThermalCondition(), c.settings.back());
         EXPECT_EQ(HTIsRadioBlockedForThermalCondition(), c.radiosBlockedAfter);
+        EXPECT_EQ(wifi->wiFiEnabled(), c.wifiOnAfter);
         EXPECT_EQ(HTDefaults::externalDefaults()->networkDefaults()->wifiEnabled(), c.wifiOnAfter);
     }
 }

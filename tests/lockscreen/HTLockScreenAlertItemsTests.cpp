@@ -1,9 +1,11 @@
 #include "lockscreen-notifications/HTLockScreenListTestCase.h"
 
 #include "alerts/HTAlertTestItem.h"
+#include "bulletins/HTClockDataProvider.h"
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
+#include "device/HTClockNotificationManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -363,4 +365,40 @@ TEST_F(HTLockScreenAlertItemsTest, NotificationActionAsksThePasscodeOncePerShowi
     runTransitions();
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(lockScreen()->passcodeOverlayViewController());
+}
+
+// The clock's own alarm reaches the locked screen through its provider: full screen, with the
+// section's alarm labels ("Snooze" to the side, "slide to stop"); the snooze button snoozes it in
+// the clock's schedule and takes the overlay away.
+TEST_F(HTLockScreenAlertItemsTest, ClockAlarmFromItsProviderFillsTheScreen)
+{
+    lock();
+    auto wake = std::make_shared<UESLocalNotification>("wake", FNDate::now().dateByAddingTimeInterval(30), true);
+    wake->setUserInfo(FNValue::dictionary({{"AlarmIdKey", FNValue("wake")}}));
+    wake->setAlertBody("Wake up");
+    wake->setAllowSnooze(true);
+    UESNotificationScheduler::scheduleLocalNotificationsForBundleIdentifier("com.varnel.clockapp", {wake});
+    runUntilIdle();
+    advance(31);
+    runTransitions();
+    auto shown = lockScreen()->fullscreenBulletinController();
+    ASSERT_TRUE(shown);
+    auto view = std::dynamic_pointer_cast<HTLockOverlayView>(shown->view());
+    ASSERT_TRUE(view);
+    layOut();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLabel()->text(), std::optional<std::string>("Wake up"));
+    EXPECT_EQ(view->actionButton()->titleForState(PWControlStateNormal), std::optional<std::string>("Snooze"));
+    EXPECT_EQ(shown->slideToUnlockText(), std::optional<std::string>("slide to stop"));
+    HTRenderScreenToTestImage("lockscreen-clock-alarm", 1);
+    view->actionButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    runTransitions();
+    advance(0.5);
+    runTransitions();
+    EXPECT_TRUE(HTClockDataProvider::sharedInstance()->publishedNotifications().empty());
+    EXPECT_FALSE(lockScreen()->fullscreenBulletinController());
+    const auto scheduled = HTClockNotificationManager::sharedInstance()->scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    ASSERT_TRUE(scheduled.front()->fireDate());
+    EXPECT_NEAR(scheduled.front()->fireDate()->timeIntervalSinceDate(FNDate::now()), UESNotificationScheduler::kSnoozeInterval, 2);
 }

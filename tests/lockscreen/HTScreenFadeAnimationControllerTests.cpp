@@ -1,4 +1,10 @@
 #include "support/HTShellTestCase.h"
+#include "assistant/HTAssistantController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
+#include "support/HTHomeButtonPresses.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
 
 #include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
@@ -93,6 +99,45 @@ TEST_F(HTScreenFadeAnimationControllerTest, FadeInRisesFromBlack)
     EXPECT_FALSE(date_->isHidden());
     EXPECT_NE(HTAppStatusBarManager::sharedInstance()->_activeAssertion(), held);
     EXPECT_EQ(HTAppStatusBarManager::sharedInstance()->statusBarAlpha(), 1);
+}
+
+// With inverted colours the overlay is drawn white, which the display shows as black, and black
+// again when they are turned off; the whole fade-in picture is then inverted too.
+TEST_F(HTScreenFadeAnimationControllerTest, InvertedColoursWhitenTheOverlay)
+{
+    auto overlayWhite = [] {
+        double white = -1, alpha = -1;
+        EXPECT_TRUE(fade()->overlayView()->backgroundColor()->getWhiteAlpha(&white, &alpha));
+        EXPECT_EQ(alpha, 1);
+        return white;
+    };
+    EXPECT_EQ(overlayWhite(), 0);
+    for (const bool inverted : {true, false}) {
+        SCOPED_TRACE(inverted);
+        FNUserDefaults::globalDomain()->setBoolForKey(inverted, kPWAccessibilityInvertColorsKey);
+        FNNotificationCenter::defaultCenter()->postNotificationName(PWAccessibilityInvertColorsStatusDidChangeNotification);
+        EXPECT_EQ(overlayWhite(), inverted ? 1 : 0);
+    }
+}
+
+// The assistant coming up on the main screen takes the fading date away over 0.3 s.
+TEST_F(HTScreenFadeAnimationControllerTest, TheAssistantHidesTheFadingDate)
+{
+    // Made before the lock, the fade follows it with a date view of its own.
+    fade();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    HTBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(0);
+    runUntilIdle();
+    auto date = fade()->dateView();
+    ASSERT_TRUE(date) << "locked, the fade keeps a date view";
+    fade()->setDateViewAlpha(1);
+    HTHoldHomeButtonForAssistant();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen));
+    EXPECT_EQ(date->alpha(), 0);
+    EXPECT_EQ(date->presentationAlpha(), 0) << "gone after the 0.3 s fade";
 }
 
 // A fade-out sits at the HUD level + 2 and enlarges the wallpaper again; a fade-out requested

@@ -18,6 +18,24 @@ inline void HTClickHomeButton()
     FNRunLoopTesting::runUntilIdleForTesting();
 }
 
+// The home button held for two seconds, the hold that calls the voice assistant, then released and
+// two seconds of frames for the assistant to come in.
+inline void HTHoldHomeButtonForAssistant()
+{
+    constexpr int kHomePressConsumerPage = 0x0C;
+    constexpr int kHomePressMenu = 0x40;
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(kHomePressConsumerPage, kHomePressMenu, "main");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    FNRunLoopTesting::advanceTimeForTesting(2.0);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    input.injectButtonUp(kHomePressConsumerPage, kHomePressMenu, "main");
+    for (int frame = 0; frame < 60; ++frame) {
+        FNRunLoopTesting::advanceTimeForTesting(1.0 / 30);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+}
+
 // Two presses 150 ms apart: the double press that toggles the switcher.
 inline void HTDoublePressHomeButton()
 {

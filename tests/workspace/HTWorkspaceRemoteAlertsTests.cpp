@@ -122,8 +122,8 @@ TEST_F(HTWorkspaceRemoteAlertsTest, DuplicateRequestFailsUntilTheFirstIsKnown)
     EXPECT_EQ(third.calls, (std::vector<std::string>{"activated YES", "deactivated YES"}));
 }
 
-// Requests that cannot be shown: without a class or with a car display nobody is told; a service
-// without the class, or the alert already on top, fail both handlers.
+// Requests that cannot be shown: without a class or for a car display with no car attached nobody
+// is told; a service without the class, or the alert already on top, fail both handlers.
 TEST_F(HTWorkspaceRemoteAlertsTest, RequestsThatFail)
 {
     struct Case {

@@ -1,5 +1,8 @@
 #include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "hearthwallpaper/HTFStaticWallpaperView.h"
+#include "hearthwallpaper/HTFTintedBackdropImage.h"
 #include "hearthwallpaper/HTFWallpaperBackdropParameters.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
@@ -7,6 +10,8 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
+#include <cairo.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +100,81 @@ TEST(HTFWallpaperView, BlurredPictureLetGoIsMadeAgainTheSame)
             EXPECT_EQ(pixel.blue, before.blue);
             EXPECT_EQ(pixel.alpha, before.alpha);
         }
+}
+
+namespace {
+
+// Bands and blocks of colour, so that a blur mixes neighbouring rows.
+std::shared_ptr<HTFWallpaperConfiguration> patchwork()
+{
+    GXContext context({60, 100}, 2, true);
+    for (int band = 0; band < 10; ++band)
+        context.fillRect(FNRect::make(0, band * 10, 60, 10), {band * 0.1, 1 - band * 0.07, (band % 3) * 0.4, 1});
+    context.fillRect(FNRect::make(20, 35, 15, 30), {0.9, 0.2, 0.6, 1});
+    return std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, context.image(), nullptr);
+}
+
+bool sameBytes(const GXImage& a, const GXImage& b, int firstRow, int endRow)
+{
+    cairo_surface_flush(a._surface());
+    cairo_surface_flush(b._surface());
+    const int stride = cairo_image_surface_get_stride(a._surface());
+    return stride == cairo_image_surface_get_stride(b._surface()) &&
+           std::memcmp(cairo_image_surface_get_data(a._surface()) + firstRow * stride,
+                       cairo_image_surface_get_data(b._surface()) + firstRow * stride,
+                       std::size_t((endRow - firstRow) * stride)) == 0;
+}
+
+} // namespace
+
+// The tinted backdrop shares the untinted one's blur and paints only the rows around what is
+// shown; those rows, and any draw of the shown part, scaled or not, are the whole tinted
+// picture's, byte for byte.
+TEST(HTFWallpaperView, TintedBackdropPaintsShownRowsAsTheWholePicture)
+{
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), patchwork(), 1, 1);
+    view->setGeneratesBlurredImages(true);
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+    auto whole = view->imageForBackdropParametersIncludeTint(parameters, true)->bitmap();
+    auto tinted = view->tintedBackdropForParameters(parameters);
+    ASSERT_TRUE(tinted);
+    const GXImage& image = *tinted->image();
+    ASSERT_EQ(image.pixelWidth(), whole->pixelWidth());
+    ASSERT_EQ(image.pixelHeight(), 200);
+    EXPECT_EQ(tinted->paintedRowCount(), 0);
+
+    // Rows 80 to 100, with the margin 64 to 116.
+    const FNRect shown = FNRect::make(0.25, 0.4, 0.3, 0.1);
+    tinted->paintRowsInUnitRect(shown);
+    const int margin = HTFTintedBackdropImage::kPaintedMarginRows;
+    EXPECT_EQ(tinted->paintedRowCount(), 20 + 2 * margin);
+    EXPECT_TRUE(sameBytes(image, *whole, 80 - margin, 100 + margin));
+    EXPECT_EQ(image.pixelAt(30, 20).alpha, 0);
+    EXPECT_FALSE(sameBytes(image, *whole, 0, 80 - margin));
+
+    // The blur is let go on the main queue's next turn and made again for a later band.
+    EXPECT_TRUE(tinted->holdsBlur());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(tinted->holdsBlur());
+
+    // Painting again, or past the edges, paints each row once.
+    tinted->paintRowsInUnitRect(shown);
+    EXPECT_FALSE(tinted->holdsBlur());
+    EXPECT_EQ(tinted->paintedRowCount(), 20 + 2 * margin);
+    tinted->paintRowsInUnitRect(FNRect::make(-1, 0.9, 3, 5));
+    EXPECT_EQ(tinted->paintedRowCount(), 20 + 2 * margin + 20 + margin);
+    EXPECT_TRUE(sameBytes(image, *whole, 180 - margin, 200));
+    EXPECT_TRUE(tinted->holdsBlur());
+
+    for (double side : {60.0, 24.0, 9.0, 3.0, 1.5}) {
+        GXContext fromWhole({side, side}, 2, false), fromPainted({side, side}, 2, false);
+        fromWhole.drawImagePart(*whole, shown, FNRect::make(0, 0, side, side));
+        fromPainted.drawImagePart(image, shown, FNRect::make(0, 0, side, side));
+        EXPECT_TRUE(sameBytes(*fromWhole.target(), *fromPainted.target(), 0, fromWhole.target()->pixelHeight()))
+            << "drawn " << side << " points wide";
+    }
+
+    EXPECT_FALSE(view->tintedBackdropForParameters(HTFWallpaperBackdropParametersMake(-2, 0, 0)));
 }
 
 // A view displays a configuration for its own variant, or for either when shared.

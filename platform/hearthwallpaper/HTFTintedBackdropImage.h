@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+#include "hearthwallpaper/HTFWallpaperBackdropParameters.h"
+
+#include <memory>
+#include <vector>
+
+class GXImage;
+
+// A backdrop's blur of a picture under its tints, painted a band of rows at a time as parts of it
+// are shown: rows never asked for hold no memory (the storage is mapped on first write). Painted
+// rows are, byte for byte, those of the whole picture blurred and tinted at once. The blur is kept
+// only until the main queue's next turn, so that the bands asked for together share it; a band
+// asked for later blurs the picture again.
+class HTFTintedBackdropImage : public FNObject {
+public:
+    // Rows around a shown part painted as well, so that a filtered or shrunken draw of the part
+    // samples only painted pixels (the drawing filter reaches at most 16 pixels).
+    static constexpr int kPaintedMarginRows = 16;
+
+    // nullptr when the settings paint no blur or the storage cannot be mapped.
+    static std::shared_ptr<HTFTintedBackdropImage> imageOfPictureWithSettings(const std::shared_ptr<GXImage>& picture,
+                                                                              const HTFBackdropOutputSettings& settings);
+    HTFTintedBackdropImage(const std::shared_ptr<GXImage>& picture, const HTFBackdropOutputSettings& settings);
+    ~HTFTintedBackdropImage() override;
+
+    // The whole picture; only its painted rows hold pixels.
+    const std::shared_ptr<GXImage>& image() const { return image_; }
+
+    // Paints the rows a rectangle in the picture's unit space covers, with the margin.
+    void paintRowsInUnitRect(const FNRect& unitRect);
+    int paintedRowCount() const;
+    bool holdsBlur() const { return blur_ != nullptr; }
+
+private:
+    void paintRows(const GXImage& blur, int first, int end);
+    std::shared_ptr<GXImage> blur();
+
+    std::shared_ptr<GXImage> picture_;
+    HTFBackdropOutputSettings settings_;
+    std::shared_ptr<GXImage> blur_;
+    std::shared_ptr<GXImage> image_;
+    std::vector<bool> painted_;
+};
