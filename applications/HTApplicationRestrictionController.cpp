@@ -10,6 +10,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
@@ -192,9 +193,9 @@ void HTApplicationRestrictionController::_updateRestrictionsForce(bool force)
 
 void HTApplicationRestrictionController::updateVisibilityPreferences()
 {
-    // The local defaults have no settings for these yet: internal applications stay hidden.
-    const bool showInternal = false;
-    const bool showAllSystem = !hasHideNonDefaultApplicationsCapability_;
+    auto settings = HTDefaults::localDefaults()->applicationDefaults();
+    const bool showInternal = settings->shouldShowInternalApplications();
+    const bool showAllSystem = settings->shouldShowNonDefaultSystemApplications() || !hasHideNonDefaultApplicationsCapability_;
     if (showInternal == showInternalApplications_ && showAllSystem == showAllSystemApplications_)
         return;
     showInternalApplications_ = showInternal;

@@ -3,10 +3,12 @@
 #include "alerts/HTMainAlertManager.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTDefaults.h"
 #include "core/Hearth.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNValue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPTouchIgnoringViewController.h"
 #include "layout/HTPIPTouchIgnoringWindow.h"
@@ -44,7 +46,7 @@ bool HTPIPController::isPictureInPictureSupported()
 
 bool HTPIPController::isAutoPictureInPictureSupported()
 {
-    return isPictureInPictureSupported();
+    return isPictureInPictureSupported() && HTDefaults::localDefaults()->pipDefaults()->allowAutoPIP();
 }
 
 std::shared_ptr<HTPIPController> HTPIPController::sharedInstance()

@@ -1,5 +1,6 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
+#include "aggregation/AGClient.h"
 #include "alerts/HTAlertManager.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -7,9 +8,11 @@
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "device/HTSyncController.h"
 #include "foundation/FNLog.h"
+#include "gestures/HTReachabilityManager.h"
 #include "stagehand/SHProcessManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWAction.h"
@@ -45,7 +48,13 @@ bool HTNeighbourIsShowingCarHomeScreen()
 void HTNeighbourShellDidReceiveMemoryWarning() {}
 
 
-void HTNeighbourCountReachabilityDismissalByHome() {}
+void HTNeighbourCountReachabilityDismissalByHome()
+{
+    auto reachability = HTReachabilityManager::sharedInstance();
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (reachability && reachability->reachabilityModeActive() && ui && ui->isHandlingHomeButtonPress())
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome", 1);
+}
 
 bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>&)
 {

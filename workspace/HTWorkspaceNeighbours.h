@@ -18,7 +18,7 @@ bool HTNeighbourIsShowingCarHomeScreen();
 // The shell's caches drop what they can, as for a memory warning: none of them exists yet.
 void HTNeighbourShellDidReceiveMemoryWarning();
 
-// No usage counter is named for leaving reachability by going home.
+// Counts leaving reachability by going home, when a home button press is what goes home.
 void HTNeighbourCountReachabilityDismissalByHome();
 
 // No application of the device is a watch application yet.

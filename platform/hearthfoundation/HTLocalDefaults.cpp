@@ -161,6 +161,11 @@ std::shared_ptr<HTThermalDefaults> HTLocalDefaults::thermalDefaults()
     return domain(thermalDefaults_, store_);
 }
 
+std::shared_ptr<HTPIPDefaults> HTLocalDefaults::pipDefaults()
+{
+    return domain(pipDefaults_, store_);
+}
+
 std::shared_ptr<HTAutocastDefaults> HTLocalDefaults::autocastDefaults()
 {
     return domain(autocastDefaults_, store_);

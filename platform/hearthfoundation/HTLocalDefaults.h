@@ -307,6 +307,21 @@ private:
     GWDefaultProperty suppressThermalWarning_{*this, "suppressThermalWarning", "HTSuppressThermalWarning", false};
 };
 
+// Picture in picture: whether a video may float by itself when its application leaves the screen.
+class HTPIPDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTPIPDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool allowAutoPIP() const { return allowAutoPIP_.boolValue(); }
+    void setAllowAutoPIP(bool flag) { allowAutoPIP_.set(flag); }
+
+private:
+    GWDefaultProperty allowAutoPIP_{*this, "allowAutoPIP", "AllowAutoPIP", true};
+};
+
 // Notification-centre settings.
 class HTNotificationCenterDefaults : public GWAbstractDefaultDomain {
 public:
@@ -649,8 +664,14 @@ public:
     // Seconds a push keeps the device awake for a background fetch; below 0 until the fetch ends.
     double backgroundMultitaskingWatchdogTimeout() const { return backgroundMultitaskingWatchdogTimeout_.doubleValue(); }
     void setBackgroundMultitaskingWatchdogTimeout(double seconds) { backgroundMultitaskingWatchdogTimeout_.set(seconds); }
+    // Whether icons tagged as internal, or as system applications off the default layout, show.
+    bool shouldShowInternalApplications() const { return showInternalApplications_.boolValue(); }
+    bool shouldShowNonDefaultSystemApplications() const { return showNonDefaultSystemApplications_.boolValue(); }
 
 private:
+    GWDefaultProperty showInternalApplications_{*this, "shouldShowInternalApplications", "HTShowInternalApps", false};
+    GWDefaultProperty showNonDefaultSystemApplications_{*this, "shouldShowNonDefaultSystemApplications",
+                                                        "HTShowNonDefaultSystemApps", false};
     GWDefaultProperty disableAutoLaunchForMail_{*this, "disableAutoLaunchForMail", "HTDisableMailAutoLaunch", false};
     GWDefaultProperty backgroundMultitaskingWatchdogTimeout_{*this, "backgroundMultitaskingWatchdogTimeout",
                                                              "HTBackgroundMultitaskingWatchdogTimeout", 30.0};
@@ -769,6 +790,7 @@ public:
     std::shared_ptr<HTIconDefaults> iconDefaults();
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
+    std::shared_ptr<HTPIPDefaults> pipDefaults();
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
@@ -805,6 +827,7 @@ private:
     std::shared_ptr<HTIconDefaults> iconDefaults_;
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;
+    std::shared_ptr<HTPIPDefaults> pipDefaults_;
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;

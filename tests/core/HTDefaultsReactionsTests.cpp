@@ -1,5 +1,7 @@
 #include "support/HTShellTestCase.h"
 
+#include "applications/HTApplicationController.h"
+#include "applications/HTApplicationRestrictionController.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
@@ -23,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -218,5 +223,71 @@ TEST_F(HTDefaultsGesturesTest, SystemGestureSwitchReachesTheGestures)
         FNUserDefaults::standardUserDefaults()->setObjectForKey(FNValue(allowed), "HTUseSystemGestures");
         runUntilIdle();
         EXPECT_EQ(gestures->isTypeEnabled(kSuspendAppType), allowed);
+    }
+}
+
+namespace {
+
+// Keeps the visible tags of every state the restriction controller posts.
+class VisibleTagsRecorder : public HTApplicationRestrictionObserver {
+public:
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(HTApplicationRestrictionController&,
+                                                                      const std::set<std::string>& visible,
+                                                                      const std::set<std::string>&) override
+    {
+        posts.push_back(visible);
+    }
+    std::vector<std::set<std::string>> posts;
+};
+
+// A demo phone that hides system applications off its default layout.
+class HTDefaultsVisibilityTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("hide-non-default-apps", FNValue(true));
+        boot();
+        HTApplicationController::sharedInstance()->restrictionController()->addObserver(recorder_);
+    }
+    // The settings application stores the switch where the shell keeps its own settings.
+    void store(const std::string& key, bool on)
+    {
+        auto settings = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+        settings->setObjectForKey(FNValue(on), key);
+        ASSERT_TRUE(settings->synchronize());
+        HTDefaults::localDefaults()->synchronizeDefaults();
+        runUntilIdle();
+    }
+    std::shared_ptr<VisibleTagsRecorder> recorder_ = std::make_shared<VisibleTagsRecorder>();
+};
+
+} // namespace
+
+// Internal applications and system applications off the default layout stay hidden until the user
+// turns their switch on, and hide again when it goes off; each change posts the tags once.
+TEST_F(HTDefaultsVisibilityTest, SwitchesShowAndHideTheirTags)
+{
+    ASSERT_EQ(recorder_->posts.size(), 1u);
+    EXPECT_FALSE(recorder_->posts.back().contains(HTInternalAppTag));
+    EXPECT_FALSE(recorder_->posts.back().contains(HTNonDefaultSystemAppTag));
+    struct Case {
+        const char* key;
+        bool on;
+        bool internalShown;
+        bool systemShown;
+    };
+    const Case cases[] = {
+        {"HTShowInternalApps", true, true, false},
+        {"HTShowNonDefaultSystemApps", true, true, true},
+        {"HTShowInternalApps", false, false, true},
+        {"HTShowNonDefaultSystemApps", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.on ? " on" : " off"));
+        const auto before = recorder_->posts.size();
+        store(c.key, c.on);
+        ASSERT_EQ(recorder_->posts.size(), before + 1);
+        EXPECT_EQ(recorder_->posts.back().contains(HTInternalAppTag), c.internalShown);
+        EXPECT_EQ(recorder_->posts.back().contains(HTNonDefaultSystemAppTag), c.systemShown);
     }
 }

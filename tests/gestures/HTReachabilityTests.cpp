@@ -1,5 +1,6 @@
 #include "gestures/HTButtonsTestCase.h"
 #include "aggregation/AGClient.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
 #include "compositing/GXImage.h"
@@ -15,6 +16,8 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "workspace/HTMainWorkspace.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWKeyCommand.h"
+#include "toolkit/PWKeyboardInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -180,6 +183,41 @@ TEST_F(HTReachabilityTest, ApplicationSlidesDown)
     EXPECT_FALSE(manager()->reachabilityModeActive());
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
     HTRenderScreenToTestImage("reachability-back", 1);
+}
+
+// Over an application, the home button takes the application away and ends reachability, counted
+// as a dismissal by home; Command-H going home the same way counts nothing.
+TEST_F(HTReachabilityTest, GoingHomeOverAnApplication)
+{
+    struct Case {
+        const char* name;
+        bool byHomeButton;
+        int counted;
+    };
+    const Case cases[] = {{"home button", true, 1}, {"Command-H", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome");
+        openNotes();
+        fingerOff();
+        advance(0.2);
+        fingerOff();
+        advance(4.0);
+        ASSERT_TRUE(manager()->reachabilityModeActive());
+        if (c.byHomeButton) {
+            HTClickHomeButton();
+        } else {
+            PWKeyboardInjector keys;
+            keys.pressModifier(PWKeyModifierCommand);
+            keys.typeKey("h");
+            keys.releaseModifier(PWKeyModifierCommand);
+        }
+        runTransitions();
+        advance(4.0);
+        EXPECT_FALSE(manager()->reachabilityModeActive());
+        EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+        EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome") - before, c.counted);
+    }
 }
 
 // The accessibility settings another process stored before the boot: the user's switch off, or

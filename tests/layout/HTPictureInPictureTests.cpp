@@ -7,9 +7,13 @@
 #include "alerts/HTDismissOnlyAlertItem.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTDefaults.h"
 #include "core/HTWindow.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
+#include "foundation/FNValue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPContentViewLayoutSettings.h"
 #include "layout/HTPIPController.h"
@@ -409,6 +413,45 @@ TEST_F(HTPictureInPictureTest, AutomaticStartCases)
         runUntilIdle();
         closeFloatingVideo();
     }
+}
+
+namespace {
+
+// The settings application switched automatic picture in picture off before the boot.
+class HTPictureInPictureAutoOffTest : public HTPictureInPictureTest {
+protected:
+    void SetUp() override
+    {
+        auto settings = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+        settings->setObjectForKey(FNValue(false), "AllowAutoPIP");
+        ASSERT_TRUE(settings->synchronize());
+        HTPictureInPictureTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Switched off, going home from a playing video floats nothing and asks nothing of the video
+// service; switched back on by the settings application, the next time home floats it.
+TEST_F(HTPictureInPictureAutoOffTest, GoingHomeFloatsNothingUntilSwitchedOn)
+{
+    EXPECT_TRUE(HTPIPController::isPictureInPictureSupported());
+    EXPECT_FALSE(HTPIPController::isAutoPictureInPictureSupported());
+    const auto starts = simulation->callsNamed("start").size();
+    floatVideoOf(kMaps);
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_EQ(pip()->_pipWindow(), nullptr);
+    EXPECT_EQ(simulation->callsNamed("start").size(), starts);
+    EXPECT_EQ(shownCount(kMaps), 0);
+
+    auto settings = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    settings->setObjectForKey(FNValue(true), "AllowAutoPIP");
+    ASSERT_TRUE(settings->synchronize());
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    EXPECT_TRUE(HTPIPController::isAutoPictureInPictureSupported());
+    floatVideoOf(kMaps);
+    EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
+    EXPECT_EQ(shownCount(kMaps), 1);
 }
 
 namespace {
