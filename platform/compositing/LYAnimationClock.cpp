@@ -3,6 +3,7 @@
 #include "compositing/LYAnimation.h"
 #include "compositing/LYAnimationDelegate.h"
 #include "compositing/LYLayer.h"
+#include "compositing/LYLayerTiming.h"
 #include "compositing/LYMediaTime.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
@@ -99,6 +100,9 @@ void LYAnimationClock::scheduleTimer(double date, double now)
 
 std::pair<double, double> LYAnimationClock::passTimeMapping(const LYLayer& layer)
 {
+    // Every layer's time is media time: no table, no walk.
+    if (LYLayerTimingsAreIdentity())
+        return {1.0, 0.0};
     // A reference into the table stays valid while the recursion adds to it.
     PassMapping& known = passMappings_[&layer];
     if (known.pass == pass_)

@@ -6,6 +6,7 @@
 #include "compositing/LYBasicAnimation.h"
 #include "compositing/GXContext.h"
 #include "compositing/LYAnimationDelegate.h"
+#include "compositing/LYLayerTiming.h"
 #include "compositing/LYMediaTime.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
@@ -22,8 +23,37 @@ void LYLayer::makeContents() const
     contents_ = maker();
 }
 
+namespace {
+
+// Live layers whose timing is not the identity. A plain counter: layers are main-thread only and
+// it has nothing to destroy at exit.
+std::size_t layersWithOwnTiming = 0;
+
+bool hasIdentityTiming(double beginTime, double speed, double timeOffset)
+{
+    return beginTime == 0 && speed == 1 && timeOffset == 0;
+}
+
+// Keeps the count in step with one layer's timing changing from one triple to another.
+void countTimingChange(bool wasIdentity, bool isIdentity)
+{
+    if (wasIdentity && !isIdentity)
+        ++layersWithOwnTiming;
+    else if (!wasIdentity && isIdentity)
+        --layersWithOwnTiming;
+}
+
+} // namespace
+
+bool LYLayerTimingsAreIdentity()
+{
+    return layersWithOwnTiming == 0;
+}
+
 LYLayer::~LYLayer()
 {
+    if (!hasIdentityTiming(beginTime_, speed_, timeOffset_))
+        --layersWithOwnTiming;
     // What still runs here is cut short: its delegates must not wait for it.
     for (const Held& held : animations_)
         if (!held.told)
@@ -55,18 +85,21 @@ void LYLayer::_setSuperlayer(const std::shared_ptr<LYLayer>& superlayer)
 
 void LYLayer::setBeginTime(double time)
 {
+    countTimingChange(hasIdentityTiming(beginTime_, speed_, timeOffset_), hasIdentityTiming(time, speed_, timeOffset_));
     beginTime_ = time;
     timingChanged();
 }
 
 void LYLayer::setSpeed(double speed)
 {
+    countTimingChange(hasIdentityTiming(beginTime_, speed_, timeOffset_), hasIdentityTiming(beginTime_, speed, timeOffset_));
     speed_ = speed;
     timingChanged();
 }
 
 void LYLayer::setTimeOffset(double offset)
 {
+    countTimingChange(hasIdentityTiming(beginTime_, speed_, timeOffset_), hasIdentityTiming(beginTime_, speed_, offset));
     timeOffset_ = offset;
     timingChanged();
 }
@@ -79,6 +112,9 @@ void LYLayer::timingChanged()
 
 std::pair<double, double> LYLayer::timeMapping() const
 {
+    // What the walk below would compose from identities alone, exactly.
+    if (layersWithOwnTiming == 0)
+        return {1.0, 0.0};
     double scale = 1;
     double shift = 0;
     if (auto parent = superlayer_.lock())

@@ -80,6 +80,31 @@ TEST_F(LYLayerTimingTest, FrozenSuperlayerHoldsTheSubtree)
     EXPECT_EQ(child->animationKeys(), std::vector<std::string>{"fade"});
 }
 
+// Layers with timings of their own come and go: a frozen layer still holds its subtree after
+// another frozen layer went and a third was set back, and once none is left the clock runs on.
+TEST_F(LYLayerTimingTest, FreezingOutlivesOtherTimedLayers)
+{
+    auto child = std::make_shared<LYLayer>();
+    child->_setSuperlayer(layer_);
+    layer_->setBeginTime(LYCurrentMediaTime());
+    layer_->setSpeed(0);
+    {
+        auto gone = std::make_shared<LYLayer>();
+        gone->setSpeed(0);
+        gone->setTimeOffset(3);
+    }
+    auto reset = std::make_shared<LYLayer>();
+    reset->setBeginTime(2);
+    reset->setBeginTime(0);
+    child->addAnimationForKey(fade(2.0), "fade");
+    advance(1);
+    EXPECT_DOUBLE_EQ(child->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.0);
+    layer_->setSpeed(1);
+    EXPECT_DOUBLE_EQ(child->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.5);
+    advance(1.5);
+    EXPECT_TRUE(child->animationKeys().empty());
+}
+
 // Running again from the frozen moment, the animation ends after the time it had left.
 TEST_F(LYLayerTimingTest, ResumingRunsOutTheRemainder)
 {
