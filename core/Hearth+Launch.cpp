@@ -453,22 +453,27 @@ void Hearth::_launchStartDeferredWork()
 
 std::shared_ptr<PODataProviderConnection> Hearth::postwallConnection()
 {
-    if (!postwallConnection_)
-        postwallConnection_ = std::make_shared<PODataProviderConnection>("com.varnel.hearth");
+    if (!postwallConnection_) {
+        constexpr const char* kServiceName = "com.varnel.hearth.PODataProvider";
+        postwallQueue_ = FNQueue::serial(kServiceName);
+        postwallConnection_ = std::make_shared<PODataProviderConnection>(kServiceName, postwallQueue_);
+    }
     return postwallConnection_;
 }
 
 void Hearth::_startPostwallServer()
 {
     POServerRun();
+    postwallConnection();
     HTNotificationCenterController::sharedInstance();
     HTBulletinBannerController::sharedInstance();
-    HTBulletinSoundController::sharedInstance();
     HTBulletinModalController::sharedInstance();
-    HTClockDataProvider::sharedInstance();
+    HTBulletinSoundController::sharedInstance();
     HTIconController::sharedInstance();
     HTBulletinSystemStateAdapter::sharedInstance();
     UEUserNotificationServerStart(std::make_shared<HTUserNotificationSystemStateProvider>());
+    HTClockNotificationManager::sharedInstance();
+    HTClockDataProvider::sharedInstance();
     HTSettingsDataProvider::sharedInstance();
     HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.

@@ -67,9 +67,10 @@ public:
     bool hasFinishedLaunching() const { return hasFinishedLaunching_; }
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
-    // The shell's connection to the bulletin server for its own in-process data providers, made
-    // on first use.
+    // The shell's connection to the bulletin server for its own in-process data providers, on a
+    // serial queue of the same name; made when the server starts (or by an earlier caller).
     std::shared_ptr<PODataProviderConnection> postwallConnection();
+    std::shared_ptr<FNQueue> postwallQueue() const { return postwallQueue_; }
     // Erases the device.
     void wipeDeviceNow();
     int ringerSwitchState() const { return ringerSwitchState_; }
@@ -623,6 +624,7 @@ private:
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
+    std::shared_ptr<FNQueue> postwallQueue_;
     std::shared_ptr<PODataProviderConnection> postwallConnection_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
     std::vector<std::shared_ptr<HTActiveInterfaceOrientationObserver>> activeInterfaceOrientationObservers_;

@@ -86,7 +86,13 @@ void PODataProviderProxy::updateSectionInfoWithHandler(SectionInfoHandler handle
 }
 
 PODataProviderConnection::PODataProviderConnection(std::string serviceName)
-    : serviceName_(std::move(serviceName)), queue_(FNQueue::serial("com.varnel.postwall.dataprovider." + serviceName_))
+    : PODataProviderConnection(std::move(serviceName), nullptr)
+{
+}
+
+PODataProviderConnection::PODataProviderConnection(std::string serviceName, std::shared_ptr<FNQueue> queue)
+    : serviceName_(std::move(serviceName)),
+      queue_(queue ? std::move(queue) : FNQueue::serial("com.varnel.postwall.dataprovider." + serviceName_))
 {
 }
 

@@ -59,6 +59,8 @@ private:
 class PODataProviderConnection : public FNObject {
 public:
     explicit PODataProviderConnection(std::string serviceName);
+    // The server's questions run on the given serial queue (one of its own when none).
+    PODataProviderConnection(std::string serviceName, std::shared_ptr<FNQueue> queue);
     ~PODataProviderConnection() override;
 
     std::shared_ptr<PODataProviderProxy> addDataProvider(const std::shared_ptr<PORemoteDataProvider>& provider);

@@ -10,6 +10,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "postwall/POBulletin.h"
+#include "postwall/POBulletinRequest.h"
+#include "foundation/FNQueue.h"
 #include "postwall/POObserver.h"
 #include "postwall/POServer.h"
 #include "postwall/POSystemStateProvider.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -132,4 +136,47 @@ TEST_F(HTBulletinServerStateTest, PublishesTheSettingsSection)
     POBulletinRequestParameters parameters;
     parameters.publisherDestination = ~0u;
     EXPECT_FALSE(provider->bulletinsWithRequestParametersLastCleared(parameters, FNValue())) << "it publishes none";
+}
+
+namespace {
+
+// An application's provider on the shell's connection: where the server's questions reach it, and
+// the proxy it publishes through.
+struct HTQueueRecordingProvider : PORemoteDataProvider {
+    std::shared_ptr<FNQueue> expected;
+    std::atomic<int> asked{0};
+    std::atomic<bool> onExpectedQueue{false};
+    std::string sectionIdentifier() override { return "com.example.reminders"; }
+    std::optional<Bulletins> bulletinsWithRequestParametersLastCleared(const POBulletinRequestParameters&, const FNValue&) override
+    {
+        ++asked;
+        onExpectedQueue = expected && expected->isCurrent();
+        return Bulletins{};
+    }
+};
+
+} // namespace
+
+// The shell's providers share one connection, named for the shell's data providers, whose
+// questions run on the serial queue of that name.
+TEST_F(HTBulletinServerStateTest, OpensTheDataProviderConnectionOnItsOwnQueue)
+{
+    auto connection = hearth()->postwallConnection();
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->serviceName(), "com.varnel.hearth.PODataProvider");
+    ASSERT_NE(connection->queue(), nullptr);
+    EXPECT_EQ(connection->queue(), hearth()->postwallQueue());
+    EXPECT_EQ(connection->queue()->label(), "com.varnel.hearth.PODataProvider");
+    EXPECT_FALSE(connection->queue()->isMain());
+
+    auto provider = std::make_shared<HTQueueRecordingProvider>();
+    provider->expected = connection->queue();
+    ASSERT_NE(connection->addDataProvider(provider), nullptr);
+    bool answered = false;
+    connection->requestBulletinsForSectionID("com.example.reminders", POBulletinRequestParameters{},
+                                             [&](const auto& bulletins) { answered = bulletins.has_value(); });
+    runUntilIdle();
+    EXPECT_EQ(provider->asked, 1);
+    EXPECT_TRUE(provider->onExpectedQueue);
+    EXPECT_TRUE(answered);
 }
