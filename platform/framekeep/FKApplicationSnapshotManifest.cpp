@@ -21,6 +21,7 @@
 #include "tessera/TZIconRendering.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cerrno>
 #include <cmath>
 
@@ -35,6 +36,30 @@ double now()
 bool isAbsentFileError(int number)
 {
     return number == ENOENT || number == ENOTDIR || number == ELOOP || number == EXDEV || number == ENAMETOOLONG;
+}
+
+} // namespace
+
+namespace {
+
+// What this process last wrote to each manifest: its bytes, and the groups and sizes of the
+// generated launch images in it. Kept only for a manifest every entry of which reads back cleanly.
+struct WrittenManifest {
+    FNData bytes;
+    std::vector<std::pair<std::string, FNSize>> generatedLaunchImages;
+};
+
+// Never destroyed: snapshots may still be written while the process tears down.
+std::mutex& writtenManifestsMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::unordered_map<std::string, WrittenManifest>& writtenManifests()
+{
+    static auto* manifests = new std::unordered_map<std::string, WrittenManifest>;
+    return *manifests;
 }
 
 } // namespace
@@ -358,6 +383,31 @@ void FKApplicationSnapshotManifest::archive()
     writeManifestIfNeeded();
 }
 
+std::optional<bool> FKApplicationSnapshotManifest::writtenManifestLacksGeneratedLaunchImage(const std::string& bundleIdentifier,
+                                                                                          const std::string& groupID,
+                                                                                          FNSize referenceSize)
+{
+    const std::string path = manifestPathForBundleIdentifier(bundleIdentifier);
+    {
+        std::lock_guard lock(writtenManifestsMutex());
+        if (!writtenManifests().contains(path))
+            return std::nullopt;
+    }
+    // Only the bytes themselves tell another writer's file of the same size and time from ours.
+    const std::optional<FNData> data = FNDataWithContentsOfFile(path);
+    if (!data)
+        return std::nullopt;
+    std::lock_guard lock(writtenManifestsMutex());
+    const auto found = writtenManifests().find(path);
+    if (found == writtenManifests().end() || found->second.bytes != *data)
+        return std::nullopt;
+    // Expired entries only ever leave, so none stays none whatever the clock did.
+    for (const auto& [group, size] : found->second.generatedLaunchImages)
+        if (group == groupID && size == referenceSize)
+            return std::nullopt;
+    return true;
+}
+
 const std::shared_ptr<FNQueue>& FKApplicationSnapshotManifest::accessQueue()
 {
     static const std::shared_ptr<FNQueue> queue = FNQueue::serial("com.varnel.framekeep.snapshot-access");
@@ -487,10 +537,19 @@ void FKApplicationSnapshotManifest::writeManifestIfNeeded()
         return;
     }
     FNValue::Array entries;
+    // Whether reading the file back would skip nothing (and so log nothing), as the reader checks.
+    bool readsBackCleanly = true;
+    std::vector<std::pair<std::string, FNSize>> generatedLaunchImages;
     for (const auto& snapshot : snapshots_) {
         const std::string file = snapshot->filename();
         if (file.empty())
             continue;
+        const FNSize size = snapshot->referenceSize();
+        const int orientation = snapshot->interfaceOrientation();
+        if (!(size.width > 0) || !(size.height > 0) || orientation < 1 || orientation > 4 || !(snapshot->imageScale() > 0))
+            readsBackCleanly = false;
+        if (snapshot->contentType() == FKApplicationSnapshot::kContentTypeGeneratedLaunchImage)
+            generatedLaunchImages.emplace_back(snapshot->groupID(), size);
         const FNRect frame = snapshot->contentFrame();
         FNValue::Dictionary entry{{"File", file},
                                   {"Group", snapshot->groupID()},
@@ -524,8 +583,18 @@ void FKApplicationSnapshotManifest::writeManifestIfNeeded()
         entries.push_back(FNValue(std::move(entry)));
     }
     FNFileManager::defaultManager()->createDirectoryAtPath(containerPath(), true);
+    const std::string path = manifestPathForBundleIdentifier(bundleIdentifier_);
     std::string error;
-    if (!FNPropertyListSerialization::writePropertyListToFile(FNValue(std::move(entries)), manifestPathForBundleIdentifier(bundleIdentifier_),
-                                                              FNPropertyListFormat::Binary, &error))
+    std::optional<FNData> data = FNPropertyListSerialization::dataWithPropertyList(FNValue(std::move(entries)), FNPropertyListFormat::Binary, &error);
+    if (!data)
+        error = path + ": " + error;
+    const bool written = data && FNDataWriteToFile(*data, path, &error);
+    {
+        std::lock_guard lock(writtenManifestsMutex());
+        writtenManifests().erase(path);
+        if (written && readsBackCleanly)
+            writtenManifests().emplace(path, WrittenManifest{std::move(*data), std::move(generatedLaunchImages)});
+    }
+    if (!written)
         FNLog("Snapshot manifest of %@ could not be written: %@", FNLogQuoted(bundleIdentifier_), error);
 }

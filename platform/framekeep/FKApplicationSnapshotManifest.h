@@ -129,6 +129,13 @@ public:
     // The queue access transactions run on.
     static const std::shared_ptr<FNQueue>& accessQueue();
 
+    // NO when the application's manifest on disk is, byte for byte, the one this process last wrote
+    // and it holds no generated launch image of the group at that reference size; none when that
+    // cannot be told without reading the manifest in full (another writer, removed, damaged, or it
+    // holds one).
+    static std::optional<bool> writtenManifestLacksGeneratedLaunchImage(const std::string& bundleIdentifier,
+                                                                        const std::string& groupID, FNSize referenceSize);
+
 private:
     void readManifest();
     std::shared_ptr<FKApplicationSnapshot> generateLaunchImageForGroupIDContext(const std::string& groupID,

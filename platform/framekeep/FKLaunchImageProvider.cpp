@@ -21,6 +21,10 @@ constexpr double kLargestGeneratedSide = 8192;
 
 std::shared_ptr<TZBitmap> storedLaunchImage(const FKApplicationLaunchCompatibilityInfo& info, const FKLaunchStateRequest& request)
 {
+    // Taps ask again and again of a manifest this process wrote and left alone: its record answers.
+    if (FKApplicationSnapshotManifest::writtenManifestLacksGeneratedLaunchImage(info.bundleIdentifier(), request.sceneID,
+                                                                                request.referenceSize))
+        return nullptr;
     FKApplicationSnapshotPredicate generated;
     generated.contentTypeMask = 1u << FKApplicationSnapshot::kContentTypeGeneratedLaunchImage;
     generated.referenceSize = request.referenceSize;

@@ -6,6 +6,7 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDate.h"
+#include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 
 namespace {
@@ -319,6 +322,17 @@ FNValue storyboardInfo(std::vector<std::pair<std::string, FNValue>> extra = {})
 }
 
 // Writes a plain picture of the size at scale 2 into the application's snapshot folder.
+// The launch image's pixel colour and width, "none" without one.
+std::string launchImageOf(HTApplication& app, FNSize size)
+{
+    const auto found = app.snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        std::nullopt, app.mainSceneID(), size, 2, 1u << 1, ~0u, 1);
+    if (found.empty() || !found.front()->imageForInterfaceOrientation(1))
+        return "none";
+    const auto image = found.front()->imageForInterfaceOrientation(1);
+    return FNFormat("%08x %zu", image->pixelAt(0, 0), image->width());
+}
+
 void writePicture(const std::string& bundleIdentifier, const std::string& file, std::size_t width, std::size_t height)
 {
     auto pixels = TZBitmap::create(width, height);
@@ -484,15 +498,7 @@ TEST_F(HTApplicationSnapshotOrderTest, FallbackLaunchImageFollowsWhatItIsDrawnFr
     const std::string id = app->bundleIdentifier();
     const std::string bundle = "/Applications/Classic" + std::to_string(count_) + ".app";
     const std::string manifestPath = FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id);
-    // The launch image's pixel colour and width, "none" without one.
-    const auto launchImage = [&](FNSize size) {
-        const auto found = app->snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-            std::nullopt, app->mainSceneID(), size, 2, 1u << 1, ~0u, 1);
-        if (found.empty() || !found.front()->imageForInterfaceOrientation(1))
-            return std::string("none");
-        const auto image = found.front()->imageForInterfaceOrientation(1);
-        return FNFormat("%08x %zu", image->pixelAt(0, 0), image->width());
-    };
+    const auto launchImage = [&](FNSize size) { return launchImageOf(*app, size); };
     const auto storeLaunchImage = [&](FNSize size) {
         writePicture(id, "Stored.png", std::size_t(size.width * 2), std::size_t(size.height * 2));
         ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
@@ -550,6 +556,63 @@ TEST_F(HTApplicationSnapshotOrderTest, FallbackLaunchImageFollowsWhatItIsDrawnFr
     EXPECT_EQ(launchImage({375, 667}), "none");
     reinstall(storyboardInfo());
     EXPECT_EQ(launchImage({375, 667}), drawn);
+}
+
+// A manifest this process wrote answers taps without being read again, but only while the file is
+// byte for byte what it wrote: another writer's manifest of the same size and modification time,
+// which now holds a launch image of the asked size, is read and shown.
+TEST_F(HTApplicationSnapshotOrderTest, LaunchImageNotTakenFromAnotherWritersLookalikeManifest)
+{
+    useDevice(false);
+    auto app = application(storyboardInfo());
+    const std::string id = app->bundleIdentifier();
+    const std::string manifestPath = FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id);
+    const auto launchImage = [&](FNSize size) { return launchImageOf(*app, size); };
+    {
+        FKApplicationSnapshotManifest service(id);
+        auto snapshot = service.createSnapshotWithGroupID(app->mainSceneID());
+        snapshot->setReferenceSize({320, 568});
+        snapshot->setContentType(FKApplicationSnapshot::kContentTypeGeneratedLaunchImage);
+        writePicture(id, "Saved.png", 640, 1136);
+        ASSERT_TRUE(service.saveSnapshotAtPathWithContext(
+            snapshot, FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id) + "/Saved.png", nullptr));
+    }
+    EXPECT_EQ(launchImage({375, 667}), "ffffffff 750");
+    EXPECT_EQ(launchImage({375, 667}), "ffffffff 750");
+    EXPECT_EQ(launchImage({320, 568}), "336699ff 640");
+
+    const auto ours = FNDataWithContentsOfFile(manifestPath);
+    ASSERT_TRUE(ours);
+    const auto stamp = FNFileManager::defaultManager()->modificationDateForPath(manifestPath);
+    ASSERT_TRUE(stamp);
+    auto entries = FNPropertyListSerialization::propertyListWithData(*ours);
+    ASSERT_TRUE(entries && entries->asArray() && entries->asArray()->size() == 1u);
+    FNValue entry = entries->asArray()->front();
+    entry.set("Width", 375.0);
+    entry.set("Height", 667.0);
+    // A new picture under a name of the same length keeps the manifest's size.
+    std::string file = entry["File"].stringValue();
+    ASSERT_FALSE(file.empty());
+    file[0] = file[0] == 'x' ? 'y' : 'x';
+    entry.set("File", file);
+    const auto theirs = FNPropertyListSerialization::dataWithPropertyList(FNValue::array({entry}), FNPropertyListFormat::Binary);
+    ASSERT_TRUE(theirs);
+    ASSERT_EQ(theirs->size(), ours->size());
+    ASSERT_NE(*theirs, *ours);
+    writePicture(id, file, 750, 1334);
+    ASSERT_TRUE(FNDataWriteToFile(*theirs, manifestPath));
+    const auto host = FNDevice::hostPath(manifestPath);
+    ASSERT_TRUE(host);
+    const double seconds = stamp->timeIntervalSince1970();
+    timespec times[2];
+    for (auto& time : times) {
+        time.tv_sec = static_cast<time_t>(std::floor(seconds));
+        time.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+    }
+    ASSERT_EQ(utimensat(AT_FDCWD, host->c_str(), times, 0), 0);
+    ASSERT_EQ(FNFileManager::defaultManager()->modificationDateForPath(manifestPath), stamp);
+    EXPECT_EQ(launchImage({375, 667}), "336699ff 750");
+    EXPECT_EQ(launchImage({375, 667}), "336699ff 750");
 }
 
 // An application that is not running shows its last picture only with state the toolkit finds it
