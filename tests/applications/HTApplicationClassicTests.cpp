@@ -343,6 +343,20 @@ void writePicture(const std::string& bundleIdentifier, const std::string& file, 
 
 } // namespace
 
+// Saves a generated launch image of the size, a picture at scale 2 named "Saved.png", through a
+// manifest of the application's own.
+bool saveGeneratedLaunchImage(HTApplication& app, FNSize size)
+{
+    const std::string id = app.bundleIdentifier();
+    FKApplicationSnapshotManifest service(id);
+    auto snapshot = service.createSnapshotWithGroupID(app.mainSceneID());
+    snapshot->setReferenceSize(size);
+    snapshot->setContentType(FKApplicationSnapshot::kContentTypeGeneratedLaunchImage);
+    writePicture(id, "Saved.png", std::size_t(size.width * 2), std::size_t(size.height * 2));
+    return service.saveSnapshotAtPathWithContext(
+        snapshot, FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id) + "/Saved.png", nullptr);
+}
+
 // Where a scene's launch-image name comes from, first found: the activation, the search domain the
 // URL came from, a subclass's name qualified by the URL, the name stored at suspension; an
 // application that prefers its saved snapshots takes the stored one whatever else names one.
@@ -520,15 +534,7 @@ TEST_F(HTApplicationSnapshotOrderTest, FallbackLaunchImageFollowsWhatItIsDrawnFr
     EXPECT_EQ(launchImage({375, 667}), drawn);
 
     // Saved through another manifest of the application.
-    {
-        FKApplicationSnapshotManifest service(id);
-        auto snapshot = service.createSnapshotWithGroupID(app->mainSceneID());
-        snapshot->setReferenceSize({375, 667});
-        snapshot->setContentType(FKApplicationSnapshot::kContentTypeGeneratedLaunchImage);
-        writePicture(id, "Saved.png", 750, 1334);
-        ASSERT_TRUE(service.saveSnapshotAtPathWithContext(
-            snapshot, FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id) + "/Saved.png", nullptr));
-    }
+    ASSERT_TRUE(saveGeneratedLaunchImage(*app, {375, 667}));
     EXPECT_EQ(launchImage({375, 667}), stored);
 
     ASSERT_TRUE(FNFileManager::defaultManager()->removeItemAtPath(manifestPath));
@@ -568,15 +574,7 @@ TEST_F(HTApplicationSnapshotOrderTest, LaunchImageNotTakenFromAnotherWritersLook
     const std::string id = app->bundleIdentifier();
     const std::string manifestPath = FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id);
     const auto launchImage = [&](FNSize size) { return launchImageOf(*app, size); };
-    {
-        FKApplicationSnapshotManifest service(id);
-        auto snapshot = service.createSnapshotWithGroupID(app->mainSceneID());
-        snapshot->setReferenceSize({320, 568});
-        snapshot->setContentType(FKApplicationSnapshot::kContentTypeGeneratedLaunchImage);
-        writePicture(id, "Saved.png", 640, 1136);
-        ASSERT_TRUE(service.saveSnapshotAtPathWithContext(
-            snapshot, FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id) + "/Saved.png", nullptr));
-    }
+    ASSERT_TRUE(saveGeneratedLaunchImage(*app, {320, 568}));
     EXPECT_EQ(launchImage({375, 667}), "ffffffff 750");
     EXPECT_EQ(launchImage({375, 667}), "ffffffff 750");
     EXPECT_EQ(launchImage({320, 568}), "336699ff 640");
