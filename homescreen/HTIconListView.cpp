@@ -211,11 +211,11 @@ void HTIconListView::setModel(std::shared_ptr<HTIconListModel> model)
 
 std::vector<std::shared_ptr<HTIcon>> HTIconListView::icons() const
 {
-    std::vector<std::shared_ptr<HTIcon>> icons;
-    if (model_)
-        for (const auto& icon : model_->icons())
-            if (icon && !isEmptyPlaceholderIcon(icon))
-                icons.push_back(icon);
+    if (!model_)
+        return {};
+    // Filtered in place: a launch asks for the page's icons several times.
+    std::vector<std::shared_ptr<HTIcon>> icons = model_->icons();
+    std::erase_if(icons, [](const std::shared_ptr<HTIcon>& icon) { return !icon || isEmptyPlaceholderIcon(icon); });
     return icons;
 }
 

@@ -14,9 +14,11 @@ namespace {
 
 constexpr const char* kInsertCoalesceID = "HTInsertIconCoalesceID";
 
+// The list is private to the model and every node placed in it is an icon, so no runtime check is
+// needed (each launch reads the page's icons several times).
 std::shared_ptr<HTIcon> iconOfNode(const std::shared_ptr<HTIconIndexNode>& node)
 {
-    return std::dynamic_pointer_cast<HTIcon>(node);
+    return std::static_pointer_cast<HTIcon>(node);
 }
 
 } // namespace
@@ -214,7 +216,7 @@ std::size_t HTIconListModel::firstFreeSlotIndexForType(int type) const
     // A placeholder past the capacity frees no slot, so the scan stops there.
     const std::size_t scanned = std::min<std::size_t>(icons_->count(), maxIconCount_);
     for (std::size_t index = 0; index < scanned; ++index) {
-        const auto* icon = dynamic_cast<const HTIcon*>(icons_->nodeAtIndex(index).get());
+        const auto* icon = static_cast<const HTIcon*>(icons_->nodeAtIndex(index).get());
         if (icon && icon->isPlaceholder())
             return freeSlot_ = index;
     }
