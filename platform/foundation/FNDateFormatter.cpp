@@ -108,8 +108,9 @@ std::string FNDateFormatter::dateFormatFromTemplate(const std::string& formatTem
     // A pattern generator reads a large part of the locale's data (about 2 M instructions) and
     // its answer for a locale and a template never changes in a process, so answers are kept;
     // the few templates and locales in use keep the table small, and a full one starts again.
+    // The table is never destroyed: formatting may still run while statics go at exit.
     static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, std::string> patterns;
+    static auto& patterns = *new std::map<std::pair<std::string, std::string>, std::string>;
     constexpr std::size_t kMaximumKeptPatterns = 256;
     std::pair<std::string, std::string> key(locale.icuIdentifier(), formatTemplate);
     {
