@@ -212,7 +212,7 @@ TEST_F(HTWorkspaceAlertsTest, LockScreenKeepsItsOwnStatusBarStyle)
     EXPECT_EQ(HTWorkspaceStatusBarStyleOverridesToCancel(), 211u);
     EXPECT_LT(blackShareOfTheBar("lock-screen-own-status-bar"), 0.1) << "the wallpaper shows through the bar";
 
-    // A recording's override (bit 2) is not in the mask and still shows; a call's (bit 0) is.
+    // An override outside the mask (bit 2, a recording's) still shows; one inside it (bit 0) does not.
     PWStatusBarServer::setStyleOverrides(0x1 | 0x4);
     EXPECT_EQ(lockScreen->effectiveStatusBarStyle(), PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(306, 0x4));
     PWStatusBarServer::setStyleOverrides(0);
