@@ -323,7 +323,14 @@ bool PWView::_isInAnimationBlock()
     return !blockStack().empty() && blockStack().back() != nullptr;
 }
 
-void PWView::recordAnimation(const char* key)
+const char* PWView::animatedPropertyName(AnimatedProperty property)
+{
+    static constexpr const char* kNames[AnimatedPropertyCount] = {"backgroundColor", "bounds", "opacity", "position",
+                                                                  "transform"};
+    return kNames[property];
+}
+
+void PWView::recordAnimation(AnimatedProperty property)
 {
     if (!_isInAnimationBlock()) {
         if (factoryHoldStack().empty() || !factoryHoldStack().back())
@@ -337,24 +344,20 @@ void PWView::recordAnimation(const char* key)
         return;
     }
     auto group = std::static_pointer_cast<AnimationGroup>(blockStack().back());
-    const auto found = animations_.find(key);
-    if (found != animations_.end()) {
-        if (found->second.lock() == group)
-            return;
-        endAnimation(key);
-    }
-    animations_[key] = group;
+    if (animations_[property].lock() == group)
+        return;
+    endAnimation(property);
+    animations_[property] = group;
     ++group->live;
-    group->entries.emplace_back(std::static_pointer_cast<PWView>(weak_from_this().lock()), key);
+    group->entries.emplace_back(std::static_pointer_cast<PWView>(weak_from_this().lock()), property);
 }
 
-void PWView::endAnimation(const std::string& key)
+void PWView::endAnimation(AnimatedProperty property)
 {
-    const auto found = animations_.find(key);
-    if (found == animations_.end())
+    if (property >= AnimatedPropertyCount)
         return;
-    auto group = found->second.lock();
-    animations_.erase(found);
+    auto group = animations_[property].lock();
+    animations_[property].reset();
     if (!group)
         return;
     --group->live;
@@ -365,9 +368,8 @@ void PWView::endAnimation(const std::string& key)
 
 void PWView::removeAllAnimations()
 {
-    std::vector<std::string> keys = animationKeys();
-    for (const std::string& key : keys)
-        endAnimation(key);
+    for (unsigned property = 0; property < AnimatedPropertyCount; ++property)
+        endAnimation(AnimatedProperty(property));
     factoryHeldViews().erase(this);
     layer_->removeActionAnimations();
 }
@@ -376,9 +378,12 @@ std::vector<std::string> PWView::removeAnimationsForKeys(const std::vector<std::
 {
     std::vector<std::string> removed;
     for (const std::string& key : keys) {
-        const auto found = animations_.find(key);
-        const bool viewAnimation = found != animations_.end() && !found->second.expired();
-        endAnimation(key);
+        // A name no view animation records finds no slot and ends only the layer's animations.
+        unsigned property = 0;
+        while (property < AnimatedPropertyCount && key != animatedPropertyName(AnimatedProperty(property)))
+            ++property;
+        const bool viewAnimation = property < AnimatedPropertyCount && !animations_[property].expired();
+        endAnimation(AnimatedProperty(property));
         if (layer_->removeActionAnimationsForKeyPath(key) || viewAnimation)
             removed.push_back(key);
     }
@@ -388,8 +393,8 @@ std::vector<std::string> PWView::removeAnimationsForKeys(const std::vector<std::
 std::vector<std::string> PWView::animationKeys() const
 {
     std::vector<std::string> keys;
-    for (const auto& [key, group] : animations_)
-        if (!group.expired())
-            keys.push_back(key);
+    for (unsigned property = 0; property < AnimatedPropertyCount; ++property)
+        if (!animations_[property].expired())
+            keys.push_back(animatedPropertyName(AnimatedProperty(property)));
     return keys;
 }

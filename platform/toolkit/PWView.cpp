@@ -186,7 +186,7 @@ void PWView::setBounds(const FNRect& bounds)
     const FNRect& old = layer_->bounds();
     if (bounds == old)
         return;
-    recordAnimation("bounds");
+    recordAnimation(AnimatedBounds);
     const bool resized = bounds.size != old.size;
     layer_->setBounds(bounds);
     if (resized)
@@ -197,7 +197,7 @@ void PWView::setCenter(FNPoint center)
 {
     if (center == layer_->position())
         return;
-    recordAnimation("position");
+    recordAnimation(AnimatedPosition);
     layer_->setPosition(center);
 }
 
@@ -206,7 +206,7 @@ void PWView::setTransform(const FNAffineTransform& transform)
     const LYTransform3D transform3D = LYTransform3D::fromAffine(transform);
     if (transform3D == layer_->transform())
         return;
-    recordAnimation("transform");
+    recordAnimation(AnimatedTransform);
     layer_->setTransform(transform3D);
 }
 
@@ -214,7 +214,7 @@ void PWView::setAlpha(double alpha)
 {
     if (alpha == layer_->opacity())
         return;
-    recordAnimation("opacity");
+    recordAnimation(AnimatedOpacity);
     layer_->setOpacity(alpha);
 }
 
@@ -231,48 +231,22 @@ void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
     const bool same = color == backgroundColor_ || (color && backgroundColor_ && color->isEqual(backgroundColor_.get()));
     if (same)
         return;
-    recordAnimation("backgroundColor");
+    recordAnimation(AnimatedBackgroundColor);
     backgroundColor_ = color;
 }
-
-namespace {
-
-// Whether a view of this dynamic type is a window, cast once per type and thread: the window
-// lookup asks it of every ancestor of every view it is asked for, and a cast down a deep
-// hierarchy costs more than a look at a small table. The table has no destructor, so views that
-// static objects hold can still be taken down after exit has ended this thread's own objects.
-bool isWindow(const PWView& view)
-{
-    constexpr std::size_t kSlots = 64;
-    struct Known {
-        const std::type_info* types[kSlots];
-        bool windows[kSlots];
-    };
-    static_assert(std::is_trivially_destructible_v<Known>);
-    thread_local Known known{};
-    const std::type_info* type = &typeid(view);
-    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
-    if (known.types[slot] != type) {
-        known.windows[slot] = dynamic_cast<const PWWindow*>(&view) != nullptr;
-        known.types[slot] = type;
-    }
-    return known.windows[slot];
-}
-
-} // namespace
 
 std::shared_ptr<PWWindow> PWView::window() const
 {
     // A loop, not a recursion through enclosingWindow: asked for every view at every frame.
     for (auto view = superview_.lock(); view; view = view->superview_.lock())
-        if (isWindow(*view))
+        if (view->isWindow_)
             return std::static_pointer_cast<PWWindow>(std::move(view));
     return nullptr;
 }
 
 std::shared_ptr<PWWindow> PWView::enclosingWindow() const
 {
-    if (isWindow(*this))
+    if (isWindow_)
         return std::static_pointer_cast<PWWindow>(std::const_pointer_cast<FNObject>(shared_from_this()));
     return window();
 }
@@ -536,7 +510,7 @@ std::shared_ptr<PWView> PWView::hitTestWithEvent(FNPoint point, const std::share
     if (hidden_ || !userInteractionEnabled_ || alpha() < 0.01 || !pointInsideWithEvent(point, event))
         return nullptr;
     // A view in motion, and all in it, takes no touches unless its animation lets it.
-    for (const auto& [key, weak] : animations_)
+    for (const auto& weak : animations_)
         if (auto group = weak.lock(); group && !group->allowsUserInteraction)
             return nullptr;
     if (PWViewIsHeldByFactoryAnimation(this))

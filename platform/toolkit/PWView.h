@@ -3,6 +3,8 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -269,8 +271,18 @@ private:
     FNAffineTransform transformToRoot() const;
     FNAffineTransform transformToView(const PWView* view) const;
 
-    void recordAnimation(const char* key);
-    void endAnimation(const std::string& key);
+    // The properties a view animation records, one slot each, in the order of their names.
+    enum AnimatedProperty : std::uint8_t {
+        AnimatedBackgroundColor,
+        AnimatedBounds,
+        AnimatedOpacity,
+        AnimatedPosition,
+        AnimatedTransform,
+        AnimatedPropertyCount,
+    };
+    static const char* animatedPropertyName(AnimatedProperty property);
+    void recordAnimation(AnimatedProperty property);
+    void endAnimation(AnimatedProperty property);
 
     std::vector<std::shared_ptr<PWInterpolatingMotionEffect>> motionEffects_;
     double visualAltitude_ = 0;
@@ -281,13 +293,16 @@ private:
     std::shared_ptr<PWView> maskView_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
+    // Set by the window's constructor: the window lookup asks it of every ancestor.
+    bool isWindow_ = false;
+    friend class PWWindow;
     std::shared_ptr<PWColor> backgroundColor_;
     const std::shared_ptr<LYLayer> layer_;
     std::vector<std::shared_ptr<PWView>> subviews_;
     std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers_;
     // The run loop's timer owns an animation in flight: a view that owned it too would, through a
     // completion holding the view, keep both alive for good once the run loop is gone.
-    std::map<std::string, std::weak_ptr<AnimationGroup>> animations_;
+    std::array<std::weak_ptr<AnimationGroup>, AnimatedPropertyCount> animations_;
     std::weak_ptr<PWViewController> viewDelegate_;
     std::weak_ptr<PWView> superview_;
 };

@@ -16,7 +16,7 @@
 struct PWView::AnimationGroup {
     Completion completion;
     std::shared_ptr<FNCancellable> timer;
-    std::vector<std::pair<std::weak_ptr<PWView>, std::string>> entries;
+    std::vector<std::pair<std::weak_ptr<PWView>, AnimatedProperty>> entries;
     int live = 0;
     // Whether the views it moves keep taking touches meanwhile.
     bool allowsUserInteraction = false;
@@ -40,12 +40,9 @@ struct PWView::AnimationGroup {
     }
     void endOfTime(const std::shared_ptr<AnimationGroup>& self)
     {
-        for (const auto& [weak, key] : entries)
-            if (auto view = weak.lock()) {
-                const auto found = view->animations_.find(key);
-                if (found != view->animations_.end() && found->second.lock() == self)
-                    view->animations_.erase(found);
-            }
+        for (const auto& [weak, property] : entries)
+            if (auto view = weak.lock(); view && view->animations_[property].lock() == self)
+                view->animations_[property].reset();
         complete(finished);
     }
 };

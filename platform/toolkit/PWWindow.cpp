@@ -132,6 +132,7 @@ FNRect PWWindowConvertRectFromOrientationToOrientation(const FNRect& rect, int f
 PWWindow::PWWindow(std::shared_ptr<PWScreen> screen)
     : screen_(screen ? std::move(screen) : PWScreen::mainScreen())
 {
+    isWindow_ = true;
     PWView::setFrame(screen_->bounds());
     PWView::setHidden(true);
     WindowRegistry& windows = registry();

@@ -92,6 +92,14 @@ TEST_F(PWViewAnimationTest, CutShortCompletesUnfinished)
         {"set without animation", [](PWView& v) { v.setAlpha(0.7); }, {}, {true}},
         {"same value again", [](PWView& v) { PWView::animateWithDurationAnimations(5, [&] { v.setAlpha(0.5); }); },
          {}, {true}},
+        {"removing its key among unknown ones",
+         [](PWView& v) {
+             EXPECT_EQ(v.removeAnimationsForKeys({"zPosition", "opacity", "position"}),
+                       (std::vector<std::string>{"opacity"}));
+         },
+         {false}, {false}},
+        {"removing other keys",
+         [](PWView& v) { EXPECT_TRUE(v.removeAnimationsForKeys({"bounds", "frame"}).empty()); }, {}, {true}},
     };
     for (const Case& c : cases) {
         completions_.clear();
