@@ -1,5 +1,6 @@
 #include "homescreen/folders/HTFolderBackgroundView.h"
 
+#include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "core/HTDeviceClass.h"
 #include "foundation/FNBundle.h"
@@ -88,7 +89,12 @@ HTFolderBackgroundView::~HTFolderBackgroundView()
 std::shared_ptr<PWImage> HTFolderBackgroundView::folderMaskImage()
 {
     static FNProcessFact<std::shared_ptr<PWImage>> mask([] {
-        return PWImage::imageNamedInBundle(folderBackgroundIsLargeTablet() ? "FolderMask-RFB" : "FolderMask", FNBundle::mainBundle());
+        auto image = PWImage::imageNamedInBundle(folderBackgroundIsLargeTablet() ? "FolderMask-RFB" : "FolderMask", FNBundle::mainBundle());
+        // Kept for the process's life and only ever read for its coverage: a quarter of the memory.
+        if (image && image->bitmap())
+            if (auto coverage = image->bitmap()->alphaOnlyImage())
+                return PWImage::imageWithBitmap(std::move(coverage));
+        return image;
     });
     return mask.get();
 }

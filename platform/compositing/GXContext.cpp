@@ -86,6 +86,11 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
 {
     if (rect.isEmpty() || unitRect.isEmpty())
         return;
+    // Only the destination-in blend reads nothing but coverage; the others see the full colours.
+    if (image.isAlphaOnly() && mode != GXBlendMode::DestinationIn) {
+        drawImagePart(*image.imageWithScale(image.scale()), unitRect, rect, mode, alpha);
+        return;
+    }
     cairo_save(cairo_);
     setOperator(mode);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());

@@ -262,6 +262,34 @@ std::optional<GXImage::Header> jpegHeader(const FNData& data)
     return std::nullopt;
 }
 
+// Coverage-only pictures are black unless marked white; the mark rides on the surface.
+cairo_user_data_key_t whiteCoverageKey;
+
+bool isWhiteCoverage(cairo_surface_t* surface)
+{
+    return cairo_surface_get_user_data(surface, &whiteCoverageKey) != nullptr;
+}
+
+// The full-colour picture a coverage-only one stands for: white or black at each pixel's coverage.
+std::shared_ptr<GXImage> fullColourImage(const GXImage& image)
+{
+    cairo_surface_t* coverage = image._surface();
+    cairo_surface_flush(coverage);
+    const std::uint32_t colour = isWhiteCoverage(coverage) ? 0x010101u : 0;
+    auto result = GXImage::imageWithPixelSize(image.pixelWidth(), image.pixelHeight(), image.scale());
+    cairo_surface_t* target = result->_surface();
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        const std::uint8_t* in = rowOf(coverage, y);
+        std::uint8_t* out = rowOf(target, y);
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            const std::uint32_t word = (std::uint32_t(in[x]) << 24) | (std::uint32_t(in[x]) * colour);
+            std::memcpy(out + 4 * x, &word, 4);
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    return result;
+}
+
 // One horizontal box pass of the given radius (in pixels) from src into dst, both w×h premultiplied.
 void boxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int radius, bool horizontal)
 {
@@ -410,11 +438,61 @@ std::shared_ptr<GXImage> GXImage::imageWithContentsOfFile(const std::string& dev
     return imageWithData(*data, scale, error, maximumPixelCount);
 }
 
+std::shared_ptr<GXImage> GXImage::alphaOnlyImage() const
+{
+    if (isAlphaOnly())
+        return std::const_pointer_cast<GXImage>(std::static_pointer_cast<const GXImage>(shared_from_this()));
+    cairo_surface_flush(surface_);
+    // White pixels are premultiplied to equal channels, black ones to none: anything else has colour.
+    bool white = true, black = true;
+    for (int y = 0; y < height_ && (white || black); ++y) {
+        const std::uint8_t* row = rowOf(surface_, y);
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, row + 4 * x, 4);
+            const std::uint32_t alpha = word >> 24;
+            white = white && word == ((alpha << 24) | (alpha * 0x010101u));
+            black = black && (word & 0xffffffu) == 0;
+        }
+    }
+    if (!white && !black)
+        return nullptr;
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_);
+    if (cairo_surface_status(coverage) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(coverage);
+        return nullptr;
+    }
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* in = rowOf(surface_, y);
+        std::uint8_t* out = rowOf(coverage, y);
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, in + 4 * x, 4);
+            out[x] = std::uint8_t(word >> 24);
+        }
+    }
+    cairo_surface_mark_dirty(coverage);
+    // A transparent picture is both: black needs no mark.
+    if (white && !black)
+        cairo_surface_set_user_data(coverage, &whiteCoverageKey, &whiteCoverageKey, nullptr);
+    return adopt(coverage, scale_);
+}
+
+bool GXImage::isAlphaOnly() const
+{
+    return cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A8;
+}
+
 GXColor GXImage::pixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {0, 0, 0, 0};
     cairo_surface_flush(surface_);
+    if (isAlphaOnly()) {
+        const double alpha = rowOf(surface_, y)[x] / 255.0;
+        const double colour = isWhiteCoverage(surface_) ? 1 : 0;
+        return alpha == 0 ? GXColor{0, 0, 0, 0} : GXColor{colour, colour, colour, alpha};
+    }
     const Premultiplied p = readWord(rowOf(surface_, y) + 4 * x);
     if (p.a == 0)
         return {0, 0, 0, 0};
@@ -423,6 +501,8 @@ GXColor GXImage::pixelAt(int x, int y) const
 
 std::optional<GXColor> GXImage::averageColor(std::optional<FNRect> rect) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->averageColor(rect);
     auto [x0, y0, x1, y1] = pixelBounds(rect, width_, height_, scale_);
     if (x0 >= x1 || y0 >= y1)
         return std::nullopt;
@@ -446,6 +526,8 @@ std::optional<GXColor> GXImage::averageColor(std::optional<FNRect> rect) const
 
 double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->luminanceDeviation(rect);
     auto [x0, y0, x1, y1] = pixelBounds(rect, width_, height_, scale_);
     if (x0 >= x1 || y0 >= y1)
         return 0;
@@ -467,6 +549,8 @@ double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
 
 std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationFactor) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->blurredImage(radius, saturationFactor);
     // A wide blur loses nothing when worked at a fraction of the size: shrink, blur, grow back.
     const double sigma = radius * scale_ / 2;
     const int shrink = std::clamp(static_cast<int>(sigma / 4), 1, 4);
@@ -535,6 +619,8 @@ std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationF
 
 std::shared_ptr<GXImage> GXImage::monochromeImage(double amount, double bias) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->monochromeImage(amount, bias);
     cairo_surface_flush(surface_);
     const double keep = 1 - std::clamp(amount, 0.0, 1.0);
     auto result = imageWithPixelSize(width_, height_, scale_);
@@ -554,6 +640,8 @@ std::shared_ptr<GXImage> GXImage::monochromeImage(double amount, double bias) co
 
 std::shared_ptr<GXImage> GXImage::croppedImage(const FNRect& rect) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->croppedImage(rect);
     const int x0 = std::max(0, static_cast<int>(std::lround(rect.minX() * scale_)));
     const int y0 = std::max(0, static_cast<int>(std::lround(rect.minY() * scale_)));
     const int x1 = std::min(width_, static_cast<int>(std::lround(rect.maxX() * scale_)));
@@ -571,6 +659,8 @@ std::shared_ptr<GXImage> GXImage::croppedImage(const FNRect& rect) const
 
 std::shared_ptr<GXImage> GXImage::imageWithScale(double scale) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->imageWithScale(scale);
     auto result = imageWithPixelSize(width_, height_, scale);
     cairo_t* cr = cairo_create(result->surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -592,6 +682,8 @@ std::shared_ptr<GXImage> GXImage::flatImageWithColor(const GXColor& color) const
 
 std::shared_ptr<GXImage> GXImage::distanceFieldImage(const DistanceFieldStyle& style) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->distanceFieldImage(style);
     cairo_surface_flush(surface_);
     auto result = imageWithPixelSize(width_, height_, scale_);
     const double fade = style.sharpness > 0 ? 1 / style.sharpness : 1 / scale_;
@@ -617,6 +709,8 @@ std::shared_ptr<GXImage> GXImage::distanceFieldImage(const DistanceFieldStyle& s
 
 FNData GXImage::pngData() const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->pngData();
     FNData out;
     cairo_surface_flush(surface_);
     cairo_surface_write_to_png_stream(surface_, writePNGBytes, &out);
@@ -635,6 +729,8 @@ bool GXImage::writePNGToHostPath(const std::string& hostPath, std::string* error
 
 FNData GXImage::jpegData(int quality) const
 {
+    if (isAlphaOnly())
+        return fullColourImage(*this)->jpegData(quality);
     cairo_surface_flush(surface_);
     jpeg_compress_struct info;
     JPEGError failure;

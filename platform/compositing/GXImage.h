@@ -91,6 +91,11 @@ public:
     std::shared_ptr<GXImage> imageWithScale(double scale) const;
     // The image's alpha filled with the colour (a mask painted in one colour).
     std::shared_ptr<GXImage> flatImageWithColor(const GXColor& color) const;
+    // The same picture held as coverage alone, one byte a pixel, when every pixel is white or every
+    // pixel is black (a mask); nullptr for any other picture. Drawn, used as a mask, read or coded,
+    // it gives the same pixels as the full-colour picture; never draw into it in place.
+    std::shared_ptr<GXImage> alphaOnlyImage() const;
+    bool isAlphaOnly() const;
     // The image read as a distance field: each pixel's alpha is the signed distance from a shape's
     // edge, 0.5 on it, 1 and 0 kDistanceFieldRange points inside and outside. The shape (its edge
     // moved out by the offset, in points) is painted in the colour: filled, or with stroke only a

@@ -38,6 +38,9 @@ std::shared_ptr<TZBitmap> TZBitmap::createWithStorage(std::size_t width, std::si
 
 std::shared_ptr<TZBitmap> TZBitmap::createWithImage(const GXImage& image)
 {
+    // Rows of one byte a pixel are copied as the full-colour words they stand for.
+    if (image.isAlphaOnly())
+        return createWithImage(*image.imageWithScale(image.scale()));
     std::shared_ptr<TZBitmap> bitmap = create(std::size_t(image.pixelWidth()), std::size_t(image.pixelHeight()));
     if (!bitmap)
         return nullptr;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <jpeglib.h>
 #include <optional>
 #include <string>
@@ -439,4 +441,151 @@ TEST(GXImage, DecodesCMYKAndProgressiveJPEG)
     auto progressive = GXImage::imageWithData(jpegOfSamples(16, 16, {20, 200, 90}, true));
     ASSERT_TRUE(progressive);
     expectNear(progressive->pixelAt(8, 8), {20 / 255.0, 200 / 255.0, 90 / 255.0, 1}, 4.0 / 255);
+}
+
+namespace {
+
+// A soft disc and a ramp of coverage in one colour, at 2x: a mask as the shell ships them.
+std::shared_ptr<GXImage> coveragePicture(const GXColor& colour)
+{
+    GXContext context({23, 17}, 2);
+    context.fillEllipse(FNRect::make(1.3, 0.7, 15.1, 14.6), colour);
+    for (int step = 0; step < 8; ++step)
+        context.fillRect(FNRect::make(16 + step * 0.8, 0, 0.8, 17), {colour.red, colour.green, colour.blue, step / 7.5},
+                         GXBlendMode::Copy);
+    return context.image();
+}
+
+// A coloured, partly transparent ground to draw over.
+std::shared_ptr<GXImage> groundPicture()
+{
+    GXContext context({23, 17}, 2);
+    context.fillVerticalGradient(FNRect::make(0, 0, 23, 17), {0.9, 0.2, 0.1, 1}, {0.1, 0.3, 0.8, 0.6});
+    context.fillRect(FNRect::make(6, 3, 5, 9), {0.2, 0.9, 0.4, 0.35});
+    return context.image();
+}
+
+} // namespace
+
+// A one-colour picture kept as coverage alone reads, codes and derives exactly as the full one;
+// a picture with any other colour, or with white and black both, stays as it is.
+TEST(GXImage, AlphaOnlyImageReadsAsTheFullPicture)
+{
+    for (const GXColor& colour : {GXColor{1, 1, 1, 1}, GXColor{0, 0, 0, 1}}) {
+        SCOPED_TRACE(colour.red);
+        const auto full = coveragePicture(colour);
+        const auto alpha = full->alphaOnlyImage();
+        ASSERT_TRUE(alpha);
+        EXPECT_TRUE(alpha->isAlphaOnly());
+        EXPECT_FALSE(full->isAlphaOnly());
+        EXPECT_EQ(alpha->alphaOnlyImage(), alpha);
+        EXPECT_EQ(alpha->pixelWidth(), full->pixelWidth());
+        EXPECT_EQ(alpha->pixelHeight(), full->pixelHeight());
+        EXPECT_EQ(alpha->scale(), full->scale());
+        for (int y = -1; y <= full->pixelHeight(); ++y)
+            for (int x = -1; x <= full->pixelWidth(); ++x)
+                ASSERT_EQ(alpha->pixelAt(x, y), full->pixelAt(x, y)) << x << "," << y;
+        EXPECT_EQ(alpha->pngData(), full->pngData());
+        EXPECT_EQ(alpha->jpegData(), full->jpegData());
+        EXPECT_EQ(alpha->averageColor(FNRect::make(2, 1, 9.5, 7)), full->averageColor(FNRect::make(2, 1, 9.5, 7)));
+        EXPECT_EQ(alpha->luminanceDeviation(), full->luminanceDeviation());
+        EXPECT_EQ(alpha->blurredImage(3)->pngData(), full->blurredImage(3)->pngData());
+        EXPECT_EQ(alpha->monochromeImage(0.5, 0.2)->pngData(), full->monochromeImage(0.5, 0.2)->pngData());
+        EXPECT_EQ(alpha->croppedImage(FNRect::make(3, 2, 9, 8))->pngData(), full->croppedImage(FNRect::make(3, 2, 9, 8))->pngData());
+        EXPECT_EQ(alpha->imageWithScale(1)->pngData(), full->imageWithScale(1)->pngData());
+        EXPECT_EQ(alpha->flatImageWithColor({0.3, 0.6, 0.9, 0.7})->pngData(),
+                  full->flatImageWithColor({0.3, 0.6, 0.9, 0.7})->pngData());
+        GXImage::DistanceFieldStyle style;
+        style.stroke = true;
+        style.lineWidth = 2;
+        EXPECT_EQ(alpha->distanceFieldImage(style)->pngData(), full->distanceFieldImage(style)->pngData());
+        // Drawing into a copy works on full colours.
+        GXContext over(alpha);
+        over.fillRect(FNRect::make(0, 0, 4, 4), {0.5, 0.1, 0.2, 1});
+        GXContext overFull(full);
+        overFull.fillRect(FNRect::make(0, 0, 4, 4), {0.5, 0.1, 0.2, 1});
+        EXPECT_EQ(over.image()->pngData(), overFull.image()->pngData());
+    }
+    EXPECT_FALSE(groundPicture()->alphaOnlyImage());
+    EXPECT_FALSE(halves()->alphaOnlyImage());
+    GXContext both({4, 4}, 1);
+    both.fillRect(FNRect::make(0, 0, 2, 4), {1, 1, 1, 0.5});
+    both.fillRect(FNRect::make(2, 0, 2, 4), {0, 0, 0, 0.5});
+    EXPECT_FALSE(both.image()->alphaOnlyImage());
+    // Nothing drawn: coverage of nothing, transparent either way.
+    const auto empty = GXImage::imageWithPixelSize(3, 3)->alphaOnlyImage();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->pixelAt(1, 1), (GXColor{0, 0, 0, 0}));
+}
+
+// Drawn in any blend, over any part, shrunk, grown or shifted, at any alpha, and as a layer's mask
+// under a transform, a coverage-only picture leaves the same bytes as the full one.
+TEST(GXImage, AlphaOnlyImageDrawsTheSameBytes)
+{
+    struct Draw {
+        GXBlendMode mode;
+        FNRect unitRect;
+        FNRect rect;
+        double alpha;
+    };
+    const FNRect whole = FNRect::make(0, 0, 1, 1);
+    const std::vector<Draw> draws = {
+        {GXBlendMode::Normal, whole, FNRect::make(0, 0, 23, 17), 1},
+        {GXBlendMode::Normal, whole, FNRect::make(1.25, 0.5, 13.3, 9.1), 0.6},
+        {GXBlendMode::Copy, whole, FNRect::make(-2.5, 1, 31, 22), 1},
+        {GXBlendMode::DestinationIn, whole, FNRect::make(0, 0, 23, 17), 1},
+        {GXBlendMode::DestinationIn, whole, FNRect::make(0.3, 0.7, 11.7, 8.2), 1},
+        {GXBlendMode::DestinationIn, whole, FNRect::make(-3, -1, 40, 29), 0.5},
+        {GXBlendMode::DestinationIn, FNRect::make(0.2, 0.1, 0.5, 0.7), FNRect::make(0, 0, 23, 17), 1},
+        {GXBlendMode::SourceAtop, whole, FNRect::make(2, 2, 17, 12), 0.8},
+        {GXBlendMode::Overlay, whole, FNRect::make(0, 0, 23, 17), 1},
+        {GXBlendMode::ColorDodge, whole, FNRect::make(0, 0, 23, 17), 1},
+        {GXBlendMode::PlusDarker, FNRect::make(0.5, 0, 0.5, 1), FNRect::make(0, 0, 23, 17), 1},
+        {GXBlendMode::PlusLighter, whole, FNRect::make(0, 0, 23, 17), 0.4},
+    };
+    for (const GXColor& colour : {GXColor{1, 1, 1, 1}, GXColor{0, 0, 0, 1}}) {
+        const auto full = coveragePicture(colour);
+        const auto alpha = full->alphaOnlyImage();
+        ASSERT_TRUE(alpha);
+        for (std::size_t index = 0; index < draws.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "colour " << colour.red << " draw " << index);
+            const Draw& draw = draws[index];
+            GXContext withAlpha(groundPicture());
+            withAlpha.drawImagePart(*alpha, draw.unitRect, draw.rect, draw.mode, draw.alpha);
+            GXContext withFull(groundPicture());
+            withFull.drawImagePart(*full, draw.unitRect, draw.rect, draw.mode, draw.alpha);
+            EXPECT_EQ(withAlpha.image()->pngData(), withFull.image()->pngData());
+        }
+        for (const FNAffineTransform& transform :
+             {FNAffineTransform::identity(), FNAffineTransform::scale(0.61, 0.73), FNAffineTransform::scale(1.9, 1.4),
+              FNAffineTransform::rotation(0.3)}) {
+            auto tree = [&](const std::shared_ptr<GXImage>& mask) {
+                GXRenderNode root;
+                root.bounds = FNRect::make(0, 0, 40, 30);
+                root.center = {20, 15};
+                root.backgroundColor = GXColor{0.2, 0.2, 0.2, 1};
+                GXRenderNode child;
+                child.bounds = FNRect::make(0, 0, 23, 17);
+                child.center = {19.3, 14.1};
+                child.transform = transform;
+                child.contents = groundPicture();
+                child.mask = mask;
+                root.children.push_back(child);
+                return GXLayerRenderer::renderImage(root, 2)->pngData();
+            };
+            EXPECT_EQ(tree(alpha), tree(full));
+        }
+    }
+}
+
+// The shell's folder masks are one colour: each is kept as coverage alone.
+TEST(GXImage, ShippedFolderMasksAreCoverageOnly)
+{
+    for (const char* name : {"FolderMask", "FolderMask@2x", "FolderMask@3x", "FolderMask-RFB", "FolderMask-RFB@2x"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(TSDemoDevicePath() + "/System/Library/Hearth.app/" + name + ".png", std::ios::binary);
+        auto image = GXImage::imageWithData(FNData(std::istreambuf_iterator<char>(file), {}));
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->alphaOnlyImage());
+    }
 }
