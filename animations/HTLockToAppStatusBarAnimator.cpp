@@ -11,6 +11,7 @@
 #include "settings/HTReducedMotionFadeSettings.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTRootSettings.h"
+#include "statusbar/HTApplicationStatusBarStyle.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTStatusBarChangeAssertion.h"
 #include "toolkit/PWApplication.h"
@@ -22,8 +23,7 @@ constexpr const char* kAlphaChangeReason = "HTLockToAppStatusBarAnimator";
 
 void switchToHomeAppearance()
 {
-    if (auto application = HTGlobalApplication())
-        application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+    HTSetApplicationStatusBarStyle(HTDefaultStatusBarStyle());
     if (auto ui = HTUIController::sharedInstanceIfExists())
         ui->updateStatusBarLegibility();
     HTLockScreenManager::updateHearthStatusBarForLockScreenTeardown();

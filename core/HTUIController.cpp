@@ -40,6 +40,7 @@
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "statusbar/HTApplicationStatusBarStyle.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
 #include "iconmodel/HTIcon.h"
@@ -120,8 +121,7 @@ const FNProcessStateReset kResetUIController([] { HTUIController::resetForTestin
 
 void HTUIController::_init()
 {
-    if (auto application = HTGlobalApplication())
-        application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+    HTSetApplicationStatusBarStyle(HTDefaultStatusBarStyle());
 
     auto window = HTWindow::make<HTHomeScreenWindow>(PWScreen::mainScreen(), "Hearth");
     window_ = window;
@@ -202,9 +202,10 @@ void HTUIController::restoreContentUpdatingStatusBar(bool updateStatusBar)
     _closeOpenFolderIfNecessary();
     window_->makeKeyWindow();
     HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(0);
-    if (updateStatusBar)
-        if (auto application = HTGlobalApplication())
-            application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+    if (updateStatusBar) {
+        HTSetApplicationStatusBarStyle(HTDefaultStatusBarStyle());
+        updateStatusBarLegibility();
+    }
     _switchToHomeScreenWallpaperAnimated(true);
 }
 

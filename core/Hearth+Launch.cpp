@@ -464,6 +464,7 @@ std::shared_ptr<PODataProviderConnection> Hearth::postwallConnection()
 void Hearth::_startPostwallServer()
 {
     POServerRun();
+    POServerSetDefaultExpirationComponents(_defaultExpirationComponents());
     postwallConnection();
     HTNotificationCenterController::sharedInstance();
     HTBulletinBannerController::sharedInstance();

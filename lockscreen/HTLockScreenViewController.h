@@ -98,6 +98,10 @@ public:
     // opaque alert; it still takes the switcher away when it comes up.
     bool hasTranslucentBackground() const override { return true; }
     bool _shouldDismissSwitcherOnActivation() const override { return true; }
+    // Its own see-through bar over the wallpaper; only the overrides in the mask are cancelled
+    // while it is on top, the others (a call's, a recording's) still show over it.
+    std::int64_t statusBarStyle() const override { return 306; }
+    std::uint32_t statusBarStyleOverridesToCancel() const override { return 211; }
     // Unlock (HTLockScreenViewController+Unlock.cpp): whether an unlock needs the passcode,
     // whether the lock screen may go for it, and the one action the unlock runs. Phones keep the
     // lock screen portrait.

@@ -43,6 +43,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "statusbar/HTApplicationStatusBarStyle.h"
 #include "switcher/HTUIDismissSwitcherAnimationController.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWApplication.h"
@@ -271,8 +272,7 @@ void HTAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary()
         auto change = weakChange.lock();
         if (!self || !change || change->isFailed() || change->isInterrupted())
             return;
-        if (auto application = PWApplication::sharedApplication())
-            application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+        HTSetApplicationStatusBarStyle(HTDefaultStatusBarStyle());
         if (auto controller = self->animationController())
             controller->satisfyMilestone(kAlertToAppsKeepAliveMilestone);
     });

@@ -19,6 +19,7 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperStyle.h"
@@ -167,6 +168,8 @@ void HTMainWorkspace::alertManagerDidActivateAlertOverAlerts(HTAlertManager& man
         });
     if (!alert->managesOwnStatusBarAtActivation()) {
         _updateStatusBarTimeItemEnabled();
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->statusBar()->setStyleRequest(alert->statusBarStyleRequest());
         _acquireStatusBarVisibilityAssertion(alert->showsHearthStatusBar());
     }
     // An alert the window does not show says nothing of the window's orientation.

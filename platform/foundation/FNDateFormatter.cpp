@@ -7,6 +7,9 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <map>
+#include <utility>
+
 struct FNDateFormatter::Formatter {
     std::unique_ptr<icu::SimpleDateFormat> format;
 };
@@ -102,13 +105,33 @@ void FNDateFormatter::setDateFormat(const std::string& pattern)
 
 std::string FNDateFormatter::dateFormatFromTemplate(const std::string& formatTemplate, const FNLocale& locale)
 {
+    // A pattern generator reads a large part of the locale's data (about 2 M instructions) and
+    // its answer for a locale and a template never changes in a process, so answers are kept;
+    // the few templates and locales in use keep the table small, and a full one starts again.
+    // The table is never destroyed: formatting may still run while statics go at exit.
+    static std::mutex mutex;
+    static auto& patterns = *new std::map<std::pair<std::string, std::string>, std::string>;
+    constexpr std::size_t kMaximumKeptPatterns = 256;
+    std::pair<std::string, std::string> key(locale.icuIdentifier(), formatTemplate);
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = patterns.find(key); found != patterns.end())
+            return found->second;
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.icuIdentifier().c_str()), status));
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(key.first.c_str()), status));
     if (U_FAILURE(status))
         return {};
     const icu::UnicodeString pattern = generator->getBestPattern(FNICUString(formatTemplate), status);
-    return U_FAILURE(status) ? std::string() : FNStringFromICU(pattern);
+    if (U_FAILURE(status))
+        return {};
+    std::string result = FNStringFromICU(pattern);
+    std::lock_guard lock(mutex);
+    if (patterns.size() >= kMaximumKeptPatterns)
+        patterns.clear();
+    patterns.emplace(std::move(key), result);
+    return result;
 }
 
 void FNDateFormatter::setLocalizedDateFormatFromTemplate(const std::string& formatTemplate)

@@ -1,7 +1,12 @@
 #include "postwall/POServer.h"
 
+#include "foundation/FNCancellable.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "postwall/POBulletin.h"
 #include "postwall/PODataProviderConnection.h"
 #include "postwall/POObserver.h"
@@ -17,6 +22,62 @@ std::shared_ptr<POServer> POServer::sharedInstance()
 void POServerRun() { POServer::sharedInstance()->run(); }
 
 void POServerSetAllowsPublication(bool allows) { POServer::sharedInstance()->setAllowsPublication(allows); }
+
+void POServerSetDefaultExpirationComponents(double components)
+{
+    POServer::sharedInstance()->setDefaultExpirationComponents(components);
+}
+
+void POServer::setDefaultExpirationComponents(std::optional<double> components)
+{
+    expirationComponents_ = components;
+    // The check is timed on uptime: a wall clock set forward ages every bulletin at once.
+    if (components && !clockChange_) {
+        std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
+        clockChange_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+            FNSystemClockDidChangeNotification, nullptr, FNQueue::main(), [weakSelf](const auto&) {
+                if (auto self = weakSelf.lock())
+                    self->_expireBulletins();
+            });
+    }
+    _expireBulletins();
+}
+
+bool POServer::_isExpired(const POBulletin& bulletin) const
+{
+    return expirationComponents_ && bulletin.date() &&
+           *bulletin.date() <= FNDate::now().dateByAddingTimeInterval(*expirationComponents_).timeIntervalSinceReferenceDate;
+}
+
+void POServer::_expireBulletins()
+{
+    if (expirationCheck_)
+        expirationCheck_->cancel();
+    expirationCheck_ = nullptr;
+    if (!expirationComponents_)
+        return;
+    std::vector<std::string> expired;
+    std::optional<double> oldest;
+    for (const auto& [identifier, entry] : bulletins_) {
+        if (_isExpired(*entry.bulletin))
+            expired.push_back(identifier);
+        else if (const auto& date = entry.bulletin->date(); date && (!oldest || *date < *oldest))
+            oldest = date;
+    }
+    for (const std::string& identifier : expired)
+        withdrawBulletinWithID(identifier);
+    if (!oldest)
+        return;
+    const double cutoff = FNDate::now().dateByAddingTimeInterval(*expirationComponents_).timeIntervalSinceReferenceDate;
+    std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
+    // A little past the moment, so the check never finds the oldest just short of due again.
+    expirationCheck_ = FNQueue::main()->asyncAfter(std::max(*oldest - cutoff, 0.0) + 0.001, [weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->expirationCheck_ = nullptr;
+            self->_expireBulletins();
+        }
+    });
+}
 
 template <typename Call> void POServer::_tell(std::uint32_t feeds, Call call)
 {
@@ -44,8 +105,12 @@ void POServer::setAllowsPublication(bool allows)
     while (allowsPublication_ && !waiting_.empty()) {
         const Publication publication = waiting_.front();
         waiting_.erase(waiting_.begin());
-        _deliver(publication);
+        // It may have aged past the expiration while it waited.
+        if (!_isExpired(*publication.bulletin))
+            _deliver(publication);
     }
+    if (allowsPublication_)
+        _expireBulletins();
 }
 
 bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<POBulletin>& bulletin,
@@ -56,11 +121,17 @@ bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<
         return false;
     }
     _applySubtypeParameters(*bulletin);
+    if (_isExpired(*bulletin)) {
+        FNLog("Not publishing bulletin %@: its date lies past the expiration", bulletin->bulletinID());
+        return false;
+    }
     const Publication publication{bulletin, feeds, playLightsAndSirens};
-    if (allowsPublication_)
+    if (allowsPublication_) {
         _deliver(publication);
-    else
+        _expireBulletins();
+    } else {
         waiting_.push_back(publication);
+    }
     return true;
 }
 
@@ -133,6 +204,8 @@ bool POServer::modifyBulletin(const std::shared_ptr<POBulletin>& bulletin)
         observer._composeAttachmentImagesForBulletin(bulletin);
         delegate.observerModifyBulletin(observer, bulletin);
     });
+    // Its new date may bring its expiry nearer or put it past due.
+    _expireBulletins();
     return true;
 }
 

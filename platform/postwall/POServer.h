@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class FNCancellable;
+class FNNotificationObservation;
 class POBulletin;
 class PODataProviderConnection;
 class POObserver;
@@ -45,6 +47,11 @@ public:
     bool modifyBulletin(const std::shared_ptr<POBulletin>& bulletin);
     // The provider takes its bulletin back.
     bool withdrawBulletinWithID(const std::string& bulletinID);
+    // How far back (seconds, negative) a bulletin's date may lie before it expires: it is withdrawn
+    // from its feeds then, checked at each publication and when the oldest comes due. Bulletins
+    // without a date never expire; none expire until this is set.
+    void setDefaultExpirationComponents(std::optional<double> components);
+    const std::optional<double>& defaultExpirationComponents() const { return expirationComponents_; }
     // The bulletins are gone without a word to each (their provider reset them, say).
     void invalidateBulletinIDs(const std::set<std::string>& bulletinIDs);
     std::uint32_t alertBehaviorOverrides() const { return overrides_; }
@@ -103,11 +110,17 @@ private:
     // What the section's parameters ask of the bulletin's subtype goes on the bulletin.
     void _applySubtypeParameters(POBulletin& bulletin) const;
     void _deliver(const Publication& publication);
+    bool _isExpired(const POBulletin& bulletin) const;
+    // Withdraws what has expired and schedules the next check for the oldest bulletin left.
+    void _expireBulletins();
     template <typename Call> void _tell(std::uint32_t feeds, Call call);
     // Observers that follow sections: by feed bit 256, or by an open connection.
     template <typename Call> void _tellSectionObservers(Call call);
 
     bool running_ = false;
+    std::optional<double> expirationComponents_;
+    std::shared_ptr<FNCancellable> expirationCheck_;
+    std::shared_ptr<FNNotificationObservation> clockChange_;
     bool allowsPublication_ = false;
     std::uint32_t overrides_ = 0;
     std::vector<std::pair<std::string, Entry>> bulletins_;
@@ -128,3 +141,4 @@ private:
 // The platform's entry points the shell's launch calls.
 void POServerRun();
 void POServerSetAllowsPublication(bool allows);
+void POServerSetDefaultExpirationComponents(double components);

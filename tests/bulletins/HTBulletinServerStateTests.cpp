@@ -8,6 +8,13 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "notificationcenter/HTBulletinObserverViewController.h"
+#include "notificationcenter/HTInterfaceItemInfo.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNDate.h"
+#include "support/HTTestNotificationCenter.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POBulletinRequest.h"
@@ -24,6 +31,8 @@
 #include <atomic>
 #include <utility>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -179,4 +188,76 @@ TEST_F(HTBulletinServerStateTest, OpensTheDataProviderConnectionOnItsOwnQueue)
     EXPECT_EQ(provider->asked, 1);
     EXPECT_TRUE(provider->onExpectedQueue);
     EXPECT_TRUE(answered);
+}
+
+namespace {
+
+constexpr double kExpiryDay = 24 * 3600.0;
+
+// Bulletins of the booted shell's server in the notifications column the user pulled down.
+class HTBulletinExpiryShellTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        boot();
+        runTransitions();
+    }
+    static std::shared_ptr<POBulletin> aged(const std::string& identifier, double age)
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID(identifier);
+        bulletin->setSectionID("com.varnel.Messages");
+        bulletin->setTitle("Ada");
+        bulletin->setMessage("Message " + identifier);
+        bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate - age);
+        return bulletin;
+    }
+    std::vector<std::string> rows()
+    {
+        runUntilIdle();
+        std::vector<std::string> identifiers;
+        auto column = HTNotificationCenterController::sharedInstance()->notificationsColumn();
+        if (!column)
+            return identifiers;
+        if (auto found = column->ncTableViewController()->rowsInSectionWithIdentifier("com.varnel.Messages"))
+            for (const auto& row : *found)
+                identifiers.push_back(row->identifier());
+        return identifiers;
+    }
+    void pullDown()
+    {
+        auto centre = HTNotificationCenterController::sharedInstance();
+        centre->presentAnimated(false);
+        runUntilIdle();
+        EXPECT_TRUE(HTTapNotificationCenterSegment("Notifications"));
+        advance(0.5);
+        runUntilIdle();
+    }
+};
+
+} // namespace
+
+// The shell's server withdraws a bulletin once it is a week old, on the virtual clock: the row
+// leaves the centre while a younger one stays; one already a week old is refused with a log line.
+TEST_F(HTBulletinExpiryShellTest, WeekOldBulletinsLeaveTheCentre)
+{
+    pullDown();
+    auto server = POServer::sharedInstance();
+    EXPECT_EQ(server->defaultExpirationComponents(), std::optional<double>(-7 * kExpiryDay));
+    EXPECT_TRUE(server->publishBulletinForFeedsPlayLightsAndSirens(aged("old", 7 * kExpiryDay - 60), HTBulletinFeedList, false));
+    EXPECT_TRUE(server->publishBulletinForFeedsPlayLightsAndSirens(aged("recent", 3600), HTBulletinFeedList, false));
+    EXPECT_FALSE(server->publishBulletinForFeedsPlayLightsAndSirens(aged("stale", 8 * kExpiryDay), HTBulletinFeedList, false));
+    EXPECT_TRUE(log_.contains("Not publishing bulletin stale: its date lies past the expiration"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"recent", "old"}));
+
+    advance(59);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"recent", "old"}));
+    advance(2);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"recent"}));
+    EXPECT_EQ(server->feedsOfBulletinWithID("old"), 0u);
+
+    // The user sets the date a week on: the younger one goes at once, without waiting out its timer.
+    clock_.clock().setNow(FNDate::now().dateByAddingTimeInterval(7 * kExpiryDay));
+    EXPECT_EQ(rows(), std::vector<std::string>{});
+    EXPECT_EQ(server->feedsOfBulletinWithID("recent"), 0u);
 }

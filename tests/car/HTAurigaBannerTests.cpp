@@ -1,3 +1,4 @@
+#include "foundation/FNDate.h"
 #include "car/HTAurigaAlertItemBannerItem.h"
 #include "car/HTAurigaAlertItemBannerSource.h"
 #include "car/HTAurigaBannerTarget.h"
@@ -81,6 +82,7 @@ protected:
         writePlist("/Applications/Puzzler.app/Info.plist", *info);
         writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
         boot();
+        bulletinDate_ = FNDate::now().timeIntervalSinceReferenceDate;
     }
     std::shared_ptr<HTAurigaSessionConfiguration> configuration()
     {
@@ -90,6 +92,7 @@ protected:
                                                                             PWScreen::_carScreen());
         return configuration_;
     }
+    inline static double bulletinDate_ = 0;
     static std::shared_ptr<POBulletin> bulletin(const std::string& section, const std::string& identifier = "b1")
     {
         auto made = std::make_shared<POBulletin>();
@@ -97,7 +100,8 @@ protected:
         made->setSectionID(section);
         made->setTitle("Title of " + identifier);
         made->setMessage("Message of " + identifier);
-        made->setDate(1000);
+        // One recent moment for all: the booted server expires bulletins a week old.
+        made->setDate(bulletinDate_);
         return made;
     }
     std::shared_ptr<HTAurigaBulletinBannerItem> item(const std::shared_ptr<POBulletin>& bulletin)
@@ -165,7 +169,7 @@ TEST_F(HTAurigaBannerTest, BulletinItemTextsAndUpdates)
     auto banner = item(first);
     EXPECT_EQ(banner->title(), std::optional<std::string>("Car title"));
     EXPECT_EQ(banner->message(), std::optional<std::string>("Message of b1"));
-    EXPECT_EQ(banner->sourceDate(), std::optional<double>(1000));
+    EXPECT_EQ(banner->sourceDate(), first->date());
     EXPECT_TRUE(banner->isAurigaBannerItem());
     EXPECT_FALSE(std::make_shared<HTTestBannerItem>("main")->isAurigaBannerItem());
 

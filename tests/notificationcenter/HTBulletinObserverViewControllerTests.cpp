@@ -1,3 +1,4 @@
+#include "foundation/FNDate.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "support/HTTestPasscodeOverlay.h"
 #include "support/HTTestLockState.h"
@@ -26,6 +27,9 @@ namespace {
 
 constexpr std::uint32_t kListFeed = 0x1;
 
+// Dates count in seconds from an hour before the test's boot, so the server holds them as recent.
+double gDateOrigin = 0;
+
 std::shared_ptr<POBulletin> columnBulletin(const std::string& identifier, const std::string& section, double date)
 {
     auto bulletin = std::make_shared<POBulletin>();
@@ -33,7 +37,7 @@ std::shared_ptr<POBulletin> columnBulletin(const std::string& identifier, const 
     bulletin->setSectionID(section);
     bulletin->setTitle("Title " + identifier);
     bulletin->setMessage("Message of " + identifier);
-    bulletin->setDate(date);
+    bulletin->setDate(gDateOrigin + date);
     return bulletin;
 }
 
@@ -53,7 +57,11 @@ public:
 
 class HTBulletinObserverViewControllerTest : public HTShellTestCase {
 protected:
-    void SetUp() override { boot(); }
+    void SetUp() override
+    {
+        boot();
+        gDateOrigin = FNDate::now().timeIntervalSinceReferenceDate - 3600;
+    }
 
     std::shared_ptr<HTBulletinObserverViewController> makeColumn(std::uint32_t feed = kListFeed)
     {
@@ -263,6 +271,7 @@ protected:
     {
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         bootLocked();
+        gDateOrigin = FNDate::now().timeIntervalSinceReferenceDate - 3600;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertView.h"
 #include "alerts/HTMainAlertManager.h"
+#include "core/HTCommon.h"
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -17,12 +18,16 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperStyleInfo.h"
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+
+#include <string>
 
 namespace {
 
@@ -32,6 +37,8 @@ class WatchedAlert : public HTAlert {
 public:
     explicit WatchedAlert(bool showsStatusBar = true) : showsStatusBar_(showsStatusBar) {}
     bool showsHearthStatusBar() const override { return showsStatusBar_; }
+    std::int64_t statusBarStyle() const override { return style; }
+    bool managesOwnStatusBarAtActivation() const override { return ownStatusBar; }
     bool isFullscreenPluginAlert() const override { return plugin; }
     bool allowsStackingOfAlert(const std::shared_ptr<HTAlert>&) const override { return true; }
     bool hasTranslucentBackground() const override { return true; }
@@ -58,6 +65,8 @@ public:
     }
 
     bool plugin = false;
+    std::int64_t style = 1;
+    bool ownStatusBar = false;
     int activations = 0;
     bool activatedInAlertTransaction = false;
     bool activatedFromDeactivatingAlert = false;
@@ -84,6 +93,24 @@ protected:
         EXPECT_TRUE(HTWorkspaceActivateAlert(alert));
         runTransitions();
         return alert;
+    }
+    // How much of the bar's top row, between its items, is black on the screen saved as a PNG.
+    static double blackShareOfTheBar(const std::string& name)
+    {
+        auto image = HTRenderScreenToTestImage(name, 0.5);
+        EXPECT_TRUE(image);
+        int black = 0, all = 0;
+        if (image)
+            for (int x = 1; x < int(image->size().width * 0.5) - 1; ++x, ++all) {
+                const auto pixel = image->pixelAt(x, 1);
+                black += pixel.red + pixel.green + pixel.blue < 0.03;
+            }
+        return all ? double(black) / all : 0.0;
+    }
+    static std::int64_t shownStyle()
+    {
+        const auto& request = HTGlobalApplication()->statusBar()->styleRequest();
+        return request ? request->style() : -1;
     }
 };
 
@@ -131,6 +158,88 @@ TEST_F(HTWorkspaceAlertsTest, StatusBarLevelsAndVisibility)
     EXPECT_EQ(workspace->statusBarVisibilityAssertion(), nullptr);
     EXPECT_EQ(workspace->alertManager()->alertWindow(), nullptr);
     EXPECT_EQ(bars->defaultWindowLevel(), PWWindowLevelStatusBar - 1);
+}
+
+// An activated alert's status-bar style goes to the shell's own bar, unless the alert looks after
+// its bar itself; once it has gone the home screen's bar is back to its default style. The opaque
+// bar is black across the top of the screen over the home screen, and the home screen shows
+// through again afterwards (PNG).
+TEST_F(HTWorkspaceAlertsTest, ActivatedAlertStylesTheShellStatusBar)
+{
+    auto bar = HTGlobalApplication()->statusBar();
+    struct Case {
+        const char* name;
+        bool ownStatusBar;
+        std::int64_t shown;
+    };
+    const Case cases[] = {{"workspace styles the bar", false, 1}, {"alert keeps its own bar", true, HTDefaultStatusBarStyle()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shownStyle(), HTDefaultStatusBarStyle()) << "the home screen's own style";
+        auto alert = std::make_shared<WatchedAlert>();
+        alert->style = 1;
+        alert->ownStatusBar = c.ownStatusBar;
+        ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
+        runTransitions();
+        ASSERT_EQ(HTWorkspaceActiveAlert(), alert);
+        ASSERT_TRUE(bar->styleRequest());
+        EXPECT_EQ(bar->styleRequest()->style(), c.shown);
+        EXPECT_FALSE(bar->styleRequest()->isLegacy());
+        if (!c.ownStatusBar) {
+            EXPECT_GT(blackShareOfTheBar("alert-opaque-status-bar"), 0.9) << "black all along the bar";
+        }
+        alert->dismissAlert();
+        runTransitions();
+        ASSERT_EQ(HTWorkspaceActiveAlert(), nullptr);
+        ASSERT_TRUE(bar->styleRequest());
+        EXPECT_EQ(bar->styleRequest()->style(), HTDefaultStatusBarStyle()) << "given back when the alert goes";
+        if (!c.ownStatusBar) {
+            EXPECT_LT(blackShareOfTheBar("alert-gone-status-bar"), 0.1) << "the wallpaper shows through the bar";
+        }
+    }
+}
+
+// The lock screen gives the shell's bar its own see-through style and cancels only the overrides
+// of its mask. An alert over it that looks after its own bar leaves that style alone; any other
+// takes the bar while it is on top, and the lock screen takes it back when it comes back on top.
+TEST_F(HTWorkspaceAlertsTest, LockScreenKeepsItsOwnStatusBarStyle)
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(lockScreen));
+    EXPECT_EQ(shownStyle(), 306);
+    EXPECT_EQ(HTWorkspaceStatusBarStyleOverridesToCancel(), 211u);
+    EXPECT_LT(blackShareOfTheBar("lock-screen-own-status-bar"), 0.1) << "the wallpaper shows through the bar";
+
+    // An override outside the mask (bit 2, a recording's) still shows; one inside it (bit 0) does not.
+    PWStatusBarServer::setStyleOverrides(0x1 | 0x4);
+    EXPECT_EQ(lockScreen->effectiveStatusBarStyle(), PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(306, 0x4));
+    PWStatusBarServer::setStyleOverrides(0);
+
+    struct Case {
+        const char* name;
+        bool ownStatusBar;
+        std::int64_t shown;
+    };
+    const Case cases[] = {{"alert with its own bar", true, 306}, {"alert styled by the workspace", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alert = std::make_shared<WatchedAlert>();
+        alert->ownStatusBar = c.ownStatusBar;
+        ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
+        runTransitions();
+        ASSERT_EQ(HTWorkspaceActiveAlert(), alert);
+        EXPECT_EQ(shownStyle(), c.shown);
+        alert->dismissAlert();
+        runTransitions();
+        ASSERT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(lockScreen));
+        EXPECT_EQ(shownStyle(), 306) << "the lock screen's again";
+    }
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
+    EXPECT_EQ(shownStyle(), HTDefaultStatusBarStyle()) << "the home screen's after the unlock";
 }
 
 // An activation waiting in the event queue counts as pending before any transaction exists.

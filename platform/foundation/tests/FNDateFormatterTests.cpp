@@ -83,6 +83,25 @@ TEST(FNDateFormatter, StylesPatternsAndTemplates)
     EXPECT_EQ(FNDateFormatter::dateFormatFromTemplate("d", *FNLocale::localeWithLocaleIdentifier("ja_JP")), "d\u65e5");
 }
 
+// Answers for a template are kept per locale and template: asked again in turns, each locale keeps its own.
+TEST(FNDateFormatter, TemplateAnswersStayPerLocaleAndTemplate)
+{
+    const struct {
+        const char* locale;
+        const char* formatTemplate;
+        const char* pattern;
+    } cases[] = {
+        {"en_US", "jm", "h:mm a"}, {"de_DE", "jm", "HH:mm"}, {"en_US", "MMMd", "MMM d"},
+        {"fr_FR", "MMMd", "d MMM"},     {"en_GB", "jm", "HH:mm"},  {"ja_JP", "d", "d日"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& entry : cases)
+            EXPECT_EQ(FNDateFormatter::dateFormatFromTemplate(entry.formatTemplate,
+                                                             *FNLocale::localeWithLocaleIdentifier(entry.locale)),
+                      entry.pattern)
+                << entry.locale << " " << entry.formatTemplate << " round " << round;
+}
+
 // Standalone weekday names start with Sunday, in the formatter's locale.
 TEST(FNDateFormatter, StandaloneWeekdaySymbols)
 {

@@ -1,3 +1,5 @@
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
 #include "postwall/POServer.h"
@@ -130,4 +132,91 @@ TEST_F(POServerTest, InvalidatesTellsOverridesAndRefusesNamelessBulletins)
     std::uint32_t overrides = 0;
     banners.observer->getAlertBehaviorOverridesWithCompletion([&](std::uint32_t value) { overrides = value; });
     EXPECT_EQ(overrides, 1u);
+}
+
+namespace {
+
+constexpr double kDay = 24 * 3600.0;
+
+class POServerExpirationTest : public POServerTest {
+protected:
+    void SetUp() override
+    {
+        POServerTest::SetUp();
+        POServerSetDefaultExpirationComponents(-7 * kDay);
+    }
+    void TearDown() override { server->setDefaultExpirationComponents(std::nullopt); }
+    static std::shared_ptr<POBulletin> dated(const std::string& identifier, double age)
+    {
+        auto made = bulletin(identifier);
+        made->setDate(FNDate::now().timeIntervalSinceReferenceDate - age);
+        return made;
+    }
+
+    FNVirtualClockScope clock_;
+};
+
+} // namespace
+
+// A bulletin dated more than the expiration ago is withdrawn from its feeds when it comes due;
+// younger ones and undated ones stay.
+TEST_F(POServerExpirationTest, WithdrawsBulletinsOnceOlderThanTheExpiration)
+{
+    Client centre(0x01);
+    server->publishBulletinForFeedsPlayLightsAndSirens(dated("old", 6 * kDay), 0x01, false);
+    server->publishBulletinForFeedsPlayLightsAndSirens(dated("young", kDay), 0x01, false);
+    server->publishBulletinForFeedsPlayLightsAndSirens(bulletin("undated"), 0x01, false);
+    centre.delegate->events.clear();
+
+    FNRunLoopTesting::advanceTimeForTesting(kDay - 1);
+    EXPECT_TRUE(centre.delegate->events.empty());
+    EXPECT_EQ(server->feedsOfBulletinWithID("old"), 0x01u);
+
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(centre.delegate->events, (std::vector<std::string>{"remove old"}));
+    EXPECT_EQ(server->feedsOfBulletinWithID("old"), 0u);
+
+    // The next one comes due in turn.
+    FNRunLoopTesting::advanceTimeForTesting(5 * kDay);
+    EXPECT_EQ(centre.delegate->events, (std::vector<std::string>{"remove old", "remove young"}));
+    EXPECT_EQ(server->feedsOfBulletinWithID("undated"), 0x01u);
+}
+
+// An already expired bulletin is refused; one that aged past the expiration while publication
+// waited is dropped; a wall clock set forward expires at once.
+TEST_F(POServerExpirationTest, RefusesExpiredAndExpiresWhenTheClockIsSet)
+{
+    Client centre(0x01);
+    EXPECT_FALSE(server->publishBulletinForFeedsPlayLightsAndSirens(dated("stale", 8 * kDay), 0x01, false));
+    EXPECT_TRUE(centre.delegate->events.empty());
+
+    server->setAllowsPublication(false);
+    EXPECT_TRUE(server->publishBulletinForFeedsPlayLightsAndSirens(dated("waiting", 7 * kDay - 10), 0x01, false));
+    clock_.clock().setNow(FNDate::now().dateByAddingTimeInterval(60));
+    server->setAllowsPublication(true);
+    EXPECT_TRUE(centre.delegate->events.empty());
+
+    server->publishBulletinForFeedsPlayLightsAndSirens(dated("fresh", 3 * kDay), 0x01, false);
+    clock_.clock().setNow(FNDate::now().dateByAddingTimeInterval(5 * kDay));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(centre.delegate->events, (std::vector<std::string>{"add fresh t feed 1", "remove fresh"}));
+}
+
+// A modified date counts at once: moved back past the expiration the bulletin goes; moved nearer
+// the limit, its withdrawal comes that much sooner.
+TEST_F(POServerExpirationTest, ModifiedDatesMoveTheExpiry)
+{
+    Client centre(0x01);
+    server->publishBulletinForFeedsPlayLightsAndSirens(dated("back", kDay), 0x01, false);
+    server->publishBulletinForFeedsPlayLightsAndSirens(dated("nearer", kDay), 0x01, false);
+    centre.delegate->events.clear();
+
+    server->modifyBulletin(dated("back", 8 * kDay));
+    EXPECT_EQ(centre.delegate->events, (std::vector<std::string>{"modify back t", "remove back"}));
+    EXPECT_EQ(server->feedsOfBulletinWithID("back"), 0u);
+
+    centre.delegate->events.clear();
+    server->modifyBulletin(dated("nearer", 7 * kDay - 30));
+    FNRunLoopTesting::advanceTimeForTesting(31);
+    EXPECT_EQ(centre.delegate->events, (std::vector<std::string>{"modify nearer t", "remove nearer"}));
 }
