@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,12 +116,18 @@ std::size_t homeScreenIcons()
     return BenchBootToHomeScreen();
 }
 
+double seconds(const struct timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
 // A later boot: the device booted once before, untimed, so what the first boot keeps is there.
 void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout = false, bool bootedBefore = false)
 {
     FNVirtualClockScope clock;
     FNLogCapture quiet;
     std::size_t icons = 0;
+    double userSeconds = 0, systemSeconds = 0, pageFaults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         int generated = 0;
@@ -133,8 +140,15 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
             FNDevice::setRootPath(device->root());
         }
         state.ResumeTiming();
+        struct rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
         auto shell = measuredBoot();
+        struct rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
         state.PauseTiming();
+        userSeconds += seconds(after.ru_utime) - seconds(before.ru_utime);
+        systemSeconds += seconds(after.ru_stime) - seconds(before.ru_stime);
+        pageFaults += double(after.ru_minflt - before.ru_minflt);
         if (!HTWorkspaceIsShowingHomeScreen())
             state.SkipWithError("the boot did not reach the home screen");
         icons = homeScreenIcons();
@@ -145,6 +159,10 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
         state.ResumeTiming();
     }
     state.counters["icons"] = double(icons);
+    // The process's own accounting of the boots: what the kernel did for it shows apart.
+    state.counters["user_ms"] = benchmark::Counter(userSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["sys_ms"] = benchmark::Counter(systemSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(pageFaults, benchmark::Counter::kAvgIterations);
 }
 
 std::size_t allocatedBytes()

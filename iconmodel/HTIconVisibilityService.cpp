@@ -64,9 +64,15 @@ void HTIconVisibilityService::update(const std::shared_ptr<FNNotification>& noti
     const bool installed = notification && notification->name() == HTInstalledApplicationsDidChangeNotification;
     if (notification && !installed && notification->object() != iconModel_)
         return;
-    const std::optional<std::set<std::string>> before = iconStateDisplayIdentifiers();
-    std::set<std::string> identifiers = before.value_or(std::set<std::string>{});
     const std::string name = notification ? notification->name() : std::string();
+    // A new layout replaces the whole set: only a change in place starts from a copy of it.
+    const bool replacesAll = !notification || name == HTIconModelDidLayoutIconStateNotification;
+    std::set<std::string> identifiers;
+    if (!replacesAll) {
+        std::lock_guard<std::mutex> lock(iconStateDisplayIdentifiersLock_);
+        if (iconStateDisplayIdentifiers_)
+            identifiers = *iconStateDisplayIdentifiers_;
+    }
     const FNValue userInfo = notification ? notification->userInfo() : FNValue();
     auto iconOf = [](const FNValue& value) { return value.asObjectOf<HTIcon>(); };
 
@@ -86,7 +92,7 @@ void HTIconVisibilityService::update(const std::shared_ptr<FNNotification>& noti
     } else if (name == HTIconModelWillRemoveIconNotification) {
         if (auto icon = iconOf(userInfo[HTIconModelIconKey]); icon && icon->isBookmarkIcon() && icon->leafIdentifier())
             identifiers.erase(*icon->leafIdentifier());
-    } else if (!notification || name == HTIconModelDidLayoutIconStateNotification) {
+    } else if (replacesAll) {
         const std::vector<std::string> visible = iconModel_->visibleIconIdentifiers();
         identifiers = std::set<std::string>(visible.begin(), visible.end());
     } else if (installed) {
@@ -103,10 +109,11 @@ void HTIconVisibilityService::update(const std::shared_ptr<FNNotification>& noti
                 identifiers.erase(std::string(*bundle));
         });
     }
-    if (identifiers == before.value_or(std::set<std::string>{}))
-        return;
     {
         std::lock_guard<std::mutex> lock(iconStateDisplayIdentifiersLock_);
+        const bool unchanged = iconStateDisplayIdentifiers_ ? identifiers == *iconStateDisplayIdentifiers_ : identifiers.empty();
+        if (unchanged)
+            return;
         iconStateDisplayIdentifiers_ = std::move(identifiers);
     }
     FCNotifyCenter::sharedInstance()->post(HTDisplayIdentifiersChangedNotification);
