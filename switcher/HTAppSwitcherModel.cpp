@@ -265,6 +265,10 @@ void HTAppSwitcherModel::_saveRecents()
         items.append(FNValue::array({item->type(), item->displayIdentifier()}));
         roles.append(std::int64_t(_roleForDisplayItem(item)));
     }
+    // Bringing the front application to the front again changes nothing stored: the store is not
+    // synchronized then, so a relaunch reads and merges no file (the next change writes as before).
+    if (defaults_->recentDisplayItems() == items && defaults_->recentDisplayItemRoles() == roles)
+        return;
     defaults_->setRecentDisplayItems(items);
     defaults_->setRecentDisplayItemRoles(roles);
     defaults_->synchronizeDefaults();

@@ -116,6 +116,40 @@ TEST_F(HTAppSwitcherModelTest, TheHundredAndFirstEntryIsTrimmed)
     EXPECT_EQ(defaults_->recentDisplayItemRoles().count(), 100u);
 }
 
+// Each change of the recents, of order or only of a role, is in the store's file at once, before
+// the main queue turns; the front entry brought to the front again leaves the file as it was.
+TEST_F(HTAppSwitcherModelTest, EveryChangeIsInTheFileAtOnce)
+{
+    constexpr const char* kStoreFile = "/home/Library/Preferences/com.example.recents.plist";
+    struct Step {
+        const char* name;
+        const char* identifier;
+        int role;
+        std::vector<std::string> recents;
+        std::vector<int> roles;
+    };
+    const std::vector<Step> steps = {
+        {"first entry", kRecentNotes, 2, {kRecentNotes}, {2}},
+        {"the front entry again", kRecentNotes, 2, {kRecentNotes}, {2}},
+        {"only the front entry's role changes", kRecentNotes, 3, {kRecentNotes}, {3}},
+        {"another entry in front", kRecentMaps, 2, {kRecentMaps, kRecentNotes}, {2, 3}},
+        {"the older entry back in front", kRecentNotes, 2, {kRecentNotes, kRecentMaps}, {2, 2}},
+    };
+    auto model = freshModel();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        model->addToFrontRole(recentAppItem(step.identifier), step.role);
+        auto written = FNPropertyListSerialization::propertyListWithContentsOfFile(kStoreFile);
+        ASSERT_TRUE(written);
+        ASSERT_EQ((*written)["HTRecentDisplayItems"].count(), step.recents.size());
+        ASSERT_EQ((*written)["HTRecentDisplayItemRoles"].count(), step.roles.size());
+        for (std::size_t index = 0; index < step.recents.size(); ++index) {
+            EXPECT_EQ((*written)["HTRecentDisplayItems"][index], FNValue::array({"App", step.recents[index]}));
+            EXPECT_EQ((*written)["HTRecentDisplayItemRoles"][index], FNValue(std::int64_t(step.roles[index])));
+        }
+    }
+}
+
 // Launching two applications lists both, most recent first, in the shell's own store.
 TEST_F(HTAppSwitcherModelTest, LaunchedApplicationsAreRecents)
 {
