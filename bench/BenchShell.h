@@ -45,6 +45,13 @@ inline std::shared_ptr<Hearth> BenchBootToHomeScreen()
     return shell;
 }
 
+// The log kept off standard error at the level the shipped shell logs at: a capture alone takes
+// every level, and formatting debug lines the shell never writes would be timed as its own work.
+struct BenchQuietLog {
+    BenchQuietLog() { FNLogSetMinimumLevel(FNLogLevel::Default); }
+    FNLogCapture capture;
+};
+
 // The shell booted once per process (its singletons stay), on a copy of a demo device (the phone
 // unless told), unlocked, its log kept quiet.
 struct BenchBootedShell {
@@ -54,6 +61,6 @@ struct BenchBootedShell {
     }
     FNVirtualClockScope clock;
     FNTemporaryDevice device;
-    FNLogCapture quiet;
+    BenchQuietLog quiet;
     std::shared_ptr<Hearth> shell;
 };

@@ -125,7 +125,7 @@ double seconds(const struct timeval& time)
 void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout = false, bool bootedBefore = false)
 {
     FNVirtualClockScope clock;
-    FNLogCapture quiet;
+    BenchQuietLog quiet;
     std::size_t icons = 0;
     double userSeconds = 0, systemSeconds = 0, pageFaults = 0;
     for (auto _ : state) {
@@ -235,7 +235,7 @@ BENCHMARK(BM_BootSavedLayoutOf1000Icons)->Unit(benchmark::kMillisecond);
 static void BM_IdleMemoryWith1000Icons(benchmark::State& state)
 {
     FNVirtualClockScope clock;
-    FNLogCapture quiet;
+    BenchQuietLog quiet;
     int generated = 0;
     // The demo phone's setup assistant shows no icon: one application more makes 1,000 icons.
     auto device = deviceWithApplications(1001, &generated);
@@ -262,7 +262,7 @@ BENCHMARK(BM_IdleMemoryWith1000Icons)->Iterations(1)->Unit(benchmark::kMilliseco
 static void BM_RenderSettledHomeScreen(benchmark::State& state)
 {
     FNVirtualClockScope clock;
-    FNLogCapture quiet;
+    BenchQuietLog quiet;
     auto device = deviceWithApplications(0);
     auto shell = BenchBootToHomeScreen();
     for (auto _ : state)
