@@ -155,3 +155,8 @@ void HTPlatformController::_loadDefaultIconInfoIfNecessary()
         defaultAurigaIconState_ = loadLayout(*bundle, {car + suffix, car});
     });
 }
+
+std::shared_ptr<FNBundle> HTPlatformController::internalSettingsBundle() const
+{
+    return internalInstall_ ? FNBundle::bundleWithPath(kHTInternalSettingsBundlePath) : nullptr;
+}

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+class FNBundle;
+
+inline constexpr const char* kHTInternalSettingsBundlePath = "/System/Library/InternalSettings.bundle";
+
 // The device facts every part of the shell asks instead of the platform: names and identifiers,
 // capabilities, the kind of installation, and the default home-screen layouts that ship in the
 // shell's bundle. The flags and the name are read once when it is made; the layouts on first use.
@@ -37,6 +41,9 @@ public:
     bool isAurigaDevice() const { return aurigaDevice_; }
     bool isMosaicDevice() const { return mosaicDevice_; }
     bool supportsAllMosaicFeatures() const { return supportsAllMosaicFeatures_; }
+    // The bundle of settings and resources that only internal installs carry
+    // (kHTInternalSettingsBundlePath); nullptr on other installs or when it is not there.
+    std::shared_ptr<FNBundle> internalSettingsBundle() const;
     // Asked on every call: the device-management developer status is "development".
     bool isDeveloperInstall() const;
 

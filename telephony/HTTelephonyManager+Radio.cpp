@@ -3,16 +3,18 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
 #include "applications/HTApplicationController.h"
-#include "core/HTDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
+#include "audio/AQAudioPlayer.h"
+#include "core/HTDebugDefaults.h"
+#include "core/HTPlatformController.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoop.h"
-#include "hearthfoundation/HTLocalDefaults.h"
 #include "telephony/HTActivationFailedAlertItem.h"
 #include "telephony/HTTelephonyManagerLogging.h"
 #include "telephony/TYServerConnection.h"
@@ -22,6 +24,15 @@ namespace {
 std::string networkRegistrationCookiePath()
 {
     return FNDevice::homeDirectory() + "/" + kHTNetworkRegistrationCookieName;
+}
+
+// The debugging sound of baseband resets, made on the first reset that wants it and kept while the
+// default stays on.
+std::shared_ptr<AQAudioPlayer>& basebandResetSoundPlayer()
+{
+    static std::shared_ptr<AQAudioPlayer> player;
+    static const FNProcessStateReset kResetPlayer([] { FNProcessState::retire(std::exchange(player, nullptr)); });
+    return player;
 }
 
 } // namespace
@@ -216,6 +227,22 @@ void HTTelephonyManager::_RadioModuleDead()
 
 void HTTelephonyManager::_BasebandReset()
 {
-    if (HTDefaults::localDefaults()->soundDefaults()->playSoundOnBasebandReset())
-        HTNeighbourTell("audio.play baseband.aiff");
+    auto& player = basebandResetSoundPlayer();
+    if (!HTDebugPlaySoundOnBasebandReset) {
+        player = nullptr;
+        return;
+    }
+    if (!player) {
+        auto platform = HTPlatformController::sharedInstance();
+        auto bundle = platform ? platform->internalSettingsBundle() : nullptr;
+        auto path = bundle ? bundle->pathForResource("baseband", "aiff") : std::nullopt;
+        if (!path) {
+            HTTelephonyLogBoth("No baseband reset sound: the internal settings have no \"baseband.aiff\"");
+            return;
+        }
+        // The player logs why it could not open the file.
+        if (!(player = AQAudioPlayer::playerWithContentsOfURL(AQFileURLWithPath(*path))))
+            return;
+    }
+    player->play();
 }

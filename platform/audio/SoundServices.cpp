@@ -44,6 +44,11 @@ void SoundServicesPlaySystemSoundWithVibration(SystemSoundID sound, const FNValu
     services().recorder.record("play", {sound, behavior, pattern});
 }
 
+void SoundServicesRecordFileSound(const std::string& event, const std::string& devicePath)
+{
+    services().recorder.record(event, {devicePath});
+}
+
 void SoundServicesStopSystemSound(SystemSoundID sound)
 {
     services().recorder.record("stop", {sound});

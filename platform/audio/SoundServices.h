@@ -33,5 +33,8 @@ std::uint32_t SoundServicesGetProperty(std::uint32_t property, SystemSoundID sou
 
 void SoundServicesFinishSystemSound(SystemSoundID sound);
 void SoundServicesSetRefusesCompletions(bool refuses);
-// "play(id ...)" and "stop(id)" in order.
+// What file players did with their files ("openFile", "playFile", "closeFile" and the device path),
+// kept in the same record so a test reads every sound the device made in order.
+void SoundServicesRecordFileSound(const std::string& event, const std::string& devicePath);
+// "play(id ...)" and "stop(id)" in order, and the file players' events.
 std::vector<FNRecordedCall> SoundServicesPlayedSounds();

@@ -2,9 +2,13 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "audio/SoundServices.h"
 #include "bluetooth/BTLinkManager.h"
+#include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
@@ -600,4 +604,113 @@ TEST_F(HTSIMDeviceProvisioningTest, WaitingNoticeNeedsAReadySIM)
     post(kTYServiceProvisioningStartedNotification);
     runUntilIdle();
     EXPECT_FALSE(queue()->hasAlertOfClass<HTDismissOnlyAlertItem>());
+}
+
+namespace {
+
+// An internal install of the demo phone whose internal settings carry the baseband sound, with the
+// debugging default that plays it on.
+class HTBasebandResetSoundTest : public HTTelephonyRadioTest {
+protected:
+    static constexpr const char* kSoundPath = "/System/Library/InternalSettings.bundle/baseband.aiff";
+
+    void SetUp() override
+    {
+        setDeviceAnswer("InternalBuild", internalInstall());
+        if (withSound()) {
+            FNFileManager::defaultManager()->createDirectoryAtPath(kHTInternalSettingsBundlePath, true);
+            const std::string sound = "FORM....AIFF";
+            ASSERT_TRUE(FNDataWriteToFile(FNData(sound.begin(), sound.end()), kSoundPath));
+        }
+        HTDefaults::localDefaults()->soundDefaults()->setPlaySoundOnBasebandReset(true);
+        HTTelephonyRadioTest::SetUp();
+    }
+    virtual bool withSound() const { return true; }
+    virtual bool internalInstall() const { return true; }
+    // A burst of resets while the telephony centre holds back the shell's notifications.
+    void resetBurst(int resets)
+    {
+        TYTelephonyCenterGetDefault()->setSuspended(true);
+        for (int reset = 0; reset < resets; ++reset)
+            post(kTYPowerRadioModuleResetNotification);
+        TYTelephonyCenterGetDefault()->setSuspended(false);
+        runUntilIdle();
+    }
+    static std::size_t sounds(const char* event) { return soundsNamed(event).size(); }
+    void expectNoPlayerAndALogLine()
+    {
+        log_.clear();
+        resetBurst(2);
+        EXPECT_EQ(log_.countContaining("No baseband reset sound"), 1u);
+        post(kTYPowerRadioModuleResetNotification);
+        runUntilIdle();
+        EXPECT_EQ(log_.countContaining("No baseband reset sound"), 2u);
+        EXPECT_EQ(sounds("openFile"), 0u);
+        EXPECT_EQ(sounds("playFile"), 0u);
+        EXPECT_TRUE(HTTelephonyManager::sharedTelephonyManager());
+    }
+    static std::vector<FNRecordedCall> soundsNamed(const char* event)
+    {
+        std::vector<FNRecordedCall> found;
+        for (const auto& call : SoundServicesPlayedSounds())
+            if (call.name == event)
+                found.push_back(call);
+        return found;
+    }
+};
+
+class HTMissingBasebandSoundTest : public HTBasebandResetSoundTest {
+protected:
+    bool withSound() const override { return false; }
+};
+
+// The sound file is there, but a customer install has no internal settings to take it from.
+class HTCustomerInstallBasebandSoundTest : public HTMissingBasebandSoundTest {
+protected:
+    bool withSound() const override { return true; }
+    bool internalInstall() const override { return false; }
+};
+
+} // namespace
+
+// Each coalesced burst of resets plays the sound once, from the one player made for the file; turning
+// the default off plays nothing and lets the player go; on again makes a new one.
+TEST_F(HTBasebandResetSoundTest, PlaysOncePerBurstWhileTheDefaultIsOn)
+{
+    ASSERT_TRUE(HTDebugPlaySoundOnBasebandReset);
+    resetBurst(3);
+    ASSERT_EQ(sounds("playFile"), 1u);
+    EXPECT_EQ(soundsNamed("playFile")[0].arguments, (std::vector<FNValue>{FNValue(kSoundPath)}));
+    resetBurst(2);
+    post(kTYPowerRadioModuleResetNotification);
+    runUntilIdle();
+    EXPECT_EQ(sounds("playFile"), 3u);
+    EXPECT_EQ(sounds("openFile"), 1u);
+    EXPECT_EQ(sounds("closeFile"), 0u);
+
+    HTDefaults::localDefaults()->soundDefaults()->setPlaySoundOnBasebandReset(false);
+    hearth()->userDefaultsDidChange("HTEnablePOResetSound");
+    EXPECT_FALSE(HTDebugPlaySoundOnBasebandReset);
+    resetBurst(2);
+    EXPECT_EQ(sounds("playFile"), 3u);
+    EXPECT_EQ(sounds("closeFile"), 1u);
+
+    HTDefaults::localDefaults()->soundDefaults()->setPlaySoundOnBasebandReset(true);
+    hearth()->userDefaultsDidChange("HTEnablePOResetSound");
+    resetBurst(1);
+    EXPECT_EQ(sounds("playFile"), 4u);
+    EXPECT_EQ(sounds("openFile"), 2u);
+}
+
+// Without the resource in the internal settings no player is made: each reset says so and plays
+// nothing, and the shell goes on.
+TEST_F(HTMissingBasebandSoundTest, MakesNoPlayerAndLogs)
+{
+    expectNoPlayerAndALogLine();
+}
+
+TEST_F(HTCustomerInstallBasebandSoundTest, MakesNoPlayerAndLogs)
+{
+    ASSERT_TRUE(device_.exists(kSoundPath));
+    expectNoPlayerAndALogLine();
 }
