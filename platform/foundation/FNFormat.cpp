@@ -148,11 +148,15 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
             break;
         }
         const char conversion = format[i];
-        std::string spec = "%" + flags;
-        if (width >= 0)
-            spec += std::to_string(width);
-        if (precision >= 0)
-            spec += "." + std::to_string(precision);
+        // Only numbers go through the C formatter: "%@" and "%s", the most common, never build it.
+        auto spec = [&] {
+            std::string text = "%" + flags;
+            if (width >= 0)
+                text += std::to_string(width);
+            if (precision >= 0)
+                text += "." + std::to_string(precision);
+            return text;
+        };
         const bool left = flags.find('-') != std::string::npos;
 
         switch (conversion) {
@@ -176,7 +180,7 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         case 'i': {
             const FNFormatArgument* argument = take();
             if (argument)
-                out += printfOne(spec + PRId64, argument->signedValue());
+                out += printfOne(spec() + PRId64, argument->signedValue());
             else
                 out += "(null)";
             break;
@@ -188,7 +192,7 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
             const FNFormatArgument* argument = take();
             const char* length = conversion == 'u' ? PRIu64 : conversion == 'x' ? PRIx64 : conversion == 'X' ? PRIX64 : PRIo64;
             if (argument)
-                out += printfOne(spec + length, argument->unsignedValue());
+                out += printfOne(spec() + length, argument->unsignedValue());
             else
                 out += "(null)";
             break;
@@ -208,7 +212,7 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         case 'A': {
             const FNFormatArgument* argument = take();
             if (argument)
-                out += printfOne(spec + conversion, argument->realValue());
+                out += printfOne(spec() + conversion, argument->realValue());
             else
                 out += "(null)";
             break;

@@ -4,6 +4,7 @@
 #include "foundation/FNRunLoop.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -20,14 +21,16 @@ void FNRunLoopItem::invalidate()
 {
     if (!valid_.exchange(false))
         return;
-    std::vector<std::shared_ptr<FNRunLoop>> loops = runLoops();
+    // Taken whole rather than copied: nothing is allocated to let go of the loops.
+    std::vector<std::weak_ptr<FNRunLoop>> loops;
     {
         std::lock_guard lock(mutex_);
-        runLoops_.clear();
+        loops.swap(runLoops_);
     }
     releaseBlock();
-    for (const std::shared_ptr<FNRunLoop>& loop : loops)
-        loop->removeItemEverywhere(this);
+    for (const std::weak_ptr<FNRunLoop>& each : loops)
+        if (std::shared_ptr<FNRunLoop> loop = each.lock())
+            loop->removeItemEverywhere(this);
 }
 
 std::vector<std::shared_ptr<FNRunLoop>> FNRunLoopItem::runLoops() const
@@ -42,7 +45,25 @@ std::vector<std::shared_ptr<FNRunLoop>> FNRunLoopItem::runLoops() const
 
 void FNRunLoopItem::wakeRunLoops() const
 {
-    for (const std::shared_ptr<FNRunLoop>& loop : runLoops())
+    // Signalled on every post and timer change: an item is nearly always in one or two run loops, so
+    // those are held on the stack; the loops are woken after the lock is let go, as before.
+    constexpr std::size_t kHeldOnStack = 4;
+    std::array<std::shared_ptr<FNRunLoop>, kHeldOnStack> held;
+    std::vector<std::shared_ptr<FNRunLoop>> more;
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::weak_ptr<FNRunLoop>& each : runLoops_)
+            if (std::shared_ptr<FNRunLoop> loop = each.lock()) {
+                if (count < kHeldOnStack)
+                    held[count++] = std::move(loop);
+                else
+                    more.push_back(std::move(loop));
+            }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        held[i]->wakeUp();
+    for (const std::shared_ptr<FNRunLoop>& loop : more)
         loop->wakeUp();
 }
 
