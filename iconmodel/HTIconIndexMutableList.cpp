@@ -46,6 +46,8 @@ std::size_t HTIconIndexMutableList::indexOfNode(const HTIconIndexNode* node) con
     // The same comparison as HTIconIndexNodesEqual, with the sought node's object found once
     // rather than once per held node (a page's insertions compare against every icon on it).
     const FNObject* sought = node ? HTIconIndexNodeObject(node) : nullptr;
+    if (sought && !heldHashes_.contains(sought->hash()))
+        return kHTIconIndexNotFound;
     for (std::size_t index = 0; index < nodes_.size(); ++index) {
         const HTIconIndexNode* held = nodes_[index].get();
         if (held == node)
@@ -113,6 +115,7 @@ void HTIconIndexMutableList::insertNodeAtIndex(const std::shared_ptr<HTIconIndex
     FN_PARAMETER_ASSERT(index <= nodes_.size());
     const bool wasHeld = holds(node.get());
     nodes_.insert(nodes_.begin() + std::ptrdiff_t(index), node);
+    noteHeld(node.get());
     ++mutations_;
     if (!wasHeld)
         registerMember(node);
@@ -130,6 +133,8 @@ void HTIconIndexMutableList::replaceNodeAtIndexWithNode(std::size_t index, const
     const bool newWasHeld = holds(node.get());
     const std::shared_ptr<HTIconIndexNode> old = nodes_[index];
     nodes_[index] = node;
+    noteHeld(node.get());
+    noteReleased(old.get());
     ++mutations_;
     if (!newWasHeld)
         registerMember(node);
@@ -144,7 +149,10 @@ void HTIconIndexMutableList::removeNode(const HTIconIndexNode* node)
         return;
     const std::shared_ptr<HTIconIndexNode> member = nodes_[first];
     std::erase_if(nodes_, [&](const std::shared_ptr<HTIconIndexNode>& held) {
-        return HTIconIndexNodesEqual(held.get(), node);
+        if (!HTIconIndexNodesEqual(held.get(), node))
+            return false;
+        noteReleased(held.get());
+        return true;
     });
     ++mutations_;
     unregisterMember(member);
@@ -162,6 +170,7 @@ void HTIconIndexMutableList::removeNodesAtIndexes(const std::set<std::size_t>& i
         if (*position >= nodes_.size())
             continue;
         removed.insert(removed.begin(), nodes_[*position]);
+        noteReleased(nodes_[*position].get());
         nodes_.erase(nodes_.begin() + std::ptrdiff_t(*position));
         ++mutations_;
     }
@@ -179,6 +188,7 @@ void HTIconIndexMutableList::removeAllNodes()
     unregisterFromEveryMember();
     HTIconNodeIdentifierSet removed = containedNodeIdentifiers();
     nodes_.clear();
+    heldHashes_.clear();
     ++mutations_;
     index_.clear();
     if (observer_)
@@ -199,6 +209,21 @@ void HTIconIndexMutableList::sortUsingComparator(
 {
     std::stable_sort(nodes_.begin(), nodes_.end(), less);
     ++mutations_;
+}
+
+void HTIconIndexMutableList::noteHeld(const HTIconIndexNode* node)
+{
+    if (node)
+        ++heldHashes_[HTIconIndexNodeObject(node)->hash()];
+}
+
+void HTIconIndexMutableList::noteReleased(const HTIconIndexNode* node)
+{
+    if (!node)
+        return;
+    auto found = heldHashes_.find(HTIconIndexNodeObject(node)->hash());
+    if (found != heldHashes_.end() && --found->second == 0)
+        heldHashes_.erase(found);
 }
 
 void HTIconIndexMutableList::registerMember(const std::shared_ptr<HTIconIndexNode>& node)

@@ -95,9 +95,13 @@ private:
                                      const HTIconNodeIdentifierSet& identifiers);
     // The owner as a log names it, or the list itself.
     std::string ownerDescription() const;
-
+    void noteHeld(const HTIconIndexNode* node);
+    void noteReleased(const HTIconIndexNode* node);
 
     HTIconIndexNodes nodes_;
+    // How many positions hold a node of each object hash: equal objects hash alike, so a node whose
+    // hash no position has is held nowhere, and a search of the positions is only made when one has.
+    std::unordered_map<std::size_t, std::uint32_t> heldHashes_;
     std::uint64_t mutations_ = 0;
     std::unordered_map<HTIconNodeIdentifier, Members, HTIconNodeIdentifierHash> index_;
     HTIconIndexMutableListObserver* observer_ = nullptr;

@@ -86,6 +86,47 @@ TEST_F(HTIconIndexMutableListTest, ReplacingByAnEqualLeafReportsNothing)
     EXPECT_EQ(paths->size(), 1u);
 }
 
+// The first position of an equal node stays right through every kind of change, including for a
+// distinct copy of a held leaf and after the last position holding it went.
+TEST_F(HTIconIndexMutableListTest, PositionsOfEqualNodesFollowEveryChange)
+{
+    auto a = leaf("a"), b = leaf("b"), c = leaf("c");
+    auto page = pageOf({"x"});
+    const auto positions = [&] {
+        std::vector<std::size_t> found;
+        for (const auto& node : {leaf("a"), leaf("b"), leaf("c"), leaf("d")})
+            found.push_back(list->indexOfNode(node.get()));
+        found.push_back(list->indexOfNode(page.get()));
+        found.push_back(list->indexOfNode(pageOf({"x"}).get()));
+        return found;
+    };
+    const std::size_t none = kHTIconIndexNotFound;
+    using Positions = std::vector<std::size_t>;
+
+    list->addNode(a);
+    list->addNode(page);
+    list->insertNodeAtIndex(b, 0);
+    list->addNode(a);
+    EXPECT_EQ(positions(), (Positions{1, 0, none, none, 2, none}));
+    list->replaceNodeAtIndexWithNode(1, c);
+    EXPECT_EQ(positions(), (Positions{3, 0, 1, none, 2, none}));
+    list->removeNodesAtIndexes({0, 3});
+    EXPECT_EQ(positions(), (Positions{none, none, 0, none, 1, none}));
+    list->addNode(leaf("a"));
+    list->addNode(leaf("a"));
+    list->removeNode(a.get());
+    EXPECT_EQ(positions(), (Positions{none, none, 0, none, 1, none}));
+    list->sortUsingComparator([](const auto& left, const auto& right) { return left.get() > right.get(); });
+    const bool pageFirst = static_cast<const HTIconIndexNode*>(page.get()) > static_cast<const HTIconIndexNode*>(c.get());
+    EXPECT_EQ(list->indexOfNode(page.get()), pageFirst ? 0u : 1u);
+    list->removeNode(page.get());
+    EXPECT_EQ(positions(), (Positions{none, none, 0, none, none, none}));
+    list->removeAllNodes();
+    EXPECT_EQ(positions(), (Positions{none, none, none, none, none, none}));
+    list->addNode(b);
+    EXPECT_EQ(positions(), (Positions{none, 0, none, none, none, none}));
+}
+
 // An identifier contained by two members is reported added by each, removed only with the last.
 TEST_F(HTIconIndexMutableListTest, SharedIdentifierIsRemovedWithItsLastMember)
 {
