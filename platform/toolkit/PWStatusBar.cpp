@@ -24,11 +24,9 @@
 
 bool PWStatusBarStyleRequest::isDoubleHeight() const { return PWStatusBar::isDoubleHeightStyle(style_); }
 
-bool PWStatusBarStyleRequest::isTranslucent() const
-{
-    // Style 1 is the opaque black bar of older applications.
-    return style_ != 1;
-}
+// No style paints a background of its own: style 1 is the light bar over whatever is behind it,
+// and the black under a legacy application's bar is a view its zoom adds.
+bool PWStatusBarStyleRequest::isTranslucent() const { return true; }
 
 namespace {
 
@@ -499,15 +497,13 @@ void PWStatusBar::redraw()
     SharedLooks::shared().add(std::move(wanted));
 }
 
-void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style,
+void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t,
                            const GXColor& color)
 {
     const GXColor dim = withAlpha(color, 0.35);
     const double height = std::min(size.height, kHeight);
 
     GXContext context(size, scale);
-    if (style == 1)
-        context.fill(GXColor{0, 0, 0, 1});
     if (size.height > 2 * size.width) {
         auto [timeImage, timeFrame] = PWStatusBarDrawStandingLook(context, size, scale, data, color, dim);
         layer()->setContents(context.image());

@@ -186,7 +186,7 @@ TEST_F(HTWorkspaceAlertsTest, ActivatedAlertStylesTheShellStatusBar)
         EXPECT_EQ(bar->styleRequest()->style(), c.shown);
         EXPECT_FALSE(bar->styleRequest()->isLegacy());
         if (!c.ownStatusBar) {
-            EXPECT_GT(blackShareOfTheBar("alert-opaque-status-bar"), 0.9) << "black all along the bar";
+            EXPECT_LT(blackShareOfTheBar("alert-status-bar"), 0.1) << "style 1 is light: the alert shows through the bar";
         }
         alert->dismissAlert();
         runTransitions();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -142,4 +143,28 @@ TEST(PWStatusBarTest, InProcessBarFollowsItsProviderNotTheServer)
     EXPECT_STREQ(bare->currentData().timeString, "12:04");
     EXPECT_FALSE(bare->layer()->contents()) << "no items without the foreground";
     EXPECT_FALSE(bare->timeView()->layer()->contents());
+}
+
+// Every style lets what is behind the bar show through, and without a foreground colour its items
+// are white: the base style an alert or the lock screen asks for is the light one, not a black strip.
+TEST(PWStatusBarTest, StylesShowWhatIsBehindWithLightItems)
+{
+    for (const std::int64_t style : {0, 1, 2, 202}) {
+        SCOPED_TRACE(style);
+        const auto request = std::make_shared<PWStatusBarStyleRequest>(style, false);
+        EXPECT_TRUE(request->isTranslucent());
+        auto bar = barShowing(record(5, "9:41"));
+        bar->setStyleRequest(request);
+        const auto picture = bar->layer()->contents();
+        ASSERT_TRUE(picture);
+        const double scale = picture->scale();
+        // Between the signal dots and the battery nothing is drawn; the first dot is in the item colour.
+        EXPECT_EQ(picture->pixelAt(int(100 * scale), int(2 * scale)).alpha, 0) << "no background";
+        EXPECT_EQ(picture->pixelAt(int(100 * scale), int(10 * scale)).alpha, 0) << "no background";
+        const GXColor dot = picture->pixelAt(int(7.75 * scale), int(10 * scale));
+        EXPECT_GT(dot.alpha, 0.99);
+        EXPECT_GT(std::min({dot.red, dot.green, dot.blue}), 0.99) << "light items";
+    }
+    // A legacy request is still see-through: the black behind a legacy bar is a view of its own.
+    EXPECT_TRUE(PWStatusBarStyleRequest(1, true).isTranslucent());
 }
