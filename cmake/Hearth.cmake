@@ -29,9 +29,18 @@ if(NOT HEARTH_SANITIZE AND NOT HEARTH_FUZZ AND NOT CMAKE_BUILD_TYPE STREQUAL "De
   check_linker_flag(CXX "-fuse-ld=bfd;-Wl,-z,pack-relative-relocs;-Wl,--fatal-warnings" HEARTH_LINKER_PACKS_RELOCATIONS)
   set(HEARTH_PACK_RELOCATIONS ${HEARTH_LINKER_PACKS_RELOCATIONS})
 endif()
+# Such a program also places the functions a later boot runs side by side (cmake/boot-functions.ld,
+# written by scripts/boot-functions): scattered, they kept a few thousand code pages resident.
+# Only the libraries need a section per function; test programs keep their compile lines.
+if(HEARTH_PACK_RELOCATIONS)
+  add_compile_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-ffunction-sections>)
+endif()
+set(HEARTH_BOOT_FUNCTIONS ${CMAKE_CURRENT_LIST_DIR}/boot-functions.ld)
 function(hearth_pack_relocations target)
   if(HEARTH_PACK_RELOCATIONS)
-    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs
+                        -Wl,-T,${HEARTH_BOOT_FUNCTIONS})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${HEARTH_BOOT_FUNCTIONS})
   endif()
 endfunction()
 
