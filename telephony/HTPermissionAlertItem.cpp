@@ -2,22 +2,12 @@
 
 #include "applications/HTApplication.h"
 #include "core/Hearth.h"
+#include "foundation/FNHexDigit.h"
 
 namespace {
 
 // Longer destinations are cut: a title is a line, not a page.
 constexpr std::size_t kPermissionMaximumDestinationLength = 100;
-
-int permissionHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Escapes decoded; control characters, written or escaped, are left out of a title.
 std::string permissionPercentDecoded(const std::string& text)
@@ -25,8 +15,8 @@ std::string permissionPercentDecoded(const std::string& text)
     std::string decoded;
     for (std::size_t index = 0; index < text.size(); ++index) {
         unsigned char c = static_cast<unsigned char>(text[index]);
-        if (c == '%' && index + 2 < text.size() && permissionHexValue(text[index + 1]) >= 0 && permissionHexValue(text[index + 2]) >= 0) {
-            c = static_cast<unsigned char>(permissionHexValue(text[index + 1]) * 16 + permissionHexValue(text[index + 2]));
+        if (c == '%' && index + 2 < text.size() && FNHexDigitValue(text[index + 1]) >= 0 && FNHexDigitValue(text[index + 2]) >= 0) {
+            c = static_cast<unsigned char>(FNHexDigitValue(text[index + 1]) * 16 + FNHexDigitValue(text[index + 2]));
             index += 2;
         }
         if (c >= 0x20 && c != 0x7F)

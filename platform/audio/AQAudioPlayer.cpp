@@ -2,6 +2,7 @@
 
 #include "audio/SoundServices.h"
 #include "foundation/FNFileIO.h"
+#include "foundation/FNHexDigit.h"
 #include "foundation/FNLog.h"
 
 namespace {
@@ -12,17 +13,6 @@ bool aqIsUnescaped(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~' || c == '/';
-}
-
-int aqHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -58,8 +48,8 @@ std::optional<std::string> AQPathWithFileURL(const std::string& url)
             path += rest[index];
             continue;
         }
-        const int high = index + 2 < rest.size() ? aqHexValue(rest[index + 1]) : -1;
-        const int low = high >= 0 ? aqHexValue(rest[index + 2]) : -1;
+        const int high = index + 2 < rest.size() ? FNHexDigitValue(rest[index + 1]) : -1;
+        const int low = high >= 0 ? FNHexDigitValue(rest[index + 2]) : -1;
         if (low < 0 || (high == 0 && low == 0))
             return std::nullopt;
         path += static_cast<char>(high * 16 + low);

@@ -2,6 +2,7 @@
 #include "foundation/FNPropertyListCodec.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNHexDigit.h"
 
 #include <algorithm>
 #include <array>
@@ -343,9 +344,7 @@ private:
             const char* digits = at_;
             for (; at_ < end_ && *at_ != ';'; ++at_) {
                 const char c = *at_;
-                int digit = c >= '0' && c <= '9' ? c - '0' : -1;
-                if (hex && digit < 0)
-                    digit = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                const int digit = hex ? FNHexDigitValue(c) : c >= '0' && c <= '9' ? c - '0' : -1;
                 if (digit < 0)
                     return invalidToken();
                 code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);
