@@ -10,22 +10,16 @@ namespace {
 
 // Never destroyed: threads still read the clock while the process exits (a signal's watchdog,
 // a queue finishing its work), after the main thread has run the static destructors.
-struct InstalledClock {
-    std::mutex mutex; // serialises installs
-    std::shared_ptr<FNClock> owner;
-    // Read on every timer, date and animation step from any thread: a plain load, no lock.
-    std::atomic<FNClock*> clock{nullptr};
-};
-
-InstalledClock& installed()
+std::mutex& clockMutex()
 {
-    static auto* state = [] {
-        auto* made = new InstalledClock; // for the life of the process
-        made->owner = std::make_shared<FNRealClock>();
-        made->clock.store(made->owner.get(), std::memory_order_release);
-        return made;
-    }();
-    return *state;
+    static auto* mutex = new std::mutex; // for the life of the process
+    return *mutex;
+}
+
+std::shared_ptr<FNClock>& installedClock()
+{
+    static auto* clock = new std::shared_ptr<FNClock>(std::make_shared<FNRealClock>()); // for the life of the process
+    return *clock;
 }
 
 } // namespace
@@ -34,16 +28,14 @@ FNClock::~FNClock() = default;
 
 FNClock& FNClock::current()
 {
-    return *installed().clock.load(std::memory_order_acquire);
+    std::lock_guard lock(clockMutex());
+    return *installedClock();
 }
 
 void FNClock::install(std::shared_ptr<FNClock> clock)
 {
-    InstalledClock& state = installed();
-    std::lock_guard lock(state.mutex);
-    std::shared_ptr<FNClock> next = clock ? std::move(clock) : std::make_shared<FNRealClock>();
-    state.clock.store(next.get(), std::memory_order_release);
-    state.owner = std::move(next);
+    std::lock_guard lock(clockMutex());
+    installedClock() = clock ? std::move(clock) : std::make_shared<FNRealClock>();
 }
 
 FNDate FNRealClock::now() const
