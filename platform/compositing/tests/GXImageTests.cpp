@@ -583,7 +583,7 @@ TEST(GXImage, ShippedFolderMasksAreCoverageOnly)
 {
     for (const char* name : {"FolderMask", "FolderMask@2x", "FolderMask@3x", "FolderMask-RFB", "FolderMask-RFB@2x"}) {
         SCOPED_TRACE(name);
-        std::ifstream file(TSDemoDevicePath() + "/System/Library/Hearth.app/" + name + ".png", std::ios::binary);
+        std::ifstream file(TSDemoDevicePath() + "/System/Library/Hearth.app/" + name + ".png", std::ifstream::binary);
         auto image = GXImage::imageWithData(FNData(std::istreambuf_iterator<char>(file), {}));
         ASSERT_TRUE(image);
         EXPECT_TRUE(image->alphaOnlyImage());
