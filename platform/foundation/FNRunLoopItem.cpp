@@ -33,16 +33,6 @@ void FNRunLoopItem::invalidate()
             loop->removeItemEverywhere(this);
 }
 
-std::vector<std::shared_ptr<FNRunLoop>> FNRunLoopItem::runLoops() const
-{
-    std::lock_guard lock(mutex_);
-    std::vector<std::shared_ptr<FNRunLoop>> loops;
-    for (const std::weak_ptr<FNRunLoop>& each : runLoops_)
-        if (std::shared_ptr<FNRunLoop> loop = each.lock())
-            loops.push_back(std::move(loop));
-    return loops;
-}
-
 void FNRunLoopItem::wakeRunLoops() const
 {
     // Signalled on every post and timer change: an item is nearly always in one or two run loops, so

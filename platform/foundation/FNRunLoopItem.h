@@ -31,7 +31,6 @@ protected:
         std::lock_guard lock(mutex_);
         return block;
     }
-    std::vector<std::shared_ptr<FNRunLoop>> runLoops() const;
     void wakeRunLoops() const;
 
     // Marks the item as firing while it lives; false when it already was (a nested run of the loop).
