@@ -3,6 +3,7 @@
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertManager.h"
 #include "animations/HTUIAnimationController.h"
+#include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "car/HTUIAurigaDosidoAnimation.h"

@@ -3,6 +3,7 @@
 #include "applications/HTActivationSettings.h"
 #include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaScreenFocusController.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTCarWindowLayoutStrategy.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"

@@ -19,6 +19,7 @@
 #include "foundation/FNTimer.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "telephony/HTCallPermissionAlertItem.h"
 #include "telephony/HTConferenceManager.h"

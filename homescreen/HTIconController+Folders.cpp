@@ -1,5 +1,6 @@
 #include "homescreen/HTIconController.h"
 
+#include "compositing/LYLayer.h"
 #include "core/HTIconLogger.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTNotifications.h"
@@ -18,6 +19,7 @@
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconIndex.h"
 #include "iconmodel/HTPlaceholderIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "toolkit/PWImageView.h"

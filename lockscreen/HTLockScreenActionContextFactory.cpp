@@ -5,6 +5,8 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "hearthservices/HTSCardItem.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "payments/PYPaymentService.h"
 #include "timekeeper/ClockSyncManager.h"

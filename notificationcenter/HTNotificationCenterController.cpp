@@ -1,5 +1,6 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "bulletins/HTBulletinRootViewController.h"
 #include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTDefaults.h"

@@ -12,6 +12,7 @@
 #include "layout/HTAppView.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTSceneManager.h"
 #include "layout/HTLayoutState.h"

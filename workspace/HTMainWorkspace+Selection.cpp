@@ -1,4 +1,5 @@
 #include "workspace/HTActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "alerts/HTMainAlertManager.h"
 #include "workspace/HTAlertToAppsWorkspaceTransaction.h"
 #include "workspace/HTAppExitedWorkspaceTransaction.h"
 #include "workspace/HTAppToAppWorkspaceTransaction.h"

@@ -6,6 +6,7 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHApplicationProcessObserver.h"
 #include "stagehand/SHProcessState.h"
+#include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSSceneSnapshotRequestAction.h"
 #include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHScene.h"
