@@ -23,27 +23,33 @@ namespace {
 constexpr const char* kIconFilesKey = "FCBundleIconFiles";
 
 // Decoding an icon for its colour at every launch costs more than the rest of the launch: a
-// file's colour is kept, for a bounded number of files.
-struct IconColors {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::optional<GXColor>> byPath;
+// file's colour is kept, for a bounded number of files, while the information it was read for is
+// still the library's. A reinstall brings new information, and maybe a new icon under the old name.
+struct IconColor {
+    std::weak_ptr<const SHApplicationInfo> readFor;
+    std::optional<GXColor> color;
 };
 
-std::optional<GXColor> averageColorOfFile(const std::string& path)
+struct IconColors {
+    std::mutex mutex;
+    std::unordered_map<std::string, IconColor> byPath;
+};
+
+std::optional<GXColor> averageColorOfFile(const std::string& path, const std::shared_ptr<const SHApplicationInfo>& info)
 {
     static FNProcessWide<IconColors> shared;
     IconColors& colors = *shared.get();
     {
         std::lock_guard lock(colors.mutex);
-        if (auto found = colors.byPath.find(path); found != colors.byPath.end())
-            return found->second;
+        if (auto found = colors.byPath.find(path); found != colors.byPath.end() && found->second.readFor.lock() == info)
+            return found->second.color;
     }
     auto icon = GXImage::imageWithContentsOfFile(path);
     const std::optional<GXColor> color = icon ? icon->averageColor() : std::nullopt;
     std::lock_guard lock(colors.mutex);
     if (colors.byPath.size() >= 256)
         colors.byPath.clear();
-    colors.byPath[path] = color;
+    colors.byPath[path] = IconColor{info, color};
     return color;
 }
 
@@ -64,15 +70,15 @@ struct Pictures {
 std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale);
 
 // The average colour of the last (largest) icon the information lists that can be read.
-std::optional<GXColor> iconColor(const SHApplicationInfo& info)
+std::optional<GXColor> iconColor(const std::shared_ptr<const SHApplicationInfo>& info)
 {
-    const FNValue::Array* files = info.infoDictionary()[kIconFilesKey].asArray();
+    const FNValue::Array* files = info->infoDictionary()[kIconFilesKey].asArray();
     if (!files)
         return std::nullopt;
     for (auto file = files->rbegin(); file != files->rend(); ++file) {
         if (!file->isString())
             continue;
-        if (auto color = averageColorOfFile(FNPathByAppendingComponent(info.bundleURL(), file->stringValue()));
+        if (auto color = averageColorOfFile(FNPathByAppendingComponent(info->bundleURL(), file->stringValue()), info);
             color && color->alpha > 0) {
             color->alpha = 1;
             return color;
@@ -90,7 +96,7 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
         return nullptr;
     auto library = SHApplicationLibrary::sharedInstance();
     auto info = library ? library->installedApplicationWithBundleIdentifier(bundleIdentifier) : nullptr;
-    const GXColor fill = (info ? iconColor(*info) : std::nullopt).value_or(GXColor{0.5, 0.5, 0.5, 1});
+    const GXColor fill = (info ? iconColor(info) : std::nullopt).value_or(GXColor{0.5, 0.5, 0.5, 1});
     const std::string name = info && !info->displayName().empty() ? info->displayName() : bundleIdentifier;
 
     // The same client at the same size draws the same picture: the latest few are kept.

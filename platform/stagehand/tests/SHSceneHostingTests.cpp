@@ -1,5 +1,10 @@
 #include "SHStagehandTestSupport.h"
 
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHSimulatedClientPicture.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -8,6 +13,9 @@
 #include "stagehand/SHSceneSnapshotView.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "tessera/TZBitmap.h"
+
+#include <cstring>
+#include <filesystem>
 
 using Lines = std::vector<std::string>;
 
@@ -77,6 +85,58 @@ TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
     ASSERT_TRUE(picture());
     EXPECT_EQ(picture()->width(), 100u);
     EXPECT_EQ(picture()->height(), 30u);
+}
+
+// A simulated client keeps the picture it drew while nothing it is drawn from changed, and draws a
+// new one for another size or scale, a new name, or a new icon written over the old icon's file.
+TEST_F(SHSceneHostingTest, ClientPicturesFollowWhatTheyAreDrawnFrom)
+{
+    FNTemporaryDevice device;
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    const std::string id = "com.example.tint";
+    const auto install = [&](const char* name, GXColor icon) {
+        GXContext context(FNSize{8, 8}, 1, true);
+        context.fill(icon);
+        std::filesystem::create_directories(device.host("/Applications/Tint.app"));
+        ASSERT_TRUE(context.image()->writePNGToFile("/Applications/Tint.app/Icon.png"));
+        SHApplicationLibrary::sharedInstance()->installApplicationBundle(
+            "Tint", FNValue::dictionary({{"FCBundleIdentifier", id},
+                                         {"FCBundleDisplayName", name},
+                                         {"FCBundleIconFiles", FNValue::array({"Icon.png"})}}));
+    };
+    const auto picture = [&](FNSize size, double scale) { return SHSimulatedClientPictureForApplication(id, size, scale); };
+    const auto samePixels = [](const TZBitmap& a, const TZBitmap& b) {
+        return a.width() == b.width() && a.height() == b.height() && std::memcmp(a.data(), b.data(), a.byteCount()) == 0;
+    };
+
+    install("Tint", {1, 0, 0, 1});
+    const auto first = picture({60, 40}, 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixelAt(0, 0), 0xff0000ffu);
+    EXPECT_EQ(picture({60, 40}, 1), first);
+    const struct {
+        FNSize size;
+        double scale;
+        std::size_t width, height;
+    } sizes[] = {{{40, 60}, 1, 40, 60}, {{60, 40}, 2, 120, 80}};
+    for (const auto& each : sizes) {
+        const auto other = picture(each.size, each.scale);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->width(), each.width);
+        EXPECT_EQ(other->height(), each.height);
+    }
+
+    install("Tinted", {1, 0, 0, 1});
+    const auto renamed = picture({60, 40}, 1);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->pixelAt(0, 0), 0xff0000ffu);
+    EXPECT_FALSE(samePixels(*renamed, *first));
+
+    install("Tinted", {0, 0, 1, 1});
+    const auto repainted = picture({60, 40}, 1);
+    ASSERT_TRUE(repainted);
+    EXPECT_EQ(repainted->pixelAt(0, 0), 0x0000ffffu);
+    SHApplicationLibrary::resetSharedInstanceForTesting();
 }
 
 // The highest priority hosts, the latest among equals; each change of host is recorded once.
