@@ -2,6 +2,9 @@
 
 #include "foundation/FNFormat.h"
 
+#include <algorithm>
+#include <iterator>
+
 std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
 {
     auto settings = std::make_shared<SHSceneSettings>();
@@ -26,36 +29,36 @@ bool SHSceneSettings::deactivationReasonsContainReason(int reason) const
 
 bool SHSceneSettings::isEqualToSettings(const SHSceneSettings& other) const
 {
-    return changedKeys(other).empty();
+    return changedKeys(&other).empty();
 }
 
 std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const
 {
-    if (!other)
-        return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kUnderLockKey, kIgnoringOcclusionsKey,
-                kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey, kCanShowAlertsKey, kStatusBarStyleOverridesToSuppressKey};
-    return changedKeys(*other);
+    return changedKeys(other.get());
 }
 
-std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings& other) const
+std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings* other) const
 {
+    const bool all = !other;
     const std::pair<bool, const char*> fields[] = {
-        {frame_ != other.frame_, kFrameKey},
-        {level_ != other.level_, kLevelKey},
-        {interfaceOrientation_ != other.interfaceOrientation_, kInterfaceOrientationKey},
-        {backgrounded_ != other.backgrounded_, kBackgroundedKey},
-        {occluded_ != other.occluded_, kOccludedKey},
-        {underLock_ != other.underLock_, kUnderLockKey},
-        {ignoringOcclusions_ != other.ignoringOcclusions_, kIgnoringOcclusionsKey},
-        {deactivationReasons_ != other.deactivationReasons_, kDeactivationReasonsKey},
-        {ignoreOcclusionReasons_ != other.ignoreOcclusionReasons_, kIgnoreOcclusionReasonsKey},
-        {canShowAlerts_ != other.canShowAlerts_, kCanShowAlertsKey},
-        {statusBarStyleOverridesToSuppress_ != other.statusBarStyleOverridesToSuppress_, kStatusBarStyleOverridesToSuppressKey},
+        {all || frame_ != other->frame_, kFrameKey},
+        {all || level_ != other->level_, kLevelKey},
+        {all || interfaceOrientation_ != other->interfaceOrientation_, kInterfaceOrientationKey},
+        {all || backgrounded_ != other->backgrounded_, kBackgroundedKey},
+        {all || occluded_ != other->occluded_, kOccludedKey},
+        {all || underLock_ != other->underLock_, kUnderLockKey},
+        {all || ignoringOcclusions_ != other->ignoringOcclusions_, kIgnoringOcclusionsKey},
+        {all || deactivationReasons_ != other->deactivationReasons_, kDeactivationReasonsKey},
+        {all || ignoreOcclusionReasons_ != other->ignoreOcclusionReasons_, kIgnoreOcclusionReasonsKey},
+        {all || canShowAlerts_ != other->canShowAlerts_, kCanShowAlertsKey},
+        {all || statusBarStyleOverridesToSuppress_ != other->statusBarStyleOverridesToSuppress_,
+         kStatusBarStyleOverridesToSuppressKey},
     };
     std::vector<std::string> keys;
+    keys.reserve(std::count_if(std::begin(fields), std::end(fields), [](const auto& field) { return field.first; }));
     for (const auto& field : fields)
         if (field.first)
-            keys.push_back(field.second);
+            keys.emplace_back(field.second);
     return keys;
 }
 

@@ -77,7 +77,8 @@ public:
     std::string description() const override;
 
 private:
-    std::vector<std::string> changedKeys(const SHSceneSettings& other) const;
+    // Every key against none.
+    std::vector<std::string> changedKeys(const SHSceneSettings* other) const;
 
     FNRect frame_;
     double level_ = 0;
