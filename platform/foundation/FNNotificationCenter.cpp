@@ -164,6 +164,12 @@ void FNNotificationCenter::sweepDeadOwnersIfGrown()
 
 void FNNotificationCenter::postNotificationName(const std::string& name, FNObjectRef object, FNValue userInfo)
 {
+    {
+        // Most names a shell posts have nobody listening at that moment: nothing to make or tell.
+        std::lock_guard lock(mutex_);
+        if (!byName_.contains(name) && (name.empty() || !byName_.contains(std::string())))
+            return;
+    }
     postNotification(std::make_shared<FNNotification>(name, std::move(object), std::move(userInfo)));
 }
 
