@@ -14,6 +14,7 @@
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
 #include "hearthservices/HTSAlertNotifications.h"
+#include "postwall/POBulletin.h"
 #include "support/SPDistributedNotificationCenter.h"
 #include "core/HTNotifications.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -595,6 +596,20 @@ void HTAlertItemsController::notifySystemOfAlertItemActivation(const std::shared
         return;
     _postAlertPresentedNotificationForTypeSenderDate(item->alertItemNotificationType(), item->alertItemNotificationSender(),
                                                      item->alertItemNotificationDate());
+}
+
+void HTAlertItemsController::observerAddBulletinForFeed(POObserver&, const std::shared_ptr<POBulletin>& bulletin, std::uint32_t)
+{
+    if (notificationClientCount_ == 0 || !bulletin || bulletin->TunixOutAlertType() == 0)
+        return;
+    // An empty title is a bulletin without one: no sender.
+    std::optional<std::string> sender;
+    if (!bulletin->title().empty())
+        sender = bulletin->title();
+    std::optional<FNDate> date;
+    if (bulletin->date())
+        date = FNDate{*bulletin->date()};
+    _postAlertPresentedNotificationForTypeSenderDate(bulletin->TunixOutAlertType(), sender, date);
 }
 
 void HTAlertItemsController::_postAlertPresentedNotificationForTypeSenderDate(std::int64_t type,

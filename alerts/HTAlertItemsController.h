@@ -130,6 +130,8 @@ public:
     // Clients of other processes that listen for presented alerts, and the bulletin observer kept
     // only while one does.
     void notifySystemOfAlertItemActivation(const std::shared_ptr<HTAlertItem>& item);
+    // POObserverDelegate: a bulletin of the observer's feed presents its alert the same way.
+    void observerAddBulletinForFeed(POObserver& observer, const std::shared_ptr<POBulletin>& bulletin, std::uint32_t feed) override;
     std::uint32_t notificationClientCount() const { return notificationClientCount_; }
     const std::shared_ptr<POObserver>& bulletinObserver() const { return poObserver_; }
     static constexpr std::uint32_t kBulletinObserverFeed = 14;

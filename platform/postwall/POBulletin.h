@@ -7,6 +7,7 @@
 #include "postwall/POAction.h"
 #include "postwall/POSound.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -200,6 +201,9 @@ public:
     // Whether the device must not lock over its alert.
     bool preventLock() const { return preventLock_; }
     void setPreventLock(bool flag) { preventLock_ = flag; }
+    // The kind of alert it is for clients of other processes told of presented alerts; 0 tells none.
+    std::int64_t TunixOutAlertType() const { return tunixOutAlertType_; }
+    void setTunixOutAlertType(std::int64_t type) { tunixOutAlertType_ = type; }
 
     // What the lock-screen list needs: when it last interrupted, who sent it (an address-book
     // record, -1 for none), how it groups, ranks and alerts there.
@@ -327,6 +331,7 @@ private:
     std::shared_ptr<POSound> sound_;
     bool canBeSilencedByMenuButtonPress_ = true;
     bool preventLock_ = false;
+    std::int64_t tunixOutAlertType_ = 0;
     FNValue context_;
     std::optional<double> receivedTime_;
     std::optional<double> lastInterruptDate_;

@@ -3,11 +3,13 @@
 
 #include "alerts/HTLaunchAlertItem.h"
 #include "alerts/HTMiniAlertController.h"
+#include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinModalAlert.h"
 #include "device/HTLowPowerAlertItem.h"
 #include "lockscreen/HTPasscodeAlertItem.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
 #include "softwareupdate/HTSoftwareUpdateAlertItems.h"
 #include "toolkit/PWAlertView.h"
 #include "core/HTVolumePressBandits.h"
@@ -429,6 +431,74 @@ TEST_F(HTAlertItemsControllerTest, PresentedAlertsReachOnlyListeningClients)
     EXPECT_TRUE(observer->isInvalidated());
     EXPECT_EQ(queue()->notificationClientCount(), 0u);
 }
+
+struct BulletinNoticeCase {
+    const char* name;
+    enum class Client { Listens, ListenedAndStopped, None } client;
+    std::int64_t type;
+    std::uint32_t feeds;
+    std::string title;
+    bool noticed;
+};
+
+const BulletinNoticeCase kBulletinNoticeCases[] = {
+    {"TypedOnTheBannerFeed", BulletinNoticeCase::Client::Listens, 7, HTBulletinFeedBanners, "Ada Marsh", true},
+    {"TypedOnTheModalFeed", BulletinNoticeCase::Client::Listens, 7, HTBulletinFeedModalAlerts, "Ada Marsh", true},
+    {"TypedOnTwoOfTheFeedsIsToldOnce", BulletinNoticeCase::Client::Listens, 7,
+     HTBulletinFeedBanners | HTBulletinFeedLockScreen, "Ada Marsh", true},
+    {"UntitledHasNoSender", BulletinNoticeCase::Client::Listens, 2, HTBulletinFeedBanners, "", true},
+    {"UntypedIsNotTold", BulletinNoticeCase::Client::Listens, 0, HTBulletinFeedBanners, "Ada Marsh", false},
+    {"OffTheObserversFeed", BulletinNoticeCase::Client::Listens, 7, HTBulletinFeedList, "Ada Marsh", false},
+    {"TheLastClientStopped", BulletinNoticeCase::Client::ListenedAndStopped, 7, HTBulletinFeedBanners, "Ada Marsh", false},
+    {"NoClientListens", BulletinNoticeCase::Client::None, 7, HTBulletinFeedBanners, "Ada Marsh", false},
+};
+
+class HTAlertItemsBulletinNoticeTest : public HTAlertItemsControllerTest,
+                                       public testing::WithParamInterface<BulletinNoticeCase> {};
+
+// A bulletin published to the queue's observer feed tells listening clients of its alert: its
+// type, its title as sender (none when untitled) and its date; a bulletin of type 0, or one off
+// that feed, tells nobody, nor does any bulletin while no client listens.
+TEST_P(HTAlertItemsBulletinNoticeTest, PublishedBulletinTellsListeningClients)
+{
+    const BulletinNoticeCase& test = GetParam();
+    auto center = SPDistributedNotificationCenter::centerNamed(kHTSAlertNotificationCenterName);
+    std::uint32_t client = 0;
+    if (test.client != BulletinNoticeCase::Client::None)
+        client = center->clientStartsListening();
+    if (test.client == BulletinNoticeCase::Client::ListenedAndStopped)
+        center->clientStopsListening(client);
+    runUntilIdle();
+
+    const double date = FNDate::now().timeIntervalSinceReferenceDate - 60;
+    auto bulletin = std::make_shared<POBulletin>();
+    bulletin->setBulletinID("presented");
+    bulletin->setSectionID("com.varnel.Mailer");
+    bulletin->setTitle(test.title);
+    bulletin->setMessage("The figures are in.");
+    bulletin->setDate(date);
+    bulletin->setTunixOutAlertType(test.type);
+    ASSERT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, test.feeds, true));
+    runUntilIdle();
+
+    EXPECT_EQ(log_.contains("Notifying client of alert presentation: "), test.noticed);
+    const auto deliveries = client ? center->deliveriesToClient(client) : std::vector<SPDistributedNotificationCenter::Delivery>{};
+    ASSERT_EQ(deliveries.size(), test.noticed ? 1u : 0u);
+    if (test.noticed) {
+        const FNValue& info = deliveries.front().userInfo;
+        EXPECT_EQ(deliveries.front().name, kHTSAlertPresentedNotificationName);
+        EXPECT_EQ(info[kHTSAlertNotificationType].integerValue(), test.type);
+        if (test.title.empty())
+            EXPECT_TRUE(info[kHTSAlertNotificationSender].isNull());
+        else
+            EXPECT_EQ(info[kHTSAlertNotificationSender].stringValue(), test.title);
+        EXPECT_EQ(info[kHTSAlertNotificationDate].asDate(), FNDate{date});
+    }
+    center->clientStopsListening(client);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HTAlertItemsBulletinNoticeTest, testing::ValuesIn(kBulletinNoticeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
