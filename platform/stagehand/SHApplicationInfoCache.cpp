@@ -92,7 +92,8 @@ std::string SHApplicationInfoCache::path()
 void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferredLanguages)
 {
     std::lock_guard lock(mutex_);
-    seen_.clear();
+    for (auto& [bundlePath, entry] : entries_)
+        entry.seen = false;
     changed_ = false;
     FNValue languages = FNValue::array();
     for (const std::string& language : preferredLanguages)
@@ -104,7 +105,7 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
             languages_ = reading.value["languages"];
             if (const FNValue::Dictionary* bundles = reading.value["bundles"].asDictionary())
                 for (const auto& [bundlePath, entry] : *bundles)
-                    entries_.emplace(bundlePath, entry);
+                    entries_.emplace(bundlePath, Entry{entry});
         }
     }
     // The localized values depend on the languages: none kept for others serves.
@@ -159,7 +160,7 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
         auto found = entries_.find(bundle.bundlePath());
         if (found == entries_.end())
             return std::nullopt;
-        entry = found->second;
+        entry = found->second.value;
     }
     const FNValue::Dictionary* stamps = entry["stamps"].asDictionary();
     const FNValue& information = entry["information"];
@@ -177,7 +178,8 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     }
     {
         std::lock_guard lock(mutex_);
-        seen_.emplace(bundle.bundlePath(), entry);
+        if (auto found = entries_.find(bundle.bundlePath()); found != entries_.end())
+            found->second.seen = true;
     }
     return SHBundleContents{information, localized, entitlements, *modified, true};
 }
@@ -199,24 +201,28 @@ void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading&
     changed_ = true;
     if (!stamps)
         return;
-    seen_.insert_or_assign(bundle.bundlePath(), FNValue::dictionary({{"stamps", std::move(*stamps)},
-                                                                     {"information", contents.information},
-                                                                     {"localized", contents.localized},
-                                                                     {"entitlements", contents.entitlements},
-                                                                     {"modified", FNValue(contents.modificationDate)}}));
+    entries_.insert_or_assign(bundle.bundlePath(),
+                              Entry{FNValue::dictionary({{"stamps", std::move(*stamps)},
+                                                         {"information", contents.information},
+                                                         {"localized", contents.localized},
+                                                         {"entitlements", contents.entitlements},
+                                                         {"modified", FNValue(contents.modificationDate)}}),
+                                    true});
 }
 
 void SHApplicationInfoCache::endLoad()
 {
     std::lock_guard lock(mutex_);
     // A kept bundle the load did not see is gone (or no longer the same bundle).
-    changed_ = changed_ || seen_.size() != entries_.size();
-    entries_.swap(seen_);
-    seen_.clear();
+    changed_ = std::erase_if(entries_, [](const auto& entry) { return !entry.second.seen; }) > 0 || changed_;
     if (!changed_)
         return;
     changed_ = false;
-    FNValue::Dictionary kept(entries_.begin(), entries_.end());
+    FNValue::Dictionary kept;
+    kept.reserve(entries_.size());
+    // Already in key order: each entry goes at the end.
+    for (const auto& [bundlePath, entry] : entries_)
+        kept.try_emplace(kept.cend(), bundlePath, entry.value);
     FNValue cache = FNValue::dictionary({{"version", FNValue(kFormatVersion)},
                                          {"languages", languages_},
                                          {"bundles", FNValue(std::move(kept))}});

@@ -52,8 +52,12 @@ private:
     FNSavedFile file_;
     bool read_ = false;
     FNValue languages_;
-    // By bundle path: the stamps and contents.
-    std::map<std::string, FNValue, std::less<>> entries_;
-    std::map<std::string, FNValue, std::less<>> seen_;
+    // The stamps and contents of a bundle, and whether the current load saw it.
+    struct Entry {
+        FNValue value;
+        bool seen = false;
+    };
+    // By bundle path; a load marks what it sees in place rather than copying it into a second map.
+    std::map<std::string, Entry, std::less<>> entries_;
     bool changed_ = false;
 };
