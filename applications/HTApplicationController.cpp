@@ -145,6 +145,8 @@ std::shared_ptr<HTApplicationController> HTApplicationController::withLibrary(st
 void HTApplicationController::_finishBooting()
 {
     _loadApplications(appLibrary_->allInstalledApplications(), {});
+    // Every application's store was read or written by that load.
+    KLSApplicationDataStore::saveIndex();
 
     // Snapshots of the previous system are not trusted: the flags are spent by this first load.
     if (std::exchange(clearSystemAppSnapshots, false))

@@ -101,6 +101,13 @@ FNSavedFile::Reading FNSavedFile::read()
     return reading;
 }
 
+void FNSavedFile::noteCurrentFileReadElsewhere()
+{
+    readOnce_ = true;
+    writable_ = true;
+    currentIsGood_ = true;
+}
+
 bool FNSavedFile::keepPrevious()
 {
     const std::string previousDirectory = FNPathByDeletingLastComponent(previousPath());

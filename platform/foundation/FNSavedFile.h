@@ -46,6 +46,9 @@ public:
     const std::string& previousPath() const { return previousPath_; }
 
     Reading read();
+    // Takes the current file as read and good without reading it, for a store that knows by other
+    // means (its file unchanged since it last read or wrote it whole) what it holds.
+    void noteCurrentFileReadElsewhere();
     // Writes the value atomically in the format, making the directory; once the new file is whole on
     // disk, the replaced one becomes the previous one when it was good, so a write that fails changes
     // nothing. Refused (false, logged) while a file could not be read. Reads the file first when it

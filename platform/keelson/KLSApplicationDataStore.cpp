@@ -1,4 +1,5 @@
 #include "keelson/KLSApplicationDataStore.h"
+#include "keelson/KLSApplicationDataStoreIndex.h"
 
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
@@ -85,6 +86,7 @@ void KLSApplicationDataStore::removeAllStoresForTesting()
 {
     std::lock_guard lock(storesMutex);
     stores.clear();
+    KLSApplicationDataStoreIndex::shared().resetForTesting();
 }
 
 void KLSApplicationDataStore::setPrefetchedKeys(std::vector<std::string> keys)
@@ -191,9 +193,20 @@ void KLSApplicationDataStore::loadIfNeeded() const
     loadedDeviceRoot_ = root;
     values_.clear();
     file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
+    KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();
+    if (std::optional<FNValue::Dictionary> known = index.valuesOfUnchangedStore(bundleIdentifier_)) {
+        values_ = std::move(*known);
+        file_->noteCurrentFileReadElsewhere();
+        return;
+    }
+    // Stamped before the read: a file replaced meanwhile no longer has the stamp, so the values
+    // read never stand for it.
+    const std::optional<FNValue> stamp = index.stampOfStore(bundleIdentifier_);
     const FNSavedFile::Reading reading = file_->read();
     if (reading.hasValue())
         values_ = *reading.value.asDictionary();
+    const bool readWhole = reading.state == FNSavedFileState::Read && !reading.fromPrevious;
+    index.noteStore(bundleIdentifier_, readWhole ? stamp : std::nullopt, values_);
 }
 
 void KLSApplicationDataStore::writeFile()
@@ -204,6 +217,16 @@ void KLSApplicationDataStore::writeFile()
         return;
     }
     std::string error;
-    if (!file_->write(FNValue(values_), FNPropertyListFormat::Binary, &error))
+    KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();
+    if (!file_->write(FNValue(values_), FNPropertyListFormat::Binary, &error)) {
         FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, error);
+        index.noteStore(bundleIdentifier_, std::nullopt, values_);
+        return;
+    }
+    index.noteStore(bundleIdentifier_, index.stampOfStore(bundleIdentifier_), values_);
+}
+
+void KLSApplicationDataStore::saveIndex()
+{
+    KLSApplicationDataStoreIndex::shared().save();
 }

@@ -16,7 +16,8 @@
 // values live in one binary property list, "/home/Library/Keelson/ApplicationDataStore/<bundle
 // identifier>.plist", rewritten atomically on every change; the file it replaces is kept as
 // "<...>.plist.previous". A corrupt file is set aside ("<...>.plist.corrupt") and the previous one
-// is read instead; a file that cannot be read at all is never written over. Thread-safe.
+// is read instead; a file that cannot be read at all is never written over. A file unchanged since
+// the last start noted it in the stores' index is not read again. Thread-safe.
 class KLSApplicationDataStore : public FNObject {
 public:
     // The store of the application; the same object for the identifier for the life of the
@@ -51,6 +52,10 @@ public:
     void removeObjectForKey(const std::string& key);
     // Every key with its value.
     FNValue dictionaryRepresentation() const;
+
+    // Keeps what the stores' files hold now for the next start, so that it reads only the files
+    // that changed (see KLSApplicationDataStoreIndex).
+    static void saveIndex();
 
     // The process ends, for tests: the store objects are dropped, so the next store of an
     // identifier reads its file again.

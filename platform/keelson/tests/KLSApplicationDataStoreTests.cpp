@@ -2,9 +2,11 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "keelson/KLSApplicationDataStore.h"
+#include "keelson/KLSApplicationDataStoreIndex.h"
 #include "keelson/tests/KLSServerTest.h"
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -205,4 +207,75 @@ TEST_F(KLSApplicationDataStoreTest, PrefetchedKeysGoToTheServer)
     EXPECT_EQ(KLSApplicationDataStore::prefetchedKeys(), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(server->callsForTesting(),
               (std::vector<KLSServerCall>{{"KLSApplicationDataStoreSetPrefetchedKeys", {FNValue::array({"b", "a"})}}}));
+}
+
+// A later start takes a store whose file is unchanged from the index (a value put into the index
+// shows) and reads a file changed in any way; the index then holds what the file holds.
+TEST_F(KLSApplicationDataStoreTest, LaterStartsReadOnlyTheStoreFilesThatChanged)
+{
+    const auto binary = [](const FNValue& value) {
+        auto data = FNPropertyListSerialization::dataWithPropertyList(value, FNPropertyListFormat::Binary);
+        return std::string(data->begin(), data->end());
+    };
+    struct Case {
+        const char* identifier;
+        std::function<void(const std::string& file)> change;
+        FNValue::Dictionary expected;
+    };
+    const Case cases[] = {
+        {"com.example.unchanged", [](const std::string&) {}, {{"badge", 2}, {"marker", "from the index"}}},
+        // Same size and file number: only the change times tell.
+        {"com.example.inplace", [&](const std::string& file) { device.write(file, binary(FNValue::dictionary({{"badge", 3}}))); },
+         {{"badge", 3}}},
+        {"com.example.replaced",
+         [&](const std::string& file) {
+             device.write(file + ".new", binary(FNValue::dictionary({{"badge", 4}, {"name", "new"}})));
+             std::filesystem::rename(device.host(file + ".new"), device.host(file));
+         },
+         {{"badge", 4}, {"name", "new"}}},
+        // The previous file holds the last good values.
+        {"com.example.removed", [&](const std::string& file) { std::filesystem::remove(device.host(file)); }, {{"badge", 1}}},
+    };
+    for (const Case& test : cases) {
+        auto store = KLSApplicationDataStore::storeForApplication(test.identifier);
+        store->setObjectForKey(1, "badge");
+        store->setObjectForKey(2, "badge");
+    }
+    KLSApplicationDataStore::saveIndex();
+    auto index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
+    FNValue stores = index["stores"];
+    for (const Case& test : cases) {
+        FNValue entry = stores[test.identifier];
+        ASSERT_EQ(entry["values"], FNValue::dictionary({{"badge", 2}})) << test.identifier;
+        FNValue values = entry["values"];
+        values.set("marker", "from the index");
+        entry.set("values", values);
+        stores.set(test.identifier, entry);
+        test.change(fileOf(test.identifier));
+    }
+    index.set("stores", stores);
+    FNPropertyListSerialization::writePropertyListToFile(index, KLSApplicationDataStoreIndex::path(), FNPropertyListFormat::Binary);
+
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    for (const Case& test : cases)
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication(test.identifier)->dictionaryRepresentation(), FNValue(test.expected))
+            << test.identifier;
+    KLSApplicationDataStore::saveIndex();
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    for (const Case& test : cases)
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication(test.identifier)->dictionaryRepresentation(), FNValue(test.expected))
+            << test.identifier;
+}
+
+// A damaged index is set aside with a log line and every store reads its own file.
+TEST_F(KLSApplicationDataStoreTest, DamagedIndexFallsBackToTheStoreFiles)
+{
+    KLSApplicationDataStore::storeForApplication("com.example.notes")->setObjectForKey(5, "badge");
+    KLSApplicationDataStore::saveIndex();
+    device.write(KLSApplicationDataStoreIndex::path(), "not a property list");
+    std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path() + ".previous"));
+
+    EXPECT_EQ(reopened("com.example.notes")->objectForKey("badge"), FNValue(5));
+    EXPECT_TRUE(log.contains("Application data store index " + KLSApplicationDataStoreIndex::path() + " is corrupt and was moved to"));
+    EXPECT_EQ(device.read(KLSApplicationDataStoreIndex::path() + ".corrupt"), "not a property list");
 }

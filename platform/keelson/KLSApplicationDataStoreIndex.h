@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/FNFileDescriptor.h"
+#include "foundation/FNSavedFile.h"
+#include "foundation/FNValue.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// What the application data stores' files held when a store last read or wrote one, kept across
+// starts in one file of the device's caches, so that a start reads no store file that did not
+// change: an entry serves only while the store's file still has the file number, kind, size and
+// change times noted then (one look at the file, beneath the stores' directory, without following
+// a link). Only small stores are kept. A corrupt index is set aside with a log line and the stores
+// read their files; an unreadable one is left as it is and not written. One per process, for the
+// device it was opened on. Thread-safe.
+class KLSApplicationDataStoreIndex {
+public:
+    static KLSApplicationDataStoreIndex& shared();
+
+    // The index's device path.
+    static std::string path();
+
+    // The stamp of the store's file as it is now; nothing when it is missing, no plain file or
+    // cannot be looked at.
+    std::optional<FNValue> stampOfStore(const std::string& bundleIdentifier);
+    // The values kept for the store when its file still has the stamp (taken now).
+    std::optional<FNValue::Dictionary> valuesOfUnchangedStore(const std::string& bundleIdentifier);
+    // What the store's file holds with the stamp it had before it was read or after it was written;
+    // without a stamp the store's entry is dropped.
+    void noteStore(const std::string& bundleIdentifier, const std::optional<FNValue>& stamp,
+                   const FNValue::Dictionary& values);
+    // Writes the index when anything changed, with the stores noted or used since it was opened.
+    void save();
+
+    // The process ends, for tests: what was noted and not saved is gone.
+    void resetForTesting();
+
+private:
+    KLSApplicationDataStoreIndex() = default;
+
+    // Opens the index for the current device when it is for another (lock held).
+    void openIfNeeded();
+
+    std::mutex mutex_;
+    std::optional<std::string> deviceRoot_;
+    std::unique_ptr<FNSavedFile> file_;
+    // The stores' directory as it was when the index was opened.
+    FNFileDescriptor directory_;
+    // By bundle identifier: the stamp and values.
+    std::map<std::string, FNValue, std::less<>> entries_;
+    std::set<std::string, std::less<>> used_;
+    bool changed_ = false;
+};
