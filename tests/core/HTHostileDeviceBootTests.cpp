@@ -632,9 +632,11 @@ public:
         EXPECT_EQ(run.exitStatus, 0);
         const auto after = filesUnder(device_);
         for (const auto& [path, contents] : before) {
-            // A boot starts with an empty temporary directory; the application information cache is
-            // made again from the bundles (a copied device's bundles are new files).
-            if (path.starts_with("tmp/") || path.starts_with("home/Library/Caches/com.varnel.stagehand.applicationlibrary/"))
+            // A boot starts with an empty temporary directory; the application information cache and
+            // the data stores' index are made again from the files they stand for (a copied device's
+            // files are new files).
+            if (path.starts_with("tmp/") || path.starts_with("home/Library/Caches/com.varnel.stagehand.applicationlibrary/") ||
+                path.starts_with("home/Library/Caches/com.varnel.keelson.applicationdatastore/"))
                 continue;
             auto found = after.find(path);
             bool kept = found != after.end() && found->second == contents;
