@@ -219,7 +219,7 @@ void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
         return;
     }
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(found->first.c_str(), value);
+        willChangeKeyPath(found->first.c_str(), modelValueForKeyPath(found->first), value);
     found->second = value;
 }
 
@@ -228,7 +228,7 @@ void LYLayer::setOpacity(double opacity)
     if (opacity == opacity_)
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerOpacityKeyPath, opacity);
+        willChangeKeyPath(kLYLayerOpacityKeyPath, opacity_, opacity);
     opacity_ = opacity;
 }
 
@@ -237,7 +237,7 @@ void LYLayer::setPosition(FNPoint position)
     if (position == position_)
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerPositionKeyPath, position);
+        willChangeKeyPath(kLYLayerPositionKeyPath, position_, position);
     position_ = position;
 }
 
@@ -246,7 +246,7 @@ void LYLayer::setTransform(const LYTransform3D& transform)
     if (transform == transform_)
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerTransformKeyPath, transform);
+        willChangeKeyPath(kLYLayerTransformKeyPath, transform_, transform);
     transform_ = transform;
 }
 
@@ -255,11 +255,11 @@ void LYLayer::setBounds(const FNRect& bounds)
     if (bounds == bounds_)
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerBoundsKeyPath, bounds);
+        willChangeKeyPath(kLYLayerBoundsKeyPath, bounds_, bounds);
     bounds_ = bounds;
 }
 
-void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& to)
+void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& model, const LYAnimationValue& to)
 {
     const std::shared_ptr<const LYAnimation>& timing = LYActionScope::currentTiming();
     if (!timing) {
@@ -271,16 +271,22 @@ void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& to)
             stop(found);
         return;
     }
-    const std::string key(keyPath);
+    std::string key(keyPath);
     auto animation = LYBasicAnimation::animationWithKeyPath(key);
     // The scope's delegate (an animation factory's run) hears of every change made in it.
     timing->copyTimingInto(*animation);
     animation->setRemovedOnCompletion(true);
     animation->setFillMode(kLYFillModeBackwards);
     // From what is shown, so a change that cuts another short carries on from where it was.
-    animation->setFromValue(presentationAnimationValueForKeyPath(key));
+    // The setter hands in its model value, so only a key with animations running is looked up.
+    if (sameKey(key, kLYLayerPositionKeyPath))
+        animation->setFromValue(presentationPosition());
+    else if (animations_.empty())
+        animation->setFromValue(model);
+    else
+        animation->setFromValue(presentationOver(key, model, {}));
     animation->setToValue(to);
-    hold(key, std::move(animation), true);
+    hold(std::move(key), std::move(animation), true);
 }
 
 bool LYLayer::hasActionAnimationForKeyPath(const std::string& keyPath) const
@@ -408,7 +414,7 @@ void LYLayer::setPath(LYPathValue path)
     if (path == path_ || (path && path_ && *path == *path_))
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerPathKeyPath, path);
+        willChangeKeyPath(kLYLayerPathKeyPath, path_, path);
     path_ = std::move(path);
 }
 
@@ -426,7 +432,7 @@ void LYLayer::setForegroundColor(const GXColor& color)
     if (color == foregroundColor_)
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerForegroundColorKeyPath, color);
+        willChangeKeyPath(kLYLayerForegroundColorKeyPath, foregroundColor_, color);
     foregroundColor_ = color;
 }
 
@@ -483,10 +489,10 @@ void LYLayer::addAnimationForKey(const std::shared_ptr<LYAnimation>& animation, 
     if (!animation)
         return;
     std::string name = key.empty() ? FNFormat("_anonymous.%u", nextAnonymousKey_++) : key;
-    hold(name, animation->copy(), false);
+    hold(std::move(name), animation->copy(), false);
 }
 
-void LYLayer::hold(const std::string& key, std::shared_ptr<LYAnimation> animation, bool action)
+void LYLayer::hold(std::string key, std::shared_ptr<LYAnimation> animation, bool action)
 {
     if (animation->beginTime() == 0)
         animation->setBeginTime(localTime());
@@ -496,7 +502,7 @@ void LYLayer::hold(const std::string& key, std::shared_ptr<LYAnimation> animatio
         stop(found, action && found->action && delegate != nullptr && found->animation->delegate() == delegate);
     if (delegate)
         delegate->animationDidStart(animation);
-    animations_.push_back({key, std::move(animation), false, action});
+    animations_.push_back({std::move(key), std::move(animation), false, action});
     LYAnimationClock::shared().noteLayerChanged(std::static_pointer_cast<LYLayer>(shared_from_this()));
 }
 

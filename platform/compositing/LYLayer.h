@@ -286,10 +286,10 @@ private:
     // The value changed by the animations of that key path, in the order added.
     LYAnimationValue presentationOver(const std::string& keyPath, LYAnimationValue value,
                                       std::optional<double> mediaTime) const;
-    // Before a model change of the key path: animates it inside an animating action scope, else
-    // ends the running change of it.
-    void willChangeKeyPath(const char* keyPath, const LYAnimationValue& to);
-    void hold(const std::string& key, std::shared_ptr<LYAnimation> animation, bool action);
+    // Before a model change of the key path (model: its value still): animates it inside an
+    // animating action scope, else ends the running change of it.
+    void willChangeKeyPath(const char* keyPath, const LYAnimationValue& model, const LYAnimationValue& to);
+    void hold(std::string key, std::shared_ptr<LYAnimation> animation, bool action);
     // Local time = mediaTime × first + second.
     std::pair<double, double> timeMapping() const;
     void timingChanged();
