@@ -1,6 +1,7 @@
 #include "alerts/HTAlertItemsNeighbours.h"
 
 #include "core/Hearth.h"
+#include "graphicsevents/GRServices.h"
 #include "login/HTUserSessionController.h"
 
 bool HTNeighbourIsLoggingOut()
@@ -12,7 +13,7 @@ bool HTNeighbourIsLoggingOut()
 
 bool HTNeighbourIsHardwareKeyboardAttached()
 {
-    return false;
+    return GREventIsHardwareKeyboardAttached();
 }
 
 void HTNeighbourNoteIconViewCovered() {}

@@ -15,10 +15,12 @@
 #include "core/HTVolumePressBandits.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
+#include "graphicsevents/GRServices.h"
 #include "hearthservices/HTSAlertNotifications.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "support/SPDistributedNotificationCenter.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "ports/MPPort.h"
 #include "settings/HTAlertItemsSettings.h"
@@ -250,6 +252,31 @@ TEST_F(HTAlertItemsControllerTest, LockConvertsSheetsAndUnlockHandsThemBack)
     EXPECT_EQ(queue()->unlockedAlertItems(), Items{plain});
     EXPECT_EQ(plain->alertSheet()->message(), "Shown unlocked");
     EXPECT_FALSE(lockScreen()->hasAlertItem(animating));
+}
+
+// With no passcode and a hardware keyboard attached, an item that may unlock by itself and undims
+// unlocks the interface and shows over it; without the keyboard it stays on the lock screen.
+TEST_F(HTAlertItemsControllerTest, AutoUnlockNeedsAHardwareKeyboard)
+{
+    const auto autoUnlocking = flagsWith([](auto& flags) { flags.autoUnlock = true; });
+    for (bool keyboard : {true, false}) {
+        SCOPED_TRACE(keyboard ? "keyboard attached" : "no keyboard");
+        lock();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        ASSERT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
+        GRSimulateHardwareKeyboardAttached(keyboard);
+        auto typed = item("typed", autoUnlocking);
+        queue()->activateAlertItem(typed);
+        runTransitions();
+        GRSimulateHardwareKeyboardAttached(false);
+        EXPECT_EQ(HTLockScreenManager::sharedInstance()->isUILocked(), !keyboard);
+        EXPECT_EQ(queue()->lockedAlertItems().size(), keyboard ? 0u : 1u);
+        EXPECT_EQ(typed->alertSheet()->message(), keyboard ? "Shown unlocked" : "Shown locked");
+        queue()->deactivateAlertItem(typed);
+        if (HTLockScreenManager::sharedInstance()->isUILocked())
+            unlock();
+        runUntilIdle();
+    }
 }
 
 // Pending an item on the lock screen keeps it in the locked list unless it is super-modal.

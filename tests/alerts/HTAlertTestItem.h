@@ -31,6 +31,7 @@ public:
         bool unlocksScreen = false;
         int unlockSource = 0;
         bool buttons = true;
+        bool autoUnlock = false;
     };
     HTFlagAlertItem(std::string name, std::shared_ptr<std::vector<std::string>> journal, Flags flags)
         : name_(std::move(name)), journal_(std::move(journal)), flags_(std::move(flags))
@@ -55,6 +56,7 @@ public:
     bool isCriticalAlert() const override { return flags_.critical; }
     bool unlocksScreen() const override { return flags_.unlocksScreen; }
     int unlockSource() const override { return flags_.unlockSource; }
+    bool allowAutoUnlock() const override { return flags_.autoUnlock; }
     void playPresentationSound() override { note("playPresentationSound"); }
 
     void willActivate() override { note("willActivate"); }
