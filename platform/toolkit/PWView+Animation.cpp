@@ -12,7 +12,6 @@
 #include "groundwork/GWUIAnimationActionsRunner.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
 #include <utility>
 
@@ -98,23 +97,21 @@ std::vector<PWViewKeyframeBlock>& keyframeBlockStack()
 }
 
 // Views a factory animation moves without letting them take touches: the animation's hold lives
-// as long as the animation runs; a view counts as held while one of its holds lives.
+// as long as the animation runs; a view counts as held while a live hold names it. Each view is
+// named with its weak self, so another view made later at its address is not taken for it.
 struct FactoryHold {
-    std::vector<const PWView*> views;
+    std::vector<std::pair<const PWView*, std::weak_ptr<FNObject>>> views;
 };
 
-struct FactoryHeldView {
-    std::weak_ptr<PWView> view;
-    std::weak_ptr<FactoryHold> hold;
-};
-
-std::unordered_map<const PWView*, std::vector<FactoryHeldView>>& factoryHeldViews()
+// The holds whose animations run. A hold names its views itself: recording a view, done for
+// every change a factory animation makes, is then a push, with nothing to make or drop per view.
+std::vector<std::weak_ptr<FactoryHold>>& liveFactoryHolds()
 {
-    static auto* views = new std::unordered_map<const PWView*, std::vector<FactoryHeldView>>;
-    return *views;
+    static auto* holds = new std::vector<std::weak_ptr<FactoryHold>>;
+    return *holds;
 }
 
-const FNProcessStateReset kResetFactoryHeldViews([] { factoryHeldViews().clear(); });
+const FNProcessStateReset kResetFactoryHolds([] { liveFactoryHolds().clear(); });
 
 // The holds of the factory animations whose actions run now, innermost last; nullptr for a
 // block without animation.
@@ -126,20 +123,11 @@ std::vector<std::shared_ptr<FactoryHold>>& factoryHoldStack()
 
 void releaseFactoryHold(const std::shared_ptr<FactoryHold>& hold)
 {
-    auto& held = factoryHeldViews();
-    for (const PWView* view : hold->views) {
-        const auto found = held.find(view);
-        if (found == held.end())
-            continue;
-        std::erase_if(found->second, [&](const FactoryHeldView& entry) {
-            auto owner = entry.hold.lock();
-            return !owner || owner == hold;
-        });
-        if (found->second.empty())
-            held.erase(found);
-    }
+    std::erase_if(liveFactoryHolds(), [&](const std::weak_ptr<FactoryHold>& weak) {
+        auto live = weak.lock();
+        return !live || live == hold;
+    });
 }
-
 
 void runFactoryActions(unsigned options, double length, const std::function<void()>& actions)
 {
@@ -150,11 +138,12 @@ void runFactoryActions(unsigned options, double length, const std::function<void
         return;
     }
     auto hold = std::make_shared<FactoryHold>();
+    liveFactoryHolds().push_back(hold);
     factoryHoldStack().push_back(hold);
     actions();
     factoryHoldStack().pop_back();
     if (hold->views.empty())
-        return;
+        return releaseFactoryHold(hold);
     FNQueue::main()->asyncAfter(length, [hold] { releaseFactoryHold(hold); });
 }
 
@@ -192,17 +181,14 @@ struct DampedSpring {
 
 bool PWViewIsHeldByFactoryAnimation(const PWView* view)
 {
-    auto& held = factoryHeldViews();
-    const auto found = held.find(view);
-    if (found == held.end())
-        return false;
-    // An entry left by a view gone from this address is not this view's.
-    std::erase_if(found->second, [&](const FactoryHeldView& entry) {
-        return entry.hold.expired() || entry.view.lock().get() != view;
-    });
-    if (!found->second.empty())
-        return true;
-    held.erase(found);
+    auto& holds = liveFactoryHolds();
+    std::erase_if(holds, [](const std::weak_ptr<FactoryHold>& weak) { return weak.expired(); });
+    const FNObject* object = view;
+    for (const auto& weak : holds)
+        if (auto hold = weak.lock())
+            for (const auto& [address, self] : hold->views)
+                if (address == view && self.lock().get() == object)
+                    return true;
     return false;
 }
 
@@ -335,12 +321,10 @@ void PWView::recordAnimation(AnimatedProperty property)
     if (!_isInAnimationBlock()) {
         if (factoryHoldStack().empty() || !factoryHoldStack().back())
             return;
-        const auto& hold = factoryHoldStack().back();
-        auto& entries = factoryHeldViews()[this];
-        if (std::none_of(entries.begin(), entries.end(), [&](const FactoryHeldView& entry) { return entry.hold.lock() == hold; })) {
-            entries.push_back({std::static_pointer_cast<PWView>(weak_from_this().lock()), hold});
-            hold->views.push_back(this);
-        }
+        // A view named twice is no harm; a repeat in a row, the common case, is skipped.
+        auto& views = factoryHoldStack().back()->views;
+        if (views.empty() || views.back().first != this)
+            views.emplace_back(this, weak_from_this());
         return;
     }
     auto group = std::static_pointer_cast<AnimationGroup>(blockStack().back());
@@ -370,7 +354,9 @@ void PWView::removeAllAnimations()
 {
     for (unsigned property = 0; property < AnimatedPropertyCount; ++property)
         endAnimation(AnimatedProperty(property));
-    factoryHeldViews().erase(this);
+    for (const auto& weak : liveFactoryHolds())
+        if (auto hold = weak.lock())
+            std::erase_if(hold->views, [this](const auto& entry) { return entry.first == this; });
     layer_->removeActionAnimations();
 }
 

@@ -324,8 +324,12 @@ TEST_F(PWViewAnimationTest, MovingViewsTakeTouchesOnlyWhenTheirAnimationAllowsIt
             FNRunLoopTesting::advanceTimeForTesting(3);
             EXPECT_EQ(root->hitTestWithEvent({20, 20}, nullptr), inside) << "at rest";
         }
-    // Removing the animation gives the touches back at once.
+    // Removing the animation gives the touches back at once, a factory's as well.
     PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, 0, [&] { view_->setAlpha(0.5); }, nullptr);
+    EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), nullptr);
+    view_->removeAllAnimations();
+    EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), view_);
+    GWUIAnimationFactory::animateWithFactoryActions(GWUIAnimationFactory::factoryWithDuration(1), [&] { view_->setAlpha(0.6); });
     EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), nullptr);
     view_->removeAllAnimations();
     EXPECT_EQ(view_->hitTestWithEvent({50, 50}, nullptr), view_);
