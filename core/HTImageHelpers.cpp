@@ -89,7 +89,7 @@ std::string HTStringFromSize(float width, float height)
 bool PWImage_hts_hasAlpha(const PWImage& image)
 {
     const auto& bitmap = image.bitmap();
-    return bitmap && cairo_image_surface_get_format(bitmap->_surface()) != CAIRO_FORMAT_RGB24;
+    return bitmap && cairo_image_surface_get_format(bitmap->_paintedSurface()) != CAIRO_FORMAT_RGB24;
 }
 
 FNSize PWImage_pixelSize(const PWImage& image)

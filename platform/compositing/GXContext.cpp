@@ -81,6 +81,25 @@ void GXContext::drawImage(const GXImage& image, const FNRect& rect, GXBlendMode 
     drawImagePart(image, FNRect::make(0, 0, 1, 1), rect, mode, alpha);
 }
 
+void GXContext::paintSampledRows(const GXImage& image, double partTop)
+{
+    double left, top, right, bottom;
+    cairo_clip_extents(cairo_, &left, &top, &right, &bottom);
+    if (right <= left || bottom <= top)
+        return;
+    // The filter reaches a few pixels past each sample, and as many pixels as one device pixel
+    // covers when the picture is drawn smaller.
+    double ax = 1, ay = 0, bx = 0, by = 1;
+    cairo_device_to_user_distance(cairo_, &ax, &ay);
+    cairo_device_to_user_distance(cairo_, &bx, &by);
+    const double reach = 16 + 2 * std::ceil(std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}));
+    const int height = image.pixelHeight();
+    // Padding repeats the edge rows for samples past the picture.
+    const int first = int(std::clamp(std::floor(partTop + top - reach), 0.0, double(height - 1)));
+    const int end = int(std::clamp(std::ceil(partTop + bottom + reach), double(first + 1), double(height)));
+    image.paintRows(first, end);
+}
+
 void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect, GXBlendMode mode,
                               double alpha)
 {
@@ -99,8 +118,10 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     const double partHeight = unitRect.height() * image.pixelHeight();
     cairo_translate(cairo_, rect.minX(), rect.minY());
     cairo_scale(cairo_, rect.width() / partWidth, rect.height() / partHeight);
-    cairo_set_source_surface(cairo_, image._surface(), -unitRect.minX() * image.pixelWidth(),
-                             -unitRect.minY() * image.pixelHeight());
+    const double partTop = unitRect.minY() * image.pixelHeight();
+    if (image.paintsRowsWhenRead())
+        paintSampledRows(image, partTop);
+    cairo_set_source_surface(cairo_, image._paintedSurface(), -unitRect.minX() * image.pixelWidth(), -partTop);
     cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_GOOD);
     if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1)

@@ -85,6 +85,8 @@ public:
 private:
     void setOperator(GXBlendMode mode);
     void addRoundedRectPath(const FNRect& rect, double radius);
+    // With the part's pixels as the user space: paints the rows of a lazily painted image the clip lets show.
+    void paintSampledRows(const GXImage& image, double partTop);
 
     FNSize size_;
     double scale_;

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -329,6 +330,13 @@ std::array<int, 4> pixelBounds(const std::optional<FNRect>& rect, int width, int
 
 } // namespace
 
+struct GXImage::PendingRows {
+    RowPainter painter;
+    std::vector<bool> painted;
+    int left = 0;
+    bool painting = false;
+};
+
 GXImage::GXImage(int pixelWidth, int pixelHeight, double scale)
     : GXImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pixelWidth), std::max(1, pixelHeight)),
               scale)
@@ -377,6 +385,62 @@ std::shared_ptr<GXImage> GXImage::imageWithStorage(std::shared_ptr<std::uint8_t>
     cairo_surface_set_user_data(surface, &storageKey, new std::shared_ptr<std::uint8_t>(std::move(storage)),
                                 [](void* held) { delete static_cast<std::shared_ptr<std::uint8_t>*>(held); });
     return adopt(surface, scale);
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithMappedStorage(int pixelWidth, int pixelHeight, double scale)
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return nullptr;
+    const std::size_t bytes = std::size_t(pixelWidth) * std::size_t(pixelHeight) * 4;
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    return imageWithStorage(std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(memory),
+                                                          [bytes](std::uint8_t* held) { munmap(held, bytes); }),
+                            pixelWidth, pixelHeight, scale);
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithRowPainter(int pixelWidth, int pixelHeight, double scale,
+                                                      RowPainter painter)
+{
+    auto image = painter ? imageWithMappedStorage(pixelWidth, pixelHeight, scale) : nullptr;
+    if (!image)
+        return nullptr;
+    image->pending_ = std::make_unique<PendingRows>();
+    image->pending_->painter = std::move(painter);
+    image->pending_->painted.assign(std::size_t(pixelHeight), false);
+    image->pending_->left = pixelHeight;
+    return image;
+}
+
+void GXImage::paintRows(int first, int end) const
+{
+    if (!pending_ || pending_->painting)
+        return;
+    first = std::clamp(first, 0, height_);
+    end = std::clamp(end, first, height_);
+    PendingRows& pending = *pending_;
+    GXImage& self = const_cast<GXImage&>(*this);
+    for (int row = first; row < end;) {
+        if (pending.painted[std::size_t(row)]) {
+            ++row;
+            continue;
+        }
+        int runEnd = row;
+        while (runEnd < end && !pending.painted[std::size_t(runEnd)])
+            ++runEnd;
+        pending.painting = true;
+        cairo_surface_flush(surface_);
+        pending.painter(self, row, runEnd);
+        cairo_surface_flush(surface_);
+        cairo_surface_mark_dirty_rectangle(surface_, 0, row, width_, runEnd - row);
+        pending.painting = false;
+        std::fill(pending.painted.begin() + row, pending.painted.begin() + runEnd, true);
+        pending.left -= runEnd - row;
+        row = runEnd;
+    }
+    if (pending.left == 0)
+        pending_.reset();
 }
 
 std::optional<GXImage::Header> GXImage::headerOfData(const FNData& data)
@@ -442,11 +506,11 @@ std::shared_ptr<GXImage> GXImage::alphaOnlyImage() const
 {
     if (isAlphaOnly())
         return std::const_pointer_cast<GXImage>(std::static_pointer_cast<const GXImage>(shared_from_this()));
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     // White pixels are premultiplied to equal channels, black ones to none: anything else has colour.
     bool white = true, black = true;
     for (int y = 0; y < height_ && (white || black); ++y) {
-        const std::uint8_t* row = rowOf(surface_, y);
+        const std::uint8_t* row = rowOf(_surface(), y);
         for (int x = 0; x < width_; ++x) {
             std::uint32_t word;
             std::memcpy(&word, row + 4 * x, 4);
@@ -463,7 +527,7 @@ std::shared_ptr<GXImage> GXImage::alphaOnlyImage() const
         return nullptr;
     }
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* in = rowOf(surface_, y);
+        const std::uint8_t* in = rowOf(_surface(), y);
         std::uint8_t* out = rowOf(coverage, y);
         for (int x = 0; x < width_; ++x) {
             std::uint32_t word;
@@ -487,13 +551,13 @@ GXColor GXImage::pixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {0, 0, 0, 0};
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     if (isAlphaOnly()) {
-        const double alpha = rowOf(surface_, y)[x] / 255.0;
-        const double colour = isWhiteCoverage(surface_) ? 1 : 0;
+        const double alpha = rowOf(_surface(), y)[x] / 255.0;
+        const double colour = isWhiteCoverage(_surface()) ? 1 : 0;
         return alpha == 0 ? GXColor{0, 0, 0, 0} : GXColor{colour, colour, colour, alpha};
     }
-    const Premultiplied p = readWord(rowOf(surface_, y) + 4 * x);
+    const Premultiplied p = readWord(rowOf(_surface(), y) + 4 * x);
     if (p.a == 0)
         return {0, 0, 0, 0};
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a / 255.0};
@@ -506,10 +570,10 @@ std::optional<GXColor> GXImage::averageColor(std::optional<FNRect> rect) const
     auto [x0, y0, x1, y1] = pixelBounds(rect, width_, height_, scale_);
     if (x0 >= x1 || y0 >= y1)
         return std::nullopt;
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     double sum[4] = {0, 0, 0, 0};
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = rowOf(surface_, y);
+        const std::uint8_t* row = rowOf(_surface(), y);
         for (int x = x0; x < x1; ++x) {
             const Premultiplied p = readWord(row + 4 * x);
             sum[0] += p.r;
@@ -531,10 +595,10 @@ double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
     auto [x0, y0, x1, y1] = pixelBounds(rect, width_, height_, scale_);
     if (x0 >= x1 || y0 >= y1)
         return 0;
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     double sum = 0, squares = 0;
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = rowOf(surface_, y);
+        const std::uint8_t* row = rowOf(_surface(), y);
         for (int x = x0; x < x1; ++x) {
             const Premultiplied p = readWord(row + 4 * x);
             const double luminance = (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255.0;
@@ -558,7 +622,7 @@ std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationF
         auto small = imageWithPixelSize((width_ + shrink - 1) / shrink, (height_ + shrink - 1) / shrink, scale_ / shrink);
         cairo_t* cr = cairo_create(small->surface_);
         cairo_scale(cr, 1.0 / shrink, 1.0 / shrink);
-        cairo_set_source_surface(cr, surface_, 0, 0);
+        cairo_set_source_surface(cr, _surface(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
@@ -576,11 +640,11 @@ std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationF
         cairo_destroy(cr);
         return result;
     }
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     const int w = width_, h = height_;
     std::vector<float> a(static_cast<std::size_t>(w) * h * 4), b(a.size());
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = rowOf(surface_, y);
+        const std::uint8_t* row = rowOf(_surface(), y);
         for (int x = 0; x < w; ++x) {
             const Premultiplied p = readWord(row + 4 * x);
             float* out = &a[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -621,11 +685,11 @@ std::shared_ptr<GXImage> GXImage::monochromeImage(double amount, double bias) co
 {
     if (isAlphaOnly())
         return fullColourImage(*this)->monochromeImage(amount, bias);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     const double keep = 1 - std::clamp(amount, 0.0, 1.0);
     auto result = imageWithPixelSize(width_, height_, scale_);
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* in = rowOf(surface_, y);
+        const std::uint8_t* in = rowOf(_surface(), y);
         std::uint8_t* out = rowOf(result->surface_, y);
         for (int x = 0; x < width_; ++x) {
             const Premultiplied p = readWord(in + 4 * x);
@@ -651,7 +715,7 @@ std::shared_ptr<GXImage> GXImage::croppedImage(const FNRect& rect) const
     auto result = imageWithPixelSize(x1 - x0, y1 - y0, scale_);
     cairo_t* cr = cairo_create(result->surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface_, -x0, -y0);
+    cairo_set_source_surface(cr, _surface(), -x0, -y0);
     cairo_paint(cr);
     cairo_destroy(cr);
     return result;
@@ -664,7 +728,7 @@ std::shared_ptr<GXImage> GXImage::imageWithScale(double scale) const
     auto result = imageWithPixelSize(width_, height_, scale);
     cairo_t* cr = cairo_create(result->surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_set_source_surface(cr, _surface(), 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     return result;
@@ -675,7 +739,7 @@ std::shared_ptr<GXImage> GXImage::flatImageWithColor(const GXColor& color) const
     auto result = imageWithPixelSize(width_, height_, scale_);
     cairo_t* cr = cairo_create(result->surface_);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    cairo_mask_surface(cr, surface_, 0, 0);
+    cairo_mask_surface(cr, _surface(), 0, 0);
     cairo_destroy(cr);
     return result;
 }
@@ -684,13 +748,13 @@ std::shared_ptr<GXImage> GXImage::distanceFieldImage(const DistanceFieldStyle& s
 {
     if (isAlphaOnly())
         return fullColourImage(*this)->distanceFieldImage(style);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     auto result = imageWithPixelSize(width_, height_, scale_);
     const double fade = style.sharpness > 0 ? 1 / style.sharpness : 1 / scale_;
     const double halfLine = std::max(0.0, style.lineWidth) / 2;
     const double alpha = std::clamp(style.color.alpha, 0.0, 1.0);
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* in = rowOf(surface_, y);
+        const std::uint8_t* in = rowOf(_surface(), y);
         std::uint8_t* out = rowOf(result->surface_, y);
         for (int x = 0; x < width_; ++x) {
             // Points from the moved edge, positive inside.
@@ -712,8 +776,8 @@ FNData GXImage::pngData() const
     if (isAlphaOnly())
         return fullColourImage(*this)->pngData();
     FNData out;
-    cairo_surface_flush(surface_);
-    cairo_surface_write_to_png_stream(surface_, writePNGBytes, &out);
+    cairo_surface_flush(_surface());
+    cairo_surface_write_to_png_stream(_surface(), writePNGBytes, &out);
     return out;
 }
 
@@ -731,7 +795,7 @@ FNData GXImage::jpegData(int quality) const
 {
     if (isAlphaOnly())
         return fullColourImage(*this)->jpegData(quality);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(_surface());
     jpeg_compress_struct info;
     JPEGError failure;
     info.err = jpeg_std_error(&failure.manager);
@@ -757,7 +821,7 @@ FNData GXImage::jpegData(int quality) const
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                 static_cast<JDIMENSION>(width_ * 3), 1);
     while (info.next_scanline < info.image_height) {
-        const std::uint8_t* in = rowOf(surface_, static_cast<int>(info.next_scanline));
+        const std::uint8_t* in = rowOf(_surface(), static_cast<int>(info.next_scanline));
         JSAMPLE* row = rows[0];
         for (int x = 0; x < width_; ++x) {
             // Premultiplied colours are the colours over black.

@@ -5,6 +5,7 @@
 #include "foundation/FNValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,22 @@ public:
     // bytes, rows of native-endian premultiplied ARGB words); the image keeps the storage alive.
     static std::shared_ptr<GXImage> imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
                                                      int pixelHeight, double scale = 1);
+
+    // A transparent image over anonymous mapped memory: a page holds memory only once written.
+    // nullptr when the memory cannot be mapped.
+    static std::shared_ptr<GXImage> imageWithMappedStorage(int pixelWidth, int pixelHeight, double scale = 1);
+
+    // An image whose pixels are painted only when read, so that rows nothing shows hold no memory
+    // (its storage is mapped on first write): a draw paints the rows it samples, any other read
+    // all of them. The painter writes rows [first, end) of the target, each exactly as the whole
+    // image would have it; it is let go once every row is painted. nullptr when the storage cannot
+    // be mapped.
+    using RowPainter = std::function<void(GXImage& target, int first, int end)>;
+    static std::shared_ptr<GXImage> imageWithRowPainter(int pixelWidth, int pixelHeight, double scale,
+                                                        RowPainter painter);
+    // Paints the rows of [first, end) not yet painted; nothing for an image painted when made.
+    void paintRows(int first, int end) const;
+    bool paintsRowsWhenRead() const { return pending_ != nullptr; }
 
     // What a picture's header says, read before anything is decoded or allocated.
     struct Header {
@@ -120,14 +137,25 @@ public:
     // JPEG coding (quality 1 to 100) of the colours laid over black; JPEG keeps no transparency.
     FNData jpegData(int quality = 90) const;
 
-    cairo_surface_t* _surface() const { return surface_; }
+    // The pixels, every row painted.
+    cairo_surface_t* _surface() const
+    {
+        if (pending_)
+            paintRows(0, height_);
+        return surface_;
+    }
+    // The pixels as painted so far: for a draw that has painted the rows it samples, or a look at the format.
+    cairo_surface_t* _paintedSurface() const { return surface_; }
     std::string description() const override;
 
 private:
     GXImage(cairo_surface_t* surface, double scale);
     static std::shared_ptr<GXImage> adopt(cairo_surface_t* surface, double scale);
 
+    struct PendingRows;
+
     cairo_surface_t* surface_;
+    mutable std::unique_ptr<PendingRows> pending_;
     int width_;
     int height_;
     double scale_;

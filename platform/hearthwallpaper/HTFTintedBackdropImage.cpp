@@ -8,21 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <malloc.h>
-#include <sys/mman.h>
 
 namespace {
 
 constexpr double kVisibleAlpha = 1.1920929e-7;
-
-// Anonymous mapped memory: pages are taken only when written, and given back whole.
-std::shared_ptr<std::uint8_t> mappedStorage(std::size_t bytes)
-{
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        return nullptr;
-    return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(memory),
-                                         [bytes](std::uint8_t* held) { munmap(held, bytes); });
-}
 
 } // namespace
 
@@ -43,10 +32,7 @@ std::shared_ptr<HTFTintedBackdropImage> HTFTintedBackdropImage::imageOfPictureWi
     auto blur = result->blur();
     const int width = blur->pixelWidth();
     const int height = blur->pixelHeight();
-    auto storage = mappedStorage(std::size_t(width) * std::size_t(height) * 4);
-    if (!storage)
-        return nullptr;
-    result->image_ = GXImage::imageWithStorage(std::move(storage), width, height, blur->scale());
+    result->image_ = GXImage::imageWithMappedStorage(width, height, blur->scale());
     if (!result->image_)
         return nullptr;
     result->painted_.assign(std::size_t(height), false);
@@ -89,7 +75,8 @@ void HTFTintedBackdropImage::paintRowsInUnitRect(const FNRect& unitRect)
         int runEnd = row;
         while (runEnd < end && !painted_[std::size_t(runEnd)])
             ++runEnd;
-        paintRows(*blur(), row, runEnd);
+        paintBlurRows(*blur(), *image_, settings_, true, row, runEnd);
+        std::fill(painted_.begin() + row, painted_.begin() + runEnd, true);
         row = runEnd;
     }
 }
@@ -99,18 +86,21 @@ int HTFTintedBackdropImage::paintedRowCount() const
     return int(std::count(painted_.begin(), painted_.end(), true));
 }
 
-void HTFTintedBackdropImage::paintRows(const GXImage& blur, int first, int end)
+void HTFTintedBackdropImage::paintBlurRows(const GXImage& blur, GXImage& image,
+                                           const HTFBackdropOutputSettings& settings, bool tinted, int first, int end)
 {
     cairo_surface_t* source = blur._surface();
-    cairo_surface_t* target = image_->_surface();
+    cairo_surface_t* target = image._surface();
     cairo_surface_flush(source);
     cairo_surface_flush(target);
     const int stride = cairo_image_surface_get_stride(target);
-    const int width = image_->pixelWidth();
+    const int width = image.pixelWidth();
     std::memcpy(cairo_image_surface_get_data(target) + std::size_t(first) * std::size_t(stride),
                 cairo_image_surface_get_data(source) + std::size_t(first) * std::size_t(stride),
                 std::size_t(end - first) * std::size_t(stride));
     cairo_surface_mark_dirty_rectangle(target, 0, first, width, end - first);
+    if (!tinted)
+        return;
     // The same fills as tinting the whole picture, over these rows only: each pixel's result
     // depends on that pixel alone.
     cairo_t* cr = cairo_create(target);
@@ -119,12 +109,11 @@ void HTFTintedBackdropImage::paintRows(const GXImage& blur, int first, int end)
         cairo_rectangle(cr, 0, first, width, end - first);
         cairo_fill(cr);
     };
-    if (settings_.grayscaleTintAlpha > kVisibleAlpha)
-        fill(settings_.grayscaleTintLevel, settings_.grayscaleTintLevel, settings_.grayscaleTintLevel,
-             settings_.grayscaleTintAlpha);
-    if (settings_.colorTint && settings_.colorTintAlpha > kVisibleAlpha)
-        fill(settings_.colorTint->red, settings_.colorTint->green, settings_.colorTint->blue, settings_.colorTintAlpha);
+    if (settings.grayscaleTintAlpha > kVisibleAlpha)
+        fill(settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
+             settings.grayscaleTintAlpha);
+    if (settings.colorTint && settings.colorTintAlpha > kVisibleAlpha)
+        fill(settings.colorTint->red, settings.colorTint->green, settings.colorTint->blue, settings.colorTintAlpha);
     cairo_destroy(cr);
     cairo_surface_flush(target);
-    std::fill(painted_.begin() + first, painted_.begin() + end, true);
 }

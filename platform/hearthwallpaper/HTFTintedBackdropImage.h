@@ -34,8 +34,12 @@ public:
     int paintedRowCount() const;
     bool holdsBlur() const { return blur_ != nullptr; }
 
+    // Copies rows [first, end) of a picture's blur into the target (of the blur's size), under the
+    // settings' tints when asked: the rows that blurring and tinting the whole picture would give.
+    static void paintBlurRows(const GXImage& blur, GXImage& target, const HTFBackdropOutputSettings& settings,
+                              bool tinted, int first, int end);
+
 private:
-    void paintRows(const GXImage& blur, int first, int end);
     std::shared_ptr<GXImage> blur();
 
     std::shared_ptr<GXImage> picture_;

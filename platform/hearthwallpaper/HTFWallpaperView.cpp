@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <utility>
 
 namespace {
@@ -275,19 +276,17 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
     const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
     if (!image || !settings.blurs)
         return nullptr;
-    auto blurred = image->blurredImage(settings.blurRadius, settings.saturationDeltaFactor);
-    if (!includeTint)
-        return blurred;
-    GXContext context(blurred);
-    if (settings.grayscaleTintAlpha > 1.1920929e-7)
-        context.fill({settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
-                      settings.grayscaleTintAlpha});
-    if (settings.colorTint && settings.colorTintAlpha > 1.1920929e-7) {
-        GXColor tint = *settings.colorTint;
-        tint.alpha = settings.colorTintAlpha;
-        context.fill(tint);
-    }
-    return context.image();
+    // A backdrop mostly shows a band of the picture (a dock, a banner): only the rows drawn are
+    // blurred and tinted, and the blur is let go at once.
+    auto painter = [image, settings, includeTint](GXImage& target, int first, int end) {
+        {
+            auto blurred = image->blurredImage(settings.blurRadius, settings.saturationDeltaFactor);
+            HTFTintedBackdropImage::paintBlurRows(*blurred, target, settings, includeTint, first, end);
+        }
+        // A full-screen picture freed inside the heap would otherwise stay resident.
+        malloc_trim(0);
+    };
+    return GXImage::imageWithRowPainter(image->pixelWidth(), image->pixelHeight(), image->scale(), painter);
 }
 
 std::shared_ptr<HTFTintedBackdropImage> HTFWallpaperView::tintedBackdropForParameters(

@@ -3,8 +3,10 @@
 #include "compositing/GXLayerRenderer.h"
 #include "testsupport/TSDirectories.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -587,5 +589,79 @@ TEST(GXImage, ShippedFolderMasksAreCoverageOnly)
         auto image = GXImage::imageWithData(FNData(std::istreambuf_iterator<char>(file), {}));
         ASSERT_TRUE(image);
         EXPECT_TRUE(image->alphaOnlyImage());
+    }
+}
+
+namespace {
+
+// One colour a row, none repeating, so that a draw shows which rows it sampled.
+void paintBandRows(cairo_surface_t* surface, int first, int end)
+{
+    cairo_t* cr = cairo_create(surface);
+    for (int y = first; y < end; ++y) {
+        cairo_set_source_rgba(cr, y / 200.0, (y % 7) / 7.0, 1 - y / 400.0, 0.5 + (y % 3) / 6.0);
+        cairo_rectangle(cr, 0, y, cairo_image_surface_get_width(surface), 1);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+bool sameImageBytes(const GXImage& a, const GXImage& b)
+{
+    const int stride = cairo_image_surface_get_stride(a._surface());
+    return a.pixelHeight() == b.pixelHeight() && stride == cairo_image_surface_get_stride(b._surface()) &&
+           std::memcmp(cairo_image_surface_get_data(a._surface()), cairo_image_surface_get_data(b._surface()),
+                       std::size_t(stride) * std::size_t(a.pixelHeight())) == 0;
+}
+
+} // namespace
+
+// A row-painted image paints each row once and only the rows a draw samples; the draw, clipped,
+// shrunk or past the picture's edge, gives the bytes the picture painted whole gives; any other
+// read paints every row.
+TEST(GXImage, RowPaintedImagePaintsOnlyWhatADrawSamples)
+{
+    auto whole = GXImage::imageWithPixelSize(30, 200, 2);
+    paintBandRows(whole->_surface(), 0, 200);
+    cairo_surface_mark_dirty(whole->_surface());
+    struct Case {
+        const char* name;
+        FNRect part;
+        FNRect into;
+        FNSize canvas;
+        double scale;
+        bool paintsAll;
+    };
+    const Case cases[] = {
+        {"a band at its size", FNRect::make(0, 0.4, 1, 0.1), FNRect::make(0, 0, 15, 10), {15, 10}, 2, false},
+        {"a band shrunk", FNRect::make(0.2, 0.4, 0.5, 0.1), FNRect::make(0, 0, 3, 2), {3, 2}, 1, false},
+        {"the whole under a clip", FNRect::make(0, 0, 1, 1), FNRect::make(0, -40, 15, 100), {15, 20}, 2, false},
+        {"past the bottom edge", FNRect::make(0, 0.9, 1, 0.3), FNRect::make(0, 0, 15, 30), {15, 30}, 2, false},
+        {"the whole", FNRect::make(0, 0, 1, 1), FNRect::make(0, 0, 15, 100), {15, 100}, 2, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> paints(200, 0);
+        auto lazy = GXImage::imageWithRowPainter(30, 200, 2, [&paints](GXImage& target, int first, int end) {
+            for (int y = first; y < end; ++y)
+                ++paints[std::size_t(y)];
+            paintBandRows(target._surface(), first, end);
+        });
+        ASSERT_TRUE(lazy);
+        EXPECT_TRUE(lazy->paintsRowsWhenRead());
+        GXContext fromWhole(c.canvas, c.scale, false), fromLazy(c.canvas, c.scale, false);
+        for (int draw = 0; draw < 2; ++draw) {
+            fromWhole.drawImagePart(*whole, c.part, c.into);
+            fromLazy.drawImagePart(*lazy, c.part, c.into);
+        }
+        EXPECT_TRUE(sameImageBytes(*fromWhole.target(), *fromLazy.target())) << c.name;
+        EXPECT_EQ(std::count(paints.begin(), paints.end(), 0) == 0, c.paintsAll) << c.name;
+        EXPECT_EQ(std::count_if(paints.begin(), paints.end(), [](int n) { return n > 1; }), 0) << c.name;
+        EXPECT_EQ(lazy->paintsRowsWhenRead(), !c.paintsAll) << c.name;
+
+        lazy->pixelAt(0, 0);
+        EXPECT_EQ(std::count(paints.begin(), paints.end(), 1), 200) << c.name;
+        EXPECT_FALSE(lazy->paintsRowsWhenRead());
+        EXPECT_TRUE(sameImageBytes(*whole, *lazy)) << c.name;
     }
 }

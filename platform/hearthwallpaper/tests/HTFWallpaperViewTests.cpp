@@ -177,6 +177,34 @@ TEST(HTFWallpaperView, TintedBackdropPaintsShownRowsAsTheWholePicture)
     EXPECT_FALSE(view->tintedBackdropForParameters(HTFWallpaperBackdropParametersMake(-2, 0, 0)));
 }
 
+// A backdrop is blurred and tinted only in the rows a draw samples: a dock-high band at the
+// bottom leaves the rows above unpainted, and the whole reads as the picture blurred and tinted
+// at once.
+TEST(HTFWallpaperView, BackdropPaintsOnlyTheRowsDrawn)
+{
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), patchwork(), 1, 1);
+    for (bool tinted : {true, false}) {
+        const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+        auto backdrop = view->imageForBackdropParametersIncludeTint(parameters, tinted)->bitmap();
+        ASSERT_TRUE(backdrop);
+        GXContext band({60, 10}, 2, false);
+        band.drawImagePart(*backdrop, FNRect::make(0, 0.9, 1, 0.1), FNRect::make(0, 0, 60, 10));
+        EXPECT_TRUE(backdrop->paintsRowsWhenRead()) << tinted;
+
+        const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
+        GXContext expected(view->displayedImage()->blurredImage(settings.blurRadius, settings.saturationDeltaFactor));
+        if (tinted) {
+            expected.fill({settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
+                           settings.grayscaleTintAlpha});
+            if (settings.colorTint)
+                expected.fill({settings.colorTint->red, settings.colorTint->green, settings.colorTint->blue,
+                               settings.colorTintAlpha});
+        }
+        EXPECT_TRUE(sameBytes(*backdrop, *expected.target(), 0, backdrop->pixelHeight())) << tinted;
+        EXPECT_FALSE(backdrop->paintsRowsWhenRead()) << tinted;
+    }
+}
+
 // A view displays a configuration for its own variant, or for either when shared.
 TEST(HTFWallpaperView, DisplaysConfigurationForVariant)
 {
