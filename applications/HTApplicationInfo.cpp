@@ -2,6 +2,7 @@
 
 #include "applications/HTAppVisibilityPreferences.h"
 #include "core/HTPlatformController.h"
+#include "deviceproperties/DQQuestionUpdates.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
@@ -18,9 +19,13 @@ namespace {
 
 std::mutex environmentMutex;
 std::optional<HTApplicationInfo::Environment> testEnvironment;
+// The device's environment as last worked out, and the generation of the answers it was worked out for.
+std::optional<HTApplicationInfo::Environment> deviceEnvironment;
+std::uint64_t deviceEnvironmentGeneration = 0;
 const FNProcessStateReset kResetEnvironment([] {
     std::lock_guard lock(environmentMutex);
     testEnvironment.reset();
+    deviceEnvironment.reset();
 });
 
 // A key read as a bool: the boolean reading, absent (or not a boolean) reads as false.
@@ -84,10 +89,14 @@ std::uint32_t statusBarStyleOverridesForArray(const FNValue& array)
 
 HTApplicationInfo::Environment HTApplicationInfo::currentEnvironment()
 {
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(environmentMutex);
         if (testEnvironment)
             return *testEnvironment;
+        generation = DQAnswersGeneration();
+        if (deviceEnvironment && deviceEnvironmentGeneration == generation)
+            return *deviceEnvironment;
     }
     auto platform = HTPlatformController::sharedInstance();
     Environment environment;
@@ -97,6 +106,9 @@ HTApplicationInfo::Environment HTApplicationInfo::currentEnvironment()
         platform->isInternalInstall() || platform->isCarrierInstall() || platform->isDeveloperInstall();
     environment.defaultIconStateDisplayIdentifiers =
         std::shared_ptr<const std::vector<std::string>>(platform, &platform->defaultIconStateDisplayIdentifiers());
+    std::lock_guard lock(environmentMutex);
+    deviceEnvironment = environment;
+    deviceEnvironmentGeneration = generation;
     return environment;
 }
 

@@ -1,6 +1,7 @@
 #include "core/HTPlatformController.h"
 
 #include "deviceproperties/DQDeviceProperties.h"
+#include "deviceproperties/DQQuestionUpdates.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -101,7 +102,14 @@ std::optional<std::string> HTPlatformController::productType() const
 
 std::optional<std::string> HTPlatformController::deviceClass() const
 {
-    return stringAnswer("DeviceClass");
+    // Asked many times a tap; the answer stands while the device's answers do.
+    const std::uint64_t generation = DQAnswersGeneration();
+    std::lock_guard lock(deviceClassMutex_);
+    if (!deviceClassGeneration_ || *deviceClassGeneration_ != generation) {
+        deviceClass_ = stringAnswer("DeviceClass");
+        deviceClassGeneration_ = generation;
+    }
+    return deviceClass_;
 }
 
 std::optional<std::string> HTPlatformController::uniqueDeviceIdentifier() const

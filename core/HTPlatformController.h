@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,8 +29,9 @@ public:
     std::optional<std::string> systemBuildVersion() const;
     std::optional<std::string> hardwareModel() const;
     std::optional<std::string> productType() const;
-    std::optional<std::string> deviceClass() const;
     std::optional<std::string> uniqueDeviceIdentifier() const;
+    // Asked again only when the device's answers may have changed.
+    std::optional<std::string> deviceClass() const;
 
     const std::optional<std::string>& localizedPlatformName() const { return localizedDeviceName_; }
     bool hasGasGauge() const { return hasGasGauge_; }
@@ -61,6 +63,9 @@ private:
     FNValue defaultAurigaIconState_;
     FNValue defaultIconState_;
     std::vector<std::string> defaultIconStateDisplayIdentifiers_;
+    mutable std::mutex deviceClassMutex_;
+    mutable std::optional<std::uint64_t> deviceClassGeneration_;
+    mutable std::optional<std::string> deviceClass_;
     std::optional<std::string> localizedDeviceName_;
     bool hasGasGauge_ = false;
     bool supportsOpenGLES2_ = false;

@@ -2,10 +2,12 @@
 
 #include "foundation/FNObject.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -59,7 +61,9 @@ struct FNProcessStateReset {
 };
 
 // A process-wide object, made on first use (by make, else std::make_shared<T>()) and dropped by the
-// reset; see FNProcessState.
+// reset; see FNProcessState. Once made it is read without the lock (singletons are asked for hundreds
+// of times a tap); whatever replaces or drops it first unpublishes it and waits out the readers
+// still copying it.
 template <typename T>
 class FNProcessWide {
 public:
@@ -77,6 +81,7 @@ public:
                 std::shared_ptr<T> dropped;
                 {
                     std::lock_guard lock(state->mutex);
+                    state->unpublish();
                     dropped.swap(state->object);
                 }
                 FNProcessState::retire(std::move(dropped));
@@ -86,20 +91,28 @@ public:
 
     std::shared_ptr<T> get()
     {
+        if (auto object = state_->read())
+            return object;
         std::lock_guard lock(state_->mutex);
-        if (!state_->object)
+        if (!state_->object) {
             state_->object = state_->make();
+            state_->publish();
+        }
         return state_->object;
     }
     std::shared_ptr<T> getIfMade() const
     {
+        if (auto object = state_->read())
+            return object;
         std::lock_guard lock(state_->mutex);
         return state_->object;
     }
     void set(std::shared_ptr<T> object)
     {
         std::lock_guard lock(state_->mutex);
+        state_->unpublish();
         state_->object.swap(object);
+        state_->publish();
     }
 
 private:
@@ -108,6 +121,32 @@ private:
         Maker make;
         std::recursive_mutex mutex;
         std::shared_ptr<T> object;
+        // Set while object may be copied without the mutex; readers counts those copying it.
+        std::atomic<bool> published{false};
+        std::atomic<int> readers{0};
+
+        std::shared_ptr<T> read()
+        {
+            // Announce the read before looking, so an unpublish either is seen here or waits for it.
+            readers.fetch_add(1);
+            std::shared_ptr<T> copy;
+            if (published.load())
+                copy = object;
+            readers.fetch_sub(1, std::memory_order_release);
+            return copy;
+        }
+        // Under the mutex.
+        void publish()
+        {
+            if (object)
+                published.store(true);
+        }
+        void unpublish()
+        {
+            published.store(false);
+            while (readers.load() != 0)
+                std::this_thread::yield();
+        }
     };
     // Never freed: the object lives until the process ends, as a singleton's should.
     State* state_;

@@ -217,3 +217,17 @@ TEST_F(HTApplicationInfoTest, IconClassByName)
     EXPECT_EQ(HTApplication(unknown).iconClass().name, "HTApplicationIcon");
     EXPECT_FALSE(parse(FNValue::dictionary({{"HTIconClass", 7}}))->iconClass().has_value());
 }
+
+// What a parse asks of the device follows the device: another device named in its place is seen by
+// the next parse.
+TEST(HTApplicationEnvironmentTest, FollowsTheDevice)
+{
+    const std::string devices = std::string(HEARTH_SOURCE_DIR) + "/devices/";
+    std::optional<FNTemporaryDevice> device;
+    for (const bool tablet : {false, true, false}) {
+        device.reset();
+        device.emplace(devices + (tablet ? "demo-tablet" : "demo-phone"));
+        EXPECT_EQ(HTApplicationInfo::currentEnvironment().isTablet, tablet);
+        EXPECT_EQ(HTApplicationInfo::currentEnvironment().isTablet, tablet);
+    }
+}

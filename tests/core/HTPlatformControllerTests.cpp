@@ -236,3 +236,18 @@ TEST_F(HTPlatformControllerTest, SharedInstanceIsMadeOnce)
     EXPECT_EQ(HTPlatformController::sharedInstance(), HTPlatformController::sharedInstance());
     EXPECT_EQ(HTPlatformController::sharedInstance()->deviceClass(), "tablet");
 }
+
+// The device class is the device's answer at the time asked: another device named in its place is
+// seen by the next question to the same controller.
+TEST_F(HTPlatformControllerTest, DeviceClassFollowsTheDevice)
+{
+    use("demo-phone");
+    const HTPlatformController controller;
+    EXPECT_EQ(controller.deviceClass(), "phone");
+    EXPECT_EQ(controller.deviceClass(), "phone");
+    for (const char* demo : {"demo-tablet", "demo-phone"}) {
+        device_.reset();
+        device_.emplace(kDevices + demo);
+        EXPECT_EQ(controller.deviceClass(), std::string(demo).substr(5)) << demo;
+    }
+}
