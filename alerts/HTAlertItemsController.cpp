@@ -28,6 +28,7 @@
 #include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -284,6 +285,13 @@ void HTAlertItemsController::show(const std::shared_ptr<HTAlertItem>& item, bool
             false, deviceLock->isPasscodeLockedOrBlocked());
         bool popupAnimated = animated && !autoUnlock;
         if (item->undimsScreen() && autoUnlock) {
+            // The unlock's zoom to the home screen dismisses and pends the sheets over the lock
+            // screen, but not the one it is unlocking for.
+            struct Unlocking {
+                const HTAlertItem*& slot;
+                const HTAlertItem* before;
+                ~Unlocking() { slot = before; }
+            } unlocking{autoUnlockingAlertItem_, std::exchange(autoUnlockingAlertItem_, item.get())};
             HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(
                 2, FNValue::dictionary({{HTUIUnlockOptionsTurnOnScreenFirstKey, true}}));
             popupAnimated = false;
@@ -420,10 +428,12 @@ bool HTAlertItemsController::deactivateAll(const Items& items, HTAlertItemDeacti
 
 bool HTAlertItemsController::deactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated)
 {
-    if (unlockedAlertItems_.empty() || !unlockedAlertItems_.back()->allowMenuButtonDismissal())
+    // What showed before an unlocking item came is still the top for the unlock's own dismissal.
+    const auto top = std::find_if(unlockedAlertItems_.rbegin(), unlockedAlertItems_.rend(),
+                                  [this](const auto& each) { return each.get() != autoUnlockingAlertItem_; });
+    if (top == unlockedAlertItems_.rend() || !(*top)->allowMenuButtonDismissal())
         return false;
-    deactivateAlertItemReasonAnimated(unlockedAlertItems_.back(), HTAlertItemDeactivationReasonMenuButtonOrSystemGesture,
-                                      animated);
+    deactivateAlertItemReasonAnimated(*top, HTAlertItemDeactivationReasonMenuButtonOrSystemGesture, animated);
     return true;
 }
 
@@ -525,6 +535,9 @@ void HTAlertItemsController::moveActiveAlertsToPendingWithAnimation(bool animate
     if (forceAlertsToPendReasons_.empty())
         return;
     for (const auto& item : Items(unlockedAlertItems_)) {
+        // The item an unlock is for comes with the unlock, not with what it takes away.
+        if (item.get() == autoUnlockingAlertItem_)
+            continue;
         deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonPend, animated);
         append(pendingAlertItems_, item);
     }

@@ -177,6 +177,8 @@ private:
     // another's.
     std::map<const HTAlertItem*, std::shared_ptr<FNTimer>> autoDismissTimers_;
     bool systemShuttingDown_ = false;
+    // The item whose activation is unlocking the interface, while that unlock runs.
+    const HTAlertItem* autoUnlockingAlertItem_ = nullptr;
     bool lockedButNotSetupYet_ = false;
     std::set<std::string> forceAlertsToPendReasons_;
     std::shared_ptr<SPDistributedNotificationCenter> notificationCenter_;

@@ -2,6 +2,7 @@
 
 #include "core/Hearth.h"
 #include "graphicsevents/GRServices.h"
+#include "homescreen/HTIconController.h"
 #include "login/HTUserSessionController.h"
 
 bool HTNeighbourIsLoggingOut()
@@ -16,7 +17,12 @@ bool HTNeighbourIsHardwareKeyboardAttached()
     return GREventIsHardwareKeyboardAttached();
 }
 
-void HTNeighbourNoteIconViewCovered() {}
+void HTNeighbourNoteIconViewCovered()
+{
+    // A controller not made yet holds no grabbed icon.
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->noteViewCovered();
+}
 
 std::optional<std::string> HTNeighbourAddExternalDocumentToBundle(const std::string&, const std::string&)
 {

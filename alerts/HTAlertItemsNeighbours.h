@@ -1,16 +1,17 @@
 #pragma once
 
-// What the alert-items queue asks of subsystems not built yet (see STANDINS.md).
+// What the alert-items queue asks of its neighbours, and the stand-ins for services not built
+// yet (see STANDINS.md).
 
 #include <optional>
 #include <string>
 
-// No user session logs out (login/): the multi-user controller does not exist yet.
+// Whether the user-session controller is logging the user out (no before the application object
+// made it).
 bool HTNeighbourIsLoggingOut();
-// No hardware keyboard is ever attached (the event-routing layer reports none), so no item
-// unlocks the interface by itself.
+// Whether the event-routing layer reports an attached hardware keyboard.
 bool HTNeighbourIsHardwareKeyboardAttached();
-// The icon controller is told that a sheet covers its views (it keeps no such state yet).
+// The icon controller is told that a sheet covers its views, so it lets go of a grabbed icon.
 void HTNeighbourNoteIconViewCovered();
 // The application's container takes the document (no container service yet): always, so no
 // error is ever answered.

@@ -59,21 +59,40 @@ public:
     std::weak_ptr<HTIconController> controller;
 };
 
+FNProcessWide<HTIconController>& sharedIconController()
+{
+    static FNProcessWide<HTIconController> shared;
+    return shared;
+}
+
+bool iconsHiddenByLoginSession()
+{
+    auto application = Hearth::sharedApplicationIfExists();
+    auto sessions = application ? application->userSessionController() : nullptr;
+    return sessions && sessions->isLoginSession();
+}
+
 } // namespace
 
 std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 {
-    static FNProcessWide<HTIconController> shared;
-    if (auto application = Hearth::sharedApplicationIfExists())
-        if (auto sessions = application->userSessionController(); sessions && sessions->isLoginSession())
-            return nullptr;
-    std::shared_ptr<HTIconController> controller = shared.get();
+    if (iconsHiddenByLoginSession())
+        return nullptr;
+    std::shared_ptr<HTIconController> controller = sharedIconController().get();
     // Stored before it initialises, so what it sets up may ask for it already.
     if (!controller->initialised_) {
         controller->initialised_ = true;
         controller->init();
     }
     return controller;
+}
+
+std::shared_ptr<HTIconController> HTIconController::sharedInstanceIfExists()
+{
+    if (iconsHiddenByLoginSession())
+        return nullptr;
+    auto controller = sharedIconController().getIfMade();
+    return controller && controller->initialised_ ? controller : nullptr;
 }
 
 HTIconController::~HTIconController()

@@ -61,6 +61,8 @@ public:
     // The controller, made (and initialised) on first call; none in the shared-device login
     // session. Calls made while it initialises reach the object being initialised.
     static std::shared_ptr<HTIconController> sharedInstance();
+    // The controller when something made it already; never makes one.
+    static std::shared_ptr<HTIconController> sharedInstanceIfExists();
     ~HTIconController() override;
 
     // The home icon model; laid out on first use when nothing laid it out yet.

@@ -255,7 +255,8 @@ TEST_F(HTAlertItemsControllerTest, LockConvertsSheetsAndUnlockHandsThemBack)
 }
 
 // With no passcode and a hardware keyboard attached, an item that may unlock by itself and undims
-// unlocks the interface and shows over it; without the keyboard it stays on the lock screen.
+// unlocks the interface and shows over it, and the unlock it started leaves it shown; without the
+// keyboard it stays on the lock screen.
 TEST_F(HTAlertItemsControllerTest, AutoUnlockNeedsAHardwareKeyboard)
 {
     const auto autoUnlocking = flagsWith([](auto& flags) { flags.autoUnlock = true; });
@@ -266,12 +267,19 @@ TEST_F(HTAlertItemsControllerTest, AutoUnlockNeedsAHardwareKeyboard)
         ASSERT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
         GRSimulateHardwareKeyboardAttached(keyboard);
         auto typed = item("typed", autoUnlocking);
+        take();
         queue()->activateAlertItem(typed);
         runTransitions();
         GRSimulateHardwareKeyboardAttached(false);
+        EXPECT_EQ(take(), (Journal{"typed willActivate", "typed didActivate"}));
         EXPECT_EQ(HTLockScreenManager::sharedInstance()->isUILocked(), !keyboard);
         EXPECT_EQ(queue()->lockedAlertItems().size(), keyboard ? 0u : 1u);
+        EXPECT_EQ(queue()->unlockedAlertItems(), keyboard ? Items{typed} : Items{});
         EXPECT_EQ(typed->alertSheet()->message(), keyboard ? "Shown unlocked" : "Shown locked");
+        if (keyboard) {
+            EXPECT_EQ(PWModalView::visibleAlert(), typed->alertSheet());
+            EXPECT_EQ(PWModalView::allAlerts().size(), 1u);
+        }
         queue()->deactivateAlertItem(typed);
         if (HTLockScreenManager::sharedInstance()->isUILocked())
             unlock();

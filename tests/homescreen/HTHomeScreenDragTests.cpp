@@ -2,6 +2,7 @@
 
 #include "support/HTTestImages.h"
 
+#include "alerts/HTAlertTestItem.h"
 #include "compositing/LYAnimation.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNNotificationCenter.h"
@@ -29,6 +30,7 @@
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWModalView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/PWTouchInjector.h"
@@ -39,6 +41,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,16 @@ protected:
         const FNPoint inWindow = list->convertPointToView({centre.x + dx, centre.y}, nullptr);
         const FNRect window = list->window()->frame();
         return {window.minX() + inWindow.x, window.minY() + inWindow.y};
+    }
+    // The page's first application picked up and held beside the third slot: its identifier and
+    // the slot its placeholder moved to.
+    std::pair<std::string, std::size_t> holdFirstIconBesideTheThirdSlot()
+    {
+        const auto page = root()->currentIconListView();
+        const std::string moved = page->model()->icons()[0]->applicationBundleID().value_or("");
+        pickUp(pageView(moved));
+        carryTo(screenPointOfSlot(page, 2, 24));
+        return {moved, placeholderIndex(page)};
     }
     // The saved layout's first page and its folders' names.
     static FNValue savedFirstPage()
@@ -273,10 +286,7 @@ TEST_F(HTHomeScreenDragTest, PausesMoveThePlaceholder)
 TEST_F(HTHomeScreenDragTest, EndingEditingMidDragDropsAndSaves)
 {
     const auto page = root()->currentIconListView();
-    const std::string moved = page->model()->icons()[0]->applicationBundleID().value_or("");
-    pickUp(pageView(moved));
-    carryTo(screenPointOfSlot(page, 2, 24));
-    const std::size_t slot = placeholderIndex(page);
+    const auto [moved, slot] = holdFirstIconBesideTheThirdSlot();
     ASSERT_NE(slot, kHTIconIndexNotFound);
     icons->setIsEditing(false);
     settle();
@@ -288,6 +298,29 @@ TEST_F(HTHomeScreenDragTest, EndingEditingMidDragDropsAndSaves)
     ASSERT_GT(saved.count(), slot);
     EXPECT_EQ(saved[slot].asString().value_or(""), moved);
     letGo();
+}
+
+// An alert sheet that comes over the home screen while an icon is held lets the icon go into the
+// slot its placeholder kept; the finger carrying on and lifting under the sheet moves nothing.
+TEST_F(HTHomeScreenDragTest, AnAlertSheetLetsTheHeldIconGo)
+{
+    const auto page = root()->currentIconListView();
+    const auto [moved, slot] = holdFirstIconBesideTheThirdSlot();
+    ASSERT_NE(slot, kHTIconIndexNotFound);
+    auto journal = std::make_shared<std::vector<std::string>>();
+    auto alert = std::make_shared<HTFlagAlertItem>("covering", journal, HTFlagAlertItem::Flags());
+    HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+    settle();
+    EXPECT_FALSE(icons->grabbedIcon());
+    EXPECT_EQ(pageIndexOf(page, moved), slot);
+    EXPECT_EQ(placeholderIndex(page), kHTIconIndexNotFound);
+    const auto order = page->model()->icons();
+    carryTo(screenPointOfSlot(page, 6, 24));
+    letGo();
+    settle();
+    EXPECT_EQ(page->model()->icons(), order);
+    EXPECT_FALSE(icons->grabbedIcon());
+    EXPECT_EQ(PWModalView::visibleAlert(), alert->alertSheet());
 }
 
 // Held at the right edge, a carried icon turns the pages; its placeholder follows to the new

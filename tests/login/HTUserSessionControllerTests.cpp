@@ -1,3 +1,4 @@
+#include "alerts/HTAlertTestItem.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -160,6 +161,23 @@ TEST_F(HTUserSessionShellTest, LogoutWaitsForTheLastApplicationAndFreezesTheScre
     const auto second = logoutResult();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->code, 1);
+}
+
+// While a logout waits for its applications to exit, an alert item that arrives is refused: it
+// hears only its didFailToActivate and no sheet comes up.
+TEST_F(HTUserSessionShellTest, AlertItemsAreRefusedWhileLoggingOut)
+{
+    launch(kUserSessionNotes);
+    SHProcessManager::sharedInstance()->setExitDelay(2);
+    ASSERT_FALSE(logoutResult());
+    ASSERT_TRUE(sessions()->isLoggingOut());
+    auto journal = std::make_shared<std::vector<std::string>>();
+    auto late = std::make_shared<HTFlagAlertItem>("late", journal, HTFlagAlertItem::Flags());
+    HTAlertItemsController::sharedInstance()->activateAlertItem(late);
+    runUntilIdle();
+    EXPECT_EQ(*journal, std::vector<std::string>{"late didFailToActivate"});
+    EXPECT_FALSE(HTAlertItemsController::sharedInstance()->hasAlerts());
+    EXPECT_FALSE(late->alertSheet());
 }
 
 // With nothing running the blocking task ends in the turn that began the termination.
