@@ -12,13 +12,19 @@ namespace {
 const char* const GWNullText = "(null)";
 
 // "<Class: 0x…", as a "<%s: %p" format gives it, without the formatter: every description of the
-// shell's objects starts so, and many are made on the way to a launch.
+// shell's objects starts so, and many are made on the way to a launch. Room is kept for a few
+// entries, so that a succinct description grows in place.
 std::string proemOf(const FNObject& object)
 {
-    std::string proem = "<" + object.className() + ": 0x";
+    const std::string name = object.className();
     char digits[2 * sizeof(std::uintptr_t)];
     const auto written =
         std::to_chars(std::begin(digits), std::end(digits), reinterpret_cast<std::uintptr_t>(&object), 16);
+    std::string proem;
+    proem.reserve(name.size() + sizeof digits + 64);
+    proem += '<';
+    proem += name;
+    proem += ": 0x";
     proem.append(digits, written.ptr);
     return proem;
 }
@@ -45,7 +51,7 @@ private:
 } // namespace
 
 GWDescriptionBuilder::GWDescriptionBuilder(const FNObject* object)
-    : proemStart_(object ? proemOf(*object) : "<(null)")
+    : proem_(object ? proemOf(*object) : "<(null)")
 {
 }
 
@@ -105,20 +111,31 @@ std::string GWDescriptionBuilder::valueText(const FNValue& value, const std::str
     return value.description();
 }
 
+void GWDescriptionBuilder::appendProemEntry(std::string_view key, std::string_view text)
+{
+    proem_ += "; ";
+    if (!key.empty()) {
+        proem_ += key;
+        proem_ += " = ";
+    }
+    proem_ += text;
+}
+
 void GWDescriptionBuilder::appendEntry(std::string_view key, const EntryText& text)
 {
+    if (depth_ == 0)
+        return appendProemEntry(key, text(nullptr));
     std::string entry = key.empty() ? std::string() : std::string(key) + " = ";
-    if (depth_ == 0) {
-        proem_.push_back(entry + text(nullptr));
-        return;
-    }
     const std::string prefix = linePrefix(depth_);
     body_.push_back(prefix + entry + text(&prefix) + ";");
 }
 
 GWDescriptionBuilder& GWDescriptionBuilder::appendString(std::string_view value, std::string_view key)
 {
-    appendEntry(key, [&](const std::string*) { return std::string(value); });
+    if (depth_ == 0)
+        appendProemEntry(key, value);
+    else
+        appendEntry(key, [&](const std::string*) { return std::string(value); });
     return *this;
 }
 
@@ -250,14 +267,32 @@ GWDescriptionBuilder& GWDescriptionBuilder::appendBodySectionWithName(std::strin
 
 std::string GWDescriptionBuilder::build() const
 {
-    std::string text = proemStart_;
-    for (const std::string& item : proem_)
-        text += "; " + item;
-    text += ">";
+    std::size_t size = proem_.size() + 1;
+    if (!body_.empty()) {
+        size += 3 + multilinePrefix_.size() + 1;
+        for (const std::string& line : body_)
+            size += line.size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    text += proem_;
+    text += '>';
     if (body_.empty())
         return text;
     text += " {\n";
-    for (const std::string& line : body_)
-        text += line + "\n";
-    return text + multilinePrefix_ + "}";
+    for (const std::string& line : body_) {
+        text += line;
+        text += '\n';
+    }
+    text += multilinePrefix_;
+    text += '}';
+    return text;
+}
+
+std::string GWDescriptionBuilder::build(std::shared_ptr<GWDescriptionBuilder> builder)
+{
+    if (builder.use_count() != 1 || !builder->body_.empty())
+        return builder->build();
+    builder->proem_ += '>';
+    return std::move(builder->proem_);
 }

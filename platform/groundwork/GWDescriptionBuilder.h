@@ -87,6 +87,8 @@ public:
                                                     const std::function<void()>& block);
 
     std::string build() const;
+    // The same text; a builder nobody else holds gives up its own rather than copy it.
+    static std::string build(std::shared_ptr<GWDescriptionBuilder> builder);
 
 private:
     template <typename T> static const FNObject* asObject(const T* object)
@@ -105,13 +107,14 @@ private:
     using EntryText = std::function<std::string(const std::string* linePrefix)>;
     std::string linePrefix(int depth) const;
     void appendEntry(std::string_view key, const EntryText& text);
+    void appendProemEntry(std::string_view key, std::string_view text);
     void appendSection(std::string_view name, std::string_view brackets,
                        const std::vector<std::pair<std::string, const FNValue*>>& entries);
     static std::string objectText(const FNObject* object, const std::string* linePrefix);
     static std::string valueText(const FNValue& value, const std::string* linePrefix);
 
-    std::string proemStart_;
-    std::vector<std::string> proem_;
+    // "<Class: 0x…" and every entry appended outside the body, as they are to read.
+    std::string proem_;
     std::vector<std::string> body_;
     std::string multilinePrefix_;
     std::string activePrefix_;

@@ -6,10 +6,10 @@ GWDescriptionProviding::~GWDescriptionProviding() = default;
 
 std::string GWDescriptionProviding::succinctDescription() const
 {
-    return succinctDescriptionBuilder()->build();
+    return GWDescriptionBuilder::build(succinctDescriptionBuilder());
 }
 
 std::string GWDescriptionProviding::descriptionWithMultilinePrefix(const std::string& prefix) const
 {
-    return descriptionBuilderWithMultilinePrefix(prefix)->build();
+    return GWDescriptionBuilder::build(descriptionBuilderWithMultilinePrefix(prefix));
 }

@@ -399,9 +399,9 @@ void GWTransaction::complete()
 
 // Audit history and debug loggers
 
-void GWTransaction::_addAuditHistory(const std::string& line)
+void GWTransaction::_addAuditHistory(std::string line)
 {
-    auditHistory_.push_back(line);
+    auditHistory_.push_back(std::move(line));
 }
 
 void GWTransaction::_debugLog(const std::string& line)

@@ -101,7 +101,7 @@ public:
 
     // The lines the transaction keeps about itself (shown in its debug description).
     const std::vector<std::string>& auditHistory() const { return auditHistory_; }
-    void _addAuditHistory(const std::string& line);
+    void _addAuditHistory(std::string line);
     template <typename... Args> void _addAuditHistoryAndDebugLogWithFormat(std::string_view format, const Args&... args)
     {
         const std::string line = FNFormat(format, args...);

@@ -152,3 +152,23 @@ TEST(GWDescriptionBuilder, DescriptionsForObjects)
     EXPECT_EQ(GWDescriptionBuilder::succinctDescriptionForObject(&plain), "<plain>");
     EXPECT_EQ(GWDescriptionBuilder::succinctDescriptionForObject(&node), head(node) + "; name = n>");
 }
+
+// A describing object may keep its builder: describing it gives the same text every time.
+TEST(GWDescriptionBuilder, KeptBuilderIsNotUsedUp)
+{
+    class Keeper : public FNObject, public GWDescriptionProviding {
+    public:
+        std::shared_ptr<GWDescriptionBuilder> kept = GWDescriptionBuilder::builderWithObject(this);
+        std::shared_ptr<GWDescriptionBuilder> succinctDescriptionBuilder() const override { return kept; }
+        std::shared_ptr<GWDescriptionBuilder> descriptionBuilderWithMultilinePrefix(const std::string&) const override
+        {
+            return kept;
+        }
+    };
+    Keeper keeper;
+    keeper.kept->appendString("x", "name");
+    const std::string expected = head(keeper) + "; name = x>";
+    EXPECT_EQ(keeper.succinctDescription(), expected);
+    EXPECT_EQ(keeper.descriptionWithMultilinePrefix(""), expected);
+    EXPECT_EQ(keeper.kept->build(), expected);
+}
