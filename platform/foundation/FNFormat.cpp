@@ -4,25 +4,34 @@
 #include <cmath>
 #include <cstdio>
 
-std::string FNFormatArgument::objectDescription() const
+std::string_view FNFormatArgument::text(std::string& scratch) const
 {
     return std::visit(
-        [](const auto& value) -> std::string {
+        [&](const auto& value) -> std::string_view {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, Object>)
-                return value.object ? value.object->description() : "(null)";
-            else if constexpr (std::is_same_v<T, FNValue>)
-                return value.description();
-            else if constexpr (std::is_same_v<T, std::string>)
+            if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string>)
                 return value;
+            else if constexpr (std::is_same_v<T, Object>)
+                return value.object ? std::string_view(scratch = value.object->description()) : "(null)";
+            else if constexpr (std::is_same_v<T, const FNValue*>)
+                return scratch = value->description();
+            else if constexpr (std::is_same_v<T, FNValue>)
+                return scratch = value.description();
             else if constexpr (std::is_same_v<T, double>)
-                return FNFormat("%g", value);
+                return scratch = FNFormat("%g", value);
             else if constexpr (std::is_same_v<T, const void*>)
-                return value ? FNFormat("%p", value) : "(null)";
+                return value ? std::string_view(scratch = FNFormat("%p", value)) : "(null)";
             else
-                return std::to_string(value);
+                return scratch = std::to_string(value);
         },
         value_);
+}
+
+const FNValue* FNFormatArgument::valueArgument() const
+{
+    if (auto value = std::get_if<const FNValue*>(&value_))
+        return *value;
+    return std::get_if<FNValue>(&value_);
 }
 
 std::int64_t FNFormatArgument::signedValue() const
@@ -33,7 +42,7 @@ std::int64_t FNFormatArgument::signedValue() const
         return static_cast<std::int64_t>(*value);
     if (auto value = std::get_if<double>(&value_))
         return std::isfinite(*value) ? static_cast<std::int64_t>(*value) : 0;
-    if (auto value = std::get_if<FNValue>(&value_))
+    if (auto value = valueArgument())
         return value->integerValue();
     return 0;
 }
@@ -51,16 +60,9 @@ double FNFormatArgument::realValue() const
         return *value;
     if (auto value = std::get_if<std::uint64_t>(&value_))
         return static_cast<double>(*value);
-    if (auto value = std::get_if<FNValue>(&value_))
+    if (auto value = valueArgument())
         return value->doubleValue();
     return static_cast<double>(signedValue());
-}
-
-std::string FNFormatArgument::text() const
-{
-    if (auto value = std::get_if<std::string>(&value_))
-        return *value;
-    return objectDescription();
 }
 
 const void* FNFormatArgument::pointer() const
@@ -88,7 +90,7 @@ template <typename T> std::string printfOne(const std::string& spec, T value)
     return large;
 }
 
-void pad(std::string& out, const std::string& text, int width, bool left)
+void pad(std::string& out, std::string_view text, int width, bool left)
 {
     const int missing = width - static_cast<int>(text.size());
     if (missing > 0 && !left)
@@ -165,14 +167,16 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
             break;
         case '@': {
             const FNFormatArgument* argument = take();
-            pad(out, argument ? argument->objectDescription() : "(null)", width, left);
+            std::string scratch;
+            pad(out, argument ? argument->text(scratch) : "(null)", width, left);
             break;
         }
         case 's': {
             const FNFormatArgument* argument = take();
-            std::string text = argument ? argument->text() : "(null)";
+            std::string scratch;
+            std::string_view text = argument ? argument->text(scratch) : "(null)";
             if (precision >= 0 && static_cast<std::size_t>(precision) < text.size())
-                text.resize(static_cast<std::size_t>(precision));
+                text = text.substr(0, static_cast<std::size_t>(precision));
             pad(out, text, width, left);
             break;
         }

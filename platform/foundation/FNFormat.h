@@ -12,6 +12,9 @@
 #include <variant>
 
 // One argument of a format, captured with its kind so the formatter never reads a wrong type.
+// Strings and values are only looked at while the format runs, so what the caller holds is viewed,
+// not copied; a temporary made by converting an argument (a path to a string, a list to a value)
+// dies before the formatter runs, so that one is kept.
 class FNFormatArgument {
 public:
     template <typename T, typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, char>>>
@@ -25,10 +28,12 @@ public:
     FNFormatArgument(char value) : value_(static_cast<std::int64_t>(value)) {}
     FNFormatArgument(double value) : value_(value) {}
     FNFormatArgument(float value) : value_(static_cast<double>(value)) {}
-    FNFormatArgument(const char* text) : value_(text ? std::string(text) : std::string("(null)")) {}
-    FNFormatArgument(const std::string& text) : value_(text) {}
-    FNFormatArgument(std::string_view text) : value_(std::string(text)) {}
-    FNFormatArgument(const FNValue& value) : value_(value) {}
+    FNFormatArgument(const char* text) : value_(std::string_view(text ? text : "(null)")) {}
+    FNFormatArgument(const std::string& text) : value_(std::string_view(text)) {}
+    FNFormatArgument(std::string&& text) : value_(std::move(text)) {}
+    FNFormatArgument(std::string_view text) : value_(text) {}
+    FNFormatArgument(const FNValue& value) : value_(&value) {}
+    FNFormatArgument(FNValue&& value) : value_(std::move(value)) {}
     FNFormatArgument(const FNObject* object) : value_(Object{object}) {}
     FNFormatArgument(std::nullptr_t) : value_(Object{nullptr}) {}
     FNFormatArgument(const void* pointer) : value_(pointer) {}
@@ -43,20 +48,27 @@ public:
     FNFormatArgument(const T& object) : value_(Object{&object})
     {
     }
+    // A view may point into the argument itself: never copied, only made in place.
+    FNFormatArgument(const FNFormatArgument&) = delete;
+    FNFormatArgument& operator=(const FNFormatArgument&) = delete;
 
-    // The text of "%@": an object's description, "(null)" for nothing.
-    std::string objectDescription() const;
+    // The text of "%@" and "%s": a string as it is, an object's description, "(null)" for nothing.
+    // What has to be made is made in `scratch`, which the result may view.
+    std::string_view text(std::string& scratch) const;
     std::int64_t signedValue() const;
     std::uint64_t unsignedValue() const;
     double realValue() const;
-    std::string text() const;
     const void* pointer() const;
 
 private:
     struct Object {
         const FNObject* object;
     };
-    std::variant<std::int64_t, std::uint64_t, double, std::string, FNValue, Object, const void*> value_;
+    const FNValue* valueArgument() const;
+
+    std::variant<std::int64_t, std::uint64_t, double, std::string_view, const FNValue*, Object, const void*,
+                 std::string, FNValue>
+        value_;
 };
 
 // The one formatter: "%@", "%d", "%i", "%u", "%ld", "%lu", "%lld", "%zu", "%s", "%f", "%.Nf", "%g",

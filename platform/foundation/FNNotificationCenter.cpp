@@ -162,15 +162,15 @@ void FNNotificationCenter::sweepDeadOwnersIfGrown()
     countAfterSweep_ = registrationCount_;
 }
 
-void FNNotificationCenter::postNotificationName(const std::string& name, FNObjectRef object, FNValue userInfo)
+void FNNotificationCenter::postNotificationName(std::string_view name, FNObjectRef object, FNValue userInfo)
 {
     {
         // Most names a shell posts have nobody listening at that moment: nothing to make or tell.
         std::lock_guard lock(mutex_);
-        if (!byName_.contains(name) && (name.empty() || !byName_.contains(std::string())))
+        if (!byName_.contains(name) && (name.empty() || !byName_.contains(std::string_view())))
             return;
     }
-    postNotification(std::make_shared<FNNotification>(name, std::move(object), std::move(userInfo)));
+    postNotification(std::make_shared<FNNotification>(std::string(name), std::move(object), std::move(userInfo)));
 }
 
 void FNNotificationCenter::postNotification(const std::shared_ptr<FNNotification>& notification)

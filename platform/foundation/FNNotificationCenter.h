@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +56,8 @@ public:
     void removeObserver(const FNObject* owner);
 
     void postNotification(const std::shared_ptr<FNNotification>& notification);
-    void postNotificationName(const std::string& name, FNObjectRef object = nullptr, FNValue userInfo = FNValue());
+    // The name is copied only when someone observes it.
+    void postNotificationName(std::string_view name, FNObjectRef object = nullptr, FNValue userInfo = FNValue());
 
 private:
     struct Registration;
@@ -72,8 +74,13 @@ private:
     using Registrations = std::vector<std::shared_ptr<Registration>>;
 
     std::mutex mutex_;
+    // Looked up by view, so that a post names what it posts without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
     // By observed name; the empty name holds the observers of every name.
-    std::unordered_map<std::string, Registrations> byName_;
+    std::unordered_map<std::string, Registrations, NameHash, std::equal_to<>> byName_;
     uint64_t nextOrder_ = 0;
     size_t registrationCount_ = 0;
     size_t countAfterSweep_ = 0;

@@ -236,6 +236,13 @@ TEST(FNFormat, Conversions)
     EXPECT_EQ(FNFormat("@%ldx", 2L), "@2x");
     EXPECT_EQ(FNFormat("%p", static_cast<const void*>(nullptr)), "(nil)");
     EXPECT_EQ(FNFormat("%u %lld", 4000000000u, -5LL), "4000000000 -5");
+    // What an argument is converted to on the way in (a list to a value, a type to its text)
+    // lasts until the format has read it.
+    struct Spelled {
+        operator std::string() const { return std::string(40, 's'); }
+    };
+    const FNValue::Array list{"en"};
+    EXPECT_EQ(FNFormat("%@|%s|%@", list, Spelled(), Spelled()), "(en)|" + std::string(40, 's') + "|" + std::string(40, 's'));
 }
 
 // A format that asks for more than it is given, or for the wrong kinds, never reads garbage.
