@@ -10,6 +10,7 @@
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -116,8 +117,7 @@ FNValue KLSApplicationDataStore::objectForKey(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    auto found = values_.find(key);
-    return found == values_.end() ? FNValue() : found->second;
+    return values_[key];
 }
 
 FNValue KLSApplicationDataStore::safeObjectForKeyOfType(std::string_view key, FNValue::Type type) const
@@ -146,21 +146,17 @@ bool KLSApplicationDataStore::setObjectsForKeys(const FNValue::Dictionary& value
         return false;
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    bool changed = false;
-    for (const auto& [key, value] : values) {
-        if (value.isNull()) {
-            changed = values_.erase(key) > 0 || changed;
-            continue;
-        }
-        auto [stored, added] = values_.try_emplace(key, value);
-        if (!added && stored->second != value) {
-            stored->second = value;
-            added = true;
-        }
-        changed = added || changed;
-    }
-    if (changed)
-        writeFile();
+    // No null is kept, so a key to remove that is missing reads as the null asked for. Unchanged
+    // values are not copied away from the index.
+    if (std::all_of(values.begin(), values.end(), [this](const auto& item) { return values_[item.first] == item.second; }))
+        return true;
+    FNValue::Dictionary& stored = values_.mutableDictionary();
+    for (const auto& [key, value] : values)
+        if (value.isNull())
+            stored.erase(key);
+        else
+            stored.insert_or_assign(key, value);
+    writeFile();
     return true;
 }
 
@@ -168,15 +164,17 @@ void KLSApplicationDataStore::removeObjectForKey(const std::string& key)
 {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    if (values_.erase(key))
-        writeFile();
+    if (!values_.contains(key))
+        return;
+    values_.remove(key);
+    writeFile();
 }
 
 FNValue KLSApplicationDataStore::dictionaryRepresentation() const
 {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    return FNValue(values_);
+    return values_;
 }
 
 std::string KLSApplicationDataStore::description() const
@@ -191,11 +189,11 @@ void KLSApplicationDataStore::loadIfNeeded() const
         return;
     // Nothing of another device carries over to this one.
     loadedDeviceRoot_ = root;
-    values_.clear();
+    values_ = FNValue::dictionary();
     file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();
-    if (std::optional<FNValue::Dictionary> known = index.valuesOfUnchangedStore(bundleIdentifier_)) {
-        values_ = std::move(*known);
+    if (FNValue known = index.valuesOfUnchangedStore(bundleIdentifier_); !known.isNull()) {
+        values_ = std::move(known);
         file_->noteCurrentFileReadElsewhere();
         return;
     }
@@ -204,7 +202,7 @@ void KLSApplicationDataStore::loadIfNeeded() const
     const std::optional<FNValue> stamp = index.stampOfStore(bundleIdentifier_);
     const FNSavedFile::Reading reading = file_->read();
     if (reading.hasValue())
-        values_ = *reading.value.asDictionary();
+        values_ = reading.value;
     const bool readWhole = reading.state == FNSavedFileState::Read && !reading.fromPrevious;
     index.noteStore(bundleIdentifier_, readWhole ? stamp : std::nullopt, values_);
 }
@@ -218,7 +216,7 @@ void KLSApplicationDataStore::writeFile()
     }
     std::string error;
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();
-    if (!file_->write(FNValue(values_), FNPropertyListFormat::Binary, &error)) {
+    if (!file_->write(values_, FNPropertyListFormat::Binary, &error)) {
         FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, error);
         index.noteStore(bundleIdentifier_, std::nullopt, values_);
         return;

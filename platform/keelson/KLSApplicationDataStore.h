@@ -77,7 +77,8 @@ private:
     // The store's file on the device last loaded: kept with its previous good file, and not written
     // while a file of it could not be read.
     mutable std::unique_ptr<FNSavedFile> file_;
-    mutable FNValue::Dictionary values_;
+    // A dictionary, shared with the stores' index until it changes.
+    mutable FNValue values_ = FNValue::dictionary();
 };
 
 // Whether a bundle identifier can name a store file inside the store directory.

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 // Entries of another layout are not read.
@@ -38,7 +40,6 @@ void KLSApplicationDataStoreIndex::openIfNeeded()
         return;
     deviceRoot_ = root;
     entries_.clear();
-    used_.clear();
     changed_ = false;
     directory_ = FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY);
     file_ = std::make_unique<FNSavedFile>(path(), "Application data store index");
@@ -48,13 +49,11 @@ void KLSApplicationDataStoreIndex::openIfNeeded()
     if (const FNValue::Dictionary* stores = reading.value["stores"].asDictionary())
         for (const auto& [identifier, entry] : *stores)
             if (entry["stamp"].isArray() && entry["values"].isDictionary())
-                entries_.emplace(identifier, entry);
+                entries_.try_emplace(entries_.end(), identifier, Entry{entry});
 }
 
-std::optional<FNValue> KLSApplicationDataStoreIndex::stampOfStore(const std::string& bundleIdentifier)
+std::optional<KLSApplicationDataStoreIndex::Stamp> KLSApplicationDataStoreIndex::currentStamp(const std::string& bundleIdentifier)
 {
-    std::lock_guard lock(mutex_);
-    openIfNeeded();
     // The stores' directory appears with the first store written.
     if (!directory_)
         directory_ = FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY);
@@ -65,46 +64,56 @@ std::optional<FNValue> KLSApplicationDataStoreIndex::stampOfStore(const std::str
         ::fstatat(directory_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size > kMaxKeptStoreBytes)
         return std::nullopt;
-    return FNValue::array({FNValue(std::int64_t(status.st_ino)), FNValue(std::int64_t(status.st_mode & S_IFMT)),
-                           FNValue(std::int64_t(status.st_size)), FNValue(nanoseconds(status.st_mtim)),
-                           FNValue(nanoseconds(status.st_ctim))});
+    return Stamp{std::int64_t(status.st_ino), std::int64_t(status.st_mode & S_IFMT), std::int64_t(status.st_size),
+                 nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-std::optional<FNValue::Dictionary> KLSApplicationDataStoreIndex::valuesOfUnchangedStore(const std::string& bundleIdentifier)
+std::optional<FNValue> KLSApplicationDataStoreIndex::stampOfStore(const std::string& bundleIdentifier)
 {
-    {
-        std::lock_guard lock(mutex_);
-        openIfNeeded();
-        if (!entries_.contains(bundleIdentifier))
-            return std::nullopt;
-    }
-    const std::optional<FNValue> now = stampOfStore(bundleIdentifier);
     std::lock_guard lock(mutex_);
-    auto found = entries_.find(bundleIdentifier);
-    if (found == entries_.end() || !now || found->second["stamp"] != *now)
+    openIfNeeded();
+    const std::optional<Stamp> stamp = currentStamp(bundleIdentifier);
+    if (!stamp)
         return std::nullopt;
-    used_.insert(bundleIdentifier);
-    return *found->second["values"].asDictionary();
+    FNValue::Array items(stamp->begin(), stamp->end());
+    return FNValue(std::move(items));
+}
+
+FNValue KLSApplicationDataStoreIndex::valuesOfUnchangedStore(const std::string& bundleIdentifier)
+{
+    std::lock_guard lock(mutex_);
+    openIfNeeded();
+    auto found = entries_.find(bundleIdentifier);
+    if (found == entries_.end())
+        return FNValue();
+    const std::optional<Stamp> now = currentStamp(bundleIdentifier);
+    // As the stamps compare as values: integers only, all of them.
+    const FNValue::Array& kept = *found->second.value["stamp"].asArray();
+    if (!now || kept.size() != now->size() ||
+        !std::equal(kept.begin(), kept.end(), now->begin(),
+                    [](const FNValue& item, std::int64_t part) { return item.asInteger() == part; }))
+        return FNValue();
+    found->second.used = true;
+    return found->second.value["values"];
 }
 
 void KLSApplicationDataStoreIndex::noteStore(const std::string& bundleIdentifier, const std::optional<FNValue>& stamp,
-                                             const FNValue::Dictionary& values)
+                                             const FNValue& values)
 {
     std::lock_guard lock(mutex_);
     openIfNeeded();
     if (!stamp) {
         changed_ = entries_.erase(bundleIdentifier) > 0 || changed_;
-        used_.erase(bundleIdentifier);
         return;
     }
-    FNValue entry = FNValue::dictionary({{"stamp", *stamp}, {"values", FNValue(values)}});
-    auto [kept, added] = entries_.try_emplace(bundleIdentifier, entry);
-    if (!added && kept->second != entry) {
-        kept->second = std::move(entry);
+    FNValue entry = FNValue::dictionary({{"stamp", *stamp}, {"values", values}});
+    auto [kept, added] = entries_.try_emplace(bundleIdentifier, Entry{entry});
+    if (!added && kept->second.value != entry) {
+        kept->second.value = std::move(entry);
         added = true;
     }
     changed_ = added || changed_;
-    used_.insert(bundleIdentifier);
+    kept->second.used = true;
 }
 
 void KLSApplicationDataStoreIndex::save()
@@ -113,7 +122,7 @@ void KLSApplicationDataStoreIndex::save()
     openIfNeeded();
     // A store nobody asked for since the index was opened belongs to no installed application.
     for (auto entry = entries_.begin(); entry != entries_.end();) {
-        if (used_.contains(entry->first)) {
+        if (entry->second.used) {
             ++entry;
             continue;
         }
@@ -123,7 +132,10 @@ void KLSApplicationDataStoreIndex::save()
     if (!changed_ || !file_->isWritable())
         return;
     changed_ = false;
-    FNValue::Dictionary stores(entries_.begin(), entries_.end());
+    FNValue::Dictionary stores;
+    stores.reserve(entries_.size());
+    for (const auto& [identifier, entry] : entries_)
+        stores.try_emplace(stores.cend(), identifier, entry.value);
     // A failed write (logged by the file) leaves the index as it was; what it names no longer
     // serves because the stores' stamps differ.
     file_->write(FNValue::dictionary({{"version", FNValue(kFormatVersion)}, {"stores", FNValue(std::move(stores))}}));
@@ -136,6 +148,5 @@ void KLSApplicationDataStoreIndex::resetForTesting()
     file_.reset();
     directory_ = FNFileDescriptor();
     entries_.clear();
-    used_.clear();
     changed_ = false;
 }

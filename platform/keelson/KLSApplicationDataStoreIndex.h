@@ -4,11 +4,12 @@
 #include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,12 @@ public:
     // The stamp of the store's file as it is now; nothing when it is missing, no plain file or
     // cannot be looked at.
     std::optional<FNValue> stampOfStore(const std::string& bundleIdentifier);
-    // The values kept for the store when its file still has the stamp (taken now).
-    std::optional<FNValue::Dictionary> valuesOfUnchangedStore(const std::string& bundleIdentifier);
-    // What the store's file holds with the stamp it had before it was read or after it was written;
-    // without a stamp the store's entry is dropped.
-    void noteStore(const std::string& bundleIdentifier, const std::optional<FNValue>& stamp,
-                   const FNValue::Dictionary& values);
+    // The values (a dictionary) kept for the store when its file still has the stamp (taken now),
+    // shared with the index; else null.
+    FNValue valuesOfUnchangedStore(const std::string& bundleIdentifier);
+    // What the store's file holds (a dictionary) with the stamp it had before it was read or after
+    // it was written; without a stamp the store's entry is dropped.
+    void noteStore(const std::string& bundleIdentifier, const std::optional<FNValue>& stamp, const FNValue& values);
     // Writes the index when anything changed, with the stores noted or used since it was opened.
     void save();
 
@@ -44,16 +45,25 @@ public:
 private:
     KLSApplicationDataStoreIndex() = default;
 
+    struct Entry {
+        // The stamp and values, as the index file holds them.
+        FNValue value;
+        // Noted or used since the index was opened.
+        bool used = false;
+    };
+
     // Opens the index for the current device when it is for another (lock held).
     void openIfNeeded();
+    // File number, kind, size and change times.
+    using Stamp = std::array<std::int64_t, 5>;
+    // The stamp of the store's file as it is now (lock held, index open).
+    std::optional<Stamp> currentStamp(const std::string& bundleIdentifier);
 
     std::mutex mutex_;
     std::optional<std::string> deviceRoot_;
     std::unique_ptr<FNSavedFile> file_;
     // The stores' directory as it was when the index was opened.
     FNFileDescriptor directory_;
-    // By bundle identifier: the stamp and values.
-    std::map<std::string, FNValue, std::less<>> entries_;
-    std::set<std::string, std::less<>> used_;
+    std::map<std::string, Entry, std::less<>> entries_;
     bool changed_ = false;
 };

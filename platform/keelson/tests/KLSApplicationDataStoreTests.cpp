@@ -267,6 +267,37 @@ TEST_F(KLSApplicationDataStoreTest, LaterStartsReadOnlyTheStoreFilesThatChanged)
             << test.identifier;
 }
 
+// A store whose values came from the index (a marker put into the index shows) writes a change
+// to its file, keeping the replaced one, and to the index; what it handed out before stays as it was.
+TEST_F(KLSApplicationDataStoreTest, ChangeOfAStoreTakenFromTheIndexIsKept)
+{
+    const std::string identifier = "com.example.notes";
+    KLSApplicationDataStore::storeForApplication(identifier)->setObjectForKey(1, "badge");
+    KLSApplicationDataStore::saveIndex();
+    FNValue index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
+    FNValue stores = index["stores"];
+    FNValue entry = stores[identifier];
+    entry.set("values", FNValue::dictionary({{"badge", 1}, {"marker", "from the index"}}));
+    stores.set(identifier, entry);
+    index.set("stores", stores);
+    FNPropertyListSerialization::writePropertyListToFile(index, KLSApplicationDataStoreIndex::path(), FNPropertyListFormat::Binary);
+
+    auto store = reopened(identifier);
+    const FNValue before = store->dictionaryRepresentation();
+    ASSERT_EQ(before, FNValue::dictionary({{"badge", 1}, {"marker", "from the index"}}));
+    EXPECT_TRUE(store->setObjectForKey(2, "badge"));
+    EXPECT_EQ(before, FNValue::dictionary({{"badge", 1}, {"marker", "from the index"}}));
+    const FNValue after = FNValue::dictionary({{"badge", 2}, {"marker", "from the index"}});
+    EXPECT_EQ(*FNPropertyListSerialization::propertyListWithContentsOfFile(fileOf(identifier)), after);
+    EXPECT_EQ(*FNPropertyListSerialization::propertyListWithContentsOfFile(fileOf(identifier) + ".previous"),
+              FNValue::dictionary({{"badge", 1}}));
+    KLSApplicationDataStore::saveIndex();
+    index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
+    EXPECT_EQ(index["stores"][identifier]["values"], after);
+    EXPECT_EQ(reopened(identifier)->dictionaryRepresentation(), after);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // A damaged index is set aside with a log line and every store reads its own file.
 TEST_F(KLSApplicationDataStoreTest, DamagedIndexFallsBackToTheStoreFiles)
 {
