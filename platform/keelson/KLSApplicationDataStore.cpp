@@ -190,13 +190,13 @@ void KLSApplicationDataStore::loadIfNeeded() const
     // Nothing of another device carries over to this one.
     loadedDeviceRoot_ = root;
     values_ = FNValue::dictionary();
-    file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
+    file_.reset();
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();
     if (FNValue known = index.valuesOfUnchangedStore(bundleIdentifier_); !known.isNull()) {
         values_ = std::move(known);
-        file_->noteCurrentFileReadElsewhere();
         return;
     }
+    file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
     // Stamped before the read: a file replaced meanwhile no longer has the stamp, so the values
     // read never stand for it.
     const std::optional<FNValue> stamp = index.stampOfStore(bundleIdentifier_);
@@ -207,16 +207,27 @@ void KLSApplicationDataStore::loadIfNeeded() const
     index.noteStore(bundleIdentifier_, readWhole ? stamp : std::nullopt, values_);
 }
 
+FNSavedFile& KLSApplicationDataStore::savedFile()
+{
+    // Most stores are only read, from the index: their file object is made for the first write.
+    if (!file_) {
+        file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
+        file_->noteCurrentFileReadElsewhere();
+    }
+    return *file_;
+}
+
 void KLSApplicationDataStore::writeFile()
 {
-    if (!file_->isWritable()) {
+    FNSavedFile& file = savedFile();
+    if (!file.isWritable()) {
         FNLogError("Application data store %@ is not saved: its file %@ could not be read", bundleIdentifier_,
                    filePath());
         return;
     }
     std::string error;
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();
-    if (!file_->write(values_, FNPropertyListFormat::Binary, &error)) {
+    if (!file.write(values_, FNPropertyListFormat::Binary, &error)) {
         FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, error);
         index.noteStore(bundleIdentifier_, std::nullopt, values_);
         return;

@@ -70,12 +70,14 @@ private:
     void loadIfNeeded() const;
     // Writes values_, keeping the file it replaces (lock held).
     void writeFile();
+    // The store's file, made when the values came from the index, which knows it good (lock held).
+    FNSavedFile& savedFile();
 
     const std::string bundleIdentifier_;
     mutable std::mutex mutex_;
     mutable std::optional<std::string> loadedDeviceRoot_;
     // The store's file on the device last loaded: kept with its previous good file, and not written
-    // while a file of it could not be read.
+    // while a file of it could not be read. None until a write when the index held the values.
     mutable std::unique_ptr<FNSavedFile> file_;
     // A dictionary, shared with the stores' index until it changes.
     mutable FNValue values_ = FNValue::dictionary();
