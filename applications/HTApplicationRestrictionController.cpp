@@ -99,12 +99,10 @@ void HTApplicationRestrictionController::noteApplicationIdentifiersDidChangeWith
         ranksChanged = ratingRanksByIdentifier_.erase(identifier) > 0 || ranksChanged;
     }
     auto source = dataSource_.lock();
-    std::set<std::string> changed = added;
-    changed.insert(modified.begin(), modified.end());
-    for (const std::string& identifier : changed) {
+    const auto noteApplication = [&](const std::string& identifier) {
         auto application = source ? source->applicationWithBundleIdentifier(identifier) : nullptr;
         if (!application)
-            continue;
+            return;
         std::vector<std::string> valid;
         for (const std::string& tag : application->tags())
             if (isValidTag(tag))
@@ -115,12 +113,20 @@ void HTApplicationRestrictionController::noteApplicationIdentifiersDidChangeWith
             validTagsByIdentifier_[identifier] = std::move(valid);
         if (application->isSystemApplication()) {
             ranksChanged = ratingRanksByIdentifier_.erase(identifier) > 0 || ranksChanged;
-        } else if (auto [entry, inserted] = ratingRanksByIdentifier_.try_emplace(identifier, application->ratingRank());
-                   inserted || entry->second != application->ratingRank()) {
-            entry->second = application->ratingRank();
+            return;
+        }
+        const std::int64_t rank = application->ratingRank();
+        if (auto [entry, inserted] = ratingRanksByIdentifier_.try_emplace(identifier, rank); inserted || entry->second != rank) {
+            entry->second = rank;
             ranksChanged = true;
         }
-    }
+    };
+    // Each application once; the order does not matter.
+    for (const std::string& identifier : added)
+        noteApplication(identifier);
+    for (const std::string& identifier : modified)
+        if (!added.contains(identifier))
+            noteApplication(identifier);
     const std::set<std::string> tags = unionOfTags();
     if (!(tagsNotificationToken_ && tags == tagsBefore)) {
         if (tagsNotificationToken_)
