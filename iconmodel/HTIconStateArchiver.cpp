@@ -298,12 +298,14 @@ std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchive
     const std::shared_ptr<HTIconModel>& source = context._iconSource();
     std::shared_ptr<HTIcon> icon;
     if (std::optional<std::string_view> identifier = value.asString()) {
-        std::string expected(*identifier);
-        std::shared_ptr<HTLeafIcon> leaf = source ? source->leafIconForIdentifier(expected) : nullptr;
+        std::shared_ptr<HTLeafIcon> leaf = source ? source->leafIconForIdentifier(*identifier) : nullptr;
+        std::string_view expected = *identifier;
+        std::string downloadingIdentifier;
         if (!leaf && source) {
-            leaf = source->leafIconForIdentifier(HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(expected));
+            leaf = source->leafIconForIdentifier(
+                HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(std::string(*identifier)));
             if (leaf)
-                expected = leaf->leafIdentifier().value_or("");
+                expected = downloadingIdentifier = leaf->leafIdentifier().value_or("");
         }
         if (!leaf) {
             if (context._noteIconNotFound() <= kLoggedIconsNotFound)
@@ -434,6 +436,17 @@ void collectLeaves(const FNValue& value, std::vector<std::string>& leaves, std::
         collectLeaves(value[kHTIconStateButtonBarKey], leaves, seen);
         collectLeaves(value[kHTIconStateIconListsKey], leaves, seen);
     }
+}
+
+bool everyLeaf(const FNValue& value, const std::function<bool(std::string_view)>& test)
+{
+    if (std::optional<std::string_view> identifier = value.asString())
+        return test(*identifier);
+    if (const FNValue::Array* elements = value.asArray())
+        return std::all_of(elements->begin(), elements->end(), [&](const FNValue& element) { return everyLeaf(element, test); });
+    if (value.isDictionary())
+        return everyLeaf(value[kHTIconStateButtonBarKey], test) && everyLeaf(value[kHTIconStateIconListsKey], test);
+    return true;
 }
 
 std::optional<std::vector<std::size_t>> pathOf(const std::string& identifier, const FNValue& value)
@@ -600,6 +613,12 @@ std::vector<std::string> HTIconStateArchiver::leafIdentifiersFromArchive(const F
     std::unordered_set<std::string> seen;
     collectLeaves(archive, leaves, seen);
     return leaves;
+}
+
+bool HTIconStateArchiver::everyLeafIdentifierInArchive(const FNValue& archive,
+                                                       const std::function<bool(std::string_view)>& test)
+{
+    return everyLeaf(archive, test);
 }
 
 FNIndexPathRef HTIconStateArchiver::indexPathForLeafIdentifierInArchive(const std::string& identifier,
