@@ -67,15 +67,16 @@ const std::map<std::string, std::string, std::less<>>& migrationTable()
     return table;
 }
 
-std::string migratedIdentifier(const std::string& identifier)
+// The identifier that replaced a legacy one; nothing for one that stands as it is.
+std::optional<std::string> migratedIdentifier(std::string_view identifier)
 {
     const auto& table = migrationTable();
     if (auto found = table.find(identifier); found != table.end())
         return found->second;
     const std::string_view prefix = kWebApplicationPrefix;
-    if (identifier.size() > prefix.size() && identifier.compare(0, prefix.size(), prefix) == 0)
-        return identifier.substr(prefix.size());
-    return identifier;
+    if (identifier.size() > prefix.size() && identifier.starts_with(prefix))
+        return std::string(identifier.substr(prefix.size()));
+    return std::nullopt;
 }
 
 // Modernising.
@@ -84,19 +85,21 @@ FNValue::Array modernPages(const FNValue& lists);
 
 FNValue modernCell(const FNValue& value)
 {
-    FNValue cell;
-    if (value.isString()) {
-        cell = value;
-    } else if (value.isDictionary()) {
+    const FNValue* cell = &value;
+    if (value.isDictionary()) {
         if (value.contains(kHTIconStateIconListsKey)) {
             FNValue folder = value;
             folder.set(kHTIconStateIconListsKey, modernPages(value[kHTIconStateIconListsKey]));
             return folder;
         }
-        cell = value[kHTIconStateDisplayIdentifierKey];
+        cell = &value[kHTIconStateDisplayIdentifierKey];
     }
-    if (std::optional<std::string_view> identifier = cell.asString())
-        return migratedIdentifier(std::string(*identifier));
+    if (std::optional<std::string_view> identifier = cell->asString()) {
+        if (std::optional<std::string> migrated = migratedIdentifier(*identifier))
+            return FNValue(*migrated);
+        // Most cells stand as they are: they share the stored text rather than copy it.
+        return *cell;
+    }
     return {};
 }
 
