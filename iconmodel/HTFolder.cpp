@@ -9,6 +9,7 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -445,12 +446,21 @@ void HTFolder::sort()
 HTIconSet HTFolder::iconsMatching(const std::function<bool(const HTIcon&)>& matches) const
 {
     HTIconSet icons;
-    // In order, each once; with thousands of icons a search of the list for each would dominate.
+    for (const std::shared_ptr<HTIconListModel>& list : lists()) {
+        HTIconSet found = list->iconsMatching(matches);
+        icons.insert(icons.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+    // In order, each once. An icon on two pages is rare: one sorted pass over the addresses tells
+    // whether there is one, and only then is each icon looked up among those kept before it.
+    std::vector<const HTIcon*> addresses;
+    addresses.reserve(icons.size());
+    for (const std::shared_ptr<HTIcon>& icon : icons)
+        addresses.push_back(icon.get());
+    std::sort(addresses.begin(), addresses.end());
+    if (std::adjacent_find(addresses.begin(), addresses.end()) == addresses.end())
+        return icons;
     std::unordered_set<const HTIcon*> present;
-    for (const std::shared_ptr<HTIconListModel>& list : lists())
-        for (const std::shared_ptr<HTIcon>& icon : list->iconsMatching(matches))
-            if (present.insert(icon.get()).second)
-                icons.push_back(icon);
+    std::erase_if(icons, [&present](const std::shared_ptr<HTIcon>& icon) { return !present.insert(icon.get()).second; });
     return icons;
 }
 
@@ -464,9 +474,11 @@ HTIconSet HTFolder::leafIcons() const
     return iconsOfClass<HTLeafIcon>();
 }
 
+// The icon's own answer rather than a cast: a failed cast across the icon's bases costs more than
+// the rest of the walk, and a layout asks this of every icon.
 HTIconSet HTFolder::folderIcons() const
 {
-    return iconsOfClass<HTFolderIcon>();
+    return iconsMatching([](const HTIcon& icon) { return icon.isFolderIcon(); });
 }
 
 HTIconSet HTFolder::orderedIcons() const

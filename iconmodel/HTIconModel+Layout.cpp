@@ -88,20 +88,19 @@ FNValue HTIconModel::_iconState()
         HTIconModelStoreError error;
         state = store_->loadDesiredIconState(&error);
         if (state.isNull() && error.code != HTIconModelStoreErrorNoSuchFile)
-            FNLogDebug("%@: unable to read desired icon state: %@", description(), error.description);
+            logDebug("%@: unable to read desired icon state: %@", error.description);
         if (state.isNull()) {
             HTIconModelStoreError currentError;
             state = store_->loadCurrentIconState(&currentError);
             if (state.isNull())
-                FNLogDebug("%@: unable to read current icon state: %@. Defaulting to platform state.", description(),
-                           currentError.description);
+                logDebug("%@: unable to read current icon state: %@. Defaulting to platform state.", currentError.description);
         }
     }
     if (state.isNull()) {
         FNValue fallback = applicationDataSource_ ? applicationDataSource_->defaultIconState() : FNValue();
         if (fallback.isNull())
             FNRaiseInternalInconsistency(FNFormat("%@: unable to load icon state from the platform state", description()));
-        FNLogDebug("%@: using default platform state", description());
+        logDebug("%@: using default platform state");
         usingDefaultState_ = true;
         return fallback;
     }
@@ -112,7 +111,7 @@ const FNValue& HTIconModel::iconState()
 {
     if (desiredIconState_.isNull()) {
         desiredIconState_ = _iconState();
-        FNLogDebug("%@: set desired icon state", description());
+        logDebug("%@: set desired icon state");
     }
     return desiredIconState_;
 }
@@ -154,7 +153,6 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
         // them anyway and deleting them could lose the last good one.
         FNLogError("%@: icon state was corrupt; reverting to the default platform state", description());
         desiredIconState_ = FNValue();
-        desiredIconStateFlattened_.reset();
         const FNValue fallback = applicationDataSource_ ? applicationDataSource_->defaultIconState() : FNValue();
         result = HTIconStateArchiver::unarchiveWithIconSource(fallback, self);
     }
@@ -399,26 +397,20 @@ void HTIconModel::clearDesiredIconState()
         return;
     HTIconModelStoreError error;
     if (!store_ || store_->deleteDesiredIconState(&error))
-        FNLogDebug("%@: deleted desired icon state", description());
+        logDebug("%@: deleted desired icon state");
     else
         FNLogError("%@: unable to delete desired icon state: %@: \n%@", description(), error.description, std::string());
     desiredIconState_ = FNValue();
-    desiredIconStateFlattened_.reset();
 }
 
 void HTIconModel::clearDesiredIconStateIfPossible()
 {
     if (desiredIconState_.isNull())
         return;
-    if (!desiredIconStateFlattened_)
-        desiredIconStateFlattened_ = HTIconStateArchiver::leafIdentifiersFromArchive(desiredIconState_);
-    const std::size_t registered = leafIconsByIdentifier_ ? leafIconsByIdentifier_->size() : 0;
-    if (registered < desiredIconStateFlattened_->size())
-        return;
-    for (const std::string& identifier : *desiredIconStateFlattened_)
-        if (!leafIconForIdentifier(identifier))
-            return;
-    clearDesiredIconState();
+    // Every identifier the layout names has its icon (so there are at least as many icons as names).
+    if (HTIconStateArchiver::everyLeafIdentifierInArchive(
+            desiredIconState_, [this](std::string_view identifier) { return leafIconForIdentifier(identifier) != nullptr; }))
+        clearDesiredIconState();
 }
 
 void HTIconModel::saveIconStateIfNeeded()
@@ -436,7 +428,7 @@ void HTIconModel::_saveIconState()
         return;
     HTIconModelStoreError error;
     if (store_->saveCurrentIconState(HTIconStateArchiver::archive(rootFolder_), &error)) {
-        FNLogDebug("%@: current icon state saved", description());
+        logDebug("%@: current icon state saved");
         rootFolder_->markIconStateClean();
         if (delegate)
             delegate->didSaveIconState(*this);
@@ -451,7 +443,7 @@ void HTIconModel::_saveDesiredIconState()
         return;
     HTIconModelStoreError error;
     if (store_->saveDesiredIconState(desiredIconState_, &error))
-        FNLogDebug("%@: desired icon state saved", description());
+        logDebug("%@: desired icon state saved");
     else
         FNLogError("%@: unable to save desired icon state: %@", description(), error.description);
 }
@@ -462,7 +454,7 @@ void HTIconModel::deleteIconState()
         return;
     HTIconModelStoreError error;
     if (store_->deleteCurrentIconState(&error)) {
-        FNLogDebug("%@: deleted current icon state", description());
+        logDebug("%@: deleted current icon state");
         if (const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate())
             delegate->didDeleteIconState(*this);
     } else {
@@ -475,7 +467,7 @@ FNValue HTIconModel::exportState(bool currentShape)
     const auto self = std::static_pointer_cast<HTIconModel>(shared_from_this());
     FNValue state = HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
         HTIconStateArchiver::archive(rootFolder_), !currentShape, false, self);
-    FNLogDebug("%@: exported state: %@", description(), state.description());
+    logDebug("%@: exported state: %@", state.description());
     return state;
 }
 
@@ -487,7 +479,7 @@ FNValue HTIconModel::exportPendingStateIncludeMissingIcons(bool currentShape, bo
                                     : HTIconStateArchiver::archive(rootFolder_);
     FNValue state = HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
         archive, !currentShape, pending, self);
-    FNLogDebug("%@: exported pending state: %@", description(), state.description());
+    logDebug("%@: exported pending state: %@", state.description());
     return state;
 }
 
@@ -500,7 +492,7 @@ FNValue HTIconModel::exportFlattenedStateIncludeMissingIcons(bool pending, bool 
     for (const std::string& identifier : HTIconStateArchiver::leafIdentifiersFromArchive(archive))
         identifiers.emplace_back(identifier);
     FNValue state(std::move(identifiers));
-    FNLogDebug("%@: exported flattened icon state: %@", description(), state.description());
+    logDebug("%@: exported flattened icon state: %@", state.description());
     return state;
 }
 
@@ -512,7 +504,7 @@ bool HTIconModel::importState(const FNValue& state)
     desiredIconState_ =
         HTIconStateArchiver::modernizeRootArchive(HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(state));
     _saveDesiredIconState();
-    FNLogDebug("%@: icon state imported: %@", description(), state.description());
+    logDebug("%@: icon state imported: %@", state.description());
     return true;
 }
 

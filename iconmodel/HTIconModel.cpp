@@ -55,9 +55,14 @@ void HTIconModel::post(const char* name, FNValue userInfo)
 
 std::shared_ptr<HTLeafIcon> HTIconModel::leafIconForIdentifier(const std::optional<std::string>& identifier) const
 {
-    if (!identifier || !leafIconsByIdentifier_)
+    return identifier ? leafIconForIdentifier(std::string_view(*identifier)) : nullptr;
+}
+
+std::shared_ptr<HTLeafIcon> HTIconModel::leafIconForIdentifier(std::string_view identifier) const
+{
+    if (!leafIconsByIdentifier_)
         return nullptr;
-    auto found = leafIconsByIdentifier_->find(*identifier);
+    auto found = leafIconsByIdentifier_->find(identifier);
     return found == leafIconsByIdentifier_->end() ? nullptr : found->second;
 }
 

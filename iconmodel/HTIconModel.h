@@ -2,6 +2,7 @@
 
 #include "core/HTNotifications.h"
 #include "foundation/FNIndexPath.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -113,7 +115,7 @@ public:
     const std::shared_ptr<HTIconModelApplicationDataSource>& applicationDataSource() const { return applicationDataSource_; }
     bool sortsIconsAlphabetically() const { return sortsIconsAlphabetically_; }
     void setSortsIconsAlphabetically(bool sorts) { sortsIconsAlphabetically_ = sorts; }
-    using Registry = std::map<std::string, std::shared_ptr<HTLeafIcon>>;
+    using Registry = std::map<std::string, std::shared_ptr<HTLeafIcon>, std::less<>>;
     const std::optional<Registry>& leafIconsByIdentifier() const { return leafIconsByIdentifier_; }
     void setLeafIconsByIdentifier(std::optional<Registry> registry) { leafIconsByIdentifier_ = std::move(registry); }
 
@@ -122,6 +124,16 @@ public:
     // The layout sets the tree it built.
     void _setRootFolder(std::shared_ptr<HTRootFolder> rootFolder) { rootFolder_ = std::move(rootFolder); }
     std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const std::optional<std::string>& identifier) const;
+    // The same without making an optional copy of the identifier (a layout looks up every icon).
+    std::shared_ptr<HTLeafIcon> leafIconForIdentifier(std::string_view identifier) const;
+    std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const std::string& identifier) const
+    {
+        return leafIconForIdentifier(std::string_view(identifier));
+    }
+    std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const char* identifier) const
+    {
+        return leafIconForIdentifier(std::string_view(identifier));
+    }
     std::vector<std::shared_ptr<HTLeafIcon>> leafIcons() const;
     template <typename T> std::vector<std::shared_ptr<T>> iconsOfClass() const
     {
@@ -188,6 +200,12 @@ public:
 
 private:
     void post(const char* name, FNValue userInfo = FNValue());
+    // Debug lines start with the model's description, which lists every icon: made only when written.
+    template <typename... Args> void logDebug(std::string_view format, const Args&... args) const
+    {
+        if (FNLogMinimumLevel() <= FNLogLevel::Debug)
+            FNLogDebug(format, description(), args...);
+    }
 
     std::optional<Registry> leafIconsByIdentifier_;
     std::set<std::string> hiddenIconTags_;
@@ -199,7 +217,6 @@ private:
     bool sortsIconsAlphabetically_ = false;
     std::shared_ptr<FNNotificationObservation> localeObservation_;
     FNValue desiredIconState_;
-    std::optional<std::vector<std::string>> desiredIconStateFlattened_;
     bool usingDefaultState_ = false;
     std::weak_ptr<HTIconModelDelegate> delegate_;
 };

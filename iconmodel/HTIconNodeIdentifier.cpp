@@ -12,18 +12,15 @@ FNObjectRef HTIconNodeIdentifier::object() const
 
 bool HTIconNodeIdentifier::operator==(const HTIconNodeIdentifier& other) const
 {
-    if (value_.index() != other.value_.index())
+    if (hash_ != other.hash_ || value_.index() != other.value_.index())
         return false;
-    if (const std::string* text = string())
-        return *text == *other.string();
-    return object() == other.object();
-}
-
-std::size_t HTIconNodeIdentifier::hash() const
-{
-    if (const std::string* text = string())
-        return std::hash<std::string>()(*text);
-    return std::hash<const void*>()(object().get());
+    if (const std::string* text = string()) {
+        const std::string* otherText = other.string();
+        return text == otherText || *text == *otherText;
+    }
+    const FNObjectRef* object = std::get_if<FNObjectRef>(&value_);
+    const FNObjectRef* otherObject = std::get_if<FNObjectRef>(&other.value_);
+    return (object ? object->get() : nullptr) == (otherObject ? otherObject->get() : nullptr);
 }
 
 std::string HTIconNodeIdentifierDescription(const HTIconNodeIdentifier& identifier)

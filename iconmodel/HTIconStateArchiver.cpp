@@ -67,15 +67,16 @@ const std::map<std::string, std::string, std::less<>>& migrationTable()
     return table;
 }
 
-std::string migratedIdentifier(const std::string& identifier)
+// The identifier that replaced a legacy one; nothing for one that stands as it is.
+std::optional<std::string> migratedIdentifier(std::string_view identifier)
 {
     const auto& table = migrationTable();
     if (auto found = table.find(identifier); found != table.end())
         return found->second;
     const std::string_view prefix = kWebApplicationPrefix;
-    if (identifier.size() > prefix.size() && identifier.compare(0, prefix.size(), prefix) == 0)
-        return identifier.substr(prefix.size());
-    return identifier;
+    if (identifier.size() > prefix.size() && identifier.starts_with(prefix))
+        return std::string(identifier.substr(prefix.size()));
+    return std::nullopt;
 }
 
 // Modernising.
@@ -84,19 +85,21 @@ FNValue::Array modernPages(const FNValue& lists);
 
 FNValue modernCell(const FNValue& value)
 {
-    FNValue cell;
-    if (value.isString()) {
-        cell = value;
-    } else if (value.isDictionary()) {
+    const FNValue* cell = &value;
+    if (value.isDictionary()) {
         if (value.contains(kHTIconStateIconListsKey)) {
             FNValue folder = value;
             folder.set(kHTIconStateIconListsKey, modernPages(value[kHTIconStateIconListsKey]));
             return folder;
         }
-        cell = value[kHTIconStateDisplayIdentifierKey];
+        cell = &value[kHTIconStateDisplayIdentifierKey];
     }
-    if (std::optional<std::string_view> identifier = cell.asString())
-        return migratedIdentifier(std::string(*identifier));
+    if (std::optional<std::string_view> identifier = cell->asString()) {
+        if (std::optional<std::string> migrated = migratedIdentifier(*identifier))
+            return FNValue(*migrated);
+        // Most cells stand as they are: they share the stored text rather than copy it.
+        return *cell;
+    }
     return {};
 }
 
@@ -298,12 +301,14 @@ std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchive
     const std::shared_ptr<HTIconModel>& source = context._iconSource();
     std::shared_ptr<HTIcon> icon;
     if (std::optional<std::string_view> identifier = value.asString()) {
-        std::string expected(*identifier);
-        std::shared_ptr<HTLeafIcon> leaf = source ? source->leafIconForIdentifier(expected) : nullptr;
+        std::shared_ptr<HTLeafIcon> leaf = source ? source->leafIconForIdentifier(*identifier) : nullptr;
+        std::string_view expected = *identifier;
+        std::string downloadingIdentifier;
         if (!leaf && source) {
-            leaf = source->leafIconForIdentifier(HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(expected));
+            leaf = source->leafIconForIdentifier(
+                HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(std::string(*identifier)));
             if (leaf)
-                expected = leaf->leafIdentifier().value_or("");
+                expected = downloadingIdentifier = leaf->leafIdentifier().value_or("");
         }
         if (!leaf) {
             if (context._noteIconNotFound() <= kLoggedIconsNotFound)
@@ -434,6 +439,17 @@ void collectLeaves(const FNValue& value, std::vector<std::string>& leaves, std::
         collectLeaves(value[kHTIconStateButtonBarKey], leaves, seen);
         collectLeaves(value[kHTIconStateIconListsKey], leaves, seen);
     }
+}
+
+bool everyLeaf(const FNValue& value, const std::function<bool(std::string_view)>& test)
+{
+    if (std::optional<std::string_view> identifier = value.asString())
+        return test(*identifier);
+    if (const FNValue::Array* elements = value.asArray())
+        return std::all_of(elements->begin(), elements->end(), [&](const FNValue& element) { return everyLeaf(element, test); });
+    if (value.isDictionary())
+        return everyLeaf(value[kHTIconStateButtonBarKey], test) && everyLeaf(value[kHTIconStateIconListsKey], test);
+    return true;
 }
 
 std::optional<std::vector<std::size_t>> pathOf(const std::string& identifier, const FNValue& value)
@@ -600,6 +616,12 @@ std::vector<std::string> HTIconStateArchiver::leafIdentifiersFromArchive(const F
     std::unordered_set<std::string> seen;
     collectLeaves(archive, leaves, seen);
     return leaves;
+}
+
+bool HTIconStateArchiver::everyLeafIdentifierInArchive(const FNValue& archive,
+                                                       const std::function<bool(std::string_view)>& test)
+{
+    return everyLeaf(archive, test);
 }
 
 FNIndexPathRef HTIconStateArchiver::indexPathForLeafIdentifierInArchive(const std::string& identifier,

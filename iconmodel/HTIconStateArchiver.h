@@ -4,8 +4,10 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class HTIconIndexNode;
@@ -55,6 +57,8 @@ public:
 
     // Every leaf identifier once, in the order met, the dock's before the pages'.
     static std::vector<std::string> leafIdentifiersFromArchive(const FNValue& archive);
+    // Whether the test holds for every leaf identifier of the archive (asked once per cell naming one).
+    static bool everyLeafIdentifierInArchive(const FNValue& archive, const std::function<bool(std::string_view)>& test);
     // The index path of the identifier's first occurrence (pages searched before the dock), or nil.
     static FNIndexPathRef indexPathForLeafIdentifierInArchive(const std::string& identifier, const FNValue& archive);
 

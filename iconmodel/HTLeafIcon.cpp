@@ -12,7 +12,8 @@ FNObjectRef HTLeafIconDataSourceObject(const std::shared_ptr<HTLeafIconDataSourc
 }
 
 HTLeafIcon::HTLeafIcon(std::string leafIdentifier, std::optional<std::string> applicationBundleID)
-    : leafIdentifier_(std::move(leafIdentifier)), applicationBundleID_(std::move(applicationBundleID))
+    : leafIdentifier_(std::move(leafIdentifier)), nodeIdentifier_(leafIdentifier_),
+      applicationBundleID_(std::move(applicationBundleID))
 {
 }
 
@@ -34,7 +35,7 @@ bool HTLeafIcon::isEqual(const FNObject* other) const
 
 std::size_t HTLeafIcon::hash() const
 {
-    return std::hash<std::string>()(leafIdentifier_);
+    return nodeIdentifier_.hash();
 }
 
 std::shared_ptr<HTLeafIcon> HTLeafIcon::copy() const

@@ -26,7 +26,7 @@ public:
 
     std::optional<std::string> leafIdentifier() const override { return leafIdentifier_; }
     std::optional<std::string> applicationBundleID() const override { return applicationBundleID_; }
-    HTIconNodeIdentifier nodeIdentifier() const override { return HTIconNodeIdentifier(leafIdentifier_); }
+    HTIconNodeIdentifier nodeIdentifier() const override { return nodeIdentifier_; }
 
     bool isEqual(const FNObject* other) const override;
     std::size_t hash() const override;
@@ -79,6 +79,8 @@ private:
     void activeDataSourceDidGenerateImage(const FNValue& userInfo);
 
     const std::string leafIdentifier_;
+    // Made once: the indexes ask for it at every insertion.
+    const HTIconNodeIdentifier nodeIdentifier_;
     const std::optional<std::string> applicationBundleID_;
     std::vector<std::shared_ptr<HTLeafIconDataSource>> dataSources_;
     std::shared_ptr<HTLeafIconDataSource> activeDataSource_;
