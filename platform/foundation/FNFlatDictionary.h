@@ -86,16 +86,8 @@ public:
         const_iterator found = lower_bound(key);
         return found != end() && found->first == key ? found + 1 : found;
     }
-    iterator find(std::string_view key)
-    {
-        iterator found = lower_bound(key);
-        return found != end() && found->first == key ? found : end();
-    }
-    const_iterator find(std::string_view key) const
-    {
-        const_iterator found = lower_bound(key);
-        return found != end() && found->first == key ? found : end();
-    }
+    iterator find(std::string_view key) { return begin() + indexOf(key); }
+    const_iterator find(std::string_view key) const { return begin() + indexOf(key); }
     bool contains(std::string_view key) const { return find(key) != end(); }
     size_type count(std::string_view key) const { return contains(key) ? 1 : 0; }
 
@@ -207,6 +199,27 @@ private:
         if (duplicate)
             *duplicate = twice->first;
         return false;
+    }
+
+    // Up to this many entries a lookup scans them: a key of another length is passed over unread,
+    // where a search would compare the text of several.
+    static constexpr size_type kScannedSize = 16;
+
+    // The entry's index, or size() when there is none.
+    size_type indexOf(std::string_view key) const
+    {
+        const size_type size = entries_.size();
+        if (size <= kScannedSize) {
+            for (size_type index = 0; index < size; ++index) {
+                const std::string& candidate = entries_[index].first;
+                if (candidate.size() == key.size() &&
+                    std::char_traits<char>::compare(candidate.data(), key.data(), key.size()) == 0)
+                    return index;
+            }
+            return size;
+        }
+        const size_type low = lowerIndex(key);
+        return low < size && entries_[low].first == key ? low : size;
     }
 
     size_type lowerIndex(std::string_view key) const

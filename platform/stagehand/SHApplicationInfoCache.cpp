@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // Entries of another layout are not read.
@@ -18,25 +21,45 @@ std::int64_t nanoseconds(const struct timespec& time)
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-FNValue stampOf(const struct stat& status)
+// What a stamp holds: the item's file number, kind, size and change times.
+constexpr std::size_t kStampFields = 5;
+
+std::array<std::int64_t, kStampFields> stampFieldsOf(const struct stat& status)
 {
-    return FNValue::array({FNValue(std::int64_t(status.st_ino)), FNValue(std::int64_t(status.st_mode & S_IFMT)),
-                           FNValue(std::int64_t(status.st_size)), FNValue(nanoseconds(status.st_mtim)),
-                           FNValue(nanoseconds(status.st_ctim))});
+    return {std::int64_t(status.st_ino), std::int64_t(status.st_mode & S_IFMT), std::int64_t(status.st_size),
+            nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-// The stamps of a bundle's items: the item's file number, kind, size and change times, the item
-// itself when it is a link; nothing when it is missing or cannot be looked at (errno says why).
-// The folder is opened once through the device mapping, not followed when it is a link, and the
-// items are looked at beneath it one name at a time, following no link and never climbing, so no
-// stamp is taken outside the folder (an item reached through a link has no stamp: such a bundle
+FNValue stampOf(const struct stat& status)
+{
+    FNValue::Array fields;
+    fields.reserve(kStampFields);
+    for (std::int64_t field : stampFieldsOf(status))
+        fields.emplace_back(field);
+    return FNValue(std::move(fields));
+}
+
+// Whether the kept stamp equals the one the item has now, without making that one.
+bool isStampOf(const FNValue& kept, const struct stat& status)
+{
+    const FNValue::Array* fields = kept.asArray();
+    if (!fields || fields->size() != kStampFields)
+        return false;
+    const std::array<std::int64_t, kStampFields> now = stampFieldsOf(status);
+    for (std::size_t index = 0; index < kStampFields; ++index)
+        if ((*fields)[index] != FNValue(now[index]))
+            return false;
+    return true;
+}
+
+// The stamps of a bundle's items, the item itself when it is a link; nothing when it is missing or
+// cannot be looked at (errno says why). The folder comes open (not followed when it is a link) and
+// the items are looked at beneath it one name at a time, following no link and never climbing, so
+// no stamp is taken outside the folder (an item reached through a link has no stamp: such a bundle
 // is never kept anyway).
 class BundleStamps {
 public:
-    explicit BundleStamps(const std::string& folder) : folder_(FNDevice::open(folder, O_PATH | O_NOFOLLOW))
-    {
-        opened_ = errno;
-    }
+    BundleStamps(FNFileDescriptor folder, int error) : folder_(std::move(folder)), opened_(error) {}
 
     std::optional<FNValue> of(std::string_view relative, struct stat* status = nullptr) const
     {
@@ -46,6 +69,13 @@ public:
         if (status)
             *status = read;
         return stampOf(read);
+    }
+
+    // Whether the item still has the kept stamp.
+    bool has(std::string_view relative, const FNValue& kept) const
+    {
+        struct stat status {};
+        return look(relative, status) && isStampOf(kept, status);
     }
 
 private:
@@ -100,12 +130,18 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
         languages.mutableArray().push_back(FNValue(language));
     if (!read_) {
         read_ = true;
-        const FNSavedFile::Reading reading = file_.read();
+        FNSavedFile::Reading reading = file_.read();
         if (reading.value["version"].integerValue(0) == kFormatVersion) {
             languages_ = reading.value["languages"];
-            if (const FNValue::Dictionary* bundles = reading.value["bundles"].asDictionary())
-                for (const auto& [bundlePath, entry] : *bundles)
-                    entries_.emplace(bundlePath, Entry{entry});
+            // Taken over from what was just decoded, which nothing else holds, rather than copied.
+            if (reading.value["bundles"].isDictionary()) {
+                FNValue::Dictionary& bundles = reading.value.mutableDictionary()["bundles"].mutableDictionary();
+                Entries::Entries taken;
+                taken.reserve(bundles.size());
+                for (auto& [bundlePath, entry] : bundles)
+                    taken.emplace_back(std::move(bundlePath), Entry{std::move(entry)});
+                entries_.assignUnique(std::move(taken));
+            }
         }
     }
     // The localized values depend on the languages: none kept for others serves.
@@ -116,10 +152,51 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
     }
 }
 
+SHApplicationInfoCache::Entries::iterator SHApplicationInfoCache::find(std::string_view bundlePath)
+{
+    for (std::size_t index = lastFound_; index < entries_.size() && index <= lastFound_ + 1; ++index)
+        if (entries_.begin()[index].first == bundlePath)
+            return entries_.begin() + index;
+    const Entries::iterator found = entries_.find(bundlePath);
+    if (found != entries_.end())
+        lastFound_ = std::size_t(found - entries_.begin());
+    return found;
+}
+
+FNFileDescriptor SHApplicationInfoCache::openBundleFolder(const std::string& folder, int& error)
+{
+    const std::size_t slash = folder.rfind('/');
+    const std::string_view name = slash == std::string::npos ? std::string_view() : std::string_view(folder).substr(slash + 1);
+    if (slash == std::string::npos || slash == 0 || name.empty() || name == "." || name == "..") {
+        FNFileDescriptor opened = FNDevice::open(folder, O_PATH | O_NOFOLLOW);
+        error = errno;
+        return opened;
+    }
+    std::lock_guard lock(mutex_);
+    const std::string_view parent = std::string_view(folder).substr(0, slash);
+    if (!heldFolder_ || heldFolderPath_ != parent) {
+        heldFolder_ = FNFileDescriptor();
+        // A refusal is logged naming the bundle's folder, as opening that would.
+        std::optional<FNDeviceEntry> entry = FNDevice::openEntry(folder, O_PATH);
+        if (!entry) {
+            error = errno;
+            return {};
+        }
+        heldFolder_ = std::move(entry->directory);
+        heldFolderPath_ = parent;
+    }
+    // The name is one component: nothing but the folder itself can be reached.
+    FNFileDescriptor opened(::openat(heldFolder_.get(), folder.c_str() + slash + 1, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    error = errno;
+    return opened;
+}
+
 std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle)
 {
     const std::string& folder = bundle.bundlePath();
-    const BundleStamps items(folder);
+    int error = 0;
+    FNFileDescriptor opened = openBundleFolder(folder, error);
+    const BundleStamps items(std::move(opened), error);
     FNValue stamps = FNValue::dictionary();
     // Only what is no link can be told unchanged by its own stamp.
     const auto note = [&](const std::string& relative, mode_t kind, bool mayBeMissing) {
@@ -157,7 +234,7 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     FNValue entry;
     {
         std::lock_guard lock(mutex_);
-        auto found = entries_.find(bundle.bundlePath());
+        auto found = find(bundle.bundlePath());
         if (found == entries_.end())
             return std::nullopt;
         entry = found->second.value;
@@ -170,15 +247,15 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     if (!stamps || stamps->empty() || !information.isDictionary() || !localized.isDictionary() ||
         !entitlements.isDictionary() || !modified)
         return std::nullopt;
-    const BundleStamps items(bundle.bundlePath());
-    for (const auto& [relative, stamp] : *stamps) {
-        const std::optional<FNValue> now = items.of(relative);
-        if (!now || *now != stamp)
+    int error = 0;
+    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
+    const BundleStamps items(std::move(opened), error);
+    for (const auto& [relative, stamp] : *stamps)
+        if (!items.has(relative, stamp))
             return std::nullopt;
-    }
     {
         std::lock_guard lock(mutex_);
-        if (auto found = entries_.find(bundle.bundlePath()); found != entries_.end())
+        if (auto found = find(bundle.bundlePath()); found != entries_.end())
             found->second.seen = true;
     }
     return SHBundleContents{information, localized, entitlements, *modified, true};
@@ -186,7 +263,9 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
 {
-    const BundleStamps items(bundle.bundlePath());
+    int error = 0;
+    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
+    const BundleStamps items(std::move(opened), error);
     return {items.of(""), items.of("Info.plist")};
 }
 
@@ -213,8 +292,12 @@ void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading&
 void SHApplicationInfoCache::endLoad()
 {
     std::lock_guard lock(mutex_);
+    heldFolder_ = FNFileDescriptor();
+    heldFolderPath_.clear();
     // A kept bundle the load did not see is gone (or no longer the same bundle).
-    changed_ = std::erase_if(entries_, [](const auto& entry) { return !entry.second.seen; }) > 0 || changed_;
+    const auto unseen = std::remove_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !entry.second.seen; });
+    changed_ = unseen != entries_.end() || changed_;
+    entries_.erase(unseen, entries_.end());
     if (!changed_)
         return;
     changed_ = false;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "foundation/FNFileDescriptor.h"
+#include "foundation/FNFlatDictionary.h"
 #include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHApplicationInfo.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,7 @@ public:
         std::optional<FNValue> folder;
         std::optional<FNValue> information;
     };
-    static Reading beginReading(const FNBundle& bundle);
+    Reading beginReading(const FNBundle& bundle);
     // Keeps what was just read from the bundle's files when it was read quietly, holds no links
     // and its folder and information did not change while it was read.
     void noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents);
@@ -46,18 +47,30 @@ public:
 
 private:
     // The stamps of the items the bundle's contents come from; nothing when it may not be kept.
-    static std::optional<FNValue> stampsOfBundle(const FNBundle& bundle);
+    std::optional<FNValue> stampsOfBundle(const FNBundle& bundle);
+    // The bundle's folder, opened as the device mapping opens its path (not followed when it is a
+    // link), by its name beneath the folder holding it, which a load opens once; error is errno.
+    FNFileDescriptor openBundleFolder(const std::string& folder, int& error);
 
-    std::mutex mutex_;
-    FNSavedFile file_;
-    bool read_ = false;
-    FNValue languages_;
     // The stamps and contents of a bundle, and whether the current load saw it.
     struct Entry {
         FNValue value;
         bool seen = false;
     };
+    using Entries = FNFlatDictionary<Entry>;
+    // The bundle's entry; a load asks in the entries' order, so the one after the last found is
+    // tried first. Under the lock.
+    Entries::iterator find(std::string_view bundlePath);
+
+    std::mutex mutex_;
+    FNSavedFile file_;
+    bool read_ = false;
+    FNValue languages_;
     // By bundle path; a load marks what it sees in place rather than copying it into a second map.
-    std::map<std::string, Entry, std::less<>> entries_;
+    Entries entries_;
+    std::size_t lastFound_ = 0;
+    // The folder holding the bundles the load looks at, while it lasts.
+    std::string heldFolderPath_;
+    FNFileDescriptor heldFolder_;
     bool changed_ = false;
 };
