@@ -140,8 +140,10 @@ void HTIconModel::addIcon(const std::shared_ptr<HTIcon>& icon)
     slot = leaf;
     if (previous == leaf)
         return;
-    post(previous ? HTIconModelDidReplaceIconNotification : HTIconModelDidAddIconNotification,
-         FNValue::dictionary({{HTIconModelIconKey, FNValue(leaf)}}));
+    // Loading posts this for every icon, mostly before anyone observes it.
+    const char* name = previous ? HTIconModelDidReplaceIconNotification : HTIconModelDidAddIconNotification;
+    if (FNNotificationCenter::defaultCenter()->isObserved(name))
+        post(name, FNValue::dictionary({{HTIconModelIconKey, FNValue(leaf)}}));
 }
 
 void HTIconModel::removeIcon(const std::shared_ptr<HTIcon>& icon)

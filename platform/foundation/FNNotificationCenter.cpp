@@ -162,14 +162,17 @@ void FNNotificationCenter::sweepDeadOwnersIfGrown()
     countAfterSweep_ = registrationCount_;
 }
 
+bool FNNotificationCenter::isObserved(std::string_view name)
+{
+    std::lock_guard lock(mutex_);
+    return byName_.contains(name) || (!name.empty() && byName_.contains(std::string_view()));
+}
+
 void FNNotificationCenter::postNotificationName(std::string_view name, FNObjectRef object, FNValue userInfo)
 {
-    {
-        // Most names a shell posts have nobody listening at that moment: nothing to make or tell.
-        std::lock_guard lock(mutex_);
-        if (!byName_.contains(name) && (name.empty() || !byName_.contains(std::string_view())))
-            return;
-    }
+    // Most names a shell posts have nobody listening at that moment: nothing to make or tell.
+    if (!isObserved(name))
+        return;
     postNotification(std::make_shared<FNNotification>(std::string(name), std::move(object), std::move(userInfo)));
 }
 

@@ -58,6 +58,9 @@ public:
     void postNotification(const std::shared_ptr<FNNotification>& notification);
     // The name is copied only when someone observes it.
     void postNotificationName(std::string_view name, FNObjectRef object = nullptr, FNValue userInfo = FNValue());
+    // Whether a post of the name now would reach anyone (observers of it or of every name), for a
+    // poster whose user info costs more to make than the post.
+    bool isObserved(std::string_view name);
 
 private:
     struct Registration;

@@ -61,6 +61,21 @@ TEST_F(FNNotificationCenterTest, FiltersByNameAndObject)
                                                      "any:A", "first:B", "any:B", "any:B"}));
 }
 
+// A poster may skip making a notification only when no observer of its name or of every name is there.
+TEST_F(FNNotificationCenterTest, ObservedNamesAreThoseAPostWouldReach)
+{
+    EXPECT_FALSE(center->isObserved("A"));
+    auto ofA = center->addObserverForName("A", first, nullptr, recorder("nameA+first"));
+    EXPECT_TRUE(center->isObserved("A"));
+    EXPECT_FALSE(center->isObserved("B"));
+    auto ofAny = center->addObserverForName("", nullptr, nullptr, recorder("any"));
+    EXPECT_TRUE(center->isObserved("B"));
+    ofA->invalidate();
+    ofAny.reset();
+    EXPECT_FALSE(center->isObserved("A"));
+    EXPECT_FALSE(center->isObserved("B"));
+}
+
 // An observation ends when its guard is invalidated or dies, and an owned one when its owner dies
 // or is removed; the owned observer's owner is alive for the call.
 TEST_F(FNNotificationCenterTest, ObservationsEndWithTheirGuardOrOwner)
