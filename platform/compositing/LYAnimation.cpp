@@ -28,7 +28,7 @@ std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
 {
     const double start = beginTime_ + delay_;
     if (layerTime < start) {
-        if (fillMode_ != kLYFillModeBackwards && fillMode_ != kLYFillModeBoth)
+        if (fill_ != Fill::backwards && fill_ != Fill::both)
             return std::nullopt;
         layerTime = start;
     }
@@ -50,6 +50,33 @@ std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
     if (pacing_)
         return (*pacing_)(elapsed);
     return timingFunction_ ? timingFunction_->_solveForInput(elapsed) : elapsed;
+}
+
+const char* LYAnimation::fillMode() const
+{
+    switch (fill_) {
+    case Fill::forwards:
+        return kLYFillModeForwards;
+    case Fill::backwards:
+        return kLYFillModeBackwards;
+    case Fill::both:
+        return kLYFillModeBoth;
+    case Fill::removed:
+        break;
+    }
+    return kLYFillModeRemoved;
+}
+
+void LYAnimation::setFillMode(std::string_view mode)
+{
+    if (mode == kLYFillModeForwards)
+        fill_ = Fill::forwards;
+    else if (mode == kLYFillModeBackwards)
+        fill_ = Fill::backwards;
+    else if (mode == kLYFillModeBoth)
+        fill_ = Fill::both;
+    else
+        fill_ = Fill::removed;
 }
 
 const LYAnimation::Pacing& LYAnimation::pacing() const
@@ -75,7 +102,7 @@ void LYAnimation::copyTimingInto(LYAnimation& other) const
     other.pacing_ = pacing_;
     other.removedOnCompletion_ = removedOnCompletion_;
     other.frameInterval_ = frameInterval_;
-    other.fillMode_ = fillMode_;
+    other.fill_ = fill_;
     other.delegate_ = delegate_;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class LYAnimationDelegate;
 class LYMediaTimingFunction;
@@ -60,9 +61,10 @@ public:
     void setFrameInterval(double interval) { frameInterval_ = interval; }
     // What it shows outside its active time: "removed" (by default) shows the model before it
     // starts; "backwards" and "both" show its start from the moment it is added, through any
-    // delay. Past its end it holds its end until it is removed.
-    const std::string& fillMode() const { return fillMode_; }
-    void setFillMode(std::string mode) { fillMode_ = std::move(mode); }
+    // delay. Past its end it holds its end until it is removed. A name of no mode acts as
+    // "removed" and reads back as it.
+    const char* fillMode() const;
+    void setFillMode(std::string_view mode);
     // Held weakly.
     std::shared_ptr<LYAnimationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<LYAnimationDelegate>& delegate) { delegate_ = delegate; }
@@ -101,6 +103,8 @@ private:
     std::shared_ptr<const Pacing> pacing_;
     bool removedOnCompletion_ = true;
     double frameInterval_ = 0;
-    std::string fillMode_ = kLYFillModeRemoved;
+    // Kept as a code, so that every animation a change makes copies no name.
+    enum class Fill : unsigned char { removed, forwards, backwards, both };
+    Fill fill_ = Fill::removed;
     std::weak_ptr<LYAnimationDelegate> delegate_;
 };

@@ -18,6 +18,7 @@ namespace {
 
 // Rounding in the time mappings must not keep an animation from ending at its own end date.
 constexpr double kEndTolerance = 1e-9;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 } // namespace
 
@@ -29,14 +30,12 @@ LYAnimationClock& LYAnimationClock::shared()
 
 void LYAnimationClock::noteLayerChanged(const std::shared_ptr<LYLayer>& layer)
 {
-    // An entry may be left by a layer that went, its address now reused: that one is not this layer.
-    auto [found, added] = layerIndexes_.try_emplace(layer.get(), layers_.size());
-    if (!added && layers_[found->second].lock() != layer) {
-        found->second = layers_.size();
-        added = true;
-    }
-    if (added)
+    // A slot is trusted only when the entry there is this very layer (the same owner).
+    const std::size_t slot = layer->clockSlot_;
+    if (slot >= layers_.size() || layers_[slot].owner_before(layer) || layer.owner_before(layers_[slot])) {
+        layer->clockSlot_ = layers_.size();
         layers_.push_back(layer);
+    }
     scheduleUpdate();
 }
 
@@ -138,7 +137,7 @@ void LYAnimationClock::update()
         auto layer = layers_[index].lock();
         if (!layer || layer->animations_.empty()) {
             if (layer)
-                layerIndexes_.erase(layer.get());
+                layer->clockSlot_ = kNoSlot;
             continue;
         }
         const auto [scale, shift] = passTimeMapping(*layer);
@@ -159,20 +158,10 @@ void LYAnimationClock::update()
             ++it;
         }
         if (layer->animations_.empty()) {
-            layerIndexes_.erase(layer.get());
+            layer->clockSlot_ = kNoSlot;
         } else {
-            layerIndexes_.insert_or_assign(layer.get(), live.size());
+            layer->clockSlot_ = live.size();
             live.push_back(std::move(layer));
-        }
-    }
-    // Entries of layers that went (their addresses unread since) point past the live list or
-    // at another layer; they are dropped so the table never outgrows the list.
-    if (layerIndexes_.size() != live.size()) {
-        for (auto it = layerIndexes_.begin(); it != layerIndexes_.end();) {
-            if (it->second >= live.size() || live[it->second].lock().get() != it->first)
-                it = layerIndexes_.erase(it);
-            else
-                ++it;
         }
     }
     std::swap(layers_, live);

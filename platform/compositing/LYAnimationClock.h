@@ -33,10 +33,9 @@ private:
     // under them: nothing in a pass changes a layer's timing or place.
     std::pair<double, double> passTimeMapping(const LYLayer& layer);
 
-    // The layers in the order they were first noted (the order their delegates are told), and
-    // where each stands in it, so noting a known layer costs no scan.
+    // The layers in the order they were first noted (the order their delegates are told); each
+    // layer keeps its own place in it, so noting a known layer costs no scan.
     std::vector<std::weak_ptr<LYLayer>> layers_;
-    std::unordered_map<const LYLayer*, std::size_t> layerIndexes_;
     // What is queued on the main queue. Each queued block holds a guard that forgets it when the
     // block runs or is dropped unrun (a test resetting the run loop), so nothing stays stuck.
     bool turnPending_ = false;

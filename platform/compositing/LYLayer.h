@@ -7,6 +7,7 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -354,5 +355,8 @@ private:
     std::vector<std::shared_ptr<LYFilter>> filters_;
     std::vector<Held> animations_;
     unsigned nextAnonymousKey_ = 0;
+    // Where the animation clock lists this layer (past its list's end when it does not), so that
+    // noting a layer with animations costs no lookup.
+    std::size_t clockSlot_ = static_cast<std::size_t>(-1);
     std::weak_ptr<LYLayer> superlayer_;
 };

@@ -7,12 +7,14 @@
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationActionsRunner.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 
@@ -96,22 +98,31 @@ std::vector<PWViewKeyframeBlock>& keyframeBlockStack()
     return *stack;
 }
 
-// Views a factory animation moves without letting them take touches: the animation's hold lives
-// as long as the animation runs; a view counts as held while a live hold names it. Each view is
-// named with its weak self, so another view made later at its address is not taken for it.
+// Views a factory animation moves without letting them take touches: a hold lasts until its
+// animation's end (on the timers' clock), so no timer is set to let it go; a view counts as held
+// while a hold not yet ended names it. Each view is named with its weak self, so another view made
+// later at its address is not taken for it.
 struct FactoryHold {
     std::vector<std::pair<const PWView*, std::weak_ptr<FNObject>>> views;
+    // Open while its actions run.
+    double ends = std::numeric_limits<double>::infinity();
 };
 
 // The holds whose animations run. A hold names its views itself: recording a view, done for
 // every change a factory animation makes, is then a push, with nothing to make or drop per view.
-std::vector<std::weak_ptr<FactoryHold>>& liveFactoryHolds()
+std::vector<std::shared_ptr<FactoryHold>>& liveFactoryHolds()
 {
-    static auto* holds = new std::vector<std::weak_ptr<FactoryHold>>;
+    static auto* holds = new std::vector<std::shared_ptr<FactoryHold>>;
     return *holds;
 }
 
 const FNProcessStateReset kResetFactoryHolds([] { liveFactoryHolds().clear(); });
+
+void dropEndedFactoryHolds()
+{
+    const double now = FNClock::current().uptime();
+    std::erase_if(liveFactoryHolds(), [now](const std::shared_ptr<FactoryHold>& hold) { return hold->ends <= now; });
+}
 
 // The holds of the factory animations whose actions run now, innermost last; nullptr for a
 // block without animation.
@@ -119,14 +130,6 @@ std::vector<std::shared_ptr<FactoryHold>>& factoryHoldStack()
 {
     static auto* stack = new std::vector<std::shared_ptr<FactoryHold>>;
     return *stack;
-}
-
-void releaseFactoryHold(const std::shared_ptr<FactoryHold>& hold)
-{
-    std::erase_if(liveFactoryHolds(), [&](const std::weak_ptr<FactoryHold>& weak) {
-        auto live = weak.lock();
-        return !live || live == hold;
-    });
 }
 
 void runFactoryActions(unsigned options, double length, const std::function<void()>& actions)
@@ -137,14 +140,18 @@ void runFactoryActions(unsigned options, double length, const std::function<void
         factoryHoldStack().pop_back();
         return;
     }
+    dropEndedFactoryHolds();
     auto hold = std::make_shared<FactoryHold>();
     liveFactoryHolds().push_back(hold);
     factoryHoldStack().push_back(hold);
     actions();
     factoryHoldStack().pop_back();
-    if (hold->views.empty())
-        return releaseFactoryHold(hold);
-    FNQueue::main()->asyncAfter(length, [hold] { releaseFactoryHold(hold); });
+    if (hold->views.empty()) {
+        std::erase(liveFactoryHolds(), hold);
+        return;
+    }
+    // As a timer set now for the length would fire.
+    hold->ends = FNClock::current().uptime() + length;
 }
 
 const bool kFactoryActionsRunnerInstalled = [] {
@@ -181,14 +188,12 @@ struct DampedSpring {
 
 bool PWViewIsHeldByFactoryAnimation(const PWView* view)
 {
-    auto& holds = liveFactoryHolds();
-    std::erase_if(holds, [](const std::weak_ptr<FactoryHold>& weak) { return weak.expired(); });
+    dropEndedFactoryHolds();
     const FNObject* object = view;
-    for (const auto& weak : holds)
-        if (auto hold = weak.lock())
-            for (const auto& [address, self] : hold->views)
-                if (address == view && self.lock().get() == object)
-                    return true;
+    for (const auto& hold : liveFactoryHolds())
+        for (const auto& [address, self] : hold->views)
+            if (address == view && self.lock().get() == object)
+                return true;
     return false;
 }
 
@@ -354,9 +359,8 @@ void PWView::removeAllAnimations()
 {
     for (unsigned property = 0; property < AnimatedPropertyCount; ++property)
         endAnimation(AnimatedProperty(property));
-    for (const auto& weak : liveFactoryHolds())
-        if (auto hold = weak.lock())
-            std::erase_if(hold->views, [this](const auto& entry) { return entry.first == this; });
+    for (const auto& hold : liveFactoryHolds())
+        std::erase_if(hold->views, [this](const auto& entry) { return entry.first == this; });
     layer_->removeActionAnimations();
 }
 

@@ -308,6 +308,32 @@ TEST_F(LYLayerTimingTest, BackwardsFillAndRectangles)
     EXPECT_TRUE(layer_->presentationTransform().isIdentity());
 }
 
+// Each fill mode reads back as set (a name of no mode as "removed") and survives the layer's
+// copy: only "backwards" and "both" show the start through the delay.
+TEST_F(LYLayerTimingTest, FillModesInTheDelay)
+{
+    const struct {
+        const char* mode;
+        const char* readBack;
+        double inDelay;
+    } cases[] = {
+        {kLYFillModeRemoved, kLYFillModeRemoved, 0.25},   {kLYFillModeForwards, kLYFillModeForwards, 0.25},
+        {kLYFillModeBackwards, kLYFillModeBackwards, 0.0}, {kLYFillModeBoth, kLYFillModeBoth, 0.0},
+        {"sideways", kLYFillModeRemoved, 0.25},
+    };
+    layer_->setOpacity(0.25);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto held = fade(1.0, 0.5);
+        held->setFillMode(c.mode);
+        EXPECT_STREQ(held->fillMode(), c.readBack);
+        layer_->addAnimationForKey(held, "fade");
+        EXPECT_STREQ(layer_->animationForKey("fade")->fillMode(), c.readBack);
+        EXPECT_DOUBLE_EQ(layer_->presentationOpacity(), c.inDelay);
+        layer_->removeAnimationForKey("fade");
+    }
+}
+
 // A spring of the lock screen's shake springs back from 75 points to the right: it overshoots
 // the rest position, settles there, and a layer shows its start at once when filled backwards.
 TEST_F(LYLayerTimingTest, SpringAnimationOvershootsAndSettles)
