@@ -299,8 +299,7 @@ HTApplicationController::IdentifierSet HTApplicationController::_loadApplication
     IdentifierSet added, modified, removedIdentifiers;
     for (const auto& [infos, loaded] : {std::pair{&toAdd, &added}, std::pair{&toReload, &modified}})
         for (const auto& info : *infos) {
-            _loadApplicationFromApplicationInfo(info);
-            if (applicationWithBundleIdentifier(info->bundleIdentifier())) {
+            if (_loadApplicationFromApplicationInfo(info)) {
                 loaded->insert(info->bundleIdentifier());
                 continue;
             }
@@ -323,14 +322,15 @@ HTApplicationController::IdentifierSet HTApplicationController::_loadApplication
     return added;
 }
 
-void HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_ptr<SHApplicationInfo>& info)
+std::shared_ptr<HTApplication>
+HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_ptr<SHApplicationInfo>& info)
 {
     auto appInfo = std::dynamic_pointer_cast<HTApplicationInfo>(info);
     if (info->bundleIdentifier().empty() || FNPathExtension(info->bundleURL()) != "app" || !appInfo) {
         FNLog("ERROR: Unable to load application because there is no bundle identifier (id=%@) or the bundle is not "
               "an app bundle (url=%@) for application proxy %@.",
               info->bundleIdentifier(), info->bundleURL(), info);
-        return;
+        return applicationWithBundleIdentifier(info->bundleIdentifier());
     }
     const bool system = appInfo->isSystemApplication();
     std::shared_ptr<HTApplication> application;
@@ -346,12 +346,13 @@ void HTApplicationController::_loadApplicationFromApplicationInfo(const std::sha
     auto registered = applicationWithBundleIdentifier(info->bundleIdentifier());
     // A second application under one identifier is taken only when a system one replaces a user one.
     if (registered && !(application->isSystemApplication() && !registered->isSystemApplication()))
-        return;
+        return registered;
     if (registered)
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
     application->refreshLaunchImagesInSnapshotManifestIfNeeded();
     std::lock_guard lock(applicationsLock_);
     applicationsByBundleIdentifer_[info->bundleIdentifier()] = application;
+    return application;
 }
 
 void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(const std::string& bundleIdentifier,

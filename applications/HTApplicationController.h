@@ -129,7 +129,8 @@ private:
     void _finishBooting();
     // Answers the identifiers added or reloaded.
     IdentifierSet _loadApplications(const Infos& toLoad, const Infos& removed);
-    void _loadApplicationFromApplicationInfo(const std::shared_ptr<SHApplicationInfo>& info);
+    // Returns the application registered under the info's identifier afterwards, if any.
+    std::shared_ptr<HTApplication> _loadApplicationFromApplicationInfo(const std::shared_ptr<SHApplicationInfo>& info);
     void _removeApplicationsFromModelWithBundleIdentifier(const std::string& bundleIdentifier, bool forInstall,
                                                           const std::string& reason);
     void _sendInstalledAppsDidChangeNotification(const IdentifierSet& added, const IdentifierSet& removed,
