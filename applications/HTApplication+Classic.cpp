@@ -229,7 +229,7 @@ bool HTApplication::classicAppZoomedIn() const
 {
     if (!classicAppPhoneAppRunningOnPad() || (info_ && info_->requiresHiDPI()))
         return false;
-    const FNValue value = defaultValueForKeyBundleIdentifierUrlScheme(HTClassicAppZoomedInKey, bundleIdentifier_, std::nullopt);
+    const FNValue value = _defaultValueForKeyUrlScheme(HTClassicAppZoomedInKey, std::nullopt);
     if (value.isNull() || value.boolValue())
         return true;
     auto screen = PWScreen::mainScreen();

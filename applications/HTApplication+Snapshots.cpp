@@ -449,11 +449,11 @@ std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsW
     const std::optional<std::string> scheme = urlScheme();
     for (const auto& withScheme : {scheme, std::optional<std::string>()}) {
         const FNValue stored =
-            defaultValueForKeyBundleIdentifierUrlScheme(kHTDefaultPNGExpirationAbsoluteTimeKey, bundleIdentifier_, withScheme);
+            _defaultValueForKeyUrlScheme(kHTDefaultPNGExpirationAbsoluteTimeKey, withScheme);
         if (expiration)
             *expiration = stored.doubleValue(0);
         if (!stored.isNumber() || stored.doubleValue() > FNDate::now().timeIntervalSinceReferenceDate) {
-            const FNValue name = defaultValueForKeyBundleIdentifierUrlScheme(HTDefaultPNGNameKey, bundleIdentifier_, withScheme);
+            const FNValue name = _defaultValueForKeyUrlScheme(HTDefaultPNGNameKey, withScheme);
             if (const auto text = name.asString(); text && !text->empty())
                 return std::string(*text);
         }

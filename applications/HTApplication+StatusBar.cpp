@@ -17,7 +17,7 @@ std::int64_t HTApplication::defaultStatusBarStyle() const
 {
     if (isClassic() && !classicAppZoomedIn())
         return 0;
-    const FNValue stored = defaultValueForKeyBundleIdentifierUrlScheme(HTDefaultStatusBarStyleKey, bundleIdentifier_, std::nullopt);
+    const FNValue stored = _defaultValueForKeyUrlScheme(HTDefaultStatusBarStyleKey, std::nullopt);
     if (stored.isNumber())
         return stored.integerValue();
     // An information that names no style (-1) gets the default style.
@@ -35,7 +35,7 @@ std::int64_t HTApplication::statusBarStyle() const
         if (state.isNumber())
             return state.integerValue();
     } else {
-        const FNValue stored = defaultValueForKeyBundleIdentifierUrlScheme(HTDefaultStatusBarStyleKey, bundleIdentifier_, scheme);
+        const FNValue stored = _defaultValueForKeyUrlScheme(HTDefaultStatusBarStyleKey, scheme);
         if (stored.isNumber())
             return stored.integerValue();
     }
@@ -56,7 +56,7 @@ bool HTApplication::defaultStatusBarHiddenForOrientation(int orientation) const
             if (const auto hidden = info_->searchDomainLaunchInfo()[*domain]["PWStatusBarHidden"].asBoolean())
                 return *hidden;
     for (const auto& scheme : {urlScheme(), std::optional<std::string>()}) {
-        const FNValue stored = defaultValueForKeyBundleIdentifierUrlScheme(HTDefaultStatusBarHiddenKey, bundleIdentifier_, scheme);
+        const FNValue stored = _defaultValueForKeyUrlScheme(HTDefaultStatusBarHiddenKey, scheme);
         if (stored.isNumber())
             return stored.boolValue();
         if (!scheme)

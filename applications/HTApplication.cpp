@@ -256,16 +256,34 @@ void HTApplication::setDefaultValueForKeyBundleIdentifier(const FNValue& value, 
         store->setObjectForKey(value, key);
 }
 
+namespace {
+
+FNValue defaultValueInStore(const KLSApplicationDataStore* store, const std::string& key, const std::string& bundleIdentifier,
+                            const std::optional<std::string>& urlScheme)
+{
+    const FNValue stored = store ? store->objectForKey(key) : FNValue();
+    if (!urlScheme)
+        return stored.isNull() ? HTApplication::_defaultDisplayState()[bundleIdentifier][key] : stored;
+    const FNValue shipped = HTApplication::_defaultDisplayState()[FNFormat("%@-%@", bundleIdentifier, *urlScheme)][key];
+    return shipped.isNull() ? stored : shipped;
+}
+
+} // namespace
+
 FNValue HTApplication::defaultValueForKeyBundleIdentifierUrlScheme(const std::string& key,
                                                                   const std::string& bundleIdentifier,
                                                                   const std::optional<std::string>& urlScheme)
 {
-    const auto store = dataStoreFor(bundleIdentifier);
-    const FNValue stored = store ? store->objectForKey(key) : FNValue();
-    if (!urlScheme)
-        return stored.isNull() ? _defaultDisplayState()[bundleIdentifier][key] : stored;
-    const FNValue shipped = _defaultDisplayState()[FNFormat("%@-%@", bundleIdentifier, *urlScheme)][key];
-    return shipped.isNull() ? stored : shipped;
+    return defaultValueInStore(dataStoreFor(bundleIdentifier).get(), key, bundleIdentifier, urlScheme);
+}
+
+// The application's store is the registry's for its identifier: no lookup of it by name. An
+// identifier the registry refused goes the long way, which says so again.
+FNValue HTApplication::_defaultValueForKeyUrlScheme(const std::string& key, const std::optional<std::string>& urlScheme) const
+{
+    if (!dataStore_)
+        return defaultValueForKeyBundleIdentifierUrlScheme(key, bundleIdentifier_, urlScheme);
+    return defaultValueInStore(dataStore_.get(), key, bundleIdentifier_, urlScheme);
 }
 
 FNValue HTApplication::_defaultDisplayState()

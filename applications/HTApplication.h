@@ -651,6 +651,8 @@ public:
     static FNValue defaultValueForKeyBundleIdentifierUrlScheme(const std::string& key,
                                                               const std::string& bundleIdentifier,
                                                               const std::optional<std::string>& urlScheme);
+    // The same for this application, read from its own store.
+    FNValue _defaultValueForKeyUrlScheme(const std::string& key, const std::optional<std::string>& urlScheme) const;
     // The shipped "DefaultApplicationState" resource of the shell's bundle, read once: lookup key
     // to a dictionary of data-store keys and values; empty when missing or not a dictionary.
     static FNValue _defaultDisplayState();

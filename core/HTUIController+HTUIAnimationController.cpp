@@ -266,9 +266,7 @@ HTUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshot
         bar = HTZoomRectForScaleAndOffset(bar, scale, jailRect.origin);
     }
     const bool doubleHeight = main && request && request->isDoubleHeight();
-    const bool preventSplit = HTApplication::defaultValueForKeyBundleIdentifierUrlScheme(
-                                  HTDefaultPNGPreventSplitKey, application->bundleIdentifier(), application->urlScheme())
-                                  .boolValue();
+    const bool preventSplit = application->_defaultValueForKeyUrlScheme(HTDefaultPNGPreventSplitKey, application->urlScheme()).boolValue();
     auto view = HTFullscreenZoomView::
         withContainingBoundsContentFrameStatusBarFrameSnapshotSnapshotOrientationDoubleHeightStatusBarPreventSplitNeedsZoomFilterAsyncDecodeImageForJail(
             containing, contentFrame, bar, snapshot, effective, doubleHeight, preventSplit, needsZoomFilter, decodeImage, jail);

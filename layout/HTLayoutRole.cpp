@@ -25,9 +25,17 @@ std::string joined(const std::string& text, const char* item)
 
 } // namespace
 
-std::string HTStringFromLayoutRole(HTLayoutRole role)
+const std::string& HTStringFromLayoutRole(HTLayoutRole role)
 {
-    return kRoleNames[HTLayoutRoleIsValid(role) ? role : HTLayoutRoleUndefined].key;
+    // Made once: the keys are looked up many times a launch and are too long to sit in a string
+    // without an allocation. Never destroyed, so that no lookup at exit finds them gone.
+    static const auto* keys = [] {
+        auto* made = new std::array<std::string, kRoleNames.size()>;
+        for (std::size_t role = 0; role < kRoleNames.size(); ++role)
+            (*made)[role] = kRoleNames[role].key;
+        return made;
+    }();
+    return (*keys)[HTLayoutRoleIsValid(role) ? role : HTLayoutRoleUndefined];
 }
 
 HTLayoutRole HTLayoutRoleFromString(std::string_view string)

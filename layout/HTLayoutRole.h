@@ -23,8 +23,9 @@ using HTLayoutElementAttributes = std::uint32_t;
 inline constexpr HTLayoutElementAttributes HTLayoutElementAttributeMosaicCapable = 0x1;
 inline constexpr HTLayoutElementAttributes HTLayoutElementAttributeDynamicResizing = 0x2;
 
-// The key under which per-role objects are filed; "undefined" for every invalid role.
-std::string HTStringFromLayoutRole(HTLayoutRole role);
+// The key under which per-role objects are filed; "undefined" for every invalid role. The string
+// lives as long as the process.
+const std::string& HTStringFromLayoutRole(HTLayoutRole role);
 HTLayoutRole HTLayoutRoleFromString(std::string_view string);
 // The short name for 0..5, nothing for other values.
 std::optional<std::string> HTLayoutRoleDescription(HTLayoutRole role);

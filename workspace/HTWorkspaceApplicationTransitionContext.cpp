@@ -30,12 +30,13 @@ constexpr const char* kActivatingKey = "activating";
 
 using Applications = std::vector<std::shared_ptr<HTWorkspaceApplication>>;
 
-Applications applicationsAmong(const std::vector<std::shared_ptr<HTWorkspaceEntity>>& entities)
+// In key order, as the context lists its entities.
+Applications applicationsAmong(const std::map<std::string, std::shared_ptr<HTWorkspaceEntity>>& entities)
 {
     Applications applications;
-    for (const auto& entity : entities)
-        if (auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(entity))
-            applications.push_back(application);
+    for (const auto& [key, entity] : entities)
+        if (auto* application = dynamic_cast<HTWorkspaceApplication*>(entity.get()))
+            applications.emplace_back(entity, application);
     return applications;
 }
 
@@ -155,12 +156,12 @@ std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplicationTransitionContext:
 
 Applications HTWorkspaceApplicationTransitionContext::applications() const
 {
-    return applicationsAmong(entities());
+    return applicationsAmong(_entitiesByKey());
 }
 
 Applications HTWorkspaceApplicationTransitionContext::previousApplications() const
 {
-    return applicationsAmong(previousEntities());
+    return applicationsAmong(_previousEntitiesByKey());
 }
 
 std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplicationTransitionContext::applicationForBundleID(

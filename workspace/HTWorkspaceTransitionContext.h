@@ -55,11 +55,15 @@ public:
     std::shared_ptr<SHSDisplay> display() const;
 
 protected:
+    using EntityMap = std::map<std::string, std::shared_ptr<HTWorkspaceEntity>>;
     void _removeEntityForKeyIfItIs(const std::string& key, const HTWorkspaceEntity* entity);
+    // The entities as filed, for walks that want no copy of the list.
+    const EntityMap& _entitiesByKey() const { return entities_; }
+    const EntityMap& _previousEntitiesByKey() const { return previousEntities_; }
 
 private:
-    std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> entities_;
-    std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> previousEntities_;
+    EntityMap entities_;
+    EntityMap previousEntities_;
     bool animationDisabled_ = false;
     std::shared_ptr<GWAnimationSettings> animationSettings_;
     bool finalized_ = false;

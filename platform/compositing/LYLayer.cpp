@@ -453,7 +453,7 @@ std::shared_ptr<GXImage> LYLayer::presentationContents(std::optional<double> med
         style.lineWidth = lineWidth_;
         style.inverted = invertsShape_;
         if (!shadedField_ || shadedField_->field != field || shadedField_->style != style)
-            shadedField_ = ShadedField{field, style, field->distanceFieldImage(style)};
+            shadedField_.reset(new ShadedField{field, style, field->distanceFieldImage(style)});
         return shadedField_->image;
     }
     if (!path_)
@@ -470,7 +470,7 @@ std::shared_ptr<GXImage> LYLayer::presentationContents(std::optional<double> med
     GXPath placed = *path;
     placed.translate(-box.origin.x, -box.origin.y);
     placed.fillInContext(context, *fillColor_, evenOdd);
-    filledPath_ = FilledPath{*path, box.size, *fillColor_, evenOdd, contentsScale_, context.image()};
+    filledPath_.reset(new FilledPath{*path, box.size, *fillColor_, evenOdd, contentsScale_, context.image()});
     return filledPath_->image;
 }
 

@@ -325,7 +325,9 @@ private:
         double scale = 1;
         std::shared_ptr<GXImage> image;
     };
-    mutable std::optional<FilledPath> filledPath_;
+    // The draw caches of shape and distance-field layers live apart: most layers are neither, and
+    // a layer small enough for the allocator's quick bins is made and freed much faster.
+    mutable std::unique_ptr<FilledPath> filledPath_;
     std::string renderMode_;
     bool invertsShape_ = false;
     GXColor foregroundColor_{0, 0, 0, 1};
@@ -335,7 +337,7 @@ private:
         GXImage::DistanceFieldStyle style;
         std::shared_ptr<GXImage> image;
     };
-    mutable std::optional<ShadedField> shadedField_;
+    mutable std::unique_ptr<ShadedField> shadedField_;
     bool masksToBounds_ = false;
     bool allowsGroupOpacity_ = true;
     bool allowsHitTesting_ = true;

@@ -189,7 +189,14 @@ std::string FNDevice::rootPath()
 
 bool FNDevice::hasRootPath()
 {
-    return !rootPath().empty();
+    return !rootPathIs({});
+}
+
+bool FNDevice::rootPathIs(std::string_view hostPath)
+{
+    std::lock_guard lock(rootMutex());
+    const std::shared_ptr<Root>& root = rootStorage();
+    return (root ? std::string_view(root->path) : std::string_view()) == hostPath;
 }
 
 namespace {
@@ -356,12 +363,15 @@ std::optional<std::string> FNDevice::devicePath(std::string_view hostPath)
 
 std::string FNPathByAppendingComponent(std::string_view path, std::string_view component)
 {
-    std::string result(path);
     while (!component.empty() && component.front() == '/')
         component.remove_prefix(1);
-    if (result.empty())
+    if (path.empty())
         return std::string(component);
-    if (result.back() != '/')
+    // Sized once: paths are built a piece at a time on many a tap.
+    std::string result;
+    result.reserve(path.size() + 1 + component.size());
+    result += path;
+    if (path.back() != '/')
         result += '/';
     result += component;
     return result;

@@ -26,6 +26,9 @@ public:
     static void setRootPath(const std::string& hostPath);
     static std::string rootPath();
     static bool hasRootPath();
+    // Whether the host directory is that path: what a store loaded for a device asks on every
+    // read, without a copy of the path.
+    static bool rootPathIs(std::string_view hostPath);
 
     // Opens the device path like openat(2) with the flags (O_CLOEXEC always added). A symbolic link
     // inside the device that stays inside is followed (not the last one with O_NOFOLLOW); a path

@@ -23,7 +23,7 @@ std::string demangledName(const char* mangled)
 
 } // namespace
 
-std::string FNClassNameOfType(const std::type_info& type)
+const std::string& FNClassNameOfType(const std::type_info& type)
 {
     // Descriptions ask for class names all the time and demangling is dear; a type's name never
     // changes. Keyed by the name's address: a type seen under two addresses only gets two entries.
@@ -40,7 +40,7 @@ std::string FNClassNameOfType(const std::type_info& type)
     return names->try_emplace(mangled, std::move(name)).first->second;
 }
 
-std::string FNObject::className() const
+const std::string& FNObject::className() const
 {
     return FNClassNameOfType(typeid(*this));
 }

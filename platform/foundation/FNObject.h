@@ -14,8 +14,8 @@ public:
     FNObject& operator=(const FNObject&) = delete;
     virtual ~FNObject();
 
-    // The class's own name, as written in the code ("HTIconModel").
-    std::string className() const;
+    // The class's own name, as written in the code ("HTIconModel"); it lives as long as the process.
+    const std::string& className() const;
 
     // "<ClassName: 0x...>" unless a class says more about itself.
     virtual std::string description() const;
@@ -31,8 +31,8 @@ public:
 
 using FNObjectRef = std::shared_ptr<FNObject>;
 
-// The class name of a type, demangled.
-std::string FNClassNameOfType(const std::type_info& type);
+// The class name of a type, demangled; the string lives as long as the process.
+const std::string& FNClassNameOfType(const std::type_info& type);
 
 // The dynamic type of an object. Taking a reference keeps the operand of typeid free of calls, so
 // dereferencing a smart pointer in place does not read as an expression with side effects.

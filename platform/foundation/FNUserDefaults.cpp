@@ -242,14 +242,13 @@ std::string FNUserDefaults::description() const
 
 bool FNUserDefaults::loadIfNeeded() const
 {
-    const std::string root = FNDevice::rootPath();
-    if (loaded_ && root == loadedDeviceRoot_)
+    if (loaded_ && FNDevice::rootPathIs(loadedDeviceRoot_))
         return false;
     // Nothing of another device carries over to this one.
     values_.clear();
     pendingKeys_.clear();
     loaded_ = true;
-    loadedDeviceRoot_ = root;
+    loadedDeviceRoot_ = FNDevice::rootPath();
     file_ = std::make_unique<FNSavedFile>(filePath(), "Defaults file");
     const FNSavedFile::Reading reading = readFile();
     if (reading.hasValue())

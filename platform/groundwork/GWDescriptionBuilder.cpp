@@ -16,7 +16,7 @@ const char* const GWNullText = "(null)";
 // entries, so that a succinct description grows in place.
 std::string proemOf(const FNObject& object)
 {
-    const std::string name = object.className();
+    const std::string& name = object.className();
     char digits[2 * sizeof(std::uintptr_t)];
     const auto written =
         std::to_chars(std::begin(digits), std::end(digits), reinterpret_cast<std::uintptr_t>(&object), 16);
