@@ -85,7 +85,7 @@ std::shared_ptr<GXImage> videoOverlayImage()
     GXContext context({side, side}, HTScreenScaleOrOne());
     context.fillCircle({side / 2, side / 2}, side / 2, {0, 0, 0, 0.5});
     context.fillCircle({side / 2, side / 2}, side / 2 - 3, {1, 1, 1, 0.9});
-    return context.image();
+    return context.takeImage();
 }
 
 std::string localized(const std::string& key)
@@ -175,7 +175,7 @@ std::shared_ptr<GXImage> HTBulletinAttachmentFactory::bannerImageForAttachmentTy
         const FNSize mark = overlay->size();
         context.drawImage(*overlay, {{size.width - mark.width - 1, size.height - mark.height - 1}, mark});
     }
-    return context.image();
+    return context.takeImage();
 }
 
 std::shared_ptr<GXImage> HTBulletinAttachmentFactory::modalImageForAttachmentTypeThumbnailData(int type, const FNData& data)
@@ -222,7 +222,7 @@ std::shared_ptr<GXImage> HTBulletinAttachmentFactory::_imageByCroppingOrPaddingI
     GXContext context(size, HTScreenScaleOrOne());
     const FNPoint origin{std::floor((size.width - own.width) / 2), std::floor((size.height - own.height) / 2)};
     context.drawImage(*image, {origin, own});
-    return context.image();
+    return context.takeImage();
 }
 
 std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin& bulletin)

@@ -444,7 +444,7 @@ std::shared_ptr<GXImage> HTDefaultBannerTextView::_drawnContentsForScale(double 
     htBannerTextDraw(context, secondary_, _secondaryTextRectForBoundsAttributedString(bounds, secondary_), secondaryTextAlpha_);
     htBannerTextDraw(context, subtitle_, _subtitleTextRectForBounds(bounds), 1.0);
     htBannerTextDraw(context, alternate_, _secondaryTextRectForBoundsAttributedString(bounds, alternate_), alternateSecondaryTextAlpha_);
-    return context.image();
+    return context.takeImage();
 }
 
 void HTDefaultBannerTextView::setNeedsDisplay()

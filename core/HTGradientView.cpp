@@ -56,7 +56,7 @@ void HTGradientView::setNeedsDisplay()
                                    {self->startPoint_.x * size.width, self->startPoint_.y * size.height},
                                    {self->endPoint_.x * size.width, self->endPoint_.y * size.height}, self->colors_,
                                    locations);
-        return context.image();
+        return context.takeImage();
     });
 }
 

@@ -30,7 +30,7 @@ std::shared_ptr<GXImage> blackShapeOf(const std::shared_ptr<PWImage>& image)
     GXContext context(image->size(), mainScreenScale());
     context.drawImage(*image->bitmap(), {{0, 0}, image->size()});
     context.fillRect({{0, 0}, image->size()}, GXColor{0, 0, 0, 1}, GXBlendMode::SourceAtop);
-    return context.image();
+    return context.takeImage();
 }
 
 FNRect centredIntegral(FNSize size, const FNRect& in)

@@ -75,7 +75,7 @@ void HTPieChartView::setNeedsDisplay()
         // Cleared before drawing: a fresh transparent picture each time.
         GXContext context(self->bounds().size, PWScreen::mainScreen()->scale());
         self->drawRect(context, self->bounds());
-        return context.image();
+        return context.takeImage();
     });
 }
 

@@ -59,7 +59,7 @@ std::shared_ptr<GXImage> carRequestsLauncherIconBitmap(const std::shared_ptr<HTI
     const double scale = HTScreenScaleOrOne();
     GXContext context(expected, scale);
     context.drawImage(*bitmap, FNRect::make(0, 0, expected.width, expected.height));
-    return context.image();
+    return context.takeImage();
 }
 
 FNValue carRequestsDisplayedAppEntry(const std::shared_ptr<HTIcon>& icon, const std::string& bundleIdentifier)

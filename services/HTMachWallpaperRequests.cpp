@@ -64,7 +64,7 @@ std::shared_ptr<GXImage> HTScaledWallpaperPreviewImage(const std::shared_ptr<GXI
     const FNSize size{pixelWidth / scale, pixelHeight / scale};
     GXContext context(size, scale);
     context.drawImage(*image, FNRect{{0, 0}, size});
-    return context.image();
+    return context.takeImage();
 }
 
 int _HTXXSetWallpaperImage(MPServerCall& call)

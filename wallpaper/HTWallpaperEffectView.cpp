@@ -438,5 +438,5 @@ std::shared_ptr<GXImage> HTWallpaperEffectView::imageInRectForVariantWithStyleZo
         drawTint(tints.grayscale, masksTint);
         drawTint(tints.color, masksTint);
     }
-    return context.image();
+    return context.takeImage();
 }

@@ -22,7 +22,7 @@ GXContext::GXContext(const std::shared_ptr<GXImage>& image)
 }
 
 GXContext::GXContext(const std::shared_ptr<GXImage>& image, InPlace)
-    : size_(image->size()), scale_(image->scale()), target_(image)
+    : size_(image->size()), scale_(image->scale()), target_(image), inPlace_(true)
 {
     cairo_surface_mark_dirty(target_->_surface());
     cairo_ = cairo_create(target_->_surface());
@@ -31,6 +31,8 @@ GXContext::GXContext(const std::shared_ptr<GXImage>& image, InPlace)
 
 GXContext::~GXContext()
 {
+    if (!cairo_)
+        return;
     cairo_destroy(cairo_);
     cairo_surface_flush(target_->_surface());
 }
@@ -224,6 +226,16 @@ void GXContext::clipToRect(const FNRect& rect)
 std::shared_ptr<GXImage> GXContext::image() const
 {
     return target_->imageWithScale(scale_);
+}
+
+std::shared_ptr<GXImage> GXContext::takeImage()
+{
+    if (inPlace_ || target_->isAlphaOnly())
+        return image();
+    cairo_destroy(cairo_);
+    cairo_ = nullptr;
+    cairo_surface_flush(target_->_surface());
+    return std::move(target_);
 }
 
 void GXContext::fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode)

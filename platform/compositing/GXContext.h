@@ -20,7 +20,7 @@ enum class GXBlendMode {
 
 // Draws into an image in points (the image's scale applied), origin at the top left. Opening a
 // context makes a fresh image of the size; image() hands out what has been drawn so far as a
-// copy, so drawing may go on.
+// copy, so drawing may go on; takeImage() ends the drawing and hands over the image itself.
 class GXContext : public FNObject {
 public:
     GXContext(FNSize size, double scale, bool opaque = false);
@@ -78,6 +78,9 @@ public:
     double alpha() const { return alpha_; }
 
     std::shared_ptr<GXImage> image() const;
+    // What has been drawn, without a copy of its pixels: the context draws nothing after this.
+    // An in-place context's image stays its maker's, so it is copied.
+    std::shared_ptr<GXImage> takeImage();
     const std::shared_ptr<GXImage>& target() const { return target_; }
     // For the text engine's drawing.
     cairo_t* _cairo() const { return cairo_; }
@@ -93,4 +96,5 @@ private:
     double alpha_ = 1;
     std::shared_ptr<GXImage> target_;
     cairo_t* cairo_;
+    bool inPlace_ = false;
 };

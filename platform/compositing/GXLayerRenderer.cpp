@@ -87,7 +87,7 @@ std::shared_ptr<GXImage> paintBelow(Painting& pass, const FNRect& area, double s
     below.concatTransform(FNAffineTransform::translation(-area.origin.x, -area.origin.y)
                               .concatenating(FNAffineTransform::scale(width / area.width(), height / area.height())));
     paintNode(pass, *pass.pictures->frame, below);
-    return below.image();
+    return below.takeImage();
 }
 
 // The backdrop's picture: the frame below it over its bounds grown by the blur radius (so the
@@ -209,7 +209,7 @@ void paintWarpedNode(Painting& painting, const GXRenderNode& node, GXContext& co
     GXContext flat(bounds.size, context.scale());
     flat.concatTransform(FNAffineTransform::translation(-bounds.origin.x, -bounds.origin.y));
     paintNode(painting, node, flat);
-    const auto picture = flat.image();
+    const auto picture = flat.takeImage();
     const LYMutableMeshTransform& mesh = *node.meshTransform;
     for (std::size_t i = 0; i < mesh.faceCount(); ++i) {
         const LYMeshFace& face = mesh.faceAtIndex(i);
@@ -250,13 +250,13 @@ void paintBlurredNode(Painting& painting, const GXRenderNode& node, GXContext& c
     if (x1 > x0 && y1 > y0) {
         const FNRect region = FNRect::make(x0, y0, x1 - x0, y1 - y0);
         const FNRect local = FNRect::make(x0 - extent.minX(), y0 - extent.minY(), x1 - x0, y1 - y0);
-        const auto part = flat.image()->croppedImage(local)->blurredImage(node.blurRadius, node.blurSaturation);
+        const auto part = flat.target()->croppedImage(local)->blurredImage(node.blurRadius, node.blurSaturation);
         flat.save();
         flat.clipToRect(region);
         flat.drawImage(*part, region, GXBlendMode::Copy);
         flat.restore();
     }
-    context.drawImage(*flat.image(), extent);
+    context.drawImage(*flat.takeImage(), extent);
 }
 
 void paintBlurredOrPlacedNode(Painting& painting, const GXRenderNode& node, GXContext& context)
@@ -276,7 +276,7 @@ void paintMonochromeNode(Painting& painting, const GXRenderNode& node, GXContext
     GXContext flat(extent.size, context.scale());
     flat.concatTransform(FNAffineTransform::translation(-extent.origin.x, -extent.origin.y));
     paintBlurredOrPlacedNode(painting, node, flat);
-    context.drawImage(*flat.image()->monochromeImage(node.monochromeAmount, node.monochromeBias), extent);
+    context.drawImage(*flat.takeImage()->monochromeImage(node.monochromeAmount, node.monochromeBias), extent);
 }
 
 void paintFilteredNode(Painting& painting, const GXRenderNode& node, GXContext& context)
@@ -387,7 +387,7 @@ std::shared_ptr<GXImage> GXLayerRenderer::renderImage(const GXRenderNode& root, 
     Painting painting;
     painting.pictures = &pictures;
     paintNode(painting, frame, context);
-    return context.image();
+    return context.takeImage();
 }
 
 std::shared_ptr<GXImage> GXLayerRenderer::renderImageBelow(const GXRenderNode& root, const std::vector<const void*>& identities,

@@ -34,5 +34,5 @@ std::shared_ptr<GXImage> CQMonogrammer::monogramForContact(const CTContact& cont
         const FNSize size = layout.sizeForWidth(0);
         layout.drawInRect(context, {{(diameter_ - size.width) / 2, (diameter_ - size.height) / 2}, size});
     }
-    return context.image();
+    return context.takeImage();
 }

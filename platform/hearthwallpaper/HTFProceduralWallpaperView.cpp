@@ -33,5 +33,5 @@ std::shared_ptr<GXImage> HTFProceduralWallpaperView::drawProceduralWallpaper(con
     const double radius = size.width * 0.6;
     context.fillEllipse(FNRect::make(size.width * 0.7 - radius / 2, size.height * 0.25 - radius / 2, radius, radius),
                         {1, 0.85, 0.6, 0.18});
-    return context.image();
+    return context.takeImage();
 }

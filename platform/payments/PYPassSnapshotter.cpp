@@ -38,7 +38,7 @@ std::shared_ptr<GXImage> passSnapshotterDraw(const std::string& uniqueID, FNSize
     GXContext context(size, 2, true);
     context.fill(face);
     context.fillRect(FNRect::make(0, 0, size.width, size.height / 4), GXColor{face.red * 0.6, face.green * 0.6, face.blue * 0.6, 1});
-    return context.image();
+    return context.takeImage();
 }
 
 } // namespace

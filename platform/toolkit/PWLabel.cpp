@@ -197,6 +197,6 @@ void PWLabel::setNeedsDisplay()
         else if (alignment == Alignment::Right)
             x = size.width - width;
         layout.drawInRect(context, FNRect::make(x, 0, size.width - x, size.height));
-        return context.image();
+        return context.takeImage();
     });
 }

@@ -180,5 +180,5 @@ std::shared_ptr<GXImage> PWSegmentedControl::makeContentsImage() const
                                         text.width, text.height);
         layout.drawInRect(context, box);
     }
-    return context.image();
+    return context.takeImage();
 }

@@ -52,6 +52,25 @@ TEST(GXImage, ContextDrawsPixelsAtScale)
     expectNear(image->pixelAt(-1, 0), {0, 0, 0, 0});
 }
 
+// A taken image is what was drawn; an in-place context's image stays its maker's, so it is copied.
+TEST(GXImage, TakenImageHoldsTheDrawing)
+{
+    auto taken = [] {
+        GXContext context({10, 4}, 2);
+        context.fillRect(FNRect::make(0, 0, 5, 4), {1, 0, 0, 1});
+        context.fillRect(FNRect::make(5, 0, 5, 4), {0, 0, 1, 1});
+        return context.takeImage();
+    }();
+    EXPECT_EQ(taken->pngData(), halves()->pngData());
+
+    auto slot = GXImage::imageWithPixelSize(4, 4, 1);
+    GXContext inPlace(slot, GXContext::InPlace{});
+    inPlace.fill({0, 1, 0, 1});
+    auto copy = inPlace.takeImage();
+    EXPECT_NE(copy, slot);
+    expectNear(copy->pixelAt(1, 1), {0, 1, 0, 1});
+}
+
 // The average is the mean of the covered pixels; a rectangle off the image has none.
 TEST(GXImage, AverageColorOfRectangles)
 {
