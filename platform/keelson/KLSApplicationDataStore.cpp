@@ -11,7 +11,7 @@
 #include "keelson/KLSServerSimulation.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -21,8 +21,15 @@ constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 constexpr std::size_t kMaxBundleIdentifierLength = 200;
 constexpr const char* kFileDescription = "Application data store file";
 
+// Looked up once for every installed application at every start: hashed, as identifiers share
+// long prefixes that make ordered comparisons slow.
+struct IdentifierHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view identifier) const { return std::hash<std::string_view>{}(identifier); }
+};
+
 std::mutex storesMutex;
-std::map<std::string, std::shared_ptr<KLSApplicationDataStore>, std::less<>> stores;
+std::unordered_map<std::string, std::shared_ptr<KLSApplicationDataStore>, IdentifierHash, std::equal_to<>> stores;
 
 const FNProcessStateReset kResetStores([] { KLSApplicationDataStore::removeAllStoresForTesting(); });
 
@@ -184,11 +191,11 @@ std::string KLSApplicationDataStore::description() const
 
 void KLSApplicationDataStore::loadIfNeeded() const
 {
-    const std::string root = FNDevice::rootPath();
-    if (loadedDeviceRoot_ == root)
+    // Compared in place: every read of every store passes here.
+    if (loadedDeviceRoot_ && FNDevice::rootPathIs(*loadedDeviceRoot_))
         return;
     // Nothing of another device carries over to this one.
-    loadedDeviceRoot_ = root;
+    loadedDeviceRoot_ = FNDevice::rootPath();
     values_ = FNValue::dictionary();
     file_.reset();
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();

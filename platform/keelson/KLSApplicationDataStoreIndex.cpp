@@ -35,21 +35,35 @@ std::string KLSApplicationDataStoreIndex::path()
 
 void KLSApplicationDataStoreIndex::openIfNeeded()
 {
-    const std::string root = FNDevice::rootPath();
-    if (deviceRoot_ == root)
+    if (deviceRoot_ && FNDevice::rootPathIs(*deviceRoot_))
         return;
-    deviceRoot_ = root;
-    entries_.clear();
+    deviceRoot_ = FNDevice::rootPath();
+    kept_.clear();
+    keptUsed_.clear();
+    added_.clear();
     changed_ = false;
     directory_ = FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY);
     file_ = std::make_unique<FNSavedFile>(path(), "Application data store index");
-    const FNSavedFile::Reading reading = file_->read();
+    FNSavedFile::Reading reading = file_->read();
     if (reading.value["version"].integerValue(0) != kFormatVersion)
         return;
-    if (const FNValue::Dictionary* stores = reading.value["stores"].asDictionary())
-        for (const auto& [identifier, entry] : *stores)
-            if (entry["stamp"].isArray() && entry["values"].isDictionary())
-                entries_.try_emplace(entries_.end(), identifier, Entry{entry});
+    // Taken out of what was read, which nothing else holds, so that no entry is copied.
+    FNValue stores = std::move(reading.value.mutableDictionary()["stores"]);
+    if (!stores.isDictionary())
+        return;
+    kept_ = std::move(stores.mutableDictionary());
+    keptUsed_.assign(kept_.size(), false);
+    for (auto& [identifier, entry] : kept_)
+        if (!entry["stamp"].isArray() || !entry["values"].isDictionary())
+            entry = FNValue();
+}
+
+KLSApplicationDataStoreIndex::Found KLSApplicationDataStoreIndex::find(std::string_view bundleIdentifier)
+{
+    if (auto kept = kept_.find(bundleIdentifier); kept != kept_.end())
+        return {&kept->second, std::size_t(kept - kept_.begin())};
+    auto added = added_.find(bundleIdentifier);
+    return {added == added_.end() ? nullptr : &added->second, kNotKept};
 }
 
 std::optional<KLSApplicationDataStoreIndex::Stamp> KLSApplicationDataStoreIndex::currentStamp(const std::string& bundleIdentifier)
@@ -58,10 +72,17 @@ std::optional<KLSApplicationDataStoreIndex::Stamp> KLSApplicationDataStoreIndex:
     if (!directory_)
         directory_ = FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY);
     // The identifier names a file of the directory itself (no separator, no dots first).
+    if (!directory_ || !KLSApplicationDataStoreIsUsableBundleIdentifier(bundleIdentifier))
+        return std::nullopt;
+    // Asked for every store at every start: the name is made without an allocation.
+    std::array<char, 256> name;
+    constexpr std::string_view extension = ".plist";
+    if (bundleIdentifier.size() + extension.size() >= name.size())
+        return std::nullopt;
+    *std::copy(extension.begin(), extension.end(), std::copy(bundleIdentifier.begin(), bundleIdentifier.end(), name.begin())) =
+        '\0';
     struct stat status {};
-    const std::string name = bundleIdentifier + ".plist";
-    if (!directory_ || !KLSApplicationDataStoreIsUsableBundleIdentifier(bundleIdentifier) ||
-        ::fstatat(directory_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+    if (::fstatat(directory_.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size > kMaxKeptStoreBytes)
         return std::nullopt;
     return Stamp{std::int64_t(status.st_ino), std::int64_t(status.st_mode & S_IFMT), std::int64_t(status.st_size),
@@ -83,18 +104,19 @@ FNValue KLSApplicationDataStoreIndex::valuesOfUnchangedStore(const std::string& 
 {
     std::lock_guard lock(mutex_);
     openIfNeeded();
-    auto found = entries_.find(bundleIdentifier);
-    if (found == entries_.end())
+    const Found found = find(bundleIdentifier);
+    if (!found.entry || found.entry->isNull())
         return FNValue();
     const std::optional<Stamp> now = currentStamp(bundleIdentifier);
     // As the stamps compare as values: integers only, all of them.
-    const FNValue::Array& kept = *found->second.value["stamp"].asArray();
+    const FNValue::Array& kept = *(*found.entry)["stamp"].asArray();
     if (!now || kept.size() != now->size() ||
         !std::equal(kept.begin(), kept.end(), now->begin(),
                     [](const FNValue& item, std::int64_t part) { return item.asInteger() == part; }))
         return FNValue();
-    found->second.used = true;
-    return found->second.value["values"];
+    if (found.keptIndex != kNotKept)
+        keptUsed_[found.keptIndex] = true;
+    return (*found.entry)["values"];
 }
 
 void KLSApplicationDataStoreIndex::noteStore(const std::string& bundleIdentifier, const std::optional<FNValue>& stamp,
@@ -102,18 +124,27 @@ void KLSApplicationDataStoreIndex::noteStore(const std::string& bundleIdentifier
 {
     std::lock_guard lock(mutex_);
     openIfNeeded();
+    Found found = find(bundleIdentifier);
     if (!stamp) {
-        changed_ = entries_.erase(bundleIdentifier) > 0 || changed_;
+        if (found.entry && !found.entry->isNull()) {
+            // A kept entry stays in its place, as null: the entries after it are not moved.
+            if (found.keptIndex != kNotKept)
+                *found.entry = FNValue();
+            else
+                added_.erase(bundleIdentifier);
+            changed_ = true;
+        }
         return;
     }
     FNValue entry = FNValue::dictionary({{"stamp", *stamp}, {"values", values}});
-    auto [kept, added] = entries_.try_emplace(bundleIdentifier, Entry{entry});
-    if (!added && kept->second.value != entry) {
-        kept->second.value = std::move(entry);
-        added = true;
+    if (!found.entry)
+        found.entry = &added_.try_emplace(bundleIdentifier).first->second;
+    if (*found.entry != entry) {
+        *found.entry = std::move(entry);
+        changed_ = true;
     }
-    changed_ = added || changed_;
-    kept->second.used = true;
+    if (found.keptIndex != kNotKept)
+        keptUsed_[found.keptIndex] = true;
 }
 
 void KLSApplicationDataStoreIndex::save()
@@ -121,21 +152,26 @@ void KLSApplicationDataStoreIndex::save()
     std::lock_guard lock(mutex_);
     openIfNeeded();
     // A store nobody asked for since the index was opened belongs to no installed application.
-    for (auto entry = entries_.begin(); entry != entries_.end();) {
-        if (entry->second.used) {
-            ++entry;
+    for (std::size_t index = 0; index < keptUsed_.size(); ++index) {
+        FNValue& entry = (kept_.begin() + std::ptrdiff_t(index))->second;
+        if (keptUsed_[index] || entry.isNull())
             continue;
-        }
-        entry = entries_.erase(entry);
+        entry = FNValue();
         changed_ = true;
     }
     if (!changed_ || !file_->isWritable())
         return;
     changed_ = false;
+    FNValue::Dictionary::Entries entries;
+    entries.reserve(kept_.size() + added_.size());
+    for (const auto& [identifier, entry] : kept_)
+        if (!entry.isNull())
+            entries.emplace_back(identifier, entry);
+    for (const auto& [identifier, entry] : added_)
+        entries.emplace_back(identifier, entry);
+    // The two sets hold no identifier twice; only their order is to be made.
     FNValue::Dictionary stores;
-    stores.reserve(entries_.size());
-    for (const auto& [identifier, entry] : entries_)
-        stores.try_emplace(stores.cend(), identifier, entry.value);
+    stores.assignUnique(std::move(entries));
     // A failed write (logged by the file) leaves the index as it was; what it names no longer
     // serves because the stores' stamps differ.
     file_->write(FNValue::dictionary({{"version", FNValue(kFormatVersion)}, {"stores", FNValue(std::move(stores))}}));
@@ -147,6 +183,8 @@ void KLSApplicationDataStoreIndex::resetForTesting()
     deviceRoot_.reset();
     file_.reset();
     directory_ = FNFileDescriptor();
-    entries_.clear();
+    kept_.clear();
+    keptUsed_.clear();
+    added_.clear();
     changed_ = false;
 }

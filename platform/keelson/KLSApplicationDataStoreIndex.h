@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the application data stores' files held when a store last read or wrote one, kept across
 // starts in one file of the device's caches, so that a start reads no store file that did not
@@ -45,12 +46,13 @@ public:
 private:
     KLSApplicationDataStoreIndex() = default;
 
-    struct Entry {
-        // The stamp and values, as the index file holds them.
-        FNValue value;
-        // Noted or used since the index was opened.
-        bool used = false;
+    // Where the store's entry is: its value (null when dropped), and its place in kept_ if there.
+    static constexpr std::size_t kNotKept = std::size_t(-1);
+    struct Found {
+        FNValue* entry = nullptr;
+        std::size_t keptIndex = kNotKept;
     };
+    Found find(std::string_view bundleIdentifier);
 
     // Opens the index for the current device when it is for another (lock held).
     void openIfNeeded();
@@ -64,6 +66,12 @@ private:
     std::unique_ptr<FNSavedFile> file_;
     // The stores' directory as it was when the index was opened.
     FNFileDescriptor directory_;
-    std::map<std::string, Entry, std::less<>> entries_;
+    // The stores the index file held, by identifier as it holds them (stamp and values), kept in
+    // the one block read; an entry that is dropped or unusable is null.
+    FNValue::Dictionary kept_;
+    // Whether each entry of kept_ was noted or used since the index was opened.
+    std::vector<bool> keptUsed_;
+    // Stores the file did not hold, noted since (all of them used).
+    std::map<std::string, FNValue, std::less<>> added_;
     bool changed_ = false;
 };

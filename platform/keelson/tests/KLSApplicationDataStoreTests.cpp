@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -309,4 +310,29 @@ TEST_F(KLSApplicationDataStoreTest, DamagedIndexFallsBackToTheStoreFiles)
     EXPECT_EQ(reopened("com.example.notes")->objectForKey("badge"), FNValue(5));
     EXPECT_TRUE(log.contains("Application data store index " + KLSApplicationDataStoreIndex::path() + " is corrupt and was moved to"));
     EXPECT_EQ(device.read(KLSApplicationDataStoreIndex::path() + ".corrupt"), "not a property list");
+}
+
+// The saved index holds the stores asked for or written since the start, and a store nobody
+// asked for, which belongs to no installed application, is left out (its own file stays).
+TEST_F(KLSApplicationDataStoreTest, SavedIndexKeepsOnlyTheStoresUsedSinceTheStart)
+{
+    for (const char* identifier : {"com.example.asked", "com.example.forgotten", "com.example.written"})
+        KLSApplicationDataStore::storeForApplication(identifier)->setObjectForKey(1, "badge");
+    KLSApplicationDataStore::saveIndex();
+
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.asked")->objectForKey("badge"), FNValue(1));
+    KLSApplicationDataStore::storeForApplication("com.example.written")->setObjectForKey(2, "badge");
+    KLSApplicationDataStore::storeForApplication("com.example.added")->setObjectForKey(3, "badge");
+    KLSApplicationDataStore::saveIndex();
+
+    const FNValue index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
+    std::vector<std::string> identifiers;
+    for (const auto& [identifier, entry] : *index["stores"].asDictionary())
+        identifiers.push_back(identifier);
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"com.example.added", "com.example.asked", "com.example.written"}));
+    EXPECT_EQ(index["stores"]["com.example.written"]["values"], FNValue::dictionary({{"badge", 2}}));
+    EXPECT_EQ(index["stores"]["com.example.added"]["values"], FNValue::dictionary({{"badge", 3}}));
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.forgotten")->objectForKey("badge"), FNValue(1));
 }
