@@ -6,6 +6,24 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+
+// Every icon observes these: the names are made once, not once per observation (never destroyed,
+// as an icon may still observe at exit).
+struct ObservedNames {
+    const std::string didChange = HTLeafIconDataSourceDidChangeNotification;
+    const std::string didGenerateImage = HTLeafIconDataSourceDidGenerateImageNotification;
+    const std::string didInvalidate = HTLeafIconDataSourceDidInvalidateNotification;
+};
+
+const ObservedNames& observedNames()
+{
+    static const ObservedNames* names = new ObservedNames();
+    return *names;
+}
+
+} // namespace
+
 FNObjectRef HTLeafIconDataSourceObject(const std::shared_ptr<HTLeafIconDataSource>& source)
 {
     return std::dynamic_pointer_cast<FNObject>(source);
@@ -68,7 +86,7 @@ void HTLeafIcon::addIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& 
         std::weak_ptr<HTLeafIcon> weakSelf = sharedLeafIcon();
         std::weak_ptr<HTLeafIconDataSource> weakSource = source;
         invalidateObservations_[source.get()] = FNNotificationCenter::defaultCenter()->addObserverForName(
-            HTLeafIconDataSourceDidInvalidateNotification, HTLeafIconDataSourceObject(source), nullptr,
+            observedNames().didInvalidate, HTLeafIconDataSourceObject(source), nullptr,
             [weakSelf, weakSource](const std::shared_ptr<FNNotification>&) {
                 auto self = weakSelf.lock();
                 auto invalidated = weakSource.lock();
@@ -130,13 +148,14 @@ void HTLeafIcon::observeActiveDataSource()
     std::weak_ptr<HTLeafIcon> weakSelf = sharedLeafIcon();
     const FNObjectRef object = HTLeafIconDataSourceObject(activeDataSource_);
     const std::shared_ptr<FNNotificationCenter> center = FNNotificationCenter::defaultCenter();
+    activeObservations_.reserve(2);
     activeObservations_.push_back(center->addObserverForName(
-        HTLeafIconDataSourceDidChangeNotification, object, nullptr, [weakSelf](const std::shared_ptr<FNNotification>&) {
+        observedNames().didChange, object, nullptr, [weakSelf](const std::shared_ptr<FNNotification>&) {
             if (auto self = weakSelf.lock())
                 self->activeDataSourceDidChange();
         }));
     activeObservations_.push_back(center->addObserverForName(
-        HTLeafIconDataSourceDidGenerateImageNotification, object, nullptr,
+        observedNames().didGenerateImage, object, nullptr,
         [weakSelf](const std::shared_ptr<FNNotification>& notification) {
             if (auto self = weakSelf.lock())
                 self->activeDataSourceDidGenerateImage(notification->userInfo());

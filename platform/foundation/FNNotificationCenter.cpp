@@ -12,7 +12,8 @@
 
 // One observation in the centre's list.
 struct FNNotificationCenter::Registration {
-    std::string name;
+    // The key of the list it is in, which stays while it is listed there: no copy per observer.
+    const std::string* name = nullptr;
     // When it was added: a post reaches the observers of its name and of every name in this order.
     uint64_t order = 0;
     // The object filter, held weakly: a dead object matches nothing, not even a new one at its address.
@@ -74,7 +75,6 @@ FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef
     if (!block)
         throw std::invalid_argument("FNNotificationCenter: an observer needs a block");
     auto registration = std::make_shared<Registration>();
-    registration->name = name;
     registration->object = object.get();
     registration->weakObject = object;
     registration->queue = std::move(queue);
@@ -83,7 +83,9 @@ FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef
     registration->owner = owner.value_or(std::weak_ptr<FNObject>());
     std::lock_guard lock(mutex_);
     registration->order = nextOrder_++;
-    Registrations& named = byName_[name];
+    auto entry = byName_.try_emplace(name).first;
+    registration->name = &entry->first;
+    Registrations& named = entry->second;
     // Owners of a name nobody posts die without the post that would drop them, and a dead owner's
     // weak reference keeps its memory: a full list drops them before it grows, and grows anyway
     // unless that freed a quarter of it, so adding stays cheap however the owners come and go.
@@ -143,7 +145,8 @@ void FNNotificationCenter::removeObserver(const FNObject* owner)
 void FNNotificationCenter::removeRegistration(const Registration* registration)
 {
     std::lock_guard lock(mutex_);
-    auto entry = byName_.find(registration->name);
+    // Only its guard takes a guarded registration out of its list, so the list is still there.
+    auto entry = byName_.find(*registration->name);
     if (entry == byName_.end())
         return;
     registrationCount_ -= std::erase_if(entry->second, [registration](const auto& each) { return each.get() == registration; });
