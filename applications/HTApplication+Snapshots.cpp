@@ -258,8 +258,11 @@ HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
     const bool doubleHeight = style && style->isDoubleHeight() && (statusBarStateMask & kSnapshotStatusBarDoubleHeightBit);
     const std::uint32_t sortingMask = doubleHeight ? kSnapshotStatusBarDoubleHeightBit : statusBarStateMask & ~kSnapshotStatusBarDoubleHeightBit;
     const std::optional<std::string> scheme = _additionalDisplayQualification();
-    request.sortDescriptors = snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
-        preferred, scheme, scale, sortingMask, snapshotOrientationPairMask(orientation), version);
+    // Made only when the fetch (within this call) has more than one snapshot to order.
+    request.sortDescriptors = [&] {
+        return snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+            preferred, scheme, scale, sortingMask, snapshotOrientationPairMask(orientation), version);
+    };
 
     const bool usesFramekeep = info_ && info_->usesFramekeep();
     if (usesFramekeep && (contentTypeMask & kSnapshotGeneratedLaunchImageMask)) {

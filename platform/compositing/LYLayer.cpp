@@ -271,14 +271,14 @@ void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& mod
             stop(found);
         return;
     }
-    std::string key(keyPath);
-    auto animation = LYBasicAnimation::animationWithKeyPath(key);
+    auto animation = std::make_shared<LYBasicAnimation>(keyPath);
     // The scope's delegate (an animation factory's run) hears of every change made in it.
     timing->copyTimingInto(*animation);
     animation->setRemovedOnCompletion(true);
     animation->setFillMode(kLYFillModeBackwards);
     // From what is shown, so a change that cuts another short carries on from where it was.
     // The setter hands in its model value, so only a key with animations running is looked up.
+    const std::string& key = animation->keyPath();
     if (sameKey(key, kLYLayerPositionKeyPath))
         animation->setFromValue(presentationPosition());
     else if (animations_.empty())
@@ -286,7 +286,7 @@ void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& mod
     else
         animation->setFromValue(presentationOver(key, model, {}));
     animation->setToValue(to);
-    hold(std::move(key), std::move(animation), true);
+    hold(key, std::move(animation), true);
 }
 
 bool LYLayer::hasActionAnimationForKeyPath(const std::string& keyPath) const

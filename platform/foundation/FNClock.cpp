@@ -10,16 +10,17 @@ namespace {
 
 // Never destroyed: threads still read the clock while the process exits (a signal's watchdog,
 // a queue finishing its work), after the main thread has run the static destructors.
-std::mutex& clockMutex()
-{
-    static auto* mutex = new std::mutex; // for the life of the process
-    return *mutex;
-}
+struct InstalledClock {
+    std::mutex mutex;
+    std::shared_ptr<FNClock> clock = std::make_shared<FNRealClock>();
+    // Read on every timer and date without the lock; set under it, after the clock it points to.
+    std::atomic<FNClock*> current{clock.get()};
+};
 
-std::shared_ptr<FNClock>& installedClock()
+InstalledClock& installed()
 {
-    static auto* clock = new std::shared_ptr<FNClock>(std::make_shared<FNRealClock>()); // for the life of the process
-    return *clock;
+    static auto* installed = new InstalledClock; // for the life of the process
+    return *installed;
 }
 
 } // namespace
@@ -28,14 +29,16 @@ FNClock::~FNClock() = default;
 
 FNClock& FNClock::current()
 {
-    std::lock_guard lock(clockMutex());
-    return *installedClock();
+    return *installed().current.load(std::memory_order_acquire);
 }
 
 void FNClock::install(std::shared_ptr<FNClock> clock)
 {
-    std::lock_guard lock(clockMutex());
-    installedClock() = clock ? std::move(clock) : std::make_shared<FNRealClock>();
+    InstalledClock& state = installed();
+    std::lock_guard lock(state.mutex);
+    std::shared_ptr<FNClock> next = clock ? std::move(clock) : std::make_shared<FNRealClock>();
+    state.current.store(next.get(), std::memory_order_release);
+    state.clock = std::move(next);
 }
 
 FNDate FNRealClock::now() const

@@ -58,6 +58,7 @@ private:
 // is stored.
 struct FKApplicationSnapshotFetchRequest {
     FKApplicationSnapshotPredicate predicate;
-    std::vector<std::shared_ptr<FKApplicationSnapshotSortDescriptor>> sortDescriptors;
+    // Makes the order's keys, asked only when there is more than one snapshot to put in order.
+    std::function<std::vector<std::shared_ptr<FKApplicationSnapshotSortDescriptor>>()> sortDescriptors;
     std::shared_ptr<FKApplicationSnapshotGenerationContext> fallbackGenerationContext;
 };

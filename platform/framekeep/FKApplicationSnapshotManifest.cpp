@@ -202,12 +202,15 @@ std::vector<std::shared_ptr<FKApplicationSnapshot>>
 FKApplicationSnapshotManifest::snapshotsForGroupIDFetchRequest(const std::string& groupID, const FKApplicationSnapshotFetchRequest& request)
 {
     auto found = snapshotsForGroupIDMatchingPredicate(groupID, request.predicate);
-    std::stable_sort(found.begin(), found.end(), [&request](const auto& a, const auto& b) {
-        for (const auto& descriptor : request.sortDescriptors)
-            if (const int order = descriptor ? descriptor->compare(*a, *b) : 0)
-                return order < 0;
-        return false;
-    });
+    if (found.size() > 1 && request.sortDescriptors) {
+        const auto descriptors = request.sortDescriptors();
+        std::stable_sort(found.begin(), found.end(), [&descriptors](const auto& a, const auto& b) {
+            for (const auto& descriptor : descriptors)
+                if (const int order = descriptor ? descriptor->compare(*a, *b) : 0)
+                    return order < 0;
+            return false;
+        });
+    }
     if (found.empty() && request.fallbackGenerationContext)
         if (auto generated = generateLaunchImageForGroupIDContext(groupID, *request.fallbackGenerationContext))
             found.push_back(std::move(generated));

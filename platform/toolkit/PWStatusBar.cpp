@@ -390,6 +390,16 @@ void PWStatusBar::didMoveToWindow()
 
 namespace {
 
+// What a bar would draw: the record is the bar's own where nothing overrides it, so a redraw
+// that changes nothing compares it in place and copies nothing.
+struct WantedLook {
+    FNSize size;
+    double scale;
+    const PWStatusBarData& data;
+    std::int64_t style;
+    GXColor color;
+};
+
 // What a bar's pictures were drawn from, and the pictures.
 struct StatusBarLook {
     FNSize size;
@@ -401,10 +411,10 @@ struct StatusBarLook {
     std::shared_ptr<GXImage> timeImage;
     FNRect timeFrame;
 
-    bool drawsTheSameAs(const StatusBarLook& other) const
+    bool drawsTheSameAs(const WantedLook& wanted) const
     {
-        return size == other.size && scale == other.scale && style == other.style && color == other.color &&
-               std::memcmp(&data, &other.data, sizeof data) == 0;
+        return size == wanted.size && scale == wanted.scale && style == wanted.style && color == wanted.color &&
+               std::memcmp(&data, &wanted.data, sizeof data) == 0;
     }
 };
 
@@ -415,24 +425,27 @@ class SharedLooks {
 public:
     static SharedLooks& shared()
     {
-        static SharedLooks looks;
-        static const FNProcessStateReset kReset([] { looks.clear(); });
-        return looks;
+        static auto* looks = new SharedLooks; // for the life of the process
+        static const FNProcessStateReset kReset([] { looks->clear(); });
+        return *looks;
     }
 
-    std::optional<StatusBarLook> lookDrawingTheSameAs(const StatusBarLook& wanted) const
+    // Copies a look drawing the same as the wanted one into the bar's, if one is kept.
+    bool copyLookDrawingTheSameAs(const WantedLook& wanted, StatusBarLook& into) const
     {
         std::lock_guard lock(mutex_);
         for (const StatusBarLook& look : looks_)
-            if (look.drawsTheSameAs(wanted))
-                return look;
-        return std::nullopt;
+            if (look.drawsTheSameAs(wanted)) {
+                into = look;
+                return true;
+            }
+        return false;
     }
 
-    void add(StatusBarLook look)
+    void add(const StatusBarLook& look)
     {
         std::lock_guard lock(mutex_);
-        looks_.push_front(std::move(look));
+        looks_.push_front(look);
         if (looks_.size() > kKept)
             looks_.pop_back();
     }
@@ -465,36 +478,38 @@ void PWStatusBar::redraw()
     }
     const FNSize size = bounds().size;
     const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1;
-    const PWStatusBarData data = effectiveData();
+    std::optional<PWStatusBarData> overridden;
+    if (overrides_)
+        overridden.emplace(effectiveData());
+    const PWStatusBarData& data = overridden ? *overridden : data_;
     const std::int64_t style = styleRequest_ ? styleRequest_->style() : 0;
     const GXColor color = PWColorToGXColor(styleRequest_ ? styleRequest_->foregroundColor() : nullptr)
                               .value_or(GXColor{1, 1, 1, 1});
     // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
     // else has changed it since.
-    StatusBarLook wanted;
-    wanted.size = size;
-    wanted.scale = scale;
-    wanted.data = data;
-    wanted.style = style;
-    wanted.color = color;
+    const WantedLook wanted{size, scale, data, style, color};
     if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == drawn_->image &&
         timeView()->layer()->contents() == drawn_->timeImage && timeView()->frame() == drawn_->timeFrame)
         return;
     if (!drawn_)
         drawn_ = std::make_unique<DrawnLook>();
-    if (std::optional<StatusBarLook> shared = SharedLooks::shared().lookDrawingTheSameAs(wanted)) {
-        static_cast<StatusBarLook&>(*drawn_) = std::move(*shared);
+    if (SharedLooks::shared().copyLookDrawingTheSameAs(wanted, *drawn_)) {
         layer()->setContents(drawn_->image);
         timeView()->layer()->setContents(drawn_->timeImage);
         timeView()->setFrame(drawn_->timeFrame);
         return;
     }
     drawLook(size, scale, data, style, color);
-    wanted.image = layer()->contents();
-    wanted.timeImage = timeView()->layer()->contents();
-    wanted.timeFrame = timeView()->frame();
-    static_cast<StatusBarLook&>(*drawn_) = wanted;
-    SharedLooks::shared().add(std::move(wanted));
+    StatusBarLook& drawn = *drawn_;
+    drawn.size = size;
+    drawn.scale = scale;
+    drawn.data = data;
+    drawn.style = style;
+    drawn.color = color;
+    drawn.image = layer()->contents();
+    drawn.timeImage = timeView()->layer()->contents();
+    drawn.timeFrame = timeView()->frame();
+    SharedLooks::shared().add(drawn);
 }
 
 void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t,
