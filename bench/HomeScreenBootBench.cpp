@@ -1,7 +1,7 @@
 // The shell's boot to the home screen, from a device directory: the demo phone as shipped, the
 // demo phone with hundreds or thousands of applications more (the home screen lays them all out
-// itself) and with a saved layout of 1,000 icons; and
-// what a home screen of 1,000 icons holds in memory once the boot has settled.
+// itself) and with a saved layout of 1,000 icons; later boots of the real program in a process of
+// its own; and what a home screen of 1,000 icons holds in memory once the boot has settled.
 #include "BenchShell.h"
 
 #include "foundation/FNClock.h"
@@ -13,6 +13,7 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "testsupport/TSChildProcess.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWViewRendering.h"
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -165,6 +167,73 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
     state.counters["faults"] = benchmark::Counter(pageFaults, benchmark::Counter::kAvgIterations);
 }
 
+// The real program on the device directory, started as a user's device starts it.
+std::unique_ptr<TSChildProcess> startShellProcess(const std::string& deviceRoot)
+{
+    TSChildProcess::Options options;
+    options.binary = TSBinaryDirectory() + "/hearth";
+    options.arguments = std::vector<std::string>{options.binary, "--device", deviceRoot};
+    return TSChildProcess::start(options);
+}
+
+constexpr const char* kShellIsRunning = "Hearth is running on the device";
+// Generous: it only guards against a hang, and a first boot of thousands of bundles is slow.
+constexpr double kProcessDeadline = 120;
+
+struct rusage childrenUsage()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage;
+}
+
+// A later boot of the shell as its own process, from its start to its line saying it runs: what a
+// user waits for, the loading of the program and its libraries included, and no heap left over
+// from an earlier boot in the same process. The first boot, untimed, ends as a device shuts down;
+// the measured one is killed at the line, so nothing it does afterwards counts.
+void bootProcessRepeatedly(benchmark::State& state, int applications)
+{
+    double userSeconds = 0, systemSeconds = 0, pageFaults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto device = deviceWithApplications(applications);
+        {
+            auto first = startShellProcess(device->root());
+            if (!first->waitForLine(kShellIsRunning, kProcessDeadline)) {
+                state.SkipWithError("the first boot did not reach the home screen");
+                break;
+            }
+            first->sendSignal(SIGTERM);
+            if (!first->waitForExit(kProcessDeadline)) {
+                state.SkipWithError("the first boot did not end");
+                break;
+            }
+        }
+        const struct rusage before = childrenUsage();
+        state.ResumeTiming();
+        auto shell = startShellProcess(device->root());
+        const bool running = shell->waitForLine(kShellIsRunning, kProcessDeadline);
+        state.PauseTiming();
+        shell->sendSignal(SIGKILL);
+        shell->waitForExit(kProcessDeadline);
+        const struct rusage after = childrenUsage();
+        if (!running) {
+            state.SkipWithError("the boot did not reach the home screen");
+            break;
+        }
+        userSeconds += seconds(after.ru_utime) - seconds(before.ru_utime);
+        systemSeconds += seconds(after.ru_stime) - seconds(before.ru_stime);
+        pageFaults += double(after.ru_minflt - before.ru_minflt);
+        shell.reset();
+        device.reset();
+        state.ResumeTiming();
+    }
+    state.counters["user_ms"] = benchmark::Counter(userSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["sys_ms"] = benchmark::Counter(systemSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter((userSeconds + systemSeconds) * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(pageFaults, benchmark::Counter::kAvgIterations);
+}
+
 std::size_t allocatedBytes()
 {
     return mallinfo2().uordblks;
@@ -216,6 +285,24 @@ static void BM_LaterBootDeviceOf2000Applications(benchmark::State& state)
     bootRepeatedly(state, 2000, false, true);
 }
 BENCHMARK(BM_LaterBootDeviceOf2000Applications)->Unit(benchmark::kMillisecond);
+
+static void BM_LaterBootProcessDemoPhone(benchmark::State& state)
+{
+    bootProcessRepeatedly(state, 0);
+}
+BENCHMARK(BM_LaterBootProcessDemoPhone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_LaterBootProcessOf500Applications(benchmark::State& state)
+{
+    bootProcessRepeatedly(state, 500);
+}
+BENCHMARK(BM_LaterBootProcessOf500Applications)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_LaterBootProcessOf2000Applications(benchmark::State& state)
+{
+    bootProcessRepeatedly(state, 2000);
+}
+BENCHMARK(BM_LaterBootProcessOf2000Applications)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_LaterBootSavedLayoutOf1000Icons(benchmark::State& state)
 {
