@@ -189,26 +189,36 @@ cairo_surface_t* decodeJPEG(const FNData& data, int eighths, std::string* error)
     return surface;
 }
 
-// Cairo hands pictures without alpha back as RGB24: every image here is ARGB32.
+// Cairo hands pictures without alpha back as RGB24: every image here is ARGB32. RGB24 lays its
+// pixels out as ARGB32 does, with the alpha byte unused, so setting that byte makes the decoded
+// buffer the picture itself: no second screen-sized buffer to fault in and fill.
 cairo_surface_t* withAlpha(cairo_surface_t* surface, std::string* error)
 {
     if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
         return surface;
+    cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < width; ++x)
+            row[x] |= 0xff000000u;
+    }
+    cairo_surface_t* argb = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    static const cairo_user_data_key_t decodedBuffer{};
+    if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(argb, &decodedBuffer, surface,
+                                    [](void* decoded) { cairo_surface_destroy(static_cast<cairo_surface_t*>(decoded)); }) !=
+            CAIRO_STATUS_SUCCESS) {
         if (error)
             *error = FNFormat("no memory for a picture of %dx%d pixels", width, height);
         cairo_surface_destroy(argb);
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    cairo_surface_mark_dirty(argb);
     return argb;
 }
 

@@ -101,6 +101,47 @@ TEST(GXImage, PNGRoundTripAndDamagedData)
     EXPECT_FALSE(GXImage::imageWithData(truncatedJPEG, 1, &error));
 }
 
+// A PNG without alpha decodes to an opaque picture of its colours that lives on its own: drawn,
+// blurred and encoded again after the decoder's buffer would have gone.
+TEST(GXImage, OpaquePNGDecodesToAnOpaquePicture)
+{
+    cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 8);
+    cairo_t* cr = cairo_create(rgb);
+    cairo_set_source_rgb(cr, 0, 0.5, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    cairo_rectangle(cr, 10, 0, 10, 8);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    FNData png;
+    cairo_surface_write_to_png_stream(
+        rgb,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            auto* into = static_cast<FNData*>(closure);
+            into->insert(into->end(), bytes, bytes + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(rgb);
+    ASSERT_GT(png.size(), 26u);
+    ASSERT_EQ(png[25], 2) << "the encoder wrote a picture with alpha";
+
+    auto decoded = GXImage::imageWithData(png, 1);
+    ASSERT_TRUE(decoded);
+    expectNear(decoded->pixelAt(2, 2), {0, 128 / 255.0, 0, 1});
+    expectNear(decoded->pixelAt(15, 5), {1, 1, 0, 1});
+    const FNData again = decoded->pngData();
+    png.clear();
+    EXPECT_EQ(GXImage::imageWithData(again, 1)->pngData(), again);
+
+    GXContext context(FNSize{20, 8}, 1);
+    context.fill(GXColor{1, 0, 0, 1});
+    context.drawImage(*decoded, FNRect::make(0, 0, 20, 8), GXBlendMode::Normal, 1);
+    auto drawn = context.takeImage();
+    expectNear(drawn->pixelAt(2, 2), {0, 128 / 255.0, 0, 1});
+    expectNear(decoded->blurredImage(2)->pixelAt(2, 4), {0, 128 / 255.0, 0, 1});
+}
+
 // A blur spreads an edge over its radius, keeps flat regions and the overall average; a
 // saturation factor of 0 turns the colours grey.
 TEST(GXImage, BlurSpreadsEdgesAndKeepsFlatAreas)
