@@ -30,6 +30,9 @@ GXTextEngine::GXTextEngine()
     const auto* text = reinterpret_cast<const FcChar8*>(GXFontConfigurationText());
     if (!FcConfigParseAndLoadFromMemory(config, text, FcTrue) || !FcConfigBuildFonts(config))
         FNLog("GX: the font configuration does not load");
+    // The font map's own start loads the system's configuration on a thread of its own unless one
+    // is current: ours, which is all the shell draws with, spares it that work.
+    FcConfigSetCurrent(config);
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
     hasFace_ = fonts && fonts->nfont > 0;
     if (!hasFace_)
