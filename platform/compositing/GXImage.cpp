@@ -36,9 +36,23 @@ Premultiplied readWord(const std::uint8_t* p)
             static_cast<double>(word & 0xff), static_cast<double>(word >> 24)};
 }
 
+// A channel value rounded half away from zero and clamped to a byte, as lround and a clamp would
+// give it (a value past a long's range came out of lround as the lowest long, so as 0), without a
+// library call for each of a picture's channels.
+inline std::uint32_t channelByte(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 255)
+        return v < 0x1p63 ? 255 : 0;
+    const auto whole = static_cast<std::uint32_t>(v);
+    // Exact: what lies below a double's units place is itself a double.
+    return whole + (v - static_cast<double>(whole) >= 0.5);
+}
+
 void writeWord(std::uint8_t* p, double r, double g, double b, double a)
 {
-    auto clamp = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    const auto clamp = channelByte;
     const std::uint32_t alpha = clamp(a);
     auto channel = [&](double v) { return std::min(clamp(v), alpha); };
     const std::uint32_t word = (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
