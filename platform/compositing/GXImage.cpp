@@ -635,36 +635,89 @@ double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
     return std::sqrt(std::max(0.0, squares / count - mean * mean));
 }
 
+namespace {
+
+// How many times smaller a blur of the radius is worked on a picture of the size and scale: a wide
+// blur loses nothing when worked at a fraction of the size (shrink, blur, grow back); 1 when it is
+// worked at full size.
+int blurShrink(double radius, double scale, int width, int height)
+{
+    const double sigma = radius * scale / 2;
+    const int shrink = std::clamp(static_cast<int>(sigma / 4), 1, 4);
+    return shrink > 1 && width >= 4 * shrink && height >= 4 * shrink ? shrink : 1;
+}
+
+} // namespace
+
+std::shared_ptr<GXImage> GXImage::shrunkBlurredImage(double radius, double saturationFactor) const
+{
+    if (isAlphaOnly())
+        return fullColourImage(*this)->shrunkBlurredImage(radius, saturationFactor);
+    const int shrink = blurShrink(radius, scale_, width_, height_);
+    if (shrink == 1)
+        return nullptr;
+    auto small = imageWithPixelSize((width_ + shrink - 1) / shrink, (height_ + shrink - 1) / shrink, scale_ / shrink);
+    cairo_t* cr = cairo_create(small->surface_);
+    cairo_scale(cr, 1.0 / shrink, 1.0 / shrink);
+    cairo_set_source_surface(cr, _surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return small->blurredImage(radius, saturationFactor);
+}
+
+std::shared_ptr<GXImage> GXImage::blurredImageFromShrunk(const GXImage& shrunk, double radius) const
+{
+    const int shrink = blurShrink(radius, scale_, width_, height_);
+    if (shrink == 1 || shrunk.width_ != (width_ + shrink - 1) / shrink || shrunk.height_ != (height_ + shrink - 1) / shrink)
+        return nullptr;
+    auto result = imageWithPixelSize(width_, height_, scale_);
+    cairo_t* cr = cairo_create(result->surface_);
+    cairo_scale(cr, static_cast<double>(width_) / shrunk.width_, static_cast<double>(height_) / shrunk.height_);
+    cairo_set_source_surface(cr, shrunk._surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return result;
+}
+
+std::uint64_t GXImage::pixelDigest() const
+{
+    cairo_surface_t* surface = _surface();
+    cairo_surface_flush(surface);
+    const int bytesPerPixel = isAlphaOnly() ? 1 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel;
+    // FNV-1a over the size, then each row's bytes taken eight at a time.
+    std::uint64_t digest = 0xcbf29ce484222325ull;
+    const auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x100000001b3ull; };
+    mix((static_cast<std::uint64_t>(width_) << 32) | static_cast<std::uint32_t>(height_));
+    mix(static_cast<std::uint64_t>(bytesPerPixel));
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = rowOf(surface, y);
+        std::size_t at = 0;
+        for (; at + 8 <= rowBytes; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + at, 8);
+            mix(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, row + at, rowBytes - at);
+        mix(tail);
+    }
+    return digest;
+}
+
 std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationFactor) const
 {
     if (isAlphaOnly())
         return fullColourImage(*this)->blurredImage(radius, saturationFactor);
-    // A wide blur loses nothing when worked at a fraction of the size: shrink, blur, grow back.
-    const double sigma = radius * scale_ / 2;
-    const int shrink = std::clamp(static_cast<int>(sigma / 4), 1, 4);
-    if (shrink > 1 && width_ >= 4 * shrink && height_ >= 4 * shrink) {
-        auto small = imageWithPixelSize((width_ + shrink - 1) / shrink, (height_ + shrink - 1) / shrink, scale_ / shrink);
-        cairo_t* cr = cairo_create(small->surface_);
-        cairo_scale(cr, 1.0 / shrink, 1.0 / shrink);
-        cairo_set_source_surface(cr, _surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        auto blurredSmall = small->blurredImage(radius, saturationFactor);
-        auto result = imageWithPixelSize(width_, height_, scale_);
-        cr = cairo_create(result->surface_);
-        cairo_scale(cr, static_cast<double>(width_) / blurredSmall->width_,
-                    static_cast<double>(height_) / blurredSmall->height_);
-        cairo_set_source_surface(cr, blurredSmall->surface_, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        return result;
-    }
+    if (auto shrunk = shrunkBlurredImage(radius, saturationFactor))
+        return blurredImageFromShrunk(*shrunk, radius);
     cairo_surface_flush(_surface());
+    const double sigma = radius * scale_ / 2;
     const int w = width_, h = height_;
     std::vector<float> a(static_cast<std::size_t>(w) * h * 4), b(a.size());
     for (int y = 0; y < h; ++y) {

@@ -100,6 +100,14 @@ public:
     // A gaussian-like blur (three box passes) of the given radius in points, with the
     // saturation scaled by the factor (1 keeps it); a radius of zero only copies.
     std::shared_ptr<GXImage> blurredImage(double radius, double saturationFactor = 1) const;
+    // A wide blur is worked on the picture shrunk and grown back; its shrunk form is what costs, and
+    // can be kept to grow again (nullptr where the blur is worked at full size).
+    std::shared_ptr<GXImage> shrunkBlurredImage(double radius, double saturationFactor = 1) const;
+    // The blur of the radius grown back from its shrunk form, the same pixels as blurredImage;
+    // nullptr when the shrunk image is not of the size this picture's blur shrinks to.
+    std::shared_ptr<GXImage> blurredImageFromShrunk(const GXImage& shrunk, double radius) const;
+    // A digest of the pixels and their size, to tell whether two pictures differ.
+    std::uint64_t pixelDigest() const;
     // The picture greyed by the amount (1: no colour left), the grey lifted by the bias (0 to 1).
     std::shared_ptr<GXImage> monochromeImage(double amount, double bias = 0) const;
     // The pixels of a rectangle of points, clipped to the image; nullptr when nothing is left.
