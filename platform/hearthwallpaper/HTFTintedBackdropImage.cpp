@@ -1,17 +1,98 @@
 #include "hearthwallpaper/HTFTintedBackdropImage.h"
 
 #include "compositing/GXImage.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNSavedFile.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <malloc.h>
 
 namespace {
 
 constexpr double kVisibleAlpha = 1.1920929e-7;
+
+// A shrunk blur kept on the device holds at most a large tablet's screen shrunk twice.
+constexpr std::size_t kShrunkBlurMaxBytes = 16 * 1024 * 1024;
+constexpr int kShrunkBlurMaxSide = 4096;
+
+// The shrunk form of a wide blur is most of what a backdrop of the wallpaper costs at every start.
+// It is kept on the device, one file for each blur's settings, holding the digest of the picture it
+// was made from: a start with the same wallpaper only grows it back, any other picture blurs anew.
+class ShrunkBlurFile {
+public:
+    ShrunkBlurFile(const GXImage& picture, const HTFBackdropOutputSettings& settings)
+        : file_(FNFormat("/home/Library/Caches/com.varnel.hearth/Wallpaper/Blur-%.3f-%.3f.plist", settings.blurRadius,
+                         settings.saturationDeltaFactor),
+                "Wallpaper blur cache", kShrunkBlurMaxBytes, validate),
+          key_(FNValue::dictionary({{"digest", static_cast<long long>(picture.pixelDigest())},
+                                    {"width", picture.pixelWidth()},
+                                    {"height", picture.pixelHeight()},
+                                    {"scale", picture.scale()},
+                                    {"radius", settings.blurRadius},
+                                    {"saturation", settings.saturationDeltaFactor}}))
+    {
+    }
+
+    // The shrunk blur kept for this picture and these settings; nullptr when none is.
+    std::shared_ptr<GXImage> read()
+    {
+        const FNSavedFile::Reading reading = file_.read();
+        if (!reading.hasValue() || reading.value["key"] != key_)
+            return nullptr;
+        const int width = int(*reading.value["width"].asInteger());
+        const int height = int(*reading.value["height"].asInteger());
+        auto shrunk = GXImage::imageWithPixelSize(width, height, *reading.value["scale"].asReal());
+        cairo_surface_t* surface = shrunk->_surface();
+        cairo_surface_flush(surface);
+        const FNData& pixels = *reading.value["pixels"].asData();
+        const std::size_t rowBytes = std::size_t(width) * 4;
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride),
+                        pixels.data() + std::size_t(y) * rowBytes, rowBytes);
+        cairo_surface_mark_dirty(surface);
+        return shrunk;
+    }
+
+    void write(const GXImage& shrunk)
+    {
+        cairo_surface_t* surface = shrunk._surface();
+        cairo_surface_flush(surface);
+        const int width = shrunk.pixelWidth(), height = shrunk.pixelHeight();
+        const std::size_t rowBytes = std::size_t(width) * 4;
+        const int stride = cairo_image_surface_get_stride(surface);
+        FNData pixels(rowBytes * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels.data() + std::size_t(y) * rowBytes,
+                        cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride), rowBytes);
+        file_.write(FNValue::dictionary(
+            {{"key", key_}, {"width", width}, {"height", height}, {"scale", shrunk.scale()}, {"pixels", FNValue(std::move(pixels))}}));
+    }
+
+private:
+    static std::string validate(const FNValue& value)
+    {
+        const std::optional<std::int64_t> width = value["width"].asInteger();
+        const std::optional<std::int64_t> height = value["height"].asInteger();
+        const FNData* pixels = value["pixels"].asData();
+        const std::optional<double> scale = value["scale"].asReal();
+        if (!value["key"].isDictionary() || !width || !height || !pixels || !scale || !(*scale > 0))
+            return "no key, size, scale or pixels";
+        if (*width < 1 || *height < 1 || *width > kShrunkBlurMaxSide || *height > kShrunkBlurMaxSide ||
+            pixels->size() != std::size_t(*width) * std::size_t(*height) * 4)
+            return "pixels not of the size it names";
+        return {};
+    }
+
+    FNSavedFile file_;
+    const FNValue key_;
+};
 
 } // namespace
 
@@ -29,10 +110,10 @@ std::shared_ptr<HTFTintedBackdropImage> HTFTintedBackdropImage::imageOfPictureWi
     if (!picture || !settings.blurs)
         return nullptr;
     auto result = std::make_shared<HTFTintedBackdropImage>(picture, settings);
-    auto blur = result->blur();
-    const int width = blur->pixelWidth();
-    const int height = blur->pixelHeight();
-    result->image_ = GXImage::imageWithMappedStorage(width, height, blur->scale());
+    // A blur has its picture's size: nothing is blurred before a band is asked for.
+    const int width = picture->pixelWidth();
+    const int height = picture->pixelHeight();
+    result->image_ = GXImage::imageWithMappedStorage(width, height, picture->scale());
     if (!result->image_)
         return nullptr;
     result->painted_.assign(std::size_t(height), false);
@@ -43,7 +124,14 @@ std::shared_ptr<GXImage> HTFTintedBackdropImage::blur()
 {
     if (blur_)
         return blur_;
-    blur_ = picture_->blurredImage(settings_.blurRadius, settings_.saturationDeltaFactor);
+    if (!shrunkBlurSought_) {
+        shrunkBlurSought_ = true;
+        shrunkBlur_ = shrunkBlur();
+    }
+    if (shrunkBlur_)
+        blur_ = picture_->blurredImageFromShrunk(*shrunkBlur_, settings_.blurRadius);
+    if (!blur_)
+        blur_ = picture_->blurredImage(settings_.blurRadius, settings_.saturationDeltaFactor);
     const std::weak_ptr<HTFTintedBackdropImage> weak =
         std::static_pointer_cast<HTFTintedBackdropImage>(shared_from_this());
     FNQueue::main()->async([weak] {
@@ -55,6 +143,20 @@ std::shared_ptr<GXImage> HTFTintedBackdropImage::blur()
         malloc_trim(0);
     });
     return blur_;
+}
+
+std::shared_ptr<GXImage> HTFTintedBackdropImage::shrunkBlur() const
+{
+    std::optional<ShrunkBlurFile> file;
+    if (FNDevice::hasRootPath()) {
+        file.emplace(*picture_, settings_);
+        if (auto kept = file->read())
+            return kept;
+    }
+    auto made = picture_->shrunkBlurredImage(settings_.blurRadius, settings_.saturationDeltaFactor);
+    if (made && file)
+        file->write(*made);
+    return made;
 }
 
 void HTFTintedBackdropImage::paintRowsInUnitRect(const FNRect& unitRect)

@@ -13,7 +13,8 @@ class GXImage;
 // are shown: rows never asked for hold no memory (the storage is mapped on first write). Painted
 // rows are, byte for byte, those of the whole picture blurred and tinted at once. The blur is kept
 // only until the main queue's next turn, so that the bands asked for together share it; a band
-// asked for later blurs the picture again.
+// asked for later grows it again from the blur's shrunk form, which is kept (and, for a wide blur,
+// kept on the device for the next start with the same picture).
 class HTFTintedBackdropImage : public FNObject {
 public:
     // Rows around a shown part painted as well, so that a filtered or shrunken draw of the part
@@ -41,10 +42,15 @@ public:
 
 private:
     std::shared_ptr<GXImage> blur();
+    // The blur's shrunk form, kept on the device across starts; nullptr where the blur is not
+    // worked shrunk.
+    std::shared_ptr<GXImage> shrunkBlur() const;
 
     std::shared_ptr<GXImage> picture_;
     HTFBackdropOutputSettings settings_;
     std::shared_ptr<GXImage> blur_;
+    std::shared_ptr<GXImage> shrunkBlur_;
+    bool shrunkBlurSought_ = false;
     std::shared_ptr<GXImage> image_;
     std::vector<bool> painted_;
 };

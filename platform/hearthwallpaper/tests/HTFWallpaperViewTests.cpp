@@ -1,6 +1,9 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "hearthwallpaper/HTFStaticWallpaperView.h"
 #include "hearthwallpaper/HTFTintedBackdropImage.h"
 #include "hearthwallpaper/HTFWallpaperBackdropParameters.h"
@@ -203,6 +206,68 @@ TEST(HTFWallpaperView, BackdropPaintsOnlyTheRowsDrawn)
         EXPECT_TRUE(sameBytes(*backdrop, *expected.target(), 0, backdrop->pixelHeight())) << tinted;
         EXPECT_FALSE(backdrop->paintsRowsWhenRead()) << tinted;
     }
+}
+
+namespace {
+
+// The picture blurred and tinted whole, as a backdrop's painted rows must read.
+std::shared_ptr<GXImage> wholeBackdrop(const GXImage& picture, const HTFBackdropOutputSettings& settings)
+{
+    GXContext whole(picture.blurredImage(settings.blurRadius, settings.saturationDeltaFactor));
+    whole.fill({settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
+                settings.grayscaleTintAlpha});
+    if (settings.colorTint)
+        whole.fill({settings.colorTint->red, settings.colorTint->green, settings.colorTint->blue, settings.colorTintAlpha});
+    return whole.takeImage();
+}
+
+} // namespace
+
+// On a device a wide blur's shrunk form is kept for the next start. A backdrop of the same picture
+// grows what is kept (so a kept file that was altered shows); another picture is blurred anew and
+// replaces it; a damaged file is set aside and the picture blurred anew. Every backdrop not read
+// from an altered file reads as its picture blurred and tinted whole.
+TEST(HTFWallpaperView, TintedBackdropKeepsItsShrunkBlurOnTheDevice)
+{
+    FNTemporaryDevice device;
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+    const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
+    const std::string kept = FNFormat("/home/Library/Caches/com.varnel.hearth/Wallpaper/Blur-%.3f-%.3f.plist",
+                                      settings.blurRadius, settings.saturationDeltaFactor);
+    const auto first = patchwork();
+    GXContext changed(first->wallpaperImage());
+    changed.fillRect(FNRect::make(5, 5, 10, 10), {0, 0, 1, 1});
+    const auto second = std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, changed.takeImage(), nullptr);
+    const auto backdrop = [&](const std::shared_ptr<HTFWallpaperConfiguration>& picture) {
+        auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), picture, 1, 1);
+        auto tinted = view->tintedBackdropForParameters(parameters);
+        tinted->paintRowsInUnitRect(FNRect::make(0, 0, 1, 1));
+        return tinted->image();
+    };
+    const auto isWhole = [&](const std::shared_ptr<GXImage>& image, const std::shared_ptr<HTFWallpaperConfiguration>& picture) {
+        return sameBytes(*image, *wholeBackdrop(*picture->wallpaperImage(), settings), 0, image->pixelHeight());
+    };
+
+    EXPECT_TRUE(isWhole(backdrop(first), first));
+    ASSERT_TRUE(device.exists(kept));
+    const std::string written = device.read(kept);
+    auto held = FNPropertyListSerialization::propertyListWithData(
+        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), nullptr);
+    ASSERT_TRUE(held && held->isDictionary());
+    FNData pixels = *(*held)["pixels"].asData();
+    std::fill(pixels.begin(), pixels.end(), 0xff);
+    held->set("pixels", FNValue(pixels));
+    const FNData altered = *FNPropertyListSerialization::dataWithPropertyList(*held, FNPropertyListFormat::Binary);
+    device.write(kept, std::string(altered.begin(), altered.end()));
+    EXPECT_FALSE(isWhole(backdrop(first), first)) << "the kept blur was not used";
+
+    EXPECT_TRUE(isWhole(backdrop(second), second));
+    EXPECT_TRUE(isWhole(backdrop(first), first)) << "the altered blur of the first picture was kept";
+
+    device.write(kept, "not a property list");
+    EXPECT_TRUE(isWhole(backdrop(second), second));
+    EXPECT_TRUE(device.exists(kept + ".corrupt"));
+    EXPECT_TRUE(isWhole(backdrop(second), second));
 }
 
 // A view displays a configuration for its own variant, or for either when shared.
