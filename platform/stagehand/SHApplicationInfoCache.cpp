@@ -47,7 +47,7 @@ bool isStampOf(const FNValue& kept, const struct stat& status)
         return false;
     const std::array<std::int64_t, kStampFields> now = stampFieldsOf(status);
     for (std::size_t index = 0; index < kStampFields; ++index)
-        if ((*fields)[index] != FNValue(now[index]))
+        if ((*fields)[index].asInteger() != now[index])
             return false;
     return true;
 }
@@ -172,7 +172,6 @@ FNFileDescriptor SHApplicationInfoCache::openBundleFolder(const std::string& fol
         error = errno;
         return opened;
     }
-    std::lock_guard lock(mutex_);
     const std::string_view parent = std::string_view(folder).substr(0, slash);
     if (!heldFolder_ || heldFolderPath_ != parent) {
         heldFolder_ = FNFileDescriptor();
@@ -195,7 +194,11 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
 {
     const std::string& folder = bundle.bundlePath();
     int error = 0;
-    FNFileDescriptor opened = openBundleFolder(folder, error);
+    FNFileDescriptor opened;
+    {
+        std::lock_guard lock(mutex_);
+        opened = openBundleFolder(folder, error);
+    }
     const BundleStamps items(std::move(opened), error);
     FNValue stamps = FNValue::dictionary();
     // Only what is no link can be told unchanged by its own stamp.
@@ -231,14 +234,12 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
 
 std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const FNBundle& bundle)
 {
-    FNValue entry;
-    {
-        std::lock_guard lock(mutex_);
-        auto found = find(bundle.bundlePath());
-        if (found == entries_.end())
-            return std::nullopt;
-        entry = found->second.value;
-    }
+    // One look under the lock: the entry is read in place, not copied out and found again.
+    std::lock_guard lock(mutex_);
+    auto found = find(bundle.bundlePath());
+    if (found == entries_.end())
+        return std::nullopt;
+    const FNValue& entry = found->second.value;
     const FNValue::Dictionary* stamps = entry["stamps"].asDictionary();
     const FNValue& information = entry["information"];
     const FNValue& localized = entry["localized"];
@@ -253,18 +254,18 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     for (const auto& [relative, stamp] : *stamps)
         if (!items.has(relative, stamp))
             return std::nullopt;
-    {
-        std::lock_guard lock(mutex_);
-        if (auto found = find(bundle.bundlePath()); found != entries_.end())
-            found->second.seen = true;
-    }
+    found->second.seen = true;
     return SHBundleContents{information, localized, entitlements, *modified, true};
 }
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
 {
     int error = 0;
-    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
+    FNFileDescriptor opened;
+    {
+        std::lock_guard lock(mutex_);
+        opened = openBundleFolder(bundle.bundlePath(), error);
+    }
     const BundleStamps items(std::move(opened), error);
     return {items.of(""), items.of("Info.plist")};
 }
