@@ -143,11 +143,12 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     Infos applications;
     std::map<std::string, std::size_t, std::less<>> indexByIdentifier;
     const std::string directory = FNDevice::applicationsDirectory();
-    std::vector<std::string> names =
+    // Listed in the order of the names already.
+    const std::vector<std::string> names =
         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
-    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        if (FNPathExtension(name) != "app")
+        // A listed name is one component: its extension follows its last dot, unless that dot starts it.
+        if (name.size() <= 4 || !std::string_view(name).ends_with(".app"))
             continue;
         // What is no bundle folder has no information file either, and is left out when that is read.
         auto info = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, name)));
