@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace std::literals;
+
 namespace {
 
 // Entries of another layout are not read.
@@ -155,8 +157,10 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
 SHApplicationInfoCache::Entries::iterator SHApplicationInfoCache::find(std::string_view bundlePath)
 {
     for (std::size_t index = lastFound_; index < entries_.size() && index <= lastFound_ + 1; ++index)
-        if (entries_.begin()[index].first == bundlePath)
+        if (entries_.begin()[index].first == bundlePath) {
+            lastFound_ = index;
             return entries_.begin() + index;
+        }
     const Entries::iterator found = entries_.find(bundlePath);
     if (found != entries_.end())
         lastFound_ = std::size_t(found - entries_.begin());
@@ -239,14 +243,27 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     auto found = find(bundle.bundlePath());
     if (found == entries_.end())
         return std::nullopt;
-    const FNValue& entry = found->second.value;
-    const FNValue::Dictionary* stamps = entry["stamps"].asDictionary();
-    const FNValue& information = entry["information"];
-    const FNValue& localized = entry["localized"];
-    const FNValue& entitlements = entry["entitlements"];
-    const std::optional<FNDate> modified = entry["modified"].asDate();
-    if (!stamps || stamps->empty() || !information.isDictionary() || !localized.isDictionary() ||
-        !entitlements.isDictionary() || !modified)
+    const FNValue::Dictionary* parts = found->second.value.asDictionary();
+    if (!parts)
+        return std::nullopt;
+    // The entry's parts in one pass rather than a search for each.
+    const FNValue::Dictionary* stamps = nullptr;
+    const FNValue *information = nullptr, *localized = nullptr, *entitlements = nullptr;
+    std::optional<FNDate> modified;
+    for (const auto& [key, part] : *parts) {
+        if (key == "stamps"sv)
+            stamps = part.asDictionary();
+        else if (key == "information"sv)
+            information = &part;
+        else if (key == "localized"sv)
+            localized = &part;
+        else if (key == "entitlements"sv)
+            entitlements = &part;
+        else if (key == "modified"sv)
+            modified = part.asDate();
+    }
+    if (!stamps || stamps->empty() || !information || !information->isDictionary() || !localized ||
+        !localized->isDictionary() || !entitlements || !entitlements->isDictionary() || !modified)
         return std::nullopt;
     int error = 0;
     FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
@@ -255,7 +272,7 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
         if (!items.has(relative, stamp))
             return std::nullopt;
     found->second.seen = true;
-    return SHBundleContents{information, localized, entitlements, *modified, true};
+    return SHBundleContents{*information, *localized, *entitlements, *modified, true};
 }
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
