@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace std::literals;
+
 namespace {
 
 // Entries of another layout are not read.
@@ -47,7 +49,7 @@ bool isStampOf(const FNValue& kept, const struct stat& status)
         return false;
     const std::array<std::int64_t, kStampFields> now = stampFieldsOf(status);
     for (std::size_t index = 0; index < kStampFields; ++index)
-        if ((*fields)[index] != FNValue(now[index]))
+        if ((*fields)[index].asInteger() != now[index])
             return false;
     return true;
 }
@@ -155,8 +157,10 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
 SHApplicationInfoCache::Entries::iterator SHApplicationInfoCache::find(std::string_view bundlePath)
 {
     for (std::size_t index = lastFound_; index < entries_.size() && index <= lastFound_ + 1; ++index)
-        if (entries_.begin()[index].first == bundlePath)
+        if (entries_.begin()[index].first == bundlePath) {
+            lastFound_ = index;
             return entries_.begin() + index;
+        }
     const Entries::iterator found = entries_.find(bundlePath);
     if (found != entries_.end())
         lastFound_ = std::size_t(found - entries_.begin());
@@ -172,7 +176,6 @@ FNFileDescriptor SHApplicationInfoCache::openBundleFolder(const std::string& fol
         error = errno;
         return opened;
     }
-    std::lock_guard lock(mutex_);
     const std::string_view parent = std::string_view(folder).substr(0, slash);
     if (!heldFolder_ || heldFolderPath_ != parent) {
         heldFolder_ = FNFileDescriptor();
@@ -195,7 +198,11 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
 {
     const std::string& folder = bundle.bundlePath();
     int error = 0;
-    FNFileDescriptor opened = openBundleFolder(folder, error);
+    FNFileDescriptor opened;
+    {
+        std::lock_guard lock(mutex_);
+        opened = openBundleFolder(folder, error);
+    }
     const BundleStamps items(std::move(opened), error);
     FNValue stamps = FNValue::dictionary();
     // Only what is no link can be told unchanged by its own stamp.
@@ -231,21 +238,32 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
 
 std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const FNBundle& bundle)
 {
-    FNValue entry;
-    {
-        std::lock_guard lock(mutex_);
-        auto found = find(bundle.bundlePath());
-        if (found == entries_.end())
-            return std::nullopt;
-        entry = found->second.value;
+    // One look under the lock: the entry is read in place, not copied out and found again.
+    std::lock_guard lock(mutex_);
+    auto found = find(bundle.bundlePath());
+    if (found == entries_.end())
+        return std::nullopt;
+    const FNValue::Dictionary* parts = found->second.value.asDictionary();
+    if (!parts)
+        return std::nullopt;
+    // The entry's parts in one pass rather than a search for each.
+    const FNValue::Dictionary* stamps = nullptr;
+    const FNValue *information = nullptr, *localized = nullptr, *entitlements = nullptr;
+    std::optional<FNDate> modified;
+    for (const auto& [key, part] : *parts) {
+        if (key == "stamps"sv)
+            stamps = part.asDictionary();
+        else if (key == "information"sv)
+            information = &part;
+        else if (key == "localized"sv)
+            localized = &part;
+        else if (key == "entitlements"sv)
+            entitlements = &part;
+        else if (key == "modified"sv)
+            modified = part.asDate();
     }
-    const FNValue::Dictionary* stamps = entry["stamps"].asDictionary();
-    const FNValue& information = entry["information"];
-    const FNValue& localized = entry["localized"];
-    const FNValue& entitlements = entry["entitlements"];
-    const std::optional<FNDate> modified = entry["modified"].asDate();
-    if (!stamps || stamps->empty() || !information.isDictionary() || !localized.isDictionary() ||
-        !entitlements.isDictionary() || !modified)
+    if (!stamps || stamps->empty() || !information || !information->isDictionary() || !localized ||
+        !localized->isDictionary() || !entitlements || !entitlements->isDictionary() || !modified)
         return std::nullopt;
     int error = 0;
     FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
@@ -253,18 +271,18 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     for (const auto& [relative, stamp] : *stamps)
         if (!items.has(relative, stamp))
             return std::nullopt;
-    {
-        std::lock_guard lock(mutex_);
-        if (auto found = find(bundle.bundlePath()); found != entries_.end())
-            found->second.seen = true;
-    }
-    return SHBundleContents{information, localized, entitlements, *modified, true};
+    found->second.seen = true;
+    return SHBundleContents{*information, *localized, *entitlements, *modified, true};
 }
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
 {
     int error = 0;
-    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
+    FNFileDescriptor opened;
+    {
+        std::lock_guard lock(mutex_);
+        opened = openBundleFolder(bundle.bundlePath(), error);
+    }
     const BundleStamps items(std::move(opened), error);
     return {items.of(""), items.of("Info.plist")};
 }

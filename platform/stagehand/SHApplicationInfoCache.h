@@ -50,6 +50,7 @@ private:
     std::optional<FNValue> stampsOfBundle(const FNBundle& bundle);
     // The bundle's folder, opened as the device mapping opens its path (not followed when it is a
     // link), by its name beneath the folder holding it, which a load opens once; error is errno.
+    // Under the lock.
     FNFileDescriptor openBundleFolder(const std::string& folder, int& error);
 
     // The stamps and contents of a bundle, and whether the current load saw it.

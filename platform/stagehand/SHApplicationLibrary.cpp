@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -141,13 +143,16 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     // The shell's own bundle comes first, so no other bundle can take its identifier.
     const std::shared_ptr<SHApplicationInfo> shell = load(FNBundle::bundleWithPath(FNBundle::mainBundle()->bundlePath()));
     Infos applications;
-    std::map<std::string, std::size_t, std::less<>> indexByIdentifier;
     const std::string directory = FNDevice::applicationsDirectory();
-    std::vector<std::string> names =
+    // Listed in the order of the names already.
+    const std::vector<std::string> names =
         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
-    std::sort(names.begin(), names.end());
+    // Keyed by the identifier of the information held, which lives as long as it is held.
+    std::unordered_map<std::string_view, std::size_t> indexByIdentifier;
+    indexByIdentifier.reserve(names.size());
     for (const std::string& name : names) {
-        if (FNPathExtension(name) != "app")
+        // A listed name is one component: its extension follows its last dot, unless that dot starts it.
+        if (name.size() <= 4 || !std::string_view(name).ends_with(".app"))
             continue;
         // What is no bundle folder has no information file either, and is left out when that is read.
         auto info = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, name)));
@@ -169,8 +174,13 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
         const std::shared_ptr<SHApplicationInfo>& impostor = replaces ? holder : info;
         FNLog("Application library: %@ has the identifier %@ of another application; it is left out",
               impostor->bundleURL(), impostor->bundleIdentifier());
-        if (replaces)
+        if (replaces) {
+            const std::size_t index = entry->second;
             holder = std::move(info);
+            // The key viewed the identifier of the information just replaced.
+            indexByIdentifier.erase(entry);
+            indexByIdentifier.emplace(holder->bundleIdentifier(), index);
+        }
     }
     if (shell)
         applications.push_back(shell);

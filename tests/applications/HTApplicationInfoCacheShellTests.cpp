@@ -208,6 +208,40 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptStampsOutsideTheBundleAreNotServed)
     }
 }
 
+// A kept entry keeps what it holds beyond what a boot reads from it when the cache is written
+// again for another bundle's change, and one whose stamps are no stamps is never served.
+TEST_F(HTApplicationInfoCacheShellTest, KeptEntriesAreWrittenBackWhole)
+{
+    boot();
+    FNValue cache = readPlist(SHApplicationInfoCache::path());
+    FNValue bundles = cache["bundles"];
+    FNValue notes = bundles["/Applications/Notes.app"];
+    notes.set("note", FNValue::dictionary({{"by", "another writer"}}));
+    FNValue information = notes["information"];
+    information.set("FCBundleDisplayName", "Kept Notes");
+    notes.set("information", information);
+    bundles.set("/Applications/Notes.app", notes);
+    // The folder's stamp with a field too many.
+    FNValue maps = bundles["/Applications/Maps.app"];
+    FNValue stamps = maps["stamps"];
+    FNValue folder = stamps[""];
+    folder.append(FNValue(0));
+    stamps.set("", folder);
+    maps.set("stamps", stamps);
+    information = maps["information"];
+    information.set("FCBundleDisplayName", "Kept Maps");
+    maps.set("information", information);
+    bundles.set("/Applications/Maps.app", maps);
+    cache.set("bundles", bundles);
+    writePlist(SHApplicationInfoCache::path(), cache);
+
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Kept Notes");
+    EXPECT_NE(nameOf(kMaps), "Kept Maps");
+    EXPECT_EQ(cachedEntry("/Applications/Notes.app"), notes);
+    EXPECT_EQ(cachedEntry("/Applications/Maps.app")["stamps"][""].count(), 5u);
+}
+
 // A bundle whose reading said something (here a bad localization) is read again at every boot, so
 // every boot says it.
 TEST_F(HTApplicationInfoCacheShellTest, BundlesWhoseReadingLoggedAreReadEveryBoot)

@@ -340,12 +340,13 @@ TEST(SHApplicationLibrary, LocalizedInformationAddsAndReplacesKeys)
 }
 
 // The shell's own bundle and the system's bundles keep their identifiers against a bundle that
-// claims them from an earlier folder; the impostor is left out with a log line.
+// claims them from an earlier folder or a later one; the impostor is left out with a log line.
 TEST(SHApplicationLibrary, SystemBundlesKeepTheirIdentifiers)
 {
     FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
     device.write("/Applications/AAShell.app/Info.plist", infoPlist(identifierEntry("com.varnel.hearth")));
     device.write("/Applications/AASetup.app/Info.plist", infoPlist(identifierEntry("com.varnel.mauvelsteward")));
+    device.write("/Applications/ZZSetup.app/Info.plist", infoPlist(identifierEntry("com.varnel.mauvelsteward")));
     FNLogCapture log;
     SHApplicationLibrary library;
     auto shell = library.installedApplicationWithBundleIdentifier("com.varnel.hearth");
@@ -357,6 +358,7 @@ TEST(SHApplicationLibrary, SystemBundlesKeepTheirIdentifiers)
     EXPECT_EQ(identifiers(library).back(), "com.varnel.hearth");
     EXPECT_TRUE(log.contains("/Applications/AAShell.app claims the identifier com.varnel.hearth of the shell"));
     EXPECT_TRUE(log.contains("/Applications/AASetup.app has the identifier com.varnel.mauvelsteward of another"));
+    EXPECT_TRUE(log.contains("/Applications/ZZSetup.app has the identifier com.varnel.mauvelsteward of another"));
 }
 
 // Only reverse-domain names are bundle identifiers.
