@@ -156,6 +156,7 @@ public:
     virtual void markIconStateClean();
 
     // HTIconIndexNode
+    const FNObject* nodeObject() const override { return this; }
     HTIconNodeIdentifier nodeIdentifier() const override;
     bool containsNodeIdentifier(const HTIconNodeIdentifier& identifier) const override;
     HTIconNodeIdentifierSet containedNodeIdentifiers() const override;

@@ -42,6 +42,7 @@ public:
     ~HTIcon() override;
 
     // HTIconIndexNode: a single node, identified by the icon itself.
+    const FNObject* nodeObject() const override { return this; }
     HTIconNodeIdentifier nodeIdentifier() const override;
     bool containsNodeIdentifier(const HTIconNodeIdentifier& identifier) const override;
     HTIconNodeIdentifierSet containedNodeIdentifiers() const override;

@@ -11,7 +11,7 @@ bool HTIconIndexPathLess::operator()(const FNIndexPathRef& a, const FNIndexPathR
 
 const FNObject* HTIconIndexNodeObject(const HTIconIndexNode* node)
 {
-    return dynamic_cast<const FNObject*>(node);
+    return node ? node->nodeObject() : nullptr;
 }
 
 bool HTIconIndexNodesEqual(const HTIconIndexNode* a, const HTIconIndexNode* b)

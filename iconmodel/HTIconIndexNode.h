@@ -37,6 +37,8 @@ class HTIconIndexNode {
 public:
     virtual ~HTIconIndexNode() = default;
 
+    // The object the node is (the indexes ask at every insertion and comparison: no cast).
+    virtual const FNObject* nodeObject() const = 0;
     virtual HTIconNodeIdentifier nodeIdentifier() const = 0;
     virtual bool containsNodeIdentifier(const HTIconNodeIdentifier& identifier) const = 0;
     // The node's own identifier and every identifier below it.

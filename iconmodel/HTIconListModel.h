@@ -95,6 +95,7 @@ public:
     void removeListObserver(const HTIconListModelObserver* observer);
 
     // HTIconIndexNode
+    const FNObject* nodeObject() const override { return this; }
     HTIconNodeIdentifier nodeIdentifier() const override;
     bool containsNodeIdentifier(const HTIconNodeIdentifier& identifier) const override;
     HTIconNodeIdentifierSet containedNodeIdentifiers() const override;

@@ -180,9 +180,13 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     const std::set<std::string> firstPage =
         applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
     std::vector<std::shared_ptr<HTIcon>> forFirstPage;
+    // A later boot finds every icon in its place: the walk for the unplaced below is needed only
+    // when an icon was to be added or this layout moved something.
+    bool mayLeaveUnplaced = false;
     for (const std::shared_ptr<HTLeafIcon>& icon : toAdd) {
         if (!isIconVisible(icon))
             continue;
+        mayLeaveUnplaced = true;
         bool designated = false;
         FNIndexPathRef replace;
         FNIndexPathRef path = _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
@@ -206,8 +210,10 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     // A folder the first page's cascade pushed off the last page goes after it.
     const HTIconSet foldersShown = rootFolder->folderIcons();
     for (const std::shared_ptr<HTIcon>& folderIcon : folders)
-        if (std::find(foldersShown.begin(), foldersShown.end(), folderIcon) == foldersShown.end())
+        if (std::find(foldersShown.begin(), foldersShown.end(), folderIcon) == foldersShown.end()) {
             placePastTheLimits(rootFolder, folderIcon);
+            mayLeaveUnplaced = true;
+        }
 
     // Folders inside folders are not shown: they move up into the root folder.
     for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons()) {
@@ -219,6 +225,7 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
         if (!container || container == rootFolder)
             continue;
         rootFolder->removeIconAtIndexPath(path);
+        mayLeaveUnplaced = true;
         if (!rootFolder->addIcon(folderIcon))
             placePastTheLimits(rootFolder, folderIcon);
         container->compactIconsAndLists();
@@ -226,16 +233,18 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     // Every visible icon keeps a place: one pushed off a full page (by a sorted insertion or the
     // first page's cascade), or one no rule could place because every page is full, goes after the
     // last page.
-    std::vector<std::shared_ptr<HTIcon>> unplaced;
-    const std::unordered_set<const HTIcon*> shown = iconAddresses(rootFolder->leafIcons());
-    for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
-        if (isIconVisible(icon) && !shown.contains(icon.get()))
-            unplaced.push_back(std::static_pointer_cast<HTIcon>(icon));
-    for (const std::shared_ptr<HTIcon>& icon : unplaced)
-        if (!placePastTheLimits(rootFolder, icon)) {
-            FNLogError("%@: no page can hold %@", description(), icon->description());
-            icon->purgeCachedImages();
-        }
+    if (mayLeaveUnplaced) {
+        std::vector<std::shared_ptr<HTIcon>> unplaced;
+        const std::unordered_set<const HTIcon*> shown = iconAddresses(rootFolder->leafIcons());
+        for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
+            if (isIconVisible(icon) && !shown.contains(icon.get()))
+                unplaced.push_back(std::static_pointer_cast<HTIcon>(icon));
+        for (const std::shared_ptr<HTIcon>& icon : unplaced)
+            if (!placePastTheLimits(rootFolder, icon)) {
+                FNLogError("%@: no page can hold %@", description(), icon->description());
+                icon->purgeCachedImages();
+            }
+    }
     rootFolder->compactLists();
     return rootFolder;
 }

@@ -131,11 +131,12 @@ HTApplicationPlaceholdersByDisplayID HTIconModel::placeholdersByDisplayID()
 void HTIconModel::addIcon(const std::shared_ptr<HTIcon>& icon)
 {
     auto leaf = std::dynamic_pointer_cast<HTLeafIcon>(icon);
-    if (!leaf || !leaf->leafIdentifier())
+    std::optional<std::string> identifier = leaf ? leaf->leafIdentifier() : std::nullopt;
+    if (!identifier)
         return;
     if (!leafIconsByIdentifier_)
         leafIconsByIdentifier_.emplace();
-    std::shared_ptr<HTLeafIcon>& slot = (*leafIconsByIdentifier_)[*leaf->leafIdentifier()];
+    std::shared_ptr<HTLeafIcon>& slot = (*leafIconsByIdentifier_)[std::move(*identifier)];
     const std::shared_ptr<HTLeafIcon> previous = slot;
     slot = leaf;
     if (previous == leaf)

@@ -10,6 +10,8 @@
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconModel.h"
 
+#include <iterator>
+
 namespace {
 
 template <typename Each> void forEachElement(const FNValue& value, Each each)
@@ -93,8 +95,8 @@ void HTIconVisibilityService::update(const std::shared_ptr<FNNotification>& noti
         if (auto icon = iconOf(userInfo[HTIconModelIconKey]); icon && icon->isBookmarkIcon() && icon->leafIdentifier())
             identifiers.erase(*icon->leafIdentifier());
     } else if (replacesAll) {
-        const std::vector<std::string> visible = iconModel_->visibleIconIdentifiers();
-        identifiers = std::set<std::string>(visible.begin(), visible.end());
+        std::vector<std::string> visible = iconModel_->visibleIconIdentifiers();
+        identifiers = std::set<std::string>(std::make_move_iterator(visible.begin()), std::make_move_iterator(visible.end()));
     } else if (installed) {
         auto addIfVisible = [&](const FNValue& value) {
             if (std::optional<std::string_view> bundle = value.asString())

@@ -6,24 +6,6 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
-// Every icon observes these: the names are made once, not once per observation (never destroyed,
-// as an icon may still observe at exit).
-struct ObservedNames {
-    const std::string didChange = HTLeafIconDataSourceDidChangeNotification;
-    const std::string didGenerateImage = HTLeafIconDataSourceDidGenerateImageNotification;
-    const std::string didInvalidate = HTLeafIconDataSourceDidInvalidateNotification;
-};
-
-const ObservedNames& observedNames()
-{
-    static const ObservedNames* names = new ObservedNames();
-    return *names;
-}
-
-} // namespace
-
 FNObjectRef HTLeafIconDataSourceObject(const std::shared_ptr<HTLeafIconDataSource>& source)
 {
     return std::dynamic_pointer_cast<FNObject>(source);
@@ -68,8 +50,24 @@ void HTLeafIcon::copyStateInto(HTLeafIcon& copy) const
     if (isUninstalled())
         copy.HTIcon::setUninstalled();
     copy.dataSourceAtUninstallation_ = dataSourceAtUninstallation_;
-    for (const std::shared_ptr<HTLeafIconDataSource>& source : dataSources_)
-        copy.addIconDataSource(source);
+    for (const AttachedDataSource& attached : dataSources_)
+        copy.addIconDataSource(attached.source);
+}
+
+std::vector<std::shared_ptr<HTLeafIconDataSource>> HTLeafIcon::dataSources() const
+{
+    std::vector<std::shared_ptr<HTLeafIconDataSource>> sources;
+    sources.reserve(dataSources_.size());
+    for (const AttachedDataSource& attached : dataSources_)
+        sources.push_back(attached.source);
+    return sources;
+}
+
+HTLeafIcon::AttachedDataSource* HTLeafIcon::attached(const HTLeafIconDataSource* source)
+{
+    auto found = std::find_if(dataSources_.begin(), dataSources_.end(),
+                              [source](const AttachedDataSource& each) { return each.source.get() == source; });
+    return found == dataSources_.end() ? nullptr : &*found;
 }
 
 std::string HTLeafIcon::description() const
@@ -81,32 +79,52 @@ void HTLeafIcon::addIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& 
 {
     if (!source)
         return;
-    if (std::find(dataSources_.begin(), dataSources_.end(), source) == dataSources_.end()) {
-        dataSources_.push_back(source);
+    AttachedDataSource* justAttached = nullptr;
+    if (!attached(source.get())) {
         std::weak_ptr<HTLeafIcon> weakSelf = sharedLeafIcon();
         std::weak_ptr<HTLeafIconDataSource> weakSource = source;
-        invalidateObservations_[source.get()] = FNNotificationCenter::defaultCenter()->addObserverForName(
-            observedNames().didInvalidate, HTLeafIconDataSourceObject(source), nullptr,
-            [weakSelf, weakSource](const std::shared_ptr<FNNotification>&) {
+        // Most icons keep their first source: one observation hears all it posts.
+        std::shared_ptr<FNNotificationObservation> observation = FNNotificationCenter::defaultCenter()->addObserverForNames(
+            {HTLeafIconDataSourceDidInvalidateNotification, HTLeafIconDataSourceDidChangeNotification,
+             HTLeafIconDataSourceDidGenerateImageNotification},
+            HTLeafIconDataSourceObject(source), nullptr,
+            [weakSelf, weakSource](const std::shared_ptr<FNNotification>& notification) {
                 auto self = weakSelf.lock();
-                auto invalidated = weakSource.lock();
-                if (self && invalidated)
-                    self->removeIconDataSource(invalidated);
+                auto posting = weakSource.lock();
+                if (self && posting)
+                    self->attachedDataSourceDidPost(posting, *notification);
             });
+        justAttached = &dataSources_.emplace_back(AttachedDataSource{source, std::move(observation), false, nullptr});
     }
-    _updateActiveDataSource();
+    _updateActiveDataSource(justAttached);
+}
+
+void HTLeafIcon::attachedDataSourceDidPost(const std::shared_ptr<HTLeafIconDataSource>& source,
+                                           const FNNotification& notification)
+{
+    if (notification.name() == HTLeafIconDataSourceDidInvalidateNotification) {
+        removeIconDataSource(source);
+        return;
+    }
+    const AttachedDataSource* posting = attached(source.get());
+    if (posting && posting->observationHearsActiveNotices)
+        activeDataSourceDidPost(notification);
+}
+
+void HTLeafIcon::activeDataSourceDidPost(const FNNotification& notification)
+{
+    if (notification.name() == HTLeafIconDataSourceDidChangeNotification)
+        activeDataSourceDidChange();
+    else
+        activeDataSourceDidGenerateImage(notification.userInfo());
 }
 
 void HTLeafIcon::removeIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source)
 {
-    auto found = std::find(dataSources_.begin(), dataSources_.end(), source);
-    if (found != dataSources_.end()) {
-        invalidateObservations_.erase(source.get());
-        dataSources_.erase(found);
-        if (activeDataSource_ == source) {
-            activeObservations_.clear();
+    if (AttachedDataSource* found = attached(source.get())) {
+        dataSources_.erase(dataSources_.begin() + (found - dataSources_.data()));
+        if (activeDataSource_ == source)
             activeDataSource_ = nullptr;
-        }
     }
     if (!activeDataSource_)
         _updateActiveDataSource();
@@ -114,52 +132,50 @@ void HTLeafIcon::removeIconDataSource(const std::shared_ptr<HTLeafIconDataSource
 
 void HTLeafIcon::removeIconDataSourcesMatching(const std::function<bool(const HTLeafIconDataSource*)>& matches)
 {
-    const std::vector<std::shared_ptr<HTLeafIconDataSource>> sources = dataSources_;
+    const std::vector<std::shared_ptr<HTLeafIconDataSource>> sources = dataSources();
     for (const std::shared_ptr<HTLeafIconDataSource>& source : sources)
         if (matches(source.get()))
             removeIconDataSource(source);
 }
 
-void HTLeafIcon::_updateActiveDataSource()
+void HTLeafIcon::_updateActiveDataSource(AttachedDataSource* justAttached)
 {
     const std::shared_ptr<HTLeafIcon> self = sharedLeafIcon();
-    std::shared_ptr<HTLeafIconDataSource> candidate;
+    AttachedDataSource* candidate = nullptr;
     unsigned candidatePriority = 0;
-    for (const std::shared_ptr<HTLeafIconDataSource>& source : dataSources_) {
-        const unsigned priority = source->iconPriority(self);
+    for (AttachedDataSource& each : dataSources_) {
+        const unsigned priority = each.source->iconPriority(self);
         if (!candidate || priority > candidatePriority) {
-            candidate = source;
+            candidate = &each;
             candidatePriority = priority;
         }
     }
-    if (candidate == activeDataSource_)
+    if ((candidate ? candidate->source.get() : nullptr) == activeDataSource_.get())
         return;
-    activeObservations_.clear();
-    activeDataSource_ = candidate;
-    if (activeDataSource_)
-        observeActiveDataSource();
+    if (AttachedDataSource* previous = attached(activeDataSource_.get())) {
+        previous->observationHearsActiveNotices = false;
+        previous->activeObservation.reset();
+    }
+    activeDataSource_ = candidate ? candidate->source : nullptr;
+    if (candidate && candidate == justAttached)
+        candidate->observationHearsActiveNotices = true;
+    else if (candidate)
+        candidate->activeObservation = observeActiveDataSource();
     _notifyAccessoriesDidUpdate();
     _notifyLaunchEnabledDidChange();
     reloadIconImage();
 }
 
-void HTLeafIcon::observeActiveDataSource()
+std::shared_ptr<FNNotificationObservation> HTLeafIcon::observeActiveDataSource()
 {
     std::weak_ptr<HTLeafIcon> weakSelf = sharedLeafIcon();
-    const FNObjectRef object = HTLeafIconDataSourceObject(activeDataSource_);
-    const std::shared_ptr<FNNotificationCenter> center = FNNotificationCenter::defaultCenter();
-    activeObservations_.reserve(2);
-    activeObservations_.push_back(center->addObserverForName(
-        observedNames().didChange, object, nullptr, [weakSelf](const std::shared_ptr<FNNotification>&) {
-            if (auto self = weakSelf.lock())
-                self->activeDataSourceDidChange();
-        }));
-    activeObservations_.push_back(center->addObserverForName(
-        observedNames().didGenerateImage, object, nullptr,
+    return FNNotificationCenter::defaultCenter()->addObserverForNames(
+        {HTLeafIconDataSourceDidChangeNotification, HTLeafIconDataSourceDidGenerateImageNotification},
+        HTLeafIconDataSourceObject(activeDataSource_), nullptr,
         [weakSelf](const std::shared_ptr<FNNotification>& notification) {
             if (auto self = weakSelf.lock())
-                self->activeDataSourceDidGenerateImage(notification->userInfo());
-        }));
+                self->activeDataSourceDidPost(*notification);
+        });
 }
 
 void HTLeafIcon::activeDataSourceDidChange()

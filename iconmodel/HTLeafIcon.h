@@ -3,13 +3,13 @@
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTLeafIconDataSource.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+class FNNotification;
 class FNNotificationObservation;
 
 // An icon that stands for one launchable thing (an application, a web clip, a download, a car
@@ -43,7 +43,7 @@ public:
     }
     void removeIconDataSourcesMatching(const std::function<bool(const HTLeafIconDataSource*)>& matches);
     const std::shared_ptr<HTLeafIconDataSource>& activeDataSource() const { return activeDataSource_; }
-    std::vector<std::shared_ptr<HTLeafIconDataSource>> dataSources() const { return dataSources_; }
+    std::vector<std::shared_ptr<HTLeafIconDataSource>> dataSources() const;
 
     // Forwarded to the active data source.
     std::shared_ptr<PWImage> generateIconImage(int format) override;
@@ -73,8 +73,23 @@ protected:
     void copyStateInto(HTLeafIcon& copy) const;
 
 private:
-    void _updateActiveDataSource();
-    void observeActiveDataSource();
+    // A source attached to the icon. The observation made when it was attached hears its
+    // invalidation, and its change and image notices while it has been active ever since; a source
+    // that becomes active later is heard through an observation made then, so that the icon hears
+    // it in its place among the other observers from then on.
+    struct AttachedDataSource {
+        std::shared_ptr<HTLeafIconDataSource> source;
+        std::shared_ptr<FNNotificationObservation> observation;
+        bool observationHearsActiveNotices = false;
+        std::shared_ptr<FNNotificationObservation> activeObservation;
+    };
+
+    AttachedDataSource* attached(const HTLeafIconDataSource* source);
+    // The source just attached, if any, is heard through its own observation when it takes over.
+    void _updateActiveDataSource(AttachedDataSource* justAttached = nullptr);
+    void attachedDataSourceDidPost(const std::shared_ptr<HTLeafIconDataSource>& source, const FNNotification& notification);
+    std::shared_ptr<FNNotificationObservation> observeActiveDataSource();
+    void activeDataSourceDidPost(const FNNotification& notification);
     void activeDataSourceDidChange();
     void activeDataSourceDidGenerateImage(const FNValue& userInfo);
 
@@ -82,12 +97,10 @@ private:
     // Made once: the indexes ask for it at every insertion.
     const HTIconNodeIdentifier nodeIdentifier_;
     const std::optional<std::string> applicationBundleID_;
-    std::vector<std::shared_ptr<HTLeafIconDataSource>> dataSources_;
+    // In the order they were attached.
+    std::vector<AttachedDataSource> dataSources_;
     std::shared_ptr<HTLeafIconDataSource> activeDataSource_;
     std::shared_ptr<HTLeafIconDataSource> dataSourceAtUninstallation_;
-    // The invalidate observation of each attached source, and the two of the active one.
-    std::map<const HTLeafIconDataSource*, std::shared_ptr<FNNotificationObservation>> invalidateObservations_;
-    std::vector<std::shared_ptr<FNNotificationObservation>> activeObservations_;
 };
 
 // The data source's object, which its notifications carry.

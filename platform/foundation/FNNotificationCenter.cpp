@@ -12,8 +12,9 @@
 
 // One observation in the centre's list.
 struct FNNotificationCenter::Registration {
-    // The key of the list it is in, which stays while it is listed there: no copy per observer.
+    // The keys of the lists it is in, which stay while it is listed there: no copy per observer.
     const std::string* name = nullptr;
+    std::vector<const std::string*> otherNames;
     // When it was added: a post reaches the observers of its name and of every name in this order.
     uint64_t order = 0;
     // The object filter, held weakly: a dead object matches nothing, not even a new one at its address.
@@ -68,13 +69,21 @@ std::shared_ptr<FNNotificationCenter> FNNotificationCenter::defaultCenter()
 }
 
 std::shared_ptr<FNNotificationCenter::Registration>
-FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef& object,
+FNNotificationCenter::addRegistration(std::initializer_list<std::string_view> names, const FNObjectRef& object,
                                       std::shared_ptr<FNQueue> queue, FNNotificationBlock block,
                                       std::optional<std::weak_ptr<FNObject>> owner)
 {
     if (!block)
         throw std::invalid_argument("FNNotificationCenter: an observer needs a block");
+    // A post reaches a registration through one list only: a name twice, or every name beside
+    // another, would call it twice.
+    if (names.size() == 0)
+        throw std::invalid_argument("FNNotificationCenter: an observer needs a name");
+    for (auto name = names.begin(); names.size() > 1 && name != names.end(); ++name)
+        if (name->empty() || std::find(names.begin(), name, *name) != name)
+            throw std::invalid_argument("FNNotificationCenter: observed names must be distinct and not empty");
     auto registration = std::make_shared<Registration>();
+    registration->otherNames.reserve(names.size() - 1);
     registration->object = object.get();
     registration->weakObject = object;
     registration->queue = std::move(queue);
@@ -83,8 +92,21 @@ FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef
     registration->owner = owner.value_or(std::weak_ptr<FNObject>());
     std::lock_guard lock(mutex_);
     registration->order = nextOrder_++;
-    auto entry = byName_.try_emplace(name).first;
-    registration->name = &entry->first;
+    for (std::string_view name : names)
+        listRegistration(name, registration);
+    sweepDeadOwnersIfGrown();
+    return registration;
+}
+
+void FNNotificationCenter::listRegistration(std::string_view name, const std::shared_ptr<Registration>& registration)
+{
+    auto entry = byName_.find(name);
+    if (entry == byName_.end())
+        entry = byName_.emplace(std::string(name), Registrations()).first;
+    if (registration->name)
+        registration->otherNames.push_back(&entry->first);
+    else
+        registration->name = &entry->first;
     Registrations& named = entry->second;
     // Owners of a name nobody posts die without the post that would drop them, and a dead owner's
     // weak reference keeps its memory: a full list drops them before it grows, and grows anyway
@@ -97,16 +119,11 @@ FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef
     }
     named.push_back(registration);
     ++registrationCount_;
-    sweepDeadOwnersIfGrown();
-    return registration;
 }
 
 std::shared_ptr<FNNotificationObservation>
-FNNotificationCenter::addObserverForName(const std::string& name, const FNObjectRef& object,
-                                         std::shared_ptr<FNQueue> queue, FNNotificationBlock block)
+FNNotificationCenter::guardOf(const std::shared_ptr<Registration>& registration)
 {
-    std::shared_ptr<Registration> registration =
-        addRegistration(name, object, std::move(queue), std::move(block), std::nullopt);
     return std::make_shared<FNNotificationObservation>(
         [weakCenter = std::weak_ptr(std::static_pointer_cast<FNNotificationCenter>(shared_from_this())),
          weakRegistration = std::weak_ptr(registration)] {
@@ -119,13 +136,27 @@ FNNotificationCenter::addObserverForName(const std::string& name, const FNObject
         });
 }
 
+std::shared_ptr<FNNotificationObservation>
+FNNotificationCenter::addObserverForName(const std::string& name, const FNObjectRef& object,
+                                         std::shared_ptr<FNQueue> queue, FNNotificationBlock block)
+{
+    return guardOf(addRegistration({name}, object, std::move(queue), std::move(block), std::nullopt));
+}
+
+std::shared_ptr<FNNotificationObservation>
+FNNotificationCenter::addObserverForNames(std::initializer_list<std::string_view> names, const FNObjectRef& object,
+                                          std::shared_ptr<FNQueue> queue, FNNotificationBlock block)
+{
+    return guardOf(addRegistration(names, object, std::move(queue), std::move(block), std::nullopt));
+}
+
 void FNNotificationCenter::addObserverForName(std::weak_ptr<FNObject> owner, const std::string& name,
                                               const FNObjectRef& object, std::shared_ptr<FNQueue> queue,
                                               FNNotificationBlock block)
 {
     if (owner.expired())
         throw std::invalid_argument("FNNotificationCenter: an owned observer needs a living owner");
-    addRegistration(name, object, std::move(queue), std::move(block), std::move(owner));
+    addRegistration({name}, object, std::move(queue), std::move(block), std::move(owner));
 }
 
 void FNNotificationCenter::removeObserver(const FNObject* owner)
@@ -145,13 +176,18 @@ void FNNotificationCenter::removeObserver(const FNObject* owner)
 void FNNotificationCenter::removeRegistration(const Registration* registration)
 {
     std::lock_guard lock(mutex_);
-    // Only its guard takes a guarded registration out of its list, so the list is still there.
-    auto entry = byName_.find(*registration->name);
-    if (entry == byName_.end())
-        return;
-    registrationCount_ -= std::erase_if(entry->second, [registration](const auto& each) { return each.get() == registration; });
-    if (entry->second.empty())
-        byName_.erase(entry);
+    // Only its guard takes a guarded registration out of its lists, so they are still there.
+    auto unlist = [this, registration](const std::string* name) {
+        auto entry = byName_.find(*name);
+        if (entry == byName_.end())
+            return;
+        registrationCount_ -= std::erase_if(entry->second, [registration](const auto& each) { return each.get() == registration; });
+        if (entry->second.empty())
+            byName_.erase(entry);
+    };
+    for (const std::string* name : registration->otherNames)
+        unlist(name);
+    unlist(registration->name);
 }
 
 void FNNotificationCenter::sweepDeadOwnersIfGrown()

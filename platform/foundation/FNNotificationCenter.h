@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,11 @@ public:
     [[nodiscard]] std::shared_ptr<FNNotificationObservation>
     addObserverForName(const std::string& name, const FNObjectRef& object, std::shared_ptr<FNQueue> queue,
                        FNNotificationBlock block);
+    // One observation of several names (distinct, none empty), in one place in the order of each:
+    // cheaper than one per name for an observer that follows several notices of one object.
+    [[nodiscard]] std::shared_ptr<FNNotificationObservation>
+    addObserverForNames(std::initializer_list<std::string_view> names, const FNObjectRef& object,
+                        std::shared_ptr<FNQueue> queue, FNNotificationBlock block);
     // The same for an observer that lives as long as its owner: the observation ends when the owner
     // dies (or removeObserver is called), and the owner is kept alive while the block runs.
     void addObserverForName(std::weak_ptr<FNObject> owner, const std::string& name, const FNObjectRef& object,
@@ -65,9 +71,11 @@ public:
 private:
     struct Registration;
 
-    std::shared_ptr<Registration> addRegistration(const std::string& name, const FNObjectRef& object,
+    std::shared_ptr<Registration> addRegistration(std::initializer_list<std::string_view> names, const FNObjectRef& object,
                                                   std::shared_ptr<FNQueue> queue, FNNotificationBlock block,
                                                   std::optional<std::weak_ptr<FNObject>> owner);
+    void listRegistration(std::string_view name, const std::shared_ptr<Registration>& registration);
+    std::shared_ptr<FNNotificationObservation> guardOf(const std::shared_ptr<Registration>& registration);
     void removeRegistration(const Registration* registration);
     // Drops the owned observers whose owner died from every list, once the lists have doubled since
     // the last sweep, so owners of names nobody posts do not pile up.

@@ -88,6 +88,46 @@ TEST_F(HTLeafIconTest, FollowsTheActiveSourcesNotifications)
     EXPECT_FALSE(icon->getCachedIconImage(5));
 }
 
+// Icons sharing a source hear it in the order they took it up as their active one, also when one
+// takes it up again after another source stood in.
+TEST_F(HTLeafIconTest, IconsSharingASourceHearItInTheOrderTheyTookItUp)
+{
+    class NamingObserver : public HTIconObserver {
+    public:
+        void iconImageDidUpdate(const std::shared_ptr<HTIcon>& icon) override { record(icon, "image"); }
+        void iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon) override { record(icon, "accessories"); }
+        void record(const std::shared_ptr<HTIcon>& icon, const std::string& event)
+        {
+            events.push_back(icon->leafIdentifier().value_or("?") + ":" + event);
+        }
+        std::vector<std::string> events;
+    };
+    auto named = std::make_shared<NamingObserver>();
+    auto other = HTLeafIcon::withLeafIdentifierApplicationBundleID("com.example.b", "com.example.b");
+    icon->addObserver(named);
+    other->addObserver(named);
+    icon->addIconDataSource(application);
+    other->addIconDataSource(application);
+    named->events.clear();
+    application->postChange();
+    EXPECT_EQ(named->events, (std::vector<std::string>{"com.example.a:accessories", "com.example.b:accessories"}));
+
+    icon->addIconDataSource(placeholder);
+    placeholder->postInvalidate();
+    ASSERT_EQ(icon->activeDataSource(), application);
+    named->events.clear();
+    application->postChange();
+    application->postGeneratedImage(2);
+    EXPECT_EQ(named->events, (std::vector<std::string>{"com.example.b:accessories", "com.example.a:accessories",
+                                                       "com.example.b:image", "com.example.a:image"}));
+
+    other->removeIconDataSource(application);
+    other->addIconDataSource(application);
+    named->events.clear();
+    application->postChange();
+    EXPECT_EQ(named->events, (std::vector<std::string>{"com.example.a:accessories", "com.example.b:accessories"}));
+}
+
 // Without a source: generic image, no name, base progress and badge, no launch and no uninstall.
 TEST_F(HTLeafIconTest, WithoutSourcesTheIconStillWorks)
 {

@@ -61,6 +61,31 @@ TEST_F(FNNotificationCenterTest, FiltersByNameAndObject)
                                                      "any:A", "first:B", "any:B", "any:B"}));
 }
 
+// One observation of several names hears each of them from its object, in its place among the
+// other observers, and ends for all of them at once; a name twice, or every name beside others,
+// would be heard twice and is refused.
+TEST_F(FNNotificationCenterTest, OneObservationOfSeveralNames)
+{
+    auto before = center->addObserverForName("B", nullptr, nullptr, recorder("before"));
+    auto several = center->addObserverForNames({"A", "B"}, first, nullptr, recorder("several"));
+    auto after = center->addObserverForName("", nullptr, nullptr, recorder("after"));
+    center->postNotificationName("B", first);
+    center->postNotificationName("A", first);
+    center->postNotificationName("A", second);
+    center->postNotificationName("C", first);
+    several->invalidate();
+    center->postNotificationName("A", first);
+    center->postNotificationName("B", first);
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"before:B", "several:B", "after:B", "several:A", "after:A", "after:A",
+                                                     "after:C", "after:A", "before:B", "after:B"}));
+    after.reset();
+    EXPECT_FALSE(center->isObserved("A"));
+    EXPECT_TRUE(center->isObserved("B"));
+
+    EXPECT_THROW((void)center->addObserverForNames({"A", "A"}, nullptr, nullptr, recorder("twice")), std::invalid_argument);
+    EXPECT_THROW((void)center->addObserverForNames({"A", ""}, nullptr, nullptr, recorder("every")), std::invalid_argument);
+}
+
 // A poster may skip making a notification only when no observer of its name or of every name is there.
 TEST_F(FNNotificationCenterTest, ObservedNamesAreThoseAPostWouldReach)
 {
