@@ -202,13 +202,25 @@ void HTApplicationController::_registerApplication(const std::shared_ptr<HTAppli
     // The keys view the identifier of the application they hold, so one that is replaced takes its keys along.
     if (auto found = applicationsIndex_.find(identifier); found != applicationsIndex_.end()) {
         auto node = applicationsIndex_.extract(found);
-        auto next = applicationsByBundleIdentifer_.erase(node.mapped());
+        auto next = _eraseRegistered(node.mapped());
         node.key() = identifier;
         node.mapped() = applicationsByBundleIdentifer_.emplace_hint(next, identifier, application);
         applicationsIndex_.insert(std::move(node));
         return;
     }
-    applicationsIndex_.emplace(identifier, applicationsByBundleIdentifer_.emplace(identifier, application).first);
+    // The library lists its applications mostly in order: each is tried next to the one before.
+    auto registered = applicationsByBundleIdentifer_.emplace_hint(registrationHint_, identifier, application);
+    registrationHint_ = std::next(registered);
+    applicationsIndex_.emplace(identifier, registered);
+}
+
+HTApplicationController::ApplicationMap::iterator HTApplicationController::_eraseRegistered(ApplicationMap::iterator registered)
+{
+    const bool hint = registered == registrationHint_;
+    auto next = applicationsByBundleIdentifer_.erase(registered);
+    if (hint)
+        registrationHint_ = next;
+    return next;
 }
 
 std::vector<std::shared_ptr<HTApplication>> HTApplicationController::allApplications() const
@@ -312,15 +324,18 @@ HTApplicationController::IdentifierSet HTApplicationController::_loadApplication
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
 
     IdentifierSet added, modified, removedIdentifiers;
-    for (const auto& [infos, loaded] : {std::pair{&toAdd, &added}, std::pair{&toReload, &modified}})
+    for (const auto& [infos, loaded] : {std::pair{&toAdd, &added}, std::pair{&toReload, &modified}}) {
+        // Mostly in order, as the library lists them.
+        auto next = loaded->end();
         for (const auto& info : *infos) {
             if (_loadApplicationFromApplicationInfo(info)) {
-                loaded->insert(info->bundleIdentifier());
+                next = std::next(loaded->insert(next, info->bundleIdentifier()));
                 continue;
             }
             FNLog("*** Application failed to load in 'loadApplications': %@", info->bundleIdentifier());
             removedIdentifiers.insert(info->bundleIdentifier());
         }
+    }
     for (const auto& info : removed)
         removedIdentifiers.insert(info->bundleIdentifier());
     _sendInstalledAppsDidChangeNotification(added, removedIdentifiers, modified);
@@ -384,7 +399,7 @@ void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(c
     HTWorkspaceTerminateApplicationByUser(application, false, "uninstalling app");
     std::lock_guard lock(applicationsLock_);
     if (auto found = applicationsIndex_.find(bundleIdentifier); found != applicationsIndex_.end()) {
-        applicationsByBundleIdentifer_.erase(found->second);
+        _eraseRegistered(found->second);
         applicationsIndex_.erase(found);
     }
 }

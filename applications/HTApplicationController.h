@@ -152,8 +152,12 @@ private:
     using ApplicationMap = std::map<std::string_view, std::shared_ptr<HTApplication>>;
     ApplicationMap applicationsByBundleIdentifer_;
     std::unordered_map<std::string_view, ApplicationMap::iterator> applicationsIndex_;
+    // Where the next registration is tried first: after the last one (lock held; always valid).
+    ApplicationMap::iterator registrationHint_ = applicationsByBundleIdentifer_.end();
     // Registers the application under its identifier in place of any other (lock held).
     void _registerApplication(const std::shared_ptr<HTApplication>& application);
+    // Answers the registration after it (lock held).
+    ApplicationMap::iterator _eraseRegistered(ApplicationMap::iterator registered);
     mutable std::mutex applicationsLock_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     bool booting_ = true;
