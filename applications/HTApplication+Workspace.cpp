@@ -66,12 +66,29 @@ bool HTApplication::suppressesNotificationCenter() const
     return info_ && info_->entitlements()["com.varnel.hearth.disallowNotificationCenter"].boolValue(false);
 }
 
+void HTApplication::_terminationAssertionAdded(bool cacheDeletion)
+{
+    ++terminationAssertionCount_;
+    if (cacheDeletion)
+        ++cacheCleaningTerminationAssertionCount_;
+    if (holdSource_)
+        return;
+    holdSource_ = FNHoldRegistry::addSource("HTApplication", [this](FNHoldReport& report) {
+        const std::string holder = "HTApplication " + bundleIdentifier_;
+        for (std::int32_t taken = 0; taken < terminationAssertionCount_; ++taken)
+            report.add("termination assertion", taken < cacheCleaningTerminationAssertionCount_ ? "cache deletion" : "termination",
+                       holder);
+    });
+}
+
 void HTApplication::_terminationAssertionRemoved(bool cacheDeletion)
 {
     if (terminationAssertionCount_ > 0)
         --terminationAssertionCount_;
     if (cacheDeletion && cacheCleaningTerminationAssertionCount_ > 0)
         --cacheCleaningTerminationAssertionCount_;
+    if (terminationAssertionCount_ == 0)
+        holdSource_.reset();
     // An application held down by the assertion starts again when it asked to run in the background.
     if (terminationAssertionCount_ == 0 &&
         (_shouldAutoLaunchForVoIP() || !objectForActivationSetting(HTActivationSettingLaunchOptions).isNull()))

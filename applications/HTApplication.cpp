@@ -53,7 +53,7 @@ template <typename... Args> void workspaceLog(std::string_view format, const Arg
 
 HTApplication::HTApplication(std::shared_ptr<HTApplicationInfo> info)
     : HTDisplaySettings(LazyBags{}), info_(std::move(info)),
-      dataStore_(dataStoreFor(info_ ? info_->bundleIdentifier() : std::string())),
+      dataStore_(info_ ? dataStoreFor(info_->bundleIdentifier()) : nullptr),
       sandboxPath_(info_ ? info_->dataContainerURL() : std::string()),
       bundleIdentifier_(info_ ? info_->bundleIdentifier() : std::string())
 {

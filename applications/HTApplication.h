@@ -249,12 +249,7 @@ public:
     bool isAnyTerminationAssertionHeld() const { return terminationAssertionCount_ > 0; }
     // Held while the application's caches are being deleted; it cannot launch meanwhile.
     bool isCacheCleaningTerminationAssertionHeld() const { return cacheCleaningTerminationAssertionCount_ > 0; }
-    void _terminationAssertionAdded(bool cacheDeletion = false)
-    {
-        ++terminationAssertionCount_;
-        if (cacheDeletion)
-            ++cacheCleaningTerminationAssertionCount_;
-    }
+    void _terminationAssertionAdded(bool cacheDeletion = false);
     void _terminationAssertionRemoved(bool cacheDeletion = false);
     bool isUninstalled() const { return uninstalled_; }
     // Marks the application as going away: it is not launched again, keeps no wake timer, is no
@@ -805,10 +800,6 @@ private:
     std::shared_ptr<FNNotificationObservation> lockStateObservation_;
     const std::string sandboxPath_;
     const std::string bundleIdentifier_;
-    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("HTApplication", [this](FNHoldReport& report) {
-        const std::string holder = "HTApplication " + bundleIdentifier_;
-        for (std::int32_t taken = 0; taken < terminationAssertionCount_; ++taken)
-            report.add("termination assertion", taken < cacheCleaningTerminationAssertionCount_ ? "cache deletion" : "termination",
-                       holder);
-    });
+    // Registered only while a termination assertion is held, which most applications never are.
+    std::shared_ptr<FNHoldSource> holdSource_;
 };

@@ -192,8 +192,35 @@ std::shared_ptr<HTApplication>
 HTApplicationController::applicationWithBundleIdentifier(const std::string& bundleIdentifier) const
 {
     std::lock_guard lock(applicationsLock_);
-    auto found = applicationsByBundleIdentifer_.find(bundleIdentifier);
-    return found == applicationsByBundleIdentifer_.end() ? nullptr : found->second;
+    auto found = applicationsIndex_.find(bundleIdentifier);
+    return found == applicationsIndex_.end() ? nullptr : found->second->second;
+}
+
+void HTApplicationController::_registerApplication(const std::shared_ptr<HTApplication>& application)
+{
+    const std::string_view identifier = application->bundleIdentifier();
+    // The keys view the identifier of the application they hold, so one that is replaced takes its keys along.
+    if (auto found = applicationsIndex_.find(identifier); found != applicationsIndex_.end()) {
+        auto node = applicationsIndex_.extract(found);
+        auto next = _eraseRegistered(node.mapped());
+        node.key() = identifier;
+        node.mapped() = applicationsByBundleIdentifer_.emplace_hint(next, identifier, application);
+        applicationsIndex_.insert(std::move(node));
+        return;
+    }
+    // The library lists its applications mostly in order: each is tried next to the one before.
+    auto registered = applicationsByBundleIdentifer_.emplace_hint(registrationHint_, identifier, application);
+    registrationHint_ = std::next(registered);
+    applicationsIndex_.emplace(identifier, registered);
+}
+
+HTApplicationController::ApplicationMap::iterator HTApplicationController::_eraseRegistered(ApplicationMap::iterator registered)
+{
+    const bool hint = registered == registrationHint_;
+    auto next = applicationsByBundleIdentifer_.erase(registered);
+    if (hint)
+        registrationHint_ = next;
+    return next;
 }
 
 std::vector<std::shared_ptr<HTApplication>> HTApplicationController::allApplications() const
@@ -210,7 +237,7 @@ std::vector<std::string> HTApplicationController::allBundleIdentifiers() const
     std::lock_guard lock(applicationsLock_);
     std::vector<std::string> identifiers;
     for (const auto& [identifier, application] : applicationsByBundleIdentifer_)
-        identifiers.push_back(identifier);
+        identifiers.emplace_back(identifier);
     return identifiers;
 }
 
@@ -297,15 +324,18 @@ HTApplicationController::IdentifierSet HTApplicationController::_loadApplication
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
 
     IdentifierSet added, modified, removedIdentifiers;
-    for (const auto& [infos, loaded] : {std::pair{&toAdd, &added}, std::pair{&toReload, &modified}})
+    for (const auto& [infos, loaded] : {std::pair{&toAdd, &added}, std::pair{&toReload, &modified}}) {
+        // Mostly in order, as the library lists them.
+        auto next = loaded->end();
         for (const auto& info : *infos) {
             if (_loadApplicationFromApplicationInfo(info)) {
-                loaded->insert(info->bundleIdentifier());
+                next = std::next(loaded->insert(next, info->bundleIdentifier()));
                 continue;
             }
             FNLog("*** Application failed to load in 'loadApplications': %@", info->bundleIdentifier());
             removedIdentifiers.insert(info->bundleIdentifier());
         }
+    }
     for (const auto& info : removed)
         removedIdentifiers.insert(info->bundleIdentifier());
     _sendInstalledAppsDidChangeNotification(added, removedIdentifiers, modified);
@@ -351,7 +381,7 @@ HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_p
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
     application->refreshLaunchImagesInSnapshotManifestIfNeeded();
     std::lock_guard lock(applicationsLock_);
-    applicationsByBundleIdentifer_[info->bundleIdentifier()] = application;
+    _registerApplication(application);
     return application;
 }
 
@@ -368,7 +398,10 @@ void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(c
     application->prepareForUninstallation();
     HTWorkspaceTerminateApplicationByUser(application, false, "uninstalling app");
     std::lock_guard lock(applicationsLock_);
-    applicationsByBundleIdentifer_.erase(bundleIdentifier);
+    if (auto found = applicationsIndex_.find(bundleIdentifier); found != applicationsIndex_.end()) {
+        _eraseRegistered(found->second);
+        applicationsIndex_.erase(found);
+    }
 }
 
 void HTApplicationController::_sendInstalledAppsDidChangeNotification(const IdentifierSet& added,
@@ -396,7 +429,7 @@ SHApplicationLibraryObserver::Infos HTApplicationController::knownInfos(const In
     Infos known;
     std::lock_guard lock(applicationsLock_);
     for (const auto& info : infos)
-        if (applicationsByBundleIdentifer_.contains(info->bundleIdentifier()))
+        if (applicationsIndex_.contains(info->bundleIdentifier()))
             known.push_back(info);
     return known;
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class FNNotificationObservation;
@@ -145,7 +147,17 @@ private:
     // A state the event-routing server reported (main thread).
     void _applicationStateDidChange(const FNValue& info);
 
-    std::map<std::string, std::shared_ptr<HTApplication>, std::less<>> applicationsByBundleIdentifer_;
+    // Keyed by a view of each application's own identifier: in order for the lists, hashed for the
+    // lookups (several for each application at every start, of identifiers sharing long prefixes).
+    using ApplicationMap = std::map<std::string_view, std::shared_ptr<HTApplication>>;
+    ApplicationMap applicationsByBundleIdentifer_;
+    std::unordered_map<std::string_view, ApplicationMap::iterator> applicationsIndex_;
+    // Where the next registration is tried first: after the last one (lock held; always valid).
+    ApplicationMap::iterator registrationHint_ = applicationsByBundleIdentifer_.end();
+    // Registers the application under its identifier in place of any other (lock held).
+    void _registerApplication(const std::shared_ptr<HTApplication>& application);
+    // Answers the registration after it (lock held).
+    ApplicationMap::iterator _eraseRegistered(ApplicationMap::iterator registered);
     mutable std::mutex applicationsLock_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     bool booting_ = true;

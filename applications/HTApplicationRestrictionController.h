@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNString.h"
 #include "foundation/FNWeakCollection.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FNNotificationObservation;
@@ -75,7 +77,8 @@ private:
     std::map<std::string, std::vector<std::string>> validTagsByIdentifier_;
     int tagsNotificationToken_ = 0;
     std::set<std::string> enabledTags_;
-    std::map<std::string, std::int64_t> ratingRanksByIdentifier_;
+    // Every non-system application has one, asked for at each install: hashed.
+    std::unordered_map<std::string, std::int64_t, FNTransparentStringHash, std::equal_to<>> ratingRanksByIdentifier_;
     std::optional<std::set<std::string>> restrictedIdentifiers_;
     bool showInternalApplications_ = false;
     bool hasHideNonDefaultApplicationsCapability_ = false;

@@ -20,6 +20,13 @@ inline std::string FNLowercasedASCIIString(std::string text)
     return text;
 }
 
+// Hashes any string type alike, so that a hashed table keyed by std::string is searched with a
+// view without making a string (with std::equal_to<>).
+struct FNTransparentStringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // A hash of the text's bytes that is the same in every process and on every run (64-bit FNV-1a),
 // for identifiers that leave the process, such as trace points.
 inline std::uint64_t FNStringHash(std::string_view text)

@@ -7,6 +7,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNString.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
@@ -21,15 +22,10 @@ constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 constexpr std::size_t kMaxBundleIdentifierLength = 200;
 constexpr const char* kFileDescription = "Application data store file";
 
-// Looked up once for every installed application at every start: hashed, as identifiers share
-// long prefixes that make ordered comparisons slow.
-struct IdentifierHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view identifier) const { return std::hash<std::string_view>{}(identifier); }
-};
-
 std::mutex storesMutex;
-std::unordered_map<std::string, std::shared_ptr<KLSApplicationDataStore>, IdentifierHash, std::equal_to<>> stores;
+// Looked up once for every installed application at every start: hashed, as identifiers share
+// long prefixes that make ordered comparisons slow. Keyed by the store's own identifier.
+std::unordered_map<std::string_view, std::shared_ptr<KLSApplicationDataStore>, FNTransparentStringHash> stores;
 
 const FNProcessStateReset kResetStores([] { KLSApplicationDataStore::removeAllStoresForTesting(); });
 
@@ -84,9 +80,10 @@ std::shared_ptr<KLSApplicationDataStore> KLSApplicationDataStore::storeForApplic
         return nullptr;
     }
     std::lock_guard lock(storesMutex);
-    std::shared_ptr<KLSApplicationDataStore>& store = stores[bundleIdentifier];
-    if (!store)
-        store.reset(new KLSApplicationDataStore(bundleIdentifier));
+    if (auto found = stores.find(bundleIdentifier); found != stores.end())
+        return found->second;
+    std::shared_ptr<KLSApplicationDataStore> store(new KLSApplicationDataStore(bundleIdentifier));
+    stores.emplace(store->bundleIdentifier(), store);
     return store;
 }
 
