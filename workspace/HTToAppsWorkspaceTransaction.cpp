@@ -573,6 +573,8 @@ std::vector<std::shared_ptr<HTMainScreenApplicationSceneTransactionObserver>>
 HTToAppsWorkspaceTransaction::_sceneTransactionObserverChildren() const
 {
     std::vector<std::shared_ptr<HTMainScreenApplicationSceneTransactionObserver>> observers;
+    if (!HTMainScreenApplicationSceneTransactionObserver::anyAlive())
+        return observers;
     for (const auto& child : childTransactions())
         if (auto observer = std::dynamic_pointer_cast<HTMainScreenApplicationSceneTransactionObserver>(child))
             observers.push_back(observer);

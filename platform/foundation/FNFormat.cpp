@@ -1,5 +1,7 @@
 #include "foundation/FNFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -90,6 +92,28 @@ template <typename T> std::string printfOne(const std::string& spec, T value)
     return large;
 }
 
+// What the C formatter prints for a bare "%d" or "%u", and for "%p": the shell formats these often,
+// mostly for names and log lines, and the C formatter costs far more than the digits.
+template <typename T> void appendDecimal(std::string& out, T value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendPointer(std::string& out, const void* pointer)
+{
+    if (!pointer) {
+        out += "(nil)";
+        return;
+    }
+    char buffer[2 + 2 * sizeof(std::uintptr_t)];
+    const auto result = std::to_chars(buffer + 2, buffer + sizeof buffer, reinterpret_cast<std::uintptr_t>(pointer), 16);
+    buffer[0] = '0';
+    buffer[1] = 'x';
+    out.append(buffer, result.ptr);
+}
+
 void pad(std::string& out, std::string_view text, int width, bool left)
 {
     const int missing = width - static_cast<int>(text.size());
@@ -110,15 +134,17 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
     auto take = [&]() -> const FNFormatArgument* { return next < arguments.size() ? &arguments[next++] : nullptr; };
 
     for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
+        if (format[i] != '%') {
+            const std::size_t percent = std::min(format.find('%', i), format.size());
+            out.append(format.substr(i, percent - i));
+            i = percent - 1;
             continue;
         }
         const std::size_t start = i++;
-        std::string flags;
+        const std::size_t flagsStart = i;
         while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
-            flags += format[i++];
+            ++i;
+        const std::string_view flags = format.substr(flagsStart, i - flagsStart);
         int width = -1;
         if (i < format.size() && format[i] == '*') {
             const FNFormatArgument* argument = take();
@@ -151,15 +177,17 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         }
         const char conversion = format[i];
         // Only numbers go through the C formatter: "%@" and "%s", the most common, never build it.
+        const bool plain = flags.empty() && width < 0 && precision < 0;
         auto spec = [&] {
-            std::string text = "%" + flags;
+            std::string text = "%";
+            text += flags;
             if (width >= 0)
                 text += std::to_string(width);
             if (precision >= 0)
                 text += "." + std::to_string(precision);
             return text;
         };
-        const bool left = flags.find('-') != std::string::npos;
+        const bool left = flags.find('-') != std::string_view::npos;
 
         switch (conversion) {
         case '%':
@@ -183,7 +211,9 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         case 'd':
         case 'i': {
             const FNFormatArgument* argument = take();
-            if (argument)
+            if (argument && plain)
+                appendDecimal(out, argument->signedValue());
+            else if (argument)
                 out += printfOne(spec() + PRId64, argument->signedValue());
             else
                 out += "(null)";
@@ -195,7 +225,9 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         case 'o': {
             const FNFormatArgument* argument = take();
             const char* length = conversion == 'u' ? PRIu64 : conversion == 'x' ? PRIx64 : conversion == 'X' ? PRIX64 : PRIo64;
-            if (argument)
+            if (argument && plain && conversion == 'u')
+                appendDecimal(out, argument->unsignedValue());
+            else if (argument)
                 out += printfOne(spec() + length, argument->unsignedValue());
             else
                 out += "(null)";
@@ -223,7 +255,10 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         }
         case 'p': {
             const FNFormatArgument* argument = take();
-            out += argument ? printfOne("%p", argument->pointer()) : "(null)";
+            if (argument)
+                appendPointer(out, argument->pointer());
+            else
+                out += "(null)";
             break;
         }
         default:

@@ -84,6 +84,14 @@ LayoutPass& layoutPass()
     return *pass;
 }
 
+// Counts marks for layout (on the main thread, as views are), so a walk can tell whether any
+// were made while it went over a view's subviews.
+std::uint64_t& layoutMarks()
+{
+    static std::uint64_t marks = 0;
+    return marks;
+}
+
 void runLayoutPass()
 {
     auto views = std::move(layoutPass().views);
@@ -334,6 +342,8 @@ void PWView::insertSubview(const std::shared_ptr<PWView>& view, std::size_t inde
     }
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
     view->superview_ = self;
+    if (view->needsLayout_ || view->subviewNeedsLayout_)
+        markSubtreeNeedsLayoutAbove();
     // Layer timing runs down the view tree, so the layers stand in the same tree.
     view->layer_->_setSuperlayer(layer_);
     if (oldWindow != newWindow)
@@ -380,6 +390,9 @@ void PWView::didMoveToWindowBelow(const std::shared_ptr<PWWindow>& window)
 void PWView::setNeedsLayout()
 {
     needsLayout_ = true;
+    ++layoutMarks();
+    if (auto superview = superview_.lock())
+        superview->markSubtreeNeedsLayoutAbove();
     // A view still being made is laid out with whatever it joins.
     auto self = std::static_pointer_cast<PWView>(weak_from_this().lock());
     if (!self)
@@ -403,8 +416,22 @@ void PWView::layoutBelowIfNeeded()
     layoutIfNeededBelow(true);
 }
 
+void PWView::markSubtreeNeedsLayoutAbove()
+{
+    ++layoutMarks();
+    // A view that needs layout has every ancestor marked: a walk unmarks a view only once it is
+    // done with the views below and nothing was marked meanwhile.
+    if (subviewNeedsLayout_)
+        return;
+    subviewNeedsLayout_ = true;
+    for (auto view = superview_.lock(); view && !view->subviewNeedsLayout_; view = view->superview_.lock())
+        view->subviewNeedsLayout_ = true;
+}
+
 void PWView::layoutIfNeededBelow(bool always)
 {
+    if (!always && !needsLayout_ && !subviewNeedsLayout_)
+        return;
     auto self = std::static_pointer_cast<PWView>(shared_from_this());
     if (always || needsLayout_) {
         needsLayout_ = false;
@@ -415,8 +442,14 @@ void PWView::layoutIfNeededBelow(bool always)
         if (controller)
             controller->viewDidLayoutSubviews();
     }
+    // Read after the view's own layout, which may mark the views below it.
+    if (!always && !subviewNeedsLayout_)
+        return;
+    const std::uint64_t marks = layoutMarks();
     for (const auto& subview : SubviewsSnapshot(subviews_))
         subview->layoutIfNeededBelow(always);
+    if (layoutMarks() == marks)
+        subviewNeedsLayout_ = false;
 }
 
 void PWView::sizeToFit()

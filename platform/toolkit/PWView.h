@@ -266,6 +266,7 @@ private:
     void willMoveToWindowBelow(const std::shared_ptr<PWWindow>& window);
     void didMoveToWindowBelow(const std::shared_ptr<PWWindow>& window);
     void layoutIfNeededBelow(bool always);
+    void markSubtreeNeedsLayoutAbove();
     // From this view's space to its superview's, the topmost superview's outer space, another view's.
     FNAffineTransform transformToSuperview() const;
     FNAffineTransform transformToRoot() const;
@@ -293,6 +294,8 @@ private:
     std::shared_ptr<PWView> maskView_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
+    // Some view below may be marked for layout: a layout walk passes over the rest of the tree.
+    bool subviewNeedsLayout_ = false;
     // Set by the window's constructor: the window lookup asks it of every ancestor.
     bool isWindow_ = false;
     friend class PWWindow;

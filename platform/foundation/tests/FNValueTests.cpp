@@ -235,6 +235,8 @@ TEST(FNFormat, Conversions)
     EXPECT_EQ(FNFormat("100%% %c", 'z'), "100% z");
     EXPECT_EQ(FNFormat("@%ldx", 2L), "@2x");
     EXPECT_EQ(FNFormat("%p", static_cast<const void*>(nullptr)), "(nil)");
+    EXPECT_EQ(FNFormat("<%p>", reinterpret_cast<const void*>(std::uintptr_t{0xa0f3})), "<0xa0f3>");
+    EXPECT_EQ(FNFormat("%d %u %i", INT64_MIN, UINT64_MAX, 0), "-9223372036854775808 18446744073709551615 0");
     EXPECT_EQ(FNFormat("%u %lld", 4000000000u, -5LL), "4000000000 -5");
     // What an argument is converted to on the way in (a list to a value, a type to its text)
     // lasts until the format has read it.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -24,7 +25,13 @@ public:
     void didMoveToSuperview() override { log_->push_back(name_ + " didMoveToSuperview"); }
     void didAddSubview(const std::shared_ptr<PWView>&) override { log_->push_back(name_ + " didAddSubview"); }
     void willRemoveSubview(const std::shared_ptr<PWView>&) override { log_->push_back(name_ + " willRemoveSubview"); }
-    void layoutSubviews() override { log_->push_back(name_ + " layoutSubviews"); }
+    void layoutSubviews() override
+    {
+        log_->push_back(name_ + " layoutSubviews");
+        if (onLayout)
+            onLayout();
+    }
+    std::function<void()> onLayout;
 
 private:
     const std::string name_;
@@ -182,6 +189,77 @@ TEST(PWView, LayoutRunsOnceOnTheNextTurnTopDown)
     log.clear();
     parent->layoutBelowIfNeeded();
     EXPECT_EQ(log, (std::vector<std::string>{"parent layoutSubviews", "child layoutSubviews"}));
+}
+
+// A walk from the top passes over trees with nothing marked, yet reaches a marked view however it
+// came to be marked or to stand where it is: marked before it joined, carried along with a moved
+// view, or marked (or added) by the layout of its superview or of a view the walk saw earlier.
+TEST(PWView, LayoutReachesAMarkedViewHoweverItGotThere)
+{
+    struct Tree {
+        std::shared_ptr<RecordingView> root, left, leaf, right, far;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&, std::vector<std::string>*)> arrange;
+        std::vector<std::string> laidOut;
+    };
+    const Case cases[] = {
+        {"marked before joining",
+         [](Tree& t, std::vector<std::string>* log) {
+             auto late = std::make_shared<RecordingView>("late", log);
+             late->setNeedsLayout();
+             t.leaf->addSubview(late);
+         },
+         {"late layoutSubviews"}},
+        {"below a moved view",
+         [](Tree& t, std::vector<std::string>*) {
+             t.leaf->setNeedsLayout();
+             t.far->addSubview(t.left);
+         },
+         {"leaf layoutSubviews"}},
+        {"marked by its superview's layout",
+         [](Tree& t, std::vector<std::string>*) {
+             t.right->onLayout = [far = t.far] { far->setNeedsLayout(); };
+             t.right->setNeedsLayout();
+         },
+         {"right layoutSubviews", "far layoutSubviews"}},
+        {"marked and added by its superview's layout",
+         [](Tree& t, std::vector<std::string>* log) {
+             t.right->onLayout = [right = t.right.get(), log] {
+                 auto late = std::make_shared<RecordingView>("late", log);
+                 late->setNeedsLayout();
+                 right->addSubview(late);
+             };
+             t.right->setNeedsLayout();
+         },
+         {"right layoutSubviews", "late willMoveToSuperview", "late didMoveToSuperview", "right didAddSubview",
+          "late layoutSubviews"}},
+        {"marked by an earlier view's layout",
+         [](Tree& t, std::vector<std::string>*) {
+             t.leaf->onLayout = [far = t.far] { far->setNeedsLayout(); };
+             t.leaf->setNeedsLayout();
+         },
+         {"leaf layoutSubviews", "far layoutSubviews"}},
+    };
+    for (const Case& c : cases) {
+        FNVirtualClockScope clock;
+        std::vector<std::string> log;
+        Tree t{std::make_shared<RecordingView>("root", &log), std::make_shared<RecordingView>("left", &log),
+               std::make_shared<RecordingView>("leaf", &log), std::make_shared<RecordingView>("right", &log),
+               std::make_shared<RecordingView>("far", &log)};
+        t.root->addSubview(t.left);
+        t.left->addSubview(t.leaf);
+        t.root->addSubview(t.right);
+        t.right->addSubview(t.far);
+        t.root->layoutBelowIfNeeded();
+        c.arrange(t, &log);
+        log.clear();
+        // The second walk finds what the first left marked.
+        t.root->layoutIfNeeded();
+        t.root->layoutIfNeeded();
+        EXPECT_EQ(log, c.laidOut) << c.name;
+    }
 }
 
 // Points convert through every transform on the way, both ways, and hit testing finds the
