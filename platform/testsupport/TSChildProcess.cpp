@@ -42,7 +42,7 @@ std::string fileText(const std::string& hostPath)
 
 std::unique_ptr<TSChildProcess> TSChildProcess::start(const Options& options)
 {
-    // Everything the child needs is built before the fork.
+    // Everything the child needs is built before it is started.
     std::map<std::string, std::string> merged;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -69,9 +69,14 @@ std::unique_ptr<TSChildProcess> TSChildProcess::start(const Options& options)
     int pipeEnds[2] = {-1, -1};
     if (!options.closeStandardError && ::pipe2(pipeEnds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
+    // The child shares the caller's memory until it runs the program (vfork), so starting it costs
+    // the same from a test process of gigabytes as from a small one; a copy of the caller's address
+    // space would be torn down again at exec, in the child's own time. Until the child has set every
+    // handler back to the default, no signal may run a handler of the caller's on the shared stack.
+    sigset_t all, callers;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &callers);
+    const pid_t pid = ::vfork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
@@ -103,6 +108,9 @@ std::unique_ptr<TSChildProcess> TSChildProcess::start(const Options& options)
         ::execve(binary, argumentVector.data(), environmentVector.data());
         ::_exit(127);
     }
+    ::pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+    if (pid < 0)
+        throw std::runtime_error("vfork failed");
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);
     const int pidDescriptor = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
