@@ -42,9 +42,10 @@ FNData exponentialBinary(int levels)
     return builder.build();
 }
 
-// One array of count one-byte references to object 1, the shared object given: a file of about
-// count bytes that stands for count objects.
-FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> shared)
+// One array of count one-byte references to object 1, the shared object given (which may refer
+// to an object 2 given after it): a file of about count bytes that stands for count objects.
+FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> shared,
+                     std::initializer_list<std::uint8_t> second = {})
 {
     FNData array{0xAF, 0x12, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
                  static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
@@ -52,6 +53,8 @@ FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> sh
     FNBinaryPropertyListBuilder builder;
     builder.offsetSize = 4;
     builder.add(std::move(array)).add(shared);
+    if (second.size() > 0)
+        builder.add(second);
     return builder.build();
 }
 
@@ -114,6 +117,8 @@ std::vector<HostileCase> binaryCases()
         {"exponential sharing", exponentialBinary(60), "expand"},
         {"references to one empty dictionary", sharingBinary(2'000'000, {0xD0}), "expand"},
         {"references to one empty array", sharingBinary(2'000'000, {0xA0}), "expand"},
+        // Read once and shared after, yet charged at every reference as a copy would be.
+        {"references to one array of one name", sharingBinary(2'000'000, {0xA1, 2}, {0x51, 'a'}), "expand"},
         {"references to one long string", sharingBinary(200'000, {0x5F, 0x10, 64, 'x', 'x', 'x', 'x', 'x', 'x', 'x',
                                                                     'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
                                                                     'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
