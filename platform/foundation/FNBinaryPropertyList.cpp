@@ -805,28 +805,28 @@ private:
         const std::uint64_t itemCost = isArray ? FNPropertyListBudget::kValueCost : FNPropertyListBudget::kEntryCost;
         if (!charge(FNPropertyListBudget::containerCost(count)) || (count > 0 && !charge(count * itemCost)))
             return false;
-        // A short array of the same objects read before is the value made then, shared until
-        // written: its references are the same and its items were all found good.
+        // A short container of the same objects read before is the value made then, shared until
+        // written: its references are the same and its items were all found good. It is charged
+        // what it cost then, so a file costs the same budget however often it repeats one.
         const std::string_view references(reinterpret_cast<const char*>(data_.data() + position),
-                                          isArray && count <= kMaximumSharedArray ? count * referenceSize_ : 0);
+                                          count <= kMaximumShared ? count * (isArray ? 1 : 2) * referenceSize_ : 0);
+        SharedContainers& shared = isArray ? sharedArrays_ : sharedDictionaries_;
         if (!references.empty())
-            if (auto shared = sharedArrays_.find(references); shared != sharedArrays_.end()) {
-                emit(shared->second);
+            if (auto found = shared.find(references); found != shared.end()) {
+                if (!charge(found->second.charged))
+                    return false;
+                emit(found->second.value);
                 return true;
             }
         onPath_[index] = true;
+        const std::uint64_t left = budget_.left();
         bool read;
         if (isArray) {
             FNValue::Array items;
-            const std::uint64_t left = budget_.left();
             read = readArray(position, count, depth, items);
-            // Only items that charged nothing (no container, no block of their own) are shared, so
-            // what a file may cost is the same however often it repeats such an array; and only
-            // names, flags and small numbers, which recur, where measures (sizes, times) are each
-            // their own and would only fill the table.
-            if (read && !references.empty() && budget_.left() == left && std::all_of(items.begin(), items.end(), recurs)) {
+            if (read && !references.empty() && std::all_of(items.begin(), items.end(), recurs)) {
                 FNValue value(std::move(items));
-                sharedArrays_.emplace(references, value);
+                shared.emplace(references, Shared{value, left - budget_.left()});
                 emit(std::move(value));
             } else if (read) {
                 emit(std::move(items));
@@ -834,8 +834,14 @@ private:
         } else {
             FNValue::Dictionary entries;
             read = readDictionary(position, count, depth, entries);
-            if (read)
+            if (read && !references.empty() &&
+                std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return recurs(entry.second); })) {
+                FNValue value(std::move(entries));
+                shared.emplace(references, Shared{value, left - budget_.left()});
+                emit(std::move(value));
+            } else if (read) {
                 emit(std::move(entries));
+            }
         }
         onPath_[index] = false;
         return read;
@@ -906,13 +912,21 @@ private:
     std::uint64_t tableOffset_ = 0;
     FNPropertyListBudget budget_;
     std::string decoded_; // the last UTF-16 string read, as UTF-8
-    // Arrays of a few scalars (icon names, device families, orientations) recur in every bundle's
-    // entry of a cache, each written anew; by their references, those read so far.
-    static constexpr std::uint64_t kMaximumSharedArray = 8;
+    // Short containers of scalars (icon names, device families, orientations, a store's flags)
+    // recur in every bundle's entry of a cache, each written anew; by their references, those
+    // read so far, with what reading them cost. Only names, flags and small numbers recur: an
+    // array of measures (sizes, times) is its own and would only fill the table.
+    static constexpr std::uint64_t kMaximumShared = 8;
     struct ReferencesHash {
         std::size_t operator()(std::string_view references) const { return hashOf(references); }
     };
-    std::unordered_map<std::string_view, FNValue, ReferencesHash> sharedArrays_;
+    struct Shared {
+        FNValue value;
+        std::uint64_t charged = 0;
+    };
+    using SharedContainers = std::unordered_map<std::string_view, Shared, ReferencesHash>;
+    SharedContainers sharedArrays_;
+    SharedContainers sharedDictionaries_;
     static bool recurs(const FNValue& item)
     {
         if (item.isString() || item.isBoolean())

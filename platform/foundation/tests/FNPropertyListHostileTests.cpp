@@ -117,8 +117,6 @@ std::vector<HostileCase> binaryCases()
         {"exponential sharing", exponentialBinary(60), "expand"},
         {"references to one empty dictionary", sharingBinary(2'000'000, {0xD0}), "expand"},
         {"references to one empty array", sharingBinary(2'000'000, {0xA0}), "expand"},
-        // Read once and shared after, yet charged at every reference as a copy would be.
-        {"references to one array of one name", sharingBinary(2'000'000, {0xA1, 2}, {0x51, 'a'}), "expand"},
         {"references to one long string", sharingBinary(200'000, {0x5F, 0x10, 64, 'x', 'x', 'x', 'x', 'x', 'x', 'x',
                                                                     'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
                                                                     'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
@@ -270,6 +268,18 @@ TEST(FNPropertyListHostile, NestingAtTheLimitReads)
 // An empty container holds no block of its own, so a file of nothing else stays well inside what
 // its size allows, in both forms, while one that shares a single empty container from everywhere
 // is still refused (above).
+// A short container read once and shared after is charged at every reference as a copy would
+// be: references that fit the budget as flags do not as the copies they stand for.
+TEST(FNPropertyListHostile, SharedContainersCostWhatTheirCopiesWould)
+{
+    ASSERT_TRUE(FNPropertyListSerialization::propertyListWithData(sharingBinary(40'000, {0x09})));
+    for (const FNData& data : {sharingBinary(40'000, {0xA1, 2}, {0x51, 'a'}), sharingBinary(40'000, {0xD1, 2, 2}, {0x51, 'a'})}) {
+        std::string error;
+        EXPECT_FALSE(FNPropertyListSerialization::propertyListWithData(data, nullptr, &error));
+        EXPECT_NE(error.find("expand"), std::string::npos) << error;
+    }
+}
+
 TEST(FNPropertyListHostile, EmptyContainersCostOnlyTheirSlots)
 {
     for (const char* empty : {"<dict/>", "<array/>"}) {
