@@ -5,10 +5,12 @@
 
 #include "foundation/FNFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -34,6 +36,16 @@ enum Marker : std::uint8_t {
     kDictionary = 0xD0,
 };
 
+// A number of the word's size, in one load.
+template <typename Word> [[gnu::always_inline]] inline Word loadBigEndian(const std::uint8_t* bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof(Word));
+    if constexpr (std::endian::native == std::endian::little)
+        word = sizeof(Word) == 4 ? Word(__builtin_bswap32(std::uint32_t(word))) : Word(__builtin_bswap64(word));
+    return word;
+}
+
 [[gnu::always_inline]] inline std::uint64_t readBigEndian(const std::uint8_t* bytes, std::size_t size)
 {
     switch (size) {
@@ -41,6 +53,11 @@ enum Marker : std::uint8_t {
         return bytes[0];
     case 2:
         return std::uint64_t(bytes[0]) << 8 | bytes[1];
+    // Stamps and times are 4 and 8-byte numbers: one load each rather than a byte at a time.
+    case 4:
+        return loadBigEndian<std::uint32_t>(bytes);
+    case 8:
+        return loadBigEndian<std::uint64_t>(bytes);
     default: {
         std::uint64_t value = 0;
         for (std::size_t i = 0; i < size; ++i)
@@ -788,18 +805,43 @@ private:
         const std::uint64_t itemCost = isArray ? FNPropertyListBudget::kValueCost : FNPropertyListBudget::kEntryCost;
         if (!charge(FNPropertyListBudget::containerCost(count)) || (count > 0 && !charge(count * itemCost)))
             return false;
+        // A short container of the same objects read before is the value made then, shared until
+        // written: its references are the same and its items were all found good. It is charged
+        // what it cost then, so a file costs the same budget however often it repeats one.
+        const std::string_view references(reinterpret_cast<const char*>(data_.data() + position),
+                                          count <= kMaximumShared ? count * (isArray ? 1 : 2) * referenceSize_ : 0);
+        SharedContainers& shared = isArray ? sharedArrays_ : sharedDictionaries_;
+        if (!references.empty())
+            if (auto found = shared.find(references); found != shared.end()) {
+                if (!charge(found->second.charged))
+                    return false;
+                emit(found->second.value);
+                return true;
+            }
         onPath_[index] = true;
+        const std::uint64_t left = budget_.left();
         bool read;
         if (isArray) {
             FNValue::Array items;
             read = readArray(position, count, depth, items);
-            if (read)
+            if (read && !references.empty() && std::all_of(items.begin(), items.end(), recurs)) {
+                FNValue value(std::move(items));
+                shared.emplace(references, Shared{value, left - budget_.left()});
+                emit(std::move(value));
+            } else if (read) {
                 emit(std::move(items));
+            }
         } else {
             FNValue::Dictionary entries;
             read = readDictionary(position, count, depth, entries);
-            if (read)
+            if (read && !references.empty() &&
+                std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return recurs(entry.second); })) {
+                FNValue value(std::move(entries));
+                shared.emplace(references, Shared{value, left - budget_.left()});
+                emit(std::move(value));
+            } else if (read) {
                 emit(std::move(entries));
+            }
         }
         onPath_[index] = false;
         return read;
@@ -870,6 +912,28 @@ private:
     std::uint64_t tableOffset_ = 0;
     FNPropertyListBudget budget_;
     std::string decoded_; // the last UTF-16 string read, as UTF-8
+    // Short containers of scalars (icon names, device families, orientations, a store's flags)
+    // recur in every bundle's entry of a cache, each written anew; by their references, those
+    // read so far, with what reading them cost. Only names, flags and small numbers recur: an
+    // array of measures (sizes, times) is its own and would only fill the table.
+    static constexpr std::uint64_t kMaximumShared = 8;
+    struct ReferencesHash {
+        std::size_t operator()(std::string_view references) const { return hashOf(references); }
+    };
+    struct Shared {
+        FNValue value;
+        std::uint64_t charged = 0;
+    };
+    using SharedContainers = std::unordered_map<std::string_view, Shared, ReferencesHash>;
+    SharedContainers sharedArrays_;
+    SharedContainers sharedDictionaries_;
+    static bool recurs(const FNValue& item)
+    {
+        if (item.isString() || item.isBoolean())
+            return true;
+        const std::optional<std::int64_t> number = item.asInteger();
+        return number && *number >= -0xFFFF && *number <= 0xFFFF;
+    }
     // The containers being read, from the top down to the current one: a reference back into
     // them is a cycle.
     std::vector<bool> onPath_;

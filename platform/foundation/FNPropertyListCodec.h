@@ -58,6 +58,7 @@ public:
         left_ -= bytes;
         return true;
     }
+    std::uint64_t left() const { return left_; }
 
 private:
     std::uint64_t left_;

@@ -8,17 +8,21 @@
 
 namespace {
 
+// Made before anything runs: a read of a missing key, done many times for every application a
+// boot loads, pays no check that a function's static was made.
+constinit const FNValue kNullValue;
+
 const FNValue& nullValue()
 {
-    static const FNValue value;
-    return value;
+    return kNullValue;
 }
 
 // What an empty container's value reads as: it holds no block of its own.
+template <typename Container> constinit const Container kEmptyContainer{};
+
 template <typename Container> const Container& emptyContainer()
 {
-    static const Container empty;
-    return empty;
+    return kEmptyContainer<Container>;
 }
 
 // The container to write into: made on the first write, and copied first while others share it.

@@ -115,8 +115,11 @@ bool SHIsValidBundleIdentifier(std::string_view identifier)
         return false;
     if (identifier.front() == '.' || identifier.back() == '.' || identifier.find("..") != std::string_view::npos)
         return false;
+    // ASCII letters and digits, as the "C" locale the shell runs in classifies them, without a
+    // call into the locale for every byte of every identifier a load checks.
     return std::all_of(identifier.begin(), identifier.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == '_';
     });
 }
 

@@ -42,9 +42,10 @@ FNData exponentialBinary(int levels)
     return builder.build();
 }
 
-// One array of count one-byte references to object 1, the shared object given: a file of about
-// count bytes that stands for count objects.
-FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> shared)
+// One array of count one-byte references to object 1, the shared object given (which may refer
+// to an object 2 given after it): a file of about count bytes that stands for count objects.
+FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> shared,
+                     std::initializer_list<std::uint8_t> second = {})
 {
     FNData array{0xAF, 0x12, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
                  static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
@@ -52,6 +53,8 @@ FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> sh
     FNBinaryPropertyListBuilder builder;
     builder.offsetSize = 4;
     builder.add(std::move(array)).add(shared);
+    if (second.size() > 0)
+        builder.add(second);
     return builder.build();
 }
 
@@ -265,6 +268,18 @@ TEST(FNPropertyListHostile, NestingAtTheLimitReads)
 // An empty container holds no block of its own, so a file of nothing else stays well inside what
 // its size allows, in both forms, while one that shares a single empty container from everywhere
 // is still refused (above).
+// A short container read once and shared after is charged at every reference as a copy would
+// be: references that fit the budget as flags do not as the copies they stand for.
+TEST(FNPropertyListHostile, SharedContainersCostWhatTheirCopiesWould)
+{
+    ASSERT_TRUE(FNPropertyListSerialization::propertyListWithData(sharingBinary(40'000, {0x09})));
+    for (const FNData& data : {sharingBinary(40'000, {0xA1, 2}, {0x51, 'a'}), sharingBinary(40'000, {0xD1, 2, 2}, {0x51, 'a'})}) {
+        std::string error;
+        EXPECT_FALSE(FNPropertyListSerialization::propertyListWithData(data, nullptr, &error));
+        EXPECT_NE(error.find("expand"), std::string::npos) << error;
+    }
+}
+
 TEST(FNPropertyListHostile, EmptyContainersCostOnlyTheirSlots)
 {
     for (const char* empty : {"<dict/>", "<array/>"}) {

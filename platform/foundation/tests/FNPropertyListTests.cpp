@@ -273,6 +273,43 @@ TEST(FNPropertyList, XMLKeysInAnyOrderDecode)
     EXPECT_EQ(decode(*FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::Binary)), expected);
 }
 
+// Arrays and dictionaries of the same few scalars, written anew for every entry, read back as
+// equal values that still change apart; those of other items are read each on its own.
+TEST(FNPropertyList, RepeatedBinaryContainersReadAsValuesThatChangeApart)
+{
+    const FNValue names = FNValue::array({"Icon-60@2x.png", "Icon-120@2x.png", true, 2});
+    const FNValue stamp = FNValue::array({1, 16384, 96, 1700000000123456789LL});
+    const FNValue nested = FNValue::array({FNValue::array({"a"})});
+    const FNValue flags = FNValue::dictionary({{"HTApplicationTypeSetByTheSystem", "User"}, {"hidden", false}});
+    FNValue original = FNValue::dictionary();
+    for (const char* key : {"a", "b", "c"})
+        original.set(key, FNValue::dictionary({{"names", names}, {"stamp", stamp}, {"nested", nested}, {"flags", flags}}));
+    std::optional<FNData> data = FNPropertyListSerialization::dataWithPropertyList(original, FNPropertyListFormat::Binary);
+    ASSERT_TRUE(data);
+    std::optional<FNValue> read = decode(*data);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, original);
+
+    FNValue& a = read->mutableDictionary()["a"];
+    FNValue::Array& aNames = a.mutableDictionary()["names"].mutableArray();
+    aNames[0] = FNValue("Changed.png");
+    a.mutableDictionary()["stamp"].mutableArray().push_back(0);
+    a.mutableDictionary()["nested"].mutableArray()[0].mutableArray().push_back("b");
+    a.mutableDictionary()["flags"].set("hidden", true);
+    EXPECT_EQ((*read)["a"]["names"][0], FNValue("Changed.png"));
+    EXPECT_EQ((*read)["a"]["stamp"].count(), 5u);
+    EXPECT_EQ((*read)["a"]["nested"][0].count(), 2u);
+    EXPECT_EQ((*read)["a"]["flags"]["hidden"], FNValue(true));
+    for (const char* key : {"b", "c"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ((*read)[key]["names"], names);
+        EXPECT_EQ((*read)[key]["stamp"], stamp);
+        EXPECT_EQ((*read)[key]["nested"], nested);
+        EXPECT_EQ((*read)[key]["flags"], flags);
+    }
+    EXPECT_EQ(decode(*FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::Binary)), *read);
+}
+
 // The binary writer's exact bytes: equal strings written once, one-byte offsets and references.
 TEST(FNPropertyList, BinaryWriterUniquesStringsAndUsesMinimalSizes)
 {
