@@ -88,7 +88,7 @@ bool HTApplication::isSystemApplication() const
     return info_ && info_->isSystemApplication();
 }
 
-HTApplicationIconClass HTApplication::iconClass() const
+const HTApplicationIconClass& HTApplication::iconClass() const
 {
     if (isSystemApplication() && info_->iconClass())
         return *info_->iconClass();

@@ -408,20 +408,23 @@ void HTApplicationController::_sendInstalledAppsDidChangeNotification(const Iden
                                                                       const IdentifierSet& removed,
                                                                       const IdentifierSet& modified)
 {
+    if (added.empty() && modified.empty() && removed.empty())
+        return;
+    // Made once for the notice and the log: the first load lists every installed application.
+    const FNValue addedArray = arrayOfIdentifiers(added);
+    const FNValue modifiedArray = arrayOfIdentifiers(modified);
+    const FNValue removedArray = arrayOfIdentifiers(removed);
     FNValue userInfo = FNValue::dictionary();
     if (!added.empty())
-        userInfo.set(HTInstalledApplicationsAddedBundleIDs, arrayOfIdentifiers(added));
+        userInfo.set(HTInstalledApplicationsAddedBundleIDs, addedArray);
     if (!modified.empty())
-        userInfo.set(HTInstalledApplicationsModifiedBundleIDs, arrayOfIdentifiers(modified));
+        userInfo.set(HTInstalledApplicationsModifiedBundleIDs, modifiedArray);
     if (!removed.empty())
-        userInfo.set(HTInstalledApplicationsRemovedBundleIDs, arrayOfIdentifiers(removed));
-    if (userInfo.count() == 0)
-        return;
+        userInfo.set(HTInstalledApplicationsRemovedBundleIDs, removedArray);
     restrictionController_->noteApplicationIdentifiersDidChangeWithAddedModifiedRemoved(added, modified, removed);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTInstalledApplicationsDidChangeNotification,
                                                                 weak_from_this().lock(), userInfo);
-    FNLog("Installed apps did change.\nAdded: %@\nRemoved: %@\nModified: %@", arrayOfIdentifiers(added),
-          arrayOfIdentifiers(removed), arrayOfIdentifiers(modified));
+    FNLog("Installed apps did change.\nAdded: %@\nRemoved: %@\nModified: %@", addedArray, removedArray, modifiedArray);
 }
 
 SHApplicationLibraryObserver::Infos HTApplicationController::knownInfos(const Infos& infos) const

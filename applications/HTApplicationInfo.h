@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class HTAppVisibilityPreferences;
@@ -88,7 +89,8 @@ public:
     bool supportsFetchBackgroundMode() const { return supportsFetchBackgroundMode_; }
     bool supportsRemoteNotificationBackgroundMode() const { return supportsRemoteNotificationBackgroundMode_; }
     // Whether "PWBackgroundModes" lists the mode.
-    bool supportsBackgroundMode(const std::string& mode) const { return backgroundModes_.contains(mode); }
+    // Asked of every application at every start: the mode is not made a string.
+    bool supportsBackgroundMode(std::string_view mode) const { return backgroundModes_.contains(mode); }
     bool requiresHiDPI() const { return requiresHiDPI_; }
     bool disablesScreenJail() const { return disablesScreenJail_; }
     bool isVaultwareEnabled() const { return isVaultwareEnabled_; }
@@ -117,7 +119,7 @@ private:
     void parseAutocast(const FNValue& info);
 
     bool isSystemApplication_ = false;
-    std::set<std::string> backgroundModes_;
+    std::set<std::string, std::less<>> backgroundModes_;
     bool isInternalApplication_ = false;
     bool isCedarlineLinked_ = false;
     bool isStatusBarLegacy_ = false;

@@ -29,7 +29,7 @@ const std::array<HTApplicationIconClass, 4>& applicationIconClasses()
 
 } // namespace
 
-HTApplicationIconClass HTApplicationIconClass::base()
+const HTApplicationIconClass& HTApplicationIconClass::base()
 {
     return applicationIconClasses().front();
 }

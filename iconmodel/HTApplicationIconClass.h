@@ -15,7 +15,8 @@ struct HTApplicationIconClass {
     std::string name;
     std::function<std::shared_ptr<HTApplicationIcon>(const std::shared_ptr<HTApplication>&)> make;
 
-    static HTApplicationIconClass base();
+    // Asked for every icon made: not copied.
+    static const HTApplicationIconClass& base();
     // The class of that name; nothing when no application icon class has it.
     static std::optional<HTApplicationIconClass> named(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include "iconmodel/HTIconIndex.h"
 
 #include <algorithm>
+#include <optional>
 #include <strings.h>
 
 namespace {
@@ -19,6 +20,30 @@ std::string padded(const std::string& text, std::size_t width)
 }
 
 } // namespace
+
+void HTIconIndexMutableList::Containers::push_back(Member member)
+{
+    if (!one_ && many_.empty()) {
+        one_ = std::move(member);
+        return;
+    }
+    if (one_)
+        many_.push_back(std::move(one_));
+    many_.push_back(std::move(member));
+}
+
+void HTIconIndexMutableList::Containers::erase(const Member* member)
+{
+    if (many_.empty()) {
+        one_.reset();
+        return;
+    }
+    many_.erase(many_.begin() + (member - many_.data()));
+    if (many_.size() == 1) {
+        one_ = std::move(many_.front());
+        many_.clear();
+    }
+}
 
 HTIconIndexMutableList::~HTIconIndexMutableList()
 {
@@ -253,19 +278,24 @@ void HTIconIndexMutableList::nodeDidRemoveContainedNodeIdentifiers(const std::sh
 void HTIconIndexMutableList::addIdentifiersFromMember(const std::shared_ptr<HTIconIndexNode>& member,
                                                       const HTIconNodeIdentifierSet& identifiers)
 {
-    HTIconNodeIdentifierSet reported;
-    for (const HTIconNodeIdentifier& identifier : identifiers) {
-        Members& members = index_[identifier];
+    // Mostly every identifier is new: the set given is then reported as it is, not copied.
+    std::optional<HTIconNodeIdentifierSet> reported;
+    for (auto identifier = identifiers.begin(); identifier != identifiers.end(); ++identifier) {
+        Containers& members = index_[*identifier];
         const bool known = std::any_of(members.begin(), members.end(), [&](const auto& held) {
             return HTIconIndexNodesEqual(held.get(), member.get());
         });
-        if (known)
+        if (known) {
+            if (!reported)
+                reported.emplace(identifiers.begin(), identifier);
             continue;
+        }
         members.push_back(member);
-        reported.insert(identifier);
+        if (reported)
+            reported->insert(*identifier);
     }
     if (observer_)
-        observer_->listDidAddContainedNodeIdentifiers(this, reported);
+        observer_->listDidAddContainedNodeIdentifiers(this, reported ? *reported : identifiers);
 }
 
 void HTIconIndexMutableList::removeIdentifiersFromMember(const std::shared_ptr<HTIconIndexNode>& member,
@@ -277,7 +307,7 @@ void HTIconIndexMutableList::removeIdentifiersFromMember(const std::shared_ptr<H
         if (found == index_.end())
             FNRaiseInternalInconsistency(FNFormat("%@: no containing nodes known for removedNodeIdentifier=%@",
                                                   ownerDescription(), HTIconNodeIdentifierDescription(identifier)));
-        Members& members = found->second;
+        Containers& members = found->second;
         auto held = std::find_if(members.begin(), members.end(), [&](const auto& candidate) {
             return HTIconIndexNodesEqual(candidate.get(), member.get());
         });

@@ -84,6 +84,24 @@ public:
 
 private:
     using Members = std::vector<std::shared_ptr<HTIconIndexNode>>;
+    // The members that contain one identifier, in the order they came. Nearly always one, held in
+    // place: an entry is made for every icon at every level above it.
+    class Containers {
+    public:
+        using Member = std::shared_ptr<HTIconIndexNode>;
+        const Member* begin() const { return many_.empty() ? &one_ : many_.data(); }
+        const Member* end() const { return many_.empty() ? &one_ + (one_ ? 1 : 0) : many_.data() + many_.size(); }
+        bool empty() const { return !one_ && many_.empty(); }
+        void push_back(Member member);
+        // The place must be one of this container's.
+        void erase(const Member* member);
+
+    private:
+        // The only member, or none when there are several.
+        Member one_;
+        // Every member when there are several.
+        std::vector<Member> many_;
+    };
 
     bool holds(const HTIconIndexNode* node) const { return indexOfNode(node) < nodes_.size(); }
     void registerMember(const std::shared_ptr<HTIconIndexNode>& node);
@@ -103,6 +121,6 @@ private:
     // hash no position has is held nowhere, and a search of the positions is only made when one has.
     std::unordered_map<std::size_t, std::uint32_t> heldHashes_;
     std::uint64_t mutations_ = 0;
-    std::unordered_map<HTIconNodeIdentifier, Members, HTIconNodeIdentifierHash> index_;
+    std::unordered_map<HTIconNodeIdentifier, Containers, HTIconNodeIdentifierHash> index_;
     HTIconIndexMutableListObserver* observer_ = nullptr;
 };

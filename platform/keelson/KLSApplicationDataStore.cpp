@@ -27,6 +27,18 @@ std::mutex storesMutex;
 // long prefixes that make ordered comparisons slow. Keyed by the store's own identifier.
 std::unordered_map<std::string_view, std::shared_ptr<KLSApplicationDataStore>, FNTransparentStringHash> stores;
 
+std::mutex deviceRootMutex;
+std::shared_ptr<const std::string> deviceRoot;
+
+// The device's host directory as one string for all the stores: each keeps the one it loaded for.
+std::shared_ptr<const std::string> sharedDeviceRoot()
+{
+    std::lock_guard lock(deviceRootMutex);
+    if (!deviceRoot || !FNDevice::rootPathIs(*deviceRoot))
+        deviceRoot = std::make_shared<const std::string>(FNDevice::rootPath());
+    return deviceRoot;
+}
+
 const FNProcessStateReset kResetStores([] { KLSApplicationDataStore::removeAllStoresForTesting(); });
 
 bool isPropertyListValue(const FNValue& value)
@@ -67,7 +79,7 @@ bool KLSApplicationDataStoreIsUsableBundleIdentifier(std::string_view bundleIden
     return true;
 }
 
-KLSApplicationDataStore::KLSApplicationDataStore(std::string bundleIdentifier)
+KLSApplicationDataStore::KLSApplicationDataStore(ConstructionKey, std::string bundleIdentifier)
     : bundleIdentifier_(std::move(bundleIdentifier))
 {
 }
@@ -82,7 +94,8 @@ std::shared_ptr<KLSApplicationDataStore> KLSApplicationDataStore::storeForApplic
     std::lock_guard lock(storesMutex);
     if (auto found = stores.find(bundleIdentifier); found != stores.end())
         return found->second;
-    std::shared_ptr<KLSApplicationDataStore> store(new KLSApplicationDataStore(bundleIdentifier));
+    // One block for the store and its count: one is made for every installed application.
+    auto store = std::make_shared<KLSApplicationDataStore>(ConstructionKey(), bundleIdentifier);
     stores.emplace(store->bundleIdentifier(), store);
     return store;
 }
@@ -192,7 +205,7 @@ void KLSApplicationDataStore::loadIfNeeded() const
     if (loadedDeviceRoot_ && FNDevice::rootPathIs(*loadedDeviceRoot_))
         return;
     // Nothing of another device carries over to this one.
-    loadedDeviceRoot_ = FNDevice::rootPath();
+    loadedDeviceRoot_ = sharedDeviceRoot();
     values_ = FNValue::dictionary();
     file_.reset();
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();

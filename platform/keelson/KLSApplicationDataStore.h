@@ -63,9 +63,14 @@ public:
 
     std::string description() const override;
 
-private:
-    explicit KLSApplicationDataStore(std::string bundleIdentifier);
+    // Made only by storeForApplication.
+    class ConstructionKey {
+        friend class KLSApplicationDataStore;
+        ConstructionKey() = default;
+    };
+    KLSApplicationDataStore(ConstructionKey, std::string bundleIdentifier);
 
+private:
     // Reads the file on first use and again when the device changed (lock held).
     void loadIfNeeded() const;
     // Writes values_, keeping the file it replaces (lock held).
@@ -75,7 +80,8 @@ private:
 
     const std::string bundleIdentifier_;
     mutable std::mutex mutex_;
-    mutable std::optional<std::string> loadedDeviceRoot_;
+    // The host directory of the device last loaded, one copy shared by every store.
+    mutable std::shared_ptr<const std::string> loadedDeviceRoot_;
     // The store's file on the device last loaded: kept with its previous good file, and not written
     // while a file of it could not be read. None until a write when the index held the values.
     mutable std::unique_ptr<FNSavedFile> file_;

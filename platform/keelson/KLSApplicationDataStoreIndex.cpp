@@ -40,6 +40,7 @@ void KLSApplicationDataStoreIndex::openIfNeeded()
     deviceRoot_ = FNDevice::rootPath();
     kept_.clear();
     keptUsed_.clear();
+    nextKept_ = 0;
     added_.clear();
     changed_ = false;
     directory_ = FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY);
@@ -60,8 +61,15 @@ void KLSApplicationDataStoreIndex::openIfNeeded()
 
 KLSApplicationDataStoreIndex::Found KLSApplicationDataStoreIndex::find(std::string_view bundleIdentifier)
 {
-    if (auto kept = kept_.find(bundleIdentifier); kept != kept_.end())
-        return {&kept->second, std::size_t(kept - kept_.begin())};
+    if (nextKept_ < kept_.size()) {
+        auto next = kept_.begin() + std::ptrdiff_t(nextKept_);
+        if (next->first == bundleIdentifier)
+            return {&next->second, nextKept_++};
+    }
+    if (auto kept = kept_.find(bundleIdentifier); kept != kept_.end()) {
+        nextKept_ = std::size_t(kept - kept_.begin()) + 1;
+        return {&kept->second, nextKept_ - 1};
+    }
     auto added = added_.find(bundleIdentifier);
     return {added == added_.end() ? nullptr : &added->second, kNotKept};
 }
@@ -185,6 +193,7 @@ void KLSApplicationDataStoreIndex::resetForTesting()
     directory_ = FNFileDescriptor();
     kept_.clear();
     keptUsed_.clear();
+    nextKept_ = 0;
     added_.clear();
     changed_ = false;
 }

@@ -71,6 +71,9 @@ private:
     FNValue::Dictionary kept_;
     // Whether each entry of kept_ was noted or used since the index was opened.
     std::vector<bool> keptUsed_;
+    // The place after the entry of kept_ last found: stores are asked for mostly in the order of
+    // their identifiers, as the library lists its applications, so that entry is tried first.
+    std::size_t nextKept_ = 0;
     // Stores the file did not hold, noted since (all of them used).
     std::map<std::string, FNValue, std::less<>> added_;
     bool changed_ = false;

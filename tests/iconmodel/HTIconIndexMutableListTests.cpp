@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -144,6 +146,44 @@ TEST_F(HTIconIndexMutableListTest, SharedIdentifierIsRemovedWithItsLastMember)
     list->removeNode(two.get());
     EXPECT_TRUE(std::count(owner.removed[1].begin(), owner.removed[1].end(), "a"));
     EXPECT_TRUE(list->containedNodeIdentifiers().empty());
+}
+
+// An identifier of three members keeps the paths of those left through each removal, whichever
+// goes, and leaves the index with the last.
+TEST_F(HTIconIndexMutableListTest, IdentifierOfSeveralMembersFollowsEachRemoval)
+{
+    auto one = pageOf({"a"});
+    auto two = pageOf({"b", "a"});
+    auto three = pageOf({"a"});
+    list->addNode(one);
+    list->addNode(two);
+    list->addNode(three);
+    const auto pathsOfA = [&] {
+        std::vector<std::vector<std::size_t>> found;
+        if (auto paths = list->indexPathsForContainedNodeIdentifierPrefixPath(HTIconNodeIdentifier("a"), HTIconIndex::emptyPath()))
+            for (const auto& path : *paths)
+                found.push_back(path->indexes());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    using Paths = std::vector<std::vector<std::size_t>>;
+    EXPECT_EQ(pathsOfA(), (Paths{{0, 0}, {1, 1}, {2, 0}}));
+
+    list->removeNode(two.get());
+    EXPECT_EQ(pathsOfA(), (Paths{{0, 0}, {1, 0}}));
+    list->removeNode(one.get());
+    EXPECT_EQ(pathsOfA(), (Paths{{0, 0}}));
+    EXPECT_TRUE(list->containsNodeIdentifier(HTIconNodeIdentifier("a")));
+    list->removeNode(three.get());
+    EXPECT_TRUE(pathsOfA().empty());
+    EXPECT_FALSE(list->containsNodeIdentifier(HTIconNodeIdentifier("a")));
+    // Each page goes with its own identifier; "a" only with the last.
+    ASSERT_EQ(owner.removed.size(), 3u);
+    const auto reportsA = [&](std::size_t report) { return std::count(owner.removed[report].begin(), owner.removed[report].end(), "a"); };
+    EXPECT_TRUE(std::count(owner.removed[0].begin(), owner.removed[0].end(), "b"));
+    EXPECT_FALSE(reportsA(0));
+    EXPECT_FALSE(reportsA(1));
+    EXPECT_TRUE(reportsA(2));
 }
 
 // Changes below a member climb into the list's index and on to its owner.
