@@ -139,9 +139,18 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
         const auto& list = inDock ? dock : page;
         const auto& map = inDock ? dockIconToViewMap() : listIconToViewMap();
         const HTIconCoordinate center = inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_;
-        for (const auto& [icon, view] : map)
-            scootchedViews_.emplace_back(view, list ? _scootchForCoordinate(list->coordinateForIcon(icon), center, rightToLeft)
-                                                    : FNPoint{});
+        std::vector<HTIconCoordinate> coordinates;
+        if (list) {
+            // The map holds the list's icons in its order: one walk along the list places them all.
+            std::vector<const HTIcon*> icons;
+            icons.reserve(map.size());
+            for (const auto& entry : map)
+                icons.push_back(entry.first.get());
+            coordinates = list->coordinatesForIconsInOrder(icons);
+        }
+        for (std::size_t index = 0; index < map.size(); ++index)
+            scootchedViews_.emplace_back(map[index].second, list ? _scootchForCoordinate(coordinates[index], center, rightToLeft)
+                                                                 : FNPoint{});
     }
 }
 

@@ -284,12 +284,16 @@ std::size_t HTIconListView::indexForCoordinateForOrientation(HTIconCoordinate co
     return std::size_t(row) * std::size_t(columns) + std::size_t(col);
 }
 
-HTIconCoordinate HTIconListView::iconCoordinateForIndexForOrientation(std::size_t index, long orientation) const
+static HTIconCoordinate coordinateForIndexInColumns(std::size_t index, std::int32_t columns)
 {
-    const std::int32_t columns = iconColumnsForInterfaceOrientation(orientation);
     if (index == kHTIconListNotFound || columns <= 0 || index >= std::size_t(HTIconCoordinate::kNotFound))
         return {};
     return {std::int32_t(index / std::size_t(columns)) + 1, std::int32_t(index % std::size_t(columns)) + 1};
+}
+
+HTIconCoordinate HTIconListView::iconCoordinateForIndexForOrientation(std::size_t index, long orientation) const
+{
+    return coordinateForIndexInColumns(index, iconColumnsForInterfaceOrientation(orientation));
 }
 
 HTIconCoordinate HTIconListView::coordinateForIcon(const std::shared_ptr<HTIcon>& icon) const
@@ -300,6 +304,27 @@ HTIconCoordinate HTIconListView::coordinateForIcon(const std::shared_ptr<HTIcon>
 HTIconCoordinate HTIconListView::coordinateForIconAtIndex(std::size_t index) const
 {
     return iconCoordinateForIndexForOrientation(index, orientation_);
+}
+
+std::vector<HTIconCoordinate> HTIconListView::coordinatesForIconsInOrder(const std::vector<const HTIcon*>& icons) const
+{
+    std::vector<HTIconCoordinate> coordinates;
+    coordinates.reserve(icons.size());
+    const std::int32_t columns = iconColumnsForCurrentOrientation();
+    std::size_t next = 0;
+    for (const HTIcon* icon : icons) {
+        std::size_t index = kHTIconListNotFound;
+        if (icon && model_) {
+            index = model_->indexForIconFromIndex(icon, next);
+            // Out of order after all: the whole list is looked through.
+            if (index == kHTIconListNotFound && next > 0)
+                index = model_->indexForIconFromIndex(icon, 0);
+            if (index != kHTIconListNotFound)
+                next = index + 1;
+        }
+        coordinates.push_back(coordinateForIndexInColumns(index, columns));
+    }
+    return coordinates;
 }
 
 std::size_t HTIconListView::rowForIcon(const std::shared_ptr<HTIcon>& icon) const

@@ -97,6 +97,8 @@ public:
     HTIconCoordinate iconCoordinateForIndexForOrientation(std::size_t index, long orientation) const;
     HTIconCoordinate coordinateForIcon(const std::shared_ptr<HTIcon>& icon) const;
     HTIconCoordinate coordinateForIconAtIndex(std::size_t index) const;
+    // The coordinates of icons given in this list's order, found in one walk along it.
+    std::vector<HTIconCoordinate> coordinatesForIconsInOrder(const std::vector<const HTIcon*>& icons) const;
     // From 0; not-found for an icon outside the list.
     std::size_t rowForIcon(const std::shared_ptr<HTIcon>& icon) const;
     virtual FNPoint originForIconAtCoordinate(HTIconCoordinate coordinate) const;

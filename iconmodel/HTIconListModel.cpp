@@ -69,9 +69,15 @@ std::shared_ptr<HTIcon> HTIconListModel::iconAtIndex(std::size_t index) const
 
 std::size_t HTIconListModel::indexForIcon(const std::shared_ptr<HTIcon>& icon) const
 {
-    for (std::size_t index = 0; index < icons_->count(); ++index)
-        if (icons_->nodeAtIndex(index).get() == static_cast<const HTIconIndexNode*>(icon.get()))
-            return index;
+    return indexForIconFromIndex(icon.get(), 0);
+}
+
+std::size_t HTIconListModel::indexForIconFromIndex(const HTIcon* icon, std::size_t start) const
+{
+    const HTIconIndexNode* sought = icon;
+    for (auto node = icons_->begin() + std::ptrdiff_t(std::min(start, icons_->count())); node != icons_->end(); ++node)
+        if (node->get() == sought)
+            return std::size_t(node - icons_->begin());
     return kHTIconIndexNotFound;
 }
 

@@ -53,6 +53,8 @@ public:
     std::shared_ptr<HTIcon> iconAtIndex(std::size_t index) const;
     // The first slot holding that very object, or the not-found index.
     std::size_t indexForIcon(const std::shared_ptr<HTIcon>& icon) const;
+    // The same, sought from `start` on: a walk along the list in its order finds each icon at once.
+    std::size_t indexForIconFromIndex(const HTIcon* icon, std::size_t start) const;
     std::size_t indexForLeafIconWithIdentifier(const std::string& leafIdentifier) const;
     bool containsIcon(const std::shared_ptr<HTIcon>& icon) const;
     bool containsLeafIconWithIdentifier(const std::string& leafIdentifier) const;

@@ -108,6 +108,23 @@ TEST_F(HTIconListGeometryTest, CoordinatesAndIndexes)
     EXPECT_EQ(list_->indexForCoordinateForOrientation({5, 1}, 3), kNotFound);
 }
 
+// The coordinates of icons asked for together are each icon's own, whether they come in the
+// list's order or not, and not found for an icon the list lacks.
+TEST_F(HTIconListGeometryTest, CoordinatesOfIconsAskedForTogether)
+{
+    const auto stranger = icon("stranger");
+    const std::vector<const HTIcon*> asked = {icons_[0].get(), icons_[5].get(), stranger.get(), icons_[3].get(), nullptr,
+                                              icons_[4].get()};
+    const std::vector<HTIconCoordinate> coordinates = list_->coordinatesForIconsInOrder(asked);
+    ASSERT_EQ(coordinates.size(), asked.size());
+    EXPECT_EQ(coordinates[0], HTIconCoordinateMake(1, 1));
+    EXPECT_EQ(coordinates[1], HTIconCoordinateMake(2, 2));
+    EXPECT_TRUE(HTIconCoordinateIsNotFound(coordinates[2]));
+    EXPECT_EQ(coordinates[3], HTIconCoordinateMake(1, 4));
+    EXPECT_TRUE(HTIconCoordinateIsNotFound(coordinates[4]));
+    EXPECT_EQ(coordinates[5], HTIconCoordinateMake(2, 1));
+}
+
 TEST_F(HTIconListGeometryTest, OriginsSpreadTheLeftoverPoint)
 {
     EXPECT_DOUBLE_EQ(list_->horizontalIconPadding(), 27);
