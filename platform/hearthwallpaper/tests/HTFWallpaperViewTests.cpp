@@ -250,6 +250,7 @@ TEST(HTFWallpaperView, TintedBackdropKeepsItsShrunkBlurOnTheDevice)
 
     EXPECT_TRUE(isWhole(backdrop(first), first));
     ASSERT_TRUE(device.exists(kept));
+    EXPECT_TRUE(isWhole(backdrop(first), first)) << "the kept blur did not grow back into the whole one";
     const std::string written = device.read(kept);
     auto held = FNPropertyListSerialization::propertyListWithData(
         std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), nullptr);
