@@ -71,6 +71,11 @@ static void tapIconToLaunch(benchmark::State& state, bool throughTheZoom)
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     auto icons = HTIconController::sharedInstance();
     std::shared_ptr<HTIcon> icon = icons->model()->leafIconForIdentifier("com.varnel.notes");
+    // The first launch of all warms what every later one reuses; it runs untimed, so a profile of
+    // tapAndRunMainQueue counts only the taps a user repeats.
+    homeWithoutProcessOf("com.varnel.notes");
+    icons->iconWasTapped(icon);
+    BenchSettleTransitions();
     for (auto _ : state) {
         state.PauseTiming();
         homeWithoutProcessOf("com.varnel.notes");
