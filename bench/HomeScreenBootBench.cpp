@@ -24,6 +24,7 @@
 #include <malloc.h>
 #include <csignal>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,7 +194,7 @@ struct rusage childrenUsage()
 // the measured one is killed at the line, so nothing it does afterwards counts.
 void bootProcessRepeatedly(benchmark::State& state, int applications)
 {
-    double userSeconds = 0, systemSeconds = 0, pageFaults = 0;
+    double bootSeconds = 0, userSeconds = 0, systemSeconds = 0, pageFaults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = deviceWithApplications(applications);
@@ -213,14 +214,20 @@ void bootProcessRepeatedly(benchmark::State& state, int applications)
         state.ResumeTiming();
         auto shell = startShellProcess(device->root());
         const bool running = shell->waitForLine(kShellIsRunning, kProcessDeadline);
+        // Its CPU time read at the line: the kernel's accounting after the kill adds the freeing of
+        // all its memory, which grows with what it holds and is no part of the boot.
+        struct timespec used {};
+        clockid_t clock {};
+        const bool clocked = ::clock_getcpuclockid(shell->pid(), &clock) == 0 && ::clock_gettime(clock, &used) == 0;
         state.PauseTiming();
         shell->sendSignal(SIGKILL);
         shell->waitForExit(kProcessDeadline);
         const struct rusage after = childrenUsage();
-        if (!running) {
-            state.SkipWithError("the boot did not reach the home screen");
+        if (!running || !clocked) {
+            state.SkipWithError(running ? "the shell's CPU clock could not be read" : "the boot did not reach the home screen");
             break;
         }
+        bootSeconds += double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
         userSeconds += seconds(after.ru_utime) - seconds(before.ru_utime);
         systemSeconds += seconds(after.ru_stime) - seconds(before.ru_stime);
         pageFaults += double(after.ru_minflt - before.ru_minflt);
@@ -230,7 +237,8 @@ void bootProcessRepeatedly(benchmark::State& state, int applications)
     }
     state.counters["user_ms"] = benchmark::Counter(userSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["sys_ms"] = benchmark::Counter(systemSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["cpu_ms"] = benchmark::Counter((userSeconds + systemSeconds) * 1000, benchmark::Counter::kAvgIterations);
+    // The boot's CPU time to the line; the kernel's user and system split is of the whole run, its end included.
+    state.counters["cpu_ms"] = benchmark::Counter(bootSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["faults"] = benchmark::Counter(pageFaults, benchmark::Counter::kAvgIterations);
 }
 
