@@ -25,6 +25,11 @@
 
 namespace {
 
+std::shared_ptr<SHApplicationInfo> makeApplicationInfo()
+{
+    return std::make_shared<HTApplicationInfo>();
+}
+
 bool clearSystemAppSnapshots = false;
 bool clearAllLegacySnapshots = false;
 
@@ -86,6 +91,12 @@ private:
     HTApplicationController& registry_;
 };
 
+void HTApplicationController::beginReadingInstalledApplications()
+{
+    SHApplicationLibrary::setSharedApplicationInfoFactory(makeApplicationInfo);
+    SHApplicationLibrary::prepareSharedInstance();
+}
+
 HTApplicationController::HTApplicationController(ConstructionKey, std::shared_ptr<SHApplicationLibrary> library)
     : restrictionDataSource_(std::make_shared<RestrictionDataSource>(*this)),
       restrictionController_(std::make_shared<HTApplicationRestrictionController>(restrictionDataSource_))
@@ -102,7 +113,7 @@ HTApplicationController::HTApplicationController(ConstructionKey, std::shared_pt
     KLSApplicationDataStore::setPrefetchedKeys(HTApplication::appStateKeysToPrefetch());
 
     if (!library) {
-        SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<HTApplicationInfo>(); });
+        SHApplicationLibrary::setSharedApplicationInfoFactory(makeApplicationInfo);
         appLibraryObserver_ = HTApplicationLibraryObserver::sharedInstance();
     } else {
         appLibraryObserver_ = HTApplicationLibraryObserver::withLibrary(std::move(library));

@@ -54,6 +54,9 @@ public:
 
     // Made on first call, with its whole first load, under a creation mutex.
     static std::shared_ptr<HTApplicationController> sharedInstance();
+    // Starts reading the installed applications for the shared registry on a thread of their own,
+    // so that a boot goes on with its other work until the registry is made.
+    static void beginReadingInstalledApplications();
     // The registry, or nullptr while it has not been made; makes nothing. Any thread.
     static std::shared_ptr<HTApplicationController> sharedInstanceIfExists();
     // The registered application, or nullptr (also before the registry exists).

@@ -328,6 +328,9 @@ void Hearth::_launchLoadTunableParameters()
 void Hearth::_launchCreatePlatformController()
 {
     HTPlatformController::sharedInstance();
+    // What an installed application is depends on the device the platform controller describes;
+    // the bundles are read while the wallpaper and the interface are made.
+    HTApplicationController::beginReadingInstalledApplications();
 }
 
 void Hearth::_launchCreateUserSessionController()

@@ -9,14 +9,17 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNThread.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationInfoCache.h"
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 
 namespace {
@@ -24,11 +27,31 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<SHApplicationLibrary> sharedLibrary;
 SHApplicationInfoFactory sharedFactory;
+// Whether a thread is reading the shared library's applications ahead of its first use; whoever
+// would make, replace or drop the library waits for it. Under sharedMutex.
+bool preparing = false;
+std::condition_variable prepared;
+
+void awaitPreparation(std::unique_lock<std::mutex>& lock)
+{
+    prepared.wait(lock, [] { return !preparing; });
+}
+
+// A process that ends before its first use of the library lets the reading finish first, so that
+// it never runs on into the teardown of what it uses.
+const struct AwaitPreparationAtExit {
+    ~AwaitPreparationAtExit()
+    {
+        std::unique_lock lock(sharedMutex);
+        awaitPreparation(lock);
+    }
+} kAwaitPreparationAtExit;
 
 const FNProcessStateReset kResetSharedLibrary([] {
     std::shared_ptr<SHApplicationLibrary> dropped;
     {
-        std::lock_guard lock(sharedMutex);
+        std::unique_lock lock(sharedMutex);
+        awaitPreparation(lock);
         dropped.swap(sharedLibrary);
         sharedFactory = nullptr;
     }
@@ -61,17 +84,41 @@ SHApplicationLibrary::SHApplicationLibrary(SHApplicationInfoFactory factory)
 
 std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
 {
-    std::lock_guard lock(sharedMutex);
+    std::unique_lock lock(sharedMutex);
+    awaitPreparation(lock);
     if (!sharedLibrary)
         sharedLibrary = std::make_shared<SHApplicationLibrary>(sharedFactory);
     return sharedLibrary;
+}
+
+void SHApplicationLibrary::prepareSharedInstance()
+{
+    std::lock_guard lock(sharedMutex);
+    if (sharedLibrary || preparing)
+        return;
+    preparing = true;
+    FNStartThread("app library", [factory = sharedFactory] {
+        std::shared_ptr<SHApplicationLibrary> library;
+        try {
+            library = std::make_shared<SHApplicationLibrary>(factory);
+        } catch (const std::exception& error) {
+            // The first use reads again, on its own thread, and meets the failure there.
+            FNLogError("Application library: reading the installed applications ahead failed: %s", error.what());
+        }
+        std::lock_guard lock(sharedMutex);
+        if (!sharedLibrary)
+            sharedLibrary = std::move(library);
+        preparing = false;
+        prepared.notify_all();
+    }).detach();
 }
 
 void SHApplicationLibrary::setSharedApplicationInfoFactory(SHApplicationInfoFactory factory)
 {
     std::shared_ptr<SHApplicationLibrary> made;
     {
-        std::lock_guard lock(sharedMutex);
+        std::unique_lock lock(sharedMutex);
+        awaitPreparation(lock);
         sharedFactory = factory;
         made = sharedLibrary;
     }
@@ -81,10 +128,19 @@ void SHApplicationLibrary::setSharedApplicationInfoFactory(SHApplicationInfoFact
 
 void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
 {
+    const auto classOf = [](const SHApplicationInfoFactory& make) -> std::type_index {
+        const std::shared_ptr<SHApplicationInfo> info = make ? make() : nullptr;
+        return info ? std::type_index(typeid(*info)) : std::type_index(typeid(SHApplicationInfo));
+    };
+    bool sameClass = false;
     {
         std::lock_guard lock(mutex_);
+        sameClass = classOf(factory_) == classOf(factory);
         factory_ = std::move(factory);
     }
+    // Another maker of the same class would read every application alike.
+    if (sameClass)
+        return;
     Infos current = readInstalledApplications();
     Infos previous;
     {
@@ -98,7 +154,8 @@ void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
 
 void SHApplicationLibrary::resetSharedInstanceForTesting()
 {
-    std::lock_guard lock(sharedMutex);
+    std::unique_lock lock(sharedMutex);
+    awaitPreparation(lock);
     sharedLibrary = nullptr;
 }
 

@@ -50,9 +50,14 @@ public:
 
     // Made on first use with the factory set then.
     static std::shared_ptr<SHApplicationLibrary> sharedInstance();
+    // Starts making the shared library, reading its applications, on a thread of its own, so that
+    // the caller goes on with other work meanwhile; whatever needs the shared library waits for it.
+    // Nothing when it is made or being made.
+    static void prepareSharedInstance();
     // Names the information class of the shared library. When the library was already made (a
     // URL resolved before the shell's registry existed), it reads its applications again with
-    // the new class, so the order of the two never matters.
+    // the new class, so the order of the two never matters; a maker of the class it has changes
+    // nothing.
     static void setSharedApplicationInfoFactory(SHApplicationInfoFactory factory);
     // The next sharedInstance makes a new library.
     static void resetSharedInstanceForTesting();

@@ -317,6 +317,37 @@ TEST(SHApplicationLibrary, SharedFactorySetLateStillApplies)
     EXPECT_NE(std::dynamic_pointer_cast<MarkedInfo>(library->installedApplicationWithBundleIdentifier("com.example.one")),
               nullptr);
     EXPECT_EQ(recorder->events(), (std::vector<std::string>{"replaced com.example.one", "modified com.example.one"}));
+
+    // Another maker of the same class reads nothing again.
+    auto marked = library->installedApplicationWithBundleIdentifier("com.example.one");
+    SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<MarkedInfo>(); });
+    EXPECT_EQ(library->installedApplicationWithBundleIdentifier("com.example.one"), marked);
+    EXPECT_TRUE(recorder->events().empty());
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
+}
+
+// A shared library prepared ahead is read on a thread of its own with the class named before,
+// and is the one the first use gets; a bundle installed after it was read is not in it.
+TEST(SHApplicationLibrary, PreparedSharedLibraryIsTheOneFirstUseGets)
+{
+    class MarkedInfo : public SHApplicationInfo {};
+    FNTemporaryDevice device;
+    device.write("/Applications/One.app/Info.plist", infoPlist(identifierEntry("com.example.one")));
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<MarkedInfo>(); });
+    SHApplicationLibrary::prepareSharedInstance();
+    // Naming the class again waits for the reading and reads nothing again.
+    SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<MarkedInfo>(); });
+    device.write("/Applications/Two.app/Info.plist", infoPlist(identifierEntry("com.example.two")));
+
+    auto library = SHApplicationLibrary::sharedInstance();
+    EXPECT_NE(std::dynamic_pointer_cast<MarkedInfo>(library->installedApplicationWithBundleIdentifier("com.example.one")),
+              nullptr);
+    EXPECT_EQ(library->installedApplicationWithBundleIdentifier("com.example.two"), nullptr);
+    // Once made, preparing again changes nothing.
+    SHApplicationLibrary::prepareSharedInstance();
+    EXPECT_EQ(SHApplicationLibrary::sharedInstance(), library);
     SHApplicationLibrary::resetSharedInstanceForTesting();
     SHApplicationLibrary::setSharedApplicationInfoFactory({});
 }
