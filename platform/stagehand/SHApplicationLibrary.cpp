@@ -9,13 +9,12 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
-#include "foundation/FNThread.h"
+#include "foundation/FNWorkAhead.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationInfoCache.h"
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -27,31 +26,15 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<SHApplicationLibrary> sharedLibrary;
 SHApplicationInfoFactory sharedFactory;
-// Whether a thread is reading the shared library's applications ahead of its first use; whoever
-// would make, replace or drop the library waits for it. Under sharedMutex.
-bool preparing = false;
-std::condition_variable prepared;
-
-void awaitPreparation(std::unique_lock<std::mutex>& lock)
-{
-    prepared.wait(lock, [] { return !preparing; });
-}
-
-// A process that ends before its first use of the library lets the reading finish first, so that
-// it never runs on into the teardown of what it uses.
-const struct AwaitPreparationAtExit {
-    ~AwaitPreparationAtExit()
-    {
-        std::unique_lock lock(sharedMutex);
-        awaitPreparation(lock);
-    }
-} kAwaitPreparationAtExit;
+// Reads the shared library's applications ahead of its first use; whoever would make, replace or
+// drop the library waits for it. Made after the library's own state, so gone before it.
+FNWorkAhead preparation;
 
 const FNProcessStateReset kResetSharedLibrary([] {
     std::shared_ptr<SHApplicationLibrary> dropped;
     {
-        std::unique_lock lock(sharedMutex);
-        awaitPreparation(lock);
+        preparation.wait();
+        std::lock_guard lock(sharedMutex);
         dropped.swap(sharedLibrary);
         sharedFactory = nullptr;
     }
@@ -84,8 +67,8 @@ SHApplicationLibrary::SHApplicationLibrary(SHApplicationInfoFactory factory)
 
 std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
 {
-    std::unique_lock lock(sharedMutex);
-    awaitPreparation(lock);
+    preparation.wait();
+    std::lock_guard lock(sharedMutex);
     if (!sharedLibrary)
         sharedLibrary = std::make_shared<SHApplicationLibrary>(sharedFactory);
     return sharedLibrary;
@@ -93,32 +76,27 @@ std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
 
 void SHApplicationLibrary::prepareSharedInstance()
 {
-    std::lock_guard lock(sharedMutex);
-    if (sharedLibrary || preparing)
-        return;
-    preparing = true;
-    FNStartThread("app library", [factory = sharedFactory] {
-        std::shared_ptr<SHApplicationLibrary> library;
-        try {
-            library = std::make_shared<SHApplicationLibrary>(factory);
-        } catch (const std::exception& error) {
-            // The first use reads again, on its own thread, and meets the failure there.
-            FNLogError("Application library: reading the installed applications ahead failed: %s", error.what());
-        }
+    SHApplicationInfoFactory factory;
+    {
+        std::lock_guard lock(sharedMutex);
+        if (sharedLibrary)
+            return;
+        factory = sharedFactory;
+    }
+    preparation.start("app library", [factory = std::move(factory)] {
+        auto library = std::make_shared<SHApplicationLibrary>(factory);
         std::lock_guard lock(sharedMutex);
         if (!sharedLibrary)
             sharedLibrary = std::move(library);
-        preparing = false;
-        prepared.notify_all();
-    }).detach();
+    });
 }
 
 void SHApplicationLibrary::setSharedApplicationInfoFactory(SHApplicationInfoFactory factory)
 {
     std::shared_ptr<SHApplicationLibrary> made;
+    preparation.wait();
     {
-        std::unique_lock lock(sharedMutex);
-        awaitPreparation(lock);
+        std::lock_guard lock(sharedMutex);
         sharedFactory = factory;
         made = sharedLibrary;
     }
@@ -154,8 +132,8 @@ void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
 
 void SHApplicationLibrary::resetSharedInstanceForTesting()
 {
-    std::unique_lock lock(sharedMutex);
-    awaitPreparation(lock);
+    preparation.wait();
+    std::lock_guard lock(sharedMutex);
     sharedLibrary = nullptr;
 }
 
