@@ -20,12 +20,12 @@ void GWMutableSettings::applySettings(const GWSettings* settings)
 {
     if (!settings || settings == this)
         return;
-    for (GWSettingKey setting : settings->allSettings()) {
-        if (GWSettingFlag flag = settings->flagForSetting(setting); flag != GWSettingFlagNotSet)
-            flags_[setting] = flag;
-        if (FNValue object = settings->objectForSetting(setting); !object.isNull())
-            objects_[setting] = object;
-    }
+    for (const auto& [setting, flag] : settings->flags_)
+        if (flag != GWSettingFlagNotSet)
+            flags_.insert_or_assign(setting, flag);
+    for (const auto& [setting, object] : settings->objects_)
+        if (!object.isNull())
+            objects_.insert_or_assign(setting, object);
 }
 
 void GWMutableSettings::removeAllSettings()

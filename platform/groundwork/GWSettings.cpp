@@ -4,7 +4,6 @@
 #include "groundwork/GWHashBuilder.h"
 #include "groundwork/GWMutableSettings.h"
 
-#include <set>
 
 GWSettings::GWSettings() = default;
 
@@ -34,12 +33,22 @@ bool GWSettings::isEmpty() const
 
 std::vector<GWSettingKey> GWSettings::allSettings() const
 {
-    std::set<GWSettingKey> settings;
-    for (const auto& entry : flags_)
-        settings.insert(entry.first);
-    for (const auto& entry : objects_)
-        settings.insert(entry.first);
-    return {settings.begin(), settings.end()};
+    // Both maps are ordered by key: merge them.
+    std::vector<GWSettingKey> settings;
+    settings.reserve(flags_.size() + objects_.size());
+    auto flag = flags_.begin();
+    auto object = objects_.begin();
+    while (flag != flags_.end() || object != objects_.end()) {
+        if (object == objects_.end() || (flag != flags_.end() && flag->first < object->first))
+            settings.push_back((flag++)->first);
+        else if (flag == flags_.end() || object->first < flag->first)
+            settings.push_back((object++)->first);
+        else {
+            settings.push_back(flag->first);
+            ++flag, ++object;
+        }
+    }
+    return settings;
 }
 
 std::shared_ptr<GWSettings> GWSettings::copy() const

@@ -48,6 +48,9 @@ public:
     std::shared_ptr<GWDescriptionBuilder> descriptionBuilderWithMultilinePrefix(const std::string& prefix) const override;
 
 protected:
+    // Applying settings copies their maps as they are, whichever container they come from.
+    friend class GWMutableSettings;
+
     std::map<GWSettingKey, GWSettingFlag> flags_;
     std::map<GWSettingKey, FNValue> objects_;
 

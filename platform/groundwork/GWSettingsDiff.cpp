@@ -4,7 +4,7 @@
 #include "groundwork/GWSettings.h"
 
 #include <algorithm>
-#include <set>
+#include <iterator>
 
 GWSettingsDiff::GWSettingsDiff(std::vector<GWSettingKey> changedSettings) : changedSettings_(std::move(changedSettings))
 {
@@ -12,11 +12,12 @@ GWSettingsDiff::GWSettingsDiff(std::vector<GWSettingKey> changedSettings) : chan
 
 std::shared_ptr<GWSettingsDiff> GWSettingsDiff::diffFromSettingsToSettings(const GWSettings* from, const GWSettings* to)
 {
-    std::set<GWSettingKey> candidates;
-    for (const GWSettings* settings : {from, to})
-        if (settings)
-            for (GWSettingKey setting : settings->allSettings())
-                candidates.insert(setting);
+    const std::vector<GWSettingKey> fromSettings = from ? from->allSettings() : std::vector<GWSettingKey>();
+    const std::vector<GWSettingKey> toSettings = to ? to->allSettings() : std::vector<GWSettingKey>();
+    std::vector<GWSettingKey> candidates;
+    candidates.reserve(fromSettings.size() + toSettings.size());
+    std::set_union(fromSettings.begin(), fromSettings.end(), toSettings.begin(), toSettings.end(),
+                   std::back_inserter(candidates));
     std::vector<GWSettingKey> changed;
     for (GWSettingKey setting : candidates) {
         const GWSettingFlag oldFlag = from ? from->flagForSetting(setting) : GWSettingFlagNotSet;
