@@ -2,6 +2,7 @@
 #include "keelson/KLSApplicationDataStoreIndex.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNDeviceRootGeneration.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -201,7 +202,11 @@ std::string KLSApplicationDataStore::description() const
 
 void KLSApplicationDataStore::loadIfNeeded() const
 {
-    // Compared in place: every read of every store passes here.
+    // Every read of every store passes here: the root is compared only when it may have moved.
+    const std::uint64_t rootGeneration = FNDeviceRootGeneration();
+    if (loadedDeviceRoot_ && rootGeneration == comparedRootGeneration_)
+        return;
+    comparedRootGeneration_ = rootGeneration;
     if (loadedDeviceRoot_ && FNDevice::rootPathIs(*loadedDeviceRoot_))
         return;
     // Nothing of another device carries over to this one.

@@ -4,6 +4,7 @@
 #include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -82,6 +83,8 @@ private:
     mutable std::mutex mutex_;
     // The host directory of the device last loaded, one copy shared by every store.
     mutable std::shared_ptr<const std::string> loadedDeviceRoot_;
+    // The device root generation it was last compared at.
+    mutable std::uint64_t comparedRootGeneration_ = 0;
     // The store's file on the device last loaded: kept with its previous good file, and not written
     // while a file of it could not be read. None until a write when the index held the values.
     mutable std::unique_ptr<FNSavedFile> file_;

@@ -1,3 +1,4 @@
+#include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -335,4 +336,21 @@ TEST_F(KLSApplicationDataStoreTest, SavedIndexKeepsOnlyTheStoresUsedSinceTheStar
     EXPECT_EQ(index["stores"]["com.example.added"]["values"], FNValue::dictionary({{"badge", 3}}));
     KLSApplicationDataStore::removeAllStoresForTesting();
     EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.forgotten")->objectForKey("badge"), FNValue(1));
+}
+
+// A store kept while the device changes reads the other device's file, and its own again on return.
+TEST_F(KLSApplicationDataStoreTest, KeptStoreFollowsTheDevice)
+{
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    ASSERT_TRUE(store->setObjectForKey("first", "name"));
+    {
+        FNTemporaryDevice other;
+        EXPECT_TRUE(store->objectForKey("name").isNull());
+        ASSERT_TRUE(store->setObjectForKey("second", "name"));
+        EXPECT_EQ(store->objectForKey("name"), FNValue("second"));
+        FNDevice::setRootPath(device.root());
+        EXPECT_EQ(store->objectForKey("name"), FNValue("first"));
+    }
+    FNDevice::setRootPath(device.root());
+    EXPECT_EQ(store->objectForKey("name"), FNValue("first"));
 }
