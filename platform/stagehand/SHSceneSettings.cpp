@@ -2,8 +2,38 @@
 
 #include "foundation/FNFormat.h"
 
-#include <algorithm>
-#include <iterator>
+#include <bit>
+
+namespace {
+
+constexpr std::size_t kSettingsFieldCount = 11;
+
+// Bit n for the nth key, in the order changedKeysFromSettings names them, whose field differs;
+// every one against none.
+std::uint32_t differingFields(const SHSceneSettings& settings, const SHSceneSettings* other)
+{
+    if (!other)
+        return (1u << kSettingsFieldCount) - 1;
+    const bool differs[kSettingsFieldCount] = {
+        settings.frame() != other->frame(),
+        settings.level() != other->level(),
+        settings.interfaceOrientation() != other->interfaceOrientation(),
+        settings.isBackgrounded() != other->isBackgrounded(),
+        settings.isOccluded() != other->isOccluded(),
+        settings.isUnderLock() != other->isUnderLock(),
+        settings.isIgnoringOcclusions() != other->isIgnoringOcclusions(),
+        settings.deactivationReasons() != other->deactivationReasons(),
+        settings.ignoreOcclusionReasons() != other->ignoreOcclusionReasons(),
+        settings.canShowAlerts() != other->canShowAlerts(),
+        settings.statusBarStyleOverridesToSuppress() != other->statusBarStyleOverridesToSuppress(),
+    };
+    std::uint32_t fields = 0;
+    for (std::size_t field = 0; field < kSettingsFieldCount; ++field)
+        fields |= std::uint32_t(differs[field]) << field;
+    return fields;
+}
+
+} // namespace
 
 std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
 {
@@ -29,7 +59,7 @@ bool SHSceneSettings::deactivationReasonsContainReason(int reason) const
 
 bool SHSceneSettings::isEqualToSettings(const SHSceneSettings& other) const
 {
-    return changedKeys(&other).empty();
+    return differingFields(*this, &other) == 0;
 }
 
 std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const
@@ -39,27 +69,18 @@ std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::sha
 
 std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings* other) const
 {
-    const bool all = !other;
-    const std::pair<bool, const char*> fields[] = {
-        {all || frame_ != other->frame_, kFrameKey},
-        {all || level_ != other->level_, kLevelKey},
-        {all || interfaceOrientation_ != other->interfaceOrientation_, kInterfaceOrientationKey},
-        {all || backgrounded_ != other->backgrounded_, kBackgroundedKey},
-        {all || occluded_ != other->occluded_, kOccludedKey},
-        {all || underLock_ != other->underLock_, kUnderLockKey},
-        {all || ignoringOcclusions_ != other->ignoringOcclusions_, kIgnoringOcclusionsKey},
-        {all || deactivationReasons_ != other->deactivationReasons_, kDeactivationReasonsKey},
-        {all || ignoreOcclusionReasons_ != other->ignoreOcclusionReasons_, kIgnoreOcclusionReasonsKey},
-        {all || canShowAlerts_ != other->canShowAlerts_, kCanShowAlertsKey},
-        {all || statusBarStyleOverridesToSuppress_ != other->statusBarStyleOverridesToSuppress_,
-         kStatusBarStyleOverridesToSuppressKey},
+    static constexpr const char* keys[kSettingsFieldCount] = {
+        kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kUnderLockKey,
+        kIgnoringOcclusionsKey, kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey, kCanShowAlertsKey,
+        kStatusBarStyleOverridesToSuppressKey,
     };
-    std::vector<std::string> keys;
-    keys.reserve(std::count_if(std::begin(fields), std::end(fields), [](const auto& field) { return field.first; }));
-    for (const auto& field : fields)
-        if (field.first)
-            keys.emplace_back(field.second);
-    return keys;
+    const std::uint32_t fields = differingFields(*this, other);
+    std::vector<std::string> changed;
+    changed.reserve(std::popcount(fields));
+    for (std::size_t field = 0; field < kSettingsFieldCount; ++field)
+        if (fields & (1u << field))
+            changed.emplace_back(keys[field]);
+    return changed;
 }
 
 bool SHSceneSettings::isEqual(const FNObject* other) const
