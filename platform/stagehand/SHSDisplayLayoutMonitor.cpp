@@ -26,11 +26,13 @@ SHSDisplayLayout SHSDisplayLayoutMonitor::currentLayout() const
 {
     SHSDisplayLayout layout;
     layout.displayType = displayType_;
-    auto manager = SHDisplayManager::sharedInstance();
+    const auto manager = SHDisplayManager::sharedInstance();
     if (displayType_ == SHSDisplayTypeMain)
-        if (auto display = SHDisplayManager::mainDisplay())
+        if (const auto& display = manager->mainDisplayOfManager())
             layout.displayUniqueID = std::to_string(display->displayID());
-    for (const auto& element : manager->activeLayoutElementsForDisplayType(displayType_))
+    const auto elements = manager->activeLayoutElementsForDisplayType(displayType_);
+    layout.elements.reserve(elements.size());
+    for (const auto& element : elements)
         layout.elements.push_back({element->identifier(), element->layoutRole(), element->referenceFrame()});
     return layout;
 }
@@ -39,10 +41,13 @@ void SHSDisplayLayoutMonitor::_noteLayoutChangedForDisplayType(int displayType)
 {
     auto& byType = *monitors.get();
     const auto found = byType.find(displayType);
-    if (found == byType.end() || found->second->observers_.count() == 0)
+    if (found == byType.end())
         return;
     auto monitor = found->second;
+    const auto observers = monitor->observers_.allObjects();
+    if (observers.empty())
+        return;
     const SHSDisplayLayout layout = monitor->currentLayout();
-    for (const auto& observer : monitor->observers_.allObjects())
+    for (const auto& observer : observers)
         observer->layoutMonitorDidUpdateDisplayLayoutWithContext(monitor, layout, nullptr);
 }
