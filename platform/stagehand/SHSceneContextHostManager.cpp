@@ -15,9 +15,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 void SHSceneContextHostManager::enableHostingForRequesterPriority(const std::string& requester, std::int64_t priority)
 {
+    // Already the latest of its priority: registering again leaves the order as it is.
+    const auto registered = std::find_if(registrations_.begin(), registrations_.end(),
+                                         [&requester](const Registration& registration) { return registration.requester == requester; });
+    if (registered != registrations_.end() && registered->priority == priority &&
+        (registered == registrations_.begin() || std::prev(registered)->priority > priority))
+        return;
     const auto previous = hostingRequester();
     std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
     // Before the first one of a lower or equal priority, so the latest wins a tie.
@@ -79,9 +86,9 @@ std::vector<std::string> SHSceneContextHostManager::requesters() const
 
 void SHSceneContextHostManager::recordHostChange(const std::optional<std::string>& previous)
 {
-    const auto current = hostingRequester();
-    if (current != previous) {
-        FNAppendBounded(record_, std::string("host ") + current.value_or("none"));
+    const std::string* current = registrations_.empty() ? nullptr : &registrations_.front().requester;
+    if (current ? previous != *current : previous.has_value()) {
+        FNAppendBounded(record_, "host " + (current ? *current : std::string("none")));
         _updateHostViews();
         if (hostingDidChange_) {
             auto handler = hostingDidChange_;
