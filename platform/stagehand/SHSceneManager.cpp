@@ -401,14 +401,16 @@ void SHSceneManager::updateVisibilityOfClient(const std::shared_ptr<SHApplicatio
 {
     if (!process || !process->hasLaunched() || process->hasExited())
         return;
-    bool foreground = false;
-    for (const auto& entry : scenes_) {
+    const bool foreground = std::any_of(scenes_.begin(), scenes_.end(), [&process](const auto& entry) {
         const auto& scene = entry.second;
-        foreground = foreground || (scene->clientProcess() == process && scene->isValid() && scene->settings() &&
-                                    !scene->settings()->isBackgrounded());
-    }
-    process->_changeState(std::make_shared<SHProcessState>(
-        process->pid(), SHProcessTaskStateRunning, foreground ? SHProcessVisibilityForeground : SHProcessVisibilityBackground));
+        return scene->clientProcess() == process && scene->isValid() && scene->settings() && !scene->settings()->isBackgrounded();
+    });
+    const SHProcessVisibility visibility = foreground ? SHProcessVisibilityForeground : SHProcessVisibilityBackground;
+    // The same state again would tell nobody anything.
+    if (const auto state = process->state(); state && state->pid() == process->pid() &&
+                                            state->taskState() == SHProcessTaskStateRunning && state->visibility() == visibility)
+        return;
+    process->_changeState(std::make_shared<SHProcessState>(process->pid(), SHProcessTaskStateRunning, visibility));
 }
 
 void SHSceneManager::orderInFirstContextIfNeeded(SHScene& scene, bool committed)
