@@ -85,7 +85,9 @@ bool FKApplicationSnapshotPredicate::matches(const FKApplicationSnapshot& snapsh
 
 std::string FKApplicationSnapshotManifest::storagePath()
 {
-    return FNPathByAppendingComponent(FNDevice::cachesDirectory(), "Framekeep");
+    // Device paths: the same whichever device is loaded.
+    static const std::string path = FNPathByAppendingComponent(FNDevice::cachesDirectory(), "Framekeep");
+    return path;
 }
 
 std::string FKApplicationSnapshotManifest::systemSnapshotsPath()
@@ -95,8 +97,8 @@ std::string FKApplicationSnapshotManifest::systemSnapshotsPath()
 
 std::string FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(const std::string& bundleIdentifier)
 {
-    return FNPathByAppendingComponent(FNPathByAppendingComponent(storagePath(), "Applications"),
-                                      FNLastPathComponent("/" + bundleIdentifier));
+    static const std::string applicationsPath = FNPathByAppendingComponent(storagePath(), "Applications");
+    return FNPathByAppendingComponent(applicationsPath, FNLastPathComponent("/" + bundleIdentifier));
 }
 
 std::string FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(const std::string& bundleIdentifier)
