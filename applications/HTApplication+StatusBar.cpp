@@ -13,11 +13,19 @@
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 
+namespace {
+
+// The store keys as strings made once: they are read on every launch.
+const std::string kStatusBarStyleKey = HTDefaultStatusBarStyleKey;
+const std::string kStatusBarHiddenKey = HTDefaultStatusBarHiddenKey;
+
+} // namespace
+
 std::int64_t HTApplication::defaultStatusBarStyle() const
 {
     if (isClassic() && !classicAppZoomedIn())
         return 0;
-    const FNValue stored = _defaultValueForKeyUrlScheme(HTDefaultStatusBarStyleKey, std::nullopt);
+    const FNValue stored = _defaultValueForKeyUrlScheme(kStatusBarStyleKey, std::nullopt);
     if (stored.isNumber())
         return stored.integerValue();
     // An information that names no style (-1) gets the default style.
@@ -35,7 +43,7 @@ std::int64_t HTApplication::statusBarStyle() const
         if (state.isNumber())
             return state.integerValue();
     } else {
-        const FNValue stored = _defaultValueForKeyUrlScheme(HTDefaultStatusBarStyleKey, scheme);
+        const FNValue stored = _defaultValueForKeyUrlScheme(kStatusBarStyleKey, scheme);
         if (stored.isNumber())
             return stored.integerValue();
     }
@@ -56,7 +64,7 @@ bool HTApplication::defaultStatusBarHiddenForOrientation(int orientation) const
             if (const auto hidden = info_->searchDomainLaunchInfo()[*domain]["PWStatusBarHidden"].asBoolean())
                 return *hidden;
     for (const auto& scheme : {urlScheme(), std::optional<std::string>()}) {
-        const FNValue stored = _defaultValueForKeyUrlScheme(HTDefaultStatusBarHiddenKey, scheme);
+        const FNValue stored = _defaultValueForKeyUrlScheme(kStatusBarHiddenKey, scheme);
         if (stored.isNumber())
             return stored.boolValue();
         if (!scheme)

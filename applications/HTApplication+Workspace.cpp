@@ -14,7 +14,6 @@
 #include <cstring>
 #include "applications/HTActivationSettings.h"
 #include "applications/HTStateSettings.h"
-#include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -127,7 +126,8 @@ void HTApplication::markUserLaunchInitiationTime() const
 
 std::string HTApplication::mainSceneID() const
 {
-    return sceneIdentifierForDisplay(SHDisplayManager::mainDisplay());
+    // sceneIdentifierForDisplay of the main display, without asking for the display.
+    return bundleIdentifier_;
 }
 
 std::shared_ptr<SHScene> HTApplication::mainScene() const
