@@ -45,11 +45,13 @@ public:
         if (!success || !isMine(scene) || scene->committedSettings() == committed_)
             return;
         auto previous = std::exchange(committed_, scene->committedSettings());
+        // Nobody to tell, no diff to make.
+        const auto delegate = monitor_->delegate();
+        if (!delegate)
+            return;
         auto diff = SHSSettingsDiff::diffFromSceneSettingsToSceneSettings(previous, committed_);
         if (!diff->isEmpty())
-            tell([&](SHSceneMonitorDelegate& delegate) {
-                delegate.sceneMonitorEffectiveSceneSettingsDidChangeWithDiffPreviousSettings(*monitor_, diff, previous);
-            });
+            delegate->sceneMonitorEffectiveSceneSettingsDidChangeWithDiffPreviousSettings(*monitor_, diff, previous);
     }
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene, const std::shared_ptr<SHSSettingsDiff>& diff,
