@@ -4,6 +4,9 @@
 #include "layout/HTLayoutState.h"
 #include "toolkit/PWWindow.h"
 
+#include <array>
+#include <cstring>
+
 _HTSceneLayoutCoordinateSpace::_HTSceneLayoutCoordinateSpace(int orientation, const FNRect& referenceBounds)
     : referenceBounds_(referenceBounds), orientation_(orientation)
 {
@@ -13,7 +16,15 @@ std::shared_ptr<_HTSceneLayoutCoordinateSpace>
 _HTSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientationWithReferenceBounds(int orientation,
                                                                                           const FNRect& referenceBounds)
 {
-    return std::make_shared<_HTSceneLayoutCoordinateSpace>(orientation, referenceBounds);
+    // Layout asks for the same few spaces over and over. A space never changes, so the last one
+    // made for an orientation serves every later ask with the same bounds (to the bit).
+    thread_local std::array<std::shared_ptr<_HTSceneLayoutCoordinateSpace>, 5> recent;
+    if (orientation < 0 || orientation >= int(recent.size()))
+        return std::make_shared<_HTSceneLayoutCoordinateSpace>(orientation, referenceBounds);
+    auto& kept = recent[std::size_t(orientation)];
+    if (!kept || std::memcmp(&kept->referenceBounds_, &referenceBounds, sizeof referenceBounds) != 0)
+        kept = std::make_shared<_HTSceneLayoutCoordinateSpace>(orientation, referenceBounds);
+    return kept;
 }
 
 FNRect _HTSceneLayoutCoordinateSpace::bounds() const

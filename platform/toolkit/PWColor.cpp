@@ -2,6 +2,7 @@
 
 #include "foundation/FNFormat.h"
 
+#include <cmath>
 #include <functional>
 
 PWColor::PWColor(Space space, double first, double second, double third, double alpha)
@@ -16,6 +17,16 @@ std::shared_ptr<PWColor> PWColor::colorWithRedGreenBlueAlpha(double red, double 
 
 std::shared_ptr<PWColor> PWColor::colorWithWhiteAlpha(double white, double alpha)
 {
+    // Black and clear are asked for all the time; a colour never changes, so one of each serves.
+    const bool zero = white == 0 && !std::signbit(white);
+    if (zero && alpha == 1) {
+        static const auto black = std::make_shared<PWColor>(Space::White, 0, 0, 0, 1);
+        return black;
+    }
+    if (zero && alpha == 0 && !std::signbit(alpha)) {
+        static const auto clear = std::make_shared<PWColor>(Space::White, 0, 0, 0, 0);
+        return clear;
+    }
     return std::make_shared<PWColor>(Space::White, white, 0, 0, alpha);
 }
 

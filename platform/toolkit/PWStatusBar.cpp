@@ -477,7 +477,8 @@ void PWStatusBar::redraw()
         return;
     }
     const FNSize size = bounds().size;
-    const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1;
+    const auto screen = PWScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
     std::optional<PWStatusBarData> overridden;
     if (overrides_)
         overridden.emplace(effectiveData());
@@ -488,15 +489,16 @@ void PWStatusBar::redraw()
     // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
     // else has changed it since.
     const WantedLook wanted{size, scale, data, style, color};
+    const auto& time = timeView();
     if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == drawn_->image &&
-        timeView()->layer()->contents() == drawn_->timeImage && timeView()->frame() == drawn_->timeFrame)
+        time->layer()->contents() == drawn_->timeImage && time->frame() == drawn_->timeFrame)
         return;
     if (!drawn_)
         drawn_ = std::make_unique<DrawnLook>();
     if (SharedLooks::shared().copyLookDrawingTheSameAs(wanted, *drawn_)) {
         layer()->setContents(drawn_->image);
-        timeView()->layer()->setContents(drawn_->timeImage);
-        timeView()->setFrame(drawn_->timeFrame);
+        time->layer()->setContents(drawn_->timeImage);
+        time->setFrame(drawn_->timeFrame);
         return;
     }
     drawLook(size, scale, data, style, color);
@@ -507,8 +509,8 @@ void PWStatusBar::redraw()
     drawn.style = style;
     drawn.color = color;
     drawn.image = layer()->contents();
-    drawn.timeImage = timeView()->layer()->contents();
-    drawn.timeFrame = timeView()->frame();
+    drawn.timeImage = time->layer()->contents();
+    drawn.timeFrame = time->frame();
     SharedLooks::shared().add(drawn);
 }
 
@@ -641,8 +643,10 @@ std::vector<PWStatusBarServer::Post> PWStatusBarServer::recentPosts()
 void PWStatusBarServer::addStatusBar(const std::shared_ptr<PWStatusBar>& statusBar)
 {
     auto& bars = serverState().bars;
-    const bool known = std::any_of(bars.begin(), bars.end(),
-                                   [&](const std::weak_ptr<PWStatusBar>& bar) { return bar.lock() == statusBar; });
+    // A bar is known when an entry shares its owner: telling needs no entry taken.
+    const bool known = std::any_of(bars.begin(), bars.end(), [&](const std::weak_ptr<PWStatusBar>& bar) {
+        return !bar.owner_before(statusBar) && !statusBar.owner_before(bar);
+    });
     if (!known)
         bars.push_back(statusBar);
     statusBar->forceUpdateToDataAnimated(serverState().current, false);

@@ -57,6 +57,8 @@ private:
     std::vector<Element> spilled_;
 };
 
+constexpr std::size_t kFirstSubviewCapacity = 4;
+
 FNAffineTransform inverted(const FNAffineTransform& t)
 {
     const double det = t.a * t.d - t.b * t.c;
@@ -71,11 +73,14 @@ FNPoint midPoint(const FNRect& rect)
     return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
 }
 
-// Views marked for layout since the last pass. The token lives in the queued pass, so a pass
+// Views marked for layout since the last pass. A queued pass holds a copy of the token, so a pass
 // dropped with the main queue's blocks (a test's reset) does not keep later ones from being queued.
+// A pass hands its emptied list back as the spare, so that the lists are not grown anew each time.
 struct LayoutPass {
-    std::vector<std::weak_ptr<PWView>> views;
-    std::weak_ptr<int> queued;
+    std::vector<std::weak_ptr<FNObject>> views;
+    std::vector<std::weak_ptr<FNObject>> spare;
+    const std::shared_ptr<int> token = std::make_shared<int>(0);
+    bool isQueued() const { return token.use_count() > 1; }
 };
 
 LayoutPass& layoutPass()
@@ -94,16 +99,20 @@ std::uint64_t& layoutMarks()
 
 void runLayoutPass()
 {
-    auto views = std::move(layoutPass().views);
-    layoutPass().views.clear();
+    LayoutPass& pass = layoutPass();
+    auto views = std::move(pass.spare);
+    views.swap(pass.views);
     for (const auto& weak : views) {
-        auto view = weak.lock();
+        auto view = std::static_pointer_cast<PWView>(weak.lock());
         if (!view || !view->needsLayout())
             continue;
         while (auto superview = view->superview())
             view = superview;
         view->layoutIfNeeded();
     }
+    views.clear();
+    if (views.capacity() > pass.spare.capacity())
+        pass.spare = std::move(views);
 }
 
 } // namespace
@@ -261,8 +270,10 @@ std::shared_ptr<PWWindow> PWView::enclosingWindow() const
 
 bool PWView::isDescendantOfView(const PWView* view) const
 {
-    for (auto current = std::static_pointer_cast<const PWView>(shared_from_this()); current;
-         current = current->superview())
+    // This view itself needs no reference: only its ancestors are held while the walk goes up.
+    if (this == view)
+        return true;
+    for (auto current = superview_.lock(); current; current = current->superview_.lock())
         if (current.get() == view)
             return true;
     return false;
@@ -327,11 +338,12 @@ void PWView::moveSubview(const std::shared_ptr<PWView>& view, std::size_t index)
 
 void PWView::insertSubview(const std::shared_ptr<PWView>& view, std::size_t index)
 {
-    FN_ASSERT(!isDescendantOfView(view.get()), "a view cannot be added into itself or one of its subviews: %@",
-              view.get());
+    // Only a view with subviews can have this one below it.
+    FN_ASSERT(this != view.get() && (view->subviews_.empty() || !isDescendantOfView(view.get())),
+              "a view cannot be added into itself or one of its subviews: %@", view.get());
     auto self = std::static_pointer_cast<PWView>(shared_from_this());
     auto oldSuperview = view->superview();
-    auto oldWindow = view->window();
+    auto oldWindow = oldSuperview ? oldSuperview->enclosingWindow() : nullptr;
     auto newWindow = enclosingWindow();
     view->willMoveToSuperview(self);
     if (oldWindow != newWindow)
@@ -340,6 +352,9 @@ void PWView::insertSubview(const std::shared_ptr<PWView>& view, std::size_t inde
         oldSuperview->willRemoveSubview(view);
         std::erase(oldSuperview->subviews_, view);
     }
+    // A view that takes one subview mostly takes a few: room for them at once, not one doubling each.
+    if (subviews_.capacity() == 0)
+        subviews_.reserve(kFirstSubviewCapacity);
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
     view->superview_ = self;
     if (view->needsLayout_ || view->subviewNeedsLayout_)
@@ -358,7 +373,7 @@ void PWView::removeFromSuperview()
     if (!superview)
         return;
     auto self = std::static_pointer_cast<PWView>(shared_from_this());
-    auto oldWindow = window();
+    auto oldWindow = superview->enclosingWindow();
     superview->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
     if (oldWindow)
@@ -394,25 +409,27 @@ void PWView::setNeedsLayout()
     if (auto superview = superview_.lock())
         superview->markSubtreeNeedsLayoutAbove();
     // A view still being made is laid out with whatever it joins.
-    auto self = std::static_pointer_cast<PWView>(weak_from_this().lock());
-    if (!self)
+    auto self = weak_from_this();
+    if (self.expired())
         return;
     LayoutPass& pass = layoutPass();
-    pass.views.push_back(self);
-    if (pass.queued.expired()) {
-        auto token = std::make_shared<int>(0);
-        pass.queued = token;
-        FNQueue::main()->async([token] { runLayoutPass(); });
-    }
+    pass.views.push_back(std::move(self));
+    if (!pass.isQueued())
+        FNQueue::main()->async([token = pass.token] { runLayoutPass(); });
 }
 
+// The walk holds the view it starts from; the views below are held by their superviews' walks.
 void PWView::layoutIfNeeded()
 {
+    if (!needsLayout_ && !subviewNeedsLayout_)
+        return;
+    const auto self = shared_from_this();
     layoutIfNeededBelow(false);
 }
 
 void PWView::layoutBelowIfNeeded()
 {
+    const auto self = shared_from_this();
     layoutIfNeededBelow(true);
 }
 
@@ -432,7 +449,6 @@ void PWView::layoutIfNeededBelow(bool always)
 {
     if (!always && !needsLayout_ && !subviewNeedsLayout_)
         return;
-    auto self = std::static_pointer_cast<PWView>(shared_from_this());
     if (always || needsLayout_) {
         needsLayout_ = false;
         auto controller = _viewDelegate();
