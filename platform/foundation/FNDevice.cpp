@@ -11,6 +11,8 @@
 #include <linux/openat2.h>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <vector>
@@ -194,9 +196,20 @@ bool FNDevice::hasRootPath()
 
 bool FNDevice::rootPathIs(std::string_view hostPath)
 {
-    std::lock_guard lock(rootMutex());
-    const std::shared_ptr<Root>& root = rootStorage();
-    return (root ? std::string_view(root->path) : std::string_view()) == hostPath;
+    // Asked at every read of a store or a defaults domain: each thread keeps the path it last saw
+    // and takes the lock only once the root has moved on since.
+    struct Seen {
+        std::optional<std::uint64_t> generation;
+        std::string path;
+    };
+    thread_local Seen seen;
+    if (seen.generation != rootGenerationCounter.load(std::memory_order_acquire)) {
+        std::lock_guard lock(rootMutex());
+        const std::shared_ptr<Root>& root = rootStorage();
+        seen.path = root ? root->path : std::string();
+        seen.generation = rootGenerationCounter.load(std::memory_order_relaxed); // moves on under the lock only
+    }
+    return seen.path == hostPath;
 }
 
 namespace {

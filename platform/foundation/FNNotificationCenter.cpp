@@ -1,6 +1,7 @@
 #include "foundation/FNNotificationCenter.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNInPlaceVector.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -219,7 +220,8 @@ void FNNotificationCenter::postNotification(const std::shared_ptr<FNNotification
 {
     if (!notification)
         throw std::invalid_argument("FNNotificationCenter: cannot post a null notification");
-    Registrations registrations;
+    // The snapshot stays on the stack for the few observers most posts have.
+    FNInPlaceVector<std::shared_ptr<Registration>, 16> registrations;
     {
         std::lock_guard lock(mutex_);
         // The observers of this name and of every name, merged back into the order they were added;

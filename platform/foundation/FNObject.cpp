@@ -4,6 +4,8 @@
 
 #include <cxxabi.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,14 +32,29 @@ const std::string& FNClassNameOfType(const std::type_info& type)
     static auto* mutex = new std::mutex;
     static auto* names = new std::unordered_map<const char*, std::string>; // outlives statics that describe
     const char* mangled = type.name();
+    // The lock showed in profiles too: each thread remembers a few answers, which stay good as
+    // names are never dropped.
+    struct Remembered {
+        const char* mangled = nullptr;
+        const std::string* name = nullptr;
+    };
+    thread_local std::array<Remembered, 64> remembered;
+    Remembered& slot = remembered[(reinterpret_cast<std::uintptr_t>(mangled) * 0x9E3779B97F4A7C15u) >> 58];
+    if (slot.mangled == mangled)
+        return *slot.name;
+    const std::string* name = nullptr;
     {
         std::lock_guard lock(*mutex);
         if (auto found = names->find(mangled); found != names->end())
-            return found->second;
+            name = &found->second;
     }
-    std::string name = demangledName(mangled);
-    std::lock_guard lock(*mutex);
-    return names->try_emplace(mangled, std::move(name)).first->second;
+    if (!name) {
+        std::string demangled = demangledName(mangled);
+        std::lock_guard lock(*mutex);
+        name = &names->try_emplace(mangled, std::move(demangled)).first->second;
+    }
+    slot = {mangled, name};
+    return *name;
 }
 
 const std::string& FNObject::className() const

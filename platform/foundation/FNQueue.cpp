@@ -10,6 +10,7 @@
 #include "foundation/FNTimer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -29,8 +30,10 @@ struct FNQueue::Engine {
     unsigned suspensions = 0;
     // Blocks queued that no longer count as background work, while suspended.
     std::size_t uncounted = 0;
-    // The main queue's.
+    // The main queue's; whether it is set is also kept outside the lock, for main(), asked for
+    // dozens of times a frame.
     std::shared_ptr<FNRunLoopSource> source;
+    std::atomic<bool> hasSource{false};
     // A background queue's (several for a concurrent queue).
     std::vector<std::thread> threads;
 
@@ -80,20 +83,23 @@ void FNQueue::Engine::drainMainQueue()
 
 void FNQueue::Engine::installMainSource(const std::shared_ptr<Engine>& engine)
 {
+    if (engine->hasSource.load(std::memory_order_acquire))
+        return;
     {
         std::lock_guard lock(engine->mutex);
         if (engine->source)
             return;
     }
-    auto source = std::make_shared<FNRunLoopSource>(0, [weakEngine = std::weak_ptr(engine)] {
-        if (std::shared_ptr<Engine> engine = weakEngine.lock())
-            engine->drainMainQueue();
-    });
+    // The main queue's engine lives as long as the process, so the source holds it by address: a
+    // block that small is copied for each perform without a heap block, and it performs dozens of
+    // times a frame.
+    auto source = std::make_shared<FNRunLoopSource>(0, [engine = engine.get()] { engine->drainMainQueue(); });
     {
         std::lock_guard lock(engine->mutex);
         if (engine->source)
             return; // another thread's first block installed it
         engine->source = source;
+        engine->hasSource.store(true, std::memory_order_release);
         if (!engine->blocks.empty())
             source->signal();
     }
@@ -306,19 +312,26 @@ std::shared_ptr<FNCancellable> FNQueue::asyncAfter(double seconds, std::function
 {
     if (!block)
         throw std::invalid_argument("FNQueue: asyncAfter needs a block");
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    // The timer and the block it queues share the block rather than copy it: a firing copies the
+    // timer's block, and a copy of a copy showed in profiles. It goes when both are done with it.
+    struct Delayed {
+        std::atomic<bool> cancelled{false};
+        std::function<void()> block;
+    };
+    auto delayed = std::make_shared<Delayed>();
+    delayed->block = std::move(block);
     auto queue = std::static_pointer_cast<FNQueue>(shared_from_this());
-    auto timer = FNTimer::timerWithTimeIntervalRepeatsBlock(
-        seconds, false, [queue, cancelled, block = std::move(block)](FNTimer&) {
-            if (!cancelled->load())
-                queue->async([cancelled, block] {
-                    if (!cancelled->load())
-                        block();
-                });
-        });
+    auto timer = FNTimer::timerWithTimeIntervalRepeatsBlock(seconds, false, [queue, delayed](FNTimer&) {
+        if (!delayed->cancelled.load())
+            queue->async([delayed] {
+                if (!delayed->cancelled.load())
+                    delayed->block();
+            });
+    });
     FNRunLoop::main()->addTimerForMode(timer, kFNRunLoopCommonModes);
-    return std::make_shared<FNCancellable>([cancelled, weakTimer = std::weak_ptr(timer)] {
-        cancelled->store(true);
+    return std::make_shared<FNCancellable>([weakDelayed = std::weak_ptr(delayed), weakTimer = std::weak_ptr(timer)] {
+        if (std::shared_ptr<Delayed> delayed = weakDelayed.lock())
+            delayed->cancelled.store(true);
         if (std::shared_ptr<FNTimer> timer = weakTimer.lock())
             timer->invalidate();
     });
@@ -336,5 +349,6 @@ void FNQueue::resetMainQueueForTesting()
         std::lock_guard lock(engine->mutex);
         engine->blocks.clear();
         engine->source = nullptr;
+        engine->hasSource.store(false, std::memory_order_release);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNInPlaceVector.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNRunLoopSource.h"
@@ -46,9 +47,9 @@ template <typename Item> void addOnce(std::vector<std::shared_ptr<Item>>& items,
         items.push_back(item);
 }
 
-template <typename Item> void removeItem(std::vector<std::shared_ptr<Item>>& items, const FNRunLoopItem* item)
+template <typename Item> std::size_t removeItem(std::vector<std::shared_ptr<Item>>& items, const FNRunLoopItem* item)
 {
-    std::erase_if(items, [item](const std::shared_ptr<Item>& each) { return each.get() == item; });
+    return std::erase_if(items, [item](const std::shared_ptr<Item>& each) { return each.get() == item; });
 }
 
 template <typename Item> bool containsItem(const std::vector<std::shared_ptr<Item>>& items, const FNRunLoopItem* item)
@@ -56,56 +57,49 @@ template <typename Item> bool containsItem(const std::vector<std::shared_ptr<Ite
     return std::any_of(items.begin(), items.end(), [item](const auto& each) { return each.get() == item; });
 }
 
-// The valid items of one kind that run in a mode: its own, then the common ones it lacks (lock
-// held). A mode's list holds each item once, so only the common ones are checked against the own.
-// Those the filter keeps, if given: the run loop turns several times a frame, and copying every
-// item only to drop most of them again showed in profiles. The filter asks the same of an item
+// The items one step of a turn gathers: most steps gather none or one, and a heap block for each
+// showed in profiles.
+template <typename Item> using GatheredItems = FNInPlaceVector<std::shared_ptr<Item>, 16>;
+
+// The valid items of one kind that run in a mode and that the filter keeps: its own, then the
+// common ones it lacks (lock held). A mode's list holds each item once, so only the common ones
+// are checked against the own. The run loop turns several times a frame, and copying every item
+// only to drop most of them again showed in profiles. The filter asks the same of an item
 // whichever list holds it, so the common ones are still checked against the own ones kept.
-template <typename Modes, typename List, typename Keep = std::nullptr_t>
-auto validItemsInMode(const Modes& modes, const std::set<std::string>& commonModes, const std::string& mode,
-                      List list, Keep keep = nullptr)
+template <typename Lists, typename List, typename Items, typename Keep>
+void gatherValidItems(const Lists& lists, List list, Items& items, Keep keep)
 {
-    std::remove_cvref_t<decltype(modes.begin()->second.*list)> items;
-    const auto kept = [&keep](const auto& item) {
-        if constexpr (std::is_same_v<Keep, std::nullptr_t>)
-            return item->isValid();
-        else
-            return item->isValid() && keep(item);
-    };
-    if (auto own = modes.find(mode); own != modes.end())
-        for (const auto& item : own->second.*list)
+    const auto kept = [&keep](const auto& item) { return item->isValid() && keep(item); };
+    if (lists.own)
+        for (const auto& item : lists.own->*list)
             if (kept(item))
                 items.push_back(item);
     const auto owned = static_cast<std::ptrdiff_t>(items.size());
-    if (commonModes.count(mode) > 0)
-        if (auto common = modes.find(kFNRunLoopCommonModes); common != modes.end())
-            for (const auto& item : common->second.*list)
-                if (kept(item) && std::find(items.begin(), items.begin() + owned, item) == items.begin() + owned)
-                    items.push_back(item);
-    return items;
+    if (lists.common)
+        for (const auto& item : lists.common->*list)
+            if (kept(item) && std::find(items.begin(), items.begin() + owned, item) == items.begin() + owned)
+                items.push_back(item);
 }
 
-template <typename Modes, typename List, typename Keep = std::nullptr_t>
-auto validItemsInModeLocking(std::mutex& mutex, const Modes& modes, const std::set<std::string>& commonModes,
-                             const std::string& mode, List list, Keep keep = nullptr)
+// Calls the body with each valid item of the kind that runs in the mode; an item both the mode's
+// own and common comes twice (lock held).
+template <typename Lists, typename List, typename Body> void forEachValidItem(const Lists& lists, List list, Body body)
 {
-    std::lock_guard lock(mutex);
-    return validItemsInMode(modes, commonModes, mode, list, keep);
+    for (const auto* items : {lists.own, lists.common})
+        if (items)
+            for (const auto& item : items->*list)
+                if (item->isValid())
+                    body(item);
 }
 
 // Whether any valid item of the kind runs in the mode, without gathering them (lock held).
-template <typename Modes, typename List>
-bool hasValidItemInMode(const Modes& modes, const std::set<std::string>& commonModes, const std::string& mode, List list)
+template <typename Lists, typename List> bool hasValidItemInMode(const Lists& lists, List list)
 {
-    const auto anyValid = [](const auto& items) {
-        return std::any_of(items.begin(), items.end(), [](const auto& item) { return item->isValid(); });
+    const auto anyValid = [list](const auto* items) {
+        return items && std::any_of((items->*list).begin(), (items->*list).end(),
+                                    [](const auto& item) { return item->isValid(); });
     };
-    if (auto own = modes.find(mode); own != modes.end() && anyValid(own->second.*list))
-        return true;
-    if (commonModes.count(mode) > 0)
-        if (auto common = modes.find(kFNRunLoopCommonModes); common != modes.end() && anyValid(common->second.*list))
-            return true;
-    return false;
+    return anyValid(lists.own) || anyValid(lists.common);
 }
 
 // What one test left in the main run loop and queue never reaches the next.
@@ -216,7 +210,7 @@ FNRunLoopRunResult FNRunLoop::runLoop(const std::string& mode, double seconds, b
         ModeScope(FNRunLoop& runLoop, const std::string& mode) : loop(runLoop)
         {
             std::lock_guard lock(loop.mutex_);
-            loop.runningModes_.push_back(mode);
+            loop.runningModes_.push_back(&mode);
         }
         ~ModeScope()
         {
@@ -318,7 +312,7 @@ void FNRunLoop::wakeUp()
 std::string FNRunLoop::currentMode() const
 {
     std::lock_guard lock(mutex_);
-    return runningModes_.empty() ? std::string() : runningModes_.back();
+    return runningModes_.empty() ? std::string() : *runningModes_.back();
 }
 
 void FNRunLoop::addCommonMode(const std::string& mode)
@@ -327,6 +321,7 @@ void FNRunLoop::addCommonMode(const std::string& mode)
         throw std::invalid_argument("FNRunLoop: \"" + mode + "\" cannot be a common mode");
     std::lock_guard lock(mutex_);
     commonModes_.insert(mode);
+    forgetListsOfModeLocked();
     wakeUpPending_ = true;
     wakeCondition_.notify_all();
 }
@@ -359,19 +354,49 @@ bool FNRunLoop::blockRunsInMode(const PendingBlock& block, const std::string& mo
 bool FNRunLoop::isEmptyMode(const std::string& mode) const
 {
     std::lock_guard lock(mutex_);
-    if (hasValidItemInMode(modes_, commonModes_, mode, &ModeItems::sources) ||
-        hasValidItemInMode(modes_, commonModes_, mode, &ModeItems::timers))
+    const ModeLists lists = listsOfModeLocked(mode);
+    if (hasValidItemInMode(lists, &ModeItems::sources) || hasValidItemInMode(lists, &ModeItems::timers))
         return false;
     return std::none_of(blocks_.begin(), blocks_.end(),
                         [&](const PendingBlock& block) { return blockRunsInMode(block, mode); });
 }
 
+FNRunLoop::ModeLists FNRunLoop::listsOfModeLocked(const std::string& mode) const
+{
+    if (resolvedListsValid_ && resolvedMode_ == mode)
+        return resolvedLists_;
+    ModeLists lists;
+    if (auto own = modes_.find(mode); own != modes_.end())
+        lists.own = &own->second;
+    if (commonModes_.count(mode) > 0)
+        if (auto common = modes_.find(kFNRunLoopCommonModes); common != modes_.end())
+            lists.common = &common->second;
+    resolvedMode_ = mode;
+    resolvedLists_ = lists;
+    resolvedListsValid_ = true;
+    return lists;
+}
+
+void FNRunLoop::recountObservedActivitiesLocked()
+{
+    unsigned activities = 0;
+    for (const auto& [mode, items] : modes_)
+        for (const std::shared_ptr<FNRunLoopObserver>& observer : items.observers)
+            activities |= observer->activities();
+    observedActivities_.store(activities, std::memory_order_release);
+}
+
 void FNRunLoop::observe(const std::string& mode, FNRunLoopActivity activity)
 {
+    if ((observedActivities_.load(std::memory_order_acquire) & activity) == 0)
+        return;
     // Most activities concern few observers: those not asking for this one are never copied.
-    std::vector<std::shared_ptr<FNRunLoopObserver>> observers =
-        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::observers,
-                                [activity](const auto& observer) { return (observer->activities() & activity) != 0; });
+    GatheredItems<FNRunLoopObserver> observers;
+    {
+        std::lock_guard lock(mutex_);
+        gatherValidItems(listsOfModeLocked(mode), &ModeItems::observers, observers,
+                         [activity](const auto& observer) { return (observer->activities() & activity) != 0; });
+    }
     if (observers.empty())
         return;
     std::sort(observers.begin(), observers.end(), [](const auto& a, const auto& b) {
@@ -385,9 +410,12 @@ void FNRunLoop::observe(const std::string& mode, FNRunLoopActivity activity)
 bool FNRunLoop::fireDueTimers(const std::string& mode)
 {
     const double now = uptimeNow();
-    std::vector<std::shared_ptr<FNTimer>> timers =
-        validItemsInModeLocking(mutex_, modes_, commonModes_, mode, &ModeItems::timers,
-                                [now](const auto& timer) { return !timer->isFiring() && timer->fireDate() <= now; });
+    GatheredItems<FNTimer> timers;
+    {
+        std::lock_guard lock(mutex_);
+        gatherValidItems(listsOfModeLocked(mode), &ModeItems::timers, timers,
+                         [now](const auto& timer) { return !timer->isFiring() && timer->fireDate() <= now; });
+    }
     std::sort(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
         return a->fireDate() != b->fireDate() ? a->fireDate() < b->fireDate() : a->sequence() < b->sequence();
     });
@@ -435,8 +463,12 @@ bool FNRunLoop::runBlocks(const std::string& mode)
 
 bool FNRunLoop::performSources(const std::string& mode)
 {
-    std::vector<std::shared_ptr<FNRunLoopSource>> sources = validItemsInModeLocking(
-        mutex_, modes_, commonModes_, mode, &ModeItems::sources, [](const auto& source) { return source->isSignalled(); });
+    GatheredItems<FNRunLoopSource> sources;
+    {
+        std::lock_guard lock(mutex_);
+        gatherValidItems(listsOfModeLocked(mode), &ModeItems::sources, sources,
+                         [](const auto& source) { return source->isSignalled(); });
+    }
     std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
         return a->order() != b->order() ? a->order() < b->order() : a->sequence() < b->sequence();
     });
@@ -450,9 +482,10 @@ bool FNRunLoop::performSources(const std::string& mode)
 std::optional<double> FNRunLoop::nextTimerFireDateLocked(const std::string& mode) const
 {
     std::optional<double> next;
-    for (const std::shared_ptr<FNTimer>& timer : validItemsInMode(modes_, commonModes_, mode, &ModeItems::timers))
+    forEachValidItem(listsOfModeLocked(mode), &ModeItems::timers, [&next](const std::shared_ptr<FNTimer>& timer) {
         if (!timer->isFiring() && (!next || timer->fireDate() < *next))
             next = timer->fireDate();
+    });
     return next;
 }
 
@@ -473,7 +506,12 @@ void FNRunLoop::addItemForMode(const std::shared_ptr<Item>& item, const std::str
     item->addedToRunLoop(std::static_pointer_cast<FNRunLoop>(shared_from_this()), onlyOne);
     {
         std::lock_guard lock(mutex_);
-        addOnce(modes_[mode].*list, item);
+        auto [entry, added] = modes_.try_emplace(mode);
+        if (added)
+            forgetListsOfModeLocked();
+        addOnce(entry->second.*list, item);
+        if constexpr (std::is_same_v<Item, FNRunLoopObserver>)
+            observedActivities_.fetch_or(item->activities(), std::memory_order_release);
     }
     wakeUp();
 }
@@ -482,8 +520,9 @@ template <typename Item>
 void FNRunLoop::removeItemForMode(const std::shared_ptr<Item>& item, const std::string& mode, ItemList<Item> list)
 {
     std::lock_guard lock(mutex_);
-    if (auto items = modes_.find(mode); items != modes_.end())
-        removeItem(items->second.*list, item.get());
+    if (auto items = modes_.find(mode); items != modes_.end() && removeItem(items->second.*list, item.get()) > 0)
+        if constexpr (std::is_same_v<Item, FNRunLoopObserver>)
+            recountObservedActivitiesLocked();
 }
 
 template <typename Item>
@@ -493,12 +532,9 @@ bool FNRunLoop::containsItemForMode(const std::shared_ptr<Item>& item, const std
     std::lock_guard lock(mutex_);
     if (!item->isValid())
         return false;
-    if (auto own = modes_.find(mode); own != modes_.end() && containsItem(own->second.*list, item.get()))
-        return true;
-    if (commonModes_.count(mode) == 0)
-        return false;
-    auto common = modes_.find(kFNRunLoopCommonModes);
-    return common != modes_.end() && containsItem(common->second.*list, item.get());
+    const ModeLists lists = listsOfModeLocked(mode);
+    return (lists.own && containsItem(lists.own->*list, item.get())) ||
+           (lists.common && containsItem(lists.common->*list, item.get()));
 }
 
 void FNRunLoop::addSourceForMode(const std::shared_ptr<FNRunLoopSource>& source, const std::string& mode)
@@ -550,11 +586,14 @@ bool FNRunLoop::containsObserverForMode(const std::shared_ptr<FNRunLoopObserver>
 void FNRunLoop::removeItemEverywhere(const FNRunLoopItem* item)
 {
     std::lock_guard lock(mutex_);
+    bool removedObserver = false;
     for (auto& [mode, items] : modes_) {
         removeItem(items.sources, item);
         removeItem(items.timers, item);
-        removeItem(items.observers, item);
+        removedObserver |= removeItem(items.observers, item) > 0;
     }
+    if (removedObserver)
+        recountObservedActivitiesLocked();
 }
 
 void FNRunLoop::wakeUpEveryRunLoopForTesting()
@@ -589,6 +628,8 @@ void FNRunLoop::resetForTesting()
     {
         std::lock_guard lock(mutex_);
         modes.swap(modes_);
+        forgetListsOfModeLocked();
+        observedActivities_.store(0, std::memory_order_release);
         blocks.swap(blocks_);
         commonModes_ = {kFNRunLoopDefaultMode};
         stopRequested_ = false;

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNRunLoopObserver.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,6 +97,12 @@ private:
         std::vector<std::shared_ptr<FNTimer>> timers;
         std::vector<std::shared_ptr<FNRunLoopObserver>> observers;
     };
+    // The lists a mode runs: its own, and the common ones when it is a common mode (either may be
+    // missing). Valid while the lock is held and no mode is added.
+    struct ModeLists {
+        const ModeItems* own = nullptr;
+        const ModeItems* common = nullptr;
+    };
     struct PendingBlock {
         std::vector<std::string> modes;
         std::function<void()> block;
@@ -106,6 +113,9 @@ private:
 
     FNRunLoopRunResult runLoop(const std::string& mode, double seconds, bool returnAfterSourceHandled, Waiting waiting);
     void requireOwnThread(const char* operation) const;
+    ModeLists listsOfModeLocked(const std::string& mode) const;
+    void forgetListsOfModeLocked() { resolvedListsValid_ = false; }
+    void recountObservedActivitiesLocked();
     bool isEmptyMode(const std::string& mode) const;
     bool blockRunsInMode(const PendingBlock& block, const std::string& mode) const;
     void observe(const std::string& mode, FNRunLoopActivity activity);
@@ -137,8 +147,17 @@ private:
     std::condition_variable wakeCondition_;
     bool wakeUpPending_ = false;
     bool stopRequested_ = false;
-    std::vector<std::string> runningModes_;
+    // The modes of the runs in progress, innermost last; each run's mode outlives the run.
+    std::vector<const std::string*> runningModes_;
     std::set<std::string> commonModes_;
     std::map<std::string, ModeItems, std::less<>> modes_;
+    // The lists of the mode last looked up: a turn looks them up several times, and finding a mode
+    // by its name each time showed in profiles. Forgotten when a mode is added or made common.
+    mutable std::string resolvedMode_;
+    mutable ModeLists resolvedLists_;
+    mutable bool resolvedListsValid_ = false;
+    // The activities some listed observer, in any mode, asks for: a turn asks for six, and most have
+    // no observer at all, so those are told apart without the lock.
+    std::atomic<unsigned> observedActivities_{0};
     std::deque<PendingBlock> blocks_;
 };

@@ -28,6 +28,17 @@ TEST(FNDevice, DevicePathsStayInsideTheDevice)
     EXPECT_EQ(FNDevice::devicePath("/etc/passwd"), std::nullopt);
 }
 
+// Whether the root is a path follows every change of the root, asked before it or not.
+TEST(FNDevice, RootPathIsFollowsTheRoot)
+{
+    for (const std::string path : {"/srv/device", "/srv/other-device", ""}) {
+        FNDevice::setRootPath(path);
+        EXPECT_TRUE(FNDevice::rootPathIs(path)) << path;
+        EXPECT_FALSE(FNDevice::rootPathIs("/srv/device/x")) << path;
+        EXPECT_EQ(FNDevice::hasRootPath(), !path.empty()) << path;
+    }
+}
+
 // Paths already in normal form come back unchanged; every other form is normalised, whichever part of
 // the path holds the odd component.
 TEST(FNDevice, NormalizedAbsolutePaths)

@@ -151,6 +151,24 @@ TEST_F(FNRunLoopTest, ModesDecideWhatRuns)
     }
 }
 
+// A mode that has run takes in the items added to it later, and the common ones once it is made common.
+TEST_F(FNRunLoopTest, AModeTakesInWhatComesAfterItRan)
+{
+    std::vector<std::string> ran;
+    auto own = std::make_shared<FNRunLoopSource>(0, [&ran] { ran.push_back("own"); });
+    auto common = std::make_shared<FNRunLoopSource>(1, [&ran] { ran.push_back("common"); });
+    loop->addSourceForMode(common, kFNRunLoopCommonModes);
+    common->signal();
+    EXPECT_EQ(loop->runInMode(kTrackingMode, 0), FNRunLoopRunResult::Finished);
+    loop->addSourceForMode(own, kTrackingMode);
+    own->signal();
+    loop->runInMode(kTrackingMode, 0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"own"}));
+    loop->addCommonMode(kTrackingMode);
+    loop->runInMode(kTrackingMode, 0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"own", "common"}));
+}
+
 // The run loop knows which mode it runs in, nested runs included.
 TEST_F(FNRunLoopTest, CurrentModeFollowsNestedRuns)
 {
