@@ -92,6 +92,11 @@ ServerState& serverState()
     return state;
 }
 
+void dropGoneBars(std::vector<std::weak_ptr<PWStatusBar>>& bars)
+{
+    std::erase_if(bars, [](const std::weak_ptr<PWStatusBar>& bar) { return bar.expired(); });
+}
+
 std::atomic<std::uint32_t>& serverStyleOverrides()
 {
     static std::atomic<std::uint32_t> overrides{0};
@@ -623,7 +628,7 @@ void PWStatusBarServer::postStatusBarDataWithActions(const PWStatusBarData& data
         if (state.recent.size() > kRecentPostCount)
             state.recent.pop_front();
     }
-    std::erase_if(state.bars, [](const std::weak_ptr<PWStatusBar>& bar) { return bar.expired(); });
+    dropGoneBars(state.bars);
     const auto bars = state.bars;
     for (const auto& weakBar : bars)
         if (auto bar = weakBar.lock())
@@ -643,6 +648,9 @@ std::vector<PWStatusBarServer::Post> PWStatusBarServer::recentPosts()
 void PWStatusBarServer::addStatusBar(const std::shared_ptr<PWStatusBar>& statusBar)
 {
     auto& bars = serverState().bars;
+    // Gone bars leave here too, not only at a post: bars made for a moment (a launch's zoom) would
+    // otherwise pile up between posts, each entry keeping its bar's memory.
+    dropGoneBars(bars);
     // A bar is known when an entry shares its owner: telling needs no entry taken.
     const bool known = std::any_of(bars.begin(), bars.end(), [&](const std::weak_ptr<PWStatusBar>& bar) {
         return !bar.owner_before(statusBar) && !statusBar.owner_before(bar);
