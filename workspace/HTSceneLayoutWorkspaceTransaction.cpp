@@ -533,9 +533,24 @@ void HTSceneLayoutWorkspaceTransaction::_forwardToObservers(
     const std::function<void(SHApplicationUpdateScenesTransactionObserver&)>& body)
 {
     _enumerateObserversWithBlock([&](const std::shared_ptr<GWTransactionObserver>& observer) {
-        if (auto* interested = dynamic_cast<SHApplicationUpdateScenesTransactionObserver*>(observer.get()))
+        if (auto* interested = _sceneUpdatesSideOfObserver(observer))
             body(*interested);
     });
+}
+
+SHApplicationUpdateScenesTransactionObserver* HTSceneLayoutWorkspaceTransaction::_sceneUpdatesSideOfObserver(
+    const std::shared_ptr<GWTransactionObserver>& observer)
+{
+    const auto sameObserver = [&](const SceneUpdatesSide& known) {
+        return known.address == observer.get() && !known.observer.owner_before(observer) &&
+               !observer.owner_before(known.observer);
+    };
+    if (auto known = std::find_if(sceneUpdatesSides_.begin(), sceneUpdatesSides_.end(), sameObserver);
+        known != sceneUpdatesSides_.end())
+        return known->side;
+    auto* side = dynamic_cast<SHApplicationUpdateScenesTransactionObserver*>(observer.get());
+    sceneUpdatesSides_.push_back({observer, observer.get(), side});
+    return side;
 }
 
 void HTSceneLayoutWorkspaceTransaction::transactionWillLaunchProcess(const Transaction& transaction,
