@@ -406,6 +406,9 @@ void GWTransaction::complete()
 
 void GWTransaction::_addAuditHistory(std::string line)
 {
+    // A transaction keeps a dozen lines or so: room for them at once, rather than growing by doubling.
+    if (auditHistory_.empty())
+        auditHistory_.reserve(16);
     auditHistory_.push_back(std::move(line));
 }
 
