@@ -15,6 +15,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNObject.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNWeakCollection.h"
@@ -67,7 +68,11 @@ void Hearth::registerClass()
 
 std::shared_ptr<Hearth> Hearth::sharedApplicationIfExists()
 {
-    return std::dynamic_pointer_cast<Hearth>(PWApplication::sharedApplication());
+    auto application = PWApplication::sharedApplication();
+    // Asked for hundreds of times a launch: the shell itself is known by its type without a cast's search.
+    if (application && FNTypeOf(*application) == typeid(Hearth))
+        return std::static_pointer_cast<Hearth>(std::move(application));
+    return std::dynamic_pointer_cast<Hearth>(std::move(application));
 }
 
 void Hearth::wipeDeviceNow()

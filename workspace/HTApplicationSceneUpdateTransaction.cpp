@@ -136,7 +136,7 @@ void HTApplicationSceneUpdateTransaction::_sendActivationResultWithSuccess(bool 
         return;
     const int code = success ? 0 : 1;
     transitionContext_->sendActivationResultErrorCode(code);
-    _addAuditHistory(FNFormat("Sent activation result; error = %@", SHSOpenApplicationErrorCodeToString(code)));
+    _addAuditHistory("Sent activation result; error = " + SHSOpenApplicationErrorCodeToString(code));
 }
 
 FNValue::Dictionary HTApplicationSceneUpdateTransaction::_customizedDescriptionProperties() const

@@ -28,10 +28,15 @@ std::string HTAutoPiPTransitionStyleDescription(HTAutoPiPTransitionStyle style)
     }
 }
 
+std::string HTAutoPiPWorkspaceTransaction::reason() const
+{
+    // Made when the window is hidden or shown again, which most transitions never do.
+    return FNFormat("HTAutoPiPWorkspaceTransaction-%p", static_cast<const void*>(this));
+}
+
 HTAutoPiPWorkspaceTransaction::HTAutoPiPWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTWorkspaceTransaction(std::move(request))
 {
-    reason_ = FNFormat("HTAutoPiPWorkspaceTransaction-%p", static_cast<const void*>(this));
     if (!HTPIPController::isPictureInPictureSupported() || !HTPIPController::isAutoPictureInPictureSupported())
         return;
     auto context = transitionRequest()->applicationContext();
@@ -100,7 +105,7 @@ void HTAutoPiPWorkspaceTransaction::_begin()
     const bool zoomsDown = effectiveStyle() == HTAutoPiPTransitionStyleZoomDown;
     if (!zoomsDown) {
         hidWindow_ = true;
-        pip->setPictureInPictureWindowHiddenWithReason(true, reason_);
+        pip->setPictureInPictureWindowHiddenWithReason(true, reason());
     }
     addMilestone(kPiPTransitionMilestone);
     std::weak_ptr<HTAutoPiPWorkspaceTransaction> weakSelf =
@@ -144,7 +149,7 @@ void HTAutoPiPWorkspaceTransaction::_didComplete()
         timeout_->cancel();
     if (hidWindow_)
         if (auto pip = HTPIPController::sharedInstanceIfExists())
-            pip->setPictureInPictureWindowHiddenWithReason(false, reason_);
+            pip->setPictureInPictureWindowHiddenWithReason(false, reason());
     HTWorkspaceTransaction::_didComplete();
 }
 

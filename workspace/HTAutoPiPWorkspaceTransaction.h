@@ -31,7 +31,7 @@ public:
     HTAutoPiPTransitionStyle transitionStyle() const { return transitionStyle_; }
     void setTransitionStyle(HTAutoPiPTransitionStyle style) { transitionStyle_ = style; }
     // The hidden reason this transaction holds on the floating window.
-    const std::string& reason() const { return reason_; }
+    std::string reason() const;
 
 protected:
     void _begin() override;
@@ -50,7 +50,6 @@ private:
     std::shared_ptr<HTWorkspaceEntity> entityToPiP_;
     HTAutoPiPTransitionStyle transitionStyle_ = HTAutoPiPTransitionStyleAutomatic;
     HTAutoPiPTransitionStyle inferredTransitionStyle_ = HTAutoPiPTransitionStyleAutomatic;
-    std::string reason_;
     bool hidWindow_ = false;
     std::shared_ptr<FNCancellable> timeout_;
 };

@@ -94,7 +94,7 @@ bool HTMainWorkspace::_executeTransitionRequestOptionsValidator(const std::share
     _determineSourceForTransitionRequest(main);
     std::weak_ptr<HTMainWorkspace> weakSelf = self();
     auto event = SHWorkspaceEvent::eventWithNameHandler(
-        request->eventLabel().value_or(request->succinctDescription()), [weakSelf, main, validator, launchTime] {
+        request->eventLabel() ? *request->eventLabel() : request->succinctDescription(), [weakSelf, main, validator, launchTime] {
             if (auto self = weakSelf.lock())
                 self->_runRequestEvent(main, validator, launchTime);
         });

@@ -56,7 +56,7 @@ HTSceneLayoutWorkspaceTransaction::HTSceneLayoutWorkspaceTransaction(std::shared
 {
     const int displayType = display() ? static_cast<int>(display()->type()) : 0;
     displayLayoutTransition_ = std::make_shared<SHDisplayLayoutTransition>(
-        displayType, FNFormat("%@:%@", "HTSceneLayoutWorkspaceTransaction", transitionRequest()->uniqueID()));
+        displayType, "HTSceneLayoutWorkspaceTransaction:" + transitionRequest()->uniqueID());
     transitionContext_ = resultContext_ = transitionRequest()->applicationContext();
     synchronizeLayoutTransitionWithSceneUpdates_ = true;
     if (!transitionContext_->waitsForSceneUpdates())
@@ -131,7 +131,7 @@ void HTSceneLayoutWorkspaceTransaction::_performTransition()
     FN_PARAMETER_ASSERT_TEXT(scenesBackgroundedStatusAssertion_ == nullptr, "_scenesBackgroundedStatusAssertion == nil");
     FN_PARAMETER_ASSERT_TEXT(sceneUpdateTransactionGroup_ == nullptr, "_sceneUpdateTransactionGroup == nil");
     auto layoutState = transitionContext_->layoutState();
-    _addAuditHistory(FNFormat("------ PERFORM TRANSITION: %@", layoutState ? layoutState->succinctDescription() : "(null)"));
+    _addAuditHistory("------ PERFORM TRANSITION: " + (layoutState ? layoutState->succinctDescription() : std::string("(null)")));
     transitioning_ = true;
     transitionFailed_ = false;
     addMilestone(kTransitioningMilestone);
@@ -186,9 +186,9 @@ void HTSceneLayoutWorkspaceTransaction::_prepareSynchronizedSceneUpdates()
     auto delegate = synchronizationDelegate();
     if (synchronizeLayoutTransitionWithSceneUpdates_ && delegate) {
         addMilestone(SHTMilestoneSynchronizedCommit);
-        _addAuditHistory(FNFormat("Deferring commit to synchronization delegate: %@",
-                                  dynamic_cast<FNObject*>(delegate.get()) ? dynamic_cast<FNObject*>(delegate.get())->description()
-                                                                         : std::string("(delegate)")));
+        const auto* described = dynamic_cast<const FNObject*>(delegate.get());
+        _addAuditHistory("Deferring commit to synchronization delegate: " +
+                         (described ? described->description() : std::string("(delegate)")));
         delegate->synchronizedTransactionReadyToCommit(self());
         return;
     }
@@ -348,7 +348,7 @@ void HTSceneLayoutWorkspaceTransaction::_completeTransition()
 {
     if (!transitioning_)
         return;
-    _addAuditHistory(FNFormat("------ TRANSITION COMPLETE with success: %@", FNYesNo(!transitionFailed_)));
+    _addAuditHistory(std::string("------ TRANSITION COMPLETE with success: ") + FNYesNo(!transitionFailed_));
     _updateScenesForTransitionCompletion();
     scenesToBackground_.clear();
     if (scenesBackgroundedStatusAssertion_) {
@@ -418,7 +418,7 @@ void HTSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion()
 void HTSceneLayoutWorkspaceTransaction::_continueWithContextOptions(
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> context, unsigned options)
 {
-    _addAuditHistory(FNFormat("Transition continuation called with follow-up transition: %@.", FNYesNo(context != nullptr)));
+    _addAuditHistory(std::string("Transition continuation called with follow-up transition: ") + FNYesNo(context != nullptr) + ".");
     transitionContext_ = context;
     if (context) {
         if (isComplete()) {
@@ -496,7 +496,7 @@ void HTSceneLayoutWorkspaceTransaction::_sendActivationResultWithSuccess(bool su
     if (!resultContext_ || resultContext_->hasSentActivationResult() || !resultContext_->hasResultBlock())
         return;
     const int code = success ? 0 : 1;
-    _addAuditHistory(FNFormat("Sent activation result; error = %@", SHSOpenApplicationErrorCodeToString(code)));
+    _addAuditHistory("Sent activation result; error = " + SHSOpenApplicationErrorCodeToString(code));
     resultContext_->sendActivationResultErrorCode(code);
 }
 
@@ -533,9 +533,24 @@ void HTSceneLayoutWorkspaceTransaction::_forwardToObservers(
     const std::function<void(SHApplicationUpdateScenesTransactionObserver&)>& body)
 {
     _enumerateObserversWithBlock([&](const std::shared_ptr<GWTransactionObserver>& observer) {
-        if (auto* interested = dynamic_cast<SHApplicationUpdateScenesTransactionObserver*>(observer.get()))
+        if (auto* interested = _sceneUpdatesSideOfObserver(observer))
             body(*interested);
     });
+}
+
+SHApplicationUpdateScenesTransactionObserver* HTSceneLayoutWorkspaceTransaction::_sceneUpdatesSideOfObserver(
+    const std::shared_ptr<GWTransactionObserver>& observer)
+{
+    const auto sameObserver = [&](const SceneUpdatesSide& known) {
+        return known.address == observer.get() && !known.observer.owner_before(observer) &&
+               !observer.owner_before(known.observer);
+    };
+    if (auto known = std::find_if(sceneUpdatesSides_.begin(), sceneUpdatesSides_.end(), sameObserver);
+        known != sceneUpdatesSides_.end())
+        return known->side;
+    auto* side = dynamic_cast<SHApplicationUpdateScenesTransactionObserver*>(observer.get());
+    sceneUpdatesSides_.push_back({observer, observer.get(), side});
+    return side;
 }
 
 void HTSceneLayoutWorkspaceTransaction::transactionWillLaunchProcess(const Transaction& transaction,

@@ -154,6 +154,15 @@ private:
     void _startFollowUpTransitionWithContext(const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context);
     void _sendActivationResultWithSuccess(bool success);
     void _forwardToObservers(const std::function<void(SHApplicationUpdateScenesTransactionObserver&)>& body);
+    // The observer's scene-update side, or nil; found once per observer, as a cast across these
+    // class trees is dear and every scene update asks again.
+    SHApplicationUpdateScenesTransactionObserver* _sceneUpdatesSideOfObserver(
+        const std::shared_ptr<GWTransactionObserver>& observer);
+    struct SceneUpdatesSide {
+        std::weak_ptr<GWTransactionObserver> observer; // told apart by owner, not only by address
+        const GWTransactionObserver* address;
+        SHApplicationUpdateScenesTransactionObserver* side;
+    };
 
     unsigned options_ = 0;
     std::shared_ptr<SHDisplayLayoutTransition> displayLayoutTransition_;
@@ -173,6 +182,7 @@ private:
     Applications activatingAppsBySceneID_;
     Applications deactivatingAppsBySceneID_;
     std::set<std::shared_ptr<SHScene>> scenesToBackground_;
+    std::vector<SceneUpdatesSide> sceneUpdatesSides_;
     std::weak_ptr<SHSynchronizedTransactionDelegate> synchronizationDelegate_;
     std::weak_ptr<HTSceneLayoutWorkspaceTransactionDelegate> delegate_;
 };

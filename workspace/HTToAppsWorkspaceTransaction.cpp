@@ -336,8 +336,8 @@ void HTToAppsWorkspaceTransaction::transactionPerformTransitionWithCompletion(
         _addAuditHistory("Skipping animation.");
     } else {
         animationController_ = _setupAnimation();
-        _addAuditHistory(FNFormat("Subclass specified animation: %@.",
-                                  animationController_ ? animationController_->description() : std::string("(none)")));
+        _addAuditHistory("Subclass specified animation: " +
+                         (animationController_ ? animationController_->description() : std::string("(none)")) + ".");
     }
     const std::uint32_t overlayOptions = _serialOverlayPreDismissalOptions();
     if (HTDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(overlayOptions)) {
@@ -420,7 +420,7 @@ void HTToAppsWorkspaceTransaction::_checkForAnimationCompletion()
 void HTToAppsWorkspaceTransaction::animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>& controller,
                                                                          bool willAnimate)
 {
-    _addAuditHistory(FNFormat("Animation will begin: %@", controller->description()));
+    _addAuditHistory("Animation will begin: " + controller->description());
     if (controller == animationController_)
         _animationWillBegin(willAnimate);
     else
@@ -435,7 +435,7 @@ void HTToAppsWorkspaceTransaction::animationControllerDidRevealApplication(const
 
 void HTToAppsWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>& controller)
 {
-    _addAuditHistory(FNFormat("Animation did finish: %@", controller->description()));
+    _addAuditHistory("Animation did finish: " + controller->description());
     if (controller != animationController_) {
         _addAuditHistory(FNFormat("!!!! Animation completed that we weren't tracking: %@", controller->description()));
         return;
@@ -635,7 +635,7 @@ void HTToAppsWorkspaceTransaction::_fireAndClearResultBlockIfNecessaryForFailure
         return;
     const int code = failure ? 1 : 0;
     context.sendActivationResultErrorCode(code);
-    _addAuditHistory(FNFormat("Sent activation result; error = %@", SHSOpenApplicationErrorCodeToString(code)));
+    _addAuditHistory("Sent activation result; error = " + SHSOpenApplicationErrorCodeToString(code));
 }
 
 void HTToAppsWorkspaceTransaction::_didComplete()

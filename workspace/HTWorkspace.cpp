@@ -53,7 +53,9 @@ std::shared_ptr<HTWorkspaceTransitionRequest> HTWorkspace::createRequestForAppli
     const std::shared_ptr<HTWorkspaceApplication>& application, unsigned options)
 {
     auto request = createRequestWithOptions(options);
-    request->setEventLabelWithFormat("ActivateApplication = %@", application ? application->bundleIdentifier() : "(null)");
+    std::string label = "ActivateApplication = ";
+    label += application ? std::string_view(application->bundleIdentifier()) : std::string_view("(null)");
+    request->setEventLabel(std::move(label));
     request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
         if (application && application->boolForActivationSetting(HTActivationSettingSuspended))
             context.setBackground(true);

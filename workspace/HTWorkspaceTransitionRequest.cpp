@@ -12,22 +12,36 @@
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <random>
 #include <utility>
 
 namespace {
 
+// The value's low digits in upper-case hexadecimal, zero-padded.
+void appendHex(std::string& text, std::uint64_t value, int digits)
+{
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += "0123456789ABCDEF"[(value >> shift) & 0xF];
+}
+
+// "XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX", a random (version 4) identifier. Two per launch: put
+// together digit by digit, as even snprintf costs more than the rest of the request.
 std::string newUniqueID()
 {
     static std::mt19937_64 generator{std::random_device{}()};
     const std::uint64_t high = generator(), low = generator();
-    // Two per launch: printed straight into place rather than through the formatter.
-    char text[37];
-    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
-                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(0x4000 | (high & 0x0FFF)),
-                  static_cast<unsigned>(0x8000 | ((low >> 48) & 0x3FFF)),
-                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    std::string text;
+    text.reserve(36);
+    appendHex(text, high >> 32, 8);
+    text += '-';
+    appendHex(text, (high >> 16) & 0xFFFF, 4);
+    text += '-';
+    appendHex(text, 0x4000 | (high & 0x0FFF), 4);
+    text += '-';
+    appendHex(text, 0x8000 | ((low >> 48) & 0x3FFF), 4);
+    text += '-';
+    appendHex(text, low & 0xFFFFFFFFFFFFull, 12);
     return text;
 }
 

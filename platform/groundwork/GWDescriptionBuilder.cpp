@@ -289,10 +289,15 @@ std::string GWDescriptionBuilder::build() const
     return text;
 }
 
+std::string GWDescriptionBuilder::takeBuilt()
+{
+    if (!body_.empty())
+        return build();
+    proem_ += '>';
+    return std::move(proem_);
+}
+
 std::string GWDescriptionBuilder::build(std::shared_ptr<GWDescriptionBuilder> builder)
 {
-    if (builder.use_count() != 1 || !builder->body_.empty())
-        return builder->build();
-    builder->proem_ += '>';
-    return std::move(builder->proem_);
+    return builder.use_count() == 1 ? builder->takeBuilt() : builder->build();
 }

@@ -87,6 +87,8 @@ public:
                                                     const std::function<void()>& block);
 
     std::string build() const;
+    // The same text, given up rather than copied when there is no body; the builder is spent.
+    std::string takeBuilt();
     // The same text; a builder nobody else holds gives up its own rather than copy it.
     static std::string build(std::shared_ptr<GWDescriptionBuilder> builder);
 

@@ -28,7 +28,7 @@ std::shared_ptr<GWTransaction> GWTransaction::sharedTransaction()
     return std::static_pointer_cast<GWTransaction>(shared_from_this());
 }
 
-void GWTransaction::perform(const std::function<void()>& work)
+template <typename Work> void GWTransaction::perform(Work&& work)
 {
     auto self = sharedTransaction();
     ++operationDepth_;
@@ -110,21 +110,26 @@ void GWTransaction::removeAllObservers()
     observers_.removeAllObjects();
 }
 
-void GWTransaction::_enumerateObserversWithBlock(
-    const std::function<void(const std::shared_ptr<GWTransactionObserver>&)>& block)
+template <typename Body> void GWTransaction::forEachObserver(Body&& body)
 {
     observers_.forEach([&](const std::shared_ptr<GWTransactionObserver>& observer) {
         // One removed by an earlier observer of this step is no longer to be told.
         if (observers_.contains(observer))
-            block(observer);
+            body(observer);
     });
+}
+
+void GWTransaction::_enumerateObserversWithBlock(
+    const std::function<void(const std::shared_ptr<GWTransactionObserver>&)>& block)
+{
+    forEachObserver(block);
 }
 
 void GWTransaction::notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&),
                                     std::exception_ptr* raised)
 {
     auto self = sharedTransaction();
-    _enumerateObserversWithBlock([&](const std::shared_ptr<GWTransactionObserver>& observer) {
+    forEachObserver([&](const std::shared_ptr<GWTransactionObserver>& observer) {
         if (!raised)
             return (observer.get()->*step)(self);
         try {
@@ -401,6 +406,9 @@ void GWTransaction::complete()
 
 void GWTransaction::_addAuditHistory(std::string line)
 {
+    // A transaction keeps a dozen lines or so: room for them at once, rather than growing by doubling.
+    if (auditHistory_.empty())
+        auditHistory_.reserve(16);
     auditHistory_.push_back(std::move(line));
 }
 
@@ -449,15 +457,27 @@ const char* GWTransaction::stateName() const
     return "complete";
 }
 
+void GWTransaction::appendSuccinctEntries(GWDescriptionBuilder& builder) const
+{
+    builder.appendString(stateName(), "state");
+    builder.appendBoolIfYes(failed_, "failed");
+    builder.appendBoolIfYes(interrupted_, "interrupted");
+    if (hasEnded() && !endReason_.empty())
+        builder.appendString(endReason_, "reason");
+}
+
 std::shared_ptr<GWDescriptionBuilder> GWTransaction::succinctDescriptionBuilder() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
-    builder->appendString(stateName(), "state");
-    builder->appendBoolIfYes(failed_, "failed");
-    builder->appendBoolIfYes(interrupted_, "interrupted");
-    if (hasEnded() && !endReason_.empty())
-        builder->appendString(endReason_, "reason");
+    appendSuccinctEntries(*builder);
     return builder;
+}
+
+std::string GWTransaction::succinctDescription() const
+{
+    GWDescriptionBuilder builder(this);
+    appendSuccinctEntries(builder);
+    return builder.takeBuilt();
 }
 
 std::shared_ptr<GWDescriptionBuilder> GWTransaction::descriptionBuilderWithMultilinePrefix(const std::string& prefix) const

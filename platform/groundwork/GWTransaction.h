@@ -120,8 +120,10 @@ public:
     double watchdogTimeout() override;
     bool shouldWatchdog(std::string* reason) override;
 
-    // GWDescriptionProviding
-    std::shared_ptr<GWDescriptionBuilder> succinctDescriptionBuilder() const override;
+    // GWDescriptionProviding. The succinct form is fixed here: the audit history takes it of every
+    // child, so it is built without a shared builder.
+    std::shared_ptr<GWDescriptionBuilder> succinctDescriptionBuilder() const final;
+    std::string succinctDescription() const final;
     std::shared_ptr<GWDescriptionBuilder> descriptionBuilderWithMultilinePrefix(const std::string& prefix) const override;
 
     // FNObject: the succinct form; the debug form adds properties, milestones, children and history.
@@ -154,7 +156,7 @@ private:
 
     std::shared_ptr<GWTransaction> sharedTransaction();
     // Runs one operation; completion is looked at when the outermost operation returns.
-    void perform(const std::function<void()>& work);
+    template <typename Work> void perform(Work&& work);
     void evaluateCompletion();
     // Completes whatever a hook, an observer or the completion block raises on the way: every step
     // still runs (so the transaction is cleaned up and its parent hears of it), and the first
@@ -166,6 +168,8 @@ private:
     void endEarly(const std::string& reason, bool interruption);
     // Fails every begun child, or interrupts those that may be; children never begun are let go.
     void endChildren(bool interruption);
+    // Each observer of a snapshot taken now that is still an observer when its turn comes.
+    template <typename Body> void forEachObserver(Body&& body);
     // With a place for it, an observer's exception is kept there (the first one) and the rest are
     // still told.
     void notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&),
@@ -173,6 +177,7 @@ private:
     void _debugLog(const std::string& line);
     bool hasEnded() const { return failed_ || interrupted_; }
     const char* stateName() const;
+    void appendSuccinctEntries(GWDescriptionBuilder& builder) const;
 
     State state_ = State::Ready;
     bool failed_ = false;
