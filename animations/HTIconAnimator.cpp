@@ -58,7 +58,11 @@ std::shared_ptr<HTFolderView> HTIconAnimator::referenceView() const { return fol
 
 std::shared_ptr<GWUIAnimationFactory> HTIconAnimator::centralAnimationFactory() const
 {
-    return GWUIAnimationFactory::factoryWithSettings(settings_->centralAnimationSettings()->GWAnimationSettings());
+    // Several animations of a step use it: made again only when the settings change.
+    auto settings = settings_->centralAnimationSettings()->GWAnimationSettings();
+    if (!centralAnimationFactory_ || centralAnimationFactory_->settings() != settings)
+        centralAnimationFactory_ = GWUIAnimationFactory::factoryWithSettings(std::move(settings));
+    return centralAnimationFactory_;
 }
 
 std::shared_ptr<HTFolderController> HTIconAnimator::innerFolderControllerIfAnimated() const

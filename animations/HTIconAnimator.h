@@ -91,6 +91,7 @@ private:
     bool invalidated_ = false;
     bool animatesInnerFolderViews_ = false;
     std::shared_ptr<HTIconAnimationSettings> settings_;
+    mutable std::shared_ptr<GWUIAnimationFactory> centralAnimationFactory_; // for the settings it was made with
     const std::shared_ptr<HTFolderController> folderController_;
     std::shared_ptr<FNNotificationObservation> rotationObservation_;
     std::weak_ptr<HTIconAnimatorDelegate> delegate_;

@@ -98,7 +98,7 @@ void HTUIAnimationController::_assertAnimationState(const char* operation,
                                           HTStringFromAnimationState(animationState_)));
 }
 
-std::string HTUIAnimationController::_animationIdentifier() const
+const std::string& HTUIAnimationController::_animationIdentifier() const
 {
     if (identifier_.empty())
         identifier_ = className();

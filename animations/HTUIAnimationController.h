@@ -124,7 +124,7 @@ public:
     void _noteAnimationDidRevealApplication();
 
     // The controller's class name: the reason of every hold it takes.
-    std::string _animationIdentifier() const;
+    const std::string& _animationIdentifier() const;
     virtual bool _isNullAnimation() const;
 
     // HTUIAnimationControllerObserver

@@ -25,5 +25,7 @@ void HTIconAnimationSettings::setDefaultValues()
 
 std::shared_ptr<HTAnimationSettings> HTIconAnimationSettings::centralAnimationSettings() const
 {
-    return childForKey<HTAnimationSettings>("centralAnimationSettings");
+    // Asked for by every step of an icon animation: the key is made once.
+    static const std::string kKey = "centralAnimationSettings";
+    return childForKey<HTAnimationSettings>(kKey);
 }

@@ -46,6 +46,8 @@ public:
     const Pacing& pacing() const;
     // Shared, never changed, by the copies a layer keeps: copying an animation copies no callable.
     void setPacing(Pacing pacing) { pacing_ = pacing ? std::make_shared<const Pacing>(std::move(pacing)) : nullptr; }
+    // A pace made once and handed to many animations (nullptr: none of its own).
+    void setSharedPacing(std::shared_ptr<const Pacing> pacing) { pacing_ = std::move(pacing); }
     // Runs this many times in a row (0 and 1: once; a fraction ends part-way); the largest
     // finite 32-bit float, or more, repeats without end.
     double repeatCount() const { return repeatCount_; }

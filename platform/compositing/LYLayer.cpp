@@ -78,7 +78,9 @@ void LYLayer::_setSuperlayer(const std::shared_ptr<LYLayer>& superlayer)
     if (superlayer.get() == superlayer_.lock().get())
         return;
     superlayer_ = superlayer;
-    timingChanged();
+    // Under identity timings everywhere a move changes no layer's time.
+    if (layersWithOwnTiming != 0)
+        timingChanged();
 }
 
 // Timing

@@ -31,16 +31,22 @@ LYMediaTimingFunction::LYMediaTimingFunction(double x1, double y1, double x2, do
 
 std::shared_ptr<LYMediaTimingFunction> LYMediaTimingFunction::functionWithName(const std::string& name)
 {
+    // Immutable, so each named curve is made once and shared by every animation paced by it.
+    static const auto linear = functionWithControlPoints(0, 0, 1, 1);
+    static const auto easeIn = functionWithControlPoints(0.42, 0, 1, 1);
+    static const auto easeOut = functionWithControlPoints(0, 0, 0.58, 1);
+    static const auto easeInEaseOut = functionWithControlPoints(0.42, 0, 0.58, 1);
+    static const auto standard = functionWithControlPoints(0.25, 0.1, 0.25, 1);
     if (name == kLYMediaTimingFunctionLinear)
-        return functionWithControlPoints(0, 0, 1, 1);
+        return linear;
     if (name == kLYMediaTimingFunctionEaseIn)
-        return functionWithControlPoints(0.42, 0, 1, 1);
+        return easeIn;
     if (name == kLYMediaTimingFunctionEaseOut)
-        return functionWithControlPoints(0, 0, 0.58, 1);
+        return easeOut;
     if (name == kLYMediaTimingFunctionEaseInEaseOut)
-        return functionWithControlPoints(0.42, 0, 0.58, 1);
+        return easeInEaseOut;
     if (name == kLYMediaTimingFunctionDefault)
-        return functionWithControlPoints(0.25, 0.1, 0.25, 1);
+        return standard;
     return nullptr;
 }
 

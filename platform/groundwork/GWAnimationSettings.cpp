@@ -41,6 +41,12 @@ std::shared_ptr<GWAnimationSettings> GWAnimationSettings::settingsSlowedDownByFa
     return settingsWithDurationDelayTimingFunction(duration_ * factor, delay_ * factor, timingFunction_);
 }
 
+const std::shared_ptr<const LYAnimation::Pacing>& GWAnimationSettings::pacing() const
+{
+    static const std::shared_ptr<const LYAnimation::Pacing> none;
+    return none;
+}
+
 bool GWAnimationSettings::isEqual(const FNObject* other) const
 {
     auto settings = dynamic_cast<const GWAnimationSettings*>(other);

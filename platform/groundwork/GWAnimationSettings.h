@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/LYAnimation.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
     double delay() const { return delay_; }
     const std::shared_ptr<LYMediaTimingFunction>& timingFunction() const { return timingFunction_; }
     virtual bool isSpringAnimation() const { return false; }
+    // A pace of the settings' own that replaces the timing function (a spring's motion); nullptr
+    // for none. Shared by every animation given these settings.
+    virtual const std::shared_ptr<const LYAnimation::Pacing>& pacing() const;
 
     // The same animation with time running the factor slower: delay and duration stretched.
     virtual std::shared_ptr<GWAnimationSettings> settingsSlowedDownByFactor(double factor) const;

@@ -106,6 +106,10 @@ GWSpringAnimationSettings::GWSpringAnimationSettings(double mass, double stiffne
     : GWAnimationSettings(settlingDuration(mass, stiffness, damping, epsilon, timeScale), delay, std::move(timingFunction)),
       mass_(mass), stiffness_(stiffness), damping_(damping), epsilon_(epsilon), timeScale_(timeScale)
 {
+    // A copy of the motion, not the settings: an animation may outlive them.
+    pacing_ = std::make_shared<const LYAnimation::Pacing>([mass, stiffness, damping, end = duration()](double elapsed) {
+        return elapsed >= 1.0 ? 1.0 : progressAtTime(mass, stiffness, damping, end, elapsed * end);
+    });
 }
 
 std::shared_ptr<GWSpringAnimationSettings>
@@ -162,17 +166,26 @@ double GWSpringAnimationSettings::settlingDuration(double mass, double stiffness
 
 double GWSpringAnimationSettings::displacementAtTime(double time) const
 {
-    if (mass_ <= 0 || stiffness_ <= 0 || time <= 0)
-        return time <= 0 ? 1 : 0;
-    return SpringMotion{damping_ / (2 * mass_), std::sqrt(stiffness_ / mass_)}.at(time);
+    return displacementAtTime(mass_, stiffness_, damping_, time);
 }
 
 double GWSpringAnimationSettings::progressAtTime(double time) const
 {
-    const double end = duration();
+    return progressAtTime(mass_, stiffness_, damping_, duration(), time);
+}
+
+double GWSpringAnimationSettings::displacementAtTime(double mass, double stiffness, double damping, double time)
+{
+    if (mass <= 0 || stiffness <= 0 || time <= 0)
+        return time <= 0 ? 1 : 0;
+    return SpringMotion{damping / (2 * mass), std::sqrt(stiffness / mass)}.at(time);
+}
+
+double GWSpringAnimationSettings::progressAtTime(double mass, double stiffness, double damping, double end, double time)
+{
     if (time >= end || !std::isfinite(end))
-        return time >= end ? 1 : 1 - displacementAtTime(time);
-    return (1 - displacementAtTime(time)) / (1 - displacementAtTime(end));
+        return time >= end ? 1 : 1 - displacementAtTime(mass, stiffness, damping, time);
+    return (1 - displacementAtTime(mass, stiffness, damping, time)) / (1 - displacementAtTime(mass, stiffness, damping, end));
 }
 
 std::shared_ptr<GWAnimationSettings> GWSpringAnimationSettings::settingsSlowedDownByFactor(double factor) const

@@ -38,6 +38,8 @@ public:
     double damping() const { return damping_; }
     double epsilon() const { return epsilon_; }
     bool isSpringAnimation() const override { return true; }
+    // The motion over the settling time, from the fraction of it elapsed.
+    const std::shared_ptr<const LYAnimation::Pacing>& pacing() const override { return pacing_; }
 
     // Time scaled by the factor: the same mass with stiffness divided by its square and damping
     // by it, so the settling time grows by exactly the factor.
@@ -52,6 +54,10 @@ private:
     const double damping_;
     const double epsilon_;
     const double timeScale_;
+    // Made with the settings, so that animating with them makes no callable.
+    std::shared_ptr<const LYAnimation::Pacing> pacing_;
 
     static double settlingDuration(double mass, double stiffness, double damping, double epsilon, double timeScale);
+    static double displacementAtTime(double mass, double stiffness, double damping, double time);
+    static double progressAtTime(double mass, double stiffness, double damping, double end, double time);
 };

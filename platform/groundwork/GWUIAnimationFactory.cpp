@@ -9,13 +9,13 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWDescriptionBuilder.h"
-#include "groundwork/GWSpringAnimationSettings.h"
 #include "groundwork/GWUIAnimationActionsRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,14 +103,7 @@ void GWUIAnimationFactory::applySettingsToLYAnimation(const std::shared_ptr<LYAn
     animation->setDelay(settings->delay());
     animation->setTimingFunction(settings->timingFunction());
     // A spring moves by its own motion over its settling time.
-    if (auto spring = std::dynamic_pointer_cast<const GWSpringAnimationSettings>(settings)) {
-        const double duration = spring->duration();
-        animation->setPacing([spring, duration](double elapsed) {
-            return elapsed >= 1.0 ? 1.0 : spring->progressAtTime(elapsed * duration);
-        });
-    } else {
-        animation->setPacing(nullptr);
-    }
+    animation->setSharedPacing(settings->pacing());
 }
 
 namespace {
@@ -122,14 +115,15 @@ class GWAnimationRun;
 
 // The runs waiting for their animations, kept here rather than by themselves (the layers hold
 // their delegates weakly), so that a test's reset lets go of those whose layers never ended.
-std::unordered_map<const GWAnimationRun*, std::shared_ptr<GWAnimationRun>>& waitingRuns()
+// A few at a time: a list, so that waiting makes no node.
+std::vector<std::shared_ptr<GWAnimationRun>>& waitingRuns()
 {
-    static auto* runs = new std::unordered_map<const GWAnimationRun*, std::shared_ptr<GWAnimationRun>>; // for the life of the process
+    static auto* runs = new std::vector<std::shared_ptr<GWAnimationRun>>; // for the life of the process
     return *runs;
 }
 
 const FNProcessStateReset kForgetWaitingRuns([] {
-    for (auto& [key, run] : std::exchange(waitingRuns(), {}))
+    for (auto& run : std::exchange(waitingRuns(), {}))
         FNProcessState::retire(std::move(run));
 });
 
@@ -140,8 +134,10 @@ public:
     // LYAnimationDelegate
     void animationDidStart(const std::shared_ptr<LYAnimation>&) override
     {
-        if (live_++ == 0)
-            waitingRuns().emplace(this, shared_from_this());
+        if (live_++ == 0 && !waiting_) {
+            waiting_ = true;
+            waitingRuns().push_back(shared_from_this());
+        }
     }
     void animationDidStop(const std::shared_ptr<LYAnimation>&, bool finished) override
     {
@@ -160,10 +156,14 @@ public:
     void complete(bool finished)
     {
         std::shared_ptr<GWAnimationRun> keep;
-        if (auto waiting = waitingRuns().find(this); waiting != waitingRuns().end()) {
-            keep = std::move(waiting->second);
-            waitingRuns().erase(waiting);
+        auto& runs = waitingRuns();
+        if (auto waiting = std::find_if(runs.begin(), runs.end(), [this](const auto& run) { return run.get() == this; });
+            waiting != runs.end()) {
+            keep = std::move(*waiting);
+            *waiting = std::move(runs.back());
+            runs.pop_back();
         }
+        waiting_ = false;
         if (auto completion = std::move(completion_))
             completion(finished);
     }
@@ -173,6 +173,8 @@ private:
     int live_ = 0;
     bool finished_ = true;
     bool open_ = true;
+    // Listed in waitingRuns().
+    bool waiting_ = false;
 };
 
 } // namespace

@@ -328,6 +328,9 @@ void PWView::recordAnimation(AnimatedProperty property)
             return;
         // A view named twice is no harm; a repeat in a row, the common case, is skipped.
         auto& views = factoryHoldStack().back()->views;
+        // Room at once for a page of icons and their parts, rather than growing view by view.
+        if (views.empty())
+            views.reserve(32);
         if (views.empty() || views.back().first != this)
             views.emplace_back(this, weak_from_this());
         return;
