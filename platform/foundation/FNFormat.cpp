@@ -114,6 +114,17 @@ void appendPointer(std::string& out, const void* pointer)
     out.append(buffer, result.ptr);
 }
 
+// Asked of every character of every conversion: a search of a set of characters for each showed.
+constexpr bool isFlag(char c)
+{
+    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+}
+
+constexpr bool isLengthModifier(char c)
+{
+    return c == 'h' || c == 'l' || c == 'q' || c == 'L' || c == 'z' || c == 'j' || c == 't';
+}
+
 void pad(std::string& out, std::string_view text, int width, bool left)
 {
     const int missing = width - static_cast<int>(text.size());
@@ -142,7 +153,7 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         }
         const std::size_t start = i++;
         const std::size_t flagsStart = i;
-        while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
+        while (i < format.size() && isFlag(format[i]))
             ++i;
         const std::string_view flags = format.substr(flagsStart, i - flagsStart);
         int width = -1;
@@ -169,7 +180,7 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         }
         width = std::min(width, 4096);
         precision = std::min(precision, 512);
-        while (i < format.size() && std::string_view("hlqLzjt").find(format[i]) != std::string_view::npos)
+        while (i < format.size() && isLengthModifier(format[i]))
             ++i;
         if (i >= format.size()) {
             out.append(format.substr(start));

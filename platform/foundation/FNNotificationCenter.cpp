@@ -211,38 +211,47 @@ bool FNNotificationCenter::isObserved(std::string_view name)
 void FNNotificationCenter::postNotificationName(std::string_view name, FNObjectRef object, FNValue userInfo)
 {
     // Most names a shell posts have nobody listening at that moment: nothing to make or tell.
-    if (!isObserved(name))
+    FNInPlaceVector<std::shared_ptr<Registration>, 16> reached;
+    gatherReached(name, reached);
+    if (reached.empty())
         return;
-    postNotification(std::make_shared<FNNotification>(std::string(name), std::move(object), std::move(userInfo)));
+    tell(reached, std::make_shared<FNNotification>(std::string(name), std::move(object), std::move(userInfo)));
 }
 
 void FNNotificationCenter::postNotification(const std::shared_ptr<FNNotification>& notification)
 {
     if (!notification)
         throw std::invalid_argument("FNNotificationCenter: cannot post a null notification");
-    // The snapshot stays on the stack for the few observers most posts have.
-    FNInPlaceVector<std::shared_ptr<Registration>, 16> registrations;
-    {
-        std::lock_guard lock(mutex_);
-        // The observers of this name and of every name, merged back into the order they were added;
-        // owned observers whose owner died leave their lists here.
-        auto observersOf = [this](const std::string& name) -> const Registrations* {
-            auto entry = byName_.find(name);
-            if (entry == byName_.end())
-                return nullptr;
-            registrationCount_ -= std::erase_if(entry->second, [](const auto& each) { return each->ownerDied(); });
-            return &entry->second;
-        };
-        const Registrations none;
-        const Registrations* named = observersOf(notification->name());
-        const Registrations* everyName = notification->name().empty() ? nullptr : observersOf(std::string());
-        named = named ? named : &none;
-        everyName = everyName ? everyName : &none;
-        registrations.reserve(named->size() + everyName->size());
-        std::merge(named->begin(), named->end(), everyName->begin(), everyName->end(),
-                   std::back_inserter(registrations), [](const auto& a, const auto& b) { return a->order < b->order; });
-    }
-    for (const std::shared_ptr<Registration>& registration : registrations) {
+    FNInPlaceVector<std::shared_ptr<Registration>, 16> reached;
+    gatherReached(notification->name(), reached);
+    tell(reached, notification);
+}
+
+void FNNotificationCenter::gatherReached(std::string_view name, Reached& reached)
+{
+    std::lock_guard lock(mutex_);
+    // The observers of this name and of every name, merged back into the order they were added;
+    // owned observers whose owner died leave their lists here.
+    auto observersOf = [this](std::string_view name) -> const Registrations* {
+        auto entry = byName_.find(name);
+        if (entry == byName_.end())
+            return nullptr;
+        registrationCount_ -= std::erase_if(entry->second, [](const auto& each) { return each->ownerDied(); });
+        return &entry->second;
+    };
+    const Registrations none;
+    const Registrations* named = observersOf(name);
+    const Registrations* everyName = name.empty() ? nullptr : observersOf(std::string_view());
+    named = named ? named : &none;
+    everyName = everyName ? everyName : &none;
+    reached.reserve(named->size() + everyName->size());
+    std::merge(named->begin(), named->end(), everyName->begin(), everyName->end(), std::back_inserter(reached),
+               [](const auto& a, const auto& b) { return a->order < b->order; });
+}
+
+void FNNotificationCenter::tell(const Reached& reached, const std::shared_ptr<FNNotification>& notification)
+{
+    for (const std::shared_ptr<Registration>& registration : reached) {
         std::shared_ptr<FNObject> owner;
         if (!registration->matches(*notification) || !registration->isLive(owner))
             continue;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ private:
     static void deliver(const Registration& registration, const std::shared_ptr<FNNotification>& notification);
 
     using Registrations = std::vector<std::shared_ptr<Registration>>;
+    // The observers one post reaches, gathered under the lock and told after it (a few in place).
+    using Reached = std::pmr::vector<std::shared_ptr<Registration>>;
+    void gatherReached(std::string_view name, Reached& reached);
+    static void tell(const Reached& reached, const std::shared_ptr<FNNotification>& notification);
 
     std::mutex mutex_;
     // Looked up by view, so that a post names what it posts without making a string of it.

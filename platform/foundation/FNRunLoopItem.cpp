@@ -1,10 +1,10 @@
 #include "foundation/FNRunLoopItem.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNInPlaceVector.h"
 #include "foundation/FNRunLoop.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 namespace {
@@ -22,37 +22,36 @@ void FNRunLoopItem::invalidate()
     if (!valid_.exchange(false))
         return;
     // Taken whole rather than copied: nothing is allocated to let go of the loops.
-    std::vector<std::weak_ptr<FNRunLoop>> loops;
+    std::weak_ptr<FNRunLoop> first;
+    std::vector<std::weak_ptr<FNRunLoop>> more;
     {
         std::lock_guard lock(mutex_);
-        loops.swap(runLoops_);
+        first.swap(firstRunLoop_);
+        more.swap(moreRunLoops_);
     }
     releaseBlock();
-    for (const std::weak_ptr<FNRunLoop>& each : loops)
+    if (std::shared_ptr<FNRunLoop> loop = first.lock())
+        loop->removeItemEverywhere(this);
+    for (const std::weak_ptr<FNRunLoop>& each : more)
         if (std::shared_ptr<FNRunLoop> loop = each.lock())
             loop->removeItemEverywhere(this);
 }
 
 void FNRunLoopItem::wakeRunLoops() const
 {
-    // Signalled on every post and timer change: an item is nearly always in one or two run loops, so
-    // those are held on the stack; the loops are woken after the lock is let go, as before.
-    constexpr std::size_t kHeldOnStack = 4;
-    std::array<std::shared_ptr<FNRunLoop>, kHeldOnStack> held;
-    std::vector<std::shared_ptr<FNRunLoop>> more;
-    std::size_t count = 0;
+    // Signalled on every post and timer change: the few loops an item is in are held in place,
+    // and woken after the lock is let go.
+    std::shared_ptr<FNRunLoop> first;
+    FNInPlaceVector<std::shared_ptr<FNRunLoop>, 3> more;
     {
         std::lock_guard lock(mutex_);
-        for (const std::weak_ptr<FNRunLoop>& each : runLoops_)
-            if (std::shared_ptr<FNRunLoop> loop = each.lock()) {
-                if (count < kHeldOnStack)
-                    held[count++] = std::move(loop);
-                else
-                    more.push_back(std::move(loop));
-            }
+        first = firstRunLoop_.lock();
+        for (const std::weak_ptr<FNRunLoop>& each : moreRunLoops_)
+            if (std::shared_ptr<FNRunLoop> loop = each.lock())
+                more.push_back(std::move(loop));
     }
-    for (std::size_t i = 0; i < count; ++i)
-        held[i]->wakeUp();
+    if (first)
+        first->wakeUp();
     for (const std::shared_ptr<FNRunLoop>& loop : more)
         loop->wakeUp();
 }
@@ -60,12 +59,21 @@ void FNRunLoopItem::wakeRunLoops() const
 void FNRunLoopItem::addedToRunLoop(const std::shared_ptr<FNRunLoop>& runLoop, bool onlyOne)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(runLoops_, [](const std::weak_ptr<FNRunLoop>& each) { return each.expired(); });
-    const bool known = std::any_of(runLoops_.begin(), runLoops_.end(),
+    std::erase_if(moreRunLoops_, [](const std::weak_ptr<FNRunLoop>& each) { return each.expired(); });
+    if (firstRunLoop_.expired() && !moreRunLoops_.empty()) {
+        firstRunLoop_ = std::move(moreRunLoops_.front()); // the loops keep the order they were added in
+        moreRunLoops_.erase(moreRunLoops_.begin());
+    }
+    const bool known = firstRunLoop_.lock() == runLoop ||
+                       std::any_of(moreRunLoops_.begin(), moreRunLoops_.end(),
                                    [&](const std::weak_ptr<FNRunLoop>& each) { return each.lock() == runLoop; });
     if (known)
         return;
-    if (onlyOne && !runLoops_.empty())
+    const bool inALoop = !firstRunLoop_.expired();
+    if (onlyOne && inALoop)
         throw std::logic_error(FNFormat("%@ can be scheduled in one run loop only", this));
-    runLoops_.push_back(runLoop);
+    if (inALoop)
+        moreRunLoops_.push_back(runLoop);
+    else
+        firstRunLoop_ = runLoop;
 }

@@ -62,5 +62,8 @@ private:
     const std::uint64_t sequence_;
     std::atomic<bool> valid_{true};
     std::atomic<bool> firing_{false};
-    std::vector<std::weak_ptr<FNRunLoop>> runLoops_;
+    // The run loops it was added to, in that order: nearly always one, held in place as items are
+    // made dozens of times a frame; any others after it.
+    std::weak_ptr<FNRunLoop> firstRunLoop_;
+    std::vector<std::weak_ptr<FNRunLoop>> moreRunLoops_;
 };

@@ -285,6 +285,35 @@ TEST_F(FNRunLoopTest, BeforeWaitingObserverCoalescesATurn)
     EXPECT_EQ(trace, (std::vector<std::string>{"work", "work", "work", "apply"}));
 }
 
+// A source may be in several run loops and leaves every one when invalidated, whichever went first;
+// a timer is in one loop only, until that loop has gone.
+TEST_F(FNRunLoopTest, ItemsKnowTheLoopsTheyAreIn)
+{
+    const auto otherLoop = [] {
+        std::shared_ptr<FNRunLoop> other;
+        std::thread([&other] { other = FNRunLoop::current(); }).join();
+        return other;
+    };
+    std::shared_ptr<FNRunLoop> first = otherLoop();
+    std::shared_ptr<FNRunLoop> second = otherLoop();
+    auto source = std::make_shared<FNRunLoopSource>(0, [] {});
+    for (const auto& each : {first, second, loop})
+        each->addSourceForMode(source, kFNRunLoopDefaultMode);
+    first.reset();
+    loop->addSourceForMode(source, kFNRunLoopDefaultMode);
+    source->invalidate();
+    EXPECT_FALSE(second->containsSourceForMode(source, kFNRunLoopDefaultMode));
+    EXPECT_FALSE(loop->containsSourceForMode(source, kFNRunLoopDefaultMode));
+
+    auto timer = timerAt(1, [] {});
+    second->addTimerForMode(timer, kFNRunLoopDefaultMode);
+    second->addTimerForMode(timer, kTrackingMode);
+    EXPECT_THROW(loop->addTimerForMode(timer, kFNRunLoopDefaultMode), std::logic_error);
+    second.reset();
+    loop->addTimerForMode(timer, kFNRunLoopDefaultMode);
+    EXPECT_TRUE(loop->containsTimerForMode(timer, kFNRunLoopDefaultMode));
+}
+
 // A signal from another thread wakes a loop that waits on the real clock.
 TEST(FNRunLoopRealClock, SignalFromAnotherThreadEndsTheWait)
 {
