@@ -14,6 +14,7 @@
 #include <cstring>
 #include "applications/HTActivationSettings.h"
 #include "applications/HTStateSettings.h"
+#include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -126,8 +127,7 @@ void HTApplication::markUserLaunchInitiationTime() const
 
 std::string HTApplication::mainSceneID() const
 {
-    // sceneIdentifierForDisplay of the main display, without asking for the display.
-    return bundleIdentifier_;
+    return sceneIdentifierForDisplay(SHDisplayManager::mainDisplay());
 }
 
 std::shared_ptr<SHScene> HTApplication::mainScene() const
