@@ -60,10 +60,17 @@ std::shared_ptr<HTLeafIcon> HTIconModel::leafIconForIdentifier(const std::option
 
 std::shared_ptr<HTLeafIcon> HTIconModel::leafIconForIdentifier(std::string_view identifier) const
 {
-    if (!leafIconsByIdentifier_)
-        return nullptr;
-    auto found = leafIconsByIdentifier_->find(identifier);
-    return found == leafIconsByIdentifier_->end() ? nullptr : found->second;
+    auto found = leafIconIndex_.find(identifier);
+    return found == leafIconIndex_.end() ? nullptr : found->second->second;
+}
+
+void HTIconModel::setLeafIconsByIdentifier(std::optional<Registry> registry)
+{
+    leafIconIndex_.clear();
+    leafIconsByIdentifier_ = std::move(registry);
+    if (leafIconsByIdentifier_)
+        for (auto entry = leafIconsByIdentifier_->begin(); entry != leafIconsByIdentifier_->end(); ++entry)
+            leafIconIndex_.emplace(entry->first, entry);
 }
 
 std::vector<std::shared_ptr<HTLeafIcon>> HTIconModel::leafIcons() const
@@ -136,7 +143,13 @@ void HTIconModel::addIcon(const std::shared_ptr<HTIcon>& icon)
         return;
     if (!leafIconsByIdentifier_)
         leafIconsByIdentifier_.emplace();
-    std::shared_ptr<HTLeafIcon>& slot = (*leafIconsByIdentifier_)[std::move(*identifier)];
+    auto indexed = leafIconIndex_.find(*identifier);
+    if (indexed == leafIconIndex_.end()) {
+        // Loading adds the applications in the order of their identifiers: each goes last.
+        const Registry::iterator entry = leafIconsByIdentifier_->try_emplace(leafIconsByIdentifier_->end(), std::move(*identifier));
+        indexed = leafIconIndex_.emplace(entry->first, entry).first;
+    }
+    std::shared_ptr<HTLeafIcon>& slot = indexed->second->second;
     const std::shared_ptr<HTLeafIcon> previous = slot;
     slot = leaf;
     if (previous == leaf)
@@ -159,7 +172,11 @@ void HTIconModel::removeIconForIdentifier(const std::optional<std::string>& iden
     if (!icon)
         return;
     post(HTIconModelWillRemoveIconNotification, FNValue::dictionary({{HTIconModelIconKey, FNValue(icon)}}));
-    leafIconsByIdentifier_->erase(*identifier);
+    if (auto indexed = leafIconIndex_.find(*identifier); indexed != leafIconIndex_.end()) {
+        const Registry::iterator entry = indexed->second;
+        leafIconIndex_.erase(indexed);
+        leafIconsByIdentifier_->erase(entry);
+    }
 }
 
 std::shared_ptr<HTApplicationIcon> HTIconModel::addIconForApplication(const std::shared_ptr<HTApplication>& application)
@@ -203,7 +220,7 @@ std::shared_ptr<HTDownloadingIcon> HTIconModel::addDownloadingIconForDownload(
 void HTIconModel::loadAllIcons()
 {
     post(HTIconModelWillReloadIconsNotification);
-    leafIconsByIdentifier_.emplace();
+    setLeafIconsByIdentifier(Registry());
     const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate();
     for (const std::shared_ptr<PWWebClip>& clip : PWWebClip::webClips())
         if (delegate && delegate->canAddWebClip(clip))

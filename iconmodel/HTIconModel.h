@@ -4,6 +4,7 @@
 #include "foundation/FNIndexPath.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNString.h"
 #include "foundation/FNValue.h"
 
 #include <map>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 class FNNotificationObservation;
@@ -117,7 +119,7 @@ public:
     void setSortsIconsAlphabetically(bool sorts) { sortsIconsAlphabetically_ = sorts; }
     using Registry = std::map<std::string, std::shared_ptr<HTLeafIcon>, std::less<>>;
     const std::optional<Registry>& leafIconsByIdentifier() const { return leafIconsByIdentifier_; }
-    void setLeafIconsByIdentifier(std::optional<Registry> registry) { leafIconsByIdentifier_ = std::move(registry); }
+    void setLeafIconsByIdentifier(std::optional<Registry> registry);
 
     // Registry.
     const std::shared_ptr<HTRootFolder>& rootFolder() const { return rootFolder_; }
@@ -208,6 +210,10 @@ private:
     }
 
     std::optional<Registry> leafIconsByIdentifier_;
+    // The registry's entries by identifier, hashed: a boot looks each application up several
+    // times, and ordered lookups compare the identifiers' long shared prefixes. Keyed by the
+    // registry's own keys.
+    std::unordered_map<std::string_view, Registry::iterator, FNTransparentStringHash> leafIconIndex_;
     std::set<std::string> hiddenIconTags_;
     std::set<std::string> visibleIconTags_;
     bool tagsHaveBeenSet_ = false;

@@ -77,6 +77,11 @@ std::string HTLeafIcon::description() const
 
 void HTLeafIcon::addIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source)
 {
+    attachIconDataSource(source, HTLeafIconDataSourceObject(source));
+}
+
+void HTLeafIcon::attachIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source, const FNObjectRef& object)
+{
     if (!source)
         return;
     AttachedDataSource* justAttached = nullptr;
@@ -87,7 +92,7 @@ void HTLeafIcon::addIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& 
         std::shared_ptr<FNNotificationObservation> observation = FNNotificationCenter::defaultCenter()->addObserverForNames(
             {HTLeafIconDataSourceDidInvalidateNotification, HTLeafIconDataSourceDidChangeNotification,
              HTLeafIconDataSourceDidGenerateImageNotification},
-            HTLeafIconDataSourceObject(source), nullptr,
+            object, nullptr,
             [weakSelf, weakSource](const std::shared_ptr<FNNotification>& notification) {
                 auto self = weakSelf.lock();
                 auto posting = weakSource.lock();

@@ -3,6 +3,7 @@
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTLeafIconDataSource.h"
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,14 @@ public:
     std::string description() const override;
 
     void addIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source);
+    // The same for a source of a class known to be an object: a boot attaches one to every
+    // application's icon, and finding the object of a bare source takes a cross-cast.
+    template <typename Source>
+        requires std::derived_from<Source, FNObject> && std::derived_from<Source, HTLeafIconDataSource>
+    void addIconDataSource(const std::shared_ptr<Source>& source)
+    {
+        attachIconDataSource(source, source);
+    }
     void removeIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source);
     // Every attached source that is a T or derives from it.
     template <typename T> void removeIconDataSourcesOfClass()
@@ -85,6 +94,8 @@ private:
     };
 
     AttachedDataSource* attached(const HTLeafIconDataSource* source);
+    // The source's notifications carry the object.
+    void attachIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source, const FNObjectRef& object);
     // The source just attached, if any, is heard through its own observation when it takes over.
     void _updateActiveDataSource(AttachedDataSource* justAttached = nullptr);
     void attachedDataSourceDidPost(const std::shared_ptr<HTLeafIconDataSource>& source, const FNNotification& notification);

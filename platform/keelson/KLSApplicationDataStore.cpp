@@ -70,13 +70,15 @@ bool isNumberType(FNValue::Type type)
 
 bool KLSApplicationDataStoreIsUsableBundleIdentifier(std::string_view bundleIdentifier)
 {
-    if (bundleIdentifier.empty() || bundleIdentifier.size() > kMaxBundleIdentifierLength ||
-        bundleIdentifier.front() == '.' || bundleIdentifier.find('/') != std::string_view::npos ||
-        bundleIdentifier.find("..") != std::string_view::npos)
+    if (bundleIdentifier.empty() || bundleIdentifier.size() > kMaxBundleIdentifierLength || bundleIdentifier.front() == '.')
         return false;
-    for (unsigned char character : bundleIdentifier)
-        if (character < 0x20 || character == 0x7f)
+    // One pass: asked twice for every installed application at every start.
+    unsigned char previous = 0;
+    for (unsigned char character : bundleIdentifier) {
+        if (character < 0x20 || character == 0x7f || character == '/' || (character == '.' && previous == '.'))
             return false;
+        previous = character;
+    }
     return true;
 }
 

@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 // Entries of another layout are not read.
-constexpr std::int64_t kFormatVersion = 1;
+constexpr std::int64_t kFormatVersion = 2;
 // A store this large is read from its own file: the index stays small to read at every start.
 constexpr std::int64_t kMaxKeptStoreBytes = 16 * 1024;
 
@@ -20,6 +21,14 @@ std::int64_t nanoseconds(const struct timespec& time)
 }
 
 } // namespace
+
+FNData KLSApplicationDataStoreIndex::dataOf(const Stamp& stamp)
+{
+    // The fields' bytes as they are: the index serves only the machine that wrote it.
+    FNData data(sizeof(Stamp));
+    std::memcpy(data.data(), stamp.data(), sizeof(Stamp));
+    return data;
+}
 
 KLSApplicationDataStoreIndex& KLSApplicationDataStoreIndex::shared()
 {
@@ -55,7 +64,7 @@ void KLSApplicationDataStoreIndex::openIfNeeded()
     kept_ = std::move(stores.mutableDictionary());
     keptUsed_.assign(kept_.size(), false);
     for (auto& [identifier, entry] : kept_)
-        if (!entry["stamp"].isArray() || !entry["values"].isDictionary())
+        if (!entry["stamp"].isData() || !entry["values"].isDictionary())
             entry = FNValue();
 }
 
@@ -104,8 +113,7 @@ std::optional<FNValue> KLSApplicationDataStoreIndex::stampOfStore(const std::str
     const std::optional<Stamp> stamp = currentStamp(bundleIdentifier);
     if (!stamp)
         return std::nullopt;
-    FNValue::Array items(stamp->begin(), stamp->end());
-    return FNValue(std::move(items));
+    return FNValue(dataOf(*stamp));
 }
 
 FNValue KLSApplicationDataStoreIndex::valuesOfUnchangedStore(const std::string& bundleIdentifier)
@@ -116,11 +124,9 @@ FNValue KLSApplicationDataStoreIndex::valuesOfUnchangedStore(const std::string& 
     if (!found.entry || found.entry->isNull())
         return FNValue();
     const std::optional<Stamp> now = currentStamp(bundleIdentifier);
-    // As the stamps compare as values: integers only, all of them.
-    const FNValue::Array& kept = *(*found.entry)["stamp"].asArray();
-    if (!now || kept.size() != now->size() ||
-        !std::equal(kept.begin(), kept.end(), now->begin(),
-                    [](const FNValue& item, std::int64_t part) { return item.asInteger() == part; }))
+    // Compared as bytes, without making a value of the current stamp.
+    const FNData& kept = *(*found.entry)["stamp"].asData();
+    if (!now || kept.size() != sizeof(Stamp) || std::memcmp(kept.data(), now->data(), sizeof(Stamp)) != 0)
         return FNValue();
     if (found.keptIndex != kNotKept)
         keptUsed_[found.keptIndex] = true;

@@ -56,8 +56,10 @@ private:
 
     // Opens the index for the current device when it is for another (lock held).
     void openIfNeeded();
-    // File number, kind, size and change times.
+    // File number, kind, size and change times; kept as one data value, which reads as one
+    // object rather than six at every start.
     using Stamp = std::array<std::int64_t, 5>;
+    static FNData dataOf(const Stamp& stamp);
     // The stamp of the store's file as it is now (lock held, index open).
     std::optional<Stamp> currentStamp(const std::string& bundleIdentifier);
 

@@ -81,6 +81,25 @@ TEST_F(HTIconModelTest, RegistryNotifications)
     EXPECT_FALSE(model->leafIconForIdentifier(std::nullopt));
 }
 
+// Lookups follow every change of the registry: a replacement, a removal and a new addition, and
+// a registry set whole.
+TEST_F(HTIconModelTest, LookupsFollowTheRegistry)
+{
+    auto first = HTLeafIcon::withLeafIdentifierApplicationBundleID("a", "a");
+    auto second = HTLeafIcon::withLeafIdentifierApplicationBundleID("a", "a");
+    model->addIcon(first);
+    model->addIcon(second);
+    EXPECT_EQ(model->leafIconForIdentifier("a"), second);
+    model->removeIconForIdentifier("a");
+    model->addIcon(first);
+    EXPECT_EQ(model->leafIconForIdentifier("a"), first);
+    model->setLeafIconsByIdentifier(HTIconModel::Registry{{"b", second}});
+    EXPECT_FALSE(model->leafIconForIdentifier("a"));
+    EXPECT_EQ(model->leafIconForIdentifier("b"), second);
+    model->setLeafIconsByIdentifier(std::nullopt);
+    EXPECT_FALSE(model->leafIconForIdentifier("b"));
+}
+
 // Visibility: hidden bundle identifiers, the web-application tag, and tags as a whitelist.
 TEST_F(HTIconModelTest, VisibilityRules)
 {
