@@ -18,7 +18,8 @@ namespace {
 
 struct UsageState {
     double usageTime = 0;
-    // Reference-date seconds; 0 is not started.
+    // Uptime seconds, so that setting the wall clock neither adds usage nor takes it away; 0 is
+    // not started.
     double usageClockStart = 0;
     double standbyClockStart = 0;
     double storedStandbyTime = 0;
@@ -37,7 +38,7 @@ const FNProcessStateReset kResetUsage([] { usageState() = UsageState(); });
 
 double now()
 {
-    return FNClock::current().now().timeIntervalSinceReferenceDate;
+    return FNClock::current().uptime();
 }
 
 std::string usageLogPath()

@@ -319,6 +319,22 @@ TEST_F(HTBatteryUsageTest, SleepDoesNotCountAsUsage)
     EXPECT_EQ(HTCopyFormattedBatteryUsageTime(), "00:02:30");
 }
 
+// Setting the date, back or ahead, is no time used or spent standing by.
+TEST_F(HTBatteryUsageTest, SettingTheDateLeavesTheTimesAsTheyWere)
+{
+    HTResetBatteryUsageAtFullCharge();
+    HTStartBatteryUsageTracking();
+    advance(40);
+    for (double shift : {-86400.0, 3600.0}) {
+        SCOPED_TRACE(shift);
+        clock_.clock().setNow(FNClock::current().now().dateByAddingTimeInterval(shift));
+        EXPECT_EQ(HTGetBatteryUsageTime(), 40);
+        EXPECT_EQ(HTGetStandbyTime(), 40);
+    }
+    advance(5);
+    EXPECT_EQ(HTGetBatteryUsageTime(), 45);
+}
+
 // The figures cross a restart through the usage defaults, only when both times were saved.
 TEST_F(HTBatteryUsageTest, UsageCrossesRestartsThroughTheDefaults)
 {
