@@ -170,11 +170,10 @@ void HTAppContainerViewController::_updateDisplayLayoutElement()
 
 void HTAppContainerViewController::_configureWithScene(const std::shared_ptr<SHScene>& scene)
 {
-    if (scene == scene_)
-        return;
-    scene_ = scene && scene->isValid() ? scene : nullptr;
-    if (scene_)
-        _updateDisplayLayoutElement();
+    // The published element comes from the layout, not from the scene: it has nothing to
+    // republish when the scene comes.
+    if (scene != scene_)
+        scene_ = scene && scene->isValid() ? scene : nullptr;
 }
 
 void HTAppContainerViewController::_updateEffectiveLayoutElementVisibility()
