@@ -24,6 +24,8 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<HTSceneLayoutViewController> layoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display)
@@ -118,8 +120,9 @@ void HTAppContainerViewController::configureWithEntityForElementLayoutState(cons
         if (layoutController)
             container->setAppView(layoutController->appViewForApplicationInLayoutRoleWithLayoutContext(application, element->role(),
                                                                                                        layoutState));
+        // Filled in once and then shown: nothing below changes what it publishes.
         _updateDisplayLayoutElement();
-        _updateDisplayLayoutElementToVisible(true);
+        _activateDisplayLayoutElementIfPlaced();
         // A launch from an empty layout into one application shows the placeholder straight away
         // when no live content is ready.
         if (layoutState && layoutState->elements().size() == 1 && layoutController &&
@@ -129,11 +132,24 @@ void HTAppContainerViewController::configureWithEntityForElementLayoutState(cons
         if (auto view = container->appView())
             view->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, nullptr, nullptr);
         _observeDisplayLayoutTransitionEnd();
+    } else {
+        _updateDisplayLayoutElement();
     }
-    _updateDisplayLayoutElement();
+    publishedForConfiguredLayout_ = true;
     if (auto view = container->appView())
         view->setForcesStatusBarHidden(element && element->role() == HTLayoutRoleSide);
     _updateSideSwitcherGrabber();
+}
+
+void HTAppContainerViewController::willBeginTransitionToVisible(bool visible)
+{
+    const bool published = std::exchange(publishedForConfiguredLayout_, false);
+    if (!visible || !published) {
+        HTLayoutElementViewController::willBeginTransitionToVisible(visible);
+        return;
+    }
+    containerView()->willBeginTransition();
+    _activateDisplayLayoutElementIfPlaced();
 }
 
 void HTAppContainerViewController::_updateDisplayLayoutElement()
@@ -154,11 +170,10 @@ void HTAppContainerViewController::_updateDisplayLayoutElement()
 
 void HTAppContainerViewController::_configureWithScene(const std::shared_ptr<SHScene>& scene)
 {
-    if (scene == scene_)
-        return;
-    scene_ = scene && scene->isValid() ? scene : nullptr;
-    if (scene_)
-        _updateDisplayLayoutElement();
+    // The published element comes from the layout, not from the scene: it has nothing to
+    // republish when the scene comes.
+    if (scene != scene_)
+        scene_ = scene && scene->isValid() ? scene : nullptr;
 }
 
 void HTAppContainerViewController::_updateEffectiveLayoutElementVisibility()
@@ -248,6 +263,7 @@ void HTAppContainerViewController::prepareForReuse()
     application_ = nullptr;
     sceneIdentifier_.clear();
     layoutTransitionObservation_ = nullptr;
+    publishedForConfiguredLayout_ = false;
     if (isViewLoaded())
         appContainerView()->prepareForReuse();
     _dropSceneMonitor();

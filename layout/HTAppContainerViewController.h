@@ -46,6 +46,7 @@ public:
                                                   const std::shared_ptr<HTLayoutState>& layoutState) override;
     bool supportsReuse() const override { return true; }
     void prepareForReuse() override;
+    void willBeginTransitionToVisible(bool visible) override;
     void loadView() override;
     void viewWillLayoutSubviews() override;
 
@@ -79,6 +80,9 @@ private:
     std::shared_ptr<SHSceneMonitor> monitor_;
     std::shared_ptr<FNNotificationObservation> layoutTransitionObservation_;
     std::shared_ptr<HTAppContainerView> containerView_;
+    // Configuring publishes the element for the layout configured; the transition into that
+    // layout, which follows, has nothing to add but to show it.
+    bool publishedForConfiguredLayout_ = false;
     std::map<const void*, int> sideSwitcherHiddenRequesters_;
     const std::shared_ptr<FNHoldSource> holdSource_ =
         FNHoldRegistry::addSource("HTAppContainerViewController", [this](FNHoldReport& report) { _reportHolds(report); });

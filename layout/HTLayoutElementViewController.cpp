@@ -178,7 +178,12 @@ void HTLayoutElementViewController::_updateDisplayLayoutElementToVisible(bool vi
         if (owner)
             owner->layoutElementViewControllerConfigureDisplayLayoutElement(*this, element);
     });
-    if (displayLayoutElement_->layoutRole() != 0)
+    _activateDisplayLayoutElementIfPlaced();
+}
+
+void HTLayoutElementViewController::_activateDisplayLayoutElementIfPlaced()
+{
+    if (displayLayoutElement_ && displayLayoutElement_->layoutRole() != 0)
         displayLayoutElement_->activate();
 }
 

@@ -92,6 +92,8 @@ public:
 protected:
     // Subclasses make the element they publish.
     void _setDisplayLayoutElement(std::shared_ptr<SHDisplayLayoutElement> element);
+    // Publishes the element as it stands when the delegate gave it a role.
+    void _activateDisplayLayoutElementIfPlaced();
 
 private:
     const std::shared_ptr<SHSDisplay> display_;

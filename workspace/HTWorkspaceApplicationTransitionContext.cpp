@@ -104,7 +104,7 @@ std::shared_ptr<HTWorkspaceEntity> HTWorkspaceApplicationTransitionContext::enti
 void HTWorkspaceApplicationTransitionContext::setPreviousEntityForLayoutRole(
     const std::shared_ptr<HTWorkspaceEntity>& entity, HTLayoutRole role)
 {
-    auto key = HTStringFromLayoutRole(role);
+    const auto& key = HTStringFromLayoutRole(role);
     setPreviousEntityForKey(entity, key);
     if (auto stored = previousEntityForKey(key)) {
         FN_ASSERT(stored != entity, "this entity is supposed to be a copy");
