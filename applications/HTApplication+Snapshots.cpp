@@ -239,7 +239,6 @@ HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
         preferred.push_back(*defaultName);
     if (auto name = _normalizeSnapshotName(imageName); name && std::find(preferred.begin(), preferred.end(), *name) == preferred.end())
         preferred.push_back(*name);
-    const std::string version = DQCopyAnswer("ProductVersion").stringValue();
     // A named default image never asked for before is taken from the bundle's files of that name.
     if (defaultName && (contentTypeMask & kSnapshotStaticLaunchImageMask) && info_ && !info_->usesFramekeep()) {
         FKApplicationSnapshotPredicate named;
@@ -261,7 +260,8 @@ HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
     // Made only when the fetch (within this call) has more than one snapshot to order.
     request.sortDescriptors = [&] {
         return snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
-            preferred, scheme, scale, sortingMask, snapshotOrientationPairMask(orientation), version);
+            preferred, scheme, scale, sortingMask, snapshotOrientationPairMask(orientation),
+            DQCopyAnswer("ProductVersion").stringValue());
     };
 
     const bool usesFramekeep = info_ && info_->usesFramekeep();

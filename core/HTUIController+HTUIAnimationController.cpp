@@ -165,7 +165,7 @@ void HTUIController::
             descriptor->breadcrumbSecondaryTitle().empty() ? std::nullopt
                                                            : std::optional(descriptor->breadcrumbSecondaryTitle()));
     bar->setStyleRequest(request);
-    if (HTDeviceIsTablet() && request && request->isDoubleHeight())
+    if (request && request->isDoubleHeight() && HTDeviceIsTablet())
         bar->forceUpdateDoubleHeightStatus();
     container->addSubview(bar);
     container->setTransform(transform);
@@ -266,7 +266,9 @@ HTUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshot
         bar = HTZoomRectForScaleAndOffset(bar, scale, jailRect.origin);
     }
     const bool doubleHeight = main && request && request->isDoubleHeight();
-    const bool preventSplit = application->_defaultValueForKeyUrlScheme(HTDefaultPNGPreventSplitKey, application->urlScheme()).boolValue();
+    // Only a double-height bar splits the picture.
+    const bool preventSplit =
+        doubleHeight && application->_defaultValueForKeyUrlScheme(HTDefaultPNGPreventSplitKey, application->urlScheme()).boolValue();
     auto view = HTFullscreenZoomView::
         withContainingBoundsContentFrameStatusBarFrameSnapshotSnapshotOrientationDoubleHeightStatusBarPreventSplitNeedsZoomFilterAsyncDecodeImageForJail(
             containing, contentFrame, bar, snapshot, effective, doubleHeight, preventSplit, needsZoomFilter, decodeImage, jail);
