@@ -70,12 +70,16 @@ protected:
     // if the last boot had kept it so.
     void setInCachedEntry(const std::string& bundlePath, const char* part, const std::string& key, const FNValue& value)
     {
+        FNValue changed = cachedEntry(bundlePath)[part];
+        changed.set(key, value);
+        setCachedEntryPart(bundlePath, part, changed);
+    }
+    void setCachedEntryPart(const std::string& bundlePath, const char* part, const FNValue& value)
+    {
         FNValue cache = readPlist(SHApplicationInfoCache::path());
         FNValue entry = cache["bundles"][bundlePath];
         ASSERT_TRUE(entry.isDictionary()) << bundlePath;
-        FNValue changed = entry[part];
-        changed.set(key, value);
-        entry.set(part, changed);
+        entry.set(part, value);
         FNValue bundles = cache["bundles"];
         bundles.set(bundlePath, entry);
         cache.set("bundles", bundles);
@@ -206,6 +210,29 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptStampsOutsideTheBundleAreNotServed)
         reboot();
         EXPECT_EQ(nameOf(kNotes), "Notes");
     }
+}
+
+// An item's kept stamp vouches for it only beneath folders whose stamps are kept too: one reached
+// through a link, on its path or for the bundle's folder, is no proof, and the bundle is read again.
+TEST_F(HTApplicationInfoCacheShellTest, KeptStampsReachedThroughLinksAreNotServed)
+{
+    namespace fs = std::filesystem;
+    const std::string notes = "/Applications/Notes.app";
+    fs::create_symlink("../Maps.app", device_.host(notes + "/Maps"));
+    boot();
+    const FNValue mapsInformation = cachedEntry("/Applications/Maps.app")["stamps"]["Info.plist"];
+    ASSERT_FALSE(mapsInformation.isNull());
+    setInCachedEntry(notes, "information", "FCBundleDisplayName", FNValue("Kept Notes"));
+    setInCachedEntry(notes, "stamps", "Maps/Info.plist", mapsInformation);
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Notes");
+
+    setInCachedEntry(notes, "information", "FCBundleDisplayName", FNValue("Kept Notes"));
+    setCachedEntryPart(notes, "stamps", FNValue::dictionary({{"Info.plist", mapsInformation}}));
+    fs::rename(device_.host(notes), device_.host("/Notes.app"));
+    fs::create_symlink("Maps.app", device_.host(notes));
+    reboot();
+    EXPECT_NE(nameOf(kNotes), "Kept Notes");
 }
 
 // A kept entry keeps what it holds beyond what a boot reads from it when the cache is written
