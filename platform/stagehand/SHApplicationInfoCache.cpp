@@ -11,23 +11,25 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 
 using namespace std::literals;
 
 namespace {
 
 // Entries of another layout are not read.
-constexpr std::int64_t kFormatVersion = 1;
+constexpr std::int64_t kFormatVersion = 2;
 
 std::int64_t nanoseconds(const struct timespec& time)
 {
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// What a stamp holds: the item's file number, kind, size and change times.
-constexpr std::size_t kStampFields = 5;
+// What a stamp holds: the item's file number, kind, size and change times, kept as the fields'
+// bytes (the cache serves only the machine that wrote it): one small value to read and compare.
+using StampFields = std::array<std::int64_t, 5>;
 
-std::array<std::int64_t, kStampFields> stampFieldsOf(const struct stat& status)
+StampFields stampFieldsOf(const struct stat& status)
 {
     return {std::int64_t(status.st_ino), std::int64_t(status.st_mode & S_IFMT), std::int64_t(status.st_size),
             nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
@@ -35,24 +37,18 @@ std::array<std::int64_t, kStampFields> stampFieldsOf(const struct stat& status)
 
 FNValue stampOf(const struct stat& status)
 {
-    FNValue::Array fields;
-    fields.reserve(kStampFields);
-    for (std::int64_t field : stampFieldsOf(status))
-        fields.emplace_back(field);
-    return FNValue(std::move(fields));
+    const StampFields fields = stampFieldsOf(status);
+    FNData data(sizeof(StampFields));
+    std::memcpy(data.data(), fields.data(), sizeof(StampFields));
+    return FNValue(std::move(data));
 }
 
 // Whether the kept stamp equals the one the item has now, without making that one.
 bool isStampOf(const FNValue& kept, const struct stat& status)
 {
-    const FNValue::Array* fields = kept.asArray();
-    if (!fields || fields->size() != kStampFields)
-        return false;
-    const std::array<std::int64_t, kStampFields> now = stampFieldsOf(status);
-    for (std::size_t index = 0; index < kStampFields; ++index)
-        if ((*fields)[index].asInteger() != now[index])
-            return false;
-    return true;
+    const FNData* bytes = kept.asData();
+    const StampFields now = stampFieldsOf(status);
+    return bytes && bytes->size() == sizeof(StampFields) && std::memcmp(bytes->data(), now.data(), sizeof(StampFields)) == 0;
 }
 
 // Whether the name is one component that names an item beneath its folder.

@@ -248,12 +248,14 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptEntriesAreWrittenBackWhole)
     information.set("FCBundleDisplayName", "Kept Notes");
     notes.set("information", information);
     bundles.set("/Applications/Notes.app", notes);
-    // The folder's stamp with a field too many.
+    // The folder's stamp with a byte too many.
     FNValue maps = bundles["/Applications/Maps.app"];
     FNValue stamps = maps["stamps"];
-    FNValue folder = stamps[""];
-    folder.append(FNValue(0));
-    stamps.set("", folder);
+    ASSERT_TRUE(stamps[""].asData());
+    FNData folder = *stamps[""].asData();
+    const std::size_t stampSize = folder.size();
+    folder.push_back(0);
+    stamps.set("", FNValue(folder));
     maps.set("stamps", stamps);
     information = maps["information"];
     information.set("FCBundleDisplayName", "Kept Maps");
@@ -266,7 +268,8 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptEntriesAreWrittenBackWhole)
     EXPECT_EQ(nameOf(kNotes), "Kept Notes");
     EXPECT_NE(nameOf(kMaps), "Kept Maps");
     EXPECT_EQ(cachedEntry("/Applications/Notes.app"), notes);
-    EXPECT_EQ(cachedEntry("/Applications/Maps.app")["stamps"][""].count(), 5u);
+    ASSERT_TRUE(cachedEntry("/Applications/Maps.app")["stamps"][""].asData());
+    EXPECT_EQ(cachedEntry("/Applications/Maps.app")["stamps"][""].asData()->size(), stampSize);
 }
 
 // A bundle whose reading said something (here a bad localization) is read again at every boot, so
