@@ -124,6 +124,19 @@ void HTApplicationInfo::setEnvironmentForTesting(std::optional<Environment> envi
     testEnvironment = std::move(environment);
 }
 
+const HTApplicationInfo::Declared& HTApplicationInfo::declared() const
+{
+    static const Declared none;
+    return declared_ ? *declared_ : none;
+}
+
+HTApplicationInfo::Declared& HTApplicationInfo::declaring()
+{
+    if (!declared_)
+        declared_ = std::make_shared<Declared>();
+    return *declared_;
+}
+
 void HTApplicationInfo::_parse(const FNValue& infoDictionary, const std::shared_ptr<FNBundle>& bundle)
 {
     (void)bundle;
@@ -153,8 +166,10 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     disablesClassicMode_ = info.contains("_PWDisableClassicMode");
     hasViewServiceEntitlement_ = entitlements.contains("com.varnel.Paneworks.vends-view-services");
     isStatusBarLegacy_ = !builtOnOrAfterSDKVersion("7.0");
-    launchImageInfo_ = arrayForKey(info, "PWLaunchImages");
-    urlTypes_ = arrayForKey(info, "FCBundleURLTypes");
+    if (FNValue images = arrayForKey(info, "PWLaunchImages"); !images.isNull())
+        declaring().launchImageInfo = std::move(images);
+    if (FNValue types = arrayForKey(info, "FCBundleURLTypes"); !types.isNull())
+        declaring().urlTypes = std::move(types);
 
     if ((device.allowsVisibilityOverrides || boolForKey(entitlements, "com.varnel.hearth.allowIconVisibilityChanges")) &&
         boolForKey(info, "HTIconVisibilitySetByAppPreference"))
@@ -165,11 +180,10 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
     behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
     supportsAudioBackgroundMode_ = supportsFetchBackgroundMode_ = supportsRemoteNotificationBackgroundMode_ = false;
-    backgroundModes_.clear();
     if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray()) {
         for (const FNValue& mode : *modes)
             if (mode.asString())
-                backgroundModes_.insert(mode.stringValue());
+                declaring().backgroundModes.insert(mode.stringValue());
         auto lists = [modes](const char* wanted) {
             return std::any_of(modes->begin(), modes->end(), [wanted](const FNValue& mode) { return mode.stringValue() == wanted; });
         };
@@ -197,11 +211,13 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
         networkUsageTypes_ |= 2;
 
     if (const auto name = info["HTIconClass"].asString()) {
-        iconClass_ = HTApplicationIconClass::named(std::string(*name));
-        if (!iconClass_)
+        if (std::optional<HTApplicationIconClass> named = HTApplicationIconClass::named(std::string(*name)))
+            declaring().iconClass = std::move(named);
+        else
             FNLog("Unable to locate class for HTIconClass key %@ for %@", FNLogQuoted(*name), bundleIdentifier());
     }
-    customLumenIconInfo_ = dictionaryForKey(info, "HTLumenIcons");
+    if (FNValue icons = dictionaryForKey(info, "HTLumenIcons"); !icons.isNull())
+        declaring().customLumenIconInfo = std::move(icons);
     if (!isSystemApplication_) {
         const FNValue metadata = _copyApplicationMetadata();
         if (const FNValue& enabled = metadata["playhallEnabled"]; enabled.isNumber())
@@ -210,7 +226,7 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
             wasPlayhallEverEnabled_ = ever.boolValue();
     }
     if (FNValue search = dictionaryForKey(info, "LMSearchDomainLaunchInfo"); search.count() > 0)
-        searchDomainLaunchInfo_ = std::move(search);
+        declaring().searchDomainLaunchInfo = std::move(search);
     isAppSuspendingUnsupported_ = boolForKey(info, "PWApplicationSuspendingUnsupported");
     if (const FNValue& capabilities = info["PWRequiredDeviceCapabilities"]; const FNValue::Array* items = capabilities.asArray())
         requiresHiDPI_ = std::find(items->begin(), items->end(), FNValue("hidpi")) != items->end();
@@ -225,7 +241,8 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     if (isSystemApplication_) {
         alwaysLaunchesSuspended_ = boolForKey(info, "HTLaunchSuspendedAlways");
         requiresPasscodeIfLaunchedBeforeFirstUnlock_ = boolForKey(info, "HTRequiresPasscodeBeforeFirstUnlock");
-        domainsToPreheat_ = arrayForKey(info, "HTDomainsToPreheat");
+        if (FNValue domains = arrayForKey(info, "HTDomainsToPreheat"); !domains.isNull())
+            declaring().domainsToPreheat = std::move(domains);
     }
     systemAppSupportsLocalNotifications_ = boolForKey(info, "HTAppUsesLocalNotifications");
     uninstallCapability_ = isSystemApplication_ ? 0 : 1;
@@ -255,7 +272,7 @@ void HTApplicationInfo::parseTags(const FNValue& info, const Environment& device
                 FNLog("Ignoring non-string HTAppTags key: %@", item);
         }
     if (!tags.empty())
-        tags_ = std::move(tags);
+        declaring().tags = std::move(tags);
 }
 
 void HTApplicationInfo::parseSupportedTypes(const FNValue& info, const Environment& device)
@@ -319,12 +336,12 @@ void HTApplicationInfo::parseAutocast(const FNValue& info)
         }
         if (!protocols.empty()) {
             autocastLaunchModes_ |= HTAutocastLaunchModeProtocols;
-            autocastProtocols_ = std::move(protocols);
+            declaring().autocastProtocols = std::move(protocols);
         }
     }
     if (boolForKey(entitlements, "com.varnel.developer.playable-content"))
         autocastLaunchModes_ |= HTAutocastLaunchModePlayableContent;
-    if (const FNValue& capable = entitlements["HTAurigaCapable"]; capable.isNumber() && !autocastProtocols_ && capable.boolValue()) {
+    if (const FNValue& capable = entitlements["HTAurigaCapable"]; capable.isNumber() && !declared().autocastProtocols && capable.boolValue()) {
         const FNValue modes = arrayForKey(info, "HTAurigaLaunchModes");
         if (const FNValue::Array* items = modes.asArray())
             for (const FNValue& item : *items)

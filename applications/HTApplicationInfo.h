@@ -60,10 +60,10 @@ public:
     // Never empty once parsed.
     const std::string& displayName() const { return parsedDisplayName_; }
     const std::string& carDisplayName() const { return carDisplayName_; }
-    const FNValue& launchImageInfo() const { return launchImageInfo_; }
-    const FNValue& urlTypes() const { return urlTypes_; }
+    const FNValue& launchImageInfo() const { return declared().launchImageInfo; }
+    const FNValue& urlTypes() const { return declared().urlTypes; }
     const std::shared_ptr<HTAppVisibilityPreferences>& iconVisibilityOverride() const { return iconVisibilityOverride_; }
-    const std::optional<std::vector<std::string>>& tags() const { return tags_; }
+    const std::optional<std::vector<std::string>>& tags() const { return declared().tags; }
     bool prefersSavedSnapshots() const { return prefersSavedSnapshots_; }
     bool behavesAsCaller() const { return behavesAsCaller_; }
     // The information lists "audio" among its background modes.
@@ -77,32 +77,32 @@ public:
     bool canChangeWallpaperStyle() const { return canChangeWallpaperStyle_; }
     std::uint32_t ignoredStatusBarStyleOverrides() const { return ignoredStatusBarStyleOverrides_; }
     std::uint32_t networkUsageTypes() const { return networkUsageTypes_; }
-    const FNValue& customLumenIconInfo() const { return customLumenIconInfo_; }
+    const FNValue& customLumenIconInfo() const { return declared().customLumenIconInfo; }
     // The icon class "HTIconClass" names, when one has that name.
-    const std::optional<HTApplicationIconClass>& iconClass() const { return iconClass_; }
+    const std::optional<HTApplicationIconClass>& iconClass() const { return declared().iconClass; }
     bool isPlayhallEnabled() const { return isPlayhallEnabled_; }
     bool wasPlayhallEverEnabled() const { return wasPlayhallEverEnabled_; }
     // Null, never an empty dictionary.
-    const FNValue& searchDomainLaunchInfo() const { return searchDomainLaunchInfo_; }
+    const FNValue& searchDomainLaunchInfo() const { return declared().searchDomainLaunchInfo; }
     bool isAppSuspendingUnsupported() const { return isAppSuspendingUnsupported_; }
     // It declares the "fetch" background mode ("PWBackgroundModes").
     bool supportsFetchBackgroundMode() const { return supportsFetchBackgroundMode_; }
     bool supportsRemoteNotificationBackgroundMode() const { return supportsRemoteNotificationBackgroundMode_; }
     // Whether "PWBackgroundModes" lists the mode.
     // Asked of every application at every start: the mode is not made a string.
-    bool supportsBackgroundMode(std::string_view mode) const { return backgroundModes_.contains(mode); }
+    bool supportsBackgroundMode(std::string_view mode) const { return declared().backgroundModes.contains(mode); }
     bool requiresHiDPI() const { return requiresHiDPI_; }
     bool disablesScreenJail() const { return disablesScreenJail_; }
     bool isVaultwareEnabled() const { return isVaultwareEnabled_; }
     std::uint32_t autocastLaunchModes() const { return autocastLaunchModes_; }
-    const std::optional<std::set<std::string>>& autocastProtocols() const { return autocastProtocols_; }
+    const std::optional<std::set<std::string>>& autocastProtocols() const { return declared().autocastProtocols; }
     std::int32_t defaultAutocastStatusBarStyle() const { return defaultAutocastStatusBarStyle_; }
     bool alwaysLaunchesSuspended() const { return alwaysLaunchesSuspended_; }
     bool requiresPasscodeIfLaunchedBeforeFirstUnlock() const { return requiresPasscodeIfLaunchedBeforeFirstUnlock_; }
     bool systemAppSupportsLocalNotifications() const { return systemAppSupportsLocalNotifications_; }
     // 0 for system applications, 1 otherwise.
     std::uint32_t uninstallCapability() const { return uninstallCapability_; }
-    const FNValue& domainsToPreheat() const { return domainsToPreheat_; }
+    const FNValue& domainsToPreheat() const { return declared().domainsToPreheat; }
 
     // The store's metadata of the application, null when it has none that reads.
     FNValue _copyApplicationMetadata() const;
@@ -118,8 +118,25 @@ private:
     void parseWallpaper(const FNValue& info);
     void parseAutocast(const FNValue& info);
 
+    // What only some applications declare, held apart so that an application declaring none of
+    // it (most of those installed) carries none of it.
+    struct Declared {
+        std::set<std::string, std::less<>> backgroundModes;
+        FNValue launchImageInfo;
+        FNValue urlTypes;
+        std::optional<std::vector<std::string>> tags;
+        FNValue customLumenIconInfo;
+        std::optional<HTApplicationIconClass> iconClass;
+        FNValue searchDomainLaunchInfo;
+        std::optional<std::set<std::string>> autocastProtocols;
+        FNValue domainsToPreheat;
+    };
+    const Declared& declared() const;
+    // Made by the parse when it finds the first such thing.
+    Declared& declaring();
+
+    std::shared_ptr<Declared> declared_;
     bool isSystemApplication_ = false;
-    std::set<std::string, std::less<>> backgroundModes_;
     bool isInternalApplication_ = false;
     bool isCedarlineLinked_ = false;
     bool isStatusBarLegacy_ = false;
@@ -130,10 +147,7 @@ private:
     bool hasViewServiceEntitlement_ = false;
     std::string parsedDisplayName_;
     std::string carDisplayName_;
-    FNValue launchImageInfo_;
-    FNValue urlTypes_;
     std::shared_ptr<HTAppVisibilityPreferences> iconVisibilityOverride_;
-    std::optional<std::vector<std::string>> tags_;
     bool prefersSavedSnapshots_ = false;
     bool behavesAsCaller_ = false;
     bool supportsAudioBackgroundMode_ = false;
@@ -145,11 +159,8 @@ private:
     bool canChangeWallpaperStyle_ = false;
     std::uint32_t ignoredStatusBarStyleOverrides_ = 0;
     std::uint32_t networkUsageTypes_ = 0;
-    FNValue customLumenIconInfo_;
-    std::optional<HTApplicationIconClass> iconClass_;
     bool isPlayhallEnabled_ = false;
     bool wasPlayhallEverEnabled_ = false;
-    FNValue searchDomainLaunchInfo_;
     bool isAppSuspendingUnsupported_ = false;
     bool supportsFetchBackgroundMode_ = false;
     bool supportsRemoteNotificationBackgroundMode_ = false;
@@ -157,11 +168,9 @@ private:
     bool disablesScreenJail_ = false;
     bool isVaultwareEnabled_ = false;
     std::uint32_t autocastLaunchModes_ = 0;
-    std::optional<std::set<std::string>> autocastProtocols_;
     std::int32_t defaultAutocastStatusBarStyle_ = 0;
     bool alwaysLaunchesSuspended_ = false;
     bool requiresPasscodeIfLaunchedBeforeFirstUnlock_ = false;
     bool systemAppSupportsLocalNotifications_ = false;
     std::uint32_t uninstallCapability_ = 1;
-    FNValue domainsToPreheat_;
 };

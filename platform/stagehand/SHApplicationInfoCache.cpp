@@ -10,23 +10,26 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstring>
 
 using namespace std::literals;
 
 namespace {
 
 // Entries of another layout are not read.
-constexpr std::int64_t kFormatVersion = 1;
+constexpr std::int64_t kFormatVersion = 2;
 
 std::int64_t nanoseconds(const struct timespec& time)
 {
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// What a stamp holds: the item's file number, kind, size and change times.
-constexpr std::size_t kStampFields = 5;
+// What a stamp holds: the item's file number, kind, size and change times, kept as the fields'
+// bytes (the cache serves only the machine that wrote it): one small value to read and compare.
+using StampFields = std::array<std::int64_t, 5>;
 
-std::array<std::int64_t, kStampFields> stampFieldsOf(const struct stat& status)
+StampFields stampFieldsOf(const struct stat& status)
 {
     return {std::int64_t(status.st_ino), std::int64_t(status.st_mode & S_IFMT), std::int64_t(status.st_size),
             nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
@@ -34,23 +37,37 @@ std::array<std::int64_t, kStampFields> stampFieldsOf(const struct stat& status)
 
 FNValue stampOf(const struct stat& status)
 {
-    FNValue::Array fields;
-    fields.reserve(kStampFields);
-    for (std::int64_t field : stampFieldsOf(status))
-        fields.emplace_back(field);
-    return FNValue(std::move(fields));
+    const StampFields fields = stampFieldsOf(status);
+    FNData data(sizeof(StampFields));
+    std::memcpy(data.data(), fields.data(), sizeof(StampFields));
+    return FNValue(std::move(data));
 }
 
 // Whether the kept stamp equals the one the item has now, without making that one.
 bool isStampOf(const FNValue& kept, const struct stat& status)
 {
-    const FNValue::Array* fields = kept.asArray();
-    if (!fields || fields->size() != kStampFields)
-        return false;
-    const std::array<std::int64_t, kStampFields> now = stampFieldsOf(status);
-    for (std::size_t index = 0; index < kStampFields; ++index)
-        if ((*fields)[index].asInteger() != now[index])
+    const FNData* bytes = kept.asData();
+    const StampFields now = stampFieldsOf(status);
+    return bytes && bytes->size() == sizeof(StampFields) && std::memcmp(bytes->data(), now.data(), sizeof(StampFields)) == 0;
+}
+
+// Whether the name is one component that names an item beneath its folder.
+bool isOneName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+// Whether the relative path names the folder itself or an item beneath it, never climbing.
+bool isPathBeneath(std::string_view relative)
+{
+    while (!relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        if (!isOneName(relative.substr(0, slash)))
             return false;
+        relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        if (slash != std::string_view::npos && relative.empty())
+            return false;
+    }
     return true;
 }
 
@@ -73,13 +90,6 @@ public:
         return stampOf(read);
     }
 
-    // Whether the item still has the kept stamp.
-    bool has(std::string_view relative, const FNValue& kept) const
-    {
-        struct stat status {};
-        return look(relative, status) && isStampOf(kept, status);
-    }
-
 private:
     bool look(std::string_view relative, struct stat& status) const
     {
@@ -94,7 +104,7 @@ private:
         for (;;) {
             const std::size_t slash = relative.find('/');
             const std::string name(relative.substr(0, slash));
-            if (name.empty() || name == "." || name == "..") {
+            if (!isOneName(name)) {
                 errno = EINVAL;
                 return false;
             }
@@ -167,31 +177,69 @@ SHApplicationInfoCache::Entries::iterator SHApplicationInfoCache::find(std::stri
     return found;
 }
 
-FNFileDescriptor SHApplicationInfoCache::openBundleFolder(const std::string& folder, int& error)
+SHApplicationInfoCache::Place SHApplicationInfoCache::placeOf(const std::string& folder)
 {
     const std::size_t slash = folder.rfind('/');
     const std::string_view name = slash == std::string::npos ? std::string_view() : std::string_view(folder).substr(slash + 1);
-    if (slash == std::string::npos || slash == 0 || name.empty() || name == "." || name == "..") {
-        FNFileDescriptor opened = FNDevice::open(folder, O_PATH | O_NOFOLLOW);
-        error = errno;
-        return opened;
+    if (slash == 0 || !isOneName(name)) {
+        Place place;
+        place.own = FNDevice::open(folder, O_PATH | O_NOFOLLOW);
+        place.at = place.own.get();
+        return place;
     }
     const std::string_view parent = std::string_view(folder).substr(0, slash);
     if (!heldFolder_ || heldFolderPath_ != parent) {
         heldFolder_ = FNFileDescriptor();
         // A refusal is logged naming the bundle's folder, as opening that would.
         std::optional<FNDeviceEntry> entry = FNDevice::openEntry(folder, O_PATH);
-        if (!entry) {
-            error = errno;
+        if (!entry)
             return {};
-        }
         heldFolder_ = std::move(entry->directory);
         heldFolderPath_ = parent;
     }
-    // The name is one component: nothing but the folder itself can be reached.
-    FNFileDescriptor opened(::openat(heldFolder_.get(), folder.c_str() + slash + 1, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    return {heldFolder_.get(), name, {}};
+}
+
+FNFileDescriptor SHApplicationInfoCache::openBundleFolder(const std::string& folder, int& error)
+{
+    Place place = placeOf(folder);
+    error = errno;
+    if (place.at < 0 || place.name.empty())
+        return std::move(place.own);
+    // The name is one component and ends the folder's path: nothing but the folder itself can be reached.
+    FNFileDescriptor opened(::openat(place.at, place.name.data(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     error = errno;
     return opened;
+}
+
+bool SHApplicationInfoCache::hasKeptStamps(const std::string& folder, const FNValue::Dictionary& stamps)
+{
+    // The folder's own stamp vouches for the paths through it.
+    if (stamps.empty() || !stamps.begin()->first.empty())
+        return false;
+    const Place place = placeOf(folder);
+    if (place.at < 0)
+        return false;
+    std::array<char, PATH_MAX> path;
+    // In reverse key order each item comes before the folders on its path.
+    for (auto kept = stamps.rbegin(); kept != stamps.rend(); ++kept) {
+        const std::string_view relative = kept->first;
+        const std::size_t slash = relative.rfind('/');
+        if (!isPathBeneath(relative) || (slash != std::string_view::npos && !stamps.contains(relative.substr(0, slash))))
+            return false;
+        const std::size_t length = place.name.size() + (place.name.empty() || relative.empty() ? 0 : 1) + relative.size();
+        if (length >= path.size())
+            return false;
+        char* end = std::copy(place.name.begin(), place.name.end(), path.begin());
+        if (!place.name.empty() && !relative.empty())
+            *end++ = '/';
+        *std::copy(relative.begin(), relative.end(), end) = '\0';
+        struct stat status {};
+        if (::fstatat(place.at, path.data(), &status, length == 0 ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) != 0 ||
+            !isStampOf(kept->second, status))
+            return false;
+    }
+    return true;
 }
 
 std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle)
@@ -265,12 +313,8 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
     if (!stamps || stamps->empty() || !information || !information->isDictionary() || !localized ||
         !localized->isDictionary() || !entitlements || !entitlements->isDictionary() || !modified)
         return std::nullopt;
-    int error = 0;
-    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
-    const BundleStamps items(std::move(opened), error);
-    for (const auto& [relative, stamp] : *stamps)
-        if (!items.has(relative, stamp))
-            return std::nullopt;
+    if (!hasKeptStamps(bundle.bundlePath(), *stamps))
+        return std::nullopt;
     found->second.seen = true;
     return SHBundleContents{*information, *localized, *entitlements, *modified, true};
 }

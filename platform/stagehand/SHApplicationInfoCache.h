@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FNBundle;
@@ -48,10 +49,25 @@ public:
 private:
     // The stamps of the items the bundle's contents come from; nothing when it may not be kept.
     std::optional<FNValue> stampsOfBundle(const FNBundle& bundle);
+    // Where the bundle's folder is looked at from: the folder holding it, which a load opens once,
+    // and its name there; a folder with no such name comes open itself (not followed when it is a
+    // link), with no name. Nothing open (errno says why) when it cannot be. Under the lock.
+    struct Place {
+        int at = -1;
+        std::string_view name;
+        FNFileDescriptor own;
+    };
+    Place placeOf(const std::string& folder);
     // The bundle's folder, opened as the device mapping opens its path (not followed when it is a
-    // link), by its name beneath the folder holding it, which a load opens once; error is errno.
-    // Under the lock.
+    // link), by its name beneath the folder holding it; error is errno. Under the lock.
     FNFileDescriptor openBundleFolder(const std::string& folder, int& error);
+    // Whether every item of the bundle still has its kept stamp, each looked at by its path beneath
+    // the folder holding the bundle, its last name not followed. A link swapped in for a folder on
+    // such a path between two looks could lead one elsewhere, so every item is looked at before the
+    // folders on its path, the bundle's folder last: a folder that still has its kept stamp was not
+    // moved since (a move changes its change time), so each path led through the folders kept.
+    // Under the lock.
+    bool hasKeptStamps(const std::string& folder, const FNValue::Dictionary& stamps);
 
     // The stamps and contents of a bundle, and whether the current load saw it.
     struct Entry {

@@ -70,12 +70,16 @@ protected:
     // if the last boot had kept it so.
     void setInCachedEntry(const std::string& bundlePath, const char* part, const std::string& key, const FNValue& value)
     {
+        FNValue changed = cachedEntry(bundlePath)[part];
+        changed.set(key, value);
+        setCachedEntryPart(bundlePath, part, changed);
+    }
+    void setCachedEntryPart(const std::string& bundlePath, const char* part, const FNValue& value)
+    {
         FNValue cache = readPlist(SHApplicationInfoCache::path());
         FNValue entry = cache["bundles"][bundlePath];
         ASSERT_TRUE(entry.isDictionary()) << bundlePath;
-        FNValue changed = entry[part];
-        changed.set(key, value);
-        entry.set(part, changed);
+        entry.set(part, value);
         FNValue bundles = cache["bundles"];
         bundles.set(bundlePath, entry);
         cache.set("bundles", bundles);
@@ -208,6 +212,29 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptStampsOutsideTheBundleAreNotServed)
     }
 }
 
+// An item's kept stamp vouches for it only beneath folders whose stamps are kept too: one reached
+// through a link, on its path or for the bundle's folder, is no proof, and the bundle is read again.
+TEST_F(HTApplicationInfoCacheShellTest, KeptStampsReachedThroughLinksAreNotServed)
+{
+    namespace fs = std::filesystem;
+    const std::string notes = "/Applications/Notes.app";
+    fs::create_symlink("../Maps.app", device_.host(notes + "/Maps"));
+    boot();
+    const FNValue mapsInformation = cachedEntry("/Applications/Maps.app")["stamps"]["Info.plist"];
+    ASSERT_FALSE(mapsInformation.isNull());
+    setInCachedEntry(notes, "information", "FCBundleDisplayName", FNValue("Kept Notes"));
+    setInCachedEntry(notes, "stamps", "Maps/Info.plist", mapsInformation);
+    reboot();
+    EXPECT_EQ(nameOf(kNotes), "Notes");
+
+    setInCachedEntry(notes, "information", "FCBundleDisplayName", FNValue("Kept Notes"));
+    setCachedEntryPart(notes, "stamps", FNValue::dictionary({{"Info.plist", mapsInformation}}));
+    fs::rename(device_.host(notes), device_.host("/Notes.app"));
+    fs::create_symlink("Maps.app", device_.host(notes));
+    reboot();
+    EXPECT_NE(nameOf(kNotes), "Kept Notes");
+}
+
 // A kept entry keeps what it holds beyond what a boot reads from it when the cache is written
 // again for another bundle's change, and one whose stamps are no stamps is never served.
 TEST_F(HTApplicationInfoCacheShellTest, KeptEntriesAreWrittenBackWhole)
@@ -221,12 +248,14 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptEntriesAreWrittenBackWhole)
     information.set("FCBundleDisplayName", "Kept Notes");
     notes.set("information", information);
     bundles.set("/Applications/Notes.app", notes);
-    // The folder's stamp with a field too many.
+    // The folder's stamp with a byte too many.
     FNValue maps = bundles["/Applications/Maps.app"];
     FNValue stamps = maps["stamps"];
-    FNValue folder = stamps[""];
-    folder.append(FNValue(0));
-    stamps.set("", folder);
+    ASSERT_TRUE(stamps[""].asData());
+    FNData folder = *stamps[""].asData();
+    const std::size_t stampSize = folder.size();
+    folder.push_back(0);
+    stamps.set("", FNValue(folder));
     maps.set("stamps", stamps);
     information = maps["information"];
     information.set("FCBundleDisplayName", "Kept Maps");
@@ -239,7 +268,8 @@ TEST_F(HTApplicationInfoCacheShellTest, KeptEntriesAreWrittenBackWhole)
     EXPECT_EQ(nameOf(kNotes), "Kept Notes");
     EXPECT_NE(nameOf(kMaps), "Kept Maps");
     EXPECT_EQ(cachedEntry("/Applications/Notes.app"), notes);
-    EXPECT_EQ(cachedEntry("/Applications/Maps.app")["stamps"][""].count(), 5u);
+    ASSERT_TRUE(cachedEntry("/Applications/Maps.app")["stamps"][""].asData());
+    EXPECT_EQ(cachedEntry("/Applications/Maps.app")["stamps"][""].asData()->size(), stampSize);
 }
 
 // A bundle whose reading said something (here a bad localization) is read again at every boot, so
