@@ -74,7 +74,7 @@ void HTCrossfadeIconZoomAnimator::_prepareAnimation()
     crossfadeView_->setHidden(false);
     preparedZoomedFrame_ = crossfadeView_->frame();
     HTScaleIconZoomAnimator::_prepareAnimation();
-    const FNPoint center = _zoomedIconCenter();
+    const FNPoint center = preparedZoomedIconCenter();
     const double a = zoomScale();
     const FNRect zoomed = _zoomedFrame();
     const FNSize size = targetIconView()->iconImageVisibleSize();
