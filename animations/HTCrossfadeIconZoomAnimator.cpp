@@ -40,7 +40,7 @@ HTCrossfadeIconZoomAnimator::HTCrossfadeIconZoomAnimator(std::shared_ptr<HTFolde
 
 std::shared_ptr<HTCrossfadeZoomSettings> HTCrossfadeIconZoomAnimator::crossfadeSettings() const
 {
-    return std::dynamic_pointer_cast<HTCrossfadeZoomSettings>(settings());
+    return std::static_pointer_cast<HTCrossfadeZoomSettings>(settings());
 }
 
 void HTCrossfadeIconZoomAnimator::_assertCrossfadeViewSizeIfNecessary() const

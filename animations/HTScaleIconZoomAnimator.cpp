@@ -38,7 +38,7 @@ HTScaleIconZoomAnimator::HTScaleIconZoomAnimator(std::shared_ptr<HTFolderControl
 
 std::shared_ptr<HTScaleZoomSettings> HTScaleIconZoomAnimator::scaleSettings() const
 {
-    return std::dynamic_pointer_cast<HTScaleZoomSettings>(settings());
+    return std::static_pointer_cast<HTScaleZoomSettings>(settings());
 }
 
 FNRect HTScaleIconZoomAnimator::_zoomedFrame() const { return referenceView()->bounds(); }
