@@ -40,7 +40,7 @@ HTCrossfadeIconZoomAnimator::HTCrossfadeIconZoomAnimator(std::shared_ptr<HTFolde
 
 std::shared_ptr<HTCrossfadeZoomSettings> HTCrossfadeIconZoomAnimator::crossfadeSettings() const
 {
-    return std::dynamic_pointer_cast<HTCrossfadeZoomSettings>(settings());
+    return std::static_pointer_cast<HTCrossfadeZoomSettings>(settings());
 }
 
 void HTCrossfadeIconZoomAnimator::_assertCrossfadeViewSizeIfNecessary() const
@@ -74,7 +74,7 @@ void HTCrossfadeIconZoomAnimator::_prepareAnimation()
     crossfadeView_->setHidden(false);
     preparedZoomedFrame_ = crossfadeView_->frame();
     HTScaleIconZoomAnimator::_prepareAnimation();
-    const FNPoint center = _zoomedIconCenter();
+    const FNPoint center = preparedZoomedIconCenter();
     const double a = zoomScale();
     const FNRect zoomed = _zoomedFrame();
     const FNSize size = targetIconView()->iconImageVisibleSize();

@@ -62,7 +62,8 @@ void HTIconZoomAnimator::_clearObservers()
 
 std::shared_ptr<HTIconZoomSettings> HTIconZoomAnimator::zoomSettings() const
 {
-    return std::dynamic_pointer_cast<HTIconZoomSettings>(settings());
+    // A zoom's owner gives it zoom settings; asked for at every step, so the class is not looked up.
+    return std::static_pointer_cast<HTIconZoomSettings>(settings());
 }
 
 std::shared_ptr<HTIconView> HTIconZoomAnimator::iconViewForIcon(const std::shared_ptr<HTIcon>& icon) const

@@ -38,7 +38,7 @@ HTScaleIconZoomAnimator::HTScaleIconZoomAnimator(std::shared_ptr<HTFolderControl
 
 std::shared_ptr<HTScaleZoomSettings> HTScaleIconZoomAnimator::scaleSettings() const
 {
-    return std::dynamic_pointer_cast<HTScaleZoomSettings>(settings());
+    return std::static_pointer_cast<HTScaleZoomSettings>(settings());
 }
 
 FNRect HTScaleIconZoomAnimator::_zoomedFrame() const { return referenceView()->bounds(); }
@@ -105,7 +105,7 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
     iconScootch_ = {};
     const FNSize reference = referenceView()->bounds().size;
     const FNSize image = targetIconView()->iconImageVisibleSize();
-    const FNPoint center = _zoomedIconCenter();
+    const FNPoint center = preparedZoomedIconCenter_ = _zoomedIconCenter();
     const double zx = zoomScaleDimension_.x, zy = zoomScaleDimension_.y;
     if (reference.width / image.width > zx) {
         const double zoomedWidth = image.width * zx;

@@ -46,6 +46,8 @@ protected:
     void _applyZoomFraction(float fraction);
     void _applyOuterFadeFraction(float fraction);
     void _calculateIconScootch();
+    // The zoomed centre the scootch was worked out for, with the scaling view in place for the zoom.
+    FNPoint preparedZoomedIconCenter() const { return preparedZoomedIconCenter_; }
 
     void _prepareAnimation() override;
     void _setAnimationFraction(float fraction) override;
@@ -58,6 +60,7 @@ private:
 
     std::shared_ptr<HTIconView> targetIconView_;
     HTIconScootch iconScootch_;
+    FNPoint preparedZoomedIconCenter_;
     // Each icon view's translation at fraction 1, worked out once at preparation: the icons and
     // their places stay as they were for the whole zoom (a change to them ends it).
     std::vector<std::pair<std::shared_ptr<HTIconView>, FNPoint>> scootchedViews_;

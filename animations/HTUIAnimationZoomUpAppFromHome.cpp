@@ -72,7 +72,7 @@ void HTUIAnimationZoomUpAppFromHome::prepareZoom()
         iconAnimator_ = std::make_shared<HTCenterAppIconZoomAnimator>(folder, wrapper);
         iconAnimator_->setSettings(animations->centerLaunchSettings());
     }
-    iconAnimator_->setDelegate(std::dynamic_pointer_cast<HTIconAnimatorDelegate>(shared_from_this()));
+    iconAnimator_->setDelegate(std::static_pointer_cast<HTUIAnimationZoomUpAppFromHome>(shared_from_this()));
     iconAnimator_->prepare();
     iconAnimator_->setFraction(0);
 }

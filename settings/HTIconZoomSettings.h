@@ -14,6 +14,6 @@ public:
 
     void setDefaultValues() override;
 
-    bool labelAlphaWithZoom() const { return boolForKey("labelAlphaWithZoom"); }
+    bool labelAlphaWithZoom() const;
     void setLabelAlphaWithZoom(bool flag) { setBoolForKey(flag, "labelAlphaWithZoom"); }
 };

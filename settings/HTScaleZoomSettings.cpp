@@ -15,14 +15,24 @@ void HTScaleZoomSettings::setDefaultValues()
     setCrossfadeWithZoom(false);
 }
 
+// Read by every zoom that starts: the keys, too long to be kept in place, are made once.
+
 std::shared_ptr<HTAnimationSettings> HTScaleZoomSettings::outerFolderFadeSettings() const
 {
-    return childForKey<HTAnimationSettings>("outerFolderFadeSettings");
+    static const std::string kKey = "outerFolderFadeSettings";
+    return childForKey<HTAnimationSettings>(kKey);
+}
+
+bool HTScaleZoomSettings::crossfadeWithZoom() const
+{
+    static const std::string kKey = "crossfadeWithZoom";
+    return boolForKey(kKey);
 }
 
 std::shared_ptr<HTAnimationSettings> HTScaleZoomSettings::crossfadeSettings() const
 {
-    return childForKey<HTAnimationSettings>("crossfadeSettings");
+    static const std::string kKey = "crossfadeSettings";
+    return childForKey<HTAnimationSettings>(kKey);
 }
 
 std::shared_ptr<HTAnimationSettings> HTScaleZoomSettings::effectiveCrossfadeAnimationSettings() const

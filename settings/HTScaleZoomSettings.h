@@ -17,7 +17,7 @@ public:
     void setDefaultValues() override;
 
     std::shared_ptr<HTAnimationSettings> outerFolderFadeSettings() const;
-    bool crossfadeWithZoom() const { return boolForKey("crossfadeWithZoom"); }
+    bool crossfadeWithZoom() const;
     void setCrossfadeWithZoom(bool flag) { setBoolForKey(flag, "crossfadeWithZoom"); }
     std::shared_ptr<HTAnimationSettings> crossfadeSettings() const;
     // The central settings when the crossfade follows the zoom, else its own.

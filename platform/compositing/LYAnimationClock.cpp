@@ -20,6 +20,11 @@ namespace {
 constexpr double kEndTolerance = 1e-9;
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
+double dueTime(double end)
+{
+    return end - kEndTolerance * std::max(1.0, std::fabs(end));
+}
+
 } // namespace
 
 LYAnimationClock& LYAnimationClock::shared()
@@ -36,11 +41,18 @@ void LYAnimationClock::noteLayerChanged(const std::shared_ptr<LYLayer>& layer)
         layer->clockSlot_ = layers_.size();
         layers_.push_back(layer);
     }
+    if (!passNeeded_) {
+        // Local time is media time: the new animation's end is its end on the clock.
+        const double end = layer->animations_.back().animation->endTime();
+        nextEnd_ = std::min(nextEnd_, end);
+        nextDue_ = std::min(nextDue_, dueTime(end));
+    }
     scheduleUpdate();
 }
 
 void LYAnimationClock::noteTimingChanged()
 {
+    passNeeded_ = true;
     if (!layers_.empty())
         scheduleUpdate();
 }
@@ -122,12 +134,17 @@ void LYAnimationClock::update()
     turnPending_ = false;
     ++turnGeneration_;
     const double now = LYCurrentMediaTime();
+    if (!passNeeded_ && now < nextDue_) {
+        scheduleTimer(nextEnd_, now);
+        return;
+    }
     // Taken out for the pass: a delegate told at its end may start another update.
     std::vector<Stop> stops = std::move(stopsScratch_);
     std::vector<std::weak_ptr<LYLayer>> live = std::move(liveScratch_);
     stops.clear();
     live.clear();
     double next = std::numeric_limits<double>::infinity();
+    double due = next;
     ++pass_;
     if (passMappings_.size() > 4 * layers_.size() + 256)
         passMappings_.clear();
@@ -144,7 +161,7 @@ void LYAnimationClock::update()
         const double local = now * scale + shift;
         for (auto it = layer->animations_.begin(); it != layer->animations_.end();) {
             const double end = it->animation->endTime();
-            if (!it->told && local >= end - kEndTolerance * std::max(1.0, std::fabs(end))) {
+            if (!it->told && local >= dueTime(end)) {
                 it->told = true;
                 if (auto delegate = it->animation->delegate())
                     stops.push_back({std::move(delegate), it->animation});
@@ -154,6 +171,7 @@ void LYAnimationClock::update()
                 }
             } else if (!it->told && scale > 0) {
                 next = std::min(next, (end - shift) / scale);
+                due = std::min(due, dueTime(end));
             }
             ++it;
         }
@@ -167,6 +185,9 @@ void LYAnimationClock::update()
     std::swap(layers_, live);
     live.clear();
     liveScratch_ = std::move(live);
+    passNeeded_ = !LYLayerTimingsAreIdentity();
+    nextEnd_ = next;
+    nextDue_ = due;
     scheduleTimer(next, now);
     for (const Stop& stop : stops)
         stop.delegate->animationDidStop(stop.animation, true);

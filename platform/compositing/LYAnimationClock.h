@@ -21,8 +21,11 @@ class LYAnimationClock : public FNObject {
 public:
     static LYAnimationClock& shared();
 
+    // The layer has just taken a new animation, its last.
     void noteLayerChanged(const std::shared_ptr<LYLayer>& layer);
     void noteTimingChanged();
+    // An animation was taken off a layer (removed, replaced, or gone with its layer).
+    void noteAnimationRemoved() { passNeeded_ = true; }
     void update();
 
 private:
@@ -51,6 +54,12 @@ private:
     // pass, so one left by a layer that went is never read.
     std::unordered_map<const LYLayer*, PassMapping> passMappings_;
     std::uint64_t pass_ = 0;
+    // Under identity timings, the earliest end of the animations not yet run out (and that end
+    // less the tolerance) as of the last pass and the animations noted since: while the time is
+    // before it and nothing was taken off, a pass would find nothing to end and set the same timer.
+    double nextEnd_ = 0;
+    double nextDue_ = 0;
+    bool passNeeded_ = true;
     // What a pass fills, kept between passes so that a pass allocates nothing.
     struct Stop {
         std::shared_ptr<LYAnimationDelegate> delegate;

@@ -55,6 +55,8 @@ LYLayer::~LYLayer()
     if (!hasIdentityTiming(beginTime_, speed_, timeOffset_))
         --layersWithOwnTiming;
     // What still runs here is cut short: its delegates must not wait for it.
+    if (!animations_.empty())
+        LYAnimationClock::shared().noteAnimationRemoved();
     for (const Held& held : animations_)
         if (!held.told)
             if (auto delegate = held.animation->delegate())
@@ -542,6 +544,7 @@ void LYLayer::stop(std::vector<Held>::iterator held, bool superseded)
     auto animation = held->animation;
     const bool told = held->told;
     animations_.erase(held);
+    LYAnimationClock::shared().noteAnimationRemoved();
     if (told)
         return;
     if (auto delegate = animation->delegate())

@@ -30,6 +30,15 @@ GWUIAnimationActionsRunner& actionsRunner()
     return *runner;
 }
 
+void applySettings(const GWAnimationSettings& settings, LYAnimation& animation)
+{
+    animation.setDuration(settings.duration());
+    animation.setDelay(settings.delay());
+    animation.setTimingFunction(settings.timingFunction());
+    // A spring moves by its own motion over its settling time.
+    animation.setSharedPacing(settings.pacing());
+}
+
 } // namespace
 
 void GWSetUIAnimationActionsRunner(GWUIAnimationActionsRunner runner)
@@ -96,14 +105,8 @@ double GWUIAnimationFactory::duration() const
 
 void GWUIAnimationFactory::applySettingsToLYAnimation(const std::shared_ptr<LYAnimation>& animation) const
 {
-    if (!animation)
-        return;
-    auto settings = effectiveSettings();
-    animation->setDuration(settings->duration());
-    animation->setDelay(settings->delay());
-    animation->setTimingFunction(settings->timingFunction());
-    // A spring moves by its own motion over its settling time.
-    animation->setSharedPacing(settings->pacing());
+    if (animation)
+        applySettings(*effectiveSettings(), *animation);
 }
 
 namespace {
@@ -186,13 +189,14 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
     double length = 0;
     std::shared_ptr<LYAnimation> timing;
     if (factory) {
-        auto settings = factory->effectiveSettings();
+        const auto settings = factory->effectiveSettings();
+        const double duration = settings->duration();
         const double delay = settings->delay() + additionalDelay * globalSlowDownFactor();
-        length = delay + settings->duration();
+        length = delay + duration;
         // A spring that never comes to rest would hold its start on screen for good.
-        if (settings->duration() > 0 && std::isfinite(settings->duration())) {
+        if (duration > 0 && std::isfinite(duration)) {
             timing = LYAnimation::animation();
-            factory->applySettingsToLYAnimation(timing);
+            applySettings(*settings, *timing);
             timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);
         }
     }

@@ -229,9 +229,10 @@ std::shared_ptr<_PWSettings> _PWSettings::childObjectForKey(const std::string& k
 
 FNValue _PWSettings::valueForKey(const std::string& key) const
 {
-    if (requireKey(key).isChild)
+    const Key& declared = requireKey(key);
+    if (declared.isChild)
         return FNValue(childObjectForKey(key));
-    if (requireKey(key).isGroup)
+    if (declared.isGroup)
         return FNValue(std::static_pointer_cast<FNObject>(groupForKey(key)));
     return values_.find(key)->second;
 }

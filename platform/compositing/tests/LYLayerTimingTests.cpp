@@ -158,6 +158,22 @@ TEST_F(LYLayerTimingTest, SiblingsRunOutOnTheirChainsTime)
     EXPECT_TRUE(slow->animationKeys().empty());
 }
 
+// A layer whose own time is moved past the end of its animation, after the clock has looked at
+// it under plain timings, ends it at the next turn rather than at the end's date.
+TEST_F(LYLayerTimingTest, TimeMovedPastTheEndEndsAtTheNextTurn)
+{
+    auto recorder = std::make_shared<StopRecorder>();
+    auto animation = fade(2.0);
+    animation->setDelegate(recorder);
+    layer_->addAnimationForKey(animation, "fade");
+    advance(0.5);
+    EXPECT_TRUE(recorder->stops.empty());
+    layer_->setTimeOffset(3);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(recorder->stops, std::vector<bool>{true});
+    EXPECT_TRUE(layer_->animationKeys().empty());
+}
+
 namespace {
 
 // Names the layer an animation ran out on, in the order told.
