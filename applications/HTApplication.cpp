@@ -480,10 +480,13 @@ void HTApplication::refuse(const char* operation, std::optional<bool> eventsOnly
 
 void HTApplication::postDisplayNotification(const char* name, std::optional<bool> suspended)
 {
-    FNValue userInfo = FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, bundleIdentifier_}});
+    // Built in key order in place: no entry is copied or sorted, nor the storage grown.
+    FNValue::Dictionary userInfo;
+    userInfo.reserve(suspended ? 2 : 1);
+    userInfo.try_emplace(userInfo.cend(), kHTNotificationKeyDisplayIdentifier, bundleIdentifier_);
     if (suspended)
-        userInfo.set(kHTNotificationKeyDisplaySuspended, *suspended);
-    FNNotificationCenter::defaultCenter()->postNotificationName(name, shared_from_this(), std::move(userInfo));
+        userInfo.try_emplace(userInfo.cend(), kHTNotificationKeyDisplaySuspended, *suspended);
+    FNNotificationCenter::defaultCenter()->postNotificationName(name, shared_from_this(), FNValue(std::move(userInfo)));
 }
 
 void HTApplication::willActivate()

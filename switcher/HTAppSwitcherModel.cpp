@@ -92,10 +92,28 @@ void HTAppSwitcherModel::_removeFromLists(const std::shared_ptr<HTDisplayItem>& 
         std::erase_if(*list, [&](const auto& entry) { return entry->isEqual(item.get()); });
 }
 
+bool HTAppSwitcherModel::_isInFrontOfBothLists(const std::shared_ptr<HTDisplayItem>& item) const
+{
+    return !recentDisplayItems_.empty() && recentDisplayItems_.front()->isEqual(item.get()) &&
+           !recentDisplayItemsForCommandTab_.empty() && recentDisplayItemsForCommandTab_.front()->isEqual(item.get());
+}
+
 void HTAppSwitcherModel::addToFrontRole(const std::shared_ptr<HTDisplayItem>& item, int role)
 {
     FN_ASSERT(item && (item->type() == HTDisplayItemTypeApp || item->type() == HTDisplayItemTypeWebApp),
               "Only Apps may be added to app switcher model");
+    // The primary application in front of both lists, brought to the front again, changes neither
+    // the lists nor the store (each activation of the front application comes here).
+    const auto known = displayItemsToRoles_.find(item);
+    if (role != HTLayoutRolePrimary || known == displayItemsToRoles_.end() || known->second != role ||
+        !_isInFrontOfBothLists(item))
+        _moveToFrontRole(item, role);
+    _warmUpIconForDisplayItem(item);
+    _postChange();
+}
+
+void HTAppSwitcherModel::_moveToFrontRole(const std::shared_ptr<HTDisplayItem>& item, int role)
+{
     _removeFromLists(item);
     std::size_t index = 0;
     if (role != HTLayoutRolePrimary && !recentDisplayItems_.empty() &&
@@ -111,8 +129,6 @@ void HTAppSwitcherModel::addToFrontRole(const std::shared_ptr<HTDisplayItem>& it
         _pruneRoles();
     }
     _saveRecents();
-    _warmUpIconForDisplayItem(item);
-    _postChange();
 }
 
 void HTAppSwitcherModel::remove(const std::shared_ptr<HTDisplayItem>& item)

@@ -60,6 +60,8 @@ private:
     bool _hasWebApplicationForWebClip(const std::string& identifier) const;
     int _roleForDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const;
     void _removeFromLists(const std::shared_ptr<HTDisplayItem>& item);
+    bool _isInFrontOfBothLists(const std::shared_ptr<HTDisplayItem>& item) const;
+    void _moveToFrontRole(const std::shared_ptr<HTDisplayItem>& item, int role);
     void _postChange();
 
     std::shared_ptr<HTAppSwitcherDefaults> defaults_;
