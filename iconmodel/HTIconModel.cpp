@@ -238,14 +238,21 @@ bool HTIconModel::isIconVisible(const std::shared_ptr<HTIcon>& icon) const
 {
     if (!icon)
         return false;
+    std::set<std::string> tags;
     if (icon->isApplicationIcon()) {
-        if (const std::shared_ptr<HTApplication> application = icon->application())
+        // An application icon's tags are its application's: the application is looked up once,
+        // as this runs several times for every icon at every start.
+        if (const std::shared_ptr<HTApplication> application = icon->application()) {
             if (hiddenIconTags_.count(application->bundleIdentifier()))
                 return false;
+            tags = application->tags();
+        }
     } else if (icon->isBookmarkIcon() && hiddenIconTags_.count(kHTWebApplicationTag)) {
         return false;
+    } else {
+        tags = icon->tags();
     }
-    for (const std::string& tag : icon->tags())
+    for (const std::string& tag : tags)
         if (hiddenIconTags_.count(tag) || !visibleIconTags_.count(tag))
             return false;
     return true;
