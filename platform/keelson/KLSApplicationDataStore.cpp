@@ -13,6 +13,8 @@
 #include "keelson/KLSServerSimulation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -61,6 +63,19 @@ bool isPropertyListValue(const FNValue& value)
     }
 }
 
+// The word with every byte set to the one given.
+constexpr std::uint64_t eachByte(std::uint8_t byte)
+{
+    return 0x0101010101010101ull * byte;
+}
+
+// The high bit of each byte of the word that is zero, and no other bit.
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low = eachByte(0x7F);
+    return ~(((word & low) + low) | word | low);
+}
+
 bool isNumberType(FNValue::Type type)
 {
     return type == FNValue::Type::Boolean || type == FNValue::Type::Integer || type == FNValue::Type::Real;
@@ -72,14 +87,21 @@ bool KLSApplicationDataStoreIsUsableBundleIdentifier(std::string_view bundleIden
 {
     if (bundleIdentifier.empty() || bundleIdentifier.size() > kMaxBundleIdentifierLength || bundleIdentifier.front() == '.')
         return false;
-    // One pass: asked twice for every installed application at every start.
-    unsigned char previous = 0;
-    for (unsigned char character : bundleIdentifier) {
-        if (character < 0x20 || character == 0x7f || character == '/' || (character == '.' && previous == '.'))
-            return false;
-        previous = character;
+    // Eight bytes at a time, the last few padded with letters: asked twice for every installed
+    // application at every start.
+    std::uint64_t refused = 0;
+    bool dotBefore = false;
+    for (std::size_t at = 0; at < bundleIdentifier.size(); at += 8) {
+        std::uint64_t word = eachByte('a');
+        std::memcpy(&word, bundleIdentifier.data() + at, std::min<std::size_t>(8, bundleIdentifier.size() - at));
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        const std::uint64_t dots = zeroBytes(word ^ eachByte('.'));
+        refused |= zeroBytes(word & eachByte(0xE0)) | zeroBytes(word ^ eachByte(0x7F)) | zeroBytes(word ^ eachByte('/')) |
+                   (dots & (dots >> 8)) | (dotBefore ? dots & 0x80 : 0);
+        dotBefore = dots >> 63;
     }
-    return true;
+    return refused == 0;
 }
 
 KLSApplicationDataStore::KLSApplicationDataStore(ConstructionKey, std::string bundleIdentifier)

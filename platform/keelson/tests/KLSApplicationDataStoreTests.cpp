@@ -149,6 +149,29 @@ TEST_F(KLSApplicationDataStoreTest, RefusesIdentifiersThatCannotNameAFile)
     EXPECT_TRUE(std::filesystem::is_empty(device.root()));
 }
 
+// Every byte of an identifier is looked at, wherever it falls among the eight read together: a
+// refused byte or a second dot at any place refuses it, and every other byte is let through.
+TEST(KLSApplicationDataStoreIdentifierTest, EveryPlaceOfAnIdentifierIsChecked)
+{
+    for (std::size_t length = 1; length <= 20; ++length)
+        for (std::size_t place = 0; place < length; ++place) {
+            const std::string plain(length, 'a');
+            const auto with = [&](std::string text, std::size_t at, char byte) {
+                text[at] = byte;
+                return text;
+            };
+            SCOPED_TRACE(testing::Message() << "length " << length << " place " << place);
+            for (char refused : {'\0', '\x01', '\x1f', '\x7f', '/'})
+                EXPECT_FALSE(KLSApplicationDataStoreIsUsableBundleIdentifier(with(plain, place, refused))) << int(refused);
+            for (char allowed : {' ', '-', '\x80', '\xff'})
+                EXPECT_TRUE(KLSApplicationDataStoreIsUsableBundleIdentifier(with(plain, place, allowed))) << int(allowed);
+            EXPECT_EQ(KLSApplicationDataStoreIsUsableBundleIdentifier(with(plain, place, '.')), place > 0);
+            if (place > 0 && place + 1 < length) {
+                EXPECT_FALSE(KLSApplicationDataStoreIsUsableBundleIdentifier(with(with(plain, place, '.'), place + 1, '.')));
+            }
+        }
+}
+
 // A corrupt file is set aside, never deleted, and the last good values come back from the
 // previous file; other applications' stores are untouched.
 TEST_F(KLSApplicationDataStoreTest, CorruptFileIsSetAsideAndThePreviousOneRead)
