@@ -245,7 +245,7 @@ void KLSApplicationDataStore::loadIfNeeded() const
     file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
     // Stamped before the read: a file replaced meanwhile no longer has the stamp, so the values
     // read never stand for it.
-    const std::optional<FNValue> stamp = index.stampOfStore(bundleIdentifier_);
+    const std::optional<KLSApplicationDataStoreIndex::Stamp> stamp = index.stampOfStore(bundleIdentifier_);
     const FNSavedFile::Reading reading = file_->read();
     if (reading.hasValue())
         values_ = reading.value;

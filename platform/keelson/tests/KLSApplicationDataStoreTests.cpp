@@ -7,7 +7,10 @@
 #include "keelson/tests/KLSServerTest.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,6 +34,33 @@ protected:
     static std::string fileOf(const std::string& bundleIdentifier)
     {
         return KLSApplicationDataStore::storeDirectory() + "/" + bundleIdentifier + ".plist";
+    }
+
+    // The place of the store among those the index holds, if there.
+    static std::optional<std::size_t> placeInIndex(const FNValue& index, std::string_view bundleIdentifier)
+    {
+        const FNValue::Array* identifiers = index["identifiers"].asArray();
+        for (std::size_t place = 0; identifiers && place < identifiers->size(); ++place)
+            if ((*identifiers)[place].asString() == bundleIdentifier)
+                return place;
+        return std::nullopt;
+    }
+    // The values the index holds for the store, or null.
+    static FNValue valuesInIndex(const FNValue& index, std::string_view bundleIdentifier)
+    {
+        const std::optional<std::size_t> place = placeInIndex(index, bundleIdentifier);
+        return place ? index["values"][*place] : FNValue();
+    }
+    // The index with other values for a store it holds.
+    static FNValue withValuesInIndex(FNValue index, std::string_view bundleIdentifier, const FNValue& values)
+    {
+        const std::optional<std::size_t> place = placeInIndex(index, bundleIdentifier);
+        EXPECT_TRUE(place) << bundleIdentifier;
+        FNValue held = index["values"];
+        if (place)
+            held.mutableArray().at(*place) = values;
+        index.set("values", held);
+        return index;
     }
 
     FNTemporaryDevice device;
@@ -268,17 +298,13 @@ TEST_F(KLSApplicationDataStoreTest, LaterStartsReadOnlyTheStoreFilesThatChanged)
     }
     KLSApplicationDataStore::saveIndex();
     auto index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
-    FNValue stores = index["stores"];
     for (const Case& test : cases) {
-        FNValue entry = stores[test.identifier];
-        ASSERT_EQ(entry["values"], FNValue::dictionary({{"badge", 2}})) << test.identifier;
-        FNValue values = entry["values"];
+        FNValue values = valuesInIndex(index, test.identifier);
+        ASSERT_EQ(values, FNValue::dictionary({{"badge", 2}})) << test.identifier;
         values.set("marker", "from the index");
-        entry.set("values", values);
-        stores.set(test.identifier, entry);
+        index = withValuesInIndex(index, test.identifier, values);
         test.change(fileOf(test.identifier));
     }
-    index.set("stores", stores);
     FNPropertyListSerialization::writePropertyListToFile(index, KLSApplicationDataStoreIndex::path(), FNPropertyListFormat::Binary);
 
     KLSApplicationDataStore::removeAllStoresForTesting();
@@ -300,11 +326,7 @@ TEST_F(KLSApplicationDataStoreTest, ChangeOfAStoreTakenFromTheIndexIsKept)
     KLSApplicationDataStore::storeForApplication(identifier)->setObjectForKey(1, "badge");
     KLSApplicationDataStore::saveIndex();
     FNValue index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
-    FNValue stores = index["stores"];
-    FNValue entry = stores[identifier];
-    entry.set("values", FNValue::dictionary({{"badge", 1}, {"marker", "from the index"}}));
-    stores.set(identifier, entry);
-    index.set("stores", stores);
+    index = withValuesInIndex(index, identifier, FNValue::dictionary({{"badge", 1}, {"marker", "from the index"}}));
     FNPropertyListSerialization::writePropertyListToFile(index, KLSApplicationDataStoreIndex::path(), FNPropertyListFormat::Binary);
 
     auto store = reopened(identifier);
@@ -318,9 +340,55 @@ TEST_F(KLSApplicationDataStoreTest, ChangeOfAStoreTakenFromTheIndexIsKept)
               FNValue::dictionary({{"badge", 1}}));
     KLSApplicationDataStore::saveIndex();
     index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
-    EXPECT_EQ(index["stores"][identifier]["values"], after);
+    EXPECT_EQ(valuesInIndex(index, identifier), after);
     EXPECT_EQ(reopened(identifier)->dictionaryRepresentation(), after);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// An index whose parts do not agree (a stamp or values missing, identifiers out of order, twice or
+// no text) serves no store: each reads its own file.
+TEST_F(KLSApplicationDataStoreTest, IndexWhosePartsDisagreeServesNoStore)
+{
+    const char* const identifiers[] = {"com.example.first", "com.example.second"};
+    for (const char* identifier : identifiers)
+        KLSApplicationDataStore::storeForApplication(identifier)->setObjectForKey(1, "badge");
+    KLSApplicationDataStore::saveIndex();
+    FNValue index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
+    const FNValue marked = FNValue::dictionary({{"badge", 1}, {"marker", "from the index"}});
+    for (const char* identifier : identifiers)
+        index = withValuesInIndex(index, identifier, marked);
+    struct Case {
+        const char* name;
+        std::function<void(FNValue& index)> damage;
+        bool serves;
+    };
+    const Case cases[] = {
+        {"as written", [](FNValue&) {}, true},
+        {"a stamp short",
+         [](FNValue& index) {
+             FNData stamps = *index["stamps"].asData();
+             stamps.pop_back();
+             index.set("stamps", FNValue(std::move(stamps)));
+         },
+         false},
+        {"values short",
+         [](FNValue& index) {
+             FNValue values = index["values"];
+             values.mutableArray().pop_back();
+             index.set("values", values);
+         },
+         false},
+        {"out of order", [&](FNValue& index) { index.set("identifiers", FNValue::array({identifiers[1], identifiers[0]})); }, false},
+        {"twice", [&](FNValue& index) { index.set("identifiers", FNValue::array({identifiers[0], identifiers[0]})); }, false},
+        {"no text", [&](FNValue& index) { index.set("identifiers", FNValue::array({identifiers[0], FNValue(2)})); }, false},
+    };
+    for (const Case& test : cases) {
+        FNValue damaged = index;
+        test.damage(damaged);
+        FNPropertyListSerialization::writePropertyListToFile(damaged, KLSApplicationDataStoreIndex::path(), FNPropertyListFormat::Binary);
+        EXPECT_EQ(reopened(identifiers[0])->dictionaryRepresentation(), test.serves ? marked : FNValue::dictionary({{"badge", 1}}))
+            << test.name;
+    }
 }
 
 // A damaged index is set aside with a log line and every store reads its own file.
@@ -351,12 +419,9 @@ TEST_F(KLSApplicationDataStoreTest, SavedIndexKeepsOnlyTheStoresUsedSinceTheStar
     KLSApplicationDataStore::saveIndex();
 
     const FNValue index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
-    std::vector<std::string> identifiers;
-    for (const auto& [identifier, entry] : *index["stores"].asDictionary())
-        identifiers.push_back(identifier);
-    EXPECT_EQ(identifiers, (std::vector<std::string>{"com.example.added", "com.example.asked", "com.example.written"}));
-    EXPECT_EQ(index["stores"]["com.example.written"]["values"], FNValue::dictionary({{"badge", 2}}));
-    EXPECT_EQ(index["stores"]["com.example.added"]["values"], FNValue::dictionary({{"badge", 3}}));
+    EXPECT_EQ(index["identifiers"], FNValue::array({"com.example.added", "com.example.asked", "com.example.written"}));
+    EXPECT_EQ(valuesInIndex(index, "com.example.written"), FNValue::dictionary({{"badge", 2}}));
+    EXPECT_EQ(valuesInIndex(index, "com.example.added"), FNValue::dictionary({{"badge", 3}}));
     KLSApplicationDataStore::removeAllStoresForTesting();
     EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.forgotten")->objectForKey("badge"), FNValue(1));
 }
