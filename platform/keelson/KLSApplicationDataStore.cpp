@@ -87,19 +87,36 @@ bool KLSApplicationDataStoreIsUsableBundleIdentifier(std::string_view bundleIden
 {
     if (bundleIdentifier.empty() || bundleIdentifier.size() > kMaxBundleIdentifierLength || bundleIdentifier.front() == '.')
         return false;
-    // Eight bytes at a time, the last few padded with letters: asked twice for every installed
-    // application at every start.
+    // Eight bytes at a time: asked twice for every installed application at every start.
+    const char* bytes = bundleIdentifier.data();
+    const std::size_t size = bundleIdentifier.size();
     std::uint64_t refused = 0;
-    bool dotBefore = false;
-    for (std::size_t at = 0; at < bundleIdentifier.size(); at += 8) {
-        std::uint64_t word = eachByte('a');
-        std::memcpy(&word, bundleIdentifier.data() + at, std::min<std::size_t>(8, bundleIdentifier.size() - at));
+    // Notes the word's refused bytes and dots after a dot; answers whether it ends in a dot.
+    const auto check = [&refused](std::uint64_t word, bool dotBefore) {
         if constexpr (std::endian::native == std::endian::big)
             word = __builtin_bswap64(word);
         const std::uint64_t dots = zeroBytes(word ^ eachByte('.'));
         refused |= zeroBytes(word & eachByte(0xE0)) | zeroBytes(word ^ eachByte(0x7F)) | zeroBytes(word ^ eachByte('/')) |
                    (dots & (dots >> 8)) | (dotBefore ? dots & 0x80 : 0);
-        dotBefore = dots >> 63;
+        return (dots >> 63) != 0;
+    };
+    const auto wordAt = [bytes](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        return word;
+    };
+    if (size < 8) {
+        // Padded with letters.
+        std::uint64_t word = eachByte('a');
+        std::memcpy(&word, bytes, size);
+        check(word, false);
+    } else {
+        bool dotBefore = false;
+        for (std::size_t at = 0; at + 8 <= size; at += 8)
+            dotBefore = check(wordAt(at), dotBefore);
+        // The last word overlaps the one before, which looked at every pair of bytes they share.
+        if (size % 8 != 0)
+            check(wordAt(size - 8), false);
     }
     return refused == 0;
 }
