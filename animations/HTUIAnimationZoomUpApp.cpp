@@ -174,7 +174,7 @@ void HTUIAnimationZoomUpApp::_noteTargetInterfaceOrientation() const
 void HTUIAnimationZoomUpApp::_prepareAnimation()
 {
     auto entity = activatingApp();
-    auto application = _activatingApplication();
+    auto application = entity ? entity->application() : nullptr;
     finishedZooming_ = false;
     finishedActivating_ = application && application->activationState() == HTActivationStateActivated;
     finishedCrossfadingToHostView_ = false;
