@@ -146,7 +146,6 @@ std::shared_ptr<HTAppStatusBarTransitionInfo> HTUIAnimationZoomUpApp::appStatusB
 {
     auto application = _activatingApplication();
     const int endOrientation = zoomUpTargetOrientation(transitionRequest());
-    auto own = application ? application->effectiveStatusBarStyleRequest() : nullptr;
     const bool appHidden = !application || application->statusBarHiddenForOrientation(endOrientation);
     auto info = std::make_shared<HTAppStatusBarTransitionInfo>();
     info->setStartStyleRequest(start);
@@ -156,8 +155,10 @@ std::shared_ptr<HTAppStatusBarTransitionInfo> HTUIAnimationZoomUpApp::appStatusB
     info->setEndStyleRequest(start);
     info->setZoomOther(!appHidden);
     // The same opaque look in the same orientation: the fake bar simply stays.
-    if (!appHidden && !application->includesStatusBarInClassicJail() && startOrientation == endOrientation && start && own &&
-        !start->isTranslucent() && !own->isTranslucent() && start->style() == own->style()) {
+    if (appHidden || startOrientation != endOrientation || !start || start->isTranslucent() ||
+        application->includesStatusBarInClassicJail())
+        return info;
+    if (auto own = application->effectiveStatusBarStyleRequest(); own && !own->isTranslucent() && start->style() == own->style()) {
         info->setTransition(3);
         info->setEndStyleRequest(own);
         info->setZoomOther(false);
@@ -174,7 +175,7 @@ void HTUIAnimationZoomUpApp::_noteTargetInterfaceOrientation() const
 void HTUIAnimationZoomUpApp::_prepareAnimation()
 {
     auto entity = activatingApp();
-    auto application = _activatingApplication();
+    auto application = entity ? entity->application() : nullptr;
     finishedZooming_ = false;
     finishedActivating_ = application && application->activationState() == HTActivationStateActivated;
     finishedCrossfadingToHostView_ = false;

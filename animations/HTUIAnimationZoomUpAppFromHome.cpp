@@ -38,7 +38,7 @@ void HTUIAnimationZoomUpAppFromHome::iconAnimatorWasInvalidated(const std::share
 void HTUIAnimationZoomUpAppFromHome::prepareZoom()
 {
     auto entity = activatingApp();
-    auto application = _activatingApplication();
+    auto application = entity ? entity->application() : nullptr;
     auto icons = HTIconController::sharedInstance();
     std::optional<std::string> leaf;
     if (entity) {
@@ -79,7 +79,8 @@ void HTUIAnimationZoomUpAppFromHome::prepareZoom()
 
 std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpAppFromHome::animateZoomWithCompletion(ZoomCompletion completion)
 {
-    iconAnimator_->animateToFractionAfterDelayWithCompletion(1.0f, animationDelay(), std::move(completion));
+    const double delay = animationDelay();
+    iconAnimator_->animateToFractionAfterDelayWithCompletion(1.0f, delay, std::move(completion));
     auto factory = iconAnimator_->centralAnimationFactory();
     auto wallpaper = HTWallpaperController::sharedInstance();
     // A split layout takes the home screen's wallpaper to style 2 under the zoom.
@@ -90,7 +91,7 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpAppFromHome::anima
                                                                                      application->bundleIdentifier(), 2, factory);
     auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
     parameters->setDuration(factory ? factory->duration() : 0);
-    parameters->setDelay(animationDelay());
+    parameters->setDelay(delay);
     parameters->setCurve(6);
     parameters->setAnimationFactory(factory);
     HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo());

@@ -80,7 +80,8 @@ void HTUIController::removeFakeHearthStatusBar()
 void HTUIController::animateFakeStatusBarToStyleRequestWithParameters(
     const std::shared_ptr<PWStatusBarStyleRequest>& request, const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters)
 {
-    if (fakeHearthStatusBar_)
+    // The same request draws the same bar: nothing to animate.
+    if (fakeHearthStatusBar_ && fakeHearthStatusBar_->styleRequest() != request)
         fakeHearthStatusBar_->setStyleRequestAnimationParameters(request, parameters);
 }
 

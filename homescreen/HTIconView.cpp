@@ -684,8 +684,9 @@ void HTIconView::prepareToCrossfadeImageWithViewMaskCornersTrueCrossfadeAnchorPo
     setAllowsJitter(false);
     imageView_->removeFromSuperview();
     insertSubviewAtIndex(crossfadeView_, index);
-    setNeedsLayout();
-    layoutIfNeeded();
+    // Of the icon's layout only the image's place changes: the label and the rest stay as they are.
+    crossfadeView_->setFrame(classMetrics_.rectForLayoutMetric(0));
+    _layoutAroundImageCrossfade();
     crossfadeView_->prepareGeometry();
 }
 
@@ -713,6 +714,11 @@ void HTIconView::setImageCrossfadeMorphFractionTotalScale(double fraction, doubl
     crossfadeView_->setMorphFractionTotalScale(fraction, totalScale);
     // The morph scales only the image's container, so of the icon's layout just what is placed
     // from the image moves; anything marked meanwhile is still laid out now.
+    _layoutAroundImageCrossfade();
+}
+
+void HTIconView::_layoutAroundImageCrossfade()
+{
     layoutIfNeeded();
     if (accessoryView_ && accessoryView_->superview().get() == this)
         accessoryView_->setFrame(_frameForAccessoryView());

@@ -241,6 +241,8 @@ private:
     FNRect _frameForLabelAccessoryViewWithLabelFrame(const FNRect& labelFrame) const;
     FNRect _frameForAccessoryView() const;
     FNPoint _centerForCloseBox() const;
+    // Lays out what is marked, then places again what stands on the image, which a crossfade moves.
+    void _layoutAroundImageCrossfade();
     FNPoint _centerForCloseBoxRelativeToVisibleImageFrame(const FNRect& rect) const;
     bool displaysBadges();
     bool displaysCloseBox();

@@ -4,7 +4,6 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "groundwork/GWDescriptionBuilder.h"
-#include "groundwork/GWUIAnimationFactory.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
@@ -16,7 +15,12 @@
 
 namespace {
 
-constexpr const char* kCoordinatorReason = "HTWallpaperControllerCoordinator";
+// Made once: the reason goes to the controller twice at every style request.
+const std::optional<std::string>& coordinatorReason()
+{
+    static const std::optional<std::string> reason{"HTWallpaperControllerCoordinator"};
+    return reason;
+}
 
 HTWallpaperControllerCoordinator::Layout mainDisplayLayout()
 {
@@ -93,7 +97,7 @@ bool HTWallpaperControllerCoordinator::reconcile(const std::string& modifiedBund
 {
     auto controller = controller_.lock();
     const Layout layout = layoutProvider()();
-    controller->beginDelayingHomescreenStyleChangesForReason(kCoordinatorReason);
+    controller->beginDelayingHomescreenStyleChangesForReason(coordinatorReason());
     for (int priority : {HTWallpaperStylePriorityApplication, HTWallpaperStylePriorityApplicationAnimation}) {
         const auto& table = priority == HTWallpaperStylePriorityApplication ? bundleIDToApplicationTransitionStates_
                                                                             : bundleIDToApplicationAnimationTransitionStates_;
@@ -108,12 +112,11 @@ bool HTWallpaperControllerCoordinator::reconcile(const std::string& modifiedBund
     for (const std::string& identifier : layout.identifiers) {
         if (!registry || !registry->applicationWithBundleIdentifier(identifier))
             continue;
-        // No application here is translucent, so every one is hosted over black.
-        GWUIAnimationFactory::animateWithFactoryActions(factory, [this, identifier] {
-            backgroundColors_[identifier] = PWColor::colorWithWhiteAlpha(0, 1);
-        });
+        // No application here is translucent, so every one is hosted over black. A colour kept
+        // for later draws nothing now, so the factory has nothing of it to animate.
+        backgroundColors_[identifier] = PWColor::colorWithWhiteAlpha(0, 1);
     }
-    controller->endDelayingHomescreenStyleChangesForReasonAnimationFactory(kCoordinatorReason, factory);
+    controller->endDelayingHomescreenStyleChangesForReasonAnimationFactory(coordinatorReason(), factory);
     return std::find(layout.identifiers.begin(), layout.identifiers.end(), modifiedBundleID) != layout.identifiers.end();
 }
 

@@ -287,6 +287,9 @@ void PWStatusBar::statusBarServerDidPostDataWithActions(const PWStatusBarData& d
 
 void PWStatusBar::setLocalDataOverrides(const PWStatusBarOverrideData* overrides)
 {
+    // Nothing overridden before or now: the bar draws what it drew.
+    if (!overrides && !overrides_)
+        return;
     if (overrides)
         overrides_ = *overrides;
     else

@@ -288,6 +288,9 @@ void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration
 void PWView::_startAnimationGroup(const std::shared_ptr<AnimationGroup>& group, bool animated, double length)
 {
     group->started = true;
+    // A block that moved nothing and tells nobody leaves nothing to end later.
+    if (!group->completion && group->entries.empty())
+        return;
     if (!animated) {
         group->completeOnNextTurn(group, true);
         return;

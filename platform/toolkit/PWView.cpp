@@ -11,6 +11,7 @@
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <cmath>
@@ -530,8 +531,44 @@ FNAffineTransform PWView::transformToRoot() const
 
 FNAffineTransform PWView::transformToView(const PWView* view) const
 {
-    const FNAffineTransform toRoot = transformToRoot();
-    return view ? toRoot.concatenating(inverted(view->transformToRoot())) : toRoot;
+    if (!view)
+        return transformToRoot();
+    if (view == this)
+        return FNAffineTransform::identity();
+    // From the first view's space to that of the view above the last, along a view and its superviews.
+    const auto along = [](const PWView* const* chain, std::size_t count) {
+        FNAffineTransform transform = FNAffineTransform::identity();
+        for (std::size_t index = 0; index < count; ++index)
+            transform = index == 0 ? chain[0]->transformToSuperview() : transform.concatenating(chain[index]->transformToSuperview());
+        return transform;
+    };
+    // From a view's space to that of one of its superviews.
+    const auto upTo = [](const PWView* below, const PWView* ancestor) {
+        FNAffineTransform transform = below->transformToSuperview();
+        for (auto above = below->superview(); above && above.get() != ancestor; above = above->superview())
+            transform = transform.concatenating(above->transformToSuperview());
+        return transform;
+    };
+    // Only up to the nearest view both stand in: most conversions are between views close
+    // together in a deep tree, and the transforms above that view cancel out.
+    constexpr std::size_t kMaxDepth = 64;
+    std::array<const PWView*, kMaxDepth> chain;
+    std::size_t depth = 0;
+    for (const PWView* current = this; current && depth < kMaxDepth; current = current->superview_.lock().get()) {
+        if (current == view)
+            return along(chain.data(), depth);
+        chain[depth++] = current;
+    }
+    if (depth < kMaxDepth) {
+        for (const PWView* current = view; current; current = current->superview_.lock().get()) {
+            const auto shared = std::find(chain.begin(), chain.begin() + depth, current);
+            if (shared == chain.begin() + depth)
+                continue;
+            const FNAffineTransform down = inverted(upTo(view, current));
+            return shared == chain.begin() ? down : along(chain.data(), std::size_t(shared - chain.begin())).concatenating(down);
+        }
+    }
+    return transformToRoot().concatenating(inverted(view->transformToRoot()));
 }
 
 FNPoint PWView::convertPointToView(FNPoint point, const PWView* view) const

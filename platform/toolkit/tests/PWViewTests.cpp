@@ -287,3 +287,53 @@ TEST(PWView, ConversionAndHitTesting)
     turned->setUserInteractionEnabled(false);
     EXPECT_EQ(root->hitTestWithEvent({225, 75}, nullptr), root);
 }
+
+// A point converted between any two views lands where it lands through the root's space: between
+// cousins, up, down, within one view and across two trees, under turned and scaled views.
+TEST(PWView, ConversionBetweenAnyTwoViewsGoesThroughTheirSharedSpace)
+{
+    auto root = viewAt(10, 20, 400, 400);
+    auto turned = viewAt(100, 100, 200, 100);
+    turned->setTransform(PWIntegralTransform(FNAffineTransform::rotation(std::numbers::pi / 2)));
+    root->addSubview(turned);
+    auto inTurned = viewAt(30, 10, 50, 50);
+    turned->addSubview(inTurned);
+    auto scaled = viewAt(0, 200, 100, 100);
+    scaled->setTransform(FNAffineTransform::scale(0.5, 2));
+    root->addSubview(scaled);
+    auto inScaled = viewAt(5, 5, 20, 20);
+    scaled->addSubview(inScaled);
+    auto apart = viewAt(-40, 7, 60, 60);
+    apart->setTransform(FNAffineTransform::scale(3, 3));
+    auto inApart = viewAt(1, 2, 10, 10);
+    apart->addSubview(inApart);
+
+    const struct {
+        const char* name;
+        PWView* from;
+        PWView* to;
+    } cases[] = {
+        {"cousins", inTurned.get(), inScaled.get()},
+        {"cousins back", inScaled.get(), inTurned.get()},
+        {"up two", inTurned.get(), root.get()},
+        {"down two", root.get(), inScaled.get()},
+        {"down one", turned.get(), inTurned.get()},
+        {"siblings", turned.get(), scaled.get()},
+        {"itself", inScaled.get(), inScaled.get()},
+        {"other tree", inApart.get(), inTurned.get()},
+        {"other tree back", inScaled.get(), apart.get()},
+    };
+    const FNPoint point{3, 4};
+    for (const auto& c : cases) {
+        const FNPoint expected = c.to->convertPointFromView(c.from->convertPointToView(point, nullptr), nullptr);
+        const FNPoint there = c.from->convertPointToView(point, c.to);
+        EXPECT_NEAR(there.x, expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(there.y, expected.y, 1e-9) << c.name;
+        const FNPoint pulled = c.to->convertPointFromView(point, c.from);
+        EXPECT_NEAR(pulled.x, expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(pulled.y, expected.y, 1e-9) << c.name;
+        const FNPoint back = c.from->convertPointFromView(there, c.to);
+        EXPECT_NEAR(back.x, point.x, 1e-9) << c.name;
+        EXPECT_NEAR(back.y, point.y, 1e-9) << c.name;
+    }
+}
