@@ -30,13 +30,14 @@ constexpr const char* kActivatingKey = "activating";
 
 using Applications = std::vector<std::shared_ptr<HTWorkspaceApplication>>;
 
-// In key order, as the context lists its entities.
+// In key order, as the context lists its entities. Asked for dozens of times a launch: an entity
+// says whether it is an application, cheaper than a cast that searches its class.
 Applications applicationsAmong(const std::map<std::string, std::shared_ptr<HTWorkspaceEntity>>& entities)
 {
     Applications applications;
     for (const auto& [key, entity] : entities)
-        if (auto* application = dynamic_cast<HTWorkspaceApplication*>(entity.get()))
-            applications.emplace_back(entity, application);
+        if (entity && entity->isApplicationEntity())
+            applications.push_back(std::static_pointer_cast<HTWorkspaceApplication>(entity));
     return applications;
 }
 
@@ -286,22 +287,23 @@ FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(
     // A performance test may ask for the launched process to be checked for leaks.
     auto shell = Hearth::sharedApplicationIfExists();
     const bool checkForLeaks = shell && shell->performanceTestState().checkForLeaks;
-    FNValue context = FNValue::dictionary({
-        {"environment", environment},
-        {"arguments", arguments},
-        {"waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger)},
-        {"disableASLR", application.boolForProcessSetting(HTProcessSettingDisableASLR)},
-        {"checkForLeaks", checkForLeaks},
-        {"watchdogScaleFactor", _watchdogScaleFactorForApplication(application)},
-        {"launchIntent", static_cast<std::int64_t>(launchIntent)},
-    });
-    for (auto [key, name] : {std::pair{HTProcessSettingStandardOut, "standardOutputURL"},
-                             std::pair{HTProcessSettingStandardError, "standardErrorURL"}}) {
-        const FNValue path = object(key);
-        if (path.isString())
-            context.set(name, path);
-    }
-    return context;
+    // Put in key order, each entry is appended to the dictionary: made for every launch, it need
+    // not be sorted (any order would still do, at the cost of a search for each).
+    FNValue::Dictionary context;
+    context.reserve(9);
+    auto put = [&context](const char* key, FNValue value) { context.try_emplace(context.cend(), key, std::move(value)); };
+    put("arguments", std::move(arguments));
+    put("checkForLeaks", checkForLeaks);
+    put("disableASLR", application.boolForProcessSetting(HTProcessSettingDisableASLR));
+    put("environment", std::move(environment));
+    put("launchIntent", static_cast<std::int64_t>(launchIntent));
+    for (auto [key, name] : {std::pair{HTProcessSettingStandardError, "standardErrorURL"},
+                             std::pair{HTProcessSettingStandardOut, "standardOutputURL"}})
+        if (FNValue path = object(key); path.isString())
+            put(name, std::move(path));
+    put("waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger));
+    put("watchdogScaleFactor", _watchdogScaleFactorForApplication(application));
+    return FNValue(std::move(context));
 }
 
 double HTWorkspaceApplicationTransitionContext::_watchdogScaleFactorForApplication(const HTWorkspaceApplication&) const

@@ -18,31 +18,32 @@
 
 namespace {
 
-// The value's low digits in upper-case hexadecimal, zero-padded.
-void appendHex(std::string& text, std::uint64_t value, int digits)
+// The value's low digits in upper-case hexadecimal, zero-padded; returns what follows them.
+char* putHex(char* out, std::uint64_t value, int digits)
 {
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text += "0123456789ABCDEF"[(value >> shift) & 0xF];
+        *out++ = "0123456789ABCDEF"[(value >> shift) & 0xF];
+    return out;
 }
 
 // "XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX", a random (version 4) identifier. Two per launch: put
-// together digit by digit, as even snprintf costs more than the rest of the request.
+// together digit by digit in place, as even snprintf, or appending a digit at a time, costs more
+// than the rest of the request.
 std::string newUniqueID()
 {
     static std::mt19937_64 generator{std::random_device{}()};
     const std::uint64_t high = generator(), low = generator();
-    std::string text;
-    text.reserve(36);
-    appendHex(text, high >> 32, 8);
-    text += '-';
-    appendHex(text, (high >> 16) & 0xFFFF, 4);
-    text += '-';
-    appendHex(text, 0x4000 | (high & 0x0FFF), 4);
-    text += '-';
-    appendHex(text, 0x8000 | ((low >> 48) & 0x3FFF), 4);
-    text += '-';
-    appendHex(text, low & 0xFFFFFFFFFFFFull, 12);
-    return text;
+    char text[36];
+    char* out = putHex(text, high >> 32, 8);
+    *out++ = '-';
+    out = putHex(out, (high >> 16) & 0xFFFF, 4);
+    *out++ = '-';
+    out = putHex(out, 0x4000 | (high & 0x0FFF), 4);
+    *out++ = '-';
+    out = putHex(out, 0x8000 | ((low >> 48) & 0x3FFF), 4);
+    *out++ = '-';
+    out = putHex(out, low & 0xFFFFFFFFFFFFull, 12);
+    return std::string(text, out);
 }
 
 template <typename Context>

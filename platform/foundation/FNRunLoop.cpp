@@ -421,8 +421,10 @@ bool FNRunLoop::fireDueTimers(const std::string& mode)
     });
     bool fired = false;
     for (const std::shared_ptr<FNTimer>& timer : timers) {
-        // An earlier timer's block may have moved, removed or invalidated this one.
-        if (!timer->isValid() || timer->isFiring() || timer->fireDate() > now || !containsTimerForMode(timer, mode))
+        // An earlier timer's block may have moved, removed or invalidated this one; before the
+        // first, nothing has run since they were gathered.
+        if (!timer->isValid() || timer->isFiring() || timer->fireDate() > now ||
+            (fired && !containsTimerForMode(timer, mode)))
             continue;
         timer->fireFromRunLoop(now);
         fired = true;
@@ -472,9 +474,11 @@ bool FNRunLoop::performSources(const std::string& mode)
     std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
         return a->order() != b->order() ? a->order() < b->order() : a->sequence() < b->sequence();
     });
+    // An earlier source's perform may have removed this one; before the first, nothing has run
+    // since they were gathered (a turn mostly performs one, the main queue).
     bool performed = false;
     for (const std::shared_ptr<FNRunLoopSource>& source : sources)
-        if (source->isValid() && containsSourceForMode(source, mode))
+        if (source->isValid() && (!performed || containsSourceForMode(source, mode)))
             performed |= source->performIfSignalled();
     return performed;
 }

@@ -39,19 +39,27 @@ void FNRunLoopItem::invalidate()
 
 void FNRunLoopItem::wakeRunLoops() const
 {
-    // Signalled on every post and timer change: the few loops an item is in are held in place,
-    // and woken after the lock is let go.
+    // Signalled on every post and timer change: nearly always in one loop, woken after the lock is
+    // let go.
     std::shared_ptr<FNRunLoop> first;
-    FNInPlaceVector<std::shared_ptr<FNRunLoop>, 3> more;
+    bool inMore;
     {
         std::lock_guard lock(mutex_);
         first = firstRunLoop_.lock();
+        inMore = !moreRunLoops_.empty();
+    }
+    if (first)
+        first->wakeUp();
+    if (!inMore)
+        return;
+    // The others, held in place.
+    FNInPlaceVector<std::shared_ptr<FNRunLoop>, 3> more;
+    {
+        std::lock_guard lock(mutex_);
         for (const std::weak_ptr<FNRunLoop>& each : moreRunLoops_)
             if (std::shared_ptr<FNRunLoop> loop = each.lock())
                 more.push_back(std::move(loop));
     }
-    if (first)
-        first->wakeUp();
     for (const std::shared_ptr<FNRunLoop>& loop : more)
         loop->wakeUp();
 }

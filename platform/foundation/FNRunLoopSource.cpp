@@ -7,7 +7,10 @@ FNRunLoopSource::FNRunLoopSource(std::int64_t order, std::function<void()> perfo
 
 void FNRunLoopSource::signal()
 {
-    signalled_.store(true);
+    // A signal still pending has woken the loops already, and they perform it on their next turn
+    // in its modes: the main queue is signalled by every block queued, mostly from blocks it runs.
+    if (signalled_.exchange(true))
+        return;
     wakeRunLoops();
 }
 

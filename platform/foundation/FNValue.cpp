@@ -235,8 +235,16 @@ void FNValue::set(std::string_view key, FNValue value)
 
 void FNValue::remove(std::string_view key)
 {
-    if (contains(key))
-        mutableDictionary().erase(key);
+    // Found once: a shared dictionary copied for writing keeps the entry's place.
+    const Dictionary* entries = asDictionary();
+    if (!entries)
+        return;
+    const auto found = entries->find(key);
+    if (found == entries->end())
+        return;
+    const auto place = found - entries->begin();
+    Dictionary& writing = mutableDictionary();
+    writing.erase(writing.begin() + place);
 }
 
 void FNValue::append(FNValue value)

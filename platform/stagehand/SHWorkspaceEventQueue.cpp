@@ -7,6 +7,21 @@
 #include "stagehand/SHWorkspaceEvent.h"
 
 #include <algorithm>
+#include <span>
+
+namespace {
+
+// At the place (clamped to the end), in their order; null events are left out.
+void insertEvents(std::deque<std::shared_ptr<SHWorkspaceEvent>>& pending,
+                  std::span<const std::shared_ptr<SHWorkspaceEvent>> events, std::size_t position)
+{
+    position = std::min(position, pending.size());
+    for (const auto& event : events)
+        if (event)
+            pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(position++), event);
+}
+
+} // namespace
 
 std::shared_ptr<SHWorkspaceEventQueue> SHWorkspaceEventQueue::sharedInstance()
 {
@@ -16,12 +31,12 @@ std::shared_ptr<SHWorkspaceEventQueue> SHWorkspaceEventQueue::sharedInstance()
 
 void SHWorkspaceEventQueue::executeOrAppendEvent(const std::shared_ptr<SHWorkspaceEvent>& event)
 {
-    executeOrInsertEventsAtPosition({event}, pending_.size());
+    executeOrInsertEventAtPosition(event, pending_.size());
 }
 
 void SHWorkspaceEventQueue::executeOrPrependEvent(const std::shared_ptr<SHWorkspaceEvent>& event)
 {
-    executeOrInsertEventsAtPosition({event}, 0);
+    executeOrInsertEventAtPosition(event, 0);
 }
 
 void SHWorkspaceEventQueue::executeOrPrependEvents(const std::vector<std::shared_ptr<SHWorkspaceEvent>>& events)
@@ -32,17 +47,15 @@ void SHWorkspaceEventQueue::executeOrPrependEvents(const std::vector<std::shared
 void SHWorkspaceEventQueue::executeOrInsertEventAtPosition(const std::shared_ptr<SHWorkspaceEvent>& event,
                                                           std::size_t position)
 {
-    executeOrInsertEventsAtPosition({event}, position);
+    // One event, as nearly every caller has, goes in without a list made for it.
+    insertEvents(pending_, std::span(&event, 1), position);
+    runPendingEvents();
 }
 
 void SHWorkspaceEventQueue::executeOrInsertEventsAtPosition(
     const std::vector<std::shared_ptr<SHWorkspaceEvent>>& events, std::size_t position)
 {
-    position = std::min(position, pending_.size());
-    for (const auto& event : events) {
-        if (event)
-            pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(position++), event);
-    }
+    insertEvents(pending_, events, position);
     runPendingEvents();
 }
 

@@ -82,6 +82,24 @@ TEST_F(FNRunLoopTest, ActivitiesOfARun)
     EXPECT_EQ(trace, (std::vector<std::string>{entry, timers, sources, "source", timers, sources, waiting, exit}));
 }
 
+// Signals before a perform merge into one; a signal made once the perform has begun (by the
+// perform itself, say) is performed again.
+TEST_F(FNRunLoopTest, SignalsBeforeAPerformMerge)
+{
+    int performed = 0;
+    std::shared_ptr<FNRunLoopSource> source;
+    source = std::make_shared<FNRunLoopSource>(0, [&] {
+        if (++performed == 1)
+            source->signal();
+    });
+    loop->addSourceForMode(source, kFNRunLoopDefaultMode);
+    source->signal();
+    source->signal();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(performed, 2);
+    EXPECT_FALSE(source->isSignalled());
+}
+
 // What a run returns, and that a stop asked for outside a run ends the next one at once.
 TEST_F(FNRunLoopTest, RunResults)
 {
