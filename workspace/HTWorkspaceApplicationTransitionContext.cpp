@@ -286,15 +286,17 @@ FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(
     // A performance test may ask for the launched process to be checked for leaks.
     auto shell = Hearth::sharedApplicationIfExists();
     const bool checkForLeaks = shell && shell->performanceTestState().checkForLeaks;
-    FNValue context = FNValue::dictionary({
-        {"environment", environment},
-        {"arguments", arguments},
-        {"waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger)},
-        {"disableASLR", application.boolForProcessSetting(HTProcessSettingDisableASLR)},
-        {"checkForLeaks", checkForLeaks},
-        {"watchdogScaleFactor", _watchdogScaleFactorForApplication(application)},
-        {"launchIntent", static_cast<std::int64_t>(launchIntent)},
-    });
+    // Built in key order in place: no entry is copied or sorted, nor the storage grown.
+    FNValue::Dictionary entries;
+    entries.reserve(9);
+    entries.try_emplace(entries.cend(), "arguments", std::move(arguments));
+    entries.try_emplace(entries.cend(), "checkForLeaks", checkForLeaks);
+    entries.try_emplace(entries.cend(), "disableASLR", application.boolForProcessSetting(HTProcessSettingDisableASLR));
+    entries.try_emplace(entries.cend(), "environment", std::move(environment));
+    entries.try_emplace(entries.cend(), "launchIntent", static_cast<std::int64_t>(launchIntent));
+    entries.try_emplace(entries.cend(), "waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger));
+    entries.try_emplace(entries.cend(), "watchdogScaleFactor", _watchdogScaleFactorForApplication(application));
+    FNValue context(std::move(entries));
     for (auto [key, name] : {std::pair{HTProcessSettingStandardOut, "standardOutputURL"},
                              std::pair{HTProcessSettingStandardError, "standardErrorURL"}}) {
         const FNValue path = object(key);
