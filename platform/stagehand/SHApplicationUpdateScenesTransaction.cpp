@@ -119,7 +119,7 @@ void SHApplicationUpdateScenesTransaction::_begin()
             return;
         }
         launchedProcess_ = true;
-        _addAuditHistory(FNFormat("Launching %@", process_));
+        _addAuditHistory("Launching " + process_->description());
     }
     watcher_ = std::make_shared<ProcessWatcher>(sharedTransaction());
     process_->addObserver(watcher_);

@@ -78,14 +78,14 @@ void SHUpdateSceneTransaction::_begin()
     auto existing = manager->sceneWithIdentifier(sceneIdentifier_);
     if (existing) {
         scene_ = existing;
-        _addAuditHistory(FNFormat("Updating scene %@", sceneIdentifier_));
+        _addAuditHistory("Updating scene " + sceneIdentifier_);
         if (handlers_.willUpdate)
             handlers_.willUpdate(scene_);
         transactionID_ = manager->updateSceneWithSettingsTransitionContextCompletion(scene_, settings_, transitionContext_,
                                                                                     std::move(completion));
         return;
     }
-    _addAuditHistory(FNFormat("Creating scene %@", sceneIdentifier_));
+    _addAuditHistory("Creating scene " + sceneIdentifier_);
     scene_ = manager->createSceneWithIdentifierDisplayClientProcessSettings(sceneIdentifier_, display_, process_,
                                                                            settings_, std::move(completion), transitionContext_);
     transactionID_ = manager->lastTransactionID();
