@@ -84,6 +84,9 @@ HTTouchRegionManager::HTTouchRegionManager(std::shared_ptr<HTHitTestRegionSink> 
 
 HTTouchRegionManager::~HTTouchRegionManager()
 {
+    // The settings hold it weakly: once detached and let go, it drops out of their observers.
+    if (bufferObserver_)
+        bufferObserver_->detach();
     if (queue_displayLayoutMonitor_)
         queue_displayLayoutMonitor_->removeObserver(this);
     // Let go of what the queue used on the queue itself.
@@ -148,11 +151,25 @@ void HTTouchRegionManager::layoutMonitorDidUpdateDisplayLayoutWithContext(const 
         sceneRects.push_back(primary);
     if (!(side == zero) && !intersection(side, primary))
         sceneRects.push_back(side);
+    if (handedOver_ && handedOver_->sceneRects == sceneRects && handedOver_->displayIdentifier == layout.displayUniqueID)
+        return;
+    if (!bufferObserver_) {
+        bufferObserver_ = std::make_shared<_PWSettingsKeyObserverForwarder>(*this);
+        HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->addKeyObserver(bufferObserver_);
+    }
+    handedOver_ = HandedOver{sceneRects, layout.displayUniqueID};
     std::weak_ptr<HTTouchRegionManager> weakSelf = std::static_pointer_cast<HTTouchRegionManager>(shared_from_this());
     queue_->async([weakSelf, sceneRects, display = layout.displayUniqueID] {
         if (auto self = weakSelf.lock())
             self->_queue_handleDisplayLayoutUpdateWithSceneRectsForDisplay(sceneRects, display);
     });
+}
+
+void HTTouchRegionManager::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string& key)
+{
+    // The next layout is sent again, with the new buffer, whatever its scenes.
+    if (key == "gapSwipeBuffer")
+        handedOver_.reset();
 }
 
 std::vector<FNRect> HTTouchRegionManager::_calculateTouchRegionsFromSceneRects(const std::vector<FNRect>& sceneRects) const

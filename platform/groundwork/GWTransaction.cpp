@@ -102,19 +102,23 @@ void GWTransaction::addObserver(const std::shared_ptr<GWTransactionObserver>& ob
 
 void GWTransaction::removeObserver(const GWTransactionObserver* observer)
 {
+    ++observerRemovals_;
     observers_.remove(observer);
 }
 
 void GWTransaction::removeAllObservers()
 {
+    ++observerRemovals_;
     observers_.removeAllObjects();
 }
 
 template <typename Body> void GWTransaction::forEachObserver(Body&& body)
 {
+    const std::uint64_t removals = observerRemovals_;
     observers_.forEach([&](const std::shared_ptr<GWTransactionObserver>& observer) {
-        // One removed by an earlier observer of this step is no longer to be told.
-        if (observers_.contains(observer))
+        // One removed by an earlier observer of this step is no longer to be told; with no
+        // removal since the step began, every one still is an observer.
+        if (observerRemovals_ == removals || observers_.contains(observer))
             body(observer);
     });
 }
@@ -217,6 +221,9 @@ void GWTransaction::addMilestone(const std::string& milestone)
 {
     if (state_ == State::Completing || state_ == State::Complete || GWContains(milestones_, milestone))
         return;
+    // A transaction waits on a few at most: room for them at once, rather than growing by doubling.
+    if (milestones_.empty())
+        milestones_.reserve(4);
     milestones_.push_back(milestone);
     _addAuditHistory("Added milestone: " + milestone);
 }

@@ -9,6 +9,7 @@
 #include "groundwork/GWTransactionObserver.h"
 #include "groundwork/GWWatchdogProvider.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -189,6 +190,7 @@ private:
     std::vector<MilestoneListener> milestoneListeners_;
     std::vector<std::shared_ptr<GWTransaction>> children_;
     FNWeakCollection<GWTransactionObserver> observers_;
+    std::uint64_t observerRemovals_ = 0; // spares a membership check per observer while none was removed
     std::function<void()> completionBlock_;
     std::vector<std::string> auditHistory_;
     std::vector<std::shared_ptr<GWDebugLogger>> debugLoggers_;

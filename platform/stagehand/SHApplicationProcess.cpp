@@ -125,11 +125,12 @@ void SHApplicationProcess::_notifyObservers(const std::function<void(SHApplicati
 
 std::string SHApplicationProcess::description() const
 {
-    auto builder = GWDescriptionBuilder::builderWithObject(this);
-    builder->appendString(bundleIdentifier_, "bundleIdentifier");
-    builder->appendInt(pid_, "pid");
-    builder->appendBoolIfYes(!applicationProcess_, "daemon");
-    return builder->build();
+    // Audit lines and logs ask for it on every launch: built in place, with no shared builder.
+    GWDescriptionBuilder builder(this);
+    builder.appendString(bundleIdentifier_, "bundleIdentifier");
+    builder.appendInt(pid_, "pid");
+    builder.appendBoolIfYes(!applicationProcess_, "daemon");
+    return builder.takeBuilt();
 }
 
 std::string SHApplicationProcessExitContext::description() const

@@ -5,12 +5,6 @@
 #include "stagehand/SHApplicationProcessObserver.h"
 #include "stagehand/SHProcessManager.h"
 
-namespace {
-
-using Transaction = std::shared_ptr<SHApplicationUpdateScenesTransaction>;
-
-} // namespace
-
 // Hears the process finish launching, or end.
 class SHApplicationUpdateScenesTransaction::ProcessWatcher : public SHApplicationProcessObserver {
 public:
@@ -119,7 +113,7 @@ void SHApplicationUpdateScenesTransaction::_begin()
             return;
         }
         launchedProcess_ = true;
-        _addAuditHistory(FNFormat("Launching %@", process_));
+        _addAuditHistory("Launching " + process_->description());
     }
     watcher_ = std::make_shared<ProcessWatcher>(sharedTransaction());
     process_->addObserver(watcher_);
@@ -178,37 +172,47 @@ void SHApplicationUpdateScenesTransaction::commitIfDue()
 
 void SHApplicationUpdateScenesTransaction::_performSynchronizedCommit()
 {
-    std::weak_ptr<SHApplicationUpdateScenesTransaction> weakSelf = sharedTransaction();
-    auto tell = [weakSelf](const std::function<void(SHApplicationUpdateScenesTransactionObserver&, const Transaction&)>& body) {
-        if (auto self = weakSelf.lock())
-            self->notifyObservers([&](SHApplicationUpdateScenesTransactionObserver& observer) { body(observer, self); });
-    };
     for (QueuedUpdate& queued : queuedUpdates_) {
         auto update = std::make_shared<SHUpdateSceneTransaction>(queued.sceneIdentifier, process_, queued.display,
                                                                   queued.settings, queued.transitionContext,
                                                                   std::move(queued.initialClientSettingsProvider));
         _shareManagersWith(*update);
         update->setWaitsForSceneCommit(waitsForSceneCommits_);
-        update->handlers_.willUpdate = [tell](const std::shared_ptr<SHScene>& scene) {
-            tell([&](auto& observer, const Transaction& self) { observer.transactionWillUpdateScene(self, scene); });
-        };
-        update->handlers_.didCreate = [tell](const std::shared_ptr<SHScene>& scene) {
-            tell([&](auto& observer, const Transaction& self) { observer.transactionDidCreateScene(self, scene); });
-        };
-        update->handlers_.willCommit = [weakSelf, tell](const std::shared_ptr<SHScene>& scene) {
-            if (auto self = weakSelf.lock())
-                self->_noteWillCommitUpdateForScene(scene);
-            tell([&](auto& observer, const Transaction& self) { observer.transactionWillCommitSceneUpdate(self, scene); });
-        };
-        update->handlers_.didCommit = [weakSelf, tell](const std::shared_ptr<SHScene>& scene, bool success) {
-            if (auto self = weakSelf.lock(); self && success)
-                self->_noteDidCommitUpdateForScene(scene);
-            tell([&](auto& observer, const Transaction& self) { observer.transactionDidCommitSceneUpdate(self, scene, success); });
-        };
+        update->owner_ = sharedTransaction();
         sceneUpdates_.push_back(update);
         addChildTransaction(update);
     }
     queuedUpdates_.clear();
+}
+
+void SHApplicationUpdateScenesTransaction::sceneUpdateWillUpdateScene(const std::shared_ptr<SHScene>& scene)
+{
+    auto self = sharedTransaction();
+    notifyObservers([&](SHApplicationUpdateScenesTransactionObserver& observer) { observer.transactionWillUpdateScene(self, scene); });
+}
+
+void SHApplicationUpdateScenesTransaction::sceneUpdateDidCreateScene(const std::shared_ptr<SHScene>& scene)
+{
+    auto self = sharedTransaction();
+    notifyObservers([&](SHApplicationUpdateScenesTransactionObserver& observer) { observer.transactionDidCreateScene(self, scene); });
+}
+
+void SHApplicationUpdateScenesTransaction::sceneUpdateWillCommitScene(const std::shared_ptr<SHScene>& scene)
+{
+    auto self = sharedTransaction();
+    _noteWillCommitUpdateForScene(scene);
+    notifyObservers(
+        [&](SHApplicationUpdateScenesTransactionObserver& observer) { observer.transactionWillCommitSceneUpdate(self, scene); });
+}
+
+void SHApplicationUpdateScenesTransaction::sceneUpdateDidCommitScene(const std::shared_ptr<SHScene>& scene, bool success)
+{
+    auto self = sharedTransaction();
+    if (success)
+        _noteDidCommitUpdateForScene(scene);
+    notifyObservers([&](SHApplicationUpdateScenesTransactionObserver& observer) {
+        observer.transactionDidCommitSceneUpdate(self, scene, success);
+    });
 }
 
 FNValue::Dictionary SHApplicationUpdateScenesTransaction::_customizedDescriptionProperties() const

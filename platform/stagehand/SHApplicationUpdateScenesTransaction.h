@@ -69,6 +69,7 @@ protected:
     virtual void _noteDidCommitUpdateForScene(const std::shared_ptr<SHScene>& scene) { (void)scene; }
 
 private:
+    friend class SHUpdateSceneTransaction;
     class ProcessWatcher;
     struct QueuedUpdate {
         std::string sceneIdentifier;
@@ -82,6 +83,11 @@ private:
     void processDidLaunch();
     void processDidExit();
     void commitIfDue();
+    // What each of its scene updates tells it, handed on to the observers.
+    void sceneUpdateWillUpdateScene(const std::shared_ptr<SHScene>& scene);
+    void sceneUpdateDidCreateScene(const std::shared_ptr<SHScene>& scene);
+    void sceneUpdateWillCommitScene(const std::shared_ptr<SHScene>& scene);
+    void sceneUpdateDidCommitScene(const std::shared_ptr<SHScene>& scene, bool success);
     void notifyObservers(const std::function<void(SHApplicationUpdateScenesTransactionObserver&)>& body);
 
     const std::string bundleIdentifier_;

@@ -156,12 +156,8 @@ std::vector<std::shared_ptr<SHDisplayLayoutElement>> SHDisplayManager::activeLay
     int displayType) const
 {
     std::vector<std::shared_ptr<SHDisplayLayoutElement>> result;
-    auto found = layouts_.find(displayType);
-    if (found == layouts_.end())
-        return result;
-    for (const auto& weak : found->second.activeElements)
-        if (auto element = weak.lock())
-            result.push_back(element);
+    enumerateActiveLayoutElementsForDisplayType(
+        displayType, [&result](const std::shared_ptr<SHDisplayLayoutElement>& element) { result.push_back(element); });
     return result;
 }
 

@@ -69,6 +69,14 @@ public:
 
     // The elements active in the layout of displays of a type, in the order they were activated.
     std::vector<std::shared_ptr<SHDisplayLayoutElement>> activeLayoutElementsForDisplayType(int displayType) const;
+    // The same elements handed to the body one by one, with no list made.
+    template <typename Body> void enumerateActiveLayoutElementsForDisplayType(int displayType, Body&& body) const
+    {
+        if (const auto found = layouts_.find(displayType); found != layouts_.end())
+            for (const auto& weak : found->second.activeElements)
+                if (const auto element = weak.lock())
+                    body(element);
+    }
     void _noteLayoutElementActivated(const std::shared_ptr<SHDisplayLayoutElement>& element);
     void _noteLayoutElementDeactivated(int displayType, const SHDisplayLayoutElement* element);
 

@@ -125,7 +125,8 @@ void SHProcessManager::registerProcess(const std::shared_ptr<SHApplicationProces
     auto entitlements = entitlements_.find(process->bundleIdentifier());
     if (entitlements != entitlements_.end())
         GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(process->pid(), entitlements->second);
-    FNAppendBounded(record_, FNFormat("%s %@ %d", verb, process->bundleIdentifier(), process->pid()));
+    // Every launch writes one: put together directly rather than through the formatter.
+    FNAppendBounded(record_, std::string(verb) + ' ' + process->bundleIdentifier() + ' ' + std::to_string(process->pid()));
 }
 
 void SHProcessManager::setEntitlementsForBundleIdentifier(const std::string& bundleIdentifier, FNValue entitlements)

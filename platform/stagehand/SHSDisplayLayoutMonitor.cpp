@@ -30,10 +30,9 @@ SHSDisplayLayout SHSDisplayLayoutMonitor::currentLayout() const
     if (displayType_ == SHSDisplayTypeMain)
         if (const auto& display = manager->mainDisplayOfManager())
             layout.displayUniqueID = std::to_string(display->displayID());
-    const auto elements = manager->activeLayoutElementsForDisplayType(displayType_);
-    layout.elements.reserve(elements.size());
-    for (const auto& element : elements)
+    manager->enumerateActiveLayoutElementsForDisplayType(displayType_, [&layout](const auto& element) {
         layout.elements.push_back({element->identifier(), element->layoutRole(), element->referenceFrame()});
+    });
     return layout;
 }
 

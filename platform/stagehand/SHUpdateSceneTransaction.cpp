@@ -2,6 +2,7 @@
 
 #include "foundation/FNFormat.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHApplicationUpdateScenesTransaction.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -78,28 +79,28 @@ void SHUpdateSceneTransaction::_begin()
     auto existing = manager->sceneWithIdentifier(sceneIdentifier_);
     if (existing) {
         scene_ = existing;
-        _addAuditHistory(FNFormat("Updating scene %@", sceneIdentifier_));
-        if (handlers_.willUpdate)
-            handlers_.willUpdate(scene_);
+        _addAuditHistory("Updating scene " + sceneIdentifier_);
+        if (auto owner = owner_.lock())
+            owner->sceneUpdateWillUpdateScene(scene_);
         transactionID_ = manager->updateSceneWithSettingsTransitionContextCompletion(scene_, settings_, transitionContext_,
                                                                                     std::move(completion));
         return;
     }
-    _addAuditHistory(FNFormat("Creating scene %@", sceneIdentifier_));
+    _addAuditHistory("Creating scene " + sceneIdentifier_);
     scene_ = manager->createSceneWithIdentifierDisplayClientProcessSettings(sceneIdentifier_, display_, process_,
                                                                            settings_, std::move(completion), transitionContext_);
     transactionID_ = manager->lastTransactionID();
     if (initialClientSettingsProvider_)
         manager->_setInitialClientSettingsForScene(scene_, initialClientSettingsProvider_());
-    if (handlers_.didCreate)
-        handlers_.didCreate(scene_);
+    if (auto owner = owner_.lock())
+        owner->sceneUpdateDidCreateScene(scene_);
 }
 
 void SHUpdateSceneTransaction::noteWillCommit()
 {
     _noteWillCommitUpdateForScene(scene_);
-    if (handlers_.willCommit)
-        handlers_.willCommit(scene_);
+    if (auto owner = owner_.lock())
+        owner->sceneUpdateWillCommitScene(scene_);
 }
 
 void SHUpdateSceneTransaction::noteDidCommit(bool success)
@@ -107,8 +108,8 @@ void SHUpdateSceneTransaction::noteDidCommit(bool success)
     committed_ = true;
     _addAuditHistory(success ? "Scene update committed" : "Scene update was not committed");
     _noteDidCommitUpdateForScene(scene_, success);
-    if (handlers_.didCommit)
-        handlers_.didCommit(scene_, success);
+    if (auto owner = owner_.lock())
+        owner->sceneUpdateDidCommitScene(scene_, success);
     if (!isRunning() || !isWaitingForMilestone(kSceneDidCommitUpdateMilestone))
         return;
     if (success)

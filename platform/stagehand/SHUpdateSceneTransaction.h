@@ -9,6 +9,7 @@
 #include <string>
 
 class SHApplicationProcess;
+class SHApplicationUpdateScenesTransaction;
 class SHScene;
 class SHSDisplay;
 class SHSceneClientSettings;
@@ -56,13 +57,6 @@ protected:
 private:
     friend class SHApplicationUpdateScenesTransaction;
     class CommitListener;
-    // What the owning application transaction hears.
-    struct Handlers {
-        std::function<void(const std::shared_ptr<SHScene>&)> willUpdate;
-        std::function<void(const std::shared_ptr<SHScene>&)> didCreate;
-        std::function<void(const std::shared_ptr<SHScene>&)> willCommit;
-        std::function<void(const std::shared_ptr<SHScene>&, bool)> didCommit;
-    };
 
     void noteWillCommit();
     void noteDidCommit(bool success);
@@ -77,6 +71,7 @@ private:
     bool committed_ = false;
     std::shared_ptr<SHScene> scene_;
     std::uint32_t transactionID_ = 0;
-    Handlers handlers_;
     std::shared_ptr<CommitListener> listener_;
+    // The application transaction that made this update, told of its steps; none for one made alone.
+    std::weak_ptr<SHApplicationUpdateScenesTransaction> owner_;
 };

@@ -118,12 +118,17 @@ TEST_F(HTTouchRegionManagerTest, LoneOverlayAndEmptyLayouts)
     EXPECT_EQ(sink_->sent.size(), 1u);
 }
 
-// The buffer tunable takes effect at the next layout.
+// The buffer tunable takes effect at the next layout, even one with the scenes already sent.
 TEST_F(HTTouchRegionManagerTest, BufferChangeTakesEffectAtTheNextLayout)
 {
+    const SHSDisplayLayout split = layout({{1, rect(0, 0, 700, 1024)}, {2, rect(700, 0, 324, 1024)}});
+    publish(split);
     HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->setGapSwipeBuffer(20);
     EXPECT_EQ(manager_->_calculateTouchRegionsFromSceneRects({rect(0, 0, 700, 1024), rect(700, 0, 324, 1024)}),
               (std::vector<FNRect>{rect(680, 0, 20, 1024), rect(700, 0, 20, 1024)}));
+    publish(split);
+    ASSERT_EQ(sink_->sent.size(), 2u);
+    expectNear(sink_->sent[1][0]->exclusiveTouchNormalizedSubRect(), rect(0, 0, 680.0 / 700, 1));
 }
 
 // The shell's own manager follows the main display's published layout.
