@@ -279,8 +279,9 @@ void HTUIController::activateApplicationFromIconLocation(const std::shared_ptr<H
                                                          const std::shared_ptr<HTIcon>& icon, int location)
 {
     FN_PARAMETER_ASSERT(application != nullptr);
-    stopRestoringIconList();
+    // A launch stops the restoring in activateApplication; walking every icon twice finds nothing more.
     if (!HTWorkspaceCanUserLaunchIcon(location == kHTIconLocationCarDisplay)) {
+        stopRestoringIconList();
         application->clearActivationSettings();
         application->clearProcessSettings();
         return;
