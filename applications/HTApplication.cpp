@@ -26,6 +26,23 @@ namespace {
 
 constexpr const char* kSettingsVisibleNotifyName = "com.varnel.wavedocksettingsvisible";
 
+// The state's name, or nullptr for a value no state has; a static text, so log lines copy nothing.
+const char* activationStateName(std::int32_t state)
+{
+    static const char* const names[] = {"NOT RUNNING",   "ACTIVATING_EVENTS_ONLY",   "ACTIVATING",
+                                        "ACTIVATED",     "DEACTIVATING_EVENTS_ONLY", "DEACTIVATED_EVENTS_ONLY",
+                                        "DEACTIVATING",  "DEACTIVATED"};
+    if (state < 0 || state >= static_cast<std::int32_t>(std::size(names)))
+        return nullptr;
+    return names[state];
+}
+
+const char* activationStateText(std::int32_t state)
+{
+    const char* name = activationStateName(state);
+    return name ? name : "(null)";
+}
+
 // Data-store keys of the user-notification and launch-image services, which keep them.
 constexpr const char* UEApplicationDataStoreLocalNotificationsLastFireDateKey =
     "UEApplicationDataStoreLocalNotificationsLastFireDateKey";
@@ -460,7 +477,7 @@ void HTApplication::setActivationState(HTActivationState state)
         return;
     activationState_ = state;
     activationToken_ = 0;
-    FNLogDebug("Activation state changed for %@: %@", bundleIdentifier_, _activationStateToString());
+    FNLogDebug("Activation state changed for %@: %@", bundleIdentifier_, activationStateText(activationState_));
     if (state == HTActivationStateNotRunning)
         hasBeenFrontmost_ = false;
     else if (state == HTActivationStateActivated)
@@ -472,10 +489,10 @@ void HTApplication::refuse(const char* operation, std::optional<bool> eventsOnly
 {
     if (eventsOnly)
         workspaceLog("%s %@; Ignoring unexpected ordering: SEO=%@ from currentActivationState=%@", operation,
-                     bundleIdentifier_, *eventsOnly ? "YES" : "NO", _activationStateToString());
+                     bundleIdentifier_, *eventsOnly ? "YES" : "NO", activationStateText(activationState_));
     else
         workspaceLog("%s %@; Ignoring unexpected ordering: currentActivationState=%@", operation, bundleIdentifier_,
-                     _activationStateToString());
+                     activationStateText(activationState_));
 }
 
 void HTApplication::postDisplayNotification(const char* name, std::optional<bool> suspended)
@@ -576,17 +593,13 @@ void HTApplication::didDeactivateForEventsOnly(bool eventsOnly)
 
 std::string HTApplication::_activationStateToString() const
 {
-    return _stringForActivationState(activationState_).value_or("(null)");
+    return activationStateText(activationState_);
 }
 
 std::optional<std::string> HTApplication::_stringForActivationState(std::int32_t state)
 {
-    static const char* const names[] = {"NOT RUNNING",   "ACTIVATING_EVENTS_ONLY",   "ACTIVATING",
-                                        "ACTIVATED",     "DEACTIVATING_EVENTS_ONLY", "DEACTIVATED_EVENTS_ONLY",
-                                        "DEACTIVATING",  "DEACTIVATED"};
-    if (state < 0 || state >= static_cast<std::int32_t>(std::size(names)))
-        return std::nullopt;
-    return std::string(names[state]);
+    const char* name = activationStateName(state);
+    return name ? std::optional<std::string>(name) : std::nullopt;
 }
 
 bool HTApplication::activationStateIsTransitory(std::int32_t state)

@@ -13,7 +13,11 @@ std::string uniqueString(const std::string& type, const std::string& displayIden
 {
     FN_ASSERT(!type.empty() && !displayIdentifier.empty(), "Must have type & identifier %@, %@", type,
               displayIdentifier);
-    return FNFormat("%@-%@", type, displayIdentifier);
+    // Joined by hand: every activation of an application makes an item, and this is its one allocation.
+    std::string text;
+    text.reserve(type.size() + 1 + displayIdentifier.size());
+    text.append(type).append(1, '-').append(displayIdentifier);
+    return text;
 }
 
 } // namespace

@@ -61,7 +61,7 @@ bool HTLayoutRoleIsValid(HTLayoutRole role)
 void HTLayoutRoleEnumerateMainRoles(const std::function<void(HTLayoutRole)>& handler)
 {
     if (handler)
-        for (HTLayoutRole role : {HTLayoutRoleBreadcrumb, HTLayoutRolePrimary, HTLayoutRoleSide})
+        for (HTLayoutRole role : kHTLayoutMainRoles)
             handler(role);
 }
 

@@ -16,6 +16,9 @@ inline constexpr HTLayoutRole HTLayoutRoleSide = 3;
 inline constexpr HTLayoutRole HTLayoutRoleExternallyManagedPrimary = 4;
 inline constexpr HTLayoutRole HTLayoutRoleExternallyManagedSide = 5;
 
+// The roles the shell itself lays out, in the order they are visited.
+inline constexpr HTLayoutRole kHTLayoutMainRoles[] = {HTLayoutRoleBreadcrumb, HTLayoutRolePrimary, HTLayoutRoleSide};
+
 // Bit (1 << role) per valid role; bit 0 is never used.
 using HTLayoutRoleMask = std::uint32_t;
 

@@ -88,7 +88,7 @@ std::shared_ptr<HTLayoutState> HTLayoutState::_layoutStateForTransitionContext(
         if (element)
             elements.push_back(element);
     };
-    HTLayoutRoleEnumerateMainRoles([&](HTLayoutRole role) {
+    for (HTLayoutRole role : kHTLayoutMainRoles) {
         auto old = elementWithRole(role);
         auto entity = context.entityForLayoutRole(role);
         if (entity && !entity->isPlaceholderEntity()) {
@@ -110,7 +110,7 @@ std::shared_ptr<HTLayoutState> HTLayoutState::_layoutStateForTransitionContext(
             keep(kept == entity ? old : (kept ? kept->layoutElementForRole(role) : nullptr));
             context.setEntityForLayoutRole(kept, role);
         }
-    });
+    }
     int orientation = context.interfaceOrientation() ? context.interfaceOrientation() : interfaceOrientation();
     return _stateWithElementsInterfaceOrientation(std::move(elements), orientation);
 }

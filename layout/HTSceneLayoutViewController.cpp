@@ -257,17 +257,17 @@ void HTSceneLayoutViewController::_beginLayoutStateTransitionWithContext(
     layoutElementControllersByRole_.clear();
 
     const auto& fromState = transitioningFromLayoutState_;
-    HTLayoutRoleEnumerateMainRoles([&](HTLayoutRole role) {
+    for (HTLayoutRole role : kHTLayoutMainRoles) {
         auto element = toState->elementWithRole(role);
         if (!element)
-            return;
+            continue;
         auto entity = context->entityForIdentifier(element->identifier());
         if (!entity) {
             // A request must never end the shell: the element is shown through an entity of its own.
             FNLogError("no entity present for element %@; one is made from the element", element);
             entity = element->workspaceEntity();
             if (!entity)
-                return;
+                continue;
         }
         auto old = fromState->elementWithIdentifier(element->identifier());
         if (old && !isExternallyManaged(old->role())) {
@@ -278,7 +278,7 @@ void HTSceneLayoutViewController::_beginLayoutStateTransitionWithContext(
         } else {
             _addViewControllerForLayoutElementEntity(element, entity);
         }
-    });
+    }
 
     for (const auto& controller : transitioningUnion()) {
         const bool current = contains(layoutElementControllersByRole_, controller);

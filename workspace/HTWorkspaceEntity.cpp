@@ -157,10 +157,9 @@ bool HTWorkspaceEntityIsAnalogous(const std::shared_ptr<HTWorkspaceEntity>& a,
 HTLayoutRoleMask HTWorkspaceEntity::supportedLayoutRoles() const
 {
     HTLayoutRoleMask mask = 0;
-    HTLayoutRoleEnumerateMainRoles([&](HTLayoutRole role) {
+    for (HTLayoutRole role : kHTLayoutMainRoles)
         if (_supportsLayoutRole(role))
             mask |= HTLayoutRoleMaskForRole(role);
-    });
     return mask;
 }
 
