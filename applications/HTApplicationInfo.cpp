@@ -365,10 +365,11 @@ void HTApplicationInfo::parseAutocast(const FNValue& info)
 
 FNValue HTApplicationInfo::_copyApplicationMetadata() const
 {
-    const std::string path = FNPathByAppendingComponent(bundleContainerURL(), "MelodeonMetadata.plist");
+    constexpr std::string_view name = "MelodeonMetadata.plist";
     // Applications of one folder share its metadata file; a load reads it once for all of them.
     if (const auto& load = currentLoad())
-        return load->sharedDictionaryAtPath(path);
+        return load->sharedDictionaryInFolder(bundleContainerURL(), name);
+    const std::string path = FNPathByAppendingComponent(bundleContainerURL(), name);
     if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
         return FNValue();
     std::optional<FNValue> metadata = FNPropertyListSerialization::propertyListWithContentsOfFile(path);

@@ -8,6 +8,7 @@
 #include "groundwork/GWDescriptionBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <vector>
@@ -113,14 +114,25 @@ bool SHIsValidBundleIdentifier(std::string_view identifier)
 {
     if (identifier.empty() || identifier.size() > SHApplicationInfo::kMaximumBundleIdentifierLength)
         return false;
-    if (identifier.front() == '.' || identifier.back() == '.' || identifier.find("..") != std::string_view::npos)
+    if (identifier.front() == '.' || identifier.back() == '.')
         return false;
     // ASCII letters and digits, as the "C" locale the shell runs in classifies them, without a
-    // call into the locale for every byte of every identifier a load checks.
-    return std::all_of(identifier.begin(), identifier.end(), [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-               c == '_';
-    });
+    // call into the locale for every byte of every identifier a load checks; one pass also finds
+    // two dots in a row.
+    static constexpr std::array<bool, 256> allowed = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c = 0; c < 128; ++c)
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_';
+        return table;
+    }();
+    unsigned char previous = 0;
+    for (const unsigned char c : identifier) {
+        if (!allowed[c] || (c == '.' && previous == '.'))
+            return false;
+        previous = c;
+    }
+    return true;
 }
 
 bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, const std::shared_ptr<SHApplicationLoad>& load)

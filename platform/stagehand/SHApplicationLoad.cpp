@@ -1,5 +1,6 @@
 #include "stagehand/SHApplicationLoad.h"
 
+#include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -14,9 +15,12 @@ SHApplicationLoad::SHApplicationLoad(std::vector<std::string> preferredLanguages
 {
 }
 
-FNValue SHApplicationLoad::sharedDictionaryAtPath(const std::string& devicePath)
+FNValue SHApplicationLoad::sharedDictionaryInFolder(std::string_view folder, std::string_view name)
 {
     std::lock_guard lock(mutex_);
+    if (lastDictionary_ && folder == lastFolder_ && name == lastName_)
+        return *lastDictionary_;
+    const std::string devicePath = FNPathByAppendingComponent(folder, name);
     auto found = dictionaries_.find(devicePath);
     if (found == dictionaries_.end()) {
         FNValue dictionary;
@@ -25,5 +29,8 @@ FNValue SHApplicationLoad::sharedDictionaryAtPath(const std::string& devicePath)
                 dictionary = std::move(*read);
         found = dictionaries_.emplace(devicePath, std::move(dictionary)).first;
     }
+    lastFolder_ = folder;
+    lastName_ = name;
+    lastDictionary_ = &found->second;
     return found->second;
 }

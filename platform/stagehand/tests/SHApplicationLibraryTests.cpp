@@ -4,6 +4,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHApplicationLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,22 @@ TEST(SHApplicationLibrary, WrongTypedValuesDegrade)
     EXPECT_TRUE(odd->builtOnOrAfterSDKVersion("8.1"));
     EXPECT_FALSE(odd->builtOnOrAfterSDKVersion("9.0"));
     EXPECT_FALSE(odd->builtOnOrAfterSDKVersion("8.10"));
+}
+
+// A load answers each folder with the dictionary of that folder's own file, in any order of asking.
+TEST(SHApplicationLibrary, LoadSharesEachFoldersDictionary)
+{
+    FNTemporaryDevice device;
+    device.write("/Applications/Shared.plist", infoPlist("<key>folder</key><string>applications</string>"));
+    device.write("/System/Applications/Shared.plist", infoPlist("<key>folder</key><string>system</string>"));
+    SHApplicationLoad load(std::vector<std::string>{"en"});
+    const std::pair<std::string_view, const char*> asked[] = {
+        {"/Applications", "applications"}, {"/Applications", "applications"}, {"/System/Applications", "system"},
+        {"/home", nullptr}, {"/Applications", "applications"}};
+    for (const auto& [folder, expected] : asked) {
+        const FNValue dictionary = load.sharedDictionaryInFolder(folder, "Shared.plist");
+        EXPECT_EQ(dictionary, expected ? FNValue::dictionary({{"folder", expected}}) : FNValue()) << folder;
+    }
 }
 
 // A rescan tells the observers of exactly the differences: installs, changed information and
