@@ -16,8 +16,9 @@ namespace {
 // A freed block is made again for a size of its own step, never for a larger one.
 TEST(FNBlockCacheTest, FreedBlockServesOnlySizesItHolds)
 {
-    if (!kFNBlockCacheEnabled)
-        GTEST_SKIP() << "sanitized builds use their own allocator";
+#if !FN_BLOCK_CACHE
+    GTEST_SKIP() << "this build uses the C allocator alone";
+#else
     struct Case {
         std::size_t freed;
         std::size_t asked;
@@ -36,11 +37,14 @@ TEST(FNBlockCacheTest, FreedBlockServesOnlySizesItHolds)
         EXPECT_GE(malloc_usable_size(made), each.asked);
         ::operator delete(made, each.asked);
     }
+#endif
 }
 
 // A thread that freed many blocks keeps a bounded few, and its end gives them back.
 TEST(FNBlockCacheTest, ThreadEndGivesItsBlocksBack)
 {
+    if (!kFNBlockCacheEnabled)
+        GTEST_SKIP() << "this build uses the C allocator alone";
     // What a thread leaves behind in any case (its arena's own records).
     const auto leftAfter = [](int blockCount, std::size_t* keptWhileRunning) {
         const std::size_t before = mallinfo2().uordblks;
