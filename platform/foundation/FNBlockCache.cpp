@@ -5,6 +5,7 @@
 // rest. Every cached block is one the allocator made, so any block may still go back to it directly.
 #if FN_BLOCK_CACHE
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,19 +29,29 @@ constexpr std::size_t sizeOfClass(std::size_t index)
 {
     return index * kGranule + kHeader;
 }
-// What a thread keeps of each size at most, so that a thread that once freed much holds little.
+// What a thread keeps of each size at most, so that a thread that once freed much holds little; in
+// blocks, so that a free needs no division.
 constexpr std::size_t kBytesPerClass = 4096;
+constexpr auto kBlocksPerClass = [] {
+    std::array<std::uint16_t, kClasses> blocks{};
+    for (std::size_t index = 0; index < kClasses; ++index)
+        blocks[index] = static_cast<std::uint16_t>(kBytesPerClass / sizeOfClass(index));
+    return blocks;
+}();
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+// A thread's cache is unarmed until its first cached block arms its release; blocks freed after the
+// release (later in the thread's end) go straight back.
+enum class CacheState : std::uint8_t { unarmed, armed, released };
+
 // Constant-initialized and trivially destructible: reaching it costs no guard.
 struct Cache {
     FreeBlock* heads[kClasses];
     std::uint16_t counts[kClasses];
-    bool releaseRegistered;
-    bool released;
+    CacheState state;
 };
 thread_local Cache cache;
 
@@ -55,8 +66,7 @@ void releaseCache()
         cache.heads[index] = nullptr;
         cache.counts[index] = 0;
     }
-    // Blocks freed later in the thread's end go straight back.
-    cache.released = true;
+    cache.state = CacheState::released;
 }
 
 // Made on a thread's first cached block, so that its end gives the blocks back.
@@ -66,10 +76,29 @@ struct Release {
 };
 thread_local Release release;
 
-[[gnu::noinline]] void registerRelease()
+bool cacheable(void* block, std::size_t size)
 {
-    cache.releaseRegistered = true;
+    return block && size - 1 < kLargest;
+}
+
+void push(void* block, std::size_t index)
+{
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = cache.heads[index];
+    cache.heads[index] = freed;
+    ++cache.counts[index];
+}
+
+// A thread's first sized free: arms the release, or frees directly once it has run.
+[[gnu::noinline]] void deleteUnarmed(void* block, std::size_t size) noexcept
+{
+    if (cache.state == CacheState::released) {
+        std::free(block);
+        return;
+    }
     release.armed = true;
+    cache.state = CacheState::armed;
+    push(block, classOf(size));
 }
 
 void* allocate(std::size_t size)
@@ -108,17 +137,12 @@ void operator delete(void* block) noexcept
 
 void operator delete(void* block, std::size_t size) noexcept
 {
-    if (block && size - 1 < kLargest && !cache.released) {
+    if (cacheable(block, size)) {
+        if (cache.state != CacheState::armed) [[unlikely]]
+            return deleteUnarmed(block, size);
         const std::size_t index = classOf(size);
-        if (cache.counts[index] < kBytesPerClass / sizeOfClass(index)) {
-            if (!cache.releaseRegistered)
-                registerRelease();
-            auto* freed = static_cast<FreeBlock*>(block);
-            freed->next = cache.heads[index];
-            cache.heads[index] = freed;
-            ++cache.counts[index];
-            return;
-        }
+        if (cache.counts[index] < kBlocksPerClass[index])
+            return push(block, index);
     }
     std::free(block);
 }
