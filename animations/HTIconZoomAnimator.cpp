@@ -32,17 +32,14 @@ private:
 HTIconZoomAnimator::HTIconZoomAnimator(std::shared_ptr<HTFolderController> folderController)
     : HTIconAnimator(std::move(folderController))
 {
-    auto center = FNNotificationCenter::defaultCenter();
-    observations_.push_back(center->addObserverForName(HTIconModelDidLayoutIconStateNotification, nullptr, nullptr,
-                                                       [this](const auto&) {
-                                                           _invalidateAnimationForSignificantIconModelChangesForReason(
-                                                               "Icon model relayout");
-                                                       }));
-    observations_.push_back(center->addObserverForName(HTIconModelDidReloadIconsNotification, nullptr, nullptr,
-                                                       [this](const auto&) {
-                                                           _invalidateAnimationForSignificantIconModelChangesForReason(
-                                                               "Icon model reloaded all icon instances");
-                                                       }));
+    // Both notices of the model in one observation: every zoom makes it anew.
+    iconModelObservation_ = FNNotificationCenter::defaultCenter()->addObserverForNames(
+        {HTIconModelDidLayoutIconStateNotification, HTIconModelDidReloadIconsNotification}, nullptr, nullptr,
+        [this](const std::shared_ptr<FNNotification>& notification) {
+            _invalidateAnimationForSignificantIconModelChangesForReason(
+                notification->name() == HTIconModelDidLayoutIconStateNotification ? "Icon model relayout"
+                                                                                 : "Icon model reloaded all icon instances");
+        });
     if (auto list = this->folderController()->currentIconListView()) {
         iconListModel_ = list->model();
         nodeObserver_ = std::make_shared<NodeObserver>(*this);
@@ -54,7 +51,7 @@ HTIconZoomAnimator::~HTIconZoomAnimator() { _clearObservers(); }
 
 void HTIconZoomAnimator::_clearObservers()
 {
-    observations_.clear();
+    iconModelObservation_.reset();
     if (iconListModel_ && nodeObserver_)
         iconListModel_->removeNodeObserver(nodeObserver_.get());
     nodeObserver_.reset();

@@ -73,5 +73,5 @@ private:
     std::shared_ptr<HTIconListView> iconListView_;
     std::shared_ptr<HTIconListView> dockListView_;
     std::shared_ptr<NodeObserver> nodeObserver_;
-    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::shared_ptr<FNNotificationObservation> iconModelObservation_;
 };

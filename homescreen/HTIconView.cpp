@@ -683,11 +683,12 @@ void HTIconView::prepareToCrossfadeImageWithViewMaskCornersTrueCrossfadeAnchorPo
     currentImageView_ = crossfadeView_;
     setAllowsJitter(false);
     imageView_->removeFromSuperview();
+    // Put together before it joins the icon, the crossfade moves into the window in one walk.
+    crossfadeView_->setFrame(classMetrics_.rectForLayoutMetric(0));
+    crossfadeView_->prepareGeometry();
     insertSubviewAtIndex(crossfadeView_, index);
     // Of the icon's layout only the image's place changes: the label and the rest stay as they are.
-    crossfadeView_->setFrame(classMetrics_.rectForLayoutMetric(0));
     _layoutAroundImageCrossfade();
-    crossfadeView_->prepareGeometry();
 }
 
 void HTIconView::prepareToCrossfadeImageWithViewMaskCornersTrueCrossfade(const std::shared_ptr<PWView>& view,

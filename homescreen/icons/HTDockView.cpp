@@ -93,9 +93,9 @@ std::shared_ptr<PWView> HTDockView::background() const
 
 void HTDockView::forEachBackground(const std::function<void(PWView&)>& apply) const
 {
-    for (const std::shared_ptr<PWView>& view : {std::static_pointer_cast<PWView>(backgroundView_),
-                                                std::static_pointer_cast<PWView>(backgroundImageView_),
-                                                accessibilityBackgroundView_})
+    // The views themselves, not owning copies: a zoom fades and stretches them at every step.
+    for (PWView* view : {static_cast<PWView*>(backgroundView_.get()), static_cast<PWView*>(backgroundImageView_.get()),
+                         accessibilityBackgroundView_.get()})
         if (view)
             apply(*view);
 }

@@ -178,9 +178,11 @@ TEST_F(HTCenterIconZoomAnimatorTest, InvalidatedByTheIconModel)
     struct Case {
         const char* notification;
         bool logging;
-    } cases[] = {{HTIconModelDidLayoutIconStateNotification, false},
-                 {HTIconModelDidReloadIconsNotification, true},
-                 {nullptr, true}};
+        const char* reason;
+    } cases[] = {{HTIconModelDidLayoutIconStateNotification, false, "Icon model relayout"},
+                 {HTIconModelDidLayoutIconStateNotification, true, "Icon model relayout"},
+                 {HTIconModelDidReloadIconsNotification, true, "Icon model reloaded all icon instances"},
+                 {nullptr, true, "Critical node identifier removed: "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notification ? c.notification : "critical");
         HTFSetLogEnabledForTesting(c.logging);
@@ -203,7 +205,7 @@ TEST_F(HTCenterIconZoomAnimatorTest, InvalidatedByTheIconModel)
         EXPECT_EQ(delegate->count, 1);
         EXPECT_EQ(view->layer()->zPosition(), 0);
         EXPECT_FALSE(animator->zoomView());
-        EXPECT_EQ(log_.contains("Invalidated icon zoom animation for reason: "), c.logging);
+        EXPECT_EQ(log_.contains(std::string("Invalidated icon zoom animation for reason: ") + c.reason), c.logging);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTIconModelDidReloadIconsNotification);
         EXPECT_EQ(delegate->count, 1);
         if (!c.notification) {
