@@ -40,7 +40,7 @@ void LYAnimationClock::noteLayerChanged(LYLayer& layer)
     const std::size_t slot = layer.clockSlot_;
     if (slot >= layers_.size() || layers_[slot].address != &layer) {
         layer.clockSlot_ = layers_.size();
-        layers_.push_back({&layer, std::static_pointer_cast<LYLayer>(layer.shared_from_this())});
+        layers_.push_back({&layer, layer.weak_from_this()});
     }
     if (!passNeeded_) {
         // Local time is media time: the new animation's end is its end on the clock.
@@ -152,7 +152,7 @@ void LYAnimationClock::update()
     // Nothing in the pass notes a layer, so the table is brought in step as the pass goes: a
     // layer kept moves to its new place, one that went or runs nothing more is dropped.
     for (std::size_t index = 0; index < layers_.size(); ++index) {
-        auto layer = layers_[index].layer.lock();
+        auto layer = std::static_pointer_cast<LYLayer>(layers_[index].layer.lock());
         if (!layer || layer->animations_.empty()) {
             if (layer)
                 layer->clockSlot_ = kNoSlot;

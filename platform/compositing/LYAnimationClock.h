@@ -38,10 +38,10 @@ private:
 
     // The layers in the order they were first noted (the order their delegates are told); each
     // layer keeps its own place in it, so noting a known layer costs no scan. The address names the
-    // layer of an entry without touching its counts.
+    // layer of an entry without touching its counts; the layer is kept as the weak self it has.
     struct Noted {
         const LYLayer* address;
-        std::weak_ptr<LYLayer> layer;
+        std::weak_ptr<FNObject> layer;
     };
     std::vector<Noted> layers_;
     // What is queued on the main queue. Each queued block holds a guard that forgets it when the
