@@ -33,17 +33,18 @@ LYAnimationClock& LYAnimationClock::shared()
     return *clock;
 }
 
-void LYAnimationClock::noteLayerChanged(const std::shared_ptr<LYLayer>& layer)
+void LYAnimationClock::noteLayerChanged(LYLayer& layer)
 {
-    // A slot is trusted only when the entry there is this very layer (the same owner).
-    const std::size_t slot = layer->clockSlot_;
-    if (slot >= layers_.size() || layers_[slot].owner_before(layer) || layer.owner_before(layers_[slot])) {
-        layer->clockSlot_ = layers_.size();
-        layers_.push_back(layer);
+    // A slot is trusted only when the entry there is this very layer: a layer made where a gone
+    // one lived starts with no slot, and only a pass moves entries.
+    const std::size_t slot = layer.clockSlot_;
+    if (slot >= layers_.size() || layers_[slot].address != &layer) {
+        layer.clockSlot_ = layers_.size();
+        layers_.push_back({&layer, layer.weak_from_this()});
     }
     if (!passNeeded_) {
         // Local time is media time: the new animation's end is its end on the clock.
-        const double end = layer->animations_.back().animation->endTime();
+        const double end = layer.animations_.back().animation->endTime();
         nextEnd_ = std::min(nextEnd_, end);
         nextDue_ = std::min(nextDue_, dueTime(end));
     }
@@ -140,7 +141,7 @@ void LYAnimationClock::update()
     }
     // Taken out for the pass: a delegate told at its end may start another update.
     std::vector<Stop> stops = std::move(stopsScratch_);
-    std::vector<std::weak_ptr<LYLayer>> live = std::move(liveScratch_);
+    std::vector<Noted> live = std::move(liveScratch_);
     stops.clear();
     live.clear();
     double next = std::numeric_limits<double>::infinity();
@@ -151,7 +152,7 @@ void LYAnimationClock::update()
     // Nothing in the pass notes a layer, so the table is brought in step as the pass goes: a
     // layer kept moves to its new place, one that went or runs nothing more is dropped.
     for (std::size_t index = 0; index < layers_.size(); ++index) {
-        auto layer = layers_[index].lock();
+        auto layer = std::static_pointer_cast<LYLayer>(layers_[index].layer.lock());
         if (!layer || layer->animations_.empty()) {
             if (layer)
                 layer->clockSlot_ = kNoSlot;
@@ -179,7 +180,7 @@ void LYAnimationClock::update()
             layer->clockSlot_ = kNoSlot;
         } else {
             layer->clockSlot_ = live.size();
-            live.push_back(std::move(layer));
+            live.push_back({layer.get(), std::move(layer)});
         }
     }
     std::swap(layers_, live);

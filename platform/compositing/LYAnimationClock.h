@@ -22,7 +22,7 @@ public:
     static LYAnimationClock& shared();
 
     // The layer has just taken a new animation, its last.
-    void noteLayerChanged(const std::shared_ptr<LYLayer>& layer);
+    void noteLayerChanged(LYLayer& layer);
     void noteTimingChanged();
     // An animation was taken off a layer (removed, replaced, or gone with its layer).
     void noteAnimationRemoved() { passNeeded_ = true; }
@@ -37,8 +37,13 @@ private:
     std::pair<double, double> passTimeMapping(const LYLayer& layer);
 
     // The layers in the order they were first noted (the order their delegates are told); each
-    // layer keeps its own place in it, so noting a known layer costs no scan.
-    std::vector<std::weak_ptr<LYLayer>> layers_;
+    // layer keeps its own place in it, so noting a known layer costs no scan. The address names the
+    // layer of an entry without touching its counts; the layer is kept as the weak self it has.
+    struct Noted {
+        const LYLayer* address;
+        std::weak_ptr<FNObject> layer;
+    };
+    std::vector<Noted> layers_;
     // What is queued on the main queue. Each queued block holds a guard that forgets it when the
     // block runs or is dropped unrun (a test resetting the run loop), so nothing stays stuck.
     bool turnPending_ = false;
@@ -66,5 +71,5 @@ private:
         std::shared_ptr<LYAnimation> animation;
     };
     std::vector<Stop> stopsScratch_;
-    std::vector<std::weak_ptr<LYLayer>> liveScratch_;
+    std::vector<Noted> liveScratch_;
 };

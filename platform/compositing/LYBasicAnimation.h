@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Moves one property of a layer (a number, the position, the bounds or the transform) from a value
 // to a value; a missing end stands for the value under it (the model's), so an animation made
@@ -12,6 +13,13 @@
 class LYBasicAnimation : public LYAnimation {
 public:
     explicit LYBasicAnimation(std::string keyPath) : keyPath_(std::move(keyPath)) {}
+    // With the other animation's timing, from one value to another.
+    LYBasicAnimation(std::string_view keyPath, const LYAnimation& timing, const LYAnimationValue& from,
+                     const LYAnimationValue& to)
+        : keyPath_(keyPath), fromValue_(from), toValue_(to)
+    {
+        timing.copyTimingInto(*this);
+    }
     static std::shared_ptr<LYBasicAnimation> animationWithKeyPath(const std::string& keyPath)
     {
         return std::make_shared<LYBasicAnimation>(keyPath);

@@ -142,7 +142,7 @@ double LYLayer::localTime() const
 namespace {
 
 // Key paths are asked for on every property change and presentation: lengths first, no strlen.
-bool sameKey(const std::string& keyPath, std::string_view name)
+bool sameKey(std::string_view keyPath, std::string_view name)
 {
     return std::string_view(keyPath) == name;
 }
@@ -223,7 +223,7 @@ void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
         return;
     }
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(found->first.c_str(), modelValueForKeyPath(found->first), value);
+        willChangeKeyPath(found->first, modelValueForKeyPath(found->first), value);
     found->second = value;
 }
 
@@ -263,9 +263,9 @@ void LYLayer::setBounds(const FNRect& bounds)
     bounds_ = bounds;
 }
 
-void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& model, const LYAnimationValue& to)
+void LYLayer::willChangeKeyPath(std::string_view keyPath, const LYAnimationValue& model, const LYAnimationValue& to)
 {
-    const std::shared_ptr<const LYAnimation>& timing = LYActionScope::currentTiming();
+    const LYAnimation* timing = LYActionScope::currentTiming();
     if (!timing) {
         if (animations_.empty())
             return;
@@ -275,22 +275,20 @@ void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& mod
             stop(found);
         return;
     }
-    auto animation = std::make_shared<LYBasicAnimation>(keyPath);
+    // From what is shown, so a change that cuts another short carries on from where it was.
+    // The setter hands in its model value, which is what shows while nothing runs.
+    std::optional<LYAnimationValue> shown;
+    if (!animations_.empty()) {
+        if (sameKey(keyPath, kLYLayerPositionKeyPath))
+            shown.emplace(presentationPosition());
+        else
+            shown.emplace(presentationOver(keyPath, model, {}));
+    }
     // The scope's delegate (an animation factory's run) hears of every change made in it.
-    timing->copyTimingInto(*animation);
+    auto animation = std::make_shared<LYBasicAnimation>(keyPath, *timing, shown ? *shown : model, to);
     animation->setRemovedOnCompletion(true);
     animation->setFillMode(kLYFillModeBackwards);
-    // From what is shown, so a change that cuts another short carries on from where it was.
-    // The setter hands in its model value, so only a key with animations running is looked up.
-    const std::string& key = animation->keyPath();
-    if (sameKey(key, kLYLayerPositionKeyPath))
-        animation->setFromValue(presentationPosition());
-    else if (animations_.empty())
-        animation->setFromValue(model);
-    else
-        animation->setFromValue(presentationOver(key, model, {}));
-    animation->setToValue(to);
-    hold(key, std::move(animation), true);
+    hold(keyPath, std::move(animation), true);
 }
 
 bool LYLayer::hasActionAnimationForKeyPath(const std::string& keyPath) const
@@ -339,7 +337,7 @@ LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
     return valueForKeyPath(keyPath);
 }
 
-LYAnimationValue LYLayer::presentationOver(const std::string& keyPath, LYAnimationValue value,
+LYAnimationValue LYLayer::presentationOver(std::string_view keyPath, LYAnimationValue value,
                                            std::optional<double> mediaTime) const
 {
     std::optional<double> time;
@@ -492,11 +490,13 @@ void LYLayer::addAnimationForKey(const std::shared_ptr<LYAnimation>& animation, 
 {
     if (!animation)
         return;
-    std::string name = key.empty() ? FNFormat("_anonymous.%u", nextAnonymousKey_++) : key;
-    hold(std::move(name), animation->copy(), false);
+    if (key.empty())
+        hold(FNFormat("_anonymous.%u", nextAnonymousKey_++), animation->copy(), false);
+    else
+        hold(key, animation->copy(), false);
 }
 
-void LYLayer::hold(std::string key, std::shared_ptr<LYAnimation> animation, bool action)
+void LYLayer::hold(std::string_view key, std::shared_ptr<LYAnimation> animation, bool action)
 {
     if (animation->beginTime() == 0)
         animation->setBeginTime(localTime());
@@ -506,8 +506,8 @@ void LYLayer::hold(std::string key, std::shared_ptr<LYAnimation> animation, bool
         stop(found, action && found->action && delegate != nullptr && found->animation->delegate() == delegate);
     if (delegate)
         delegate->animationDidStart(animation);
-    animations_.push_back({std::move(key), std::move(animation), false, action});
-    LYAnimationClock::shared().noteLayerChanged(std::static_pointer_cast<LYLayer>(shared_from_this()));
+    animations_.emplace_back(key, std::move(animation), action);
+    LYAnimationClock::shared().noteLayerChanged(*this);
 }
 
 std::shared_ptr<LYAnimation> LYLayer::animationForKey(const std::string& key) const

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -276,6 +277,10 @@ private:
     std::optional<ShadowPath> shadowPath_;
     friend class LYAnimationClock;
     struct Held {
+        Held(std::string_view key, std::shared_ptr<LYAnimation> animation, bool action)
+            : key(key), animation(std::move(animation)), action(action)
+        {
+        }
         std::string key;
         std::shared_ptr<LYAnimation> animation;
         bool told = false;
@@ -285,12 +290,12 @@ private:
 
     LYAnimationValue modelValueForKeyPath(const std::string& keyPath) const;
     // The value changed by the animations of that key path, in the order added.
-    LYAnimationValue presentationOver(const std::string& keyPath, LYAnimationValue value,
+    LYAnimationValue presentationOver(std::string_view keyPath, LYAnimationValue value,
                                       std::optional<double> mediaTime) const;
     // Before a model change of the key path (model: its value still): animates it inside an
     // animating action scope, else ends the running change of it.
-    void willChangeKeyPath(const char* keyPath, const LYAnimationValue& model, const LYAnimationValue& to);
-    void hold(std::string key, std::shared_ptr<LYAnimation> animation, bool action);
+    void willChangeKeyPath(std::string_view keyPath, const LYAnimationValue& model, const LYAnimationValue& to);
+    void hold(std::string_view key, std::shared_ptr<LYAnimation> animation, bool action);
     // Local time = mediaTime × first + second.
     std::pair<double, double> timeMapping() const;
     void timingChanged();

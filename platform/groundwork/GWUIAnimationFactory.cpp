@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -187,7 +188,8 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
     Completion completion)
 {
     double length = 0;
-    std::shared_ptr<LYAnimation> timing;
+    // Lent to the action scope: the animations its actions make copy it.
+    std::optional<LYAnimation> timing;
     if (factory) {
         const auto settings = factory->effectiveSettings();
         const double duration = settings->duration();
@@ -195,7 +197,7 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
         length = delay + duration;
         // A spring that never comes to rest would hold its start on screen for good.
         if (duration > 0 && std::isfinite(duration)) {
-            timing = LYAnimation::animation();
+            timing.emplace();
             applySettings(*settings, *timing);
             timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);
         }
@@ -206,7 +208,7 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
         timing->setDelegate(run);
     }
     if (actions) {
-        LYActionScope scope(timing);
+        LYActionScope scope(timing ? &*timing : nullptr);
         if (timing && actionsRunner())
             actionsRunner()(options, length, actions);
         else

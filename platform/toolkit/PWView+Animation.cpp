@@ -30,7 +30,8 @@ std::vector<std::shared_ptr<void>>& blockStack()
 // A block's group, and the timing its changes animate with on the layers.
 class BlockScope {
 public:
-    BlockScope(std::shared_ptr<void> group, std::shared_ptr<const LYAnimation> timing) : actions_(std::move(timing))
+    BlockScope(std::shared_ptr<void> group, std::shared_ptr<const LYAnimation> timing)
+        : timing_(std::move(timing)), actions_(timing_.get())
     {
         blockStack().push_back(std::move(group));
     }
@@ -39,6 +40,7 @@ public:
     BlockScope& operator=(const BlockScope&) = delete;
 
 private:
+    std::shared_ptr<const LYAnimation> timing_;
     LYActionScope actions_;
 };
 
