@@ -102,8 +102,11 @@ FNNotificationCenter::addRegistration(std::initializer_list<std::string_view> na
 void FNNotificationCenter::listRegistration(std::string_view name, const std::shared_ptr<Registration>& registration)
 {
     auto entry = byName_.find(name);
-    if (entry == byName_.end())
+    if (entry == byName_.end()) {
         entry = byName_.emplace(std::string(name), Registrations()).first;
+        if (name.empty())
+            everyName_ = &entry->second;
+    }
     if (registration->name)
         registration->otherNames.push_back(&entry->first);
     else
@@ -170,8 +173,15 @@ void FNNotificationCenter::removeObserver(const FNObject* owner)
             registration->valid.store(false);
             return true;
         });
-        entry = entry->second.empty() ? byName_.erase(entry) : std::next(entry);
+        entry = entry->second.empty() ? eraseName(entry) : std::next(entry);
     }
+}
+
+FNNotificationCenter::ByName::iterator FNNotificationCenter::eraseName(ByName::iterator entry)
+{
+    if (&entry->second == everyName_)
+        everyName_ = nullptr;
+    return byName_.erase(entry);
 }
 
 void FNNotificationCenter::removeRegistration(const Registration* registration)
@@ -184,7 +194,7 @@ void FNNotificationCenter::removeRegistration(const Registration* registration)
             return;
         registrationCount_ -= std::erase_if(entry->second, [registration](const auto& each) { return each.get() == registration; });
         if (entry->second.empty())
-            byName_.erase(entry);
+            eraseName(entry);
     };
     for (const std::string* name : registration->otherNames)
         unlist(name);
@@ -197,7 +207,7 @@ void FNNotificationCenter::sweepDeadOwnersIfGrown()
         return;
     for (auto entry = byName_.begin(); entry != byName_.end();) {
         registrationCount_ -= std::erase_if(entry->second, [](const auto& each) { return each->ownerDied(); });
-        entry = entry->second.empty() ? byName_.erase(entry) : std::next(entry);
+        entry = entry->second.empty() ? eraseName(entry) : std::next(entry);
     }
     countAfterSweep_ = registrationCount_;
 }
@@ -205,7 +215,7 @@ void FNNotificationCenter::sweepDeadOwnersIfGrown()
 bool FNNotificationCenter::isObserved(std::string_view name)
 {
     std::lock_guard lock(mutex_);
-    return byName_.contains(name) || (!name.empty() && byName_.contains(std::string_view()));
+    return byName_.contains(name) || (!name.empty() && everyName_);
 }
 
 void FNNotificationCenter::postNotificationName(std::string_view name, FNObjectRef object, FNValue userInfo)
@@ -232,16 +242,15 @@ void FNNotificationCenter::gatherReached(std::string_view name, Reached& reached
     std::lock_guard lock(mutex_);
     // The observers of this name and of every name, merged back into the order they were added;
     // owned observers whose owner died leave their lists here.
-    auto observersOf = [this](std::string_view name) -> const Registrations* {
-        auto entry = byName_.find(name);
-        if (entry == byName_.end())
-            return nullptr;
-        registrationCount_ -= std::erase_if(entry->second, [](const auto& each) { return each->ownerDied(); });
-        return &entry->second;
+    auto living = [this](Registrations* registrations) -> const Registrations* {
+        if (registrations)
+            registrationCount_ -= std::erase_if(*registrations, [](const auto& each) { return each->ownerDied(); });
+        return registrations;
     };
     const Registrations none;
-    const Registrations* named = observersOf(name);
-    const Registrations* everyName = name.empty() ? nullptr : observersOf(std::string_view());
+    auto entry = byName_.find(name);
+    const Registrations* named = living(entry == byName_.end() ? nullptr : &entry->second);
+    const Registrations* everyName = name.empty() ? nullptr : living(everyName_);
     named = named ? named : &none;
     everyName = everyName ? everyName : &none;
     reached.reserve(named->size() + everyName->size());

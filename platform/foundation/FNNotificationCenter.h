@@ -96,7 +96,12 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
     // By observed name; the empty name holds the observers of every name.
-    std::unordered_map<std::string, Registrations, NameHash, std::equal_to<>> byName_;
+    using ByName = std::unordered_map<std::string, Registrations, NameHash, std::equal_to<>>;
+    ByName byName_;
+    // The empty name's list while it is there: most posts have no observer of every name to merge,
+    // and need not look it up to know.
+    Registrations* everyName_ = nullptr;
+    ByName::iterator eraseName(ByName::iterator entry);
     uint64_t nextOrder_ = 0;
     size_t registrationCount_ = 0;
     size_t countAfterSweep_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNInPlaceVector.h"
 #include "foundation/FNObject.h"
 
 #include <algorithm>
@@ -50,26 +51,46 @@ public:
     // The living members, in the order they were added.
     std::vector<std::shared_ptr<T>> allObjects() const
     {
-        std::lock_guard lock(mutex_);
         std::vector<std::shared_ptr<T>> objects;
-        objects.reserve(members_.size());
-        for (const std::weak_ptr<T>& member : members_)
-            if (std::shared_ptr<T> object = member.lock())
-                objects.push_back(std::move(object));
+        snapshotInto(objects);
         return objects;
     }
 
-    std::size_t count() const { return allObjects().size(); }
-    bool isEmpty() const { return count() == 0; }
+    std::size_t count() const
+    {
+        std::lock_guard lock(mutex_);
+        return static_cast<std::size_t>(std::count_if(members_.begin(), members_.end(), isLiving));
+    }
+    bool isEmpty() const
+    {
+        std::lock_guard lock(mutex_);
+        return std::none_of(members_.begin(), members_.end(), isLiving);
+    }
 
-    // Calls the body with each living member of a snapshot taken now.
+    // Calls the body with each living member of a snapshot taken now. The snapshot stays on the
+    // stack while the members are few, as they nearly always are: observers are told often.
     template <typename Body> void forEach(Body&& body) const
     {
-        for (const std::shared_ptr<T>& object : allObjects())
+        FNInPlaceVector<std::shared_ptr<T>, kSnapshotOnStack> objects;
+        snapshotInto(objects);
+        for (const std::shared_ptr<T>& object : objects)
             body(object);
     }
 
 private:
+    static constexpr std::size_t kSnapshotOnStack = 8;
+
+    static bool isLiving(const std::weak_ptr<T>& member) { return !member.expired(); }
+
+    template <typename Objects> void snapshotInto(Objects& objects) const
+    {
+        std::lock_guard lock(mutex_);
+        objects.reserve(members_.size());
+        for (const std::weak_ptr<T>& member : members_)
+            if (std::shared_ptr<T> object = member.lock())
+                objects.push_back(std::move(object));
+    }
+
     std::size_t indexOf(const T* object) const
     {
         for (std::size_t index = 0; index < members_.size(); ++index) {

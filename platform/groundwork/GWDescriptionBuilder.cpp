@@ -29,6 +29,12 @@ std::string proemOf(const FNObject& object)
     return proem;
 }
 
+// Decimal digits, as std::to_string writes them, without a string of their own.
+template <typename Integer> std::string_view GWDecimalText(Integer value, char (&digits)[24])
+{
+    return std::string_view(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+}
+
 // Puts the prefix and depth back when a section's block is done, even when it throws.
 class GWSectionScope {
 public:
@@ -146,12 +152,14 @@ GWDescriptionBuilder& GWDescriptionBuilder::appendInt(int value, std::string_vie
 
 GWDescriptionBuilder& GWDescriptionBuilder::appendInteger(std::int64_t value, std::string_view key)
 {
-    return appendString(std::to_string(value), key);
+    char digits[24];
+    return appendString(GWDecimalText(value, digits), key);
 }
 
 GWDescriptionBuilder& GWDescriptionBuilder::appendUnsignedInteger(std::uint64_t value, std::string_view key)
 {
-    return appendString(std::to_string(value), key);
+    char digits[24];
+    return appendString(GWDecimalText(value, digits), key);
 }
 
 GWDescriptionBuilder& GWDescriptionBuilder::appendBool(bool value, std::string_view key)

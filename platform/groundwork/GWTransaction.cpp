@@ -17,6 +17,14 @@ template <typename T> bool GWContains(const std::vector<T>& items, const T& item
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+// The lead, then a description, in the description's own buffer: a description keeps room for
+// more than it says, so the audit line needs no second one.
+std::string GWAuditLineOfDescription(std::string_view lead, std::string description)
+{
+    description.insert(0, lead);
+    return description;
+}
+
 } // namespace
 
 GWTransaction::GWTransaction() = default;
@@ -170,7 +178,7 @@ void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& ch
         children_.push_back(child);
         for (const auto& logger : debugLoggers_)
             child->_addDebugLogger(logger);
-        _addAuditHistory("Added child transaction: " + child->description());
+        _addAuditHistory(GWAuditLineOfDescription("Added child transaction: ", child->description()));
         if (state_ == State::Running)
             beginChild(child);
     });
@@ -199,7 +207,7 @@ void GWTransaction::noteChildDidComplete(const std::shared_ptr<GWTransaction>& c
         if (found == children_.end())
             return;
         children_.erase(found);
-        _addAuditHistory("Child transaction completed: " + child->description());
+        _addAuditHistory(GWAuditLineOfDescription("Child transaction completed: ", child->description()));
         _childTransactionDidComplete(child);
     });
 }

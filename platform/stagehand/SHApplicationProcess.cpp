@@ -9,6 +9,7 @@
 #include "stagehand/SHWorkspace.h"
 
 #include <algorithm>
+#include <utility>
 
 SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment,
                                            std::vector<std::string> arguments)
@@ -108,8 +109,11 @@ void SHApplicationProcess::setSimulatedCPULoad(double load)
 
 void SHApplicationProcess::_changeState(std::shared_ptr<SHProcessState> state)
 {
-    auto previous = this->state();
-    setState(state);
+    std::shared_ptr<SHProcessState> previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(state_, state);
+    }
     if (previous && state && previous->taskState() == state->taskState() && previous->visibility() == state->visibility())
         return;
     auto self = std::static_pointer_cast<SHApplicationProcess>(shared_from_this());

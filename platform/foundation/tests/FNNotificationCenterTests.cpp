@@ -101,6 +101,25 @@ TEST_F(FNNotificationCenterTest, ObservedNamesAreThoseAPostWouldReach)
     EXPECT_FALSE(center->isObserved("B"));
 }
 
+// The observers of every name are heard of again once their list was emptied (by a guard or by
+// removing an owner) and made anew, and not while it is gone.
+TEST_F(FNNotificationCenterTest, ObserversOfEveryNameComeBackAfterTheirListWentAway)
+{
+    auto named = center->addObserverForName("A", nullptr, nullptr, recorder("named"));
+    auto owner = std::make_shared<Sender>();
+    center->addObserverForName(owner, "", nullptr, nullptr, recorder("owned"));
+    center->removeObserver(owner.get());
+    center->postNotificationName("A");
+    auto guarded = center->addObserverForName("", nullptr, nullptr, recorder("guarded"));
+    center->postNotificationName("A");
+    guarded.reset();
+    center->postNotificationName("A");
+    EXPECT_FALSE(center->isObserved("B"));
+    auto again = center->addObserverForName("", nullptr, nullptr, recorder("again"));
+    center->postNotificationName("B");
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"named:A", "named:A", "guarded:A", "named:A", "again:B"}));
+}
+
 // An observation ends when its guard is invalidated or dies, and an owned one when its owner dies
 // or is removed; the owned observer's owner is alive for the call.
 TEST_F(FNNotificationCenterTest, ObservationsEndWithTheirGuardOrOwner)
