@@ -71,16 +71,16 @@ template <typename... Args> void workspaceLog(std::string_view format, const Arg
 HTApplication::HTApplication(std::shared_ptr<HTApplicationInfo> info)
     : HTDisplaySettings(LazyBags{}), info_(std::move(info)),
       dataStore_(info_ ? dataStoreFor(info_->bundleIdentifier()) : nullptr),
-      sandboxPath_(info_ ? info_->dataContainerURL() : std::string()),
-      bundleIdentifier_(info_ ? info_->bundleIdentifier() : std::string())
+      sandboxPath_(info_ ? info_->dataContainerURL() : ownSandboxPath_),
+      bundleIdentifier_(info_ ? info_->bundleIdentifier() : ownBundleIdentifier_)
 {
     FN_PARAMETER_ASSERT(info_ != nullptr);
     setFlagForStateSetting(GWSettingFlagYes, HTStateSettingReachabilitySupported);
 }
 
 HTApplication::HTApplication(std::string bundleIdentifier, std::string sandboxPath)
-    : HTDisplaySettings(LazyBags{}), dataStore_(dataStoreFor(bundleIdentifier)), sandboxPath_(std::move(sandboxPath)),
-      bundleIdentifier_(std::move(bundleIdentifier))
+    : HTDisplaySettings(LazyBags{}), dataStore_(dataStoreFor(bundleIdentifier)), ownSandboxPath_(std::move(sandboxPath)),
+      ownBundleIdentifier_(std::move(bundleIdentifier)), sandboxPath_(ownSandboxPath_), bundleIdentifier_(ownBundleIdentifier_)
 {
     setFlagForStateSetting(GWSettingFlagYes, HTStateSettingReachabilitySupported);
 }

@@ -798,8 +798,11 @@ private:
     mutable int isNewlyInstalled_ = 0;
     mutable int isRecentlyUpdated_ = 0;
     std::shared_ptr<FNNotificationObservation> lockStateObservation_;
-    const std::string sandboxPath_;
-    const std::string bundleIdentifier_;
+    // An application made from information reads these from it rather than keeping copies.
+    const std::string ownSandboxPath_;
+    const std::string ownBundleIdentifier_;
+    const std::string& sandboxPath_;
+    const std::string& bundleIdentifier_;
     // Registered only while a termination assertion is held, which most applications never are.
     std::shared_ptr<FNHoldSource> holdSource_;
 };

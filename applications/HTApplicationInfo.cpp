@@ -12,6 +12,7 @@
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 
@@ -28,22 +29,104 @@ const FNProcessStateReset kResetEnvironment([] {
     deviceEnvironment.reset();
 });
 
+// The keys the parse reads from the information.
+constexpr std::string_view kInformationKeyNames[] = {
+    "RZWristwareApp", "HTIsLaunchableDuringSetup", "FCBundleDisplayName#Car", "FKLaunchStoryboardName",
+    "FKLaunchStoryboards", "_PWDisableClassicMode", "PWLaunchImages", "FCBundleURLTypes",
+    "HTIconVisibilitySetByAppPreference", "HTIconVisibilityDefaultVisible", "HTPrefersSavedSnapshots",
+    "HTBehavesAsCaller", "PWBackgroundModes", "HTWantsLiveResume", "PWRequiresFullScreen", "HTUsesNetwork",
+    "PWRequiresPersistentWiFi", "HTIconClass", "HTLumenIcons", "LMSearchDomainLaunchInfo",
+    "PWApplicationSuspendingUnsupported", "PWRequiredDeviceCapabilities", "PWApplicationShouldDisableScreenJail",
+    "HTLaunchSuspendedAlways", "HTRequiresPasscodeBeforeFirstUnlock", "HTDomainsToPreheat",
+    "HTAppUsesLocalNotifications"};
+constexpr std::size_t kInformationKeyCount = std::size(kInformationKeyNames);
+constexpr std::size_t kLongestInformationKey =
+    std::max_element(std::begin(kInformationKeyNames), std::end(kInformationKeyNames), [](auto a, auto b) {
+        return a.size() < b.size();
+    })->size();
+
+// The names' places in order of their lengths, and where those of each length begin.
+struct InformationKeysByLength {
+    std::array<std::size_t, kInformationKeyCount> places{};
+    std::array<std::size_t, kLongestInformationKey + 2> starts{};
+};
+constexpr InformationKeysByLength kInformationKeysByLength = [] {
+    InformationKeysByLength table;
+    for (std::string_view name : kInformationKeyNames)
+        ++table.starts[name.size() + 1];
+    for (std::size_t length = 1; length < table.starts.size(); ++length)
+        table.starts[length] += table.starts[length - 1];
+    std::array<std::size_t, kLongestInformationKey + 2> next = table.starts;
+    for (std::size_t index = 0; index < kInformationKeyCount; ++index)
+        table.places[next[kInformationKeyNames[index].size()]++] = index;
+    return table;
+}();
+
+// Those keys, all found in one pass over the information rather than each by a search of its own:
+// most applications' information holds a handful of keys, and the parse asks for some thirty. A key
+// is named as in the information, and its place is found when compiled. The values stay in the
+// information, which outlives the parse.
+class InformationKeys {
+public:
+    struct Key {
+        consteval Key(const char* name) : index(indexOf(name)) {}
+        std::size_t index;
+    };
+
+    explicit InformationKeys(const FNValue& info)
+    {
+        const auto& [places, starts] = kInformationKeysByLength;
+        if (const FNValue::Dictionary* entries = info.asDictionary())
+            for (const auto& [key, value] : *entries) {
+                if (key.size() > kLongestInformationKey)
+                    continue;
+                // Only the names as long as the key are compared with it.
+                for (std::size_t at = starts[key.size()]; at < starts[key.size() + 1]; ++at)
+                    if (kInformationKeyNames[places[at]] == key) {
+                        values_[places[at]] = &value;
+                        break;
+                    }
+            }
+    }
+
+    const FNValue& operator[](Key key) const
+    {
+        static const FNValue none;
+        return values_[key.index] ? *values_[key.index] : none;
+    }
+    bool contains(Key key) const { return values_[key.index] != nullptr; }
+
+private:
+    static consteval std::size_t indexOf(std::string_view name)
+    {
+        for (std::size_t index = 0; index < kInformationKeyCount; ++index)
+            if (kInformationKeyNames[index] == name)
+                return index;
+        throw "the parse does not read this key";
+    }
+
+    std::array<const FNValue*, kInformationKeyCount> values_{};
+};
+
 // A key read as a bool: the boolean reading, absent (or not a boolean) reads as false.
 bool boolForKey(const FNValue& dictionary, std::string_view key)
 {
     return dictionary[key].boolValue(false);
 }
 
-// A key taken as an array or dictionary: the value only when it is of that kind, else null.
-FNValue arrayForKey(const FNValue& dictionary, std::string_view key)
+bool boolForKey(const InformationKeys& information, InformationKeys::Key key)
 {
-    const FNValue& value = dictionary[key];
+    return information[key].boolValue(false);
+}
+
+// A value taken as an array or dictionary: the value only when it is of that kind, else null.
+FNValue arrayValue(const FNValue& value)
+{
     return value.isArray() ? value : FNValue();
 }
 
-FNValue dictionaryForKey(const FNValue& dictionary, std::string_view key)
+FNValue dictionaryValue(const FNValue& value)
 {
-    const FNValue& value = dictionary[key];
     return value.isDictionary() ? value : FNValue();
 }
 
@@ -146,11 +229,12 @@ void HTApplicationInfo::_parse(const FNValue& infoDictionary, const std::shared_
 void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& device)
 {
     const FNValue& entitlements = this->entitlements();
+    const InformationKeys keys(info);
     isInternalApplication_ = type() == SHApplicationTypeInternal;
     isSystemApplication_ = type() < SHApplicationTypeUser;
     isCedarlineLinked_ = builtOnOrAfterSDKVersion("9.0");
-    isWatchApp_ = boolForKey(info, "RZWristwareApp");
-    isLaunchableDuringSetup_ = boolForKey(info, "HTIsLaunchableDuringSetup");
+    isWatchApp_ = boolForKey(keys, "RZWristwareApp");
+    isLaunchableDuringSetup_ = boolForKey(keys, "HTIsLaunchableDuringSetup");
 
     parsedDisplayName_ = SHApplicationInfo::displayName();
     if (parsedDisplayName_.empty()) {
@@ -159,28 +243,28 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
         const std::string last = bundleURL().substr(bundleURL().find_last_of('/') + 1);
         parsedDisplayName_ = last.substr(0, last.rfind('.'));
     }
-    std::optional<std::string_view> carName = info["FCBundleDisplayName#Car"].asString();
+    std::optional<std::string_view> carName = keys["FCBundleDisplayName#Car"].asString();
     carDisplayName_ = carName ? *carName : parsedDisplayName_;
 
-    usesFramekeep_ = info.contains("FKLaunchStoryboardName") || info.contains("FKLaunchStoryboards");
-    disablesClassicMode_ = info.contains("_PWDisableClassicMode");
+    usesFramekeep_ = keys.contains("FKLaunchStoryboardName") || keys.contains("FKLaunchStoryboards");
+    disablesClassicMode_ = keys.contains("_PWDisableClassicMode");
     hasViewServiceEntitlement_ = entitlements.contains("com.varnel.Paneworks.vends-view-services");
     isStatusBarLegacy_ = !builtOnOrAfterSDKVersion("7.0");
-    if (FNValue images = arrayForKey(info, "PWLaunchImages"); !images.isNull())
+    if (FNValue images = arrayValue(keys["PWLaunchImages"]); !images.isNull())
         declaring().launchImageInfo = std::move(images);
-    if (FNValue types = arrayForKey(info, "FCBundleURLTypes"); !types.isNull())
+    if (FNValue types = arrayValue(keys["FCBundleURLTypes"]); !types.isNull())
         declaring().urlTypes = std::move(types);
 
     if ((device.allowsVisibilityOverrides || boolForKey(entitlements, "com.varnel.hearth.allowIconVisibilityChanges")) &&
-        boolForKey(info, "HTIconVisibilitySetByAppPreference"))
+        boolForKey(keys, "HTIconVisibilitySetByAppPreference"))
         iconVisibilityOverride_ = std::make_shared<HTAppVisibilityPreferences>(
-            boolForKey(info, "HTIconVisibilityDefaultVisible"), bundleIdentifier());
+            boolForKey(keys, "HTIconVisibilityDefaultVisible"), bundleIdentifier());
     parseTags(info, device);
 
-    prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
-    behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
+    prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(keys, "HTPrefersSavedSnapshots");
+    behavesAsCaller_ = boolForKey(keys, "HTBehavesAsCaller");
     supportsAudioBackgroundMode_ = supportsFetchBackgroundMode_ = supportsRemoteNotificationBackgroundMode_ = false;
-    if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray()) {
+    if (const auto* modes = arrayValue(keys["PWBackgroundModes"]).asArray()) {
         for (const FNValue& mode : *modes)
             if (mode.asString())
                 declaring().backgroundModes.insert(mode.stringValue());
@@ -191,7 +275,7 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
         supportsFetchBackgroundMode_ = lists("fetch");
         supportsRemoteNotificationBackgroundMode_ = lists("remote-notification");
     }
-    wantsLaunchWithoutPNG_ = boolForKey(info, "HTWantsLiveResume");
+    wantsLaunchWithoutPNG_ = boolForKey(keys, "HTWantsLiveResume");
     parseSupportedTypes(info, device);
 
     defaultStatusBarStyle_ = defaults().statusBarStyle;
@@ -199,24 +283,24 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
         defaultStatusBarStyle_ = 2;
 
     wantsFullScreen_ = true;
-    if (!boolForKey(info, "PWRequiresFullScreen") && _supportsApplicationType(HTApplicationTypeTablet) &&
+    if (!boolForKey(keys, "PWRequiresFullScreen") && _supportsApplicationType(HTApplicationTypeTablet) &&
         device.isMosaicDevice && isCedarlineLinked_)
         wantsFullScreen_ = !supportsAllInterfaceOrientations() || !usesFramekeep_;
 
     parseWallpaper(info);
 
-    if (const FNValue& usage = info["HTUsesNetwork"]; usage.isNumber())
+    if (const FNValue& usage = keys["HTUsesNetwork"]; usage.isNumber())
         networkUsageTypes_ = static_cast<std::uint32_t>(usage.unsignedIntegerValue());
-    if (boolForKey(info, "PWRequiresPersistentWiFi"))
+    if (boolForKey(keys, "PWRequiresPersistentWiFi"))
         networkUsageTypes_ |= 2;
 
-    if (const auto name = info["HTIconClass"].asString()) {
+    if (const auto name = keys["HTIconClass"].asString()) {
         if (std::optional<HTApplicationIconClass> named = HTApplicationIconClass::named(std::string(*name)))
             declaring().iconClass = std::move(named);
         else
             FNLog("Unable to locate class for HTIconClass key %@ for %@", FNLogQuoted(*name), bundleIdentifier());
     }
-    if (FNValue icons = dictionaryForKey(info, "HTLumenIcons"); !icons.isNull())
+    if (FNValue icons = dictionaryValue(keys["HTLumenIcons"]); !icons.isNull())
         declaring().customLumenIconInfo = std::move(icons);
     if (!isSystemApplication_) {
         const FNValue metadata = _copyApplicationMetadata();
@@ -225,26 +309,26 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
         if (const FNValue& ever = metadata["playhallEverEnabled"]; ever.isNumber())
             wasPlayhallEverEnabled_ = ever.boolValue();
     }
-    if (FNValue search = dictionaryForKey(info, "LMSearchDomainLaunchInfo"); search.count() > 0)
+    if (FNValue search = dictionaryValue(keys["LMSearchDomainLaunchInfo"]); search.count() > 0)
         declaring().searchDomainLaunchInfo = std::move(search);
-    isAppSuspendingUnsupported_ = boolForKey(info, "PWApplicationSuspendingUnsupported");
-    if (const FNValue& capabilities = info["PWRequiredDeviceCapabilities"]; const FNValue::Array* items = capabilities.asArray())
+    isAppSuspendingUnsupported_ = boolForKey(keys, "PWApplicationSuspendingUnsupported");
+    if (const FNValue& capabilities = keys["PWRequiredDeviceCapabilities"]; const FNValue::Array* items = capabilities.asArray())
         requiresHiDPI_ = std::find(items->begin(), items->end(), FNValue("hidpi")) != items->end();
     else if (capabilities.isDictionary())
         requiresHiDPI_ = boolForKey(capabilities, "hidpi");
-    disablesScreenJail_ = boolForKey(info, "PWApplicationShouldDisableScreenJail");
+    disablesScreenJail_ = boolForKey(keys, "PWApplicationShouldDisableScreenJail");
     if (const FNValue::Array* vault = entitlements["com.varnel.developer.skyvault-services"].asArray())
         isVaultwareEnabled_ = std::find(vault->begin(), vault->end(), FNValue("Vaultware")) != vault->end();
 
     parseAutocast(info);
 
     if (isSystemApplication_) {
-        alwaysLaunchesSuspended_ = boolForKey(info, "HTLaunchSuspendedAlways");
-        requiresPasscodeIfLaunchedBeforeFirstUnlock_ = boolForKey(info, "HTRequiresPasscodeBeforeFirstUnlock");
-        if (FNValue domains = arrayForKey(info, "HTDomainsToPreheat"); !domains.isNull())
+        alwaysLaunchesSuspended_ = boolForKey(keys, "HTLaunchSuspendedAlways");
+        requiresPasscodeIfLaunchedBeforeFirstUnlock_ = boolForKey(keys, "HTRequiresPasscodeBeforeFirstUnlock");
+        if (FNValue domains = arrayValue(keys["HTDomainsToPreheat"]); !domains.isNull())
             declaring().domainsToPreheat = std::move(domains);
     }
-    systemAppSupportsLocalNotifications_ = boolForKey(info, "HTAppUsesLocalNotifications");
+    systemAppSupportsLocalNotifications_ = boolForKey(keys, "HTAppUsesLocalNotifications");
     uninstallCapability_ = isSystemApplication_ ? 0 : 1;
 }
 
@@ -260,7 +344,7 @@ void HTApplicationInfo::parseTags(const FNValue& info, const Environment& device
     }
     FNValue declared;
     if (isSystemApplication_ || bundleIdentifier().starts_with("com.varnel."))
-        declared = arrayForKey(info, "HTAppTags");
+        declared = arrayValue(info["HTAppTags"]);
     std::vector<std::string> tags;
     if (implied)
         tags.push_back(*implied);
@@ -320,7 +404,7 @@ void HTApplicationInfo::parseWallpaper(const FNValue& info)
     }
     if (isSystemApplication_)
         ignoredStatusBarStyleOverrides_ =
-            statusBarStyleOverridesForArray(arrayForKey(info, "PWStatusBarStyleIgnoredOverrides"));
+            statusBarStyleOverridesForArray(arrayValue(info["PWStatusBarStyleIgnoredOverrides"]));
 }
 
 void HTApplicationInfo::parseAutocast(const FNValue& info)
@@ -342,7 +426,7 @@ void HTApplicationInfo::parseAutocast(const FNValue& info)
     if (boolForKey(entitlements, "com.varnel.developer.playable-content"))
         autocastLaunchModes_ |= HTAutocastLaunchModePlayableContent;
     if (const FNValue& capable = entitlements["HTAurigaCapable"]; capable.isNumber() && !declared().autocastProtocols && capable.boolValue()) {
-        const FNValue modes = arrayForKey(info, "HTAurigaLaunchModes");
+        const FNValue modes = arrayValue(info["HTAurigaLaunchModes"]);
         if (const FNValue::Array* items = modes.asArray())
             for (const FNValue& item : *items)
                 autocastLaunchModes_ |= item == FNValue("Default")        ? HTAutocastLaunchModeDefault

@@ -12,7 +12,7 @@ FNObjectRef HTLeafIconDataSourceObject(const std::shared_ptr<HTLeafIconDataSourc
 }
 
 HTLeafIcon::HTLeafIcon(std::string leafIdentifier, std::optional<std::string> applicationBundleID)
-    : leafIdentifier_(std::move(leafIdentifier)), nodeIdentifier_(leafIdentifier_),
+    : nodeIdentifier_(std::move(leafIdentifier)),
       applicationBundleID_(std::move(applicationBundleID))
 {
 }
@@ -30,7 +30,7 @@ bool HTLeafIcon::isEqual(const FNObject* other) const
     if (other == this)
         return true;
     const auto* leaf = dynamic_cast<const HTLeafIcon*>(other);
-    return leaf && leaf->leafIdentifier_ == leafIdentifier_;
+    return leaf && leaf->leafIdentifierText() == leafIdentifierText();
 }
 
 std::size_t HTLeafIcon::hash() const
@@ -40,7 +40,7 @@ std::size_t HTLeafIcon::hash() const
 
 std::shared_ptr<HTLeafIcon> HTLeafIcon::copy() const
 {
-    auto copy = std::make_shared<HTLeafIcon>(leafIdentifier_, applicationBundleID_);
+    auto copy = std::make_shared<HTLeafIcon>(leafIdentifierText(), applicationBundleID_);
     copyStateInto(*copy);
     return copy;
 }
@@ -72,7 +72,7 @@ HTLeafIcon::AttachedDataSource* HTLeafIcon::attached(const HTLeafIconDataSource*
 
 std::string HTLeafIcon::description() const
 {
-    return FNFormat("%@ %@", HTIcon::description(), leafIdentifier_);
+    return FNFormat("%@ %@", HTIcon::description(), leafIdentifierText());
 }
 
 void HTLeafIcon::addIconDataSource(const std::shared_ptr<HTLeafIconDataSource>& source)

@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<HTLeafIcon> withLeafIdentifierApplicationBundleID(std::string leafIdentifier,
                                                                              std::optional<std::string> applicationBundleID);
 
-    std::optional<std::string> leafIdentifier() const override { return leafIdentifier_; }
+    std::optional<std::string> leafIdentifier() const override { return leafIdentifierText(); }
     std::optional<std::string> applicationBundleID() const override { return applicationBundleID_; }
     HTIconNodeIdentifier nodeIdentifier() const override { return nodeIdentifier_; }
 
@@ -104,7 +104,9 @@ private:
     void activeDataSourceDidChange();
     void activeDataSourceDidGenerateImage(const FNValue& userInfo);
 
-    const std::string leafIdentifier_;
+    // The leaf identifier is kept only in the node identifier.
+    const std::string& leafIdentifierText() const { return *nodeIdentifier_.string(); }
+
     // Made once: the indexes ask for it at every insertion.
     const HTIconNodeIdentifier nodeIdentifier_;
     const std::optional<std::string> applicationBundleID_;
