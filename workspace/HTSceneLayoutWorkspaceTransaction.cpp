@@ -186,7 +186,8 @@ void HTSceneLayoutWorkspaceTransaction::_prepareSynchronizedSceneUpdates()
     auto delegate = synchronizationDelegate();
     if (synchronizeLayoutTransitionWithSceneUpdates_ && delegate) {
         addMilestone(SHTMilestoneSynchronizedCommit);
-        const auto* described = dynamic_cast<const FNObject*>(delegate.get());
+        const auto object = synchronizationDelegateObject_.lock();
+        const auto* described = object ? object.get() : dynamic_cast<const FNObject*>(delegate.get());
         _addAuditHistory("Deferring commit to synchronization delegate: " +
                          (described ? described->description() : std::string("(delegate)")));
         delegate->synchronizedTransactionReadyToCommit(self());
@@ -449,7 +450,7 @@ void HTSceneLayoutWorkspaceTransaction::_continueWithContextOptions(
     followUp->setInterfaceOrientation(*override);
     options_ = HTSceneLayoutWorkspaceTransactionOptionDontSynchronize | HTSceneLayoutWorkspaceTransactionOptionDontWaitForSceneUpdates |
                HTSceneLayoutWorkspaceTransactionOptionNoContinuation;
-    synchronizationDelegate_.reset();
+    setSynchronizationDelegate(nullptr);
     _addAuditHistory("Performing additional scene layout update for override orientation.");
     _startFollowUpTransitionWithContext(followUp);
 }

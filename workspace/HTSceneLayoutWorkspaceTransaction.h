@@ -104,6 +104,14 @@ public:
     void setSynchronizationDelegate(const std::shared_ptr<SHSynchronizedTransactionDelegate>& delegate) override
     {
         synchronizationDelegate_ = delegate;
+        synchronizationDelegateObject_.reset();
+    }
+    // The same for a delegate known to be an object: the audit names it without a search of its
+    // class tree for the object.
+    template <typename Delegate> void setSynchronizationDelegateObject(const std::shared_ptr<Delegate>& delegate)
+    {
+        synchronizationDelegate_ = delegate;
+        synchronizationDelegateObject_ = delegate;
     }
 
     // SHSynchronizedTransactionGroupDelegate, for the group of scene updates.
@@ -184,5 +192,7 @@ private:
     std::set<std::shared_ptr<SHScene>> scenesToBackground_;
     std::vector<SceneUpdatesSide> sceneUpdatesSides_;
     std::weak_ptr<SHSynchronizedTransactionDelegate> synchronizationDelegate_;
+    // The same delegate as an object, when it was given as one.
+    std::weak_ptr<const FNObject> synchronizationDelegateObject_;
     std::weak_ptr<HTSceneLayoutWorkspaceTransactionDelegate> delegate_;
 };

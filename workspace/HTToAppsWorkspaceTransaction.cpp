@@ -231,7 +231,7 @@ void HTToAppsWorkspaceTransaction::_willBegin()
         delegatesInstalled_ = true;
         auto me = self();
         layoutTransaction_->setDelegate(std::static_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(me));
-        layoutTransaction_->setSynchronizationDelegate(std::static_pointer_cast<SHSynchronizedTransactionDelegate>(me));
+        layoutTransaction_->setSynchronizationDelegateObject(me);
         layoutTransaction_->addObserver(std::static_pointer_cast<HTUIAnimationControllerObserver>(me));
     }
     _acquireResignActiveAssertion();
