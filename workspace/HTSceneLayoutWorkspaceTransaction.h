@@ -93,6 +93,10 @@ public:
 
     using GWTransaction::addObserver;
     using GWTransaction::removeObserver;
+    // The same for an observer that also follows the scene updates, given with that side of it:
+    // it is then never searched for the side.
+    void addObserverFollowingSceneUpdates(const std::shared_ptr<GWTransactionObserver>& observer,
+                                          SHApplicationUpdateScenesTransactionObserver& sceneUpdates);
 
     // SHSynchronizedTransaction
     bool isReadyForSynchronizedCommit() const override;
@@ -171,6 +175,7 @@ private:
         const GWTransactionObserver* address;
         SHApplicationUpdateScenesTransactionObserver* side;
     };
+    const SceneUpdatesSide* _knownSceneUpdatesSide(const std::shared_ptr<GWTransactionObserver>& observer) const;
 
     unsigned options_ = 0;
     std::shared_ptr<SHDisplayLayoutTransition> displayLayoutTransition_;

@@ -232,7 +232,7 @@ void HTToAppsWorkspaceTransaction::_willBegin()
         auto me = self();
         layoutTransaction_->setDelegate(std::static_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(me));
         layoutTransaction_->setSynchronizationDelegateObject(me);
-        layoutTransaction_->addObserver(std::static_pointer_cast<HTUIAnimationControllerObserver>(me));
+        layoutTransaction_->addObserverFollowingSceneUpdates(std::static_pointer_cast<HTUIAnimationControllerObserver>(me), *me);
     }
     _acquireResignActiveAssertion();
     // The shell's own bar is back before the home screen shows, at the alpha it had.
