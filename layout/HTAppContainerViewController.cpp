@@ -262,7 +262,6 @@ void HTAppContainerViewController::prepareForReuse()
     scene_ = nullptr;
     application_ = nullptr;
     sceneIdentifier_.clear();
-    layoutTransitionObservation_ = nullptr;
     publishedForConfiguredLayout_ = false;
     if (isViewLoaded())
         appContainerView()->prepareForReuse();
@@ -272,6 +271,9 @@ void HTAppContainerViewController::prepareForReuse()
 void HTAppContainerViewController::_observeDisplayLayoutTransitionEnd()
 {
     // A scene backgrounded during a transition leaves the layout only once the transition is over.
+    // Observed once for the controller's life: a controller waiting for reuse has no scene to look at.
+    if (layoutTransitionObservation_)
+        return;
     const int displayType = display() ? static_cast<int>(display()->type()) : 0;
     std::weak_ptr<HTAppContainerViewController> weakSelf =
         std::static_pointer_cast<HTAppContainerViewController>(shared_from_this());

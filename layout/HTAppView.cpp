@@ -26,6 +26,8 @@
 #include "toolkit/PWScreen.h"
 
 #include <atomic>
+#include <charconv>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -49,6 +51,20 @@ int bestDisplayModeLessThanMode(int mode)
 bool isLandscape(int orientation)
 {
     return orientation == 3 || orientation == 4;
+}
+
+void appendAddress(std::string& text, const void* address)
+{
+    char digits[2 * sizeof(std::uintptr_t)];
+    const auto end = std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16).ptr;
+    text += "0x";
+    text.append(digits, end);
+}
+
+void appendNumber(std::string& text, unsigned long long number)
+{
+    char digits[20];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 } // namespace
@@ -120,11 +136,20 @@ void HTAppView::_registerWithRequester(const std::shared_ptr<HTAppViewHostReques
     if (identifier.empty())
         identifier = "HTAppView";
     const unsigned long long count = ++appViewCount;
-    if (requester && requester.get() != static_cast<HTAppViewHostRequester*>(this))
-        contextHostingRequester_ = FNFormat("%@:%p-HTAppView:%p-%llu", identifier, static_cast<const void*>(requester.get()),
-                                            static_cast<const void*>(this), count);
-    else
-        contextHostingRequester_ = FNFormat("%@-%p-%llu", identifier, static_cast<const void*>(this), count);
+    // "<identifier>:<requester>-HTAppView:<view>-<count>", or "<identifier>-<view>-<count>" for the
+    // view itself, the addresses as "%p" prints them. Made once per view, put together directly.
+    std::string name = std::move(identifier);
+    if (requester && requester.get() != static_cast<HTAppViewHostRequester*>(this)) {
+        name += ':';
+        appendAddress(name, requester.get());
+        name += "-HTAppView:";
+    } else {
+        name += '-';
+    }
+    appendAddress(name, this);
+    name += '-';
+    appendNumber(name, count);
+    contextHostingRequester_ = std::move(name);
     sceneMonitor_ = std::make_shared<SHSceneMonitor>(application_->sceneIdentifierForDisplay(display_));
     sceneMonitor_->setDelegate(std::static_pointer_cast<SHSceneMonitorDelegate>(self()));
     _enableContextHosting();

@@ -64,6 +64,9 @@ std::shared_ptr<HTLayoutState> HTLayoutState::layoutStateForTransitionContext(
     HTLayoutRoleEnumerateAllRoles([&](HTLayoutRole role) {
         auto old = elementWithRole(role);
         auto previous = context->previousEntityForLayoutRole(role);
+        // Nothing shown in the role and nothing filed for it before: there is nothing to file.
+        if (!old && !previous)
+            return;
         if (old && !(previous && previous->hasSameIdentityAsElement(old))) {
             auto target = context->entityForLayoutRole(role);
             if (target && target->hasSameIdentityAsElement(old)) {

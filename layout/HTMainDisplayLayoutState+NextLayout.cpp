@@ -57,7 +57,8 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
 
     const auto workspace = workspace_.lock();
     const bool splitEnabled = workspace && workspace->isMosaicEnabled();
-    auto mosaic = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings();
+    // The settings are looked up by name: only where the workspace splits at all are they asked.
+    const auto mosaic = splitEnabled ? HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings() : nullptr;
     const bool sideAppsAllowed = splitEnabled && mosaic->enableSideApps();
     const bool pinningAllowed = splitEnabled && mosaic->enablePinningSideApps();
     const bool breadcrumbsAllowed = splitEnabled && mosaic->enableBreadcrumbs();

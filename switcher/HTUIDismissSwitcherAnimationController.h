@@ -17,7 +17,7 @@ class HTOrientationTransformWrapperView;
 // Takes the main switcher away into the item it activates. Over the chosen card it lays a live view
 // of the activating application and, once that application is running, crossfades into it, so the
 // card turns into the application without a jump.
-class HTUIDismissSwitcherAnimationController : public HTUIMainScreenAnimationController, public HTAppViewHostRequester {
+class HTUIDismissSwitcherAnimationController final : public HTUIMainScreenAnimationController, public HTAppViewHostRequester {
 public:
     // The item may be given as the display item the switcher wrote on the request's primary entity;
     // without one it is derived from the request's layout at the start.

@@ -37,6 +37,8 @@
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
+#include <typeinfo>
+
 namespace {
 
 // Longer than this, a leaving application's own delay before its suspension animation is ignored.
@@ -130,7 +132,10 @@ void HTAppToAppWorkspaceTransaction::_beginTransition()
 
 std::uint32_t HTAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions() const
 {
-    if (std::dynamic_pointer_cast<HTUIDismissSwitcherAnimationController>(animationController()))
+    // The class is final, so its exact type tells it: a cast would search the whole class tree of
+    // any other controller, the launch zoom's among them.
+    const auto& controller = animationController();
+    if (controller && typeid(*controller) == typeid(HTUIDismissSwitcherAnimationController))
         return ~std::uint32_t(0) & ~std::uint32_t(3);
     return ~std::uint32_t(0);
 }

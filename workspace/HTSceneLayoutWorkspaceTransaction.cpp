@@ -186,7 +186,8 @@ void HTSceneLayoutWorkspaceTransaction::_prepareSynchronizedSceneUpdates()
     auto delegate = synchronizationDelegate();
     if (synchronizeLayoutTransitionWithSceneUpdates_ && delegate) {
         addMilestone(SHTMilestoneSynchronizedCommit);
-        const auto* described = dynamic_cast<const FNObject*>(delegate.get());
+        const auto object = synchronizationDelegateObject_.lock();
+        const auto* described = object ? object.get() : dynamic_cast<const FNObject*>(delegate.get());
         _addAuditHistory("Deferring commit to synchronization delegate: " +
                          (described ? described->description() : std::string("(delegate)")));
         delegate->synchronizedTransactionReadyToCommit(self());
@@ -449,7 +450,7 @@ void HTSceneLayoutWorkspaceTransaction::_continueWithContextOptions(
     followUp->setInterfaceOrientation(*override);
     options_ = HTSceneLayoutWorkspaceTransactionOptionDontSynchronize | HTSceneLayoutWorkspaceTransactionOptionDontWaitForSceneUpdates |
                HTSceneLayoutWorkspaceTransactionOptionNoContinuation;
-    synchronizationDelegate_.reset();
+    setSynchronizationDelegate(nullptr);
     _addAuditHistory("Performing additional scene layout update for override orientation.");
     _startFollowUpTransitionWithContext(followUp);
 }
@@ -538,15 +539,29 @@ void HTSceneLayoutWorkspaceTransaction::_forwardToObservers(
     });
 }
 
-SHApplicationUpdateScenesTransactionObserver* HTSceneLayoutWorkspaceTransaction::_sceneUpdatesSideOfObserver(
-    const std::shared_ptr<GWTransactionObserver>& observer)
+void HTSceneLayoutWorkspaceTransaction::addObserverFollowingSceneUpdates(
+    const std::shared_ptr<GWTransactionObserver>& observer, SHApplicationUpdateScenesTransactionObserver& sceneUpdates)
+{
+    addObserver(observer);
+    if (observer && !_knownSceneUpdatesSide(observer))
+        sceneUpdatesSides_.push_back({observer, observer.get(), &sceneUpdates});
+}
+
+const HTSceneLayoutWorkspaceTransaction::SceneUpdatesSide* HTSceneLayoutWorkspaceTransaction::_knownSceneUpdatesSide(
+    const std::shared_ptr<GWTransactionObserver>& observer) const
 {
     const auto sameObserver = [&](const SceneUpdatesSide& known) {
         return known.address == observer.get() && !known.observer.owner_before(observer) &&
                !observer.owner_before(known.observer);
     };
-    if (auto known = std::find_if(sceneUpdatesSides_.begin(), sceneUpdatesSides_.end(), sameObserver);
-        known != sceneUpdatesSides_.end())
+    auto known = std::find_if(sceneUpdatesSides_.begin(), sceneUpdatesSides_.end(), sameObserver);
+    return known == sceneUpdatesSides_.end() ? nullptr : &*known;
+}
+
+SHApplicationUpdateScenesTransactionObserver* HTSceneLayoutWorkspaceTransaction::_sceneUpdatesSideOfObserver(
+    const std::shared_ptr<GWTransactionObserver>& observer)
+{
+    if (const auto* known = _knownSceneUpdatesSide(observer))
         return known->side;
     auto* side = dynamic_cast<SHApplicationUpdateScenesTransactionObserver*>(observer.get());
     sceneUpdatesSides_.push_back({observer, observer.get(), side});

@@ -93,6 +93,10 @@ public:
 
     using GWTransaction::addObserver;
     using GWTransaction::removeObserver;
+    // The same for an observer that also follows the scene updates, given with that side of it:
+    // it is then never searched for the side.
+    void addObserverFollowingSceneUpdates(const std::shared_ptr<GWTransactionObserver>& observer,
+                                          SHApplicationUpdateScenesTransactionObserver& sceneUpdates);
 
     // SHSynchronizedTransaction
     bool isReadyForSynchronizedCommit() const override;
@@ -104,6 +108,14 @@ public:
     void setSynchronizationDelegate(const std::shared_ptr<SHSynchronizedTransactionDelegate>& delegate) override
     {
         synchronizationDelegate_ = delegate;
+        synchronizationDelegateObject_.reset();
+    }
+    // The same for a delegate known to be an object: the audit names it without a search of its
+    // class tree for the object.
+    template <typename Delegate> void setSynchronizationDelegateObject(const std::shared_ptr<Delegate>& delegate)
+    {
+        synchronizationDelegate_ = delegate;
+        synchronizationDelegateObject_ = delegate;
     }
 
     // SHSynchronizedTransactionGroupDelegate, for the group of scene updates.
@@ -163,6 +175,7 @@ private:
         const GWTransactionObserver* address;
         SHApplicationUpdateScenesTransactionObserver* side;
     };
+    const SceneUpdatesSide* _knownSceneUpdatesSide(const std::shared_ptr<GWTransactionObserver>& observer) const;
 
     unsigned options_ = 0;
     std::shared_ptr<SHDisplayLayoutTransition> displayLayoutTransition_;
@@ -184,5 +197,7 @@ private:
     std::set<std::shared_ptr<SHScene>> scenesToBackground_;
     std::vector<SceneUpdatesSide> sceneUpdatesSides_;
     std::weak_ptr<SHSynchronizedTransactionDelegate> synchronizationDelegate_;
+    // The same delegate as an object, when it was given as one.
+    std::weak_ptr<const FNObject> synchronizationDelegateObject_;
     std::weak_ptr<HTSceneLayoutWorkspaceTransactionDelegate> delegate_;
 };

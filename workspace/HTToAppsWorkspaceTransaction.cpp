@@ -231,8 +231,8 @@ void HTToAppsWorkspaceTransaction::_willBegin()
         delegatesInstalled_ = true;
         auto me = self();
         layoutTransaction_->setDelegate(std::static_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(me));
-        layoutTransaction_->setSynchronizationDelegate(std::static_pointer_cast<SHSynchronizedTransactionDelegate>(me));
-        layoutTransaction_->addObserver(std::static_pointer_cast<HTUIAnimationControllerObserver>(me));
+        layoutTransaction_->setSynchronizationDelegateObject(me);
+        layoutTransaction_->addObserverFollowingSceneUpdates(std::static_pointer_cast<HTUIAnimationControllerObserver>(me), *me);
     }
     _acquireResignActiveAssertion();
     // The shell's own bar is back before the home screen shows, at the alpha it had.

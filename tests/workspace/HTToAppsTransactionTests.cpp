@@ -118,6 +118,9 @@ TEST_F(HTToAppsTransactionTest, LaunchRunsTheWholeChain)
                                  "Delegate says perform commit now.", "Starting layout transition.",
                                  "Sent activation result; error = None", "Synchronizing with scene updates NOW.", "------ TRANSITION COMPLETE with success: YES",
                                  "Transition continuation called with follow-up transition: NO."}));
+    // The layout transaction names the transaction that times its commit.
+    const std::string deferring = "Deferring commit to synchronization delegate: <" + transaction->className() + ": 0x";
+    EXPECT_TRUE(std::ranges::any_of(layout->auditHistory(), [&](const std::string& line) { return line.starts_with(deferring); }));
     EXPECT_TRUE(containsInOrder(transaction->auditHistory(),
                                 {"------ Will begin layout transition.", "Performing layout transition now.",
                                  "------ Layout transition completed!"}));
