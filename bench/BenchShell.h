@@ -1,9 +1,11 @@
 #pragma once
 
 // Booting the whole shell in a benchmark, on the virtual clock, as the whole-shell tests do.
+#include "core/HTProcessEntry.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -15,6 +17,9 @@
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <memory>
+
+// The process's heap placed as the shell's program places it, before anything boots.
+inline const bool kBenchHeapOnLargePages = !FNPlaceHeapOnLargePages(kHTHeapOnLargePages).empty();
 
 // Runs the main queue, and the clock on while a transition still animates (zooms run over virtual
 // time), until the workspace has no transaction left (at most 30 s). The user is at the screen:

@@ -5,6 +5,7 @@
 #include "BenchShell.h"
 
 #include "foundation/FNClock.h"
+#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -335,12 +336,12 @@ static void BM_IdleMemoryWith1000Icons(benchmark::State& state)
     // The demo phone's setup assistant shows no icon: one application more makes 1,000 icons.
     auto device = deviceWithApplications(1001, &generated);
     writeLayoutOfGeneratedApplications(*device, generated);
-    malloc_trim(0);
+    FNReturnFreeHeapMemory();
     const std::size_t before = allocatedBytes();
     auto shell = BenchBootToHomeScreen();
     FNRunLoopTesting::advanceTimeForTesting(5);
     FNRunLoopTesting::runUntilIdleForTesting();
-    malloc_trim(0);
+    FNReturnFreeHeapMemory();
     const std::size_t after = allocatedBytes();
     const std::size_t icons = homeScreenIcons();
     for (auto _ : state)

@@ -8,6 +8,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -32,7 +33,7 @@ namespace {
 std::size_t allocatedBytes(FNLogCapture& log)
 {
     log.clear();
-    malloc_trim(0);
+    FNReturnFreeHeapMemory();
     return mallinfo2().uordblks;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 // The shell's process entry: everything that runs before the application object exists. It
 // never returns while the shell runs; its result is the system-application entry's.
 int HTProcessMain(int argc, char** argv);
+
+// How much of its heap the shell's program puts on large pages at its start, before anything
+// grows it: about what a boot with a few thousand applications and its launches keep in use.
+inline constexpr std::size_t kHTHeapOnLargePages = std::size_t(64) << 20;
 
 // Watches the preferred languages from the start of the process: a real change ends the process
 // (before the application object exists) or relaunches the shell, once.

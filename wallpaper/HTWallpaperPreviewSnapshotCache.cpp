@@ -1,5 +1,6 @@
 #include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
 
+#include "foundation/FNLargePageHeap.h"
 #include "lockscreen/HTLockScreenPreviewView.h"
 
 #include "compositing/GXImage.h"
@@ -16,7 +17,6 @@
 #include "wallpaper/HTViewSnapshotProvider.h"
 #include "wallpaper/HTWallpaperController.h"
 
-#include <malloc.h>
 
 namespace {
 
@@ -184,7 +184,7 @@ void HTWallpaperPreviewSnapshotCache::_backlightFadeFinished()
     // The preview views and their full-screen drawings are let go once the renderings are done;
     // the memory they took goes back to the system rather than staying resident while idle.
     regenerateSnapshotsForLocationsWithCompletion(invalidatedLocations_, invalidatedLocations_ ? [] {
-        FNQueue::main()->async([] { malloc_trim(0); });
+        FNQueue::main()->async([] { FNReturnFreeHeapMemory(); });
     } : std::function<void()>());
     invalidatedLocations_ = 0;
 }

@@ -3,6 +3,7 @@
 #include "compositing/GXImage.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNSavedFile.h"
 
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <malloc.h>
 
 namespace {
 
@@ -140,7 +140,7 @@ std::shared_ptr<GXImage> HTFTintedBackdropImage::blur()
             return;
         self->blur_.reset();
         // A full-screen picture freed inside the heap would otherwise stay resident.
-        malloc_trim(0);
+        FNReturnFreeHeapMemory();
     });
     return blur_;
 }

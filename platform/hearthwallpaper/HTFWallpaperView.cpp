@@ -3,6 +3,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLargePageHeap.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFTintedBackdropImage.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 #include <utility>
 
 namespace {
@@ -284,7 +284,7 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
             HTFTintedBackdropImage::paintBlurRows(*blurred, target, settings, includeTint, first, end);
         }
         // A full-screen picture freed inside the heap would otherwise stay resident.
-        malloc_trim(0);
+        FNReturnFreeHeapMemory();
     };
     return GXImage::imageWithRowPainter(image->pixelWidth(), image->pixelHeight(), image->scale(), painter);
 }

@@ -3,6 +3,7 @@
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
@@ -12,7 +13,6 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSystemService.h"
 
-#include <malloc.h>
 
 void SHCreateSystemApplicationInitialScene()
 {
@@ -46,7 +46,7 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
     FNQueue::main()->async([application, applicationClassName] {
         application->_finishLaunching();
         // What the boot built and threw away goes back to the system rather than staying resident.
-        malloc_trim(0);
+        FNReturnFreeHeapMemory();
         FNLog("%@ is running on the device at %@; SIGINT or SIGTERM ends it", applicationClassName, FNDevice::rootPath());
     });
     FNRunLoop::main()->run();

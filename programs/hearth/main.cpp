@@ -1,4 +1,5 @@
 #include "core/HTProcessEntry.h"
+#include "foundation/FNLargePageHeap.h"
 #include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemService.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     // address space apiece, most of what the process maps, for allocations a few arenas serve.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    FNPlaceHeapOnLargePages(kHTHeapOnLargePages);
     // Asked for help anywhere on the line: the usage and nothing else.
     for (int i = 1; i < argc; ++i)
         if (argv[i] && (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")) {
