@@ -32,8 +32,14 @@ endif()
 # Such a program also places the functions a later boot runs side by side (cmake/boot-functions.ld,
 # written by scripts/boot-functions): scattered, they kept a few thousand code pages resident.
 # Only the libraries need a section per function; test programs keep their compile lines.
+# A launch runs through its code about once, so its time goes in fetching code lines, not in
+# running them: the libraries' code carries no alignment padding, which took 3 % more lines.
 if(HEARTH_PACK_RELOCATIONS)
   add_compile_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-ffunction-sections>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(
+      "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-falign-functions=1;-falign-jumps=1;-falign-loops=1;-falign-labels=1>")
+  endif()
 endif()
 set(HEARTH_BOOT_FUNCTIONS ${CMAKE_CURRENT_LIST_DIR}/boot-functions.ld)
 function(hearth_pack_relocations target)
