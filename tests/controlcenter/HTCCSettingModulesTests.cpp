@@ -34,6 +34,8 @@
 #include "toolkit/PWTouchInjector.h"
 #include "wifi/TTHClient.h"
 
+#include "toolkit/PWImageView.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +78,34 @@ protected:
 };
 
 } // namespace
+
+// Each button draws its module's glyph picture, not letters: light on an unselected button, dark on
+// the selected one (Wi-Fi is on at boot), in the middle of the button.
+TEST_F(HTCCSettingModulesTest, ButtonsDrawTheirGlyphPictures)
+{
+    openPanel();
+    auto picture = HTRenderScreenToTestImage("control-centre-settings-glyphs", 2);
+    ASSERT_TRUE(picture);
+    auto inkIn = [&](const std::shared_ptr<HTControlCenterButton>& shown, bool dark) {
+        const FNRect rect = shown->convertRectToView(shown->bounds(), nullptr);
+        int ink = 0;
+        for (int y = int((rect.midY() - 10) * 2); y < int((rect.midY() + 10) * 2); ++y)
+            for (int x = int((rect.midX() - 10) * 2); x < int((rect.midX() + 10) * 2); ++x) {
+                const GXColor pixel = picture->pixelAt(x, y);
+                const double light = (pixel.red + pixel.green + pixel.blue) / 3;
+                ink += dark ? light < 0.3 : light > 0.9;
+            }
+        return ink;
+    };
+    for (const char* identifier : {"airplaneMode", "wifi", "bluetooth", "doNotDisturb", "orientationLock"}) {
+        SCOPED_TRACE(identifier);
+        auto shown = button(identifier);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(std::dynamic_pointer_cast<PWImageView>(shown->glyphView()));
+        EXPECT_GT(inkIn(shown, shown->isSelected()), 60);
+    }
+    EXPECT_TRUE(button("wifi")->isSelected());
+}
 
 // The phone's settings row shows its enabled modules in order, orientation lock but never mute; a
 // Wi-Fi tap turns it over, puts "Wi-Fi: ..." in the grabber under the module's reason and counts
