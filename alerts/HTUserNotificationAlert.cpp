@@ -159,13 +159,13 @@ void HTUserNotificationAlert::watchReplyPort()
 
 FNValue HTUserNotificationAlert::localizedValue(const FNValue& value) const
 {
+    // Every text of a request comes through here, so here it is cut to what a sheet shows.
     if (value.isString()) {
-        if (localizationPath_.empty())
-            return value;
-        auto bundle = FNBundle::bundleWithPath(localizationPath_);
+        auto bundle = localizationPath_.empty() ? nullptr : FNBundle::bundleWithPath(localizationPath_);
         if (!bundle)
-            return value;
-        return FNValue(bundle->localizedStringForKeyValueTable(userNotificationText(value), std::nullopt, ""));
+            return FNValue(HTAlertItemBoundedText(userNotificationText(value)));
+        return FNValue(HTAlertItemBoundedText(
+            bundle->localizedStringForKeyValueTable(userNotificationText(value), std::nullopt, "")));
     }
     if (const auto* items = value.asArray()) {
         FNValue localized = FNValue::array();
@@ -292,7 +292,7 @@ void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
     const FNValue& delimiter =
         locked && !lockScreenAlertMessage_.isNull() ? lockScreenAlertMessageDelimiter_ : alertMessageDelimiter_;
     if (message.isArray())
-        message = FNValue(userNotificationJoined(message, delimiter));
+        message = FNValue(HTAlertItemBoundedText(userNotificationJoined(message, delimiter)));
     if (message.isString())
         sheet->setBodyText(userNotificationText(message));
 

@@ -4,11 +4,13 @@
 #include "foundation/FNObject.h"
 #include "toolkit/PWAlertView.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 class HTAlertItem;
 class HTAlertItemSheetController;
@@ -35,6 +37,13 @@ inline bool HTAlertItemIsUserDeactivate(HTAlertItemDeactivationReason reason)
     return reason == HTAlertItemDeactivationReasonButton || reason == HTAlertItemDeactivationReasonMenuButtonOrSystemGesture ||
            reason == HTAlertItemDeactivationReasonLockScreenDismissal;
 }
+
+// Alert texts that come from outside (other processes' requests, the network, files) are cut to
+// this many bytes where they arrive: a sheet shows no more, and laying out megabytes of text held
+// the main thread for seconds.
+inline constexpr std::size_t kHTAlertItemMaximumTextLength = 4096;
+// The text cut to that length on a whole character, ending in an ellipsis when it was cut.
+std::string HTAlertItemBoundedText(std::string_view text);
 
 // The queue that shows the items of the process; the application registers it when it makes it.
 class HTAlertItemPresenter {
