@@ -19,12 +19,12 @@ const FNProcessStateReset kResetPresenter([] { presenter().reset(); });
 
 } // namespace
 
-std::string HTAlertItemBoundedText(std::string_view text)
+std::string HTAlertItemBoundedText(std::string_view text, std::size_t limit)
 {
-    if (text.size() <= kHTAlertItemMaximumTextLength)
-        return std::string(text);
     static constexpr std::string_view kEllipsis = "\u2026";
-    std::string bounded(FNStringPrefixOnCharacterBoundary(text, kHTAlertItemMaximumTextLength - kEllipsis.size()));
+    if (text.size() <= limit || limit < kEllipsis.size())
+        return std::string(text.substr(0, FNStringPrefixOnCharacterBoundary(text, limit).size()));
+    std::string bounded(FNStringPrefixOnCharacterBoundary(text, limit - kEllipsis.size()));
     FNLog("An alert text of %lu bytes is cut to %lu", static_cast<unsigned long>(text.size()),
           static_cast<unsigned long>(bounded.size()));
     return bounded.append(kEllipsis);

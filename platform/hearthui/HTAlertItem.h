@@ -38,12 +38,14 @@ inline bool HTAlertItemIsUserDeactivate(HTAlertItemDeactivationReason reason)
            reason == HTAlertItemDeactivationReasonLockScreenDismissal;
 }
 
-// Alert texts that come from outside (other processes' requests, the network, files) are cut to
-// this many bytes where they arrive: a sheet shows no more, and laying out megabytes of text held
-// the main thread for seconds.
-inline constexpr std::size_t kHTAlertItemMaximumTextLength = 4096;
-// The text cut to that length on a whole character, ending in an ellipsis when it was cut.
-std::string HTAlertItemBoundedText(std::string_view text);
+// Alert texts that come from outside (other processes' requests, the network, files) are cut where
+// they arrive to what a sheet shows on a phone's screen, a message to the first length and a title
+// (of the sheet, a button or a field) to the second: laying out megabytes held the main thread
+// for seconds.
+inline constexpr std::size_t kHTAlertItemMaximumTextLength = 1024;
+inline constexpr std::size_t kHTAlertItemMaximumTitleLength = 128;
+// The text cut to the length on a whole character, ending in an ellipsis when it was cut.
+std::string HTAlertItemBoundedText(std::string_view text, std::size_t limit = kHTAlertItemMaximumTextLength);
 
 // The queue that shows the items of the process; the application registers it when it makes it.
 class HTAlertItemPresenter {

@@ -402,9 +402,9 @@ TEST_F(HTUserNotificationCenterTest, HugeTextsAreCutToWhatASheetShows)
         huge += "Caf\u00e9 ";
     writePlist("/Library/Notifier.bundle/en.lproj/Localizable.strings", FNValue::dictionary({{"HUGE", huge}}));
     const std::string ellipsis = "\u2026";
-    const auto expectCut = [&](const std::string& shown, const std::string& from) {
-        EXPECT_LE(shown.size(), kHTAlertItemMaximumTextLength);
-        EXPECT_GT(shown.size(), kHTAlertItemMaximumTextLength - 8);
+    const auto expectCut = [&](const std::string& shown, const std::string& from, std::size_t limit = kHTAlertItemMaximumTextLength) {
+        EXPECT_LE(shown.size(), limit);
+        EXPECT_GT(shown.size(), limit - 8);
         ASSERT_TRUE(shown.ends_with(ellipsis));
         EXPECT_EQ(shown.substr(0, shown.size() - ellipsis.size()), from.substr(0, shown.size() - ellipsis.size()));
     };
@@ -416,18 +416,19 @@ TEST_F(HTUserNotificationCenterTest, HugeTextsAreCutToWhatASheetShows)
                               {kFCUserNotificationDefaultButtonTitleKey, "HUGE"}}));
     ASSERT_TRUE(visible());
     auto sheet = visible()->alertSheet();
-    expectCut(sheet->title(), huge);
+    expectCut(sheet->title(), huge, kHTAlertItemMaximumTitleLength);
     expectCut(sheet->message(), huge);
     ASSERT_EQ(buttons(sheet).size(), 1u);
-    expectCut(buttons(sheet)[0], huge);
+    expectCut(buttons(sheet)[0], huge, kHTAlertItemMaximumTitleLength);
     EXPECT_TRUE(log.contains("An alert text of 1400"));
+    HTWaitUntilTouchable(sheet);
     ASSERT_TRUE(HTRenderScreenToTestImage("user-notification-huge-text", 2));
     visible()->cancel();
     runUntilIdle();
 
     // Pieces that fit one message but not one sheet.
-    const std::string piece = huge.substr(0, 3996); // whole words of whole characters
-    post(sender_, 0, FNValue::dictionary({{kFCUserNotificationAlertMessageKey, FNValue(FNValue::Array(15, FNValue(piece)))}}));
+    const std::string piece = huge.substr(0, 996); // whole words of whole characters
+    post(sender_, 0, FNValue::dictionary({{kFCUserNotificationAlertMessageKey, FNValue(FNValue::Array(40, FNValue(piece)))}}));
     ASSERT_TRUE(visible());
     expectCut(visible()->alertSheet()->message(), piece + " " + piece);
 }
