@@ -84,6 +84,12 @@ void PWLabel::setTextColor(std::shared_ptr<PWColor> color)
     setNeedsDisplay();
 }
 
+void PWLabel::setShadowColor(std::shared_ptr<PWColor> color)
+{
+    shadowColor_ = std::move(color);
+    setNeedsDisplay();
+}
+
 void PWLabel::setTextAlignment(Alignment alignment)
 {
     alignment_ = alignment;
@@ -186,7 +192,8 @@ void PWLabel::setNeedsDisplay()
     }
     // Drawn from what holds now: every change sets a new maker.
     GXTextAttributes attributes = textAttributesForFont(*fontForDrawing(), numberOfLines_);
-    layer()->setContentsMaker([text = *text_, attributes, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
+    const std::optional<GXColor> shadow = PWColorToGXColor(shadowColor_);
+    layer()->setContentsMaker([text = *text_, attributes, shadow, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
         auto screen = PWScreen::mainScreen();
         GXContext context(size, screen ? screen->scale() : 1);
         GXTextLayout layout(text, attributes);
@@ -196,6 +203,17 @@ void PWLabel::setNeedsDisplay()
             x = std::floor((size.width - width) / 2);
         else if (alignment == Alignment::Right)
             x = size.width - width;
+        if (shadow) {
+            // The halo: the glyphs in the shadow's colour a point around their place, faintly.
+            GXTextAttributes halo = attributes;
+            halo.color = *shadow;
+            halo.color.alpha *= 0.5;
+            for (GXTextRun& run : halo.runs)
+                run.color.reset();
+            GXTextLayout under(text, halo);
+            for (const FNPoint offset : {FNPoint{-1, 0}, FNPoint{1, 0}, FNPoint{0, -1}, FNPoint{0, 1}, FNPoint{0, 1.5}})
+                under.drawInRect(context, FNRect::make(x + offset.x, offset.y, size.width - x, size.height));
+        }
         layout.drawInRect(context, FNRect::make(x, 0, size.width - x, size.height));
         return context.takeImage();
     });
