@@ -59,11 +59,15 @@ void PWLabel::setAttributedText(std::optional<PWAttributedString> text)
 
 GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) const
 {
-    if (attributedText_)
-        return attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
-                                               lineBreakFor(lineBreakMode_));
-    GXTextAttributes attributes = attributesFor(font, lines, lineBreakMode_);
-    attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    GXTextAttributes attributes =
+        attributedText_ ? attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
+                                                          lineBreakFor(lineBreakMode_))
+                        : attributesFor(font, lines, lineBreakMode_);
+    if (!attributedText_)
+        attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    attributes.alignment = alignment_ == Alignment::Center  ? GXTextAlignment::Center
+                           : alignment_ == Alignment::Right ? GXTextAlignment::Right
+                                                            : GXTextAlignment::Left;
     return attributes;
 }
 
@@ -203,6 +207,9 @@ void PWLabel::setNeedsDisplay()
             x = std::floor((size.width - width) / 2);
         else if (alignment == Alignment::Right)
             x = size.width - width;
+        // The block of lines is placed by the label; each line within it by the layout, which wraps
+        // the same at the block's own width.
+        const double blockWidth = alignment == Alignment::Left ? size.width : width;
         if (shadow) {
             // The halo: the glyphs in the shadow's colour a point around their place, faintly.
             GXTextAttributes halo = attributes;
@@ -212,9 +219,9 @@ void PWLabel::setNeedsDisplay()
                 run.color.reset();
             GXTextLayout under(text, halo);
             for (const FNPoint offset : {FNPoint{-1, 0}, FNPoint{1, 0}, FNPoint{0, -1}, FNPoint{0, 1}, FNPoint{0, 1.5}})
-                under.drawInRect(context, FNRect::make(x + offset.x, offset.y, size.width - x, size.height));
+                under.drawInRect(context, FNRect::make(x + offset.x, offset.y, blockWidth, size.height));
         }
-        layout.drawInRect(context, FNRect::make(x, 0, size.width - x, size.height));
+        layout.drawInRect(context, FNRect::make(x, 0, blockWidth, size.height));
         return context.takeImage();
     });
 }
