@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
 constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
 constexpr char kTypingActiveEntitlement[] = "com.varnel.hearth.setTypingActive";
 constexpr char kExternalAccessoryEntitlement[] = "com.varnel.hearth.appusingexternalaccessory";
@@ -383,7 +382,7 @@ int _HTXXSetWantsVolumeButtonEvents(MPServerCall& call)
 
 int _HTXXSetWantsLockButtonEvents(MPServerCall& call)
 {
-    if (!HTMachCheckEntitlement(call.token(), kLockButtonEventsEntitlement, "_HTXXSetWantsLockButtonEvents"))
+    if (!HTMachCheckEntitlement(call.token(), kHTLockButtonEventsEntitlement, "_HTXXSetWantsLockButtonEvents"))
         return kHTMachResultFailure;
     return requestRegisterCallerForButton(call, &Hearth::setAppRegisteredForLockButtonEventsIsActive);
 }

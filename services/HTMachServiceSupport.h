@@ -21,6 +21,10 @@ inline constexpr int kHTMachResultSuccess = 0;
 inline constexpr int kHTMachResultInvalidArgument = 4;
 inline constexpr int kHTMachResultFailure = 5;
 
+// The entitlement of the lock-button registration, which also lets a process that is no daemon
+// lock the device.
+inline constexpr char kHTLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
+
 // The caller's bundle identifier for logs: the process's, else "unknown".
 std::string HTMachCallerBundleIdentifier(const std::shared_ptr<GWAuditToken>& token);
 

@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "core/Hearth.h"
 #include "foundation/FNHexDigit.h"
+#include "foundation/FNString.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ std::string permissionPercentDecoded(const std::string& text)
 // Cut at a whole UTF-8 character.
 std::string permissionBoundedDestination(std::string text)
 {
-    if (text.size() <= kPermissionMaximumDestinationLength)
-        return text;
-    std::size_t end = kPermissionMaximumDestinationLength;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
+    text.resize(FNStringPrefixOnCharacterBoundary(text, kPermissionMaximumDestinationLength).size());
     return text;
 }
 

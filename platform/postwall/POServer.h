@@ -56,6 +56,10 @@ public:
     void invalidateBulletinIDs(const std::set<std::string>& bulletinIDs);
     std::uint32_t alertBehaviorOverrides() const { return overrides_; }
     void setAlertBehaviorOverrides(std::uint32_t overrides);
+    // Where quiet mode stands: 0 off, 1 on but not in force now (outside its scheduled hours), 2
+    // in force. Observers hear each change.
+    unsigned alertBehaviorOverrideState() const { return overrideState_; }
+    void setAlertBehaviorOverrideState(unsigned state);
     void setSectionInfo(const std::shared_ptr<POSectionInfo>& info);
     // A copy of the section info the server keeps for the section, or nullptr.
     std::shared_ptr<POSectionInfo> sectionInfoForSectionID(const std::string& sectionID) const;
@@ -123,6 +127,7 @@ private:
     std::shared_ptr<FNNotificationObservation> clockChange_;
     bool allowsPublication_ = false;
     std::uint32_t overrides_ = 0;
+    unsigned overrideState_ = 0;
     std::vector<std::pair<std::string, Entry>> bulletins_;
     std::vector<Publication> waiting_;
     std::vector<std::shared_ptr<POSectionInfo>> sections_;

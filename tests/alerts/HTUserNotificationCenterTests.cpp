@@ -9,9 +9,11 @@
 #include "compositing/GXImage.h"
 #include "applications/HTApplication.h"
 #include "device/HTSoundController.h"
+#include "hearthui/HTAlertItem.h"
 #include "hearthuiservices/HTUISound.h"
 #include "foundation/FCUserNotification.h"
 #include "foundation/FNFileIO.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWAuditToken.h"
 #include "hearthservices/HTSUserNotificationKeys.h"
@@ -388,6 +390,47 @@ TEST_F(HTUserNotificationCenterTest, MessagesAndButtonlessAlerts)
          FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Working"}}));
     ASSERT_TRUE(visible());
     EXPECT_EQ(visible()->alertSheet()->numberOfButtons(), 0);
+}
+
+// Texts of megabytes (a request's keys into its localization table; once 10 s of the main thread
+// to lay out) are cut where they arrive to what a sheet shows: on a whole character, ending in an
+// ellipsis, their start kept; a message in pieces is cut once joined. The sheet shows as any other.
+TEST_F(HTUserNotificationCenterTest, HugeTextsAreCutToWhatASheetShows)
+{
+    std::string huge;
+    while (huge.size() < 1400000)
+        huge += "Caf\u00e9 ";
+    writePlist("/Library/Notifier.bundle/en.lproj/Localizable.strings", FNValue::dictionary({{"HUGE", huge}}));
+    const std::string ellipsis = "\u2026";
+    const auto expectCut = [&](const std::string& shown, const std::string& from, std::size_t limit = kHTAlertItemMaximumTextLength) {
+        EXPECT_LE(shown.size(), limit);
+        EXPECT_GT(shown.size(), limit - 8);
+        ASSERT_TRUE(shown.ends_with(ellipsis));
+        EXPECT_EQ(shown.substr(0, shown.size() - ellipsis.size()), from.substr(0, shown.size() - ellipsis.size()));
+    };
+    FNLogCapture log;
+    post(sender_, 0,
+         FNValue::dictionary({{kFCUserNotificationLocalizationPathKey, "/Library/Notifier.bundle"},
+                              {kFCUserNotificationAlertHeaderKey, "HUGE"},
+                              {kFCUserNotificationAlertMessageKey, "HUGE"},
+                              {kFCUserNotificationDefaultButtonTitleKey, "HUGE"}}));
+    ASSERT_TRUE(visible());
+    auto sheet = visible()->alertSheet();
+    expectCut(sheet->title(), huge, kHTAlertItemMaximumTitleLength);
+    expectCut(sheet->message(), huge);
+    ASSERT_EQ(buttons(sheet).size(), 1u);
+    expectCut(buttons(sheet)[0], huge, kHTAlertItemMaximumTitleLength);
+    EXPECT_TRUE(log.contains("An alert text of 1400"));
+    HTWaitUntilTouchable(sheet);
+    ASSERT_TRUE(HTRenderScreenToTestImage("user-notification-huge-text", 2));
+    visible()->cancel();
+    runUntilIdle();
+
+    // Pieces that fit one message but not one sheet.
+    const std::string piece = huge.substr(0, 996); // whole words of whole characters
+    post(sender_, 0, FNValue::dictionary({{kFCUserNotificationAlertMessageKey, FNValue(FNValue::Array(40, FNValue(piece)))}}));
+    ASSERT_TRUE(visible());
+    expectCut(visible()->alertSheet()->message(), piece + " " + piece);
 }
 
 // A system sound plays as the alert shows and stops when it is answered; a request without one

@@ -30,7 +30,10 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "telephony/RadioSwitchPreferences.h"
+#include "statusbar/HTStatusBarData.h"
 #include "toolkit/PWAlertController.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarData.h"
 #include "toolkit/PWTouchInjector.h"
 #include "wifi/TTHClient.h"
 
@@ -220,6 +223,44 @@ TEST_F(HTCCSettingModulesTest, BluetoothAsksOnceWithAWatchAndMayBeRefused)
     EXPECT_FALSE(link->enabled());
     EXPECT_FALSE(button("bluetooth")->isSelected());
     EXPECT_TRUE(usage.events.empty());
+}
+
+// Each toggle of the settings row changes what the status bar shows, as on a real device, and a
+// second tap brings it back (Wi-Fi, on no network, shows nothing either way): do not disturb once never reached the status bar, and Bluetooth
+// switched on showed no item (the radio never became connectable).
+TEST_F(HTCCSettingModulesTest, EachToggleShowsInTheStatusBar)
+{
+    openPanel();
+    using Shown = std::vector<int>;
+    struct Case {
+        const char* identifier;
+        Shown (*shown)(const PWStatusBarData& data);
+    };
+    const Case cases[] = {
+        {"airplaneMode", [](const PWStatusBarData& data) { return Shown{data.itemIsEnabled[kHTStatusBarItemAirplaneMode]}; }},
+        {"bluetooth",
+         [](const PWStatusBarData& data) {
+             return Shown{data.itemIsEnabled[kHTStatusBarItemBluetooth], data.bitsB & kPWStatusBarBitBluetoothConnected};
+         }},
+        {"doNotDisturb",
+         [](const PWStatusBarData& data) {
+             return Shown{data.itemIsEnabled[kHTStatusBarItemQuietMode], data.bitsB & kPWStatusBarBitQuietModeInactive};
+         }},
+        {"orientationLock", [](const PWStatusBarData& data) { return Shown{data.itemIsEnabled[kHTStatusBarItemRotationLock]}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        const Shown before = c.shown(PWStatusBarServer::currentData());
+        tap(c.identifier);
+        advance(1.0);
+        runUntilIdle();
+        EXPECT_NE(c.shown(PWStatusBarServer::currentData()), before);
+        ASSERT_TRUE(HTRenderScreenToTestImage(std::string("control-centre-status-bar-") + c.identifier, 2));
+        tap(c.identifier);
+        advance(1.0);
+        runUntilIdle();
+        EXPECT_EQ(c.shown(PWStatusBarServer::currentData()), before);
+    }
 }
 
 // In the control centre's demo mode Wi-Fi shows on whatever the radio says; airplane mode follows
