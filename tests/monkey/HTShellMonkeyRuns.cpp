@@ -323,6 +323,10 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the centres' transitions begun during the unlock",
      "lockButton 397609785865386244 0.28227383029935077\nbulletin 15680872509922006286 0.36378673479935797\n"
      "unlockSwipe 17112026025855604626 0.32513543126916383\nbottomEdge 12648547490288791270 0.20933462651002935\n"},
+    // On the tablet resident memory grows by some 300 MB every thousand events, most of it with
+    // launches and exits; the bound catches it some five hundred events in.
+    {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
+     "a mend of what launches keep on the tablet"},
     {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false,
      "a mend of the centres' transitions begun during the unlock",
      "lockButton 9383746142938089572 0.67863544822400557\ntapPoint 17416047064108800977 0\n"
