@@ -1,18 +1,16 @@
 #include "switcher/HTSwitcherShellTestCase.h"
 
 #include "support/HTHomeButtonPresses.h"
+#include "support/HTReduceMotion.h"
 
 #include "applications/HTDisplayItem.h"
 #include "controlcenter/HTControlCenterController.h"
-#include "foundation/FNNotificationCenter.h"
-#include "foundation/FNUserDefaults.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
-#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWScreen.h"
@@ -30,15 +28,6 @@ namespace {
 constexpr const char* kTurnNotes = "com.varnel.notes";
 constexpr const char* kTurnMaps = "com.varnel.Maps";
 
-void turnUnderSurfacesSetReduceMotion(bool on)
-{
-    if (on)
-        FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
-    else
-        FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityReduceMotionKey);
-    FNNotificationCenter::defaultCenter()->postNotificationName(PWAccessibilityReduceMotionStatusDidChangeNotification);
-}
-
 } // namespace
 
 // The demo tablet turned while a system surface that keeps the orientation still is in front of
@@ -48,7 +37,7 @@ protected:
     HTTurnUnderSurfacesShellTest() : HTSwitcherShellTestCase("demo-tablet") {}
     void TearDown() override
     {
-        turnUnderSurfacesSetReduceMotion(false);
+        HTSetReduceMotion(false);
         HTSwitcherShellTestCase::TearDown();
     }
     static void turnDevice(int orientation)
@@ -126,7 +115,7 @@ TEST_F(HTTurnUnderSurfacesShellTest, TheApplicationFollowsATurnMadeWhileASurface
         {"switcher, left by a card", [&] { doublePressHome(); }, [&] { tapCardOf(kTurnNotes); }, kTurnNotes},
         {"reduce-motion deck, left by a card",
          [&] {
-             turnUnderSurfacesSetReduceMotion(true);
+             HTSetReduceMotion(true);
              doublePressHome();
          },
          [&] { tapCardOf(kTurnNotes); }, kTurnNotes},
@@ -148,7 +137,7 @@ TEST_F(HTTurnUnderSurfacesShellTest, TheApplicationFollowsATurnMadeWhileASurface
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        turnUnderSurfacesSetReduceMotion(false);
+        HTSetReduceMotion(false);
         turnDevice(1);
         settle();
         launch(kTurnNotes);
