@@ -21,6 +21,7 @@
 #include "support/HTAlertTaps.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "support/HTUserNotificationRequests.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWTouchInjector.h"
@@ -35,23 +36,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// A request laid out word by word as a client library does: the 28-byte header (the flags as
-// its message id), then the serialized dictionary.
-FNData userNotificationRequestBytes(std::uint32_t flags, const FNValue& dictionary,
-                                    FNPropertyListFormat format = FNPropertyListFormat::Binary)
-{
-    FNData bytes;
-    MPAppendWord(bytes, kMPDispositionMakeSendOnce);
-    for (int word = 0; word < 4; ++word)
-        MPAppendWord(bytes, 0);
-    MPAppendWord(bytes, flags);
-    MPAppendWord(bytes, 0);
-    auto payload = FNPropertyListSerialization::dataWithPropertyList(dictionary, format);
-    bytes.insert(bytes.end(), payload->begin(), payload->end());
-    MPWriteWord(bytes, 4, std::uint32_t(bytes.size()));
-    return bytes;
-}
 
 // The reply's fields as the client reads them.
 struct HTUserNotificationReplySeen {
@@ -84,7 +68,7 @@ protected:
     }
     MPClient::Pending post(const std::shared_ptr<GWAuditToken>& sender, std::uint32_t flags, const FNValue& dictionary)
     {
-        return postBytes(sender, userNotificationRequestBytes(flags, dictionary));
+        return postBytes(sender, HTUserNotificationRequestBytes(flags, dictionary));
     }
     MPClient::Pending postBytes(const std::shared_ptr<GWAuditToken>& sender, FNData bytes)
     {
@@ -530,30 +514,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UserNotificationMalformedCase{"HeaderOnly24",
                       [] {
-                          FNData bytes = userNotificationRequestBytes(0, FNValue::dictionary());
+                          FNData bytes = HTUserNotificationRequestBytes(0, FNValue::dictionary());
                           bytes.resize(24);
                           return bytes;
                       },
                       "shorter than its header"},
         UserNotificationMalformedCase{"NotAPropertyList",
                       [] {
-                          FNData bytes = userNotificationRequestBytes(0, FNValue::dictionary());
+                          FNData bytes = HTUserNotificationRequestBytes(0, FNValue::dictionary());
                           bytes.resize(28);
                           for (char byte : std::string("not a list"))
                               bytes.push_back(std::uint8_t(byte));
                           return bytes;
                       },
                       "not a property list"},
-        UserNotificationMalformedCase{"AnArray", [] { return userNotificationRequestBytes(0, FNValue::array({"a"})); },
+        UserNotificationMalformedCase{"AnArray", [] { return HTUserNotificationRequestBytes(0, FNValue::array({"a"})); },
                       "not a dictionary"},
-        UserNotificationMalformedCase{"AString", [] { return userNotificationRequestBytes(0, FNValue("a"), FNPropertyListFormat::XML); },
+        UserNotificationMalformedCase{"AString", [] { return HTUserNotificationRequestBytes(0, FNValue("a"), FNPropertyListFormat::XML); },
                       "not a dictionary"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A size word that claims more than was received is refused before any payload is read.
 TEST(HTUserNotificationRequestTest, ReadsOnlyWhatWasReceived)
 {
-    FNData bytes = userNotificationRequestBytes(0x10, FNValue::dictionary({{kFCUserNotificationTokenKey, 3}}));
+    FNData bytes = HTUserNotificationRequestBytes(0x10, FNValue::dictionary({{kFCUserNotificationTokenKey, 3}}));
     auto request = HTUserNotificationRequestFromMessage(bytes);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->flags, 0x10u);
@@ -651,7 +635,7 @@ TEST_F(HTUserNotificationPasscodeTest, ALaunchTargetWaitsForTheUnlock)
     auto sender = HTStartEntitledDaemon("com.varnel.test.notifier", {HTUserNotificationEntitlement})->auditToken();
     auto pending = MPClient(sender).send(
         kFCUserNotificationPortName,
-        MPMessage{userNotificationRequestBytes(0, FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Open Notes?"},
+        MPMessage{HTUserNotificationRequestBytes(0, FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Open Notes?"},
                                                                        {kFCUserNotificationDefaultButtonTitleKey, "Open"},
                                                                        {kFCUserNotificationAlertTopMostKey, true},
                                                                        {HTUserNotificationDisplayActionButtonOnLockScreen, true},
