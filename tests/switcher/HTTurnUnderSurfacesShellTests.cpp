@@ -13,8 +13,6 @@
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboardInjector.h"
-#include "toolkit/PWScreen.h"
-#include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -50,13 +48,6 @@ protected:
         advance(1);
         runTransitions();
     }
-    void pressHome()
-    {
-        HTClickHomeButton();
-        // A single press is known once no second one follows.
-        advance(0.5);
-        settle();
-    }
     void tapCardOf(const std::string& identifier)
     {
         auto card = deck()->itemContainerForDisplayItem(
@@ -67,23 +58,6 @@ protected:
         // The leading quarter: the card ahead covers the rest of it.
         HTTapAndWaitAtPoint({window.minX() + frame.minX() + frame.width() / 4, window.minY() + frame.midY()});
         settle();
-    }
-    // A finger from the bottom edge up half the screen, lifted, and the panel left to settle.
-    void swipeUpControlCenter()
-    {
-        const FNSize size = PWScreen::mainScreen()->bounds().size;
-        PWTouchInjector panel;
-        const int finger = panel.touchDownAtPoint({size.width / 2, size.height - 2});
-        runUntilIdle();
-        for (int step = 1; step <= 6; ++step) {
-            advance(1.0 / 60);
-            panel.moveTouchToPoint(finger, {size.width / 2, size.height - 2 - size.height / 2 * step / 6});
-            runUntilIdle();
-        }
-        panel.liftTouch(finger);
-        runUntilIdle();
-        advance(1);
-        runUntilIdle();
     }
     static int layoutOrientation()
     {
