@@ -343,7 +343,16 @@ bool HTUIController::clickedMenuButton()
         for (const auto& event : workspace->eventQueue()->pendingEvents())
             switcherActivationQueued |= event->name() == "ActivateSwitcherNoninteractive";
     if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlertIgnoringSwitcherAlerts()) {
-        HTMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+        auto switcher = HTMainSwitcherViewController::sharedInstance();
+        auto alerts = HTAlertItemsController::sharedInstance();
+        // An alert item over the switcher is offered the press first, as over an application;
+        // one the press may not dismiss stays, and the press leaves the switcher from under it.
+        if (!alerts->hasVisibleAlert() && !alerts->hasVisibleSuperModalAlert())
+            switcher->dismissSwitcherNoninteractively();
+        else if (alerts->canDeactivateAlertForMenuClickOrSystemGesture())
+            alerts->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+        else
+            switcher->dismissSwitcherNoninteractivelyUnderAlertItem();
         handlingHomePress_ = false;
         return true;
     }

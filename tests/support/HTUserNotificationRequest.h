@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FCUserNotification.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 #include "ports/MPPort.h"
