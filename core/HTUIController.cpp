@@ -442,12 +442,16 @@ unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSyste
     for (const auto& view : PWModalView::allAlerts())
         if (!alerts->ownsSheet(view.get()))
             sheets.push_back(view);
-    if (alerts->hasVisibleAlert() || !sheets.empty() || HTMiniAlertController::sharedInstance()->miniAlertVisible())
+    const bool remoteSheetsShowing = HTNeighbourAreSheetsShowing();
+    if (alerts->hasVisibleAlert() || !sheets.empty() || remoteSheetsShowing || HTMiniAlertController::sharedInstance()->miniAlertVisible())
         state |= 1;
     if (alerts->canDeactivateAlertForMenuClickOrSystemGesture())
         state |= 2;
     for (const auto& sheet : sheets)
         sheet->dismissAnimated(true);
+    // Applications' remote sheets go too, so no process keeps one over the screen past a press.
+    if (remoteSheetsShowing)
+        HTNeighbourDismissAllSheets();
     return state;
 }
 

@@ -118,12 +118,14 @@ int _HTXXAddBiometricAssertion(MPServerCall& call)
         // Accepted: nothing is held, and the port is only let go when it dies.
         break;
     }
-    auto monitor = HTUIBiometricEventMonitor::sharedInstance();
-    if (set)
-        ((*monitor).*set)(true, reason);
-    HTMachHoldWhileClientPortLives(std::move(port), [set, reason] {
-        if (set)
-            ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(false, reason);
-    });
-    return kHTMachResultSuccess;
+    return HTMachHoldWhileClientPortLives(
+        std::move(port), "_HTXXAddBiometricAssertion",
+        [set, reason] {
+            if (set)
+                ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(true, reason);
+        },
+        [set, reason] {
+            if (set)
+                ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(false, reason);
+        });
 }
