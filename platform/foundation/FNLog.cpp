@@ -1,5 +1,7 @@
 #include "foundation/FNLog.h"
 
+#include "foundation/FNString.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -28,22 +30,13 @@ LogState& state()
     return *logState;
 }
 
-// The length of the longest prefix of at most limit bytes that ends between two UTF-8 characters.
-std::size_t characterBoundary(std::string_view text, std::size_t limit)
-{
-    std::size_t end = std::min(limit, text.size());
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return end;
-}
-
 } // namespace
 
 std::string FNLogQuoted(std::string_view text, std::size_t limit)
 {
     if (text.size() <= limit)
         return std::string(text);
-    return std::string(text.substr(0, characterBoundary(text, limit))) + "... (" + std::to_string(text.size()) +
+    return std::string(text.substr(0, FNUTF8PrefixLength(text, limit))) + "... (" + std::to_string(text.size()) +
            " bytes)";
 }
 
