@@ -124,13 +124,11 @@ void openingTheCentreOverTenThousand(benchmark::State& state)
         FNRunLoopTesting::runUntilIdleForTesting();
         state.ResumeTiming();
     }
-    state.PauseTiming();
     world.withdrawAll();
-    state.ResumeTiming();
 }
 
-BENCHMARK(publishingTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(withdrawingTenThousandOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(openingTheCentreOverTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(publishingTenThousand)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(withdrawingTenThousandOneByOne)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(openingTheCentreOverTenThousand)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
