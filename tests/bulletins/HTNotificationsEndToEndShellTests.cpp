@@ -44,6 +44,38 @@ namespace {
 
 class HTNotificationsEndToEndShellTest : public HTLockScreenListTestCase {
 protected:
+    explicit HTNotificationsEndToEndShellTest(const std::string& device = "demo-phone") : HTLockScreenListTestCase(device) {}
+    // One application's notification on each surface of the device, drawn for a person to look
+    // at: the banner, the centre's two pages, then the lock-screen list.
+    void walkTheSurfaces(const std::string& device)
+    {
+        bootUnlocked();
+        auto messages = provider({"com.varnel.Messages"});
+        messages->post("1", "Ada Marsh", "Are we still on for lunch at the station?");
+        advance(HTBannerController::kBannerAnimationDuration);
+        EXPECT_EQ(shownBanner(), "Ada Marsh");
+        HTRenderScreenToTestImage("notifications-banner-" + device, 1);
+        advance(HTBannerController::kDismissInterval + 1);
+        runUntilIdle();
+        auto column = openCentre();
+        EXPECT_EQ(centreMessages(*column, "com.varnel.Messages"), std::vector<std::string>{"Are we still on for lunch at the station?"});
+        HTRenderScreenToTestImage("notifications-centre-" + device, 1);
+        // The tablet shows the Today column beside the notifications; the phone pages to it.
+        if (device == "phone")
+            EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+        HTSettleNotificationCenter();
+        HTRenderScreenToTestImage("notifications-today-" + device, 1);
+        HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+        runTransitions();
+        manager()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        messages->post("2", "Ada Marsh", "I'll book the table");
+        layOut();
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_EQ(lockScreenMessages(), (std::vector<std::string>{"I'll book the table"}));
+        HTRenderScreenToTestImage("notifications-lock-screen-list-" + device, 1);
+    }
     // Booted and unlocked on the home screen, past the wait a new banner target gives itself.
     void bootUnlocked()
     {
@@ -135,6 +167,11 @@ protected:
                 messages.push_back(cell->secondaryText().value_or(""));
         return messages;
     }
+};
+
+class HTNotificationsEndToEndTabletShellTest : public HTNotificationsEndToEndShellTest {
+protected:
+    HTNotificationsEndToEndTabletShellTest() : HTNotificationsEndToEndShellTest("demo-tablet") {}
 };
 
 } // namespace
@@ -355,4 +392,15 @@ TEST_F(HTNotificationsEndToEndShellTest, HugeTextsAreCutWhereTheyEnter)
     ASSERT_NE(shownItem(), nullptr);
     EXPECT_EQ(shownItem()->seedBulletin()->message(), kept[0]->message());
     EXPECT_TRUE(log_.contains("Cutting the message of bulletin huge from 4194304 bytes to 2048"));
+}
+
+// The surfaces as the phone and the tablet draw them.
+TEST_F(HTNotificationsEndToEndShellTest, TheSurfacesOnThePhone)
+{
+    walkTheSurfaces("phone");
+}
+
+TEST_F(HTNotificationsEndToEndTabletShellTest, TheSurfacesOnTheTablet)
+{
+    walkTheSurfaces("tablet");
 }
