@@ -59,11 +59,15 @@ void PWLabel::setAttributedText(std::optional<PWAttributedString> text)
 
 GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) const
 {
-    if (attributedText_)
-        return attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
-                                               lineBreakFor(lineBreakMode_));
-    GXTextAttributes attributes = attributesFor(font, lines, lineBreakMode_);
-    attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    GXTextAttributes attributes =
+        attributedText_ ? attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
+                                                          lineBreakFor(lineBreakMode_))
+                        : attributesFor(font, lines, lineBreakMode_);
+    if (!attributedText_)
+        attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    attributes.alignment = alignment_ == Alignment::Center  ? GXTextAlignment::Center
+                           : alignment_ == Alignment::Right ? GXTextAlignment::Right
+                                                            : GXTextAlignment::Left;
     return attributes;
 }
 
@@ -196,7 +200,9 @@ void PWLabel::setNeedsDisplay()
             x = std::floor((size.width - width) / 2);
         else if (alignment == Alignment::Right)
             x = size.width - width;
-        layout.drawInRect(context, FNRect::make(x, 0, size.width - x, size.height));
+        // The block of lines is placed by the label; each line within it by the layout, which wraps
+        // the same at the block's own width.
+        layout.drawInRect(context, FNRect::make(x, 0, alignment == Alignment::Left ? size.width : width, size.height));
         return context.takeImage();
     });
 }
