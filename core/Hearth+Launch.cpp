@@ -222,7 +222,7 @@ void Hearth::_launchCommonInitialize()
 
 void Hearth::_launchCreateDefaults()
 {
-    HTDefaults::localDefaults();
+    HTDefaults::localDefaults()->bootDefaults()->spendOneShotKeysFromAnOlderCopy();
     HTDefaults::externalDefaults();
     // One scene manager per display from here on; the main display's reads the workspace defaults.
     HTSceneManagerCoordinator::sharedInstance();
