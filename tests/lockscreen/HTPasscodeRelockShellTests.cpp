@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -236,4 +237,87 @@ INSTANTIATE_TEST_SUITE_P(
                           test.swipe();
                           test.expectPasscodeAsked();
                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A damaged lock file the phone may find at boot, and what it must do: ask for the passcode,
+// blocked no longer than the time given, and open with "1234" only when the file keeps its digest.
+struct HTDamagedLockFile {
+    const char* name;
+    std::function<FNValue()> state;
+    double blockedFor;
+    bool passcodeOpens;
+};
+
+class HTDamagedLockFileTest : public HTPasscodeRelockShellTest, public testing::WithParamInterface<HTDamagedLockFile> {};
+
+FNValue HTDamagedLockFileWith(std::initializer_list<std::pair<const std::string, FNValue>> extras,
+                              const char* removed = nullptr)
+{
+    FNValue state = HTLockStateWithPasscode("1234", extras);
+    if (removed)
+        state.remove(removed);
+    return state;
+}
+
+} // namespace
+
+// Each damaged lock file boots to a lock screen that asks for the passcode (never to the home
+// screen), and a block it holds ends within the longest step.
+TEST_P(HTDamagedLockFileTest, FailsClosedAndBounded)
+{
+    const HTDamagedLockFile& file = GetParam();
+    writePlist("/home/Library/Security/DeviceLock.plist", file.state());
+    boot();
+    runTransitions();
+    expectLocked();
+    EXPECT_EQ(deviceLock()->isBlocked(), file.blockedFor > 0);
+    if (file.blockedFor > 0) {
+        advance(file.blockedFor - 1);
+        runUntilIdle();
+        EXPECT_TRUE(deviceLock()->isBlocked());
+        advance(1);
+        runUntilIdle();
+        EXPECT_FALSE(deviceLock()->isBlocked());
+        runTransitions();
+        expectLocked();
+    }
+    wake();
+    swipe();
+    expectPasscodeAsked();
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen()->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    HTTapKeypadDigits(pad, "1234");
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(manager()->isUILocked(), !file.passcodeOpens);
+    EXPECT_EQ(deviceLock()->isPasscodeLocked(), !file.passcodeOpens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HTDamagedLockFileTest,
+    testing::Values(
+        HTDamagedLockFile{"PasscodeSetFalseBesideADigest", [] { return HTDamagedLockFileWith({{"PasscodeSet", false}}); }, 0, true},
+        HTDamagedLockFile{"PasscodeSetMissingBesideADigest", [] { return HTDamagedLockFileWith({}, "PasscodeSet"); }, 0, true},
+        HTDamagedLockFile{"PasscodeSetNotABoolean", [] { return HTDamagedLockFileWith({{"PasscodeSet", "no"}}); }, 0, false},
+        HTDamagedLockFile{"PasscodeInTheClear",
+                          [] { return FNValue::dictionary({{"PasscodeSet", false}, {"Passcode", "1234"}}); }, 0, false},
+        HTDamagedLockFile{"BlockedTenYears",
+                          [] {
+                              return HTDamagedLockFileWith(
+                                  {{"Blocked", true},
+                                   {"BlockedUntil", FNDate::now().timeIntervalSinceReferenceDate + 10 * 365 * 86400.0}});
+                          },
+                          3600, true},
+        HTDamagedLockFile{"BlockedWithoutAnEnd", [] { return HTDamagedLockFileWith({{"Blocked", true}}); }, 3600, true},
+        HTDamagedLockFile{"BlockedUntilNaN",
+                          [] {
+                              return HTDamagedLockFileWith(
+                                  {{"Blocked", true}, {"BlockedUntil", std::numeric_limits<double>::quiet_NaN()}});
+                          },
+                          3600, true},
+        HTDamagedLockFile{"BlockedUntilNotADate",
+                          [] { return HTDamagedLockFileWith({{"Blocked", true}, {"BlockedUntil", "tomorrow"}}); }, 3600,
+                          true}),
     [](const auto& info) { return std::string(info.param.name); });
