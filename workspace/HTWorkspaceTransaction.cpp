@@ -2,6 +2,7 @@
 
 #include "stagehand/SHSynchronizedTransaction.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -19,6 +20,7 @@
 namespace {
 constexpr const char* kKeepAliveMilestone = "keepAliveForAsyncBlock";
 constexpr int kLockSourceCoherencyCheck = 7;
+constexpr const char* kCoherencyCheckFailedScalar = "com.varnel.hearth.workspace.devicecoherencycheckfailed";
 } // namespace
 
 HTWorkspaceTransaction::HTWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request)
@@ -81,16 +83,16 @@ void HTWorkspaceTransaction::_performDeviceCoherencyCheck()
 {
     if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
         return;
+    // An alert (the lock screen among them) covers whatever is behind it. An interface unlocked
+    // without the passcode is no exception: this is the net under every unlock that skipped it.
     if (HTWorkspaceActiveAlert())
-        return;
-    // The interface was unlocked on purpose (the lock screen's own dismissal).
-    if (auto lock = HTLockScreenManager::sharedInstanceIfExists(); lock && !lock->isUILocked())
         return;
     auto application = HTWorkspaceCurrentApplication();
     if (application && HTWorkspaceIsApplicationAllowedWhileLocked(application))
         return;
     FNLog("Re-locking device because device coherency check failed for transaction %@. Active application: %@",
           succinctDescription(), application);
+    AGClientAddValueForScalarKey(kCoherencyCheckFailedScalar, 1);
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
         kLockSourceCoherencyCheck,
         FNValue::dictionary({{"HTUILockOptionsUseScreenOffModeKey", false}, {"HTUILockOptionsForceLockKey", true}}));

@@ -12,7 +12,9 @@
 #include "managedconfig/MNProfileConnection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -68,9 +70,7 @@ std::string lockStateFailure(const FNValue& state)
     const FNValue& failures = state["FailedAttempts"];
     if (!failures.isNull() && (!failures.isInteger() || failures.integerValue() < 0))
         return "FailedAttempts is not a count";
-    const FNValue& until = state["BlockedUntil"];
-    if (!until.isNull() && !until.isInteger() && !until.isReal())
-        return "BlockedUntil is not a date";
+    // A BlockedUntil that is no date damages only the block, which the loader bounds.
     return {};
 }
 
@@ -139,25 +139,56 @@ void HTFDeviceLockController::loadLockState()
     }
     const FNValue& state = reading.value;
     passcodeSet_ = state["PasscodeSet"].boolValue();
-    unlockedOnce_ = !passcodeSet_;
     if (const FNData* digest = state["PasscodeDigest"].asData()) {
+        // A state that keeps a passcode has one, whatever its flag says.
+        if (!passcodeSet_)
+            FNLogError("Device lock state %@ keeps a passcode but does not say it is set; the passcode stays set",
+                       std::string(kDeviceLockPath));
+        passcodeSet_ = true;
         passcodeDigest_ = *digest;
         passcodeSalt_ = *state["PasscodeSalt"].asData();
         passcodeRounds_ = static_cast<std::uint32_t>(state["PasscodeRounds"].integerValue());
     }
+    unlockedOnce_ = !passcodeSet_;
     if (state["PasscodeStyle"].isInteger())
         passcodeStyle_ = static_cast<int>(state["PasscodeStyle"].integerValue());
-    blocked_ = state["Blocked"].boolValue();
     // A count beyond the last step blocks no longer than the last step does.
     failedAttempts_ = static_cast<int>(std::min<std::int64_t>(state["FailedAttempts"].integerValue(), 1000));
-    if (blocked_ && !state["BlockedUntil"].isNull()) {
-        blockedUntil_ = FNDate{state["BlockedUntil"].doubleValue()};
+    const bool blockBounded = loadBlock(state);
+    if (blocked_)
         scheduleUnblock();
-    }
+    // Kept bounded across restarts too.
+    if (blockBounded && reading.state == FNSavedFileState::Read)
+        saveAttempts();
     fingerprintUnlock_ = state["FingerprintUnlock"].boolValue();
     eraseAfterFailures_ = state["EraseAfterFailures"].boolValue();
     if (reading.state == FNSavedFileState::Read)
         file.keepAsPrevious(state);
+}
+
+bool HTFDeviceLockController::loadBlock(const FNValue& state)
+{
+    const FNValue& until = state["BlockedUntil"];
+    const bool isDate = until.isInteger() || until.isReal();
+    const double end = isDate ? until.doubleValue() : std::numeric_limits<double>::quiet_NaN();
+    const FNDate now = FNDate::now();
+    // A block the state says is over, or never began, is none; an end it cannot read (no date, not
+    // a number) blocks as a damaged state does, but for no longer than the longest step from now.
+    const bool notOver = !isDate || !(end <= now.timeIntervalSinceReferenceDate);
+    blocked_ = state["Blocked"].boolValue() || (!until.isNull() && notOver);
+    if (!blocked_)
+        return false;
+    const double longest = kBlockMinutes[std::size(kBlockMinutes) - 1];
+    const FNDate latest = now.dateByAddingTimeInterval(longest * 60);
+    if (std::isfinite(end) && FNDate{end}.timeIntervalSinceDate(latest) <= 0) {
+        blockedUntil_ = FNDate{end};
+        return false;
+    }
+    FNLogError("Device lock state %@ has a block %@; it lasts %d minutes from now", std::string(kDeviceLockPath),
+               std::string(std::isfinite(end) ? "longer than the longest step" : "without an end it can tell"),
+               static_cast<int>(longest));
+    blockedUntil_ = latest;
+    return true;
 }
 
 FNValue HTFDeviceLockController::lockStateForPasscode(const std::string& passcode)

@@ -31,13 +31,14 @@ inline constexpr const char* HTFDevicePasscodeLockStateWasPasscodeLockedKey = "H
 // "PasscodeSalt": data, "PasscodeRounds": int, "Blocked": bool, "FingerprintUnlock": bool,
 // "EraseAfterFailures": bool, "PasscodeStyle": int, "FailedAttempts": int, "BlockedUntil": seconds
 // since the reference date}). Wrong passcodes past the fifth block the device for a while, longer
-// with each; a block without an end lasts until a sync lifts it. Both survive a restart. the passcode itself is never kept, only its
-// salted, stretched digest, and a file holding a passcode in the clear counts as damaged. Without
-// that file there is no passcode. The last good state read is
-// kept beside it; a damaged file falls back to that copy, and with none readable the device counts
-// as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
-// announced by notification and handed to the subclass's hook on the calling (main) thread, and
-// the simulated keybag follows it. The
+// with each; both survive a restart, and a saved block ends no later than the longest step from
+// the start (one with an end that is no date, or none, lasts that long). The passcode itself is
+// never kept, only its salted, stretched digest, and a file holding a passcode in the clear counts
+// as damaged; a file that keeps a digest has a passcode, whatever its flag says. Without that file
+// there is no passcode. The last good state read is kept beside it; a damaged file falls back to
+// that copy, and with none readable the device counts as passcode-set and locked: it never unlocks
+// because a file was bad. Every change of the lock is announced by notification and handed to the
+// subclass's hook on the calling (main) thread, and the simulated keybag follows it. The
 // controller keeps the passcode for the device-management service, which changes it by policy.
 class HTFDeviceLockController : public FNObject, public MNPasscodeKeeper {
 public:
@@ -134,6 +135,9 @@ protected:
 private:
     // Reads the saved state (at creation only).
     void loadLockState();
+    // The saved block, bounded by the longest step from now; true when the bound changed it, so
+    // it is saved again.
+    bool loadBlock(const FNValue& state);
     // Passcode-locks a device with a passcode set, unless the subclass vetoes it.
     void passcodeLockUnlessVetoed();
     // Applies the change, then announces what it changed.

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -332,33 +333,84 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
     }
 }
 
-// A saved block of failed attempts outlives a restart: one whose end is still ahead lasts until
-// then, one whose end has passed is over, and one without an end lasts until a sync lifts it.
-TEST_F(HTDeviceLockControllerTest, SavedBlockIsKeptUntilItsEnd)
+// A saved block of failed attempts outlives a restart, but never past the longest step (an hour)
+// from then: one whose end is ahead lasts until then or that hour, whichever comes first; one whose
+// end has passed is over; one whose end cannot be read (none, not a number, not a date) counts as
+// damaged and lasts the hour. A bounded block is saved so, and the passcode still works after it.
+TEST_F(HTDeviceLockControllerTest, SavedBlockEndsNoLaterThanTheLongestStep)
 {
     FNVirtualClockScope clock;
-    const double now = FNDate::now().timeIntervalSinceReferenceDate;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
-        FNValue until;
-        bool blocked;
+        FNValue blocked;
+        FNValue until; // a number: seconds from the start
+        double lasts;  // 0: not blocked
     };
-    const Case cases[] = {{"ahead", now + 120, true}, {"passed", now - 1, false}, {"no end", FNValue(), true}};
+    const Case cases[] = {
+        {"ahead", true, 120.0, 120},
+        {"passed", true, -1.0, 0},
+        {"ten years ahead", true, 10 * 365 * 86400.0, 3600},
+        {"no end", true, FNValue(), 3600},
+        {"NaN", true, nan, 3600},
+        {"infinite", true, inf, 3600},
+        {"not a date", true, "soon", 3600},
+        {"an end ahead, the flag off", false, 600.0, 600},
+        {"NaN, the flag off", false, nan, 3600},
+        {"not a date, the flag off", false, FNValue::array({}), 3600},
+        {"neither", false, FNValue(), 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FNValue state = HTLockStateWithPasscode("1234", {{"Blocked", true}, {"FailedAttempts", 7}});
-        if (!c.until.isNull())
+        const double start = FNDate::now().timeIntervalSinceReferenceDate;
+        FNValue state = HTLockStateWithPasscode("1234", {{"Blocked", c.blocked}, {"FailedAttempts", 7}});
+        if (c.until.isReal())
+            state.set("BlockedUntil", start + c.until.doubleValue());
+        else if (!c.until.isNull())
             state.set("BlockedUntil", c.until);
         device_.write(kLockFile, plist(state));
         auto controller = std::make_shared<HTDeviceLockController>();
         FNRunLoopTesting::runUntilIdleForTesting();
-        EXPECT_EQ(controller->isBlocked(), c.blocked);
+        EXPECT_TRUE(controller->isPasscodeLocked());
+        EXPECT_EQ(controller->isBlocked(), c.lasts > 0);
         EXPECT_EQ(controller->failedUnlockAttempts(), 7);
-        EXPECT_EQ(controller->blockedUntil().has_value(), c.blocked && !c.until.isNull());
+        if (c.lasts > 0) {
+            ASSERT_TRUE(controller->blockedUntil());
+            EXPECT_DOUBLE_EQ(controller->blockedUntil()->timeIntervalSinceReferenceDate, start + c.lasts);
+            auto saved = FNPropertyListSerialization::propertyListWithContentsOfFile(kLockFile);
+            ASSERT_TRUE(saved);
+            EXPECT_DOUBLE_EQ((*saved)["BlockedUntil"].doubleValue(), start + c.lasts);
+            FNRunLoopTesting::advanceTimeForTesting(c.lasts - 1);
+            EXPECT_TRUE(controller->isBlocked());
+            FNRunLoopTesting::advanceTimeForTesting(1);
+        }
+        EXPECT_FALSE(controller->isBlocked());
+        EXPECT_TRUE(controller->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
     }
-    device_.write(kLockFile, plist(HTLockStateWithPasscode("1234", {{"Blocked", true}, {"BlockedUntil", "soon"}})));
-    EXPECT_TRUE(std::make_shared<HTDeviceLockController>()->isPasscodeLocked());
-    EXPECT_TRUE(log_.contains("BlockedUntil is not a date"));
+}
+
+// A state that keeps a passcode's digest has a passcode, whatever its flag says: the device boots
+// passcode-locked and the passcode opens it.
+TEST_F(HTDeviceLockControllerTest, ADigestMeansAPasscode)
+{
+    for (const FNValue& flag : {FNValue(false), FNValue(0), FNValue()}) {
+        SCOPED_TRACE(flag.description());
+        FNValue state = HTLockStateWithPasscode("1234");
+        if (flag.isNull())
+            state.remove("PasscodeSet");
+        else
+            state.set("PasscodeSet", flag);
+        device_.write(kLockFile, plist(state));
+        log_.clear();
+        auto controller = std::make_shared<HTDeviceLockController>();
+        EXPECT_TRUE(controller->hasPasscodeSet());
+        EXPECT_TRUE(controller->isPasscodeLocked());
+        EXPECT_FALSE(controller->deviceHasBeenPasscodeUnlockedOnceSinceBoot());
+        EXPECT_TRUE(log_.contains("keeps a passcode but does not say it is set"));
+        EXPECT_FALSE(controller->attemptDeviceUnlockWithPasswordAppRequested("0000", false));
+        EXPECT_TRUE(controller->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
+    }
 }
 
 // The passcode entered is checked against the device's; a damaged state's passcode is never

@@ -5,17 +5,31 @@
 #include "support/HTTestLockState.h"
 
 #include "applications/HTApplication.h"
+#include "controlcenter/HTCCButtonLayoutView.h"
+#include "controlcenter/HTCCQuickLaunchSectionController.h"
+#include "controlcenter/HTControlCenterButton.h"
+#include "controlcenter/HTControlCenterContentView.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "controlcenter/HTControlCenterViewController.h"
+#include "core/HTWindow.h"
 #include "device/HTBacklightController.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "stagehand/SHSOpenApplicationOptions.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListView.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -24,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,7 +130,83 @@ public:
         expectPasscodeAsked();
     }
 
+    // A finger takes the camera's grabber up the lit lock screen to the top and lets go.
+    void slideUpTheCamera()
+    {
+        auto view = lockScreen()->lockScreenView();
+        ASSERT_TRUE(view && view->cameraGrabberView());
+        view->layoutIfNeeded();
+        const auto& grabber = view->cameraGrabberView();
+        const FNRect frame = grabber->convertRectToView(grabber->bounds(), nullptr);
+        const int finger = injector_.touchDownAtPoint({frame.midX(), frame.midY()});
+        for (double y = frame.midY() - 12; y >= 40; y -= 12) {
+            advance(1.0 / 60);
+            injector_.moveTouchToPoint(finger, {frame.midX(), y});
+            runUntilIdle();
+        }
+        injector_.liftTouch(finger);
+        for (int step = 0; step < 4 * 60; ++step)
+            advance(1.0 / 60);
+        runTransitions();
+    }
+
+    // The control centre brought up over the lock screen, and its calculator shortcut tapped.
+    void tapTheCalculatorShortcut()
+    {
+        auto controls = HTControlCenterController::sharedInstance();
+        controls->presentAnimated(true);
+        advance(0.4);
+        runUntilIdle();
+        ASSERT_TRUE(controls->isPresented());
+        controls->_controlCenterWindow()->layoutBelowIfNeeded();
+        auto row = std::dynamic_pointer_cast<HTCCQuickLaunchSectionController>(
+            controls->viewController()->contentView()->quickLaunchSection());
+        ASSERT_TRUE(row);
+        std::shared_ptr<HTControlCenterButton> calculator;
+        for (const auto& view : row->layoutView()->buttons())
+            if (auto shown = std::dynamic_pointer_cast<HTControlCenterButton>(view); shown->identifier() == "com.varnel.calculator")
+                calculator = shown;
+        ASSERT_TRUE(calculator);
+        const FNRect frame = controls->_controlCenterWindow()->convertRectFromView(calculator->bounds(), calculator.get());
+        injector_.tapAtPoint({frame.midX(), frame.midY()});
+        runTransitions();
+        advance(1);
+        runTransitions();
+    }
+
+    // A message comes to the lock screen's list, and a finger drags its row sideways to act on it.
+    void actOnANewNotification()
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID("message-" + std::to_string(++messages_));
+        bulletin->setSectionID("com.varnel.MobileSMS");
+        bulletin->setTitle("Ada");
+        bulletin->setMessage("Are you there?");
+        bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate);
+        bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock("com.varnel.MobileSMS", nullptr));
+        ASSERT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, 0x8, false));
+        runTransitions();
+        lockScreen()->lockScreenView()->layoutIfNeeded();
+        auto list = lockScreen()->notificationListController();
+        ASSERT_TRUE(list);
+        auto cell = std::dynamic_pointer_cast<HTLockScreenNotificationCell>(
+            list->notificationView()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0)));
+        ASSERT_TRUE(cell);
+        const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+        const FNPoint start{frame.origin.x + 40, frame.origin.y + frame.size.height / 2};
+        const int finger = injector_.touchDownAtPoint(start);
+        for (double travel = 10; travel <= 250; travel += 10) {
+            advance(1.0 / 60);
+            injector_.moveTouchToPoint(finger, {start.x + travel, start.y});
+        }
+        injector_.liftTouch(finger);
+        for (int step = 0; step < 60; ++step)
+            advance(1.0 / 60);
+        runTransitions();
+    }
+
     PWTouchInjector injector_;
+    int messages_ = 0;
 };
 
 // A way the phone is locked again after the passcode's last digit.
@@ -212,6 +303,50 @@ INSTANTIATE_TEST_SUITE_P(
                           test.runTransitions();
                           test.expectLockedThenSwipeAsks();
                       }},
+        HTRelockRoute{"HomeDoublePress",
+                      [](HTPasscodeRelockShellTest& test) {
+                          HTDoublePressHomeButton();
+                          test.runTransitions();
+                          test.expectLockedThenSwipeAsks();
+                      }},
+        HTRelockRoute{"CameraSlideUp",
+                      [](HTPasscodeRelockShellTest& test) {
+                          // The camera may come up over the passcode; leaving it goes back to the lock.
+                          test.slideUpTheCamera();
+                          auto front = HTWorkspaceCurrentApplication();
+                          EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.camera");
+                          EXPECT_TRUE(test.deviceLock()->isPasscodeLocked());
+                          HTClickHomeButton();
+                          test.runTransitions();
+                          test.expectLockedThenSwipeAsks();
+                      }},
+        HTRelockRoute{"NotificationAction",
+                      [](HTPasscodeRelockShellTest& test) {
+                          test.actOnANewNotification();
+                          auto front = HTWorkspaceCurrentApplication();
+                          EXPECT_FALSE(front && front->bundleIdentifier() == "com.varnel.MobileSMS");
+                          test.expectPasscodeAsked();
+                      }},
+        HTRelockRoute{"HomeButtonHeld",
+                      [](HTPasscodeRelockShellTest& test) {
+                          // The assistant may come up over the lock screen; nothing behind it does.
+                          HTHoldHomeButtonForAssistant();
+                          test.runTransitions();
+                          EXPECT_TRUE(test.manager()->isUILocked());
+                          EXPECT_TRUE(test.deviceLock()->isPasscodeLocked());
+                          EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
+                          HTClickHomeButton();
+                          test.runTransitions();
+                          test.wake();
+                          test.expectLockedThenSwipeAsks();
+                      }},
+        HTRelockRoute{"ControlCentreShortcut",
+                      [](HTPasscodeRelockShellTest& test) {
+                          test.tapTheCalculatorShortcut();
+                          auto front = HTWorkspaceCurrentApplication();
+                          EXPECT_FALSE(front && front->bundleIdentifier() == "com.varnel.calculator");
+                          test.expectLockedThenSwipeAsks();
+                      }},
         HTRelockRoute{"Rotation",
                       [](HTPasscodeRelockShellTest& test) {
                           KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
@@ -236,4 +371,87 @@ INSTANTIATE_TEST_SUITE_P(
                           test.swipe();
                           test.expectPasscodeAsked();
                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A damaged lock file the phone may find at boot, and what it must do: ask for the passcode,
+// blocked no longer than the time given, and open with "1234" only when the file keeps its digest.
+struct HTDamagedLockFile {
+    const char* name;
+    std::function<FNValue()> state;
+    double blockedFor;
+    bool passcodeOpens;
+};
+
+class HTDamagedLockFileTest : public HTPasscodeRelockShellTest, public testing::WithParamInterface<HTDamagedLockFile> {};
+
+FNValue HTDamagedLockFileWith(std::initializer_list<std::pair<const std::string, FNValue>> extras,
+                              const char* removed = nullptr)
+{
+    FNValue state = HTLockStateWithPasscode("1234", extras);
+    if (removed)
+        state.remove(removed);
+    return state;
+}
+
+} // namespace
+
+// Each damaged lock file boots to a lock screen that asks for the passcode (never to the home
+// screen), and a block it holds ends within the longest step.
+TEST_P(HTDamagedLockFileTest, FailsClosedAndBounded)
+{
+    const HTDamagedLockFile& file = GetParam();
+    writePlist("/home/Library/Security/DeviceLock.plist", file.state());
+    boot();
+    runTransitions();
+    expectLocked();
+    EXPECT_EQ(deviceLock()->isBlocked(), file.blockedFor > 0);
+    if (file.blockedFor > 0) {
+        advance(file.blockedFor - 1);
+        runUntilIdle();
+        EXPECT_TRUE(deviceLock()->isBlocked());
+        advance(1);
+        runUntilIdle();
+        EXPECT_FALSE(deviceLock()->isBlocked());
+        runTransitions();
+        expectLocked();
+    }
+    wake();
+    swipe();
+    expectPasscodeAsked();
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen()->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    HTTapKeypadDigits(pad, "1234");
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(manager()->isUILocked(), !file.passcodeOpens);
+    EXPECT_EQ(deviceLock()->isPasscodeLocked(), !file.passcodeOpens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HTDamagedLockFileTest,
+    testing::Values(
+        HTDamagedLockFile{"PasscodeSetFalseBesideADigest", [] { return HTDamagedLockFileWith({{"PasscodeSet", false}}); }, 0, true},
+        HTDamagedLockFile{"PasscodeSetMissingBesideADigest", [] { return HTDamagedLockFileWith({}, "PasscodeSet"); }, 0, true},
+        HTDamagedLockFile{"PasscodeSetNotABoolean", [] { return HTDamagedLockFileWith({{"PasscodeSet", "no"}}); }, 0, false},
+        HTDamagedLockFile{"PasscodeInTheClear",
+                          [] { return FNValue::dictionary({{"PasscodeSet", false}, {"Passcode", "1234"}}); }, 0, false},
+        HTDamagedLockFile{"BlockedTenYears",
+                          [] {
+                              return HTDamagedLockFileWith(
+                                  {{"Blocked", true},
+                                   {"BlockedUntil", FNDate::now().timeIntervalSinceReferenceDate + 10 * 365 * 86400.0}});
+                          },
+                          3600, true},
+        HTDamagedLockFile{"BlockedWithoutAnEnd", [] { return HTDamagedLockFileWith({{"Blocked", true}}); }, 3600, true},
+        HTDamagedLockFile{"BlockedUntilNaN",
+                          [] {
+                              return HTDamagedLockFileWith(
+                                  {{"Blocked", true}, {"BlockedUntil", std::numeric_limits<double>::quiet_NaN()}});
+                          },
+                          3600, true},
+        HTDamagedLockFile{"BlockedUntilNotADate",
+                          [] { return HTDamagedLockFileWith({{"Blocked", true}, {"BlockedUntil", "tomorrow"}}); }, 3600,
+                          true}),
     [](const auto& info) { return std::string(info.param.name); });
