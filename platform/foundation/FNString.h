@@ -20,13 +20,15 @@ inline std::string FNLowercasedASCIIString(std::string text)
     return text;
 }
 
-// The length of the longest prefix of at most limit bytes that ends between two UTF-8 characters.
-inline std::size_t FNUTF8PrefixLength(std::string_view text, std::size_t limit)
+// The longest start of the UTF-8 text of at most limit bytes that ends on a whole character.
+inline std::string_view FNStringPrefixOnCharacterBoundary(std::string_view text, std::size_t limit)
 {
-    std::size_t end = std::min(limit, text.size());
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
-    return end;
+    return text.substr(0, end);
 }
 
 // Hashes any string type alike, so that a hashed table keyed by std::string is searched with a

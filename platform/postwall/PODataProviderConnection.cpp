@@ -31,7 +31,7 @@ void poCutProviderText(POBulletinRequest& bulletin, Get get, Set set, std::size_
         return;
     FNLog("Cutting the %@ of bulletin %@ from %@ bytes to %@", std::string(name), bulletin.publisherBulletinID(),
           std::to_string(text.size()), std::to_string(limit));
-    (bulletin.*set)(text.substr(0, FNUTF8PrefixLength(text, limit - 3)) + "\xE2\x80\xA6");
+    (bulletin.*set)(std::string(FNStringPrefixOnCharacterBoundary(text, limit - 3)) + "\xE2\x80\xA6");
 }
 
 } // namespace
@@ -46,10 +46,13 @@ void PODataProviderProxy::_prepare(const std::shared_ptr<POBulletinRequest>& bul
     if (!bulletin->sectionID().empty() && bulletin->sectionID() != sectionID_)
         FNLog("Data provider for section %@ published a bulletin for section %@; kept in its own", sectionID_, bulletin->sectionID());
     bulletin->setSectionID(sectionID_);
-    // The server knows a bulletin by an identifier of its own; the provider's is unique only
-    // within its section.
-    if (bulletin->bulletinID().empty())
-        bulletin->setBulletinID(bulletin->sectionID() + "/" + bulletin->publisherBulletinID());
+    // The server knows a bulletin by an identifier of its own, always made here from the section
+    // and the provider's identifier (unique only within its section): one the provider names could
+    // be another section's bulletin.
+    const std::string serverID = sectionID_ + "/" + bulletin->publisherBulletinID();
+    if (!bulletin->bulletinID().empty() && bulletin->bulletinID() != serverID)
+        FNLog("Data provider for section %@ named its bulletin %@; known as %@", sectionID_, bulletin->bulletinID(), serverID);
+    bulletin->setBulletinID(serverID);
 }
 
 void PODataProviderProxy::addBulletinForDestinations(const std::shared_ptr<POBulletinRequest>& bulletin,
@@ -133,6 +136,10 @@ std::shared_ptr<PODataProviderProxy> PODataProviderConnection::addDataProvider(c
     if (!provider)
         return nullptr;
     const std::string sectionID = provider->sectionIdentifier();
+    if (sectionID.empty()) {
+        FNLog("Refusing a data provider on %@ without a section identifier", serviceName_);
+        return nullptr;
+    }
     {
         std::lock_guard lock(mutex_);
         providers_[sectionID] = provider;

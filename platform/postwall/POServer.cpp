@@ -447,6 +447,16 @@ void POServer::setAlertBehaviorOverrides(std::uint32_t overrides)
     });
 }
 
+void POServer::setAlertBehaviorOverrideState(unsigned state)
+{
+    if (state == overrideState_)
+        return;
+    overrideState_ = state;
+    _tell(~0u, [state](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteAlertBehaviorOverrideStateChanged(observer, state);
+    });
+}
+
 template <typename Call> void POServer::_tellSectionObservers(Call call)
 {
     const std::vector<POObserver*> observers = observers_;

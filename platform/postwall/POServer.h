@@ -64,6 +64,10 @@ public:
     void invalidateBulletinIDs(const std::set<std::string>& bulletinIDs);
     std::uint32_t alertBehaviorOverrides() const { return overrides_; }
     void setAlertBehaviorOverrides(std::uint32_t overrides);
+    // Where quiet mode stands: 0 off, 1 on but not in force now (outside its scheduled hours), 2
+    // in force. Observers hear each change.
+    unsigned alertBehaviorOverrideState() const { return overrideState_; }
+    void setAlertBehaviorOverrideState(unsigned state);
     void setSectionInfo(const std::shared_ptr<POSectionInfo>& info);
     // The section's application is gone: its bulletins are withdrawn from every feed, the lists
     // that follow sections hear it is off, and the server forgets its settings.
@@ -156,6 +160,7 @@ private:
     std::shared_ptr<FNNotificationObservation> clockChange_;
     bool allowsPublication_ = false;
     std::uint32_t overrides_ = 0;
+    unsigned overrideState_ = 0;
     // Keyed by bulletin identifier; each section's in publication order; the dated ones by date.
     std::unordered_map<std::string, Entry> bulletins_;
     std::map<std::string, std::map<std::uint64_t, std::string>> bySection_;

@@ -88,6 +88,12 @@ void PWLabel::setTextColor(std::shared_ptr<PWColor> color)
     setNeedsDisplay();
 }
 
+void PWLabel::setShadowColor(std::shared_ptr<PWColor> color)
+{
+    shadowColor_ = std::move(color);
+    setNeedsDisplay();
+}
+
 void PWLabel::setTextAlignment(Alignment alignment)
 {
     alignment_ = alignment;
@@ -190,7 +196,8 @@ void PWLabel::setNeedsDisplay()
     }
     // Drawn from what holds now: every change sets a new maker.
     GXTextAttributes attributes = textAttributesForFont(*fontForDrawing(), numberOfLines_);
-    layer()->setContentsMaker([text = *text_, attributes, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
+    const std::optional<GXColor> shadow = PWColorToGXColor(shadowColor_);
+    layer()->setContentsMaker([text = *text_, attributes, shadow, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
         auto screen = PWScreen::mainScreen();
         GXContext context(size, screen ? screen->scale() : 1);
         GXTextLayout layout(text, attributes);
@@ -202,7 +209,19 @@ void PWLabel::setNeedsDisplay()
             x = size.width - width;
         // The block of lines is placed by the label; each line within it by the layout, which wraps
         // the same at the block's own width.
-        layout.drawInRect(context, FNRect::make(x, 0, alignment == Alignment::Left ? size.width : width, size.height));
+        const double blockWidth = alignment == Alignment::Left ? size.width : width;
+        if (shadow) {
+            // The halo: the glyphs in the shadow's colour a point around their place, faintly.
+            GXTextAttributes halo = attributes;
+            halo.color = *shadow;
+            halo.color.alpha *= 0.5;
+            for (GXTextRun& run : halo.runs)
+                run.color.reset();
+            GXTextLayout under(text, halo);
+            for (const FNPoint offset : {FNPoint{-1, 0}, FNPoint{1, 0}, FNPoint{0, -1}, FNPoint{0, 1}, FNPoint{0, 1.5}})
+                under.drawInRect(context, FNRect::make(x + offset.x, offset.y, blockWidth, size.height));
+        }
+        layout.drawInRect(context, FNRect::make(x, 0, blockWidth, size.height));
         return context.takeImage();
     });
 }
