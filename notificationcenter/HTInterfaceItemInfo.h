@@ -59,9 +59,19 @@ public:
     // of thousands of rows looks them up by it.
     const std::string& cachedIdentifier() const
     {
-        if (!cachedIdentifier_)
+        if (!cachedIdentifier_) {
             cachedIdentifier_ = identifier();
+            cachedIdentifierHash_ = std::hash<std::string>{}(*cachedIdentifier_);
+        }
         return *cachedIdentifier_;
+    }
+    // Whether the two cached identifiers are the same, their hashes compared first (identifiers
+    // of one section share long prefixes).
+    bool hasSameCachedIdentifierAs(const HTInterfaceItemInfo& other) const
+    {
+        const std::string& mine = cachedIdentifier();
+        const std::string& theirs = other.cachedIdentifier();
+        return cachedIdentifierHash_ == other.cachedIdentifierHash_ && mine == theirs;
     }
     virtual std::shared_ptr<PWImage> settingsIcon() const { return settingsIcon_ ? settingsIcon_ : icon_; }
     virtual std::optional<std::string> settingsDisplayName() const { return displayName_; }
@@ -91,6 +101,7 @@ private:
     std::shared_ptr<PWImage> settingsIcon_;
     std::optional<std::string> displayName_;
     mutable std::optional<std::string> cachedIdentifier_;
+    mutable std::size_t cachedIdentifierHash_ = 0;
 };
 
 // The base of section infos.
@@ -110,6 +121,6 @@ public:
         if (other == this)
             return true;
         auto row = dynamic_cast<const HTRowInfo*>(other);
-        return row ? row->cachedIdentifier() == cachedIdentifier() : HTInterfaceItemInfo::isEqual(other);
+        return row ? row->hasSameCachedIdentifierAs(*this) : HTInterfaceItemInfo::isEqual(other);
     }
 };

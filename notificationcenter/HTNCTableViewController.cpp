@@ -36,9 +36,8 @@ std::optional<std::size_t> ncTableIndexOf(const std::vector<std::shared_ptr<HTRo
     const auto* row = dynamic_cast<const HTInterfaceItemInfo*>(info);
     if (!row)
         return std::nullopt;
-    const std::string& identifier = row->cachedIdentifier();
     const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const auto& held) { return held.get() == row || held->cachedIdentifier() == identifier; });
+                                    [&](const auto& held) { return held.get() == row || held->hasSameCachedIdentifierAs(*row); });
     return found == rows.end() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(found - rows.begin()));
 }
 
