@@ -149,10 +149,8 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
     // With nothing stored and nothing in the bundle there is nothing to purge or ingest. Asked
     // only when something changed: every boot passes here for every application.
     const auto anything = [this] {
-        return info_->launchImageInfo().count() > 0 ||
-               FNFileManager::defaultManager()->fileExistsAtPath(
-                   FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier_)) ||
-               !launchImageCandidateNames(info_->bundleURL(), _defaultLaunchImageBaseName()).empty();
+        return _bundleHasLaunchImages() || FNFileManager::defaultManager()->fileExistsAtPath(
+                                               FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier_));
     };
     if ((bundleChanged || rulesChanged) && anything()) {
         const auto& manifest = _snapshotManifest();
@@ -179,6 +177,12 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
         notes[kLaunchImageLastIngestorVersionKey] = FNValue(static_cast<long long>(kLaunchImageIngestorVersion));
     if (!notes.empty())
         dataStore_->setObjectsForKeys(notes);
+}
+
+bool HTApplication::_bundleHasLaunchImages() const
+{
+    return info_ && (info_->launchImageInfo().count() > 0 ||
+                     !launchImageCandidateNames(info_->bundleURL(), _defaultLaunchImageBaseName()).empty());
 }
 
 void HTApplication::resetLaunchImageIngestionStatus() const

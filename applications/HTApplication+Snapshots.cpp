@@ -191,8 +191,9 @@ const std::shared_ptr<FKApplicationSnapshotManifest>& HTApplication::_snapshotMa
 {
     if (!snapshotManifest_) {
         snapshotManifest_ = std::make_shared<FKApplicationSnapshotManifest>(bundleIdentifier_);
-        // Launch images lost from the caches are ingested again at the next refresh.
-        if (info_ && !info_->usesFramekeep()) {
+        // Launch images lost from the caches are ingested again at the next refresh (a bundle
+        // with none has nothing to lose, and its store is left alone).
+        if (info_ && !info_->usesFramekeep() && _bundleHasLaunchImages()) {
             FKApplicationSnapshotPredicate ingested;
             ingested.contentTypeMask = kSnapshotStaticLaunchImageMask;
             if (snapshotManifest_->snapshotsForGroupIDMatchingPredicate(mainSceneID(), ingested).empty())

@@ -470,6 +470,8 @@ public:
     static constexpr std::int64_t kLaunchImageIngestorVersion = 4;
     void refreshLaunchImagesInSnapshotManifestIfNeeded();
     void resetLaunchImageIngestionStatus() const;
+    // The bundle names launch images or holds default ones.
+    bool _bundleHasLaunchImages() const;
     void purgeLaunchImagesInSnapshotManifest();
     void reingestLaunchImagesInSnapshotManifest();
     static void _markAllManifestsForReingestion();

@@ -42,5 +42,6 @@ private:
 // wallpaper files into the shell's directory and records the running build. Answers whether it ran.
 bool HTRunUpdateMigrationIfNeeded();
 // Whether the device had booted the shell before this run: a system build was recorded when the
-// run began (before the update migration recorded this one).
+// run began (before the update migration recorded this one), or the shell's defaults were there but
+// damaged.
 bool HTDeviceHadBootedBefore();

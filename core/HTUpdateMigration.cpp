@@ -110,8 +110,12 @@ std::optional<bool>& bootedBeforeThisRun()
 
 bool HTDeviceHadBootedBefore()
 {
-    if (!bootedBeforeThisRun())
-        bootedBeforeThisRun() = !HTDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion().empty();
+    // Defaults that cannot be read were written by a boot before, as a recorded build was.
+    if (!bootedBeforeThisRun()) {
+        const auto localDefaults = HTDefaults::localDefaults();
+        bootedBeforeThisRun() = !localDefaults->bootDefaults()->lastSystemBuildVersion().empty() ||
+                                localDefaults->store()->fileWasDamaged();
+    }
     return *bootedBeforeThisRun();
 }
 

@@ -166,8 +166,14 @@ void HTLoadBatteryUsageFromDefaults()
     const FNValue usageTime = defaults->batteryUsageTime();
     if (standby.isNull() || usageTime.isNull())
         return;
-    if (!standby.isNumber() || !usageTime.isNumber()) {
-        FNLog("Ignoring the saved battery usage: its times are not numbers");
+    // Seconds since a full charge: a number, never negative, and less than a century.
+    const auto isUsageTime = [](const FNValue& value) {
+        return (value.isInteger() || value.isReal()) && value.doubleValue() >= 0 && value.doubleValue() < 100 * 365.25 * 86400;
+    };
+    if (!isUsageTime(standby) || !isUsageTime(usageTime)) {
+        FNLog("Ignoring the saved battery usage: its times (the defaults %@ %@ and %@ %@) are no times",
+              defaults->keyForProperty("standbyTime"), FNLogQuoted(standby.description()),
+              defaults->keyForProperty("batteryUsageTime"), FNLogQuoted(usageTime.description()));
         return;
     }
     UsageState& usage = usageState();

@@ -148,11 +148,17 @@ void HTOrientationLockManager::unlock()
 
 void HTOrientationLockManager::restoreStateFromPrefs()
 {
-    const int stored = HTDefaults::localDefaults()->rotationDefaults()->lastLockedOrientation();
-    if (stored < 0 || stored > 4) {
-        FNLog("Ignoring the stored locked orientation %d, which is no orientation", stored);
+    const auto rotation = HTDefaults::localDefaults()->rotationDefaults();
+    const FNValue value = rotation->storedLockedOrientation();
+    // Checked as the number it is: narrowed first, 2^32 + 1 would pass for portrait.
+    const bool isOrientation = value.isNull() || ((value.isInteger() || value.isReal()) && value.doubleValue() >= 0 &&
+                                                  value.doubleValue() <= 4 && value.doubleValue() == double(value.integerValue()));
+    if (!isOrientation) {
+        FNLog("Ignoring the stored locked orientation %@, which is no orientation (the default %@)",
+              FNLogQuoted(value.description()), rotation->lockedOrientationKey());
         return;
     }
+    const int stored = value.isNull() ? 0 : int(value.integerValue());
     if (stored != 0 && stored != userLockedOrientation_)
         lock(stored);
 }

@@ -507,11 +507,26 @@ FNValue HTIconModel::exportFlattenedStateIncludeMissingIcons(bool pending, bool 
 
 bool HTIconModel::importState(const FNValue& state)
 {
-    if (!state.isArray())
+    // Another process's layout is checked as a stored one is: one that is no layout changes nothing,
+    // and cells of the wrong kind cost only themselves.
+    if (!state.isArray()) {
+        FNLogError("The icon state to import is no array of lists; it is refused");
         return false;
+    }
+    // An empty sync form is the empty layout; any other has the shape of one or is refused.
+    const FNValue archive = state.asArray()->empty()
+                                ? HTIconStateArchiver::modernizeRootArchive(FNValue())
+                                : HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(state);
+    if (std::string damage = HTIconStateArchiver::damageOfRootArchiveShape(archive); !damage.empty()) {
+        FNLogError("The icon state to import is no layout (%@); it is refused", damage);
+        return false;
+    }
+    std::vector<std::string> dropped;
+    const FNValue mended = HTIconStateArchiver::rootArchiveWithoutBadCells(archive, &dropped);
+    for (const std::string& part : dropped)
+        FNLogError("The icon state to import holds %@; it is dropped", part);
     clearDesiredIconState();
-    desiredIconState_ =
-        HTIconStateArchiver::modernizeRootArchive(HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(state));
+    desiredIconState_ = HTIconStateArchiver::modernizeRootArchive(mended);
     _saveDesiredIconState();
     logDebug("%@: icon state imported: %@", state.description());
     return true;

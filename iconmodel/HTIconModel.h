@@ -197,6 +197,8 @@ public:
     FNValue exportState(bool currentShape);
     FNValue exportPendingStateIncludeMissingIcons(bool currentShape, bool includeMissingIcons);
     FNValue exportFlattenedStateIncludeMissingIcons(bool pending, bool includeMissingIcons);
+    // Takes the sync form as the desired layout, checked as a stored layout is; false (and nothing
+    // changed) for one that is no layout.
     bool importState(const FNValue& state);
     FNValue forecastedLayoutForIconStateIncludeMissingIcons(const FNValue& state, bool includeMissingIcons);
 

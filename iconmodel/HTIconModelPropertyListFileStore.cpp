@@ -7,10 +7,18 @@
 HTIconModelPropertyListFileStore::HTIconModelPropertyListFileStore(std::string currentIconStatePath,
                                                                    std::string desiredIconStatePath)
     : current_(std::move(currentIconStatePath), "Icon state", kFNDataDefaultMaxBytes,
-               HTIconStateArchiver::damageOfStoredRootArchive),
+               HTIconStateArchiver::damageOfRootArchiveShape),
       desired_(std::move(desiredIconStatePath), "Desired icon state", kFNDataDefaultMaxBytes,
-               HTIconStateArchiver::damageOfStoredRootArchive)
+               HTIconStateArchiver::damageOfRootArchiveShape)
 {
+    // One cell of the wrong kind costs that cell, never the layout around it.
+    const auto mend = [](FNValue& state) {
+        std::vector<std::string> dropped;
+        state = HTIconStateArchiver::rootArchiveWithoutBadCells(state, &dropped);
+        return dropped;
+    };
+    current_.setMender(mend);
+    desired_.setMender(mend);
 }
 
 FNValue HTIconModelPropertyListFileStore::_load(FNSavedFile& file, HTIconModelStoreError* error)

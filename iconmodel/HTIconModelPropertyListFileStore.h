@@ -9,9 +9,10 @@
 
 // Keeps a model's current and desired layouts in two property-list files, each the one way saved
 // files are kept: written atomically as binary property lists, the previous good file kept beside
-// it, a damaged file (no property list, or no layout: pages, dock or cells of the wrong kind) set
-// aside and the previous one read instead, and never written or deleted while a file of it could
-// not be read.
+// it, a damaged file (no property list, or no layout: pages or dock of the wrong kind, or no good
+// cell) set aside and the previous one read instead, cells of the wrong kind dropped from a layout
+// (a copy of the file kept as it came), and never written or deleted while a file of it could not
+// be read.
 class HTIconModelPropertyListFileStore : public FNObject, public HTIconModelStore {
 public:
     HTIconModelPropertyListFileStore(std::string currentIconStatePath, std::string desiredIconStatePath);

@@ -182,6 +182,91 @@ std::string damageOfPages(const FNValue& lists, const char* what)
     return {};
 }
 
+// Mending a stored layout: the cells of the wrong kind dropped, each described, the rest kept where
+// they stand. Only the first few are described one by one: a hostile file may hold a great many.
+constexpr std::size_t kDescribedBadCells = 20;
+
+struct Mending {
+    std::vector<std::string> dropped;
+    std::size_t droppedCount = 0;
+    std::size_t keptCount = 0;
+
+    void drop(const char* what, const FNValue& value)
+    {
+        if (++droppedCount <= kDescribedBadCells)
+            dropped.push_back(FNFormat("%s: %@", what, FNLogQuoted(value.description())));
+    }
+};
+
+FNValue pagesWithoutBadCells(const FNValue::Array& pages, Mending& mending);
+
+std::optional<FNValue> cellWithoutBadCells(const FNValue& value, Mending& mending)
+{
+    if (value.isBoolean() && !value.boolValue())
+        return value;
+    if (value.isDictionary() && value.contains(kHTIconStateIconListsKey)) {
+        const FNValue::Array* pages = value[kHTIconStateIconListsKey].asArray();
+        if (!pages) {
+            mending.drop("a folder whose pages are no array", value);
+            return std::nullopt;
+        }
+        FNValue folder = value;
+        folder.set(kHTIconStateIconListsKey, pagesWithoutBadCells(*pages, mending));
+        ++mending.keptCount;
+        return folder;
+    }
+    if (value.isString() || (value.isDictionary() && value[kHTIconStateDisplayIdentifierKey].isString())) {
+        ++mending.keptCount;
+        return value;
+    }
+    mending.drop("a cell that is neither an identifier nor a folder", value);
+    return std::nullopt;
+}
+
+FNValue::Array cellsWithoutBadCells(const FNValue::Array& elements, Mending& mending)
+{
+    FNValue::Array kept;
+    for (const FNValue& element : elements) {
+        if (const FNValue::Array* row = element.asArray()) {
+            FNValue::Array cells;
+            for (const FNValue& cell : *row)
+                if (std::optional<FNValue> good = cellWithoutBadCells(cell, mending))
+                    cells.push_back(std::move(*good));
+            kept.emplace_back(std::move(cells));
+        } else if (std::optional<FNValue> good = cellWithoutBadCells(element, mending)) {
+            kept.push_back(std::move(*good));
+        }
+    }
+    return kept;
+}
+
+// A page as stored (an array of cells or rows, or a dictionary holding them as its "iconMatrix"),
+// without its bad cells; nothing when it is no page at all.
+std::optional<FNValue> pageWithoutBadCells(const FNValue& value, Mending& mending)
+{
+    const FNValue::Array* elements = (value.isDictionary() ? value[kHTIconStateIconMatrixKey] : value).asArray();
+    if (!elements)
+        return std::nullopt;
+    FNValue::Array cells = cellsWithoutBadCells(*elements, mending);
+    if (!value.isDictionary())
+        return FNValue(std::move(cells));
+    FNValue page = value;
+    page.set(kHTIconStateIconMatrixKey, std::move(cells));
+    return page;
+}
+
+FNValue pagesWithoutBadCells(const FNValue::Array& pages, Mending& mending)
+{
+    FNValue::Array kept;
+    for (const FNValue& page : pages) {
+        if (std::optional<FNValue> good = pageWithoutBadCells(page, mending))
+            kept.push_back(std::move(*good));
+        else
+            mending.drop("a folder's page that is no array of cells", page);
+    }
+    return kept;
+}
+
 // Rebuilding.
 
 std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchiveResult& context);
@@ -204,6 +289,31 @@ std::shared_ptr<HTIconListModel> pageFromArray(const FNValue::Array& cells, std:
     }
     context._noteExitedNode();
     return page;
+}
+
+// Cells a full page could not hold go on to new pages after it. Past the folder's page limit too:
+// the limit comes from the defaults and may have shrunk since the layout was saved, and nothing the
+// user arranged is dropped for it.
+void spillOverflow(const HTFolder& folder, FNValue::Array& overflow, std::uint32_t capacity,
+                   std::vector<std::shared_ptr<HTIconListModel>>& pages, HTIconStateUnarchiveResult& context)
+{
+    bool pastLimitLogged = false;
+    while (!overflow.empty()) {
+        if (pages.size() >= folder.maxListCount() && !pastLimitLogged) {
+            pastLimitLogged = true;
+            FNLogError("overflow list exceeds the maxListCount of the folder -> folder=%@ overflowListRepresentation=%@",
+                       folder.description(), FNLogQuoted(FNValue(overflow).description()));
+        }
+        const FNValue::Array cells = std::move(overflow);
+        overflow.clear();
+        if (auto more = pageFromArray(cells, capacity, &overflow, context); !more->isEmpty())
+            pages.push_back(more);
+        // Pages of no capacity take nothing: spilling on would never end.
+        if (overflow.size() >= cells.size()) {
+            FNLogError("Pages of no room cannot take %lu cells; they are left out", static_cast<unsigned long>(overflow.size()));
+            break;
+        }
+    }
 }
 
 std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconStateUnarchiveResult& context)
@@ -262,21 +372,9 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
             auto page = pageFromArray(*list.asArray(), capacity, &overflow, context);
             if (!page->isEmpty() || pages.empty())
                 pages.push_back(page);
-            while (!overflow.empty() && pages.size() < folder->maxListCount()) {
-                const FNValue::Array cells = std::move(overflow);
-                overflow.clear();
-                if (auto more = pageFromArray(cells, capacity, &overflow, context); !more->isEmpty())
-                    pages.push_back(more);
-                // Pages of no capacity take nothing: spilling on would never end.
-                if (overflow.size() >= cells.size())
-                    break;
-            }
-            if (!overflow.empty())
-                FNLogError("overflow list exceeds the maxListCount of the folder -> folder=%@ overflowListRepresentation=%@",
-                           folder->description(), FNValue(overflow).description());
+            spillOverflow(*folder, overflow, capacity, pages, context);
         }
     }
-    folder->_setLists(pages);
 
     if (auto root = std::dynamic_pointer_cast<HTRootFolder>(folder); root && root->supportsDock()) {
         const FNValue& dock = value[kHTIconStateButtonBarKey];
@@ -287,9 +385,13 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
             FNLogError("Representation of dock should be an array: %@", dock.description());
             context._noteRepresentationIsCorrupted();
         } else {
-            root->_setDock(pageFromArray(*dock.asArray(), limits.dockIcons, nullptr, context));
+            // What the dock cannot hold goes on after the last page rather than being lost.
+            FNValue::Array overflow;
+            root->_setDock(pageFromArray(*dock.asArray(), limits.dockIcons, &overflow, context));
+            spillOverflow(*folder, overflow, capacity, pages, context);
         }
     }
+    folder->_setLists(pages);
 
     context._popFolder();
     folder->stopCoalescingContentChangesForRequestIDForceReload(kResettingIconsCoalesceID, true);
@@ -597,6 +699,46 @@ FNValue HTIconStateArchiver::modernizeRootArchive(const FNValue& archive)
     modern.set(kHTIconStateIconListsKey, modernPages(archive[kHTIconStateIconListsKey]));
     modern.set(kHTIconStateButtonBarKey, modernPage(archive[kHTIconStateButtonBarKey]));
     return modern;
+}
+
+std::string HTIconStateArchiver::damageOfRootArchiveShape(const FNValue& archive)
+{
+    if (!archive.isDictionary())
+        return "it holds no dictionary";
+    const FNValue::Array* pages = archive[kHTIconStateIconListsKey].asArray();
+    if (!pages)
+        return "its pages are no array";
+    Mending mending;
+    for (const FNValue& page : *pages)
+        if (!pageWithoutBadCells(page, mending))
+            return "a page is no array of cells";
+    if (archive.contains(kHTIconStateButtonBarKey) && !pageWithoutBadCells(archive[kHTIconStateButtonBarKey], mending))
+        return "its dock is no array of cells";
+    if (mending.droppedCount > 0 && mending.keptCount == 0)
+        return "none of its cells is an identifier or a folder";
+    return {};
+}
+
+FNValue HTIconStateArchiver::rootArchiveWithoutBadCells(const FNValue& archive, std::vector<std::string>* dropped)
+{
+    Mending mending;
+    FNValue mended = archive;
+    if (const FNValue::Array* pages = archive[kHTIconStateIconListsKey].asArray()) {
+        FNValue::Array kept;
+        for (const FNValue& page : *pages)
+            kept.push_back(pageWithoutBadCells(page, mending).value_or(page));
+        mended.set(kHTIconStateIconListsKey, std::move(kept));
+    }
+    if (archive.contains(kHTIconStateButtonBarKey))
+        if (std::optional<FNValue> dock = pageWithoutBadCells(archive[kHTIconStateButtonBarKey], mending))
+            mended.set(kHTIconStateButtonBarKey, std::move(*dock));
+    if (dropped) {
+        *dropped = std::move(mending.dropped);
+        if (mending.droppedCount > kDescribedBadCells)
+            dropped->push_back(FNFormat("%lu more cells of the wrong kind",
+                                        static_cast<unsigned long>(mending.droppedCount - kDescribedBadCells)));
+    }
+    return mending.droppedCount > 0 ? mended : archive;
 }
 
 std::string HTIconStateArchiver::damageOfStoredRootArchive(const FNValue& archive)

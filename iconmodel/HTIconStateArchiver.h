@@ -54,6 +54,14 @@ public:
     // it has one) are arrays, in any form modernising accepts, of cells that are identifiers or
     // folders. Anything else is damage, never a layout to rebuild from nothing.
     static std::string damageOfStoredRootArchive(const FNValue& archive);
+    // Why a stored value is no layout to mend, empty when it is one: a dictionary whose pages (and
+    // dock, when it has one) are arrays, in any form modernising accepts, holding at least one good
+    // cell when it holds any. Its cells of the wrong kind are what rootArchiveWithoutBadCells drops.
+    static std::string damageOfRootArchiveShape(const FNValue& archive);
+    // The archive without its cells of the wrong kind (in folders too, and a folder's pages that are
+    // no array), every good cell where it stood; each part dropped is described (the first few one
+    // by one, then how many more).
+    static FNValue rootArchiveWithoutBadCells(const FNValue& archive, std::vector<std::string>* dropped = nullptr);
 
     // Every leaf identifier once, in the order met, the dock's before the pages'.
     static std::vector<std::string> leafIdentifiersFromArchive(const FNValue& archive);

@@ -37,6 +37,9 @@
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
+#include <optional>
+#include <string>
+
 namespace {
 
 constexpr const char* kHTSoftwareUpdateSettingsBundleIdentifier = "com.varnel.Preferences";
@@ -58,12 +61,21 @@ std::string htSoftwareUpdateStrategyName(std::uint64_t strategy)
     return HTStringFromSoftwareUpdateRepopStrategy(strategy).value_or("(null)");
 }
 
-std::string htSoftwareUpdateDeviceVersion()
+// The running system's version and build, as recorded; nothing when the device description gives
+// no build (a damaged or missing description), which is no version to record or compare.
+std::optional<std::string> htSoftwareUpdateDeviceVersion()
 {
     const FNValue version = DQCopyAnswer("ProductVersion");
     const FNValue build = DQCopyAnswer("BuildVersion");
-    return FNFormat("%@:%@", version.isString() ? version.stringValue() : std::string(),
-                    build.isString() ? build.stringValue() : std::string());
+    if (!build.isString() || build.stringValue().empty())
+        return std::nullopt;
+    return FNFormat("%@:%@", version.isString() ? version.stringValue() : std::string(), build.stringValue());
+}
+
+// A record whose build is empty was made by a boot that could not read its device: it names no version.
+bool htSoftwareUpdateRecordNamesNoBuild(const FNValue& record)
+{
+    return record.isString() && record.stringValue().ends_with(':');
 }
 
 bool htSoftwareUpdateShowingHomescreen()
@@ -488,16 +500,29 @@ void HTSoftwareUpdateController::_prepareMigrationForSettingsReset()
 void HTSoftwareUpdateController::_completeMigrationForSettingsReset()
 {
     HTDefaults::externalDefaults()->settingsDefaults()->setBadgedForSoftwareUpdate(settingsResetPrefsBadgedFlag_);
-    HTDefaults::localDefaults()->softwareUpdateDefaults()->setLastOSVersion(htSoftwareUpdateDeviceVersion());
+    if (const std::optional<std::string> current = htSoftwareUpdateDeviceVersion())
+        HTDefaults::localDefaults()->softwareUpdateDefaults()->setLastOSVersion(*current);
 }
 
 void HTSoftwareUpdateController::_migrateForNewOSVersionIfNecessary()
 {
     auto area = HTDefaults::localDefaults()->softwareUpdateDefaults();
-    const std::string current = htSoftwareUpdateDeviceVersion();
+    const std::optional<std::string> running = htSoftwareUpdateDeviceVersion();
     const FNValue last = area->lastOSVersion();
+    // Without the running version there is nothing to compare: the record stays as it was.
+    if (!running) {
+        FNLog("Not checking for a new OS version at startup: the device gives no build version; the last one stays recorded");
+        return;
+    }
+    const std::string& current = *running;
     if ((last.isString() && last.stringValue() == current) || (!last.isNull() && !last.isString()))
         return;
+    if (htSoftwareUpdateRecordNamesNoBuild(last)) {
+        FNLog("The last OS version %@ names no build; %@ is recorded without migrating", FNLogQuoted(last.stringValue()), current);
+        area->setLastOSVersion(current);
+        area->synchronize();
+        return;
+    }
     HTSoftwareUpdateLog("Migrating software update settings at startup because a new OS version was detected.");
     area->setLastOSVersion(current);
     area->setSoftwareUpdateState(FNValue());

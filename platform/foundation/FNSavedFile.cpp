@@ -24,7 +24,7 @@ FNSavedFile::FNSavedFile(std::string devicePath, std::string what, std::size_t m
 {
 }
 
-FNSavedFile::Outcome FNSavedFile::readOne(const std::string& path, FNValue& value, std::string& reason) const
+FNSavedFile::Outcome FNSavedFile::readOne(const std::string& path, FNValue& value, std::string& reason)
 {
     // One open decides: a missing file is told apart from one that cannot be read by the error.
     std::optional<FNData> data = FNDataWithContentsOfFile(path, &reason, maxBytes_);
@@ -43,8 +43,42 @@ FNSavedFile::Outcome FNSavedFile::readOne(const std::string& path, FNValue& valu
         reason = validator_(*propertyList);
     if (!reason.empty())
         return Outcome::Bad;
+    const std::vector<std::string> dropped = mender_ ? mender_(*propertyList) : std::vector<std::string>();
     value = std::move(*propertyList);
-    return Outcome::Good;
+    if (dropped.empty())
+        return Outcome::Good;
+    for (const std::string& part : dropped)
+        FNLogError("%@ %@ holds %@; it is dropped", what_, path, part);
+    // The parts dropped are no longer in what is read, so the file as it came is kept: a later write
+    // may replace it.
+    if (!keepCopyAside(path, *data)) {
+        writable_ = false;
+        reason = "no copy of it could be kept";
+    }
+    return Outcome::Mended;
+}
+
+bool FNSavedFile::keepCopyAside(const std::string& path, const FNData& data)
+{
+    const std::shared_ptr<FNFileManager> files = FNFileManager::defaultManager();
+    // The names moveItemAsideAtPath would choose; a copy kept by an earlier read is not made again.
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        const std::string aside = path + ".corrupt" + (attempt == 0 ? std::string() : "-" + std::to_string(attempt));
+        if (files->fileExistsAtPath(aside)) {
+            if (FNDataWithContentsOfFile(aside, nullptr, maxBytes_) == data)
+                return true;
+            continue;
+        }
+        std::string error;
+        if (FNDataWriteToFile(data, aside, &error)) {
+            FNLog("%@ %@ is kept as it came in %@", what_, path, aside);
+            return true;
+        }
+        FNLogError("%@ %@ cannot be kept as it came: %@", what_, path, error);
+        return false;
+    }
+    FNLogError("%@ %@ cannot be kept as it came: every name is taken", what_, path);
+    return false;
 }
 
 bool FNSavedFile::setAside(const std::string& path, const std::string& reason)
@@ -72,6 +106,10 @@ FNSavedFile::Reading FNSavedFile::read()
         reading.state = FNSavedFileState::Read;
         currentIsGood_ = true;
         return reading;
+    case Outcome::Mended:
+        // What is read is not the file: a write replaces it without keeping it as the previous one.
+        reading.state = FNSavedFileState::Read;
+        return reading;
     case Outcome::Missing: reading.state = FNSavedFileState::Missing; break;
     case Outcome::Bad:
         reading.state = setAside(path_, reason) ? FNSavedFileState::Corrupt : FNSavedFileState::Unreadable;
@@ -87,6 +125,7 @@ FNSavedFile::Reading FNSavedFile::read()
     FNValue value;
     switch (readOne(previous, value, reason)) {
     case Outcome::Good:
+    case Outcome::Mended:
         FNLog("%@ %@ was read from its previous file %@", what_, path_, previous);
         reading.value = std::move(value);
         reading.fromPrevious = true;

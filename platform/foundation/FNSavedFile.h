@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // One file of saved state (defaults, settings archives, application data, managed settings, lock
 // state, layouts, wallpapers) kept the one way every store keeps its file, so nothing the user had
@@ -16,6 +17,9 @@
 // - a current file that is damaged (not a property list, or not what the store holds) is set aside as
 //   "<path>.corrupt" under the first free name ("-1", "-2", ...), and the previous file is read
 //   instead; a missing current file (a write stopped half way) also falls back to the previous one;
+// - a file that holds what the store keeps but with parts of the wrong kind (a store that can mend
+//   them names them) is mended: each part dropped is logged, the value without them is read, and a
+//   copy of the file as it came is kept as "<path>.corrupt" (under a free name, once per content);
 // - a file that cannot be read at all (no permission, too large, a folder in its place) is left as it
 //   is, and the store is not written while it lives, so what may be good is never replaced;
 // - each of these is logged as "<what> <path> ...".
@@ -28,6 +32,9 @@ public:
     using Validator = std::function<std::string(const FNValue&)>;
     // Holds a dictionary.
     static std::string requireDictionary(const FNValue& value);
+    // Drops the parts of a good value that are of the wrong kind, answering what each was; nothing
+    // when the value holds none.
+    using Mender = std::function<std::vector<std::string>(FNValue&)>;
 
     struct Reading {
         // Of the current file: Read, Missing, Corrupt (set aside) or Unreadable (left as it is).
@@ -41,6 +48,9 @@ public:
 
     FNSavedFile(std::string devicePath, std::string what, std::size_t maxBytes = kFNDataDefaultMaxBytes,
                 Validator validator = requireDictionary, std::string previousDevicePath = {});
+
+    // Mends what the validator lets through before it is read (see above).
+    void setMender(Mender mender) { mender_ = std::move(mender); }
 
     const std::string& path() const { return path_; }
     const std::string& previousPath() const { return previousPath_; }
@@ -67,8 +77,11 @@ public:
     std::string description() const override;
 
 private:
-    enum class Outcome { Missing, Good, Bad, Unreadable };
-    Outcome readOne(const std::string& path, FNValue& value, std::string& reason) const;
+    enum class Outcome { Missing, Good, Mended, Bad, Unreadable };
+    Outcome readOne(const std::string& path, FNValue& value, std::string& reason);
+    // Keeps the file's bytes as they came beside it, unless a copy aside holds them already; false
+    // (logged) when no copy could be kept.
+    bool keepCopyAside(const std::string& path, const FNData& data);
     // Sets a bad file aside; false (and not writable) when it cannot be moved.
     bool setAside(const std::string& path, const std::string& reason);
     bool keepPrevious();
@@ -80,6 +93,7 @@ private:
     const std::string what_;
     const std::size_t maxBytes_;
     const Validator validator_;
+    Mender mender_;
     bool readOnce_ = false;
     bool writable_ = true;
     // The current file is one this store read or wrote whole.

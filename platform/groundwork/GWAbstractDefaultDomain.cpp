@@ -76,6 +76,23 @@ double GWAbstractDefaultDomain::doubleForProperty(const std::string& property) c
     return valueForProperty(property).doubleValue();
 }
 
+double GWAbstractDefaultDomain::doubleForPropertyInRange(const std::string& property, double minimum, double maximum) const
+{
+    const Binding* bound = binding(property);
+    FN_ASSERT(bound, "%@ has no property %@", className(), property);
+    const FNValue value = valueForProperty(property);
+    // A boolean or a text is no number, whatever it would convert to; NaN is in no range.
+    if (value.isInteger() || value.isReal()) {
+        const double number = value.doubleValue();
+        if (number >= minimum && number <= maximum)
+            return number;
+    }
+    const double fallback = bound->defaultValue.doubleValue();
+    FNLog("The default %@ holds %@, which is not a number from %g to %g; %g is used instead", bound->key,
+          FNLogQuoted(value.description()), minimum, maximum, fallback);
+    return fallback;
+}
+
 std::string GWAbstractDefaultDomain::stringForProperty(const std::string& property) const
 {
     return valueForProperty(property).stringValue();

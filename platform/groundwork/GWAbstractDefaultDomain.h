@@ -30,6 +30,8 @@ public:
     // The stored number when it lies from minimum to maximum, else (with a log line) the default.
     std::int64_t integerForPropertyInRange(const std::string& property, std::int64_t minimum, std::int64_t maximum) const;
     double doubleForProperty(const std::string& property) const;
+    // The stored number when it is one within the range, else the default (logged, naming the key).
+    double doubleForPropertyInRange(const std::string& property, double minimum, double maximum) const;
     std::string stringForProperty(const std::string& property) const;
     // The value when it is a string; nothing for any other value.
     std::optional<std::string> optionalStringForProperty(const std::string& property) const;
@@ -98,6 +100,10 @@ public:
         return domain_.integerForPropertyInRange(name_, minimum, maximum);
     }
     double doubleValue() const { return domain_.doubleForProperty(name_); }
+    double doubleValueInRange(double minimum, double maximum) const
+    {
+        return domain_.doubleForPropertyInRange(name_, minimum, maximum);
+    }
     std::string stringValue() const { return domain_.stringForProperty(name_); }
     std::optional<std::string> optionalStringValue() const { return domain_.optionalStringForProperty(name_); }
     void set(const FNValue& value) { domain_.setValueForProperty(value, name_); }

@@ -1,5 +1,6 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 
+#include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 
@@ -14,6 +15,31 @@ std::vector<std::string>& legacyKeyStorage()
 const FNProcessStateReset kResetLegacyKeys([] { legacyKeyStorage().clear(); });
 
 } // namespace
+
+bool HTBootDefaults::spendOneShotKeysFromAnOlderCopy()
+{
+    if (!store()->valuesAreFromAnOlderCopy())
+        return false;
+    std::vector<std::string> spent;
+    for (GWDefaultProperty* property : {&relaunchReason_, &urlToRelaunchToAfterBoot_, &restartForLanguageChanged_,
+                                        &restartForLanguageSetup_, &restartForLanguageWhileLocked_}) {
+        const FNValue value = store()->objectForKey(keyForProperty(property->name()));
+        if (value.isNull() || value == FNValue(false))
+            continue;
+        spent.push_back(keyForProperty(property->name()));
+        property->set(property == &relaunchReason_ || property == &urlToRelaunchToAfterBoot_ ? FNValue() : FNValue(false));
+    }
+    if (spent.empty())
+        return false;
+    std::string keys;
+    for (const std::string& key : spent)
+        keys += (keys.empty() ? "" : ", ") + key;
+    FNLog("The relaunch request and restart marks come from an older copy of the defaults; they are spent, not "
+          "honoured: %@",
+          keys);
+    synchronize();
+    return true;
+}
 
 void HTUsageDefaults::clearUsageDefaults()
 {

@@ -14,6 +14,9 @@
 
 // The shell's own settings, in the shell's defaults domain.
 inline constexpr const char* kHTLocalDefaultsDomain = "com.varnel.hearth";
+// The longest interval a stored time setting may hold (a day, in seconds): beyond it a stored
+// value is no setting but damage.
+inline constexpr double kHTDefaultsLongestInterval = 24 * 60 * 60;
 
 // Start-up facts that outlive a run: the build last started under, and why the last run relaunched.
 class HTBootDefaults : public GWAbstractDefaultDomain {
@@ -50,6 +53,10 @@ public:
     {
         urlToRelaunchToAfterBoot_.set(url.empty() ? FNValue() : FNValue(url));
     }
+    // The relaunch request and the restart marks are each honoured once. Values from an older copy
+    // of the defaults (the current file damaged or missing) may hold ones spent since: they are
+    // spent here, before anything reads them, and never honoured. Answers whether any was.
+    bool spendOneShotKeysFromAnOlderCopy();
 
 private:
     GWDefaultProperty lastSystemBuildVersion_{*this, "lastSystemBuildVersion", "LastSystemBuildVersion", FNValue()};
@@ -134,7 +141,7 @@ public:
     // The sibling foundation's logging switch.
     bool isLoggingEnabled() const { return isLoggingEnabled_.boolValue(); }
     void setLoggingEnabled(bool flag) { isLoggingEnabled_.set(flag); }
-    double backlightLevel() const { return backlightLevel_.doubleValue(); }
+    double backlightLevel() const { return backlightLevel_.doubleValueInRange(0, 1); }
     void setBacklightLevel(double level) { backlightLevel_.set(level); }
     bool isStoreDemoApplicationLockEnabled() const { return isStoreDemoApplicationLockEnabled_.boolValue(); }
     void setStoreDemoApplicationLockEnabled(bool flag) { isStoreDemoApplicationLockEnabled_.set(flag); }
@@ -144,7 +151,7 @@ public:
     // Trigger names the test recommender answers to; empty when unset.
     FNValue fakeTandemTriggers() const { return fakeTandemTriggers_.value(); }
     void setFakeTandemTriggers(const FNValue& triggers) { fakeTandemTriggers_.set(triggers); }
-    long dataPlanActivationPromptCount() const { return static_cast<long>(dataPlanActivationPromptCount_.value().integerValue()); }
+    long dataPlanActivationPromptCount() const { return static_cast<long>(dataPlanActivationPromptCount_.integerValueInRange(0, 2)); }
     void setDataPlanActivationPromptCount(long count) { dataPlanActivationPromptCount_.set(count); }
 
 private:
@@ -181,7 +188,10 @@ public:
     bool suppressStatusBarOverrideForScreenSharing() const { return suppressScreenSharingOverride_.boolValue(); }
     void setSuppressStatusBarOverrideForScreenSharing(bool flag) { suppressScreenSharingOverride_.set(flag); }
     // The destinations of the status-bar log; 0 leaves them to the file logger.
-    std::uint32_t statusBarLogLevel() const { return static_cast<std::uint32_t>(statusBarLogLevel_.integerValue()); }
+    std::uint32_t statusBarLogLevel() const
+    {
+        return static_cast<std::uint32_t>(statusBarLogLevel_.integerValueInRange(0, std::numeric_limits<std::uint32_t>::max()));
+    }
     void setStatusBarLogLevel(std::uint32_t destinations) { statusBarLogLevel_.set(destinations); }
     // A car's status bar shows full signal and the fastest network whatever the phone has.
     bool showOptimalCellDataForAutocast() const { return showOptimalCellDataForAutocast_.boolValue(); }
@@ -227,7 +237,7 @@ public:
     bool vibrateWhenSilent() const { return vibrateWhenSilent_.boolValue(); }
     void setVibrateWhenSilent(bool flag) { vibrateWhenSilent_.set(flag); }
     // 1 short, 2 long, anything else the standard pattern.
-    std::int64_t vibrationPattern() const { return vibrationPattern_.integerValue(); }
+    std::int64_t vibrationPattern() const { return vibrationPattern_.integerValueInRange(0, 2); }
     void setVibrationPattern(std::int64_t pattern) { vibrationPattern_.set(pattern); }
 
 private:
@@ -257,6 +267,9 @@ public:
         return static_cast<int>(lastLockedOrientation_.integerValueInRange(std::numeric_limits<int>::min(),
                                                                            std::numeric_limits<int>::max()));
     }
+    // What is stored for it, unchecked, and its key: for the one reader that says why it ignores it.
+    FNValue storedLockedOrientation() const { return lastLockedOrientation_.value(); }
+    std::string lockedOrientationKey() const { return keyForProperty(lastLockedOrientation_.name()); }
     void setLastLockedOrientation(int orientation) { lastLockedOrientation_.set(orientation); }
 
 private:
@@ -281,7 +294,7 @@ public:
     bool hideLowPowerAlerts() const { return hideLowPowerAlerts_.boolValue(); }
     void setHideLowPowerAlerts(bool flag) { hideLowPowerAlerts_.set(flag); }
     // A percentage at which, on battery, a low-battery log is saved; 0 for none.
-    long lowBatteryLevel() const { return lowBatteryLevel_.integerValue(); }
+    long lowBatteryLevel() const { return long(lowBatteryLevel_.integerValueInRange(0, 100)); }
     void setLowBatteryLevel(long level) { lowBatteryLevel_.set(static_cast<std::int64_t>(level)); }
 
 private:
@@ -425,7 +438,7 @@ public:
     }
     bool isBacklightLoggingEnabled() const { return isBacklightLoggingEnabled_.boolValue(); }
     void setBacklightLoggingEnabled(bool flag) { isBacklightLoggingEnabled_.set(flag); }
-    double minimumLockscreenIdleTime() const { return minimumLockscreenIdleTime_.doubleValue(); }
+    double minimumLockscreenIdleTime() const { return minimumLockscreenIdleTime_.doubleValueInRange(0, kHTDefaultsLongestInterval); }
     void setMinimumLockscreenIdleTime(double seconds) { minimumLockscreenIdleTime_.set(seconds); }
 
 private:
@@ -662,7 +675,10 @@ public:
     bool disableAutoLaunchForMail() const { return disableAutoLaunchForMail_.boolValue(); }
     void setDisableAutoLaunchForMail(bool flag) { disableAutoLaunchForMail_.set(flag); }
     // Seconds a push keeps the device awake for a background fetch; below 0 until the fetch ends.
-    double backgroundMultitaskingWatchdogTimeout() const { return backgroundMultitaskingWatchdogTimeout_.doubleValue(); }
+    double backgroundMultitaskingWatchdogTimeout() const
+    {
+        return backgroundMultitaskingWatchdogTimeout_.doubleValueInRange(0, kHTDefaultsLongestInterval);
+    }
     void setBackgroundMultitaskingWatchdogTimeout(double seconds) { backgroundMultitaskingWatchdogTimeout_.set(seconds); }
     // Whether icons tagged as internal, or as system applications off the default layout, show.
     bool shouldShowInternalApplications() const { return showInternalApplications_.boolValue(); }

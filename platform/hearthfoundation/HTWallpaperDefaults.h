@@ -5,6 +5,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -19,7 +20,10 @@ public:
 
     std::optional<FNDate> dateFlickerWallpaperLastPlayed() const { return dateLastPlayed_.value().asDate(); }
     void setDateFlickerWallpaperLastPlayed(FNDate date) { dateLastPlayed_.set(FNValue(date)); }
-    std::int64_t flickerWallpaperPlayCount() const { return playCount_.integerValue(); }
+    std::int64_t flickerWallpaperPlayCount() const
+    {
+        return playCount_.integerValueInRange(0, std::numeric_limits<std::int32_t>::max());
+    }
     void setFlickerWallpaperPlayCount(std::int64_t count) { playCount_.set(FNValue(count)); }
 
 private:

@@ -571,12 +571,16 @@ std::optional<FNValue> readPlist(const fs::path& path)
     return readPlist(readFile(path));
 }
 
-std::string withoutMigrationFlag(const std::string& contents)
+// The defaults without their one-shot keys: the settings migration flag, the relaunch request and
+// the restart marks.
+std::string withoutOneShotKeys(const std::string& contents)
 {
     std::optional<FNValue> defaults = readPlist(contents);
     if (!defaults || !defaults->isDictionary())
         return contents;
-    defaults->remove("HTPrototypeSettingsNeedsMigration");
+    for (const char* key : {"HTPrototypeSettingsNeedsMigration", "RelaunchReason", "URLToRelaunchToAfterBoot",
+                            "RestartForLanguageChanged", "RestartForLanguageSetup", "RestartForLanguageWhileLocked"})
+        defaults->remove(key);
     return binaryPlist(*defaults);
 }
 
@@ -623,7 +627,8 @@ public:
         writeFile(device_ / kShellDefaultsOnDevice, binaryPlist(*defaults));
     }
 
-    // Boots the device as it is now and checks it ran, ended cleanly and lost nothing it held.
+    // Boots the device as it is now and checks it ran, ended cleanly and lost nothing it held (a
+    // layout the boot saved again keeps every name and installed identifier it held).
     ShellRun bootAndExpectNothingLost()
     {
         const auto before = filesUnder(device_);
@@ -642,12 +647,15 @@ public:
             bool kept = found != after.end() && found->second == contents;
             if (!kept && found != after.end() && path == kShellDefaultsOnDevice)
                 kept = keepsEveryValue(contents, found->second);
-            // A copy that came back with a spent migration flag is followed by one with it spent.
+            if (!kept && found != after.end() && path == kLayout)
+                kept = keepsTheLayout(contents, found->second, installedIdentifiers(device_));
+            // A copy that came back with spent one-shot keys is followed by one with them spent.
             if (!kept && found != after.end() && path == std::string(kShellDefaultsOnDevice) + ".previous")
-                kept = keepsEveryValue(withoutMigrationFlag(contents), withoutMigrationFlag(found->second));
+                kept = keepsEveryValue(withoutOneShotKeys(contents), withoutOneShotKeys(found->second));
             for (const auto& [otherPath, otherContents] : after)
                 kept = kept || (otherPath.starts_with(path + ".corrupt") && otherContents == contents);
-            EXPECT_TRUE(kept) << path;
+            EXPECT_TRUE(kept) << path << "\n" << (readPlist(contents) ? readPlist(contents)->description() : std::string()) << "\n"
+                              << (found != after.end() && readPlist(found->second) ? readPlist(found->second)->description() : std::string());
         }
         return run;
     }
@@ -665,7 +673,7 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
     struct Case {
         const char* name;
         std::function<void(HTHostileSavedFilesBootTest&)> make;
-        const char* logged;
+        std::vector<const char*> logged;
         // The layout the boot must show: the previous good one when the current file is bad.
         const char* shownFrom;
     };
@@ -674,34 +682,59 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
          [](HTHostileSavedFilesBootTest& t) {
              writeFile(t.device_ / kLayout, plist("<dict><key>iconLists</key><integer>7</integer></dict>"));
          },
-         "IconState.plist is corrupt and was moved to", "IconState.plist.previous"},
+         {"IconState.plist is corrupt and was moved to"}, "IconState.plist.previous"},
         {"an empty layout dictionary",
          [](HTHostileSavedFilesBootTest& t) { writeFile(t.device_ / kLayout, plist("<dict/>")); },
-         "IconState.plist is corrupt and was moved to", "IconState.plist.previous"},
+         {"IconState.plist is corrupt and was moved to"}, "IconState.plist.previous"},
         {"a folder in place of the desired layout",
          [](HTHostileSavedFilesBootTest& t) {
              writeFile(t.device_ / "home/Library/Hearth/DesiredIconState.plist/x/kept", "kept");
          },
-         "DesiredIconState.plist cannot be read and is left as it is", "IconState.plist"},
+         {"DesiredIconState.plist cannot be read and is left as it is"}, "IconState.plist"},
         {"a desired layout of the wrong shape",
          [](HTHostileSavedFilesBootTest& t) {
              writeFile(t.device_ / "home/Library/Hearth/DesiredIconState.plist",
                        plist("<dict><key>iconLists</key><integer>7</integer></dict>"));
          },
-         "DesiredIconState.plist is corrupt and was moved to", "IconState.plist"},
+         {"DesiredIconState.plist is corrupt and was moved to"}, "IconState.plist"},
         {"a legacy layout default that is no layout",
          [](HTHostileSavedFilesBootTest& t) {
              t.editShellDefaults([](FNValue& defaults) { defaults.set("iconState", FNValue::dictionary({{"iconLists", 7}})); });
          },
-         "is no layout and is left as it is", "IconState.plist"},
+         {"is no layout and is left as it is"}, "IconState.plist"},
         {"defaults numbers out of range",
          [](HTHostileSavedFilesBootTest& t) {
              t.editShellDefaults([](FNValue& defaults) {
                  defaults.set("HTMaxIconListCount", std::int64_t(1) << 32);
                  defaults.set("HTLastLockedOrientation", (std::int64_t(1) << 32) + 1);
+                 defaults.set("HTMinimumLockscreenIdleTime", -5.0);
+                 defaults.set("HTStatusBarLogLevel", "loud");
+                 defaults.set("HTStandbyTime", -1);
+                 defaults.set("HTBatteryUsageTime", 10);
              });
          },
-         "The default HTMaxIconListCount holds 4294967296", "IconState.plist"},
+         {"The default HTMaxIconListCount holds 4294967296",
+          "Ignoring the stored locked orientation 4294967297, which is no orientation (the default HTLastLockedOrientation)",
+          "The default HTMinimumLockscreenIdleTime holds -5", "The default HTStatusBarLogLevel holds loud",
+          "(the defaults HTStandbyTime -1 and HTBatteryUsageTime 10) are no times"},
+         "IconState.plist"},
+        {"damaged shell defaults whose previous copy asks for a relaunch",
+         [](HTHostileSavedFilesBootTest& t) {
+             std::optional<FNValue> older = readPlist(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"));
+             ASSERT_TRUE(older);
+             older->set("RelaunchReason", "LanguageChange");
+             older->set("URLToRelaunchToAfterBoot", "prefs:root=General");
+             for (const char* mark : {"RestartForLanguageChanged", "RestartForLanguageSetup", "RestartForLanguageWhileLocked"})
+                 older->set(mark, true);
+             writeFile(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"), binaryPlist(*older));
+             writeFile(t.device_ / kShellDefaultsOnDevice, "garbage");
+         },
+         {"they are spent, not honoured: RelaunchReason, URLToRelaunchToAfterBoot, RestartForLanguageChanged, "
+          "RestartForLanguageSetup, RestartForLanguageWhileLocked"},
+         "IconState.plist"},
+        {"the preferences folder a link out of the device",
+         [](HTHostileSavedFilesBootTest& t) { t.plantLink("/home/Library/Preferences", t.outside_ / "folder"); },
+         {"Refused the device path /home/Library/Preferences/", "Boot destination: lock screen"}, "IconState.plist"},
         {"damaged shell defaults whose previous copy asks for a migration",
          [](HTHostileSavedFilesBootTest& t) {
              std::optional<FNValue> older = readPlist(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"));
@@ -710,18 +743,18 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
              writeFile(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"), binaryPlist(*older));
              writeFile(t.device_ / kShellDefaultsOnDevice, "garbage");
          },
-         "The settings migration flag comes from an older copy of the defaults", "IconState.plist"},
+         {"The settings migration flag comes from an older copy of the defaults"}, "IconState.plist"},
         {"unreadable shell defaults",
          [](HTHostileSavedFilesBootTest& t) {
              fs::remove(t.device_ / kShellDefaultsOnDevice);
              writeFile(t.device_ / kShellDefaultsOnDevice / "x", "kept");
          },
-         "com.varnel.hearth.plist cannot be read and is left as it is", "IconState.plist"},
+         {"com.varnel.hearth.plist cannot be read and is left as it is"}, "IconState.plist"},
         {"a damaged setup record",
          [](HTHostileSavedFilesBootTest& t) {
              writeFile(t.device_ / kPreferences / "com.varnel.mauvelsteward.plist", "garbage");
          },
-         "Boot destination: lock screen", "IconState.plist"},
+         {"Boot destination: lock screen"}, "IconState.plist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -729,14 +762,194 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
         c.make(*this);
         const std::optional<FNValue> expected = readPlist(device_ / "home/Library/Hearth" / c.shownFrom);
         const ShellRun run = bootAndExpectNothingLost();
-        EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log.substr(0, 6000);
+        for (const char* line : c.logged) {
+            EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log.substr(0, 6000);
+        }
         EXPECT_EQ(run.log.find("Boot destination: setup"), std::string::npos);
+        EXPECT_EQ(run.log.find("Boot destination: relaunch URL"), std::string::npos);
+        // A one-shot key of the defaults is never left for a later boot to honour.
+        if (const std::optional<FNValue> defaults = fs::is_regular_file(device_ / kShellDefaultsOnDevice)
+                                                         ? readPlist(device_ / kShellDefaultsOnDevice)
+                                                         : std::nullopt) {
+            for (const char* key : {"RelaunchReason", "URLToRelaunchToAfterBoot"})
+                EXPECT_TRUE((*defaults)[key].isNull()) << key;
+            for (const char* key : {"RestartForLanguageChanged", "RestartForLanguageSetup", "RestartForLanguageWhileLocked"})
+                EXPECT_FALSE((*defaults)[key].boolValue()) << key;
+        }
         // What is on screen is the user's layout: the current file, once the boot saved it, holds it.
         ASSERT_TRUE(expected);
         if (const std::optional<FNValue> now = readPlist(device_ / kLayout)) {
             EXPECT_EQ(*now, *expected) << now->description();
         }
         EXPECT_EQ(*expected, layout);
+    }
+}
+
+// A device description that cannot be read says nothing of the system the device runs: the boot
+// records no version from it, and the next good boot finds the record as it was and starts no
+// update migration (which would drop the update's saved state). A record a damaged boot left
+// without its build is no version either.
+TEST_F(HTHostileSavedFilesBootTest, DamagedDeviceDescriptionRecordsNoVersion)
+{
+    constexpr const char* kDescription = "device.plist";
+    const FNValue state = FNValue::dictionary({{"HTSoftwareUpdateAlertFlow", 0}});
+    editShellDefaults([&](FNValue& defaults) { defaults.set("HTSoftwareUpdateState", state); });
+    fs::remove_all(booted_);
+    fs::copy(device_, booted_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const std::string recorded = (*readPlist(device_ / kShellDefaultsOnDevice))["HTSoftwareUpdateLastOSVersion"].stringValue();
+    ASSERT_FALSE(recorded.empty());
+    ASSERT_FALSE(recorded.ends_with(":"));
+    std::string deep;
+    for (int level = 0; level < 2000; ++level)
+        deep = "<array>" + deep + "</array>";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const auto text = [](std::string contents) { return [contents](const fs::path& file) { writeFile(file, contents); }; };
+    const Case cases[] = {
+        {"empty", text("")},
+        {"truncated", [](const fs::path& file) { writeFile(file, readFile(file).substr(0, 200)); }},
+        {"wrong-rooted", text(plist("<array><string>13A297</string></array>"))},
+        {"garbage", text("garbage")},
+        {"binary garbage", text(std::string("bplist00\xff\x01\x02\x03\x04\x05\x06\x07\x08\x09", 18))},
+        {"too deep", text(plist(deep))},
+        {"a FIFO", [](const fs::path& file) { fs::remove(file); ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a directory", [](const fs::path& file) { fs::remove(file); fs::create_directories(file / "x"); }},
+        {"a link out of the device", [this](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink(outside_ / "file.plist", file);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        c.make(device_ / kDescription);
+        const ShellRun damaged = bootAndExpectNothingLost();
+        EXPECT_NE(damaged.log.find("Not checking for a new OS version at startup"), std::string::npos) << tail(damaged.log);
+        // The description comes back: the record found is the one the damaged boot left.
+        fs::remove_all(device_ / kDescription);
+        fs::copy_file(booted_ / kDescription, device_ / kDescription);
+        bootAndExpectNothingLost();
+        const std::optional<FNValue> defaults = readPlist(device_ / kShellDefaultsOnDevice);
+        ASSERT_TRUE(defaults);
+        EXPECT_EQ((*defaults)["HTSoftwareUpdateLastOSVersion"], FNValue(recorded));
+        EXPECT_EQ((*defaults)["HTSoftwareUpdateState"], state);
+    }
+
+    SCOPED_TRACE("a record without its build");
+    restore();
+    editShellDefaults([](FNValue& defaults) { defaults.set("HTSoftwareUpdateLastOSVersion", ":"); });
+    const ShellRun run = bootAndTerminate(device_);
+    EXPECT_TRUE(run.booted);
+    EXPECT_NE(run.log.find("names no build; " + recorded + " is recorded without migrating"), std::string::npos) << tail(run.log);
+    const std::optional<FNValue> defaults = readPlist(device_ / kShellDefaultsOnDevice);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ((*defaults)["HTSoftwareUpdateLastOSVersion"], FNValue(recorded));
+    EXPECT_EQ((*defaults)["HTSoftwareUpdateState"], state);
+}
+
+// Cells of the wrong kind in a saved layout (with no previous copy to fall back on) cost only
+// themselves: each is logged, every good cell stays where it was, names not yet installed wait in
+// the desired layout, and the file as it came is kept. Cells no page has room for (past a page,
+// past the dock, past the page limit) go on to further pages: nothing arranged is lost.
+TEST_F(HTHostileSavedFilesBootTest, LayoutCellsOfTheWrongKindOrPastTheirPageLoseNothing)
+{
+    // The folder of these cases holds an application its page then lacks.
+    const FNValue layout = *readPlist(device_ / kLayout);
+    FNValue::Array pages;
+    for (const FNValue& page : *layout["iconLists"].asArray()) {
+        FNValue::Array cells;
+        for (const FNValue& cell : *page.asArray())
+            if (cell != FNValue("com.varnel.notes"))
+                cells.push_back(cell);
+        pages.emplace_back(std::move(cells));
+    }
+    const FNValue::Array dock = *layout["buttonBar"].asArray();
+    const auto with = [](FNValue::Array cells, std::size_t at, FNValue cell) {
+        cells.insert(cells.begin() + std::ptrdiff_t(std::min(at, cells.size())), std::move(cell));
+        return FNValue(std::move(cells));
+    };
+    const auto pagesWith = [&](std::size_t page, std::size_t at, FNValue cell) {
+        FNValue::Array all = pages;
+        all[page] = with(*pages[page].asArray(), at, std::move(cell));
+        return FNValue(std::move(all));
+    };
+    const FNValue unknown("com.example.notyetinstalled");
+    const FNValue folder = FNValue::dictionary({{"displayName", "Kept"},
+                                                {"listType", "folder"},
+                                                {"iconLists", FNValue::array({FNValue::array({"com.varnel.notes"})})}});
+    std::vector<std::string> fillers;
+    for (int index = 0; index < 15 * 24; ++index)
+        fillers.push_back(FNFormat("com.example.filler%d", index));
+    struct Case {
+        const char* name;
+        FNValue stored;
+        std::vector<const char*> logged;
+        // The strings the layout shown must hold: what the user arranged.
+        std::vector<std::string> kept;
+        bool fillersInstalled = false;
+        bool mended = true;
+    };
+    FNValue::Array full;
+    for (int page = 0; page < 15; ++page) {
+        FNValue::Array cells;
+        for (int index = 0; index < 24; ++index)
+            cells.emplace_back(fillers[std::size_t(page * 24 + index)]);
+        full.emplace_back(std::move(cells));
+    }
+    full.back() = with(*full.back().asArray(), 24, folder);
+    const Case cases[] = {
+        {"a number among the cells",
+         FNValue::dictionary({{"iconLists", pagesWith(0, 3, FNValue(42))}, {"buttonBar", with(dock, 9, unknown)}}),
+         {"holds a cell that is neither an identifier nor a folder: 42; it is dropped"},
+         {"com.example.notyetinstalled"}},
+        {"an empty dictionary in the dock",
+         FNValue::dictionary({{"iconLists", pagesWith(1, 0, unknown)}, {"buttonBar", with(dock, 1, FNValue::dictionary())}}),
+         {"holds a cell that is neither an identifier nor a folder: {}; it is dropped"},
+         {"com.example.notyetinstalled"}},
+        {"a folder past the dock's room",
+         FNValue::dictionary({{"iconLists", FNValue(pages)}, {"buttonBar", with(dock, 9, folder)}}), {}, {"Kept"}, false, false},
+        {"a folder past the last page's room",
+         FNValue::dictionary({{"iconLists", FNValue(full)}, {"buttonBar", FNValue(dock)}}),
+         {"overflow list exceeds the maxListCount of the folder"}, {"Kept", "com.varnel.notes"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        if (c.fillersInstalled)
+            for (const std::string& filler : fillers)
+                writeFile(device_ / "Applications" / (filler + ".app/Info.plist"), bundleInfo(filler, ""));
+        fs::remove(device_ / (std::string(kLayout) + ".previous"));
+        const std::string stored = binaryPlist(c.stored);
+        writeFile(device_ / kLayout, stored);
+        const ShellRun run = bootAndExpectNothingLost();
+        for (const char* line : c.logged) {
+            EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << tail(run.log);
+        }
+        EXPECT_EQ(run.log.find("IconState.plist is corrupt"), std::string::npos) << tail(run.log);
+        if (c.mended) {
+            EXPECT_EQ(readFile(device_ / (std::string(kLayout) + ".corrupt")), stored);
+        }
+        // The layout shown holds every good cell of the stored one, and what the user arranged.
+        const std::optional<FNValue> shown = readPlist(device_ / kLayout);
+        EXPECT_TRUE(shown);
+        if (!shown)
+            continue;
+        std::set<std::string> strings;
+        collectStrings(*shown, strings);
+        for (const std::string& identifier : installedIdentifiers(device_))
+            EXPECT_TRUE(strings.contains(identifier) || identifier == "com.varnel.mauvelsteward") << identifier;
+        for (const std::string& text : c.kept)
+            if (text != "com.example.notyetinstalled")
+                EXPECT_TRUE(strings.contains(text)) << text;
+        if (std::find(c.kept.begin(), c.kept.end(), "com.example.notyetinstalled") != c.kept.end()) {
+            const std::optional<FNValue> desired = readPlist(device_ / "home/Library/Hearth/DesiredIconState.plist");
+            std::set<std::string> waiting;
+            if (desired)
+                collectStrings(*desired, waiting);
+            EXPECT_TRUE(waiting.contains("com.example.notyetinstalled"));
+        }
     }
 }
 

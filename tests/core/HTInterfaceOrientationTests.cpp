@@ -384,7 +384,8 @@ TEST_F(HTTabletOrientationTest, StoredLockOutOfRangeIsNotNarrowed)
     boot();
     EXPECT_FALSE(lockManager()->isUserLocked());
     EXPECT_FALSE(server()->orientation()->lockedOrientation().has_value());
-    EXPECT_TRUE(log_.contains("The default HTLastLockedOrientation holds 4294967297, which is not a number from"));
+    EXPECT_TRUE(log_.contains("Ignoring the stored locked orientation 4294967297, which is no orientation (the default "
+                              "HTLastLockedOrientation)"));
 }
 
 // Only the active alert's rotation reaches the observers, as will then did from the stored

@@ -81,6 +81,15 @@ inline std::string HTIconStateFailure(std::span<const std::uint8_t> data)
         return "modernizing again changed the layout";
     // The stored-layout check takes any value, and a modern layout always passes it.
     HTIconStateArchiver::damageOfStoredRootArchive(*stored);
+    // A stored layout of a good shape, mended, holds nothing more to drop and no damage.
+    if (HTIconStateArchiver::damageOfRootArchiveShape(*stored).empty()) {
+        std::vector<std::string> dropped;
+        const FNValue mended = HTIconStateArchiver::rootArchiveWithoutBadCells(*stored);
+        if (!HTIconStateArchiver::damageOfStoredRootArchive(mended).empty())
+            return "a mended layout still taken for damage";
+        if (HTIconStateArchiver::rootArchiveWithoutBadCells(mended, &dropped) != mended || !dropped.empty())
+            return "mending a mended layout dropped more";
+    }
     if (std::string damage = HTIconStateArchiver::damageOfStoredRootArchive(modern); !damage.empty())
         return "a modern layout taken for damage: " + damage;
 

@@ -10,6 +10,7 @@
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTIconStateArchiver.h"
 #include "iconmodel/HTRootFolder.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
@@ -415,4 +416,58 @@ TEST_F(HTMachServicesTest, LocalizedNamesOfApplicationsAndWebClips)
     EXPECT_EQ(name("com.varnel.webapp-garden"), std::optional<std::string>("Garden"));
     EXPECT_EQ(name("com.varnel.webapp-nowhere"), std::nullopt);
     EXPECT_EQ(name("com.example.none"), std::nullopt);
+}
+
+// An imported layout is checked as a stored one: one that is no layout is refused and changes
+// nothing; cells of the wrong kind cost only themselves. No import loses an application or a folder
+// it names.
+TEST_F(HTMachServicesTest, ImportedIconStatesAreChecked)
+{
+    auto peer = daemon("com.varnel.peer", {kIconState});
+    const auto root = [&] { return HTIconStateArchiver::archive(icons->model()->rootFolder()); };
+    const auto applications = [&](const FNValue& archive) {
+        const std::vector<std::string> leaves = HTIconStateArchiver::leafIdentifiersFromArchive(archive);
+        return std::set<std::string>(leaves.begin(), leaves.end());
+    };
+    const FNValue before = root();
+    const std::set<std::string> placed = applications(before);
+    ASSERT_TRUE(before.description().find("Games") != std::string::npos);
+    const FNValue leaf = FNValue::dictionary({{"displayIdentifier", "com.varnel.notes"}});
+    const FNValue games = FNValue::dictionary({{"displayName", "Games"},
+                                               {"listType", "folder"},
+                                               {"iconLists", FNValue::array({FNValue::array({FNValue::dictionary(
+                                                                 {{"displayIdentifier", "com.example.puzzler"}})})})}});
+    struct Case {
+        const char* name;
+        FNValue state;
+        int result;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a dock of numbers", FNValue::array({FNValue::array({1, 2})}), 5,
+         "The icon state to import is no layout (none of its cells is an identifier or a folder); it is refused"},
+        {"a page that is a number", FNValue::array({FNValue::array({leaf}), 7}), 5,
+         "The icon state to import is no layout (a page is no array of cells); it is refused"},
+        {"no array", FNValue::dictionary(), 5, "The icon state to import is no array of lists; it is refused"},
+        {"a number among good cells", FNValue::array({FNValue::array({leaf, 42}), FNValue::array({games})}), 0,
+         "The icon state to import holds a cell that is neither an identifier nor a folder: 42; it is dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000077).propertyList(c.state).build(), peer);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), c.result);
+        EXPECT_TRUE(log_.contains(c.logged));
+        runUntilIdle();
+        icons->model()->loadAllIcons();
+        icons->relayout();
+        runUntilIdle();
+        const FNValue now = root();
+        if (c.result != 0) {
+            EXPECT_EQ(now, before) << now.description();
+        }
+        EXPECT_EQ(applications(now), placed) << now.description();
+        EXPECT_TRUE(now.description().find("Games") != std::string::npos) << now.description();
+    }
 }

@@ -113,6 +113,41 @@ TEST_F(FNSavedFileTest, WritesKeepThePreviousFileAndSetAsideUnderFreeNames)
     EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), plist(FNValue::dictionary({{"v", 1}})));
 }
 
+// A store that mends its values reads a file with parts of the wrong kind without them, logs each,
+// keeps the file as it came once (however often it is read), and never keeps it as the previous one.
+TEST_F(FNSavedFileTest, MendedFileIsKeptAsItCame)
+{
+    const FNValue good = FNValue::dictionary({{"v", 1}});
+    device_.write(std::string(kPath) + ".previous", plist(good));
+    const std::string stored = plist(FNValue::dictionary({{"v", 2}, {"bad", 3}}));
+    device_.write(kPath, stored);
+    const auto mend = [](FNValue& value) {
+        std::vector<std::string> dropped;
+        if (value.contains("bad")) {
+            value.remove("bad");
+            dropped.push_back("a bad part");
+        }
+        return dropped;
+    };
+    for (int read = 0; read < 2; ++read) {
+        FNSavedFile file(kPath, "Store file");
+        file.setMender(mend);
+        const FNSavedFile::Reading reading = file.read();
+        EXPECT_EQ(reading.state, FNSavedFileState::Read);
+        EXPECT_FALSE(reading.fromPrevious);
+        EXPECT_EQ(reading.value, FNValue::dictionary({{"v", 2}}));
+        EXPECT_TRUE(log_.contains("Store file " + std::string(kPath) + " holds a bad part; it is dropped"));
+        EXPECT_EQ(device_.read(std::string(kPath) + ".corrupt"), stored);
+        EXPECT_FALSE(device_.exists(std::string(kPath) + ".corrupt-1"));
+        EXPECT_EQ(device_.read(kPath), stored);
+    }
+    FNSavedFile file(kPath, "Store file");
+    file.setMender(mend);
+    file.read();
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 4}})));
+    EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), plist(good));
+}
+
 // A long reason from a hostile file is quoted as a bounded prefix.
 TEST_F(FNSavedFileTest, LoggedReasonsAreBounded)
 {
