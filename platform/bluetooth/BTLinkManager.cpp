@@ -17,6 +17,14 @@ std::shared_ptr<BTLinkManager> BTLinkManager::sharedInstance()
     return shared.get();
 }
 
+namespace {
+
+constexpr const char* kBTKeptPowerKey = "Powered";
+
+} // namespace
+
+BTLinkManager::BTLinkManager() : enabled_(kept_.boolForKey(kBTKeptPowerKey).value_or(false)) {}
+
 bool BTLinkManager::connected() const
 {
     return std::any_of(paired_.begin(), paired_.end(), [](const auto& device) { return device->connected(); });
@@ -34,6 +42,7 @@ bool BTLinkManager::setEnabled(bool enabled)
     if (enabled == enabled_)
         return true;
     enabled_ = enabled;
+    kept_.setObjectForKey(enabled, kBTKeptPowerKey);
     FNNotificationCenter::defaultCenter()->postNotificationName(BluetoothPowerChangedNotification, shared_from_this());
     // A powered radio takes connections; one powered off drops its links and stops looking.
     if (!enabled) {

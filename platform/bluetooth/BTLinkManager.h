@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNKeptState.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -52,7 +53,9 @@ private:
 // devices here, and every change is posted as the link would post it. Main thread.
 class BTLinkManager : public FNObject {
 public:
+    // The radio's power is kept across a restart of the device, as the real link keeps it.
     static std::shared_ptr<BTLinkManager> sharedInstance();
+    BTLinkManager();
 
     const std::vector<std::shared_ptr<BTDevice>>& pairedDevices() const { return paired_; }
     bool connectable() const { return connectable_; }
@@ -90,6 +93,7 @@ private:
 
     std::vector<std::shared_ptr<BTDevice>> paired_;
     std::vector<std::shared_ptr<BTDevice>> endedVoiceCommands_;
+    FNKeptState kept_{"com.varnel.bluetooth"};
     bool enabled_ = false;
     bool available_ = true;
     bool refusesPowerChanges_ = false;

@@ -33,7 +33,30 @@ void noteBrightnessChanged(bool changed)
 
 } // namespace
 
+constexpr const char* kKLSKeptBrightnessKey = "SystemBrightness";
+constexpr const char* kKLSKeptDomain = "com.varnel.backlight";
+
+KLSDisplaySimulation::KLSDisplaySimulation() : kept_(std::make_unique<FNKeptState>(kKLSKeptDomain))
+{
+    takeKeptBrightness();
+}
+
 KLSDisplaySimulation::~KLSDisplaySimulation() = default;
+
+void KLSDisplaySimulation::takeKeptBrightness()
+{
+    if (const auto kept = kept_->numberForKey(kKLSKeptBrightnessKey, 0, 1))
+        state_.with([level = static_cast<float>(*kept)](State& state) {
+            state.brightness = level;
+            state.systemBrightness = level;
+        });
+}
+
+void KLSDisplaySimulation::keepSystemBrightness(std::optional<float> level)
+{
+    if (level)
+        kept_->setObjectForKey(static_cast<double>(*level), kKLSKeptBrightnessKey);
+}
 
 void KLSDisplaySimulation::resetForTesting()
 {
@@ -44,6 +67,8 @@ void KLSDisplaySimulation::resetForTesting()
         state.generation = generation;
         return overlays;
     });
+    kept_ = std::make_unique<FNKeptState>(kKLSKeptDomain);
+    takeKeptBrightness();
     for (const auto& overlay : oldOverlays)
         overlay->markDismissed(0);
 }
@@ -61,17 +86,21 @@ void KLSDisplaySimulation::setBrightness(float level, int options)
     const std::optional<float> clamped = brightnessLevel(level, "brightness level");
     if (!clamped)
         return;
+    std::optional<float> committed;
     const bool changed = state_.with([&](State& state) {
         const bool moved = state.brightness != *clamped;
         state.brightness = *clamped;
         if (options == 1) {
-            if (state.openBrightnessTransactions > 0)
+            if (state.openBrightnessTransactions > 0) {
                 state.brightnessCommitPending = true;
-            else
+            } else {
                 state.systemBrightness = *clamped;
+                committed = *clamped;
+            }
         }
         return moved;
     });
+    keepSystemBrightness(committed);
     noteBrightnessChanged(changed);
 }
 
@@ -98,15 +127,18 @@ std::shared_ptr<KLSDisplayBrightnessTransaction> KLSDisplaySimulation::beginBrig
 
 void KLSDisplaySimulation::endBrightnessTransaction(std::uint64_t generation)
 {
-    state_.with([generation](State& state) {
+    const std::optional<float> committed = state_.with([generation](State& state) -> std::optional<float> {
         if (generation != state.generation)
-            return;
+            return std::nullopt;
         state.openBrightnessTransactions -= 1;
         if (state.openBrightnessTransactions == 0 && state.brightnessCommitPending) {
             state.systemBrightness = state.brightness;
             state.brightnessCommitPending = false;
+            return state.systemBrightness;
         }
+        return std::nullopt;
     });
+    keepSystemBrightness(committed);
 }
 
 void KLSDisplaySimulation::setMinimumBrightnessLevel(float level, double)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/FNKeptState.h"
 #include "foundation/FNObject.h"
 #include "keelson/KLSLockedState.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ inline constexpr const char* KLSDisplayBrightnessDidChangeNotification = "KLSDis
 
 class KLSDisplaySimulation : public FNObject {
 public:
+    // The user's brightness is as it was left before the device restarted.
+    KLSDisplaySimulation();
     ~KLSDisplaySimulation() override;
 
     void resetForTesting();
@@ -85,5 +89,12 @@ private:
 
     void endBrightnessTransaction(std::uint64_t generation);
 
+    // Starts the levels from the kept user's brightness.
+    void takeKeptBrightness();
+    // Keeps a new user's brightness.
+    void keepSystemBrightness(std::optional<float> level);
+
+    // Made anew with the simulation's reset, as a restarted device reads its file again.
+    std::unique_ptr<FNKeptState> kept_;
     KLSLockedState<State> state_;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/FNCancellable.h"
 #include "foundation/FNDate.h"
+#include "foundation/FNKeptState.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -20,6 +21,7 @@ struct POBehaviorSettings {
     std::vector<std::shared_ptr<POBehaviorOverride>> overrides;
     FNWeakCollection<POSettingsGateway> gateways;
     std::shared_ptr<FNCancellable> transition;
+    bool keptTaken = false;
     // A reset process takes its pending transition with it.
     ~POBehaviorSettings()
     {
@@ -28,10 +30,86 @@ struct POBehaviorSettings {
     }
 };
 
+constexpr const char* kPOKeptStatusKey = "BehaviorOverrideStatus";
+constexpr const char* kPOKeptOverridesKey = "BehaviorOverrides";
+
+FNKeptState& poKeptState()
+{
+    static FNProcessWide<FNKeptState> kept([] { return std::make_shared<FNKeptState>("com.varnel.postwall"); });
+    return *kept.get();
+}
+
+FNValue poKeptOverride(const POBehaviorOverride& override)
+{
+    return FNValue::dictionary({{"Type", static_cast<std::int64_t>(override.overrideType())},
+                                {"Mode", static_cast<std::int64_t>(override.mode())},
+                                {"FromMinute", override.fromTime().hour * 60 + override.fromTime().minute},
+                                {"ToMinute", override.toTime().hour * 60 + override.toTime().minute}});
+}
+
+// A kept override as it was written, or nothing for anything else.
+std::shared_ptr<POBehaviorOverride> poOverrideFromKept(const FNValue& kept)
+{
+    const auto number = [&](const char* key, std::int64_t maximum) -> std::optional<std::int64_t> {
+        const FNValue& value = kept[key];
+        if (!value.isInteger() || value.integerValue() < 0 || value.integerValue() > maximum)
+            return std::nullopt;
+        return value.integerValue();
+    };
+    const auto type = number("Type", 0xffffffff), mode = number("Mode", 0xffffffff);
+    const auto from = number("FromMinute", 24 * 60 - 1), to = number("ToMinute", 24 * 60 - 1);
+    if (!kept.isDictionary() || !type || !mode || !from || !to)
+        return nullptr;
+    return std::make_shared<POBehaviorOverride>(static_cast<unsigned>(*type), static_cast<unsigned>(*mode),
+                                                POBehaviorOverride::Time{int(*from / 60), int(*from % 60)},
+                                                POBehaviorOverride::Time{int(*to / 60), int(*to % 60)});
+}
+
+// The user's status and schedule as they were left before the device restarted.
+void poTakeKept(POBehaviorSettings& settings)
+{
+    auto& kept = poKeptState();
+    const FNValue status = kept.objectForKey(kPOKeptStatusKey);
+    if (status.isInteger() && status.integerValue() >= POBehaviorOverrideStatusNone &&
+        status.integerValue() <= POBehaviorOverrideStatusOff)
+        settings.status = static_cast<int>(status.integerValue());
+    else if (!status.isNull())
+        kept.noteIgnoredValueForKey(kPOKeptStatusKey, status);
+    const FNValue overrides = kept.objectForKey(kPOKeptOverridesKey);
+    if (overrides.isNull())
+        return;
+    std::vector<std::shared_ptr<POBehaviorOverride>> taken;
+    for (std::size_t index = 0; overrides.isArray() && index < overrides.count(); ++index)
+        if (auto override = poOverrideFromKept(overrides[index]))
+            taken.push_back(override);
+    if (!overrides.isArray() || taken.size() != overrides.count()) {
+        kept.noteIgnoredValueForKey(kPOKeptOverridesKey, overrides);
+        return;
+    }
+    settings.overrides = std::move(taken);
+}
+
+void poKeepOverrides(const std::vector<std::shared_ptr<POBehaviorOverride>>& overrides)
+{
+    FNValue kept = FNValue::array();
+    for (const auto& override : overrides)
+        kept.append(poKeptOverride(*override));
+    poKeptState().setObjectForKey(kept, kPOKeptOverridesKey);
+}
+
+void poUpdateTypes(unsigned source);
+
 POBehaviorSettings& poBehaviorSettings()
 {
     static FNProcessWide<POBehaviorSettings> settings;
-    return *settings.get();
+    auto& made = *settings.get();
+    if (!made.keptTaken) {
+        made.keptTaken = true;
+        poTakeKept(made);
+        if (made.status != POBehaviorOverrideStatusNone || !made.overrides.empty())
+            poUpdateTypes(0);
+    }
+    return made;
 }
 
 bool poScheduleIsActive(const POBehaviorSettings& settings, FNDate now)
@@ -72,6 +150,7 @@ void poSetStatus(int status)
     if (status == settings.status)
         return;
     settings.status = status;
+    poKeptState().setObjectForKey(static_cast<std::int64_t>(status), kPOKeptStatusKey);
     for (const auto& gateway : settings.gateways.allObjects())
         gateway->_noteStatus(status);
 }
@@ -158,6 +237,7 @@ void POSettingsGateway::setBehaviorOverrides(std::vector<std::shared_ptr<POBehav
     std::erase(overrides, nullptr);
     auto& settings = poBehaviorSettings();
     settings.overrides = std::move(overrides);
+    poKeepOverrides(settings.overrides);
     for (const auto& gateway : settings.gateways.allObjects())
         gateway->_noteOverrides(settings.overrides);
     poUpdateTypes(0);

@@ -2,12 +2,21 @@
 
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNKeptState.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kWLKeptPowerKey = "Powered";
+
+FNKeptState& wlKeptState()
+{
+    static FNProcessWide<FNKeptState> kept([] { return std::make_shared<FNKeptState>("com.varnel.wifi"); });
+    return *kept.get();
+}
 
 // What every client of the simulated service shares.
 struct WLService : FNObject {
@@ -65,6 +74,11 @@ bool WLNetworkIsKestraHotspot(const WLNetworkRef& network)
 bool WLDeviceHasWiFiRadio()
 {
     return DQGetBoolAnswer("wifi");
+}
+
+WLDeviceClient::WLDeviceClient(std::string interfaceName)
+    : interfaceName_(std::move(interfaceName)), power_(wlKeptState().boolForKey(kWLKeptPowerKey).value_or(true))
+{
 }
 
 bool WLDeviceClient::power() const
@@ -133,6 +147,7 @@ void WLDeviceClient::setPower(bool power)
         std::lock_guard lock(mutex_);
         power_ = power;
     }
+    wlKeptState().setObjectForKey(power, kWLKeptPowerKey);
     deliverCallback(&WLDeviceClient::powerCallback_);
 }
 

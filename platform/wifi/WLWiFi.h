@@ -51,7 +51,8 @@ public:
     // How the simulated device answers its next scans.
     enum class ScanOutcome { Networks, Refused, Error };
 
-    explicit WLDeviceClient(std::string interfaceName) : interfaceName_(std::move(interfaceName)) {}
+    // Its radio's power is as it was left before the device restarted.
+    explicit WLDeviceClient(std::string interfaceName);
 
     const std::string& interfaceName() const { return interfaceName_; }
     bool power() const;

@@ -12,6 +12,7 @@
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "homescreen/HTFloatyFolderView.h"
+#include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
