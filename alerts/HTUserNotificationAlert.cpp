@@ -157,20 +157,20 @@ void HTUserNotificationAlert::watchReplyPort()
     });
 }
 
-FNValue HTUserNotificationAlert::localizedValue(const FNValue& value) const
+FNValue HTUserNotificationAlert::localizedValue(const FNValue& value, std::size_t limit) const
 {
+    // Every text of a request comes through here, so here it is cut to what a sheet shows.
     if (value.isString()) {
-        if (localizationPath_.empty())
-            return value;
-        auto bundle = FNBundle::bundleWithPath(localizationPath_);
+        auto bundle = localizationPath_.empty() ? nullptr : FNBundle::bundleWithPath(localizationPath_);
         if (!bundle)
-            return value;
-        return FNValue(bundle->localizedStringForKeyValueTable(userNotificationText(value), std::nullopt, ""));
+            return FNValue(HTAlertItemBoundedText(userNotificationText(value), limit));
+        return FNValue(HTAlertItemBoundedText(
+            bundle->localizedStringForKeyValueTable(userNotificationText(value), std::nullopt, ""), limit));
     }
     if (const auto* items = value.asArray()) {
         FNValue localized = FNValue::array();
         for (const auto& item : *items) {
-            FNValue text = localizedValue(item);
+            FNValue text = localizedValue(item, limit);
             // An element that is not a text shows as the empty string, so indices keep their fields.
             localized.append(text.isNull() ? FNValue(std::string()) : text);
         }
@@ -231,8 +231,9 @@ void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& messa
     const FNValue& repeat = message[HTUserNotificationSoundRepeatDurationKey];
     soundRepeatDuration_ = repeat.isNumber() ? std::trunc(repeat.doubleValue()) : 0;
     localizationPath_ = userNotificationString(message, kFCUserNotificationLocalizationPathKey);
+    const auto title = [&](const char* key) { return localizedValue(message[key], kHTAlertItemMaximumTitleLength); };
     const auto text = [&](const char* key) {
-        FNValue localized = localizedValue(message[key]);
+        FNValue localized = title(key);
         return localized.isString() ? localized : FNValue();
     };
     alertHeader_ = text(kFCUserNotificationAlertHeaderKey);
@@ -241,10 +242,10 @@ void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& messa
     lockScreenAlertHeader_ = text(HTUserNotificationLockScreenAlertHeaderKey);
     lockScreenAlertMessage_ = localizedValue(message[HTUserNotificationLockScreenAlertMessageKey]);
     lockScreenAlertMessageDelimiter_ = text(HTUserNotificationLockScreenAlertMessageDelimiterKey);
-    defaultButtonTitle_ = localizedValue(message[kFCUserNotificationDefaultButtonTitleKey]);
-    alternateButtonTitle_ = localizedValue(message[kFCUserNotificationAlternateButtonTitleKey]);
-    otherButtonTitle_ = localizedValue(message[kFCUserNotificationOtherButtonTitleKey]);
-    textFieldTitles_ = localizedValue(message[kFCUserNotificationTextFieldTitlesKey]);
+    defaultButtonTitle_ = title(kFCUserNotificationDefaultButtonTitleKey);
+    alternateButtonTitle_ = title(kFCUserNotificationAlternateButtonTitleKey);
+    otherButtonTitle_ = title(kFCUserNotificationOtherButtonTitleKey);
+    textFieldTitles_ = title(kFCUserNotificationTextFieldTitlesKey);
     textFieldValues_ = localizedValue(message[kFCUserNotificationTextFieldValuesKey]);
     textFieldButtonImagePaths_ = userNotificationStrings(message[HTUserNotificationTextFieldButtonImagePath]);
     textFieldButtonDisplayDefaultButtonURLs_ =
@@ -292,7 +293,7 @@ void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
     const FNValue& delimiter =
         locked && !lockScreenAlertMessage_.isNull() ? lockScreenAlertMessageDelimiter_ : alertMessageDelimiter_;
     if (message.isArray())
-        message = FNValue(userNotificationJoined(message, delimiter));
+        message = FNValue(HTAlertItemBoundedText(userNotificationJoined(message, delimiter)));
     if (message.isString())
         sheet->setBodyText(userNotificationText(message));
 

@@ -102,7 +102,8 @@ private:
     std::shared_ptr<HTApplication> defaultResponseTarget() const;
     void openDefaultResponseTarget(const std::shared_ptr<HTApplication>& target) const;
     // The texts of the keys, localised with the request's bundle when it names one.
-    FNValue localizedValue(const FNValue& value) const;
+    // The text, or each text of an array, in the request's localization, cut to the length.
+    FNValue localizedValue(const FNValue& value, std::size_t limit = kHTAlertItemMaximumTextLength) const;
 
     std::string alertSource_;
     std::shared_ptr<MPSendRight> replyPort_;

@@ -11,7 +11,7 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "hearthfoundation/HTFDeviceLockController.h"
-#include "hearthfoundation/HTFKeybagSimulation.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -75,14 +75,11 @@ void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
 {
     passcodeBenchShell();
     auto manager = HTLockScreenManager::sharedInstance();
-    auto keybag = HTFKeybagSimulation::sharedInstance();
     for (auto _ : state) {
         state.PauseTiming();
+        // The passcode lock comes back with the lock, so the passcode is what opens the device.
         passcodeBenchLockOnPasscodePage();
-        // The keys go with the lock, so the passcode is what opens the device.
-        keybag->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-        FNRunLoopTesting::runUntilIdleForTesting();
-        if (!manager->isUILocked()) {
+        if (!manager->isUILocked() || !HTDeviceLockController::sharedController()->isPasscodeLocked()) {
             state.SkipWithError("the phone did not lock");
             break;
         }
@@ -92,7 +89,6 @@ void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
         benchmark::DoNotOptimize(PWScreenRenderImage(2));
         state.PauseTiming();
         const bool unlocked = !manager->isUILocked();
-        keybag->setLockState(HTFKeybagSimulation::HTFKeybagStateUnlocked);
         BenchSettleTransitions();
         if (!unlocked) {
             state.SkipWithError("the right passcode did not unlock");

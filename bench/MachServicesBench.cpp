@@ -1,5 +1,6 @@
 // The shell's named services on the booted demo phone: a watchdog round trip (send, a turn of the
-// main run loop, the reply), a user notification's round trip (the request shows its alert, a
+// main run loop, the reply), the home-screen metrics and the icon state (a property list out of
+// the whole icon model), a user notification's round trip (the request shows its alert, a
 // cancel of its token ends it, the reply comes), and the PNG images of the home screen's icons
 // from the icon-generation thread.
 #include "BenchShell.h"
@@ -35,15 +36,36 @@ void shutDown(std::shared_ptr<Hearth>& shell)
     FNProcessState::resetForTesting();
 }
 
+// A booted demo phone and a peer of its services: a daemon holding the entitlement, or a process
+// the shell does not know.
+struct BenchServicePeer {
+    explicit BenchServicePeer(const char* entitlement = nullptr) : client(peerToken(entitlement)) {}
+    ~BenchServicePeer() { shutDown(shell); }
+
+    static std::shared_ptr<GWAuditToken> peerToken(const char* entitlement)
+    {
+        if (!entitlement)
+            return GWAuditToken::tokenWithFields({.pid = 4242});
+        auto manager = SHProcessManager::sharedInstance();
+        manager->setEntitlementsForBundleIdentifier("com.varnel.bench", FNValue::dictionary({{entitlement, true}}));
+        auto token = manager->startDaemonProcessForBundleIdentifier("com.varnel.bench")->auditToken();
+        FNRunLoopTesting::runUntilIdleForTesting();
+        return token;
+    }
+
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNLogCapture quiet;
+    std::shared_ptr<Hearth> shell = BenchBootToHomeScreen();
+    const MPClient client;
+};
+
 } // namespace
 
 static void BM_WatchdogRoundTrip(benchmark::State& state)
 {
-    FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    FNLogCapture quiet;
-    auto shell = BenchBootToHomeScreen();
-    const MPClient client(GWAuditToken::tokenWithFields({.pid = 4242}));
+    BenchServicePeer peer;
+    const MPClient& client = peer.client;
     for (auto _ : state) {
         auto pending = client.send(kHTWatchdogServiceName, MPRequestBuilder(1000000).build());
         FNRunLoopTesting::runUntilIdleForTesting();
@@ -51,9 +73,40 @@ static void BM_WatchdogRoundTrip(benchmark::State& state)
         if (!reply || reply->word(0) != 1)
             state.SkipWithError("the watchdog did not answer");
     }
-    shutDown(shell);
 }
 BENCHMARK(BM_WatchdogRoundTrip)->Unit(benchmark::kMicrosecond);
+
+static void BM_HomeScreenMetricsRoundTrip(benchmark::State& state)
+{
+    BenchServicePeer peer;
+    const MPClient& client = peer.client;
+    for (auto _ : state) {
+        auto pending = client.send(kHTMainServiceName, MPRequestBuilder(2000073).build());
+        FNRunLoopTesting::runUntilIdleForTesting();
+        auto reply = pending.take();
+        if (!reply || reply->result() != 0)
+            state.SkipWithError("no metrics");
+    }
+}
+BENCHMARK(BM_HomeScreenMetricsRoundTrip)->Unit(benchmark::kMicrosecond);
+
+static void BM_IconStateRoundTrip(benchmark::State& state)
+{
+    BenchServicePeer peer("com.varnel.hearth.iconState");
+    const MPClient& client = peer.client;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto pending = client.send(kHTMainServiceName, MPRequestBuilder(2000074).uint8(2).build());
+        FNRunLoopTesting::runUntilIdleForTesting();
+        auto reply = pending.take();
+        if (!reply || reply->result() != 0)
+            state.SkipWithError("no icon state");
+        else
+            bytes += reply->data().size();
+    }
+    state.counters["plist_bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IconStateRoundTrip)->Unit(benchmark::kMicrosecond);
 
 // A request's bytes as a client lays them out: the 28-byte header with the flags, then the
 // dictionary.
@@ -69,14 +122,8 @@ static MPMessage benchUserNotificationRequest(std::uint32_t flags, const FNValue
 
 static void BM_UserNotificationRoundTrip(benchmark::State& state)
 {
-    FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    FNLogCapture quiet;
-    auto shell = BenchBootToHomeScreen();
-    auto manager = SHProcessManager::sharedInstance();
-    manager->setEntitlementsForBundleIdentifier("com.varnel.bench", FNValue::dictionary({{HTUserNotificationEntitlement, true}}));
-    const MPClient client(manager->startDaemonProcessForBundleIdentifier("com.varnel.bench")->auditToken());
-    FNRunLoopTesting::runUntilIdleForTesting();
+    BenchServicePeer peer(HTUserNotificationEntitlement);
+    const MPClient& client = peer.client;
     const FNValue request = FNValue::dictionary({{kFCUserNotificationTokenKey, 7},
                                                  {kFCUserNotificationAlertHeaderKey, "Bench"},
                                                  {kFCUserNotificationDefaultButtonTitleKey, "OK"}});
@@ -91,27 +138,19 @@ static void BM_UserNotificationRoundTrip(benchmark::State& state)
         if (!reply || MPReadWord(reply->bytes, 20) != kFCUserNotificationCancelResponse)
             state.SkipWithError("the alert did not answer");
     }
-    shutDown(shell);
 }
 BENCHMARK(BM_UserNotificationRoundTrip)->Unit(benchmark::kMicrosecond);
 
 static void BM_100IconPNGs(benchmark::State& state)
 {
-    FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    FNLogCapture quiet;
-    auto shell = BenchBootToHomeScreen();
-    auto manager = SHProcessManager::sharedInstance();
-    manager->setEntitlementsForBundleIdentifier("com.varnel.bench", FNValue::dictionary({{"com.varnel.hearth.iconState", true}}));
-    const MPClient client(manager->startDaemonProcessForBundleIdentifier("com.varnel.bench")->auditToken());
-    FNRunLoopTesting::runUntilIdleForTesting();
+    BenchServicePeer peer("com.varnel.hearth.iconState");
+    const MPClient& client = peer.client;
     std::vector<std::string> identifiers;
     for (const auto& icon : HTIconController::sharedInstance()->model()->leafIcons())
         if (icon->leafIdentifier())
             identifiers.push_back(*icon->leafIdentifier());
     if (identifiers.empty()) {
         state.SkipWithError("no icons");
-        shutDown(shell);
         return;
     }
     std::size_t bytes = 0;
@@ -130,6 +169,5 @@ static void BM_100IconPNGs(benchmark::State& state)
         }
     }
     state.counters["png_bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
-    shutDown(shell);
 }
 BENCHMARK(BM_100IconPNGs)->Unit(benchmark::kMillisecond);

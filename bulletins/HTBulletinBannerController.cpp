@@ -173,12 +173,16 @@ void HTBulletinBannerController::_queueBulletin(const std::shared_ptr<POBulletin
         return;
     bulletin->_setReceivedTime(FNDate::now().timeIntervalSinceReferenceDate);
     queue_.push_back(bulletin);
+    queuedIDs_.insert(bulletin->bulletinID());
     if (target_)
         target_->signalSource(self());
 }
 
 std::ptrdiff_t HTBulletinBannerController::_indexOfQueuedBulletinID(const std::string& bulletinID) const
 {
+    // Most bulletins asked about are not queued: a flood must not scan the queue for each.
+    if (!queuedIDs_.contains(bulletinID))
+        return -1;
     auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return queued->bulletinID() == bulletinID; });
     return found == queue_.end() ? -1 : found - queue_.begin();
 }
@@ -199,13 +203,27 @@ void HTBulletinBannerController::_removeBulletin(const std::shared_ptr<POBulleti
     if (!bulletin)
         return;
     if (const auto index = _indexOfQueuedBulletinID(bulletin->bulletinID()); index >= 0)
-        queue_.erase(queue_.begin() + index);
+        _eraseQueuedAt(std::size_t(index));
+}
+
+void HTBulletinBannerController::_eraseQueuedAt(std::size_t index)
+{
+    queuedIDs_.erase(queuedIDs_.find(queue_[index]->bulletinID()));
+    queue_.erase(queue_.begin() + std::ptrdiff_t(index));
+}
+
+void HTBulletinBannerController::_eraseQueuedWhere(const std::function<bool(const std::shared_ptr<POBulletin>&)>& matches)
+{
+    std::erase_if(queue_, matches);
+    queuedIDs_.clear();
+    for (const auto& queued : queue_)
+        queuedIDs_.insert(queued->bulletinID());
 }
 
 void HTBulletinBannerController::_removeNextBulletinIfNecessary()
 {
     while (!queue_.empty() && HTBulletinWindowController::shouldSuppressAlertForBulletin(queue_.front()))
-        queue_.erase(queue_.begin());
+        _eraseQueuedAt(0);
 }
 
 std::shared_ptr<HTUIBannerItem> HTBulletinBannerController::peekNextBannerItemForTarget(const std::shared_ptr<HTUIBannerTargetBase>&)
@@ -229,14 +247,14 @@ std::shared_ptr<HTUIBannerItem> HTBulletinBannerController::dequeueNextBannerIte
     std::copy_if(queue_.begin() + 1, queue_.end(), std::back_inserter(additional), sameKind);
     if (additional.size() >= 3) {
         // One banner says they came; fewer keep banners of their own.
-        queue_.erase(std::remove_if(queue_.begin() + 1, queue_.end(), sameKind), queue_.end());
+        _eraseQueuedWhere([&](const std::shared_ptr<POBulletin>& other) { return other != seed && sameKind(other); });
     } else {
         additional.clear();
     }
     if (!seed->allowsAddingToLockScreenWhenUnlocked())
         _syncLockScreenDismissalsForSeedBulletinAdditionalBulletins(seed, additional);
     auto item = HTBulletinBannerItem::itemWithSeedBulletinAdditionalBulletinsAndObserver(seed, additional, observer_);
-    queue_.erase(queue_.begin());
+    _eraseQueuedAt(0);
     return item;
 }
 
@@ -354,7 +372,7 @@ void HTBulletinBannerController::observerNoteServerReceivedResponseForBulletin(P
 void HTBulletinBannerController::observerNoteInvalidatedBulletinIDs(POObserver&, const std::set<std::string>& bulletinIDs)
 {
     _dismissWithdrawnBannerIfNecessaryFromBulletinIDs(bulletinIDs);
-    std::erase_if(queue_, [&](const auto& queued) { return bulletinIDs.contains(queued->bulletinID()); });
+    _eraseQueuedWhere([&](const auto& queued) { return bulletinIDs.contains(queued->bulletinID()); });
 }
 
 void HTBulletinBannerController::observerUpdateSectionInfo(POObserver&, const std::shared_ptr<POSectionInfo>& info)
@@ -374,7 +392,7 @@ void HTBulletinBannerController::observerUpdateSectionInfo(POObserver&, const st
 
 void HTBulletinBannerController::_markLockedBulletinsAsRead()
 {
-    std::erase_if(queue_, [this](const auto& queued) {
+    _eraseQueuedWhere([this](const auto& queued) {
         const auto keys = htLockScreenKeys(*queued);
         return !std::all_of(keys.begin(), keys.end(), [this](const auto& key) { return sectionIDsToPend_.contains(key); });
     });

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class FNNotificationObservation;
@@ -106,6 +107,8 @@ private:
     bool _replaceBulletin(const std::shared_ptr<POBulletin>& bulletin);
     std::ptrdiff_t _indexOfQueuedBulletinID(const std::string& bulletinID) const;
     void _removeNextBulletinIfNecessary();
+    void _eraseQueuedAt(std::size_t index);
+    void _eraseQueuedWhere(const std::function<bool(const std::shared_ptr<POBulletin>&)>& matches);
     void _syncLockScreenDismissalsForSeedBulletinAdditionalBulletins(const std::shared_ptr<POBulletin>& seed,
                                                                       const std::vector<std::shared_ptr<POBulletin>>& additional);
     std::shared_ptr<HTUIBannerContext> _bannerContextForBulletin(const std::shared_ptr<POBulletin>& bulletin);
@@ -113,6 +116,8 @@ private:
     void _markLockedBulletinsAsRead();
 
     std::vector<std::shared_ptr<POBulletin>> queue_;
+    // The identifiers in the queue, so most questions about it need no scan.
+    std::unordered_multiset<std::string> queuedIDs_;
     std::set<std::string> sectionIDsToPend_;
     std::shared_ptr<POObserver> observer_;
     bool quietMode_ = false;

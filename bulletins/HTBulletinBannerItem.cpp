@@ -15,6 +15,13 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
 
+namespace {
+
+// The origin the bulletin server's launches from a banner carry.
+constexpr int kBannerActionOrigin = 3;
+
+} // namespace
+
 std::shared_ptr<HTBulletinBannerItem> HTBulletinBannerItem::itemWithBulletinAndObserver(const std::shared_ptr<POBulletin>& bulletin,
                                                                                         const std::shared_ptr<POObserver>& observer)
 {
@@ -119,7 +126,10 @@ std::shared_ptr<POAction> HTBulletinBannerItem::_defaultPOAction() const
     auto icon = model ? model->leafIconForIdentifier(seed_->sectionID()) : nullptr;
     if (!icon || !model->isIconVisible(icon))
         return nullptr;
-    return POAction::actionWithLaunchBundleIDCallblock(seed_->sectionID(), [](const std::shared_ptr<FNObject>&) { return true; });
+    auto open = POAction::action();
+    open->setLaunchBundleID(seed_->sectionID());
+    open->setShouldDismissBulletin(true);
+    return open;
 }
 
 void HTBulletinBannerItem::sendResponseForAction(const std::shared_ptr<POAction>& action) const
@@ -138,9 +148,17 @@ std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::_bannerActionForPOAction
             for (const auto& bulletin : self->additional_)
                 self->observer_->sendResponseForBulletinAction(bulletin, "acknowledge");
         }
-        const bool runnable = action && action->hasBlock();
+        const bool runnable = action && (action->hasBlock() || action->hasLaunchAction());
         auto finish = [self, action, runnable, context, response](bool goAhead) {
-            const bool result = goAhead && runnable ? action->runWithContextResponse(context, response) : false;
+            bool result = false;
+            if (goAhead && runnable && action->hasBlock())
+                result = action->runWithContextResponse(context, response);
+            else if (goAhead && runnable)
+                // An action that only names its application opens it.
+                if (auto launch = self->seed_->actionBlockForActionWithOriginContext(action, kBannerActionOrigin, context)) {
+                    launch(false);
+                    result = true;
+                }
             // Clearing follows the action, not whether it ran: a refused unlock still clears.
             if (action ? action->shouldDismissBulletin() : self->seed_->clearable())
                 self->observer_->clearBulletinsInSection({self->seed_->bulletinID()}, self->seed_->sectionID());

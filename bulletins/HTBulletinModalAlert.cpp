@@ -52,6 +52,9 @@ std::shared_ptr<POAction> HTBulletinModalAlert::_dismissAction() const
 
 namespace {
 
+// A modal alert's launches carry no origin of a list or banner.
+constexpr int kModalAlertActionOrigin = 0;
+
 HTBulletinModalAlert::Entry modalAlertEntry(const std::shared_ptr<POAction>& action)
 {
     return {action, {}, action->title().value_or("")};
@@ -170,10 +173,11 @@ void HTBulletinModalAlert::alertViewClickedButtonAtIndex(const std::shared_ptr<P
 void HTBulletinModalAlert::_handleAction(const std::shared_ptr<POAction>& action)
 {
     std::weak_ptr<HTBulletinModalAlert> weakSelf = std::static_pointer_cast<HTBulletinModalAlert>(shared_from_this());
-    const POAction::Block block = action->block();
+    // The action's own block, or the launch of what it names.
+    auto block = bulletin_->actionBlockForActionWithOriginContext(action, kModalAlertActionOrigin, nullptr);
     auto completion = [weakSelf, block](bool success) {
         if (success && block)
-            block(nullptr);
+            block(false);
         if (auto strong = weakSelf.lock())
             strong->buttonDismissed();
     };

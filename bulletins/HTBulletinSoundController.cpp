@@ -73,6 +73,15 @@ void HTBulletinSoundController::_init()
     observer_ = std::make_shared<POObserver>();
     observer_->setDelegate(self());
     observer_->setObserverFeed(kObserverFeed);
+    // Quiet mode may be on already: the server's changes tell only what follows. The state is
+    // told on the next turn, once this controller is there for the status bar to ask.
+    observer_->getAlertBehaviorOverridesWithCompletion([this](std::uint32_t overrides) { quietModeEnabled_ = overrides == 1; });
+    observer_->getAlertBehaviorOverrideStateWithCompletion([weakSelf](unsigned state) {
+        FNQueue::main()->async([weakSelf, state] {
+            if (auto strong = weakSelf.lock())
+                strong->observerNoteAlertBehaviorOverrideStateChanged(*strong->observer_, state);
+        });
+    });
 }
 
 HTBulletinSoundController::~HTBulletinSoundController()

@@ -60,7 +60,7 @@ public:
     void observerNoteInvalidatedBulletinIDs(POObserver& observer, const std::set<std::string>& identifiers) override;
     void observerNoteAlertBehaviorOverridesChanged(POObserver& observer, std::uint32_t overrides) override;
     void observerNoteServerConnectionStateChanged(POObserver& observer, bool connected) override;
-    void observerNoteAlertBehaviorOverrideStateChanged(POObserver& observer, unsigned state);
+    void observerNoteAlertBehaviorOverrideStateChanged(POObserver& observer, unsigned state) override;
     // HTBulletinBusyClient
     void bulletinWindowStoppedBeingBusy() override;
 

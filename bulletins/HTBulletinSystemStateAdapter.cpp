@@ -1,5 +1,6 @@
 #include "bulletins/HTBulletinSystemStateAdapter.h"
 
+#include "applications/HTApplicationController.h"
 #include "core/HTNotifications.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotification.h"
@@ -8,6 +9,7 @@
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "postwall/POServer.h"
 #include "postwall/POSystemStateProvider.h"
 
 namespace {
@@ -42,6 +44,14 @@ void HTBulletinSystemStateAdapter::_init()
         if (auto strong = provider.lock())
             strong->noteOccurrenceOfEvent(kEventScreenDimmed);
     }));
+    // An application that goes takes its notifications and its section with it, everywhere.
+    observations_.push_back(center->addObserverForName(
+        HTInstalledApplicationsDidChangeNotification, nullptr, nullptr, [](const std::shared_ptr<FNNotification>& note) {
+            const FNValue removed = note->userInfo()[HTInstalledApplicationsRemovedBundleIDs];
+            for (std::size_t index = 0; removed.isArray() && index < removed.count(); ++index)
+                if (removed[index].isString())
+                    POServer::sharedInstance()->removeSectionWithID(removed[index].stringValue());
+        }));
     std::weak_ptr<HTBulletinSystemStateAdapter> weakSelf =
         std::static_pointer_cast<HTBulletinSystemStateAdapter>(shared_from_this());
     lostModeToken_ = FCNotifyCenter::sharedInstance()->registerDispatch(kLostModeChangedNotification, FNQueue::main(), [weakSelf](int) {

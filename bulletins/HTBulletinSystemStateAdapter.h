@@ -10,8 +10,8 @@ class FNNotificationObservation;
 class POSystemStateProvider;
 
 // Tells the bulletin server what only the shell knows: whether the user interface is locked
-// (state 1), whether the device is in lost mode (state 2), and when the lock screen dims
-// (event 1). Main thread only.
+// (state 1), whether the device is in lost mode (state 2), when the lock screen dims (event 1),
+// and which applications were removed (their sections go). Main thread only.
 class HTBulletinSystemStateAdapter : public FNObject {
 public:
     static constexpr int kStateUILocked = 1;

@@ -182,6 +182,7 @@ void HTAurigaNowPlayingController::_reconnect()
 
 void HTAurigaNowPlayingController::_switchToService(const std::shared_ptr<HTAurigaNowPlayingService>& service)
 {
+    const bool wasActive = isActive();
     auto old = std::exchange(service_, service);
     if (service_)
         service_->setDelegate(std::static_pointer_cast<HTAurigaNowPlayingController>(shared_from_this()));
@@ -207,6 +208,8 @@ void HTAurigaNowPlayingController::_switchToService(const std::shared_ptr<HTAuri
         service_->didMoveToParentViewController(std::static_pointer_cast<PWViewController>(shared_from_this()));
         service_->endAppearanceTransition();
     }
+    if (const bool active = isActive(); active != wasActive && activeDidChangeHandler_)
+        activeDidChangeHandler_(active);
 }
 
 void HTAurigaNowPlayingController::nowPlayingServiceDidTerminateWithError(HTAurigaNowPlayingService* service,

@@ -83,6 +83,8 @@ public:
 
     bool isActive() const;
     void notifyWhenActiveWithTimeout(std::function<void(bool)> block, double timeout);
+    // Hears every change of isActive (a view installed, or gone with its service).
+    void setActiveDidChangeHandler(std::function<void(bool active)> handler) { activeDidChangeHandler_ = std::move(handler); }
     void switchToState(const HTSUICarDisplayNowPlayingStateContext& context);
     const std::optional<HTSUICarDisplayNowPlayingStateContext>& context() const { return context_; }
 
@@ -114,6 +116,7 @@ private:
     std::vector<std::shared_ptr<std::function<void(bool)>>> notifyBlocks_;
     std::optional<HTSUICarDisplayNowPlayingStateContext> context_;
     std::shared_ptr<FNCancellable> delayingPresentation_;
+    std::function<void(bool)> activeDidChangeHandler_;
 };
 
 // Where a back press the car's now-playing view left unconsumed goes.

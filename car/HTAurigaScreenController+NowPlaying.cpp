@@ -99,6 +99,14 @@ void HTAurigaScreenController::_setUpNowPlaying()
         "AurigaNowPlaying", nowPlayingScene_);
     nowPlayingWindow_->setWindowLevel(PWWindowLevelNormal);
     nowPlayingWindow_->setRootViewController(nowPlayingController_);
+    // The view coming or going decides whether now playing can show.
+    nowPlayingController_->setActiveDidChangeHandler([weak = weakSelf()](bool) {
+        auto self = weak.lock();
+        if (!self || (!self->wantsNowPlaying_ && !self->showingNowPlaying_))
+            return;
+        self->_toggleNowPlayingVisible(self->wantsNowPlaying_);
+        self->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+    });
     nowPlayingWindow_->setAurigaWindowDelegate(nowPlayingAdapter_);
     nowPlayingWindow_->_publishContentsToScene();
     if (auto host = nowPlayingWindow_->contextHostManager()) {
@@ -126,8 +134,12 @@ void HTAurigaScreenController::_tearDownNowPlaying()
     nowPlayingAdapter_ = nullptr;
 }
 
-void HTAurigaScreenController::_toggleNowPlayingVisible(bool visible)
+void HTAurigaScreenController::_toggleNowPlayingVisible(bool wanted)
 {
+    wantsNowPlaying_ = wanted;
+    // A view the media service does not give is not shown: an empty window would take every
+    // touch from the launcher under it.
+    const bool visible = wanted && nowPlayingController_ && nowPlayingController_->isActive();
     showingNowPlaying_ = visible;
     if (!nowPlayingWindow_)
         return;

@@ -362,6 +362,7 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     actualTopDisplay_ = nullptr;
     effectiveTopDisplay_ = nullptr;
     showingNowPlaying_ = false;
+    wantsNowPlaying_ = false;
     _toggleNotificationSuspendedState();
     _tearDownIconController();
     if (iconWindow_)
@@ -430,7 +431,7 @@ void HTAurigaScreenController::setEffectiveTopDisplayActualTopDisplayForAurigaTr
                             (application->supportsAurigaAudio() || application->isNowPlayingApplication());
     if (!screen())
         return;
-    if (display == effectiveTopDisplay_ && actual == actualTopDisplay_ && nowPlaying == showingNowPlaying_)
+    if (display == effectiveTopDisplay_ && actual == actualTopDisplay_ && nowPlaying == wantsNowPlaying_)
         return;
     const double now = FNClock::current().now().timeIntervalSinceReferenceDate;
     auto effectiveApplication = std::dynamic_pointer_cast<HTApplication>(display);

@@ -300,7 +300,7 @@ private:
     std::shared_ptr<SHScene> _newNowPlayingScene();
     void _setUpNowPlaying();
     void _tearDownNowPlaying();
-    void _toggleNowPlayingVisible(bool visible);
+    void _toggleNowPlayingVisible(bool wanted);
     void _updateNowPlayingWindowVisibility();
     // The car home screen and its launcher icons' operations (HTAurigaScreenController+Icons.cpp).
     void _createFakeIconOperationController();
@@ -364,6 +364,8 @@ private:
     std::shared_ptr<FNObject> actualTopDisplay_;
     bool topDisplayFromAuriga_ = false;
     bool showingNowPlaying_ = false;
+    // What the top display asks for; it shows only while the media service's view is live.
+    bool wantsNowPlaying_ = false;
     bool iconsHidden_ = false;
     std::shared_ptr<HTWorkspaceApplication> nowPlayingApplication_;
     std::shared_ptr<HTAurigaNowPlayingController> nowPlayingController_;

@@ -4,6 +4,7 @@
 #include "foundation/FNLog.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWImage.h"
 
 std::string HTCCAirplaneModeSetting::classDisplayName()
 {
@@ -19,6 +20,12 @@ HTCCAirplaneModeSetting::~HTCCAirplaneModeSetting()
 bool HTCCAirplaneModeSetting::mirrorsGlyph() const
 {
     return PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
+}
+
+std::shared_ptr<PWImage> HTCCAirplaneModeSetting::glyphImageForState(unsigned state) const
+{
+    auto image = HTCCSettingModule::glyphImageForState(state);
+    return image && mirrorsGlyph() ? image->horizontallyMirroredImage() : image;
 }
 
 void HTCCAirplaneModeSetting::activate()

@@ -15,6 +15,7 @@ public:
     std::optional<std::string> glyphNameForState(unsigned) const override { return "ControlCenterGlyphAirplane"; }
     // The glyph faces the other way in a right-to-left interface.
     bool mirrorsGlyph() const;
+    std::shared_ptr<PWImage> glyphImageForState(unsigned state) const override;
     void activate() override;
     void deactivate() override;
 

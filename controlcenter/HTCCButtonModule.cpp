@@ -2,7 +2,9 @@
 
 #include "controlcenter/HTControlCenterController.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNNotificationCenter.h"
+#include "toolkit/PWImage.h"
 
 std::string HTCCButtonModule::description() const
 {
@@ -68,4 +70,10 @@ void HTCCButtonModule::_updateStateOnNotifications(const std::vector<std::string
 void HTCCButtonModule::_stopObserving()
 {
     FNNotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+std::shared_ptr<PWImage> HTCCButtonModule::glyphImageForState(unsigned state) const
+{
+    const auto name = glyphNameForState(state);
+    return name ? PWImage::imageNamedInBundle(*name, FNBundle::mainBundle()) : nullptr;
 }

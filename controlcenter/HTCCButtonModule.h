@@ -71,7 +71,8 @@ public:
     {
         return glyphImageForState(state);
     }
-    virtual std::shared_ptr<PWImage> glyphImageForState(unsigned) const { return nullptr; }
+    // The shell's bundle image that the glyph name of the state names (none without a name).
+    virtual std::shared_ptr<PWImage> glyphImageForState(unsigned state) const;
     // The name of the glyph drawn for the state (its image, when the shell's bundle has one).
     virtual std::optional<std::string> glyphNameForState(unsigned) const { return std::nullopt; }
 

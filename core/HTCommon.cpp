@@ -24,6 +24,7 @@
 #include "hearthuiservices/HTUICommon.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "keelson/KLSHIDServices.h"
+#include "stagehand/SHProcessManager.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
@@ -451,9 +452,11 @@ FNValue HTAuditTokenCopyEntitlementValue(const std::shared_ptr<GWAuditToken>& to
 std::shared_ptr<HTApplication> HTApplicationForAuditToken(const std::shared_ptr<GWAuditToken>& token)
 {
     auto registry = HTApplicationController::sharedInstanceIfExists();
-    if (!registry || !token)
+    if (!registry)
         return nullptr;
-    return registry->applicationWithPid(token->pid());
+    // The same identity as every other check: the whole token of a running process.
+    auto identity = SHProcessManager::sharedInstance()->identityForAuditToken(token);
+    return identity ? registry->applicationWithPid(token->pid()) : nullptr;
 }
 
 std::string HTUIFrameworkBundleID()

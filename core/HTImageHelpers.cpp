@@ -35,14 +35,14 @@ std::shared_ptr<PWImage> HTSnapshotImageOfWindowsBelowWindow(const std::shared_p
     }
     GXRenderNode below;
     below.bounds = window->frame();
-    for (const auto& other : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true)) {
+    for (const auto& other : PWScreenVisibleWindows(window->screen())) {
         if (other->windowLevel() > window->windowLevel() || (other == window && !includeWindow))
             continue;
         below.children.push_back(PWViewRenderNode(other));
     }
     if (below.children.empty())
         return nullptr;
-    auto image = GXLayerRenderer::renderImage(below, imageHelpersScreenScale());
+    auto image = GXLayerRenderer::renderImage(below, window->screen()->scale());
     return image ? PWImage::imageWithBitmap(image) : nullptr;
 }
 

@@ -8,8 +8,9 @@
 class PWImage;
 class PWWindow;
 
-// What the screen shows of the windows at or below the window's level (the window itself only
-// when asked), within its frame; without a window, the whole screen. Nothing when no window shows.
+// What the window's screen shows of its windows at or below the window's level (the window itself
+// only when asked), within its frame; without a window, the whole main screen. Nothing when no
+// window shows.
 std::shared_ptr<PWImage> HTSnapshotImageOfWindowsBelowWindow(const std::shared_ptr<PWWindow>& window, bool includeWindow);
 std::shared_ptr<PWImage> HTScreenSnapshotImage();
 

@@ -343,7 +343,16 @@ bool HTUIController::clickedMenuButton()
         for (const auto& event : workspace->eventQueue()->pendingEvents())
             switcherActivationQueued |= event->name() == "ActivateSwitcherNoninteractive";
     if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlertIgnoringSwitcherAlerts()) {
-        HTMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+        auto switcher = HTMainSwitcherViewController::sharedInstance();
+        auto alerts = HTAlertItemsController::sharedInstance();
+        // An alert item over the switcher is offered the press first, as over an application;
+        // one the press may not dismiss stays, and the press leaves the switcher from under it.
+        if (!alerts->hasVisibleAlert() && !alerts->hasVisibleSuperModalAlert())
+            switcher->dismissSwitcherNoninteractively();
+        else if (alerts->canDeactivateAlertForMenuClickOrSystemGesture())
+            alerts->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+        else
+            switcher->dismissSwitcherNoninteractivelyUnderAlertItem();
         handlingHomePress_ = false;
         return true;
     }
@@ -433,12 +442,16 @@ unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSyste
     for (const auto& view : PWModalView::allAlerts())
         if (!alerts->ownsSheet(view.get()))
             sheets.push_back(view);
-    if (alerts->hasVisibleAlert() || !sheets.empty() || HTMiniAlertController::sharedInstance()->miniAlertVisible())
+    const bool remoteSheetsShowing = HTNeighbourAreSheetsShowing();
+    if (alerts->hasVisibleAlert() || !sheets.empty() || remoteSheetsShowing || HTMiniAlertController::sharedInstance()->miniAlertVisible())
         state |= 1;
     if (alerts->canDeactivateAlertForMenuClickOrSystemGesture())
         state |= 2;
     for (const auto& sheet : sheets)
         sheet->dismissAnimated(true);
+    // Applications' remote sheets go too, so no process keeps one over the screen past a press.
+    if (remoteSheetsShowing)
+        HTNeighbourDismissAllSheets();
     return state;
 }
 

@@ -37,6 +37,9 @@
 #include "bulletins/HTSettingsDataProvider.h"
 #include "bulletins/HTUserNotificationSystemStateProvider.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "hearthuiservices/HTUIUserAgent.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
@@ -467,6 +470,14 @@ std::shared_ptr<PODataProviderConnection> Hearth::postwallConnection()
 void Hearth::_startPostwallServer()
 {
     POServerRun();
+    // A bulletin's launch action opens its application through the user agent, which unlocks
+    // (asking for the passcode) when the device is locked.
+    POBulletinSetLaunchHandler([](const POBulletin&, const POAction& action, int origin) {
+        const auto agent = HTUIGetUserAgent();
+        const auto named = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); };
+        return agent && agent->launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin(
+                            named(action.launchURL()), named(action.launchBundleID()), true, true, origin);
+    });
     POServerSetDefaultExpirationComponents(_defaultExpirationComponents());
     postwallConnection();
     HTNotificationCenterController::sharedInstance();

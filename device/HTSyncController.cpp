@@ -149,7 +149,8 @@ void HTSyncController::_blockDevice()
 void HTSyncController::beginRestoring()
 {
     FNLog("HT RESTORE: beginRestoring %d", restoreState_);
-    if (restoreState_ != NoRestore)
+    // A cancelled restore gave the device back, so another may begin.
+    if (restoreState_ != NoRestore && restoreState_ != RestoreCancelled)
         return;
     _setRestoreState(Restoring);
     _setupRestoreTimer();
@@ -172,10 +173,22 @@ void HTSyncController::beginRestoring()
 void HTSyncController::cancelRestoring()
 {
     FNLog("HT RESTORE: cancelRestoring %d", restoreState_);
+    const bool wasRestoring = isRestoring();
     _setRestoreState(RestoreCancelled);
     // The watch only matters while restoring: an agent that goes away after a cancelled restore
     // must not turn it into a failure.
     _invalidateRestoreTimer();
+    if (!wasRestoring)
+        return;
+    // No restart follows a cancel: the device goes back to the user as the restore found it,
+    // and everyone told of its start hears of its end.
+    if (auto pending = std::exchange(pendingFinishedTerminating_, nullptr))
+        pending->cancel();
+    if (!isResetting()) {
+        HTMainStatusBarStateProvider::sharedInstance()->setTelephonyAndBluetoothItemsCloaked(false);
+        setNetworkRegistrationEnabled(true);
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTResetOrRestoreStateDidChangeNotification);
 }
 
 void HTSyncController::finishedTerminatingApplications()

@@ -238,10 +238,18 @@ void HTAppResizeGestureWorkspaceTransaction::_performFinalActionVelocityCompleti
     const auto manager = resizeUIManager_;
     std::weak_ptr<HTAppResizeGestureWorkspaceTransaction> weak = weakSelf();
 
+    auto context = _transitionContextForFinalAction(action);
+    if (context && _contextShowsAnEndedApplication(*context)) {
+        // The layout is left as it is; the ended application's exit, waiting behind this
+        // transaction, takes it off the screen.
+        _addAuditHistoryAndDebugLogWithFormat("Final action %@ dropped: an application it shows has ended",
+                                              HTStringFromAppResizeFinalAction(action));
+        action = HTAppResizeFinalActionNone;
+        context = nullptr;
+    }
     const unsigned roles = _affectedLayoutRolesForFinalAction(action);
     if (manager && roles != manager->affectedLayoutRoles())
         manager->setAffectedLayoutRolesAnimated(roles, action != HTAppResizeFinalActionUnsupportedPinSide);
-    auto context = _transitionContextForFinalAction(action);
     auto child = context ? _transactionForExecutingApplicationTransitionContextEventLabel(context, "FinalResizeAction") : nullptr;
     if (_shouldObscureAppsBeforePerformingFinalAction(action) && manager && manager->waitingToObscureAppsDuringShowing() &&
         manager->isShowingResizeUI())

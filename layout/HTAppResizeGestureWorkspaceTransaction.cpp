@@ -1,5 +1,6 @@
 #include "layout/HTAppResizeGestureWorkspaceTransaction.h"
 
+#include "applications/HTApplication.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -27,8 +28,10 @@
 #include "layout/_HTSceneLayoutCoordinateSpace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspace.h"
+#include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -519,6 +522,8 @@ void HTAppResizeGestureWorkspaceTransaction::_beginSpeculativeResizeIfAppropriat
         _sideWidth() == HTSideAppPresentationWidthHalfScreen ? HTSideAppPresentationWidthNarrow : HTSideAppPresentationWidthHalfScreen;
     auto state = _layoutState();
     auto context = state ? state->transitionContextForResizingSideAppToWidth(width) : nullptr;
+    if (context && _contextShowsAnEndedApplication(*context))
+        return;
     auto child = context ? _transactionForExecutingApplicationTransitionContextEventLabel(context, "SpeculativeResize") : nullptr;
     if (!child)
         return;
@@ -531,6 +536,15 @@ void HTAppResizeGestureWorkspaceTransaction::_beginSpeculativeResizeIfAppropriat
     });
     _addChildWorkspaceTransaction(child);
     _addAuditHistoryAndDebugLogWithFormat("Began speculative resize to width: %@", HTSideAppPresentationWidthDescription(width).value_or(""));
+}
+
+bool HTAppResizeGestureWorkspaceTransaction::_contextShowsAnEndedApplication(const HTWorkspaceApplicationTransitionContext& context)
+{
+    const auto applications = context.applications();
+    return std::any_of(applications.begin(), applications.end(), [](const auto& entity) {
+        const auto& application = entity->application();
+        return application && !application->isRunning();
+    });
 }
 
 std::shared_ptr<HTMainWorkspaceTransaction> HTAppResizeGestureWorkspaceTransaction::_transactionForExecutingApplicationTransitionContextEventLabel(

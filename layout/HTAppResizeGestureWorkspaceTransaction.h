@@ -212,6 +212,9 @@ private:
     void _updateSlideOffUIWithDistanceGestureRecognizer(double distance,
                                                         const std::shared_ptr<HTSceneResizeSnakebiteGestureRecognizer>& recognizer);
     void _beginSpeculativeResizeIfAppropriate();
+    // Whether the context would show an application whose process ended during the gesture: its
+    // exit waits behind this transaction, which must not launch it again first.
+    static bool _contextShowsAnEndedApplication(const HTWorkspaceApplicationTransitionContext& context);
     std::shared_ptr<HTMainWorkspaceTransaction> _transactionForExecutingApplicationTransitionContextEventLabel(
         const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context, const std::string& label);
     void _addChildWorkspaceTransaction(const std::shared_ptr<HTMainWorkspaceTransaction>& child);

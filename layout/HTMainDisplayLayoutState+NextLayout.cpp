@@ -104,8 +104,15 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
             // The application pinned before the side switcher covered it comes back.
             // It comes back in the side role: its held-aside element would stand in no role shown.
             if (!(filedSide && filedSide->isDeactivatingEntity()) && oldSideIsSwitcher &&
-                !named(primary, kHTPrimarySwitcherIdentifier))
+                !named(primary, kHTPrimarySwitcherIdentifier)) {
                 side = oldExternalSide ? HTLayoutElement::elementWithDescriptorRole(*oldExternalSide, HTLayoutRoleSide) : nullptr;
+                // Another application asked for at the side has no place then: its entity goes,
+                // or it would be brought to the front with no frame.
+                if (!sameIdentity(sideEntity, side)) {
+                    sideEntity = nullptr;
+                    context.setEntityForLayoutRole(nullptr, HTLayoutRoleSide);
+                }
+            }
         }
         context.setActivatingEntity(nullptr);
     }

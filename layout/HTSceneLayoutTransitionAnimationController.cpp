@@ -7,6 +7,8 @@
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
+#include <utility>
+
 namespace {
 
 HTSceneLayoutTransitionAnimationController::LayoutAnimation checkedLayoutAnimation(
@@ -33,7 +35,16 @@ HTSceneLayoutTransitionAnimationController::HTSceneLayoutTransitionAnimationCont
 {
     const std::uint32_t allOptions = ~std::uint32_t(0);
     if (HTDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(allOptions))
-        _addStartTransactionDependency(std::make_shared<HTDismissOverlaysAnimationController>(provider, allOptions));
+        dismissOverlays_ = std::make_shared<HTDismissOverlaysAnimationController>(provider, allOptions);
+}
+
+void HTSceneLayoutTransitionAnimationController::_setupStartDependencies()
+{
+    // Taken as the animation begins: a dependency observes the controller, which the constructor
+    // cannot hand out yet.
+    HTUIBlockAnimationController::_setupStartDependencies();
+    if (auto dismissal = std::exchange(dismissOverlays_, nullptr))
+        _addStartTransactionDependency(dismissal);
 }
 
 std::shared_ptr<PWView> HTSceneLayoutTransitionAnimationController::containerView() const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class HTDismissOverlaysAnimationController;
 class HTSceneLayoutViewController;
 
 // The animation of a layout transition: runs one of its layout controller's animations with its
@@ -34,8 +35,11 @@ public:
 
 protected:
     std::shared_ptr<PWWindow> _getTransitionWindow() override;
+    void _setupStartDependencies() override;
 
 private:
     const std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::string animationName_;
+    // The overlays (control centre, notification centre) put away before the layout moves.
+    std::shared_ptr<HTDismissOverlaysAnimationController> dismissOverlays_;
 };

@@ -97,6 +97,8 @@ std::shared_ptr<HTLockScreenNotificationListController> HTLockScreenNotification
             });
         }));
     made->_reloadVolumePressBanditPreference();
+    // Quiet mode may have come on before this list: the server's changes tell only what follows.
+    made->_fetchAlertBehaviorOverrides();
     HTClockNotificationManager::sharedInstance()->scheduledLocalNotificationsWithResult([weakSelf](const UESLocalNotifications& notifications) {
         FNQueue::main()->async([weakSelf, notifications] {
             if (const auto self = weakSelf.lock())
@@ -602,12 +604,16 @@ void HTLockScreenNotificationListController::_invalidateBulletinIDs(const std::s
         setLockScreenActionContext(nullptr);
 }
 
-void HTLockScreenNotificationListController::observerNoteServerConnectionStateChanged(POObserver& observer, bool connected)
+void HTLockScreenNotificationListController::observerNoteServerConnectionStateChanged(POObserver&, bool connected)
 {
-    if (!connected)
-        return;
+    if (connected)
+        _fetchAlertBehaviorOverrides();
+}
+
+void HTLockScreenNotificationListController::_fetchAlertBehaviorOverrides()
+{
     std::weak_ptr<HTLockScreenNotificationListController> weakSelf = self();
-    observer.getAlertBehaviorOverridesWithCompletion([weakSelf](std::uint32_t overrides) {
+    observer_->getAlertBehaviorOverridesWithCompletion([weakSelf](std::uint32_t overrides) {
         if (const auto self = weakSelf.lock())
             self->observerNoteAlertBehaviorOverridesChanged(*self->observer_, overrides);
     });

@@ -203,6 +203,8 @@ public:
 private:
     using Change = std::function<void()>;
     std::shared_ptr<HTLockScreenNotificationListController> self() const;
+    // Takes the server's alert-behaviour overrides (quiet mode) as they stand now.
+    void _fetchAlertBehaviorOverrides();
     std::shared_ptr<HTAwayBulletinListItem> _itemForBulletinID(const std::string& bulletinID) const;
     void _addItemForBulletinPlayLightsAndSirensWithReply(const std::shared_ptr<HTAwayBulletinListItem>& item,
                                                          const std::shared_ptr<POBulletin>& bulletin, bool playLightsAndSirens,

@@ -249,3 +249,10 @@ bool HTLockScreenView::hasTransparentUnderlay() const
 {
     return nearZero(foregroundLockUnderlayView_->alpha());
 }
+
+void HTLockScreenView::_endFakeWallpaperBlur()
+{
+    // A scroll cut short by the unlock leaves the blur part-way, and the wallpaper unrasterized.
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->setDisallowsRasterizationForVariantWithReason(false, kOverlayLockScreenVariant, kLockScreenScrollReason);
+}

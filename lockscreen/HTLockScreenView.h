@@ -248,6 +248,8 @@ public:
                                                       double percent);
     void _updateOverlaysForScrollPasscodeView(double percent, const std::shared_ptr<HTUIPasscodeLockView>& passcodeView);
     void _showFakeWallpaperBlurWithAlphaWithFactory(double alpha, const std::shared_ptr<GWUIAnimationFactory>& factory);
+    // Gives back what the blur holds of the wallpaper, as the view goes.
+    void _endFakeWallpaperBlur();
     void _setCurrentBlurRadius(double radius);
     double currentBlurRadius() const { return currentBlurRadius_; }
     bool _needsRealBlur() const;

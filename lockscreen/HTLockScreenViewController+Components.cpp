@@ -260,6 +260,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
     _removeAllOverlays();
     _attachSlideUpControllersToLockScreenView(nullptr);
     hintManager_->setLockScreenView(nullptr);
+    view->_endFakeWallpaperBlur();
     view->setDelegate(nullptr);
     _removeDateView();
     _removeStatusTextView();

@@ -55,6 +55,14 @@ public:
     void setSettingsIcon(std::shared_ptr<PWImage> icon) { settingsIcon_ = std::move(icon); }
 
     virtual std::string identifier() const;
+    // The identifier, worked out once, for infos whose identifier never changes (rows): a table
+    // of thousands of rows looks them up by it.
+    const std::string& cachedIdentifier() const
+    {
+        if (!cachedIdentifier_)
+            cachedIdentifier_ = identifier();
+        return *cachedIdentifier_;
+    }
     virtual std::shared_ptr<PWImage> settingsIcon() const { return settingsIcon_ ? settingsIcon_ : icon_; }
     virtual std::optional<std::string> settingsDisplayName() const { return displayName_; }
     // None when the info shows no view of its own.
@@ -82,6 +90,7 @@ private:
     std::shared_ptr<PWImage> icon_;
     std::shared_ptr<PWImage> settingsIcon_;
     std::optional<std::string> displayName_;
+    mutable std::optional<std::string> cachedIdentifier_;
 };
 
 // The base of section infos.
@@ -94,4 +103,13 @@ public:
 class HTRowInfo : public HTInterfaceItemInfo {
 public:
     using HTInterfaceItemInfo::HTInterfaceItemInfo;
+
+    // FNObject: by the identifiers worked out once (a row's never changes).
+    bool isEqual(const FNObject* other) const override
+    {
+        if (other == this)
+            return true;
+        auto row = dynamic_cast<const HTRowInfo*>(other);
+        return row ? row->cachedIdentifier() == cachedIdentifier() : HTInterfaceItemInfo::isEqual(other);
+    }
 };

@@ -30,6 +30,18 @@ template <typename Info> std::optional<std::size_t> ncTableIndexOf(const std::ve
     return found == infos.end() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(found - infos.begin()));
 }
 
+// Rows by their identifiers worked out once, compared as strings: a section may hold thousands.
+std::optional<std::size_t> ncTableIndexOf(const std::vector<std::shared_ptr<HTRowInfo>>& rows, const FNObject* info)
+{
+    const auto* row = dynamic_cast<const HTInterfaceItemInfo*>(info);
+    if (!row)
+        return std::nullopt;
+    const std::string& identifier = row->cachedIdentifier();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& held) { return held.get() == row || held->cachedIdentifier() == identifier; });
+    return found == rows.end() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(found - rows.begin()));
+}
+
 std::shared_ptr<HTInfoOperation> ncTableOperation(const char* label, std::shared_ptr<FNObject> operand)
 {
     return HTInfoOperation::operationWithOperandLabel(std::move(operand), label);

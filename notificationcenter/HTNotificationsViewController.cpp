@@ -465,7 +465,7 @@ void HTNotificationsViewController::commitInsertionOfBulletinBeforeBulletinInSec
         }
     }
     auto& stored = sectionIDsToOrderedBulletins_[section->identifier()];
-    if (std::any_of(stored.begin(), stored.end(), [&](const auto& held) { return held->isEqual(bulletin.get()); }))
+    if (std::any_of(stored.begin(), stored.end(), [&id = bulletin->cachedIdentifier()](const auto& held) { return held->cachedIdentifier() == id; }))
         return;
     const auto ownOrder = comparatorForBulletinsInSection(section, 1);
     const std::size_t at = notificationsInsertionIndex(stored, bulletin, ownOrder);
@@ -495,7 +495,7 @@ void HTNotificationsViewController::commitRemovalOfBulletinFromSection(const std
     if (!bulletin || !section || !isHeld(section->identifier()))
         return;
     auto& stored = sectionIDsToOrderedBulletins_[section->identifier()];
-    const auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& held) { return held->isEqual(bulletin.get()); });
+    const auto found = std::find_if(stored.begin(), stored.end(), [&id = bulletin->cachedIdentifier()](const auto& held) { return held->cachedIdentifier() == id; });
     bool indexFound = found != stored.end();
     if (indexFound)
         stored.erase(found);
@@ -504,7 +504,7 @@ void HTNotificationsViewController::commitRemovalOfBulletinFromSection(const std
     if (!_isArrangedByAppSection()) {
         if (auto day = daySectionOf(bulletin, false)) {
             const auto rows = tableRowsOf(day);
-            indexFound = std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row->isEqual(bulletin.get()); });
+            indexFound = std::any_of(rows.begin(), rows.end(), [&id = bulletin->cachedIdentifier()](const auto& row) { return row->cachedIdentifier() == id; });
             target = day;
             if (indexFound && rows.size() == 1)
                 emptiedDay = day;
@@ -525,7 +525,7 @@ void HTNotificationsViewController::commitReplacementWithBulletinOfBulletinInSec
     if (!bulletin || !old || !section || !isHeld(section->identifier()))
         return;
     auto& stored = sectionIDsToOrderedBulletins_[section->identifier()];
-    const auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& held) { return held->isEqual(old.get()); });
+    const auto found = std::find_if(stored.begin(), stored.end(), [&id = old->cachedIdentifier()](const auto& held) { return held->cachedIdentifier() == id; });
     bool indexFound = found != stored.end();
     if (indexFound)
         *found = bulletin;
@@ -541,7 +541,7 @@ void HTNotificationsViewController::commitReplacementWithBulletinOfBulletinInSec
             return;
         }
         const auto rows = tableRowsOf(oldDay);
-        indexFound = std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row->isEqual(old.get()); });
+        indexFound = std::any_of(rows.begin(), rows.end(), [&id = old->cachedIdentifier()](const auto& row) { return row->cachedIdentifier() == id; });
         target = oldDay;
     }
     if (!indexFound) {

@@ -3,6 +3,7 @@
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTBulletinListSection.h"
 #include "notificationcenter/HTNotificationCenterHeaderView.h"
+#include "postwall/POBulletin.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 
@@ -41,6 +42,10 @@ bool HTPOSectionInfo::shouldSuppressBulletinMessageForPrivacy(const HTRowInfo& r
 {
     if (!HTLockStateAggregator::sharedInstance()->hasAnyLockState())
         return false;
+    // The bulletin's own answer (its section's switch folded in by the server), as the lock
+    // screen and banners read it; the list section follows a switch changed since.
+    if (const auto bulletin = FNDynamicCast<POBulletin>(row.representedObject()); bulletin && bulletin->suppressesMessageForPrivacy())
+        return true;
     auto section = representedListSection();
     return !section || !section->showsMessagePreviewForBulletinID(row.identifier());
 }

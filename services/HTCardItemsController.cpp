@@ -6,11 +6,14 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWAuditToken.h"
 #include "hearthservices/HTSCardItem.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "payments/PYPassSnapshotter.h"
 #include "ports/FNIPCConnection.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 
 #include <algorithm>
 
@@ -40,6 +43,25 @@ std::string cardItemsPassEntry(const FNValue& entries, std::uint64_t seedIndex)
     return entries[seedIndex < entries.count() ? std::size_t(seedIndex) : 0].stringValue();
 }
 
+bool cardItemsSameClient(const std::shared_ptr<GWAuditToken>& a, const std::shared_ptr<GWAuditToken>& b)
+{
+    return a == b || (a && b && a->isEqual(b.get()));
+}
+
+std::string cardItemsClientName(const std::shared_ptr<GWAuditToken>& client)
+{
+    return client ? "pid " + std::to_string(client->pid()) : std::string("the shell");
+}
+
+void cardItemsLogRefused(std::size_t refused, const std::string& identifier, const std::string& client)
+{
+    FNLog("Refusing %zu card items for %@ from %@: a client keeps at most %zu cards and the lock screen %zu", refused, identifier, client,
+          HTCardItemsController::kMaximumCardsPerClient, HTCardItemsController::kMaximumCards);
+}
+
+// The crashed clients remembered, enough for every client of one moment.
+constexpr std::size_t kCardItemsRememberedCrashes = 16;
+
 } // namespace
 
 std::shared_ptr<HTCardItemsController> HTCardItemsController::sharedInstance()
@@ -64,6 +86,7 @@ void HTCardItemsController::start()
             if (auto self = weakSelf.lock())
                 self->_activateAllCardItems();
         });
+    SHProcessManager::sharedInstance()->addObserver(std::static_pointer_cast<HTCardItemsController>(shared_from_this()));
     listener_ = std::make_shared<FNIPCListener>(kHTSCardItemsControllerServiceName);
     listener_->setDelegate(weakSelf);
     listener_->resume();
@@ -115,6 +138,77 @@ void HTCardItemsController::removeConnection(const std::shared_ptr<FNIPCConnecti
 {
     std::erase(connections_, connection);
     std::erase_if(connections_, [](const auto& each) { return !each->isValid(); });
+    if (!connection)
+        return;
+    const auto client = connection->peerAuditToken();
+    const bool stillConnected = std::any_of(connections_.begin(), connections_.end(), [&](const auto& each) {
+        return cardItemsSameClient(each->peerAuditToken(), client);
+    });
+    if (!stillConnected)
+        clientEnded(client);
+}
+
+void HTCardItemsController::processDidExit(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    const auto& context = process ? process->exitContext() : nullptr;
+    if (!context || !(context->exitReason() & SHApplicationProcessExitContext::kExitReasonCrashed))
+        return;
+    crashedClients_.push_back(process->auditToken());
+    if (crashedClients_.size() > kCardItemsRememberedCrashes)
+        crashedClients_.erase(crashedClients_.begin());
+}
+
+void HTCardItemsController::clientEnded(const std::shared_ptr<GWAuditToken>& client)
+{
+    if (!client)
+        return;
+    const bool crashed = std::any_of(crashedClients_.begin(), crashedClients_.end(),
+                                     [&](const auto& each) { return cardItemsSameClient(each, client); });
+    if (crashed)
+        return;
+    std::vector<std::string> owned;
+    for (const auto& [identifier, owner] : owners_)
+        if (cardItemsSameClient(owner, client))
+            owned.push_back(identifier);
+    for (const auto& identifier : owned)
+        clearCardItemsForControllerWithIdentifier(identifier);
+}
+
+std::shared_ptr<GWAuditToken> HTCardItemsController::callingClient()
+{
+    auto connection = FNIPCConnection::currentConnection();
+    return connection ? connection->peerAuditToken() : nullptr;
+}
+
+std::shared_ptr<GWAuditToken> HTCardItemsController::ownerOfIdentifier(const std::string& identifier,
+                                                                        const std::shared_ptr<GWAuditToken>& caller)
+{
+    auto found = owners_.find(identifier);
+    if (found != owners_.end())
+        return found->second;
+    owners_[identifier] = caller;
+    return caller;
+}
+
+std::size_t HTCardItemsController::roomForIdentifier(const std::string& identifier, const std::shared_ptr<GWAuditToken>& caller)
+{
+    const auto owner = ownerOfIdentifier(identifier, caller);
+    std::size_t owned = 0;
+    std::size_t all = 0;
+    for (const auto& [each, items] : cardItems_) {
+        all += items.size();
+        if (auto found = owners_.find(each); found != owners_.end() && cardItemsSameClient(found->second, owner))
+            owned += items.size();
+    }
+    const std::size_t clientRoom = owned < kMaximumCardsPerClient ? kMaximumCardsPerClient - owned : 0;
+    const std::size_t allRoom = all < kMaximumCards ? kMaximumCards - all : 0;
+    return std::min(clientRoom, allRoom);
+}
+
+void HTCardItemsController::forgetIdentifier(const std::string& identifier)
+{
+    cardItems_.erase(identifier);
+    owners_.erase(identifier);
 }
 
 void HTCardItemsController::_updateThumbnailForCardItemWithSnapshotterCompletion(const std::shared_ptr<HTSCardItem>& item,
@@ -142,11 +236,17 @@ void HTCardItemsController::addCardItemsForControllerWithIdentifier(const CardIt
 {
     if (!identifier)
         return;
+    std::size_t room = roomForIdentifier(*identifier, callingClient());
+    std::size_t refused = 0;
     const CardItems stored = cardItems_[*identifier];
     CardItems& updated = cardItems_[*identifier];
     auto snapshotter = std::make_shared<PYPassSnapshotter>();
     for (const auto& item : items) {
         auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& each) { return each->isEqual(item.get()); });
+        if (found == stored.end() && (room == 0 || cardItemsContain(updated, item))) {
+            refused += room == 0;
+            continue;
+        }
         if (found != stored.end()) {
             item->setThumbnail((*found)->thumbnail());
             _updateThumbnailForCardItemWithSnapshotterCompletion(item, snapshotter, [item] { cardItemsLockScreen()->updateCardItem(item); });
@@ -154,8 +254,11 @@ void HTCardItemsController::addCardItemsForControllerWithIdentifier(const CardIt
             _updateThumbnailForCardItemWithSnapshotterCompletion(item, snapshotter,
                                                                  [item] { cardItemsLockScreen()->activateCardItemAnimated(item, true); });
             updated.push_back(item);
+            --room;
         }
     }
+    if (refused)
+        cardItemsLogRefused(refused, *identifier, cardItemsClientName(callingClient()));
 }
 
 void HTCardItemsController::removeCardItemsForControllerWithIdentifier(const CardItems& items, const std::optional<std::string>& identifier)
@@ -190,9 +293,14 @@ void HTCardItemsController::cardItemsDidChangeForControllerWithIdentifier(const 
     auto lockScreen = cardItemsLockScreen();
     for (const auto& each : cardItems_[*identifier])
         lockScreen->deactivateCardItem(each);
-    for (const auto& item : items)
+    cardItems_[*identifier].clear();
+    const std::size_t room = roomForIdentifier(*identifier, callingClient());
+    CardItems kept(items.begin(), items.begin() + std::ptrdiff_t(std::min(room, items.size())));
+    if (kept.size() < items.size())
+        cardItemsLogRefused(items.size() - kept.size(), *identifier, cardItemsClientName(callingClient()));
+    for (const auto& item : kept)
         lockScreen->activateCardItemAnimated(item, true);
-    cardItems_[*identifier] = items;
+    cardItems_[*identifier] = std::move(kept);
 }
 
 void HTCardItemsController::clearCardItemsForControllerWithIdentifier(const std::optional<std::string>& identifier)
@@ -205,7 +313,7 @@ void HTCardItemsController::clearCardItemsForControllerWithIdentifier(const std:
     auto lockScreen = cardItemsLockScreen();
     for (const auto& each : found->second)
         lockScreen->deactivateCardItem(each);
-    cardItems_.erase(found);
+    forgetIdentifier(*identifier);
 }
 
 void HTCardItemsController::getCardItemsForControllerWithIdentifierWithHandler(

@@ -68,7 +68,7 @@ int alertRequestCaptureSuppression(MPServerCall& call, const char* entitlement, 
                                    bool (*capture)(const std::shared_ptr<MPSendRight>&, const std::string&))
 {
     auto port = call.takeRight(1);
-    if (!HTMachCheckEntitlement(call.token(), entitlement, signature))
+    if (!HTMachCheckEntitlement(call.token(), entitlement, signature) || !HTMachClientPortCanHoldState(port, signature))
         return kHTMachResultFailure;
     return capture(port, call.string(0).value_or(std::string())) ? kHTMachResultSuccess : kHTMachResultFailure;
 }

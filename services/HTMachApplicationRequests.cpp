@@ -17,7 +17,6 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNLog.h"
 #include "groundwork/GWAuditToken.h"
-#include "foundation/FNProcessState.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTBookmarkIcon.h"
@@ -38,12 +37,9 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
-#include <map>
-#include <mutex>
 
 namespace {
 
-constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
 constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
 constexpr char kTypingActiveEntitlement[] = "com.varnel.hearth.setTypingActive";
 constexpr char kExternalAccessoryEntitlement[] = "com.varnel.hearth.appusingexternalaccessory";
@@ -61,35 +57,18 @@ int requestAnswerText(MPServerCall& call, const std::optional<std::string>& text
     return text && call.setString(0, *text) ? kHTMachResultSuccess : kHTMachResultInvalidArgument;
 }
 
-// The switcher services registered by other processes, each kept while its client's port lives.
-struct SwitcherServiceWatches {
-    std::mutex mutex;
-    std::map<const HTAppSwitcherService*, std::shared_ptr<MPDeadNameNotice>> watches;
-};
-
-SwitcherServiceWatches& switcherServiceWatches()
-{
-    static SwitcherServiceWatches shared;
-    static const FNProcessStateReset kResetSwitcherServiceWatches([] {
-        std::lock_guard lock(shared.mutex);
-        shared.watches.clear();
-    });
-    return shared;
-}
-
-// A system application asks to power down or reboot the device; anyone else is refused.
+// Powering down or rebooting is for the system's own processes: a system application, or a
+// daemon the system-client authenticator passes. Anyone else is refused with 5 and a log line.
 int requestShutDown(MPServerCall& call, const char* handler, void (*shutDown)(Hearth&))
 {
-    return HTMachAuthenticateSystemClient(call.token(), handler, [&] {
-        auto caller = HTApplicationForAuditToken(call.token());
-        auto shell = Hearth::sharedApplicationIfExists();
-        if (!caller || !caller->isSystemApplication() || !shell) {
-            FNLog("%s refused: %@ is no system application", handler, HTMachCallerBundleIdentifier(call.token()));
-            return kHTMachResultFailure;
-        }
-        shutDown(*shell);
+    auto work = [&] {
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shutDown(*shell);
         return kHTMachResultSuccess;
-    });
+    };
+    if (auto caller = HTApplicationForAuditToken(call.token()); caller && caller->isSystemApplication())
+        return work();
+    return HTMachAuthenticateSystemClient(call.token(), handler, work);
 }
 
 // The calling application takes the button's presses itself, or no longer; a caller that is no
@@ -273,12 +252,15 @@ int _HTXXDataReset(MPServerCall& call)
 int _HTXXInterruptKeybagRefetch(MPServerCall& call)
 {
     static constexpr const char* handler = "_HTXXInterruptKeybagRefetch";
+    // A refused caller hears 5; one that passed hears 0 whether or not a refetch was interrupted.
+    int result = kHTMachResultFailure;
     SHServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenWithResult(
         call.token(), [&](bool authenticated, const std::string& account) {
             if (!authenticated) {
                 FNLog("Authentication failure: %@ is not permitted to call %@", account, std::string(handler));
                 return;
             }
+            result = kHTMachResultSuccess;
             auto shell = Hearth::sharedApplicationIfExists();
             if (!shell || !shell->isKeybagRefetchTransactionActive()) {
                 FNLog("%@ - no keybag refetch active (requested from %@)", std::string(handler), account);
@@ -290,7 +272,7 @@ int _HTXXInterruptKeybagRefetch(MPServerCall& call)
                 logger->logAtLevel(3, "", FNFormat("%@ - failed to interrupt keybag refetch (requested from %@)",
                                                    std::string(handler), account));
         });
-    return kHTMachResultSuccess;
+    return result;
 }
 
 int _HTXXNoteNetworkUsage(MPServerCall& call)
@@ -383,7 +365,7 @@ int _HTXXSetWantsVolumeButtonEvents(MPServerCall& call)
 
 int _HTXXSetWantsLockButtonEvents(MPServerCall& call)
 {
-    if (!HTMachCheckEntitlement(call.token(), kLockButtonEventsEntitlement, "_HTXXSetWantsLockButtonEvents"))
+    if (!HTMachCheckEntitlement(call.token(), kHTLockButtonEventsEntitlement, "_HTXXSetWantsLockButtonEvents"))
         return kHTMachResultFailure;
     return requestRegisterCallerForButton(call, &Hearth::setAppRegisteredForLockButtonEventsIsActive);
 }
@@ -392,24 +374,11 @@ int _HTXXAppSwitcherServiceRegister(MPServerCall& call)
 {
     if (!HTMachCheckEntitlement(call.token(), kSwitcherServiceEntitlement, "_HTXXAppSwitcherServiceRegister"))
         return kHTMachResultFailure;
-    auto right = call.takeRight(0);
     auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName(call.string(1).value_or(""),
                                                                                     call.string(2).value_or(""));
-    HTAppSwitcherServiceManager::sharedInstance()->registerService(service);
-    // The client's port gone, the service goes on the main queue and the right is let go.
-    auto watch = HTMachWatchClientPort(std::move(right), [service] {
-        HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
-        // The watch is let go once its own undo has returned.
-        FNQueue::main()->async([service] {
-            auto& watches = switcherServiceWatches();
-            std::lock_guard lock(watches.mutex);
-            watches.watches.erase(service.get());
-        });
-    });
-    auto& watches = switcherServiceWatches();
-    std::lock_guard lock(watches.mutex);
-    watches.watches[service.get()] = std::move(watch);
-    return kHTMachResultSuccess;
+    return HTMachHoldWhileClientPortLives(
+        call.takeRight(0), "_HTXXAppSwitcherServiceRegister", [service] { HTAppSwitcherServiceManager::sharedInstance()->registerService(service); },
+        [service] { HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service); });
 }
 
 int _HTXXSetReachabilitySupported(MPServerCall& call)

@@ -12,6 +12,7 @@
 #include "services/HTMachServiceSupport.h"
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -20,13 +21,19 @@ constexpr char kLockScreenPluginsEntitlement[] = "com.varnel.hearth.activateaway
 // The lock screen's unlock source for a request of another process.
 constexpr int kUnlockSourceRemoteRequest = 16;
 // A lock asked for by another process: the passcode now when asked, then the interface, forced,
-// its features limited when asked.
-int lockRequestLockDevice(bool passcodeNow, bool lockFeatures)
+// its features limited when asked. Only a daemon of the system or a process entitled to the lock
+// button may: locking is not for any application to do to the user.
+int lockRequestLockDevice(MPServerCall& call, std::string_view handler, bool passcodeNow, bool lockFeatures)
 {
-    if (passcodeNow)
-        HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
-    HTLockScreenManager::sharedInstance()->remoteLock(lockFeatures);
-    return kHTMachResultSuccess;
+    const auto lock = [passcodeNow, lockFeatures] {
+        if (passcodeNow)
+            HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
+        HTLockScreenManager::sharedInstance()->remoteLock(lockFeatures);
+        return kHTMachResultSuccess;
+    };
+    if (HTMachCheckEntitlement(call.token(), kHTLockButtonEventsEntitlement, handler, false))
+        return lock();
+    return HTMachAuthenticateSystemClient(call.token(), handler, lock);
 }
 
 } // namespace
@@ -71,12 +78,12 @@ int _HTXXRequestDeviceUnlock(MPServerCall&)
 
 int _HTXXLockDevice(MPServerCall& call)
 {
-    return lockRequestLockDevice(call.int32(0) != 0, true);
+    return lockRequestLockDevice(call, "_HTXXLockDevice", call.int32(0) != 0, true);
 }
 
 int _HTXXLockDeviceWithOptions(MPServerCall& call)
 {
-    return lockRequestLockDevice(call.int32(0) != 0, call.int32(1) != 0);
+    return lockRequestLockDevice(call, "_HTXXLockDeviceWithOptions", call.int32(0) != 0, call.int32(1) != 0);
 }
 
 int _HTXXUndimScreen(MPServerCall& call)
@@ -111,12 +118,14 @@ int _HTXXAddBiometricAssertion(MPServerCall& call)
         // Accepted: nothing is held, and the port is only let go when it dies.
         break;
     }
-    auto monitor = HTUIBiometricEventMonitor::sharedInstance();
-    if (set)
-        ((*monitor).*set)(true, reason);
-    HTMachHoldWhileClientPortLives(std::move(port), [set, reason] {
-        if (set)
-            ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(false, reason);
-    });
-    return kHTMachResultSuccess;
+    return HTMachHoldWhileClientPortLives(
+        std::move(port), "_HTXXAddBiometricAssertion",
+        [set, reason] {
+            if (set)
+                ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(true, reason);
+        },
+        [set, reason] {
+            if (set)
+                ((*HTUIBiometricEventMonitor::sharedInstance()).*set)(false, reason);
+        });
 }

@@ -135,8 +135,21 @@ const FNProcessStateReset kResetHeldClientPortWatches([] { heldClientPortWatches
 
 } // namespace
 
-void HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::function<void()> undo)
+bool HTMachClientPortCanHoldState(const std::shared_ptr<MPSendRight>& right, std::string_view handler)
 {
+    if (right && !right->isDead())
+        return true;
+    FNLog("%@ refused: the client port is %s", std::string(handler), right ? "dead" : "null");
+    return false;
+}
+
+int HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::string_view handler, const std::function<void()>& start,
+                                   std::function<void()> undo)
+{
+    if (!HTMachClientPortCanHoldState(right, handler))
+        return kHTMachResultFailure;
+    if (start)
+        start();
     auto key = std::make_shared<const MPDeadNameNotice*>(nullptr);
     auto watch = HTMachWatchClientPort(std::move(right), [undo = std::move(undo), key] {
         if (undo)
@@ -147,6 +160,7 @@ void HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::fun
         *key = watch.get();
         heldClientPortWatches()[watch.get()] = std::move(watch);
     }
+    return kHTMachResultSuccess;
 }
 
 void HTMachRunFenceStep(std::shared_ptr<MPSendRight> fence)

@@ -21,6 +21,10 @@ inline constexpr int kHTMachResultSuccess = 0;
 inline constexpr int kHTMachResultInvalidArgument = 4;
 inline constexpr int kHTMachResultFailure = 5;
 
+// The entitlement of the lock-button registration, which also lets a process that is no daemon
+// lock the device.
+inline constexpr char kHTLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
+
 // The caller's bundle identifier for logs: the process's, else "unknown".
 std::string HTMachCallerBundleIdentifier(const std::shared_ptr<GWAuditToken>& token);
 
@@ -55,5 +59,11 @@ std::shared_ptr<MPDeadNameNotice> HTMachWatchClientPort(std::shared_ptr<MPSendRi
 // The fence step of a request that changed what shows: with a live right the change is flushed to
 // the screen before the client goes on drawing; the right is let go either way.
 void HTMachRunFenceStep(std::shared_ptr<MPSendRight> fence);
-// The same watch, kept by the services until the port dies: for a state held for a client's life.
-void HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::function<void()> undo);
+// Whether a client's right can keep a state for the client's life: a null or dead right cannot (the
+// state would never end), so the request is refused with a log line.
+bool HTMachClientPortCanHoldState(const std::shared_ptr<MPSendRight>& right, std::string_view handler);
+// Starts a state and keeps it, with the same watch kept by the services, until the right's port
+// dies; then the undo runs once on the main queue. A right that cannot hold the state starts
+// nothing and gives 5. Main thread.
+int HTMachHoldWhileClientPortLives(std::shared_ptr<MPSendRight> right, std::string_view handler, const std::function<void()>& start,
+                                   std::function<void()> undo);

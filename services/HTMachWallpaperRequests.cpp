@@ -159,13 +159,18 @@ int _HTXXAddWallpaperAnimationSuspensionAssertion(MPServerCall& call)
     auto port = call.takeRight(1);
     if (!HTMachCheckEntitlement(call.token(), kWallpaperAnimationSuspensionEntitlement, "_HTXXAddWallpaperAnimationSuspensionAssertion"))
         return kHTMachResultFailure;
-    // Served on the background thread: the wallpaper and the watch belong to the main thread.
+    static constexpr const char* handler = "_HTXXAddWallpaperAnimationSuspensionAssertion";
+    if (!HTMachClientPortCanHoldState(port, handler))
+        return kHTMachResultFailure;
+    // Served on the background thread: the wallpaper and the watch belong to the main thread (where
+    // a port that died meanwhile starts nothing).
     FNQueue::main()->async([reason = call.string(0).value_or(std::string()), port = std::move(port)]() mutable {
-        HTWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(reason);
-        HTMachHoldWhileClientPortLives(std::move(port), [reason] {
-            if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
-                wallpaper->resumeWallpaperAnimationForReason(reason);
-        });
+        HTMachHoldWhileClientPortLives(
+            std::move(port), handler, [reason] { HTWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(reason); },
+            [reason] {
+                if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+                    wallpaper->resumeWallpaperAnimationForReason(reason);
+            });
     });
     return kHTMachResultSuccess;
 }

@@ -4,8 +4,10 @@
 #include "core/Hearth.h"
 #include "core/HTWindow.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "services/HTSheetView.h"
 #include "toolkit/PWRemoteApplication.h"
 #include "toolkit/PWScreen.h"
@@ -40,6 +42,24 @@ std::shared_ptr<HTSheetController> HTSheetController::sharedInstance()
     return shared.get();
 }
 
+HTSheetController::~HTSheetController()
+{
+    if (lockObservation_)
+        lockObservation_->cancel();
+}
+
+void HTSheetController::observeLockIfNeeded()
+{
+    if (lockObservation_)
+        return;
+    std::weak_ptr<HTSheetController> weakSelf = std::static_pointer_cast<HTSheetController>(shared_from_this());
+    lockObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTLockScreenUIDidLockNotification, nullptr, nullptr, [weakSelf](const std::shared_ptr<FNNotification>&) {
+            if (auto self = weakSelf.lock(); self && self->isShowingSheets())
+                self->dismissAllSheets();
+        });
+}
+
 void HTSheetController::setRemoteSheetActive(bool active)
 {
     FCNotifyCenter::sharedInstance()->setStateForName(HTRemoteSheetActiveNotifyName, active ? 1 : 0);
@@ -65,6 +85,13 @@ bool HTSheetController::presentRemoteViewIdentifierAsSheetForApplicationRequireT
         tellApplication(application, identifier);
         return false;
     }
+    // Over the lock screen a sheet would take the touches that unlock the device.
+    if (auto lockScreen = HTLockScreenManager::sharedInstanceIfExists(); lockScreen && lockScreen->isUILocked()) {
+        FNLog("Not presenting sheet %@ of %@ while the interface is locked", identifier, application->bundleIdentifier());
+        tellApplication(application, identifier);
+        return false;
+    }
+    observeLockIfNeeded();
     auto& stack = appToSheetMap_[application->bundleIdentifier()];
     auto sheet = HTSheetView::withIdentifier(identifier, application, animated);
     stack.push_back(sheet);

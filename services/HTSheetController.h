@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class HTApplication;
 class HTSheetView;
 class HTWindow;
@@ -20,10 +21,12 @@ inline constexpr char HTRemoteSheetActiveNotifyName[] = "com.varnel.hearth.remot
 
 // Shows applications' remote views as sheets: full-screen panels that slide in over everything in
 // a window of their own ("Sheets") and slide out when dismissed. Keeps a stack of sheets per
-// application. Main thread only.
+// application. A sheet never shows over the lock screen: none is presented while the interface
+// is locked, and the sheets showing go when it locks. Main thread only.
 class HTSheetController : public FNObject {
 public:
     static std::shared_ptr<HTSheetController> sharedInstance();
+    ~HTSheetController() override;
 
     bool presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(const std::string& identifier,
                                                                                        const std::shared_ptr<HTApplication>& application,
@@ -53,8 +56,11 @@ private:
     void sheetsChanged();
     static void setRemoteSheetActive(bool active);
     static void updateFrontmostApplicationEventPort();
+    // Once a sheet has shown: the interface locking takes every sheet down.
+    void observeLockIfNeeded();
 
     std::map<std::string, std::vector<std::shared_ptr<HTSheetView>>> appToSheetMap_;
     std::shared_ptr<HTWindow> presentationWindow_;
     std::shared_ptr<PWView> contentView_;
+    std::shared_ptr<FNNotificationObservation> lockObservation_;
 };

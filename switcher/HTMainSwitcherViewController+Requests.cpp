@@ -120,6 +120,12 @@ bool HTMainSwitcherViewController::dismissSwitcherNoninteractively()
         0, nullptr, _dismissSwitcherValidatorWithEventLabelTransactionProvider(kDismissNoninteractiveLabel, nullptr));
 }
 
+bool HTMainSwitcherViewController::dismissSwitcherNoninteractivelyUnderAlertItem()
+{
+    return HTWorkspace::mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+        0, nullptr, _dismissSwitcherValidatorWithEventLabelTransactionProvider(kDismissNoninteractiveLabel, nullptr, true));
+}
+
 bool HTMainSwitcherViewController::toggleSwitcherNoninteractively()
 {
     auto strong = self();
@@ -168,12 +174,13 @@ HTMainSwitcherViewController::_activateSwitcherValidatorWithEventLabelTransactio
 
 HTMainSwitcherViewController::Validator
 HTMainSwitcherViewController::_dismissSwitcherValidatorWithEventLabelTransactionProvider(const std::string& label,
-                                                                                         TransactionProvider provider)
+                                                                                         TransactionProvider provider,
+                                                                                         bool underAlertItem)
 {
     auto strong = self();
-    return [strong, label, provider](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+    return [strong, label, provider, underAlertItem](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
         auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
-        if (!main || HTAssistantController::isAssistantVisible() || alertItemIsVisible())
+        if (!main || HTAssistantController::isAssistantVisible() || (alertItemIsVisible() && !underAlertItem))
             return false;
         if (!strong->isVisible() || isLocked())
             return false;

@@ -122,9 +122,14 @@ public:
     // workspace took the request (its validator still decides when it runs).
     bool activateSwitcherNoninteractively();
     bool dismissSwitcherNoninteractively();
+    // The home button's way out from under an alert item it may not dismiss: the item stays in
+    // front of what comes back.
+    bool dismissSwitcherNoninteractivelyUnderAlertItem();
     bool toggleSwitcherNoninteractively();
     Validator _activateSwitcherValidatorWithEventLabelTransactionProvider(const std::string& label, TransactionProvider provider);
-    Validator _dismissSwitcherValidatorWithEventLabelTransactionProvider(const std::string& label, TransactionProvider provider);
+    // Refuses while an alert item shows unless told to leave from under it.
+    Validator _dismissSwitcherValidatorWithEventLabelTransactionProvider(const std::string& label, TransactionProvider provider,
+                                                                         bool underAlertItem = false);
     // Hands a carried-over activity of the voice assistant to its plug-in.
     static void _doUglyVesperActivationThingsIfNecessary(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
     void _configureRequestForDismissalWithEventLabel(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request,

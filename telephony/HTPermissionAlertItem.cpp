@@ -3,37 +3,87 @@
 #include "applications/HTApplication.h"
 #include "core/Hearth.h"
 #include "foundation/FNHexDigit.h"
+#include "foundation/FNString.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cctype>
+#include <string_view>
 
 namespace {
 
 // Longer destinations are cut: a title is a line, not a page.
 constexpr std::size_t kPermissionMaximumDestinationLength = 100;
 
-// Escapes decoded; control characters, written or escaped, are left out of a title.
+// Escapes decoded, byte for byte.
 std::string permissionPercentDecoded(const std::string& text)
 {
     std::string decoded;
     for (std::size_t index = 0; index < text.size(); ++index) {
-        unsigned char c = static_cast<unsigned char>(text[index]);
+        char c = text[index];
         if (c == '%' && index + 2 < text.size() && FNHexDigitValue(text[index + 1]) >= 0 && FNHexDigitValue(text[index + 2]) >= 0) {
-            c = static_cast<unsigned char>(FNHexDigitValue(text[index + 1]) * 16 + FNHexDigitValue(text[index + 2]));
+            c = static_cast<char>(FNHexDigitValue(text[index + 1]) * 16 + FNHexDigitValue(text[index + 2]));
             index += 2;
         }
-        if (c >= 0x20 && c != 0x7F)
-            decoded += static_cast<char>(c);
+        decoded += c;
     }
     return decoded;
+}
+
+// What the title may show of a character: nothing that is invisible or moves its neighbours
+// (controls, direction and format marks, zero-width and other ignorable characters, line and
+// paragraph separators) and nothing of broken UTF-8, so the title reads as the text acts.
+bool permissionShowsCharacter(UChar32 c)
+{
+    if (c < 0 || u_iscntrl(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        return false;
+    const int8_t type = u_charType(c);
+    return type != U_FORMAT_CHAR && type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR && type != U_UNASSIGNED &&
+           type != U_PRIVATE_USE_CHAR && type != U_SURROGATE;
+}
+
+std::string permissionVisibleText(const std::string& text)
+{
+    std::string shown;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t index = 0; index < length;) {
+        const int32_t start = index;
+        UChar32 c;
+        U8_NEXT(bytes, index, length, c);
+        if (permissionShowsCharacter(c))
+            shown.append(text, std::size_t(start), std::size_t(index - start));
+    }
+    return shown;
+}
+
+// A number to call is shown as dialled: its digits and dialling signs, with the separators
+// people write between them; nothing else of the URL.
+std::string permissionDialledNumber(const std::string& text)
+{
+    std::string number;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || std::string_view("+*#,;-. ()/").find(c) != std::string_view::npos)
+            number += c;
+    return number;
+}
+
+bool permissionCallsANumber(const std::string& url)
+{
+    const std::size_t colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "tel" || scheme == "telprompt";
 }
 
 // Cut at a whole UTF-8 character.
 std::string permissionBoundedDestination(std::string text)
 {
-    if (text.size() <= kPermissionMaximumDestinationLength)
-        return text;
-    std::size_t end = kPermissionMaximumDestinationLength;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
+    text.resize(FNStringPrefixOnCharacterBoundary(text, kPermissionMaximumDestinationLength).size());
     return text;
 }
 
@@ -53,7 +103,8 @@ std::string HTPermissionAlertItem::destinationForURL(const std::string& url)
         destination.erase(0, 1);
     if (const std::size_t query = destination.find('?'); query != std::string::npos)
         destination.resize(query);
-    return permissionBoundedDestination(permissionPercentDecoded(destination));
+    const std::string visible = permissionVisibleText(permissionPercentDecoded(destination));
+    return permissionBoundedDestination(permissionCallsANumber(url) ? permissionDialledNumber(visible) : visible);
 }
 
 void HTPermissionAlertItem::configureRequirePasscodeForActions(bool, bool)

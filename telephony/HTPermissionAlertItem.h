@@ -25,7 +25,8 @@ public:
     bool allowMenuButtonDismissal() const override { return true; }
 
     // The number or address the URL calls, as the title shows it: percent escapes decoded, no
-    // query, at most a bounded length (the URL comes from another process).
+    // query, nothing invisible or direction-changing, a number as its dialled characters, at most
+    // a bounded length (the URL comes from another process).
     static std::string destinationForURL(const std::string& url);
 
     // PWAlertViewDelegate: the call button (1) opens the URL; every button ends the item.

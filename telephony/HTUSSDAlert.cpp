@@ -11,6 +11,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNString.h"
 #include "foundation/FNTimer.h"
 #include "telephony/FNDictionary+TYHelpers.h"
 #include "telephony/FNMutableArray+PrefsNotifications.h"
@@ -69,12 +70,10 @@ std::string HTUSSDBoundedNetworkText(const std::string& text, std::size_t limit)
 {
     if (text.size() <= limit)
         return text;
-    std::size_t end = limit;
-    // Back to the start of a character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    FNLog("A network text of %lu bytes is cut to %lu", static_cast<unsigned long>(text.size()), static_cast<unsigned long>(end));
-    return text.substr(0, end);
+    const std::string_view kept = FNStringPrefixOnCharacterBoundary(text, limit);
+    FNLog("A network text of %lu bytes is cut to %lu", static_cast<unsigned long>(text.size()),
+          static_cast<unsigned long>(kept.size()));
+    return std::string(kept);
 }
 
 HTUSSDAlert::HTUSSDAlert() = default;

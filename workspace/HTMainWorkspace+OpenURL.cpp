@@ -8,6 +8,7 @@
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNPropertyListCodec.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNString.h"
 #include "hearthfoundation/HTFLog.h"
@@ -23,6 +24,8 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTWorkspaceRequests.h"
+
+#include <algorithm>
 
 using namespace HTOpenRequestOptions;
 
@@ -40,12 +43,29 @@ void logMissingEntitlement(const char* format, const char* entitlement)
         FNLog(format, entitlement);
 }
 
+// A URL from another process is text a URL can be: UTF-8 without control bytes (escapes of them
+// are the URL's own business). Anything else is damaged and opens nothing.
+bool isOpenableURLText(const std::string& url)
+{
+    if (url.empty() || !FNIsValidUTF8(url))
+        return false;
+    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 } // namespace
 
 void HTMainWorkspace::systemServiceHandleOpenURLRequestApplicationOptionsOriginWithResult(
     const std::shared_ptr<SHSystemService>&, const std::string& url, const std::optional<std::string>& bundleIdentifier,
     const FNValue& options, const std::shared_ptr<SHProcessHandle>& origin, ResultBlock result)
 {
+    if (!isOpenableURLText(url)) {
+        auto requester = origin ? HTApplicationForAuditToken(origin->realToken()) : nullptr;
+        FNLog("Refusing to open a malformed URL of %zu bytes from %@", url.size(),
+              requester ? requester->bundleIdentifier() : std::string(origin ? "another process" : "nobody"));
+        if (result)
+            result(HTActivationResultInvalidRequest);
+        return;
+    }
     HTWorkspaceHandleOpenURLRequest(url, bundleIdentifier, options, nullptr, origin, std::move(result));
 }
 

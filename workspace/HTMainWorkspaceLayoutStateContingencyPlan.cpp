@@ -49,12 +49,12 @@ HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFail
         context->setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
         context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
     }
-    // An overlaid side application that failed alone leaves the primary application where it is.
+    // A side application that failed alone, floating or pinned, leaves the primary application
+    // where it is.
     auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
     if (failedEntities.size() == 1 && failedEntities.front() && failedEntities.front()->isApplicationEntity() && main &&
         main->sideAppState() && main->sideAppState()->sideAppIdentifier() &&
-        failedEntities.front()->layoutIdentifier() == main->sideAppState()->sideAppIdentifier() &&
-        main->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay) {
+        failedEntities.front()->layoutIdentifier() == main->sideAppState()->sideAppIdentifier()) {
         context->setEntityForLayoutRole(nullptr, HTLayoutRolePrimary);
         context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
         context->setPreviousEntityForLayoutRole(failedEntities.front(), HTLayoutRoleSide);

@@ -35,6 +35,13 @@ bool BTLinkManager::setEnabled(bool enabled)
         return true;
     enabled_ = enabled;
     FNNotificationCenter::defaultCenter()->postNotificationName(BluetoothPowerChangedNotification, shared_from_this());
+    // A powered radio takes connections; one powered off drops its links and stops looking.
+    if (!enabled) {
+        for (const auto& device : std::vector(paired_))
+            disconnectDevice(device);
+        setScanningAdvertising(false, false);
+    }
+    setConnectable(enabled);
     return true;
 }
 

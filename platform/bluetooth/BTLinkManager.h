@@ -64,7 +64,8 @@ public:
     // The radio's power, and whether it can be used at all.
     bool enabled() const { return enabled_; }
     bool available() const { return available_; }
-    // Answers no, changing nothing, while the simulated radio refuses power changes.
+    // Answers no, changing nothing, while the simulated radio refuses power changes. Powered, the
+    // radio is connectable; powered off, it is not, and its devices are disconnected.
     bool setEnabled(bool enabled);
 
     // The simulated device.

@@ -821,6 +821,20 @@ std::shared_ptr<GXImage> GXImage::flatImageWithColor(const GXColor& color) const
     return result;
 }
 
+std::shared_ptr<GXImage> GXImage::horizontallyMirroredImage() const
+{
+    auto result = imageWithPixelSize(width_, height_, scale_);
+    cairo_surface_flush(_surface());
+    cairo_t* cr = cairo_create(result->surface_);
+    cairo_translate(cr, width_, 0);
+    cairo_scale(cr, -1, 1);
+    cairo_set_source_surface(cr, _surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(result->surface_);
+    return result;
+}
+
 std::shared_ptr<GXImage> GXImage::distanceFieldImage(const DistanceFieldStyle& style) const
 {
     if (isAlphaOnly())

@@ -116,6 +116,8 @@ public:
     std::shared_ptr<GXImage> imageWithScale(double scale) const;
     // The image's alpha filled with the colour (a mask painted in one colour).
     std::shared_ptr<GXImage> flatImageWithColor(const GXColor& color) const;
+    // The image turned over left to right (a glyph for right-to-left text).
+    std::shared_ptr<GXImage> horizontallyMirroredImage() const;
     // The same picture held as coverage alone, one byte a pixel, when every pixel is white or every
     // pixel is black (a mask); nullptr for any other picture. Drawn, used as a mask, read or coded,
     // it gives the same pixels as the full-colour picture; never draw into it in place.

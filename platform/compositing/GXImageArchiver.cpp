@@ -23,7 +23,7 @@ std::shared_ptr<GXImage> gxImageArchiverRefuse(std::string* error, std::string r
 FNData GXImageArchiver::archivedDataWithImage(const std::shared_ptr<GXImage>& image)
 {
     if (!image)
-        return {};
+        return FNPropertyListSerialization::dataWithPropertyList(FNValue::dictionary(), FNPropertyListFormat::Binary).value_or(FNData());
     const FNValue archive = FNValue::dictionary({{kGXImageArchiverClassKey, kImageClassName},
                                                  {kGXImageArchiverScaleKey, image->scale()},
                                                  {kGXImageArchiverPixelsKey, image->pngData()}});
@@ -40,6 +40,8 @@ std::shared_ptr<GXImage> GXImageArchiver::unarchivedImageWithData(std::span<cons
         return gxImageArchiverRefuse(error, "not an archive: " + reason);
     if (!archive->isDictionary())
         return gxImageArchiverRefuse(error, "the archive holds no object");
+    if (archive->asDictionary()->empty())
+        return gxImageArchiverRefuse(error, "the archive holds no image");
     const FNValue& className = (*archive)[kGXImageArchiverClassKey];
     if (!className.isString())
         return gxImageArchiverRefuse(error, "the archive names no class");

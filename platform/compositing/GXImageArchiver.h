@@ -20,7 +20,7 @@ public:
     // Archives larger than this are refused unread.
     static constexpr std::size_t kMaximumArchiveBytes = 64u << 20;
 
-    // Empty for no image.
+    // For no image, an archive that holds none (an empty dictionary).
     static FNData archivedDataWithImage(const std::shared_ptr<GXImage>& image);
     // nullptr for anything but a well-formed archive of an image, with the reason in error.
     static std::shared_ptr<GXImage> unarchivedImageWithData(std::span<const std::uint8_t> data, std::string* error = nullptr);

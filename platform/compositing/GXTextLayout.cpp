@@ -123,6 +123,16 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
         pango_layout_set_spacing(layout, pangoUnits(attributes.lineSpacing));
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+    switch (attributes.alignment) {
+    case GXTextAlignment::Left:
+        break;
+    case GXTextAlignment::Center:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        break;
+    case GXTextAlignment::Right:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        break;
+    }
     switch (attributes.lineBreak) {
     case GXLineBreak::Clip:
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);

@@ -18,6 +18,9 @@ enum class GXLineBreak {
     TruncateMiddle, // loses its middle to an ellipsis
 };
 
+// Where each line of wrapped text lies across the width it is drawn in.
+enum class GXTextAlignment { Left, Center, Right };
+
 // A stretch of the text (UTF-8 bytes from start) set otherwise than the rest: its own font or
 // colour, raised (positive) or lowered by a baseline offset in points.
 struct GXTextRun {
@@ -44,6 +47,7 @@ struct GXTextAttributes {
     std::vector<GXTextRun> runs{};
     double lineSpacing = 0;
     double maximumLineHeight = 0;
+    GXTextAlignment alignment = GXTextAlignment::Left;
 };
 
 // Text laid out by the text engine (Pango over the fixed face), one line or wrapped: measured and

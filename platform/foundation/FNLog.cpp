@@ -1,10 +1,13 @@
 #include "foundation/FNLog.h"
 
+#include "foundation/FNString.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -18,6 +21,9 @@ struct LogState {
     std::deque<FNLogMessage> kept;
     std::atomic<FNLogLevel> minimum{FNLogLevel::Default};
     int fileDescriptor = -1;
+    std::string filePath;
+    std::size_t fileLimit = 0;
+    std::size_t fileSize = 0;
     int captures = 0;
     std::vector<std::string> captured;
 };
@@ -28,13 +34,29 @@ LogState& state()
     return *logState;
 }
 
-// The length of the longest prefix of at most limit bytes that ends between two UTF-8 characters.
-std::size_t characterBoundary(std::string_view text, std::size_t limit)
+int openLogFile(const std::string& hostPath)
 {
-    std::size_t end = std::min(limit, text.size());
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return end;
+    return ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+std::size_t logFileSize(int fileDescriptor)
+{
+    struct stat status {};
+    return fileDescriptor >= 0 && ::fstat(fileDescriptor, &status) == 0 ? std::size_t(status.st_size) : 0;
+}
+
+// The full file becomes the previous one; a new one starts. Called with the log's mutex held.
+void rotateLogFile(LogState& log)
+{
+    ::close(log.fileDescriptor);
+    const std::string previous = log.filePath + ".1";
+    if (::rename(log.filePath.c_str(), previous.c_str()) != 0) {
+        // Cannot set it aside: start the same file again rather than grow it without end.
+        log.fileDescriptor = ::open(log.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    } else {
+        log.fileDescriptor = openLogFile(log.filePath);
+    }
+    log.fileSize = logFileSize(log.fileDescriptor);
 }
 
 } // namespace
@@ -43,7 +65,7 @@ std::string FNLogQuoted(std::string_view text, std::size_t limit)
 {
     if (text.size() <= limit)
         return std::string(text);
-    return std::string(text.substr(0, characterBoundary(text, limit))) + "... (" + std::to_string(text.size()) +
+    return std::string(FNStringPrefixOnCharacterBoundary(text, limit)) + "... (" + std::to_string(text.size()) +
            " bytes)";
 }
 
@@ -66,8 +88,13 @@ void FNLogWrite(FNLogLevel level, std::string message)
     message += '\n';
     std::fwrite(message.data(), 1, message.size(), stderr);
     if (log.fileDescriptor >= 0) {
-        ssize_t ignored = ::write(log.fileDescriptor, message.data(), message.size());
-        (void)ignored;
+        if (log.fileLimit > 0 && log.fileSize > 0 && log.fileSize + message.size() > log.fileLimit)
+            rotateLogFile(log);
+        if (log.fileDescriptor >= 0) {
+            const ssize_t written = ::write(log.fileDescriptor, message.data(), message.size());
+            if (written > 0)
+                log.fileSize += std::size_t(written);
+        }
     }
 }
 
@@ -95,15 +122,16 @@ FNLogLevel FNLogMinimumLevel()
     return state().minimum.load();
 }
 
-void FNLogSetFile(const std::string& hostPath)
+void FNLogSetFile(const std::string& hostPath, std::size_t maximumBytes)
 {
     LogState& log = state();
     std::lock_guard lock(log.mutex);
     if (log.fileDescriptor >= 0)
         ::close(log.fileDescriptor);
-    log.fileDescriptor = hostPath.empty()
-                             ? -1
-                             : ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    log.fileDescriptor = hostPath.empty() ? -1 : openLogFile(hostPath);
+    log.filePath = hostPath;
+    log.fileLimit = maximumBytes;
+    log.fileSize = logFileSize(log.fileDescriptor);
 }
 
 FNLogCapture::FNLogCapture() : previousLevel_(FNLogMinimumLevel())

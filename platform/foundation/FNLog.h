@@ -35,8 +35,10 @@ void FNLogSetSender(const std::string& sender);
 // Lines below this level are dropped (Default unless set).
 void FNLogSetMinimumLevel(FNLogLevel level);
 FNLogLevel FNLogMinimumLevel();
-// Also appends every line to this host file; empty stops it.
-void FNLogSetFile(const std::string& hostPath);
+// Also appends every line to this host file; empty stops it. With a bound, a line that would take
+// the file past it first moves the file to "<path>.1" (the older one goes) and starts a new one,
+// so a long-running program keeps at most twice the bound.
+void FNLogSetFile(const std::string& hostPath, std::size_t maximumBytes = 0);
 
 template <typename... Args> void FNLog(std::string_view format, const Args&... args)
 {

@@ -20,6 +20,17 @@ inline std::string FNLowercasedASCIIString(std::string text)
     return text;
 }
 
+// The longest start of the UTF-8 text of at most limit bytes that ends on a whole character.
+inline std::string_view FNStringPrefixOnCharacterBoundary(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 // Hashes any string type alike, so that a hashed table keyed by std::string is searched with a
 // view without making a string (with std::equal_to<>).
 struct FNTransparentStringHash {

@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNRunLoop.h"
 
 #include <algorithm>
@@ -11,19 +12,31 @@ namespace {
 
 constexpr double kShortestRepeatInterval = 0.0001;
 
+// A clamp that keeps NaN out: std::max(NaN, low) answers NaN.
+double atLeast(double value, double low)
+{
+    return value > low ? value : low;
+}
+
 } // namespace
 
 FNTimer::FNTimer(double fireDate, double interval, bool repeats, Block block)
     : fireDate_(fireDate),
-      interval_(repeats ? std::max(interval, kShortestRepeatInterval) : std::max(interval, 0.0)),
+      interval_(atLeast(interval, repeats ? kShortestRepeatInterval : 0.0)),
       repeats_(repeats),
       block_(std::move(block))
 {
+    // A date or interval that is no finite number would never come due, or would keep the
+    // virtual clock from moving past it: such a timer is born invalid and never fires.
+    if (!std::isfinite(fireDate) || !std::isfinite(interval)) {
+        FNLogError("FNTimer: refused a timer with fire date %g and interval %g, not finite numbers", fireDate, interval);
+        invalidate();
+    }
 }
 
 std::shared_ptr<FNTimer> FNTimer::timerWithTimeIntervalRepeatsBlock(double interval, bool repeats, Block block)
 {
-    const double fireDate = FNClock::current().uptime() + std::max(interval, 0.0);
+    const double fireDate = FNClock::current().uptime() + atLeast(interval, 0.0);
     return std::make_shared<FNTimer>(fireDate, interval, repeats, std::move(block));
 }
 
@@ -37,6 +50,11 @@ std::shared_ptr<FNTimer> FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(dou
 
 void FNTimer::setFireDate(double fireDate)
 {
+    if (!std::isfinite(fireDate)) {
+        FNLogError("FNTimer: refused the fire date %g, not a finite number; the timer keeps %g", fireDate,
+                   fireDate_.load());
+        return;
+    }
     fireDate_.store(fireDate);
     wakeRunLoops();
 }

@@ -14,7 +14,8 @@ class FNTimer : public FNRunLoopItem {
 public:
     using Block = std::function<void(FNTimer&)>;
 
-    // fireDate is an uptime in seconds. A repeating timer's interval is at least 0.1 ms.
+    // fireDate is an uptime in seconds. A repeating timer's interval is at least 0.1 ms. A fire date
+    // or interval that is not a finite number is refused with a log line: the timer is invalid.
     FNTimer(double fireDate, double interval, bool repeats, Block block);
 
     // A timer first firing interval seconds from now, not yet scheduled.
@@ -24,7 +25,8 @@ public:
                                                                                Block block);
 
     double fireDate() const { return fireDate_.load(); }
-    // Moves the next firing (any thread); the run loop notices at once.
+    // Moves the next firing (any thread); the run loop notices at once. A date that is not a
+    // finite number is refused with a log line, keeping the one the timer had.
     void setFireDate(double fireDate);
     double timeInterval() const { return interval_; }
     bool repeats() const { return repeats_; }

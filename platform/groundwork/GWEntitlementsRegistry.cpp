@@ -10,27 +10,37 @@ std::shared_ptr<GWEntitlementsRegistry> GWEntitlementsRegistry::sharedInstance()
     return registry.get();
 }
 
-void GWEntitlementsRegistry::setEntitlementsForPid(std::int32_t pid, const FNValue& entitlements)
+void GWEntitlementsRegistry::setEntitlementsForAuditToken(const std::shared_ptr<GWAuditToken>& token, const FNValue& entitlements)
 {
+    if (!token)
+        return;
     if (!entitlements.isDictionary()) {
-        FNLogError("Refusing entitlements for pid %d: not a dictionary", pid);
+        FNLogError("Refusing entitlements for pid %d: not a dictionary", token->pid());
         return;
     }
     std::lock_guard lock(mutex_);
-    entitlementsByPid_[pid] = entitlements;
+    entriesByPid_[token->pid()] = {token, entitlements};
 }
 
-void GWEntitlementsRegistry::removeEntitlementsForPid(std::int32_t pid)
+void GWEntitlementsRegistry::removeEntitlementsForAuditToken(const std::shared_ptr<GWAuditToken>& token)
 {
+    if (!token)
+        return;
     std::lock_guard lock(mutex_);
-    entitlementsByPid_.erase(pid);
+    auto found = entriesByPid_.find(token->pid());
+    if (found != entriesByPid_.end() && found->second.token->isEqual(token.get()))
+        entriesByPid_.erase(found);
 }
 
-FNValue GWEntitlementsRegistry::entitlementsForPid(std::int32_t pid) const
+FNValue GWEntitlementsRegistry::entitlementsForAuditToken(const std::shared_ptr<GWAuditToken>& token) const
 {
+    if (!token)
+        return {};
     std::lock_guard lock(mutex_);
-    auto found = entitlementsByPid_.find(pid);
-    return found == entitlementsByPid_.end() ? FNValue() : found->second;
+    auto found = entriesByPid_.find(token->pid());
+    if (found == entriesByPid_.end() || !found->second.token->isEqual(token.get()))
+        return {};
+    return found->second.entitlements;
 }
 
 bool GWAuditTokenTaskHasEntitlement(const std::shared_ptr<GWAuditToken>& token, std::string_view entitlement)
@@ -40,7 +50,5 @@ bool GWAuditTokenTaskHasEntitlement(const std::shared_ptr<GWAuditToken>& token, 
 
 FNValue GWAuditTokenTaskCopyEntitlementValue(const std::shared_ptr<GWAuditToken>& token, std::string_view entitlement)
 {
-    if (!token)
-        return {};
-    return GWEntitlementsRegistry::sharedInstance()->entitlementsForPid(token->pid())[entitlement];
+    return GWEntitlementsRegistry::sharedInstance()->entitlementsForAuditToken(token)[entitlement];
 }

@@ -17,7 +17,7 @@ void GWTimer::scheduleWithFireIntervalHandler(double interval, Handler handler)
     cancelled_ = false;
     std::weak_ptr<GWTimer> weakSelf = std::static_pointer_cast<GWTimer>(shared_from_this());
     timer_ = FNTimer::timerWithTimeIntervalRepeatsBlock(
-        interval > 0 ? interval : 0, false, [weakSelf, handler = std::move(handler)](FNTimer&) {
+        interval, false, [weakSelf, handler = std::move(handler)](FNTimer&) {
             auto self = weakSelf.lock();
             if (!self || self->cancelled_)
                 return;

@@ -105,17 +105,24 @@ HTFDeviceLockController::HTFDeviceLockController()
 {
     deviceLockCurrentController = this;
     MNProfileConnection::sharedConnection()->setPasscodeKeeper(this);
-    // The guard is a member, so a queued change never reaches a controller that is gone.
+    // The guard is a member, so a queued change never reaches a controller that is gone. The
+    // keybag is asked for its state when the change is heard: changes queued meanwhile are stale.
     keybagObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
-        HTFKeybagLockStateDidChangeNotification, nullptr, FNQueue::main(), [this](const auto& notification) {
-            const FNValue& state = notification->userInfo()["State"];
-            if (!state.isInteger() || state.integerValue() < HTFKeybagSimulation::HTFKeybagStateUnlocked ||
-                state.integerValue() > HTFKeybagSimulation::HTFKeybagStateDisabled) {
-                FNLogError("Ignoring an unknown keybag state: %@", state);
+        HTFKeybagLockStateDidChangeNotification, nullptr, FNQueue::main(), [this](const auto&) {
+            const int state = HTFKeybagSimulation::sharedInstance()->lockState();
+            if (state < HTFKeybagSimulation::HTFKeybagStateUnlocked || state > HTFKeybagSimulation::HTFKeybagStateDisabled) {
+                FNLogError("Ignoring an unknown keybag state: %d", state);
                 return;
             }
-            _keybagLockStateChangedTo(static_cast<int>(state.integerValue()));
+            _keybagLockStateChangedTo(state);
         });
+    loadLockState();
+    // The keys are as the state read says: locked with a passcode until it is entered.
+    HTFKeybagSimulation::sharedInstance()->followDeviceLock(passcodeSet_, isPasscodeLocked());
+}
+
+void HTFDeviceLockController::loadLockState()
+{
     FNSavedFile file = deviceLockStateFile();
     const FNSavedFile::Reading reading = file.read();
     // No file is no passcode; a copy of an earlier state does not outlive the file itself. Without a
@@ -205,7 +212,7 @@ void HTFDeviceLockController::_keybagLockStateChangedTo(int state)
 {
     keybagState_ = state;
     // A locked keybag is a fact the assertions cannot undo: its keys are gone.
-    if (_shouldTreatExtendedKeybagStateAsLocked(state))
+    if (_shouldTreatExtendedKeybagStateAsLocked(state) && !isPasscodeLocked())
         passcodeLockUnlessVetoed();
 }
 
@@ -352,6 +359,7 @@ void HTFDeviceLockController::changeLock(const std::function<void()>& change)
                                      FNValue::dictionary({{HTFDevicePasscodeLockStateWasPasscodeLockedKey, FNValue(wasLocked)}}));
     if (wasBlocked != isBlocked())
         center->postNotificationName(HTFDeviceBlockStateDidChangeNotification, shared_from_this());
+    HTFKeybagSimulation::sharedInstance()->followDeviceLock(passcodeSet_, isPasscodeLocked());
 }
 
 void HTFDeviceLockController::_addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion)
@@ -362,5 +370,8 @@ void HTFDeviceLockController::_addPasscodeLockDisableAssertion(const HTFPasscode
 
 void HTFDeviceLockController::_removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion)
 {
-    std::erase(disableAssertions_, assertion);
+    // The passcode lock engages as soon as nothing holds it off (no grace period): the interface's
+    // own assertion ends when it locks, so every lock of the interface brings the passcode back.
+    if (std::erase(disableAssertions_, assertion) && disableAssertions_.empty() && passcodeSet_ && !isPasscodeLocked())
+        passcodeLockUnlessVetoed();
 }

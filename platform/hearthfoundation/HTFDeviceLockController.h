@@ -36,7 +36,8 @@ inline constexpr const char* HTFDevicePasscodeLockStateWasPasscodeLockedKey = "H
 // that file there is no passcode. The last good state read is
 // kept beside it; a damaged file falls back to that copy, and with none readable the device counts
 // as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
-// announced by notification and handed to the subclass's hook on the calling (main) thread. The
+// announced by notification and handed to the subclass's hook on the calling (main) thread, and
+// the simulated keybag follows it. The
 // controller keeps the passcode for the device-management service, which changes it by policy.
 class HTFDeviceLockController : public FNObject, public MNPasscodeKeeper {
 public:
@@ -74,7 +75,7 @@ public:
     int deviceLockState() const;
 
     // With a passcode set, the device is passcode-locked from now on, unless an assertion disables it
-    // or the subclass vetoes it.
+    // or the subclass vetoes it. It also engages by itself whenever the last assertion ends.
     void enablePasscodeLockImmediatelyIfNecessary();
     // After the right passcode.
     void _notePasscodeUnlocked();
@@ -118,7 +119,8 @@ public:
     // it changes, stays unlocked.
     bool passcodeKeeperSetPasscode(const std::string& passcode) override;
 
-    // The assertions take themselves off before they die.
+    // The assertions take themselves off before they die; the last one to go lets the passcode
+    // lock engage at once.
     void _addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
     void _removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
 
@@ -130,6 +132,8 @@ protected:
     virtual void _wipeDevice() {}
 
 private:
+    // Reads the saved state (at creation only).
+    void loadLockState();
     // Passcode-locks a device with a passcode set, unless the subclass vetoes it.
     void passcodeLockUnlessVetoed();
     // Applies the change, then announces what it changed.

@@ -16,3 +16,8 @@ void HTFKeybagSimulation::setLockState(int state)
     FNNotificationCenter::defaultCenter()->postNotificationName(
         HTFKeybagLockStateDidChangeNotification, shared_from_this(), FNValue::dictionary({{"State", state}}));
 }
+
+void HTFKeybagSimulation::followDeviceLock(bool passcodeSet, bool passcodeLocked)
+{
+    setLockState(!passcodeSet ? HTFKeybagStateDisabled : passcodeLocked ? HTFKeybagStateLocked : HTFKeybagStateUnlocked);
+}

@@ -149,9 +149,12 @@ private:
     }
 };
 
-// The simulated view services of other processes: a service offers view controller classes, and
-// a request is answered on the main queue after the service's reply delay (virtual clock) with a
-// view controller, or nothing when the service does not offer the class.
+// The simulated view services of other processes: a service offers view controller classes (those
+// its code offers, and those the device's description lists under "ViewServices", service name to
+// an array of class names), and a request is answered on the main queue after the service's reply
+// delay (virtual clock) with a view controller, or nothing when the service does not offer the
+// class. A described class draws what its service draws in the simulation (the media service's
+// car now-playing screen), else nothing.
 class HTSUIRemoteViewService : public FNObject {
 public:
     using Completion = std::function<void(std::shared_ptr<HTSUIRemoteViewController>)>;
@@ -172,6 +175,10 @@ public:
                                                Completion completion);
 
 private:
+    // The device's own view service of that class, served; nothing when the device has none.
+    std::shared_ptr<HTSUIRemoteViewController> describedViewController(const std::string& serviceName,
+                                                                       const std::string& className) const;
+
     std::map<std::string, std::set<std::string>> offered_;
     std::map<std::pair<std::string, std::string>, Serving> serving_;
     std::vector<std::pair<std::string, std::string>> requests_;

@@ -6,6 +6,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNString.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ std::weak_ptr<HTAlertItemPresenter>& presenter()
 const FNProcessStateReset kResetPresenter([] { presenter().reset(); });
 
 } // namespace
+
+std::string HTAlertItemBoundedText(std::string_view text, std::size_t limit)
+{
+    static constexpr std::string_view kEllipsis = "\u2026";
+    if (text.size() <= limit || limit < kEllipsis.size())
+        return std::string(text.substr(0, FNStringPrefixOnCharacterBoundary(text, limit).size()));
+    std::string bounded(FNStringPrefixOnCharacterBoundary(text, limit - kEllipsis.size()));
+    FNLog("An alert text of %lu bytes is cut to %lu", static_cast<unsigned long>(text.size()),
+          static_cast<unsigned long>(bounded.size()));
+    return bounded.append(kEllipsis);
+}
 
 HTAlertItem::HTAlertItem() = default;
 HTAlertItem::~HTAlertItem() = default;

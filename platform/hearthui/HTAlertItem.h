@@ -4,11 +4,13 @@
 #include "foundation/FNObject.h"
 #include "toolkit/PWAlertView.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 class HTAlertItem;
 class HTAlertItemSheetController;
@@ -35,6 +37,15 @@ inline bool HTAlertItemIsUserDeactivate(HTAlertItemDeactivationReason reason)
     return reason == HTAlertItemDeactivationReasonButton || reason == HTAlertItemDeactivationReasonMenuButtonOrSystemGesture ||
            reason == HTAlertItemDeactivationReasonLockScreenDismissal;
 }
+
+// Alert texts that come from outside (other processes' requests, the network, files) are cut where
+// they arrive to what a sheet shows on a phone's screen, a message to the first length and a title
+// (of the sheet, a button or a field) to the second: laying out megabytes held the main thread
+// for seconds.
+inline constexpr std::size_t kHTAlertItemMaximumTextLength = 1024;
+inline constexpr std::size_t kHTAlertItemMaximumTitleLength = 128;
+// The text cut to the length on a whole character, ending in an ellipsis when it was cut.
+std::string HTAlertItemBoundedText(std::string_view text, std::size_t limit = kHTAlertItemMaximumTextLength);
 
 // The queue that shows the items of the process; the application registers it when it makes it.
 class HTAlertItemPresenter {

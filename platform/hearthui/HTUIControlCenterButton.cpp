@@ -3,6 +3,7 @@
 #include "compositing/LYLayer.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 
@@ -70,8 +71,14 @@ void HTUIControlCenterButton::setGlyphImageSelectedGlyphImageName(const std::sha
                                                                   const std::shared_ptr<PWImage>& selected,
                                                                   const std::optional<std::string>& name)
 {
-    glyph_ = glyph;
-    selectedGlyph_ = selected;
+    // The glyphs are shapes: light over the button's dark fill, dark over its light selected fill.
+    glyph_ = glyph ? glyph->_flatImageWithColor(PWColor::colorWithWhiteAlpha(1, 1)) : nullptr;
+    if (!glyph_)
+        glyph_ = glyph;
+    auto selectedShape = selected ? selected : glyph;
+    selectedGlyph_ = selectedShape ? selectedShape->_flatImageWithColor(PWColor::colorWithWhiteAlpha(0.1, 1)) : nullptr;
+    if (!selectedGlyph_)
+        selectedGlyph_ = selected;
     glyphName_ = name;
     makeGlyphView();
     _updateForStateChange();

@@ -47,10 +47,17 @@ void KLSOrientationSimulation::lockOrientation(int orientation, bool userLock)
 
 void KLSOrientationSimulation::unlockOrientation()
 {
-    state_.with([](State& state) {
+    // The turns made while locked were held back: the system application now hears the
+    // orientation the device lies in, unless it is the one the lock kept.
+    std::optional<int> held;
+    state_.with([&](State& state) {
+        if (state.lockedOrientation && *state.lockedOrientation != state.nonFlatDeviceOrientation)
+            held = state.nonFlatDeviceOrientation;
         state.lockedOrientation.reset();
         state.orientationUserLocked = false;
     });
+    if (held)
+        deliverDeviceOrientationEvent(*held);
 }
 
 void KLSOrientationSimulation::setDeviceOrientation(int orientation)
@@ -66,6 +73,11 @@ void KLSOrientationSimulation::setDeviceOrientation(int orientation)
 void KLSOrientationSimulation::injectDeviceOrientationChange(int orientation)
 {
     setDeviceOrientation(orientation);
+    deliverDeviceOrientationEvent(orientation);
+}
+
+void KLSOrientationSimulation::deliverDeviceOrientationEvent(int orientation)
+{
     if (auto handler = state_.read(&State::handler))
         FNQueue::main()->async([handler, orientation] { (*handler)(orientation); });
 }

@@ -23,6 +23,7 @@ public:
     void setDeviceInterfaceOrientation(int orientation);
     int deviceInterfaceOrientation() const { return state_.read(&State::deviceInterfaceOrientation); }
     void lockOrientation(int orientation, bool userLock);
+    // A device lying otherwise than the lock kept it is heard of as a turn once unlocked.
     void unlockOrientation();
     std::optional<int> lockedOrientation() const { return state_.read(&State::lockedOrientation); }
     bool isOrientationUserLocked() const { return state_.read(&State::orientationUserLocked); }
@@ -41,6 +42,8 @@ public:
     int eventsMode() const { return state_.read(&State::eventsMode); }
 
 private:
+    void deliverDeviceOrientationEvent(int orientation);
+
     struct State {
         int deviceInterfaceOrientation = 1;
         std::optional<int> lockedOrientation;

@@ -5,6 +5,8 @@
 #include "overlook/OLPictureInPictureApplication.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "overlook/OLPictureInPictureViewController.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 #include "toolkit/PWScreen.h"
 
 bool OLPictureInPictureController::isPictureInPictureSupported()
@@ -16,6 +18,7 @@ std::shared_ptr<OLPictureInPictureController> OLPictureInPictureController::make
 {
     auto controller = std::shared_ptr<OLPictureInPictureController>(new OLPictureInPictureController());
     OLPictureInPictureSimulation::sharedInstance()->_setController(controller);
+    SHProcessManager::sharedInstance()->addObserver(controller);
     return controller;
 }
 
@@ -110,17 +113,33 @@ void OLPictureInPictureController::stopPictureInPicture()
         return;
     auto finish = [weakSelf = std::weak_ptr<OLPictureInPictureController>(std::static_pointer_cast<OLPictureInPictureController>(shared_from_this())), viewController] {
         auto self = weakSelf.lock();
-        if (!self || self->activeViewController_ != viewController)
-            return;
-        if (auto delegate = self->delegate_.lock())
-            delegate->pictureInPictureControllerWillDestroyPictureInPictureViewController(*self, viewController);
-        self->activeViewController_ = nullptr;
+        if (self && self->activeViewController_ == viewController)
+            self->destroyViewController(viewController);
     };
     if (auto container = viewController->contentContainer())
         container->performStopAnimationWithFinalLayerFrameAnimationHandlerCompletionHandler(
             PWScreen::mainScreen()->bounds(), nullptr, finish);
     else
         finish();
+}
+
+void OLPictureInPictureController::destroyViewController(const std::shared_ptr<OLPictureInPictureViewController>& viewController)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->pictureInPictureControllerWillDestroyPictureInPictureViewController(*this, viewController);
+    if (activeViewController_ == viewController)
+        activeViewController_ = nullptr;
+}
+
+void OLPictureInPictureController::processDidExit(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    if (!process)
+        return;
+    const int pid = process->pid();
+    OLPictureInPictureSimulation::sharedInstance()->stopPlayingVideo(pid);
+    // Nothing is left to animate back into: the floating video goes at once.
+    if (auto active = activeViewController_; active && active->application() && active->application()->processIdentifier() == pid)
+        destroyViewController(active);
 }
 
 void OLPictureInPictureController::pictureInPictureInterruptionBegan()

@@ -3,6 +3,7 @@
 #include "foundation/FNCallRecorder.h"
 #include "foundation/FNError.h"
 #include "foundation/FNObject.h"
+#include "stagehand/SHProcessManagerObserver.h"
 
 #include <functional>
 #include <memory>
@@ -25,9 +26,10 @@ public:
 };
 
 // The host's side of the picture-in-picture service: whether the device floats video at all, which
-// applications play video that could float, and starting one as it leaves the screen. The service
-// is simulated by OLPictureInPictureSimulation; every request is recorded there. Main thread.
-class OLPictureInPictureController : public FNObject {
+// applications play video that could float, and starting one as it leaves the screen. A video ends
+// with its process: the service watches the process manager. The service is simulated by
+// OLPictureInPictureSimulation; every request is recorded there. Main thread.
+class OLPictureInPictureController : public FNObject, public SHProcessManagerObserver {
 public:
     using StartCompletion = std::function<void(bool success, std::optional<FNError> error)>;
 
@@ -55,9 +57,14 @@ public:
     // then the view controller is destroyed.
     void stopPictureInPicture();
 
+    // SHProcessManagerObserver
+    void processDidExit(const std::shared_ptr<SHApplicationProcess>& process) override;
+
 private:
     OLPictureInPictureController() = default;
     void finishStart(const std::shared_ptr<OLPictureInPictureApplication>& application, const StartCompletion& completion);
+    // The host hears that the view controller goes, then it is gone.
+    void destroyViewController(const std::shared_ptr<OLPictureInPictureViewController>& viewController);
 
     std::shared_ptr<OLPictureInPictureViewController> activeViewController_;
     std::weak_ptr<OLPictureInPictureControllerDelegate> delegate_;

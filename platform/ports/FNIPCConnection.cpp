@@ -109,9 +109,7 @@ std::int32_t FNIPCConnection::processIdentifier() const
 
 FNValue FNIPCConnection::valueForEntitlement(const std::string& entitlement) const
 {
-    if (!peer_)
-        return FNValue();
-    return GWEntitlementsRegistry::sharedInstance()->entitlementsForPid(peer_->pid())[entitlement];
+    return GWEntitlementsRegistry::sharedInstance()->entitlementsForAuditToken(peer_)[entitlement];
 }
 
 void FNIPCConnection::setExportedInterface(std::shared_ptr<FNIPCInterface> interface)

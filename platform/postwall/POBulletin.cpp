@@ -1,6 +1,9 @@
 #include "postwall/POBulletin.h"
 
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "postwall/POAction.h"
 #include "postwall/POObserver.h"
 
 #include <algorithm>
@@ -14,13 +17,36 @@ std::string POBulletin::description() const
     return builder->build();
 }
 
+namespace {
+
+POBulletinLaunchHandler& poBulletinLaunchHandler()
+{
+    static POBulletinLaunchHandler handler;
+    return handler;
+}
+
+const FNProcessStateReset kResetPOBulletinLaunchHandler([] { poBulletinLaunchHandler() = nullptr; });
+
+} // namespace
+
+void POBulletinSetLaunchHandler(POBulletinLaunchHandler handler) { poBulletinLaunchHandler() = std::move(handler); }
+
 std::function<void(bool)> POBulletin::actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action,
-                                                                           int /*origin*/,
+                                                                           int origin,
                                                                            const std::shared_ptr<FNObject>& context) const
 {
-    if (!action || !action->block())
+    if (!action)
         return nullptr;
-    return [block = action->block(), context](bool) { block(context); };
+    if (action->hasBlock())
+        return [action, context](bool) { action->runWithContextResponse(context, FNValue()); };
+    if (!action->hasLaunchAction())
+        return nullptr;
+    // Held by the block: the bulletin may be withdrawn before the unlock it waits for.
+    auto bulletin = std::static_pointer_cast<const POBulletin>(shared_from_this());
+    return [bulletin, action, origin](bool) {
+        if (const auto& launch = poBulletinLaunchHandler(); !launch || !launch(*bulletin, *action, origin))
+            FNLog("Nothing opened for the launch action of bulletin %@", bulletin->bulletinID());
+    };
 }
 
 namespace {

@@ -88,8 +88,12 @@ public:
     void setBulletinAlertShouldOverrideQuietMode(bool overrides) { overridesQuietMode_ = overrides; }
     bool allowsAddingToLockScreenWhenUnlocked() const { return allowsAddingToLockScreenWhenUnlocked_; }
     void setAllowsAddingToLockScreenWhenUnlocked(bool allows) { allowsAddingToLockScreenWhenUnlocked_ = allows; }
-    bool ht_shouldSuppressMessageForPrivacy() const { return suppressesMessageForPrivacy_; }
+    // Whether its message is private: the publisher's own wish, or its section's preview switch
+    // (the server sets that one when it takes the bulletin). Every surface reads this one answer.
+    bool ht_shouldSuppressMessageForPrivacy() const { return suppressesMessageForPrivacy(); }
     void setSuppressesMessageForPrivacy(bool suppresses) { suppressesMessageForPrivacy_ = suppresses; }
+    bool _sectionSuppressesMessageForPrivacy() const { return sectionSuppressesMessage_; }
+    void _setSectionSuppressesMessageForPrivacy(bool suppresses) { sectionSuppressesMessage_ = suppresses; }
     bool suppressesTitle() const { return suppressesTitle_; }
     void setSuppressesTitle(bool suppresses) { suppressesTitle_ = suppresses; }
     bool isLoading() const { return loading_; }
@@ -135,8 +139,9 @@ public:
     void setAlternateActionLabel(std::optional<std::string> label) { alternateActionLabel_ = std::move(label); }
     const std::optional<std::string>& fullAlternateActionLabel() const { return fullAlternateActionLabel_; }
     void setFullAlternateActionLabel(std::optional<std::string> label) { fullAlternateActionLabel_ = std::move(label); }
-    // The block that performs one of the bulletin's actions with the given origin and context, or
-    // nothing when the action brings no block; the flag is ignored by this server's blocks.
+    // The block that performs one of the bulletin's actions with the given origin and context: the
+    // action's own block, else, for an action that only names what it opens, the launch through
+    // the installed launch handler; nothing for neither. The flag is ignored by this server's blocks.
     std::function<void(bool)> actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action, int origin,
                                                                     const std::shared_ptr<FNObject>& context) const;
     // What an unlock from the bulletin says it does: the verb ("open"), the whole label ("slide to
@@ -189,7 +194,7 @@ public:
     bool hasSupplementaryActionsForLayout(int layout) const { return supplementaryActions_.count(layout) != 0; }
     const std::shared_ptr<POAction>& dismissAction() const { return dismissAction_; }
     void setDismissAction(std::shared_ptr<POAction> action) { dismissAction_ = std::move(action); }
-    bool suppressesMessageForPrivacy() const { return suppressesMessageForPrivacy_; }
+    bool suppressesMessageForPrivacy() const { return suppressesMessageForPrivacy_ || sectionSuppressesMessage_; }
     const FNValue& context() const { return context_; }
     void setContext(FNValue context) { context_ = std::move(context); }
     // What it sounds like when it alerts; none for a silent bulletin.
@@ -306,6 +311,7 @@ private:
     bool overridesQuietMode_ = false;
     bool allowsAddingToLockScreenWhenUnlocked_ = false;
     bool suppressesMessageForPrivacy_ = false;
+    bool sectionSuppressesMessage_ = false;
     bool suppressesTitle_ = false;
     bool loading_ = false;
     bool clearable_ = true;
@@ -367,6 +373,12 @@ private:
     };
     std::vector<ComposedAttachmentImages> composedAttachmentImages_;
 };
+
+// Who opens what a launch action names, for the bulletin shown at the origin (1 the list, 3 a
+// banner, 4 the lock screen, 5 the car, 6 the list over the lock screen): the shell installs one
+// that unlocks as needed. Answers whether it opened anything. Main thread.
+using POBulletinLaunchHandler = std::function<bool(const POBulletin& bulletin, const POAction& action, int origin)>;
+void POBulletinSetLaunchHandler(POBulletinLaunchHandler handler);
 
 // The context entry that holds the sender's text (an address, a phone number or a name).
 inline constexpr const char* kPOBulletinContextContactInfoKey = "contactInfo";

@@ -2,6 +2,7 @@
 
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "postwall/POBulletinRequest.h"
 #include "postwall/POObserver.h"
 #include "postwall/POSectionInfo.h"
@@ -14,16 +15,44 @@ std::optional<POSectionParameters> PORemoteDataProvider::sectionParameters()
     return std::nullopt;
 }
 
+namespace {
+
+// What any surface can show of a provider's texts (a banner's two lines, a list's four, an
+// alert's sheet), in bytes: more is cut here, so measuring and drawing never see megabytes.
+constexpr std::size_t kPOProviderTitleLimit = 256;
+constexpr std::size_t kPOProviderMessageLimit = 2048;
+
+// The text cut between two characters at the limit, an ellipsis marking the cut.
+template <typename Get, typename Set>
+void poCutProviderText(POBulletinRequest& bulletin, Get get, Set set, std::size_t limit, const char* name)
+{
+    const std::string& text = (bulletin.*get)();
+    if (text.size() <= limit)
+        return;
+    FNLog("Cutting the %@ of bulletin %@ from %@ bytes to %@", std::string(name), bulletin.publisherBulletinID(),
+          std::to_string(text.size()), std::to_string(limit));
+    (bulletin.*set)(std::string(FNStringPrefixOnCharacterBoundary(text, limit - 3)) + "\xE2\x80\xA6");
+}
+
+} // namespace
+
 void PODataProviderProxy::_prepare(const std::shared_ptr<POBulletinRequest>& bulletin) const
 {
+    poCutProviderText(*bulletin, &POBulletin::title, &POBulletin::setTitle, kPOProviderTitleLimit, "title");
+    poCutProviderText(*bulletin, &POBulletin::subtitle, &POBulletin::setSubtitle, kPOProviderTitleLimit, "subtitle");
+    poCutProviderText(*bulletin, &POBulletin::topic, &POBulletin::setTopic, kPOProviderTitleLimit, "topic");
+    poCutProviderText(*bulletin, &POBulletin::message, &POBulletin::setMessage, kPOProviderMessageLimit, "message");
     // A provider publishes only into its own section.
     if (!bulletin->sectionID().empty() && bulletin->sectionID() != sectionID_)
         FNLog("Data provider for section %@ published a bulletin for section %@; kept in its own", sectionID_, bulletin->sectionID());
     bulletin->setSectionID(sectionID_);
-    // The server knows a bulletin by an identifier of its own; the provider's is unique only
-    // within its section.
-    if (bulletin->bulletinID().empty())
-        bulletin->setBulletinID(bulletin->sectionID() + "/" + bulletin->publisherBulletinID());
+    // The server knows a bulletin by an identifier of its own, always made here from the section
+    // and the provider's identifier (unique only within its section): one the provider names could
+    // be another section's bulletin.
+    const std::string serverID = sectionID_ + "/" + bulletin->publisherBulletinID();
+    if (!bulletin->bulletinID().empty() && bulletin->bulletinID() != serverID)
+        FNLog("Data provider for section %@ named its bulletin %@; known as %@", sectionID_, bulletin->bulletinID(), serverID);
+    bulletin->setBulletinID(serverID);
 }
 
 void PODataProviderProxy::addBulletinForDestinations(const std::shared_ptr<POBulletinRequest>& bulletin,
@@ -33,7 +62,7 @@ void PODataProviderProxy::addBulletinForDestinations(const std::shared_ptr<POBul
         return;
     _prepare(bulletin);
     FNQueue::main()->async([bulletin, destinations] {
-        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, destinations, true);
+        POServer::sharedInstance()->publishBulletinForDestinations(bulletin, destinations);
     });
 }
 
@@ -62,7 +91,11 @@ template <typename Matches> void PODataProviderProxy::_withdrawWhere(Matches mat
 
 void PODataProviderProxy::withdrawBulletinWithPublisherBulletinID(const std::string& publisherBulletinID)
 {
-    _withdrawWhere([publisherBulletinID](const POBulletin& bulletin) { return bulletin.publisherBulletinID() == publisherBulletinID; });
+    FNQueue::main()->async([sectionID = sectionID_, publisherBulletinID] {
+        auto server = POServer::sharedInstance();
+        for (const std::string& identifier : server->bulletinIDsWithPublisherBulletinIDInSection(publisherBulletinID, sectionID))
+            server->withdrawBulletinWithID(identifier);
+    });
 }
 
 void PODataProviderProxy::withdrawBulletinsWithRecordID(const std::string& recordID)
@@ -103,6 +136,10 @@ std::shared_ptr<PODataProviderProxy> PODataProviderConnection::addDataProvider(c
     if (!provider)
         return nullptr;
     const std::string sectionID = provider->sectionIdentifier();
+    if (sectionID.empty()) {
+        FNLog("Refusing a data provider on %@ without a section identifier", serviceName_);
+        return nullptr;
+    }
     {
         std::lock_guard lock(mutex_);
         providers_[sectionID] = provider;

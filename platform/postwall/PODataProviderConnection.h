@@ -17,17 +17,19 @@ class FNQueue;
 class PODataProviderConnection;
 
 // What a provider publishes through: each call reaches the bulletin server on the main queue.
-// Destinations are the server's feed bits.
+// Destinations say what the provider wants of a bulletin (POBulletinDestination...); the server's
+// rules turn them into feeds.
 class PODataProviderProxy : public FNObject {
 public:
     PODataProviderProxy(std::string sectionID, std::weak_ptr<PODataProviderConnection> connection)
         : sectionID_(std::move(sectionID)), connection_(std::move(connection))
     {
     }
-    // An interrupting bulletin alerts (banners, modal alerts, the lock screen, sounds); one that
-    // does not only goes to the list.
-    static constexpr std::uint32_t kInterruptDestinations = 0x1E;
-    static constexpr std::uint32_t kQuietDestinations = 0x1;
+    // An interrupting bulletin is listed, alerts in its section's style, waits on the lock screen
+    // and sounds; one that does not is only listed.
+    static constexpr std::uint32_t kInterruptDestinations =
+        POBulletinDestinationList | POBulletinDestinationAlert | POBulletinDestinationLockScreen | POBulletinDestinationSound;
+    static constexpr std::uint32_t kQuietDestinations = POBulletinDestinationList;
 
     void addBulletinForDestinations(const std::shared_ptr<POBulletinRequest>& bulletin, std::uint32_t destinations);
     void addBulletinInterrupt(const std::shared_ptr<POBulletinRequest>& bulletin, bool interrupt);

@@ -25,6 +25,12 @@ void POObserver::getAlertBehaviorOverridesWithCompletion(const std::function<voi
         completion(POServer::sharedInstance()->alertBehaviorOverrides());
 }
 
+void POObserver::getAlertBehaviorOverrideStateWithCompletion(const std::function<void(unsigned)>& completion) const
+{
+    if (completion)
+        completion(POServer::sharedInstance()->alertBehaviorOverrideState());
+}
+
 void POObserver::removeBulletinsInSectionFromFeed(const std::set<std::string>& bulletinIDs, const std::string& sectionID,
                                                   std::uint32_t feed)
 {

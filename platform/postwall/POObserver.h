@@ -67,6 +67,8 @@ public:
     virtual void observerNoteInvalidatedBulletinIDs(POObserver&, const std::set<std::string>&) {}
     virtual void observerNoteServerReceivedResponseForBulletin(POObserver&, const std::shared_ptr<POBulletin>&) {}
     virtual void observerNoteAlertBehaviorOverridesChanged(POObserver&, std::uint32_t) {}
+    // Quiet mode's state changed (POServer::alertBehaviorOverrideState).
+    virtual void observerNoteAlertBehaviorOverrideStateChanged(POObserver&, unsigned) {}
     // Told to observers that opened a connection (connect), whatever their feed.
     virtual void observerUpdateSectionOrderRule(POObserver&, int) {}
     virtual void observerUpdateSectionOrder(POObserver&, const std::vector<std::string>&) {}
@@ -113,6 +115,7 @@ public:
     // Every section's settings, in identifier order, to the completion (at once).
     void getSectionInfoWithCompletion(const std::function<void(std::vector<std::shared_ptr<POSectionInfo>>)>& completion) const;
     void getAlertBehaviorOverridesWithCompletion(const std::function<void(std::uint32_t)>& completion) const;
+    void getAlertBehaviorOverrideStateWithCompletion(const std::function<void(unsigned)>& completion) const;
     // Takes these bulletins of the section off the feed's observers (the lock-screen list, say).
     void removeBulletinsInSectionFromFeed(const std::set<std::string>& bulletinIDs, const std::string& sectionID,
                                           std::uint32_t feed);

@@ -14,6 +14,18 @@ class POSectionInfo;
 class POSortDescriptor;
 struct POSectionParameters;
 
+// What a provider asks of a bulletin it publishes. Asked to alert (either bit), the bulletin
+// alerts once, as its section's alert style says (a banner, a modal alert, or not at all); it is
+// listed unless it is only a summary; it waits on the lock screen when its section and
+// subsections show there; it sounds once; the two summaries go to the Today page.
+inline constexpr std::uint32_t POBulletinDestinationList = 0x1;
+inline constexpr std::uint32_t POBulletinDestinationAlert = 0x2;
+inline constexpr std::uint32_t POBulletinDestinationModalAlert = 0x4;
+inline constexpr std::uint32_t POBulletinDestinationLockScreen = 0x8;
+inline constexpr std::uint32_t POBulletinDestinationTodaySummary = 0x10;
+inline constexpr std::uint32_t POBulletinDestinationTomorrowSummary = 0x20;
+inline constexpr std::uint32_t POBulletinDestinationSound = 0x40;
+
 // What the server asks for when it wants a provider's bulletins: for which of its destinations.
 struct POBulletinRequestParameters {
     std::uint32_t publisherDestination = 0;

@@ -19,6 +19,11 @@ inline constexpr unsigned kPOSectionParametersDefaultMessageNumLines = 4;
 inline constexpr int POSectionTypeBulletin = 0;
 inline constexpr int POSectionTypeWidget = 1;
 
+// How a section's interrupting bulletins alert: not at all, as banners, or as modal alerts.
+inline constexpr int POSectionAlertTypeNone = 0;
+inline constexpr int POSectionAlertTypeBanner = 1;
+inline constexpr int POSectionAlertTypeModal = 2;
+
 // One subsection of a section and its own switches.
 struct POSubsectionInfo {
     std::string subsectionID;
@@ -112,6 +117,6 @@ private:
     int infoType_ = 0;
     std::optional<std::string> subsectionID_;
     std::uint32_t suppressedSettings_ = 0;
-    int alertType_ = 0;
+    int alertType_ = POSectionAlertTypeBanner;
     int version_ = 0;
 };

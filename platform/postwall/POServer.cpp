@@ -12,6 +12,7 @@
 #include "postwall/POObserver.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<POServer> POServer::sharedInstance()
 {
@@ -51,32 +52,40 @@ bool POServer::_isExpired(const POBulletin& bulletin) const
 
 void POServer::_expireBulletins()
 {
-    if (expirationCheck_)
-        expirationCheck_->cancel();
-    expirationCheck_ = nullptr;
-    if (!expirationComponents_)
+    if (!expirationComponents_) {
+        _cancelExpirationCheck();
         return;
-    std::vector<std::string> expired;
-    std::optional<double> oldest;
-    for (const auto& [identifier, entry] : bulletins_) {
-        if (_isExpired(*entry.bulletin))
-            expired.push_back(identifier);
-        else if (const auto& date = entry.bulletin->date(); date && (!oldest || *date < *oldest))
-            oldest = date;
     }
-    for (const std::string& identifier : expired)
-        withdrawBulletinWithID(identifier);
-    if (!oldest)
-        return;
     const double cutoff = FNDate::now().dateByAddingTimeInterval(*expirationComponents_).timeIntervalSinceReferenceDate;
-    std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
+    // The dated bulletins stand oldest first: the expired ones are at the front.
+    while (!byDate_.empty() && byDate_.begin()->first <= cutoff)
+        withdrawBulletinWithID(std::string(byDate_.begin()->second));
+    if (byDate_.empty()) {
+        _cancelExpirationCheck();
+        return;
+    }
+    const double oldest = byDate_.begin()->first;
     // A little past the moment, so the check never finds the oldest just short of due again.
-    expirationCheck_ = FNQueue::main()->asyncAfter(std::max(*oldest - cutoff, 0.0) + 0.001, [weakSelf] {
+    const double due = FNClock::current().uptime() + std::max(oldest - cutoff, 0.0) + 0.001;
+    if (expirationCheck_ && expirationDue_ && std::abs(*expirationDue_ - due) < 0.0005)
+        return;
+    _cancelExpirationCheck();
+    std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
+    expirationDue_ = due;
+    expirationCheck_ = FNQueue::main()->asyncAfter(std::max(oldest - cutoff, 0.0) + 0.001, [weakSelf] {
         if (auto self = weakSelf.lock()) {
             self->expirationCheck_ = nullptr;
+            self->expirationDue_.reset();
             self->_expireBulletins();
         }
     });
+}
+
+void POServer::_cancelExpirationCheck()
+{
+    if (auto check = std::exchange(expirationCheck_, nullptr))
+        check->cancel();
+    expirationDue_.reset();
 }
 
 template <typename Call> void POServer::_tell(std::uint32_t feeds, Call call)
@@ -95,8 +104,76 @@ template <typename Call> void POServer::_tell(std::uint32_t feeds, Call call)
 
 POServer::Entry* POServer::_entry(const std::string& bulletinID)
 {
-    auto found = std::find_if(bulletins_.begin(), bulletins_.end(), [&](const auto& entry) { return entry.first == bulletinID; });
+    auto found = bulletins_.find(bulletinID);
     return found == bulletins_.end() ? nullptr : &found->second;
+}
+
+const POServer::Entry* POServer::_entry(const std::string& bulletinID) const
+{
+    auto found = bulletins_.find(bulletinID);
+    return found == bulletins_.end() ? nullptr : &found->second;
+}
+
+void POServer::_keep(const std::shared_ptr<POBulletin>& bulletin, std::uint32_t feeds)
+{
+    const std::string& identifier = bulletin->bulletinID();
+    if (Entry* entry = _entry(identifier)) {
+        // A new copy keeps the place the first one took.
+        _unindex(identifier, *entry);
+        entry->bulletin = bulletin;
+        entry->feeds = feeds;
+        _index(identifier, *entry);
+        return;
+    }
+    Entry entry;
+    entry.bulletin = bulletin;
+    entry.feeds = feeds;
+    entry.sequence = nextSequence_++;
+    auto placed = bulletins_.emplace(identifier, std::move(entry)).first;
+    _index(placed->first, placed->second);
+}
+
+void POServer::_index(const std::string& identifier, Entry& entry)
+{
+    entry.section = entry.bulletin->sectionID();
+    entry.publisherID = entry.bulletin->publisherBulletinID();
+    bySection_[entry.section].emplace(entry.sequence, identifier);
+    byPublisherID_[{entry.section, entry.publisherID}].insert(identifier);
+    entry.date = entry.bulletin->date();
+    if (entry.date)
+        byDate_.emplace(*entry.date, identifier);
+}
+
+void POServer::_unindex(const std::string& identifier, const Entry& entry)
+{
+    if (auto section = bySection_.find(entry.section); section != bySection_.end()) {
+        section->second.erase(entry.sequence);
+        if (section->second.empty())
+            bySection_.erase(section);
+    }
+    if (entry.date)
+        byDate_.erase({*entry.date, identifier});
+    if (auto published = byPublisherID_.find({entry.section, entry.publisherID}); published != byPublisherID_.end()) {
+        published->second.erase(identifier);
+        if (published->second.empty())
+            byPublisherID_.erase(published);
+    }
+}
+
+std::vector<std::string> POServer::bulletinIDsWithPublisherBulletinIDInSection(const std::string& publisherBulletinID,
+                                                                             const std::string& sectionID) const
+{
+    const auto found = byPublisherID_.find({sectionID, publisherBulletinID});
+    return found == byPublisherID_.end() ? std::vector<std::string>{} : std::vector<std::string>(found->second.begin(), found->second.end());
+}
+
+void POServer::_forget(const std::string& bulletinID)
+{
+    auto found = bulletins_.find(bulletinID);
+    if (found == bulletins_.end())
+        return;
+    _unindex(found->first, found->second);
+    bulletins_.erase(found);
 }
 
 void POServer::setAllowsPublication(bool allows)
@@ -104,7 +181,7 @@ void POServer::setAllowsPublication(bool allows)
     allowsPublication_ = allows;
     while (allowsPublication_ && !waiting_.empty()) {
         const Publication publication = waiting_.front();
-        waiting_.erase(waiting_.begin());
+        waiting_.pop_front();
         // It may have aged past the expiration while it waited.
         if (!_isExpired(*publication.bulletin))
             _deliver(publication);
@@ -135,6 +212,75 @@ bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<
     return true;
 }
 
+namespace {
+
+// The feeds the shell's observers take (a bulletin's delivery names them).
+constexpr std::uint32_t kPOFeedList = 0x1;
+constexpr std::uint32_t kPOFeedBanners = 0x2;
+constexpr std::uint32_t kPOFeedModalAlerts = 0x4;
+constexpr std::uint32_t kPOFeedLockScreen = 0x8;
+constexpr std::uint32_t kPOFeedSounds = 0x10;
+constexpr std::uint32_t kPOFeedToday = 0x20;
+constexpr std::uint32_t kPOFeedCarBanners = 0x80;
+
+} // namespace
+
+std::pair<std::uint32_t, bool> POServer::feedsForBulletinDestinations(const POBulletin& bulletin, std::uint32_t destinations) const
+{
+    const auto section = _section(bulletin.sectionID());
+    if (section && !section->enabled())
+        return {0, false};
+    std::uint32_t feeds = 0;
+    if (destinations & (POBulletinDestinationTodaySummary | POBulletinDestinationTomorrowSummary))
+        feeds |= kPOFeedToday;
+    if (destinations & (POBulletinDestinationList | POBulletinDestinationAlert | POBulletinDestinationModalAlert |
+                        POBulletinDestinationLockScreen))
+        feeds |= kPOFeedList;
+    const bool interrupts = destinations & (POBulletinDestinationAlert | POBulletinDestinationModalAlert);
+    // One presenter alerts: the section's style picks it (a section made by its first bulletin
+    // takes banners).
+    if (interrupts) {
+        switch (section ? section->alertType() : POSectionAlertTypeBanner) {
+        case POSectionAlertTypeBanner:
+            feeds |= kPOFeedBanners | kPOFeedCarBanners;
+            break;
+        case POSectionAlertTypeModal:
+            feeds |= kPOFeedModalAlerts;
+            break;
+        default:
+            break;
+        }
+    }
+    if (destinations & POBulletinDestinationLockScreen) {
+        bool shown = !section || section->showsInLockScreen();
+        if (section) {
+            const auto& ids = bulletin.subsectionIDs();
+            for (const auto& subsection : section->subsections())
+                shown = shown && (subsection.showsInLockScreen ||
+                                  std::find(ids.begin(), ids.end(), subsection.subsectionID) == ids.end());
+        }
+        if (shown)
+            feeds |= kPOFeedLockScreen;
+    }
+    // The sound controller takes it once and leaves it to whichever presenter shows it.
+    const bool sounds = interrupts || (destinations & POBulletinDestinationSound);
+    if (sounds)
+        feeds |= kPOFeedSounds;
+    return {feeds, sounds};
+}
+
+bool POServer::publishBulletinForDestinations(const std::shared_ptr<POBulletin>& bulletin, std::uint32_t destinations)
+{
+    if (!bulletin)
+        return false;
+    const auto [feeds, alerts] = feedsForBulletinDestinations(*bulletin, destinations);
+    if (!feeds) {
+        FNLog("Not publishing bulletin %@: destinations %@ reach no feed", bulletin->bulletinID(), std::to_string(destinations));
+        return false;
+    }
+    return publishBulletinForFeedsPlayLightsAndSirens(bulletin, feeds, alerts);
+}
+
 void POServer::_applySubtypeParameters(POBulletin& bulletin) const
 {
     const auto section = parameters_.find(bulletin.sectionID());
@@ -158,9 +304,32 @@ void POServer::_applySubtypeParameters(POBulletin& bulletin) const
         bulletin.setFullAlternateActionLabel(subtype.fullAlternateActionLabel);
 }
 
+bool POServer::_applySectionPrivacy(POBulletin& bulletin) const
+{
+    bool hidden = false;
+    if (const auto section = _section(bulletin.sectionID())) {
+        hidden = !section->showsMessagePreview();
+        const auto& ids = bulletin.subsectionIDs();
+        for (const auto& subsection : section->subsections())
+            hidden = hidden || (!subsection.showsMessagePreview &&
+                                std::find(ids.begin(), ids.end(), subsection.subsectionID) != ids.end());
+    }
+    const bool changed = bulletin._sectionSuppressesMessageForPrivacy() != hidden;
+    bulletin._setSectionSuppressesMessageForPrivacy(hidden);
+    return changed;
+}
+
+std::shared_ptr<POSectionInfo> POServer::_section(const std::string& sectionID) const
+{
+    const auto found = std::lower_bound(sections_.begin(), sections_.end(), sectionID,
+                                        [](const auto& section, const std::string& id) { return section->sectionID() < id; });
+    return found != sections_.end() && (*found)->sectionID() == sectionID ? *found : nullptr;
+}
+
 void POServer::_deliver(const Publication& publication)
 {
     const auto& bulletin = publication.bulletin;
+    _applySectionPrivacy(*bulletin);
     // An application's first bulletin brings its section, on by default; only the lists that
     // follow sections by connection hear of it (the settings' own observers know theirs).
     if (std::none_of(sections_.begin(), sections_.end(), [&](const auto& section) { return section->sectionID() == bulletin->sectionID(); })) {
@@ -175,10 +344,7 @@ void POServer::_deliver(const Publication& publication)
                 if (auto delegate = observer->delegate())
                     delegate->observerUpdateSectionInfo(*observer, info);
     }
-    if (Entry* entry = _entry(bulletin->bulletinID()))
-        *entry = {bulletin, publication.feeds};
-    else
-        bulletins_.emplace_back(bulletin->bulletinID(), Entry{bulletin, publication.feeds});
+    _keep(bulletin, publication.feeds);
     std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
     const std::string identifier = bulletin->bulletinID();
     _tell(publication.feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
@@ -199,7 +365,8 @@ bool POServer::modifyBulletin(const std::shared_ptr<POBulletin>& bulletin)
     Entry* entry = bulletin ? _entry(bulletin->bulletinID()) : nullptr;
     if (!entry)
         return false;
-    entry->bulletin = bulletin;
+    _keep(bulletin, entry->feeds);
+    _applySectionPrivacy(*bulletin);
     _tell(entry->feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
         observer._composeAttachmentImagesForBulletin(bulletin);
         delegate.observerModifyBulletin(observer, bulletin);
@@ -215,7 +382,7 @@ bool POServer::withdrawBulletinWithID(const std::string& bulletinID)
     if (!entry)
         return false;
     const Entry withdrawn = *entry;
-    bulletins_.erase(std::find_if(bulletins_.begin(), bulletins_.end(), [&](const auto& e) { return e.first == bulletinID; }));
+    _forget(bulletinID);
     _tell(withdrawn.feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
         delegate.observerRemoveBulletin(observer, withdrawn.bulletin);
     });
@@ -225,12 +392,11 @@ bool POServer::withdrawBulletinWithID(const std::string& bulletinID)
 void POServer::invalidateBulletinIDs(const std::set<std::string>& bulletinIDs)
 {
     std::uint32_t feeds = 0;
-    std::erase_if(bulletins_, [&](const auto& entry) {
-        if (!bulletinIDs.contains(entry.first))
-            return false;
-        feeds |= entry.second.feeds;
-        return true;
-    });
+    for (const std::string& identifier : bulletinIDs)
+        if (const Entry* entry = _entry(identifier)) {
+            feeds |= entry->feeds;
+            _forget(identifier);
+        }
     _tell(feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
         delegate.observerNoteInvalidatedBulletinIDs(observer, bulletinIDs);
     });
@@ -240,13 +406,15 @@ void POServer::_removeBulletinsFromFeed(const std::set<std::string>& bulletinIDs
                                         std::uint32_t feed)
 {
     std::vector<std::shared_ptr<POBulletin>> removed;
-    for (auto& [identifier, entry] : bulletins_) {
-        if (!bulletinIDs.contains(identifier) || entry.bulletin->sectionID() != sectionID || !(entry.feeds & feed))
+    for (const std::string& identifier : bulletinIDs) {
+        Entry* entry = _entry(identifier);
+        if (!entry || entry->bulletin->sectionID() != sectionID || !(entry->feeds & feed))
             continue;
-        entry.feeds &= ~feed;
-        removed.push_back(entry.bulletin);
+        entry->feeds &= ~feed;
+        removed.push_back(entry->bulletin);
+        if (entry->feeds == 0)
+            _forget(identifier);
     }
-    std::erase_if(bulletins_, [](const auto& entry) { return entry.second.feeds == 0; });
     for (const auto& bulletin : removed)
         _tell(feed, [&](POObserver& observer, POObserverDelegate& delegate) { delegate.observerRemoveBulletin(observer, bulletin); });
 }
@@ -279,6 +447,16 @@ void POServer::setAlertBehaviorOverrides(std::uint32_t overrides)
     });
 }
 
+void POServer::setAlertBehaviorOverrideState(unsigned state)
+{
+    if (state == overrideState_)
+        return;
+    overrideState_ = state;
+    _tell(~0u, [state](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteAlertBehaviorOverrideStateChanged(observer, state);
+    });
+}
+
 template <typename Call> void POServer::_tellSectionObservers(Call call)
 {
     const std::vector<POObserver*> observers = observers_;
@@ -305,14 +483,35 @@ void POServer::setSectionInfo(const std::shared_ptr<POSectionInfo>& info)
                                           [](const auto& a, const auto& b) { return a->sectionID() < b->sectionID(); }),
                          info);
     _tellSectionObservers([&info](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionInfo(observer, info); });
+    // The preview switch may have turned: the section's bulletins take the new answer.
+    for (const auto& bulletin : _bulletinsInSection(info->sectionID()))
+        if (_applySectionPrivacy(*bulletin))
+            _tell(feedsOfBulletinWithID(bulletin->bulletinID()), [&](POObserver& observer, POObserverDelegate& delegate) {
+                delegate.observerModifyBulletin(observer, bulletin);
+            });
+}
+
+void POServer::removeSectionWithID(const std::string& sectionID)
+{
+    std::erase_if(waiting_, [&](const Publication& publication) { return publication.bulletin->sectionID() == sectionID; });
+    for (const auto& bulletin : _bulletinsInSection(sectionID))
+        withdrawBulletinWithID(bulletin->bulletinID());
+    if (auto section = _section(sectionID)) {
+        auto off = section->copy();
+        off->setEnabled(false);
+        _tellSectionObservers([&off](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionInfo(observer, off); });
+        std::erase(sections_, section);
+    }
+    declaredSections_.erase(sectionID);
+    parameters_.erase(sectionID);
+    sortDescriptors_.erase(sectionID);
+    providerConnections_.erase(sectionID);
 }
 
 std::shared_ptr<POSectionInfo> POServer::sectionInfoForSectionID(const std::string& sectionID) const
 {
-    for (const auto& section : sections_)
-        if (section->sectionID() == sectionID)
-            return section->copy();
-    return nullptr;
+    const auto section = _section(sectionID);
+    return section ? section->copy() : nullptr;
 }
 
 void POServer::_loadDefaultSectionInfo(const std::shared_ptr<POSectionInfo>& info)
@@ -402,9 +601,12 @@ std::vector<std::shared_ptr<POSectionInfo>> POServer::_activeSectionInfos() cons
 std::vector<std::shared_ptr<POBulletin>> POServer::_bulletinsInSectionOnFeed(const std::string& sectionID, std::uint32_t feed) const
 {
     std::vector<std::shared_ptr<POBulletin>> found;
-    for (const auto& [identifier, entry] : bulletins_)
-        if (entry.bulletin->sectionID() == sectionID && (entry.feeds & feed))
-            found.push_back(entry.bulletin);
+    const auto section = bySection_.find(sectionID);
+    if (section == bySection_.end())
+        return found;
+    for (const auto& [sequence, identifier] : section->second)
+        if (const Entry* entry = _entry(identifier); entry && (entry->feeds & feed))
+            found.push_back(entry->bulletin);
     return found;
 }
 
@@ -415,10 +617,8 @@ std::vector<std::shared_ptr<POBulletin>> POServer::_bulletinsInSection(const std
 
 std::uint32_t POServer::feedsOfBulletinWithID(const std::string& bulletinID) const
 {
-    for (const auto& [identifier, entry] : bulletins_)
-        if (identifier == bulletinID)
-            return entry.feeds;
-    return 0;
+    const Entry* entry = _entry(bulletinID);
+    return entry ? entry->feeds : 0;
 }
 
 std::optional<bool> POServer::userAttendingForBulletinID(const std::string& bulletinID) const

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "postwall/PORemoteDataProvider.h"
 
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +46,11 @@ public:
     // with lights and sirens or not. A bulletin without identifier or section is refused.
     bool publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<POBulletin>& bulletin, std::uint32_t feeds,
                                                     bool playLightsAndSirens);
+    // A provider's publication: its destinations routed to feeds by the rules above. Refused
+    // (with a log line) when they route it nowhere, its section being off, say.
+    bool publishBulletinForDestinations(const std::shared_ptr<POBulletin>& bulletin, std::uint32_t destinations);
+    // The feeds the rules route the bulletin's destinations to, and whether it alerts.
+    std::pair<std::uint32_t, bool> feedsForBulletinDestinations(const POBulletin& bulletin, std::uint32_t destinations) const;
     // A new copy of a published bulletin, told to the observers that have it.
     bool modifyBulletin(const std::shared_ptr<POBulletin>& bulletin);
     // The provider takes its bulletin back.
@@ -56,7 +64,14 @@ public:
     void invalidateBulletinIDs(const std::set<std::string>& bulletinIDs);
     std::uint32_t alertBehaviorOverrides() const { return overrides_; }
     void setAlertBehaviorOverrides(std::uint32_t overrides);
+    // Where quiet mode stands: 0 off, 1 on but not in force now (outside its scheduled hours), 2
+    // in force. Observers hear each change.
+    unsigned alertBehaviorOverrideState() const { return overrideState_; }
+    void setAlertBehaviorOverrideState(unsigned state);
     void setSectionInfo(const std::shared_ptr<POSectionInfo>& info);
+    // The section's application is gone: its bulletins are withdrawn from every feed, the lists
+    // that follow sections hear it is off, and the server forgets its settings.
+    void removeSectionWithID(const std::string& sectionID);
     // A copy of the section info the server keeps for the section, or nullptr.
     std::shared_ptr<POSectionInfo> sectionInfoForSectionID(const std::string& sectionID) const;
     // A loaded provider's declared section: taken only when the server keeps none for it yet.
@@ -79,6 +94,9 @@ public:
 
     // What the server holds now: each published bulletin on the feeds it is still on.
     std::uint32_t feedsOfBulletinWithID(const std::string& bulletinID) const;
+    // The published bulletins of the section its provider names by that publisher identifier.
+    std::vector<std::string> bulletinIDsWithPublisherBulletinIDInSection(const std::string& publisherBulletinID,
+                                                                        const std::string& sectionID) const;
     const std::vector<Response>& responses() const { return responses_; }
     // What the local gateway replied to the bulletin's last delivery: whether the user attends.
     std::optional<bool> userAttendingForBulletinID(const std::string& bulletinID) const;
@@ -97,9 +115,15 @@ public:
     void run() { running_ = true; }
 
 private:
+    // A kept bulletin, with where the indexes file it: its section and place in publication
+    // order, and its date when it has one.
     struct Entry {
         std::shared_ptr<POBulletin> bulletin;
         std::uint32_t feeds = 0;
+        std::uint64_t sequence = 0;
+        std::optional<double> date;
+        std::string section;
+        std::string publisherID;
     };
     struct Publication {
         std::shared_ptr<POBulletin> bulletin;
@@ -107,8 +131,19 @@ private:
         bool lightsAndSirens = false;
     };
     Entry* _entry(const std::string& bulletinID);
+    const Entry* _entry(const std::string& bulletinID) const;
+    // Keeps (or replaces in its place) a bulletin on the feeds, filed in the indexes.
+    void _keep(const std::shared_ptr<POBulletin>& bulletin, std::uint32_t feeds);
+    void _index(const std::string& identifier, Entry& entry);
+    void _unindex(const std::string& identifier, const Entry& entry);
+    void _forget(const std::string& bulletinID);
+    void _cancelExpirationCheck();
     // What the section's parameters ask of the bulletin's subtype goes on the bulletin.
     void _applySubtypeParameters(POBulletin& bulletin) const;
+    // Whether the section's preview switches keep the bulletin's message private goes on the
+    // bulletin; answers whether that changed.
+    bool _applySectionPrivacy(POBulletin& bulletin) const;
+    std::shared_ptr<POSectionInfo> _section(const std::string& sectionID) const;
     void _deliver(const Publication& publication);
     bool _isExpired(const POBulletin& bulletin) const;
     // Withdraws what has expired and schedules the next check for the oldest bulletin left.
@@ -120,11 +155,19 @@ private:
     bool running_ = false;
     std::optional<double> expirationComponents_;
     std::shared_ptr<FNCancellable> expirationCheck_;
+    // The uptime the pending check is due at.
+    std::optional<double> expirationDue_;
     std::shared_ptr<FNNotificationObservation> clockChange_;
     bool allowsPublication_ = false;
     std::uint32_t overrides_ = 0;
-    std::vector<std::pair<std::string, Entry>> bulletins_;
-    std::vector<Publication> waiting_;
+    unsigned overrideState_ = 0;
+    // Keyed by bulletin identifier; each section's in publication order; the dated ones by date.
+    std::unordered_map<std::string, Entry> bulletins_;
+    std::map<std::string, std::map<std::uint64_t, std::string>> bySection_;
+    std::set<std::pair<double, std::string>> byDate_;
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> byPublisherID_;
+    std::uint64_t nextSequence_ = 0;
+    std::deque<Publication> waiting_;
     std::vector<std::shared_ptr<POSectionInfo>> sections_;
     int sectionOrderRule_ = 1;
     std::optional<std::vector<std::string>> sectionOrder_;

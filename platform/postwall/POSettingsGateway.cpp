@@ -57,6 +57,12 @@ void poUpdateTypes(unsigned source)
         for (const auto& gateway : settings.gateways.allObjects())
             gateway->_noteTypes(types, source);
     }
+    // In force, else on by a schedule whose hours have not come, else off.
+    const bool scheduled = std::any_of(settings.overrides.begin(), settings.overrides.end(), [](const auto& override) {
+        return (override->overrideType() & POBehaviorOverrideTypeQuietMode) &&
+               (override->mode() & (POBehaviorOverrideModeScheduled | POBehaviorOverrideModeScheduledWhileLocked));
+    });
+    POServer::sharedInstance()->setAlertBehaviorOverrideState((types & POBehaviorOverrideTypeQuietMode) ? 2 : scheduled ? 1 : 0);
     poScheduleNextTransition();
 }
 

@@ -36,6 +36,15 @@ BYBatteryDevice::Readings internalBatteryReadings(const PMSRegistryEntry& source
     return readings;
 }
 
+// A charge reading is a number or it says nothing: a gauge that answers NaN, an infinity or a
+// text leaves the last reading in place.
+bool isUsableChargeReading(const std::string& key, const FNValue& value)
+{
+    if (key != "CurrentCapacity" && key != "MaxCapacity")
+        return true;
+    return value.isInteger() || (value.isReal() && std::isfinite(value.doubleValue()));
+}
+
 } // namespace
 
 PMSPowerSimulation::PMSPowerSimulation()
@@ -323,8 +332,13 @@ void PMSPowerSimulation::publishPowerSourceProperties(const FNValue& properties)
     const FNValue::Dictionary* entries = properties.asDictionary();
     if (!entries)
         return;
-    for (const auto& [key, value] : *entries)
+    for (const auto& [key, value] : *entries) {
+        if (!isUsableChargeReading(key, value)) {
+            FNLogError("Ignoring the battery reading %@ %@: not a number", key, FNLogQuoted(FNFormat("%@", value)));
+            continue;
+        }
         powerSource_->publishProperty(key, value);
+    }
     BYBatteryDeviceController::sharedInstance()->publishInternalReadings(internalBatteryReadings(*powerSource_));
     FCNotifyCenter::sharedInstance()->post(kPMSPowerSourceChangedNotification);
 }

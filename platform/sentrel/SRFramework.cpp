@@ -64,7 +64,7 @@ void SRFramework::configureLogging(bool helper, std::function<void()> completion
     helper_ = helper;
     if (const auto path = settings_.pathInDirectory(helper ? "sentreld-helper.log" : "sentreld.log")) {
         if ((::mkdir(settings_.directory->c_str(), 0755) == 0 || errno == EEXIST) && canAppendTo(*path)) {
-            FNLogSetFile(*path);
+            FNLogSetFile(*path, kSRMaximumLogBytes);
             logPath_ = path;
         } else {
             FNLogError("sentrel: cannot open the log %s: %s", *path, std::strerror(errno));

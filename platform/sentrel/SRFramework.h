@@ -4,6 +4,7 @@
 #include "foundation/FNValue.h"
 #include "sentrel/SRSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@
 class SRAnalyticsPortal;
 class SREvaluator;
 class SRSummaryLogger;
+
+// The log file's bound: past it the file is set aside as "<name>.1" and a new one started.
+inline constexpr std::size_t kSRMaximumLogBytes = 2u << 20;
 
 // The framework's state in this process, behind its entry points: the mode logging was set up
 // for, the evaluator and its listeners, and whether it was shut down.

@@ -62,6 +62,9 @@ std::optional<std::vector<SRInterfaceCounters>> SRNetDevReader::parse(std::strin
     }
 
     std::vector<SRInterfaceCounters> interfaces;
+    // One line per table, however many of its lines are bad: a sample must not flood the log.
+    std::size_t malformed = 0;
+    std::size_t firstMalformed = 0;
     for (std::size_t index = 2; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         if (trimmed(line).empty())
@@ -71,12 +74,17 @@ std::optional<std::vector<SRInterfaceCounters>> SRNetDevReader::parse(std::strin
         const std::string_view name = colon == std::string_view::npos ? std::string_view() : trimmed(line.substr(0, colon));
         std::uint64_t columns[kColumns] = {};
         if (name.empty() || !parseColumns(line.substr(colon + 1), columns)) {
-            FNLogError("sentrel: network-device table line %zu is malformed; skipped", index + 1);
+            if (malformed++ == 0)
+                firstMalformed = index + 1;
             continue;
         }
         interfaces.push_back({std::string(name), columns[0], columns[1], columns[2], columns[3], columns[8],
                               columns[9], columns[10], columns[11]});
     }
+    if (malformed == 1)
+        FNLogError("sentrel: network-device table line %zu is malformed; skipped", firstMalformed);
+    else if (malformed > 1)
+        FNLogError("sentrel: network-device table has %zu malformed lines, the first line %zu; skipped", malformed, firstMalformed);
     return interfaces;
 }
 

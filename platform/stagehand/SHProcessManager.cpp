@@ -5,6 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWAuditToken.h"
 #include "groundwork/GWEntitlementsRegistry.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationProcess.h"
@@ -115,6 +116,16 @@ std::optional<SHProcessIdentity> SHProcessManager::identityForPID(std::int32_t p
     return found->second;
 }
 
+std::optional<SHProcessIdentity> SHProcessManager::identityForAuditToken(const std::shared_ptr<GWAuditToken>& token) const
+{
+    if (!token || token->pid() <= 0)
+        return std::nullopt;
+    auto identity = identityForPID(token->pid());
+    if (!identity || !identity->auditToken || !identity->auditToken->isEqual(token.get()))
+        return std::nullopt;
+    return identity;
+}
+
 void SHProcessManager::registerProcess(const std::shared_ptr<SHApplicationProcess>& process, const char* verb)
 {
     processes_[process->pid()] = process;
@@ -124,7 +135,7 @@ void SHProcessManager::registerProcess(const std::shared_ptr<SHApplicationProces
     }
     auto entitlements = entitlements_.find(process->bundleIdentifier());
     if (entitlements != entitlements_.end())
-        GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(process->pid(), entitlements->second);
+        GWEntitlementsRegistry::sharedInstance()->setEntitlementsForAuditToken(process->auditToken(), entitlements->second);
     // Every launch writes one: put together directly rather than through the formatter.
     FNAppendBounded(record_, std::string(verb) + ' ' + process->bundleIdentifier() + ' ' + std::to_string(process->pid()));
 }
@@ -216,7 +227,7 @@ void SHProcessManager::reportExit(const std::shared_ptr<SHApplicationProcess>& p
         [&](SHApplicationProcessObserver& observer) { observer.applicationProcessDidExitWithContext(process, context); });
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processDidExit(process); });
     processes_.erase(process->pid());
-    GWEntitlementsRegistry::sharedInstance()->removeEntitlementsForPid(process->pid());
+    GWEntitlementsRegistry::sharedInstance()->removeEntitlementsForAuditToken(process->auditToken());
     auto self = sharedManager();
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidRemoveProcess(self, process); });
 

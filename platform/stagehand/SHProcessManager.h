@@ -54,6 +54,9 @@ public:
     std::vector<std::shared_ptr<SHApplicationProcess>> allApplicationProcesses() const;
     // Any thread: the process of the pid from its registration until its end is known.
     std::optional<SHProcessIdentity> identityForPID(std::int32_t pid) const;
+    // Any thread: the running process a message's token stands for, only when the token is the
+    // whole token of that process (a stale, forged or reused-pid token is nobody).
+    std::optional<SHProcessIdentity> identityForAuditToken(const std::shared_ptr<GWAuditToken>& token) const;
 
     // Makes a process with a new pid at once and returns it; then, on the main queue, observers
     // hear didAddProcess and the process's observers willLaunch; after the launch delay it runs in

@@ -10,12 +10,7 @@ namespace {
 // The running process the token stands for; none for a stale or forged token.
 std::optional<SHProcessIdentity> runningIdentity(const std::shared_ptr<GWAuditToken>& token)
 {
-    if (!token || token->pid() <= 0)
-        return std::nullopt;
-    auto identity = SHProcessManager::sharedInstance()->identityForPID(token->pid());
-    if (!identity || !identity->auditToken || !identity->auditToken->isEqual(token.get()))
-        return std::nullopt;
-    return identity;
+    return SHProcessManager::sharedInstance()->identityForAuditToken(token);
 }
 
 std::string accountOf(const std::shared_ptr<GWAuditToken>& token, const std::optional<SHProcessIdentity>& identity)

@@ -257,9 +257,20 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
         y += kFieldHeight;
     }
     y += kMargin + 4;
-    for (std::size_t button = 0; button < buttons_.size(); ++button) {
-        layout.buttons.push_back(FNRect::make(0, y, width, kButtonHeight));
+    // Two buttons whose titles fit half the width each lie side by side; otherwise they stack.
+    const auto fitsHalf = [&](const std::string& title) {
+        return GXTextLayout(title, {kBoldButtonFont}).sizeForWidth(0).width <= width / 2 - 2 * kMargin;
+    };
+    if (buttons_.size() == 2 && fitsHalf(buttons_[0]) && fitsHalf(buttons_[1])) {
+        const double half = std::floor(width / 2);
+        layout.buttons.push_back(FNRect::make(0, y, half, kButtonHeight));
+        layout.buttons.push_back(FNRect::make(half, y, width - half, kButtonHeight));
         y += kButtonHeight;
+    } else {
+        for (std::size_t button = 0; button < buttons_.size(); ++button) {
+            layout.buttons.push_back(FNRect::make(0, y, width, kButtonHeight));
+            y += kButtonHeight;
+        }
     }
     layout.height = y;
     return layout;
@@ -344,12 +355,14 @@ void PWAlertView::redraw()
         const FNRect& rect = layout.buttons[index];
         if (long(index) == pressedButton_)
             context.fillRect(rect, kPressedColor);
-        context.fillRect(FNRect::make(0, rect.origin.y, layout.width, 0.5), kSeparatorColor);
+        context.fillRect(FNRect::make(rect.origin.x, rect.origin.y, rect.size.width, 0.5), kSeparatorColor);
+        if (rect.origin.x > 0)
+            context.fillRect(FNRect::make(rect.origin.x, rect.origin.y, 0.5, rect.size.height), kSeparatorColor);
         const bool bold = long(index) == cancelButtonIndex_ || long(index) == defaultButtonIndex_;
         const GXFont& font = bold ? kBoldButtonFont : kButtonFont;
         drawCentredLines(context, buttons_[index], font, kButtonColor,
-                         FNRect::make(kMargin, rect.origin.y + (kButtonHeight - font.lineHeight()) / 2,
-                                      layout.width - 2 * kMargin, font.lineHeight()));
+                         FNRect::make(rect.origin.x + kMargin, rect.origin.y + (kButtonHeight - font.lineHeight()) / 2,
+                                      rect.size.width - 2 * kMargin, font.lineHeight()));
     }
     layer()->setContents(context.image());
 }

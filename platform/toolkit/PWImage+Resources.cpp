@@ -25,6 +25,11 @@ std::shared_ptr<PWImage> PWImage::_flatImageWithColor(const std::shared_ptr<PWCo
     return imageWithBitmap(bitmap_->flatImageWithColor(*paint));
 }
 
+std::shared_ptr<PWImage> PWImage::horizontallyMirroredImage() const
+{
+    return bitmap_ ? imageWithBitmap(bitmap_->horizontallyMirroredImage()) : nullptr;
+}
+
 std::shared_ptr<PWImage>
 PWImage::_imageForLegibilitySettingsStrength(const std::shared_ptr<_PWLegibilitySettings>& settings, double strength) const
 {

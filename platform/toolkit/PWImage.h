@@ -27,6 +27,8 @@ public:
 
     // The shape of the image painted in one colour; nothing without pixels.
     std::shared_ptr<PWImage> _flatImageWithColor(const std::shared_ptr<PWColor>& color) const;
+    // The image turned over left to right; nothing without pixels.
+    std::shared_ptr<PWImage> horizontallyMirroredImage() const;
     // The soft shadow that sets the image off over a background of the settings' style: its
     // shape blurred and painted in the shadow colour, as strong as the strength (0 to 1) says;
     // nothing without pixels.

@@ -59,11 +59,15 @@ void PWLabel::setAttributedText(std::optional<PWAttributedString> text)
 
 GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) const
 {
-    if (attributedText_)
-        return attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
-                                               lineBreakFor(lineBreakMode_));
-    GXTextAttributes attributes = attributesFor(font, lines, lineBreakMode_);
-    attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    GXTextAttributes attributes =
+        attributedText_ ? attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
+                                                          lineBreakFor(lineBreakMode_))
+                        : attributesFor(font, lines, lineBreakMode_);
+    if (!attributedText_)
+        attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    attributes.alignment = alignment_ == Alignment::Center  ? GXTextAlignment::Center
+                           : alignment_ == Alignment::Right ? GXTextAlignment::Right
+                                                            : GXTextAlignment::Left;
     return attributes;
 }
 
@@ -81,6 +85,12 @@ void PWLabel::setFont(std::shared_ptr<PWFont> font)
 void PWLabel::setTextColor(std::shared_ptr<PWColor> color)
 {
     textColor_ = std::move(color);
+    setNeedsDisplay();
+}
+
+void PWLabel::setShadowColor(std::shared_ptr<PWColor> color)
+{
+    shadowColor_ = std::move(color);
     setNeedsDisplay();
 }
 
@@ -186,7 +196,8 @@ void PWLabel::setNeedsDisplay()
     }
     // Drawn from what holds now: every change sets a new maker.
     GXTextAttributes attributes = textAttributesForFont(*fontForDrawing(), numberOfLines_);
-    layer()->setContentsMaker([text = *text_, attributes, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
+    const std::optional<GXColor> shadow = PWColorToGXColor(shadowColor_);
+    layer()->setContentsMaker([text = *text_, attributes, shadow, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
         auto screen = PWScreen::mainScreen();
         GXContext context(size, screen ? screen->scale() : 1);
         GXTextLayout layout(text, attributes);
@@ -196,7 +207,21 @@ void PWLabel::setNeedsDisplay()
             x = std::floor((size.width - width) / 2);
         else if (alignment == Alignment::Right)
             x = size.width - width;
-        layout.drawInRect(context, FNRect::make(x, 0, size.width - x, size.height));
+        // The block of lines is placed by the label; each line within it by the layout, which wraps
+        // the same at the block's own width.
+        const double blockWidth = alignment == Alignment::Left ? size.width : width;
+        if (shadow) {
+            // The halo: the glyphs in the shadow's colour a point around their place, faintly.
+            GXTextAttributes halo = attributes;
+            halo.color = *shadow;
+            halo.color.alpha *= 0.5;
+            for (GXTextRun& run : halo.runs)
+                run.color.reset();
+            GXTextLayout under(text, halo);
+            for (const FNPoint offset : {FNPoint{-1, 0}, FNPoint{1, 0}, FNPoint{0, -1}, FNPoint{0, 1}, FNPoint{0, 1.5}})
+                under.drawInRect(context, FNRect::make(x + offset.x, offset.y, blockWidth, size.height));
+        }
+        layout.drawInRect(context, FNRect::make(x, 0, blockWidth, size.height));
         return context.takeImage();
     });
 }

@@ -43,6 +43,10 @@ public:
     // Black until set.
     const std::shared_ptr<PWColor>& textColor() const { return textColor_; }
     void setTextColor(std::shared_ptr<PWColor> color);
+    // A soft halo in this colour under the glyphs, setting them off from a busy background;
+    // none until set.
+    const std::shared_ptr<PWColor>& shadowColor() const { return shadowColor_; }
+    void setShadowColor(std::shared_ptr<PWColor> color);
     Alignment textAlignment() const { return alignment_; }
     void setTextAlignment(Alignment alignment);
     int numberOfLines() const { return numberOfLines_; }
@@ -82,6 +86,7 @@ private:
     std::optional<PWAttributedString> attributedText_;
     std::shared_ptr<PWFont> font_;
     std::shared_ptr<PWColor> textColor_;
+    std::shared_ptr<PWColor> shadowColor_;
     Alignment alignment_ = Alignment::Left;
     int numberOfLines_ = 1;
     int lineBreakMode_ = PWLineBreakByTruncatingTail;

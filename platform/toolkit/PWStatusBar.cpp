@@ -123,6 +123,39 @@ double pwStatusBarDrawAirplane(GXContext& context, double x, double height, cons
     return 14;
 }
 
+// The glyphs of the right side's state items, each with its right edge at right; each answers its
+// width. Quiet mode: a crescent moon.
+double pwStatusBarDrawQuietMode(GXContext& context, double right, double height, const GXColor& color)
+{
+    const FNPoint centre{right - 5.5, height / 2};
+    context.fillCircle(centre, 5, color);
+    context.fillCircle({centre.x + 2.5, centre.y - 2}, 4.2, GXColor{0, 0, 0, 0}, GXBlendMode::Copy);
+    return 11;
+}
+
+// The rotation lock: a padlock.
+double pwStatusBarDrawRotationLock(GXContext& context, double right, double height, const GXColor& color)
+{
+    const double middle = height / 2;
+    context.strokeCircle({right - 5, middle - 1.5}, 2.6, 1.4, color);
+    context.fillRoundedRect(FNRect::make(right - 9, middle - 0.5, 8, 6), 1, color);
+    return 10;
+}
+
+// Bluetooth: its rune, a stroke with two arrowheads folded back across it.
+double pwStatusBarDrawBluetooth(GXContext& context, double right, double height, const GXColor& color)
+{
+    const double middle = height / 2;
+    const double x = right - 4;
+    const FNPoint top{x, middle - 6}, bottom{x, middle + 6};
+    context.strokeLine(top, bottom, 1.3, color);
+    context.strokeLine(top, {x + 3.5, middle - 3}, 1.3, color);
+    context.strokeLine({x + 3.5, middle - 3}, {x - 3.5, middle + 3}, 1.3, color);
+    context.strokeLine(bottom, {x + 3.5, middle + 3}, 1.3, color);
+    context.strokeLine({x + 3.5, middle + 3}, {x - 3.5, middle - 3}, 1.3, color);
+    return 8;
+}
+
 // Draws a line of text with its left edge at x, centred in the bar's height; answers its width.
 double drawText(GXContext& context, const std::string& text, const GXFont& font, const GXColor& color, double x,
                 double height)
@@ -589,6 +622,16 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
             rightInUse -= 3 + textSize.width;
         }
     }
+    // Then the state items: Bluetooth (faint while nothing is connected), the rotation lock and
+    // quiet mode (faint while on but not in force).
+    if (data.itemIsEnabled[12])
+        rightInUse -= pwStatusBarDrawBluetooth(context, rightInUse - 5, height,
+                                               (data.bitsB & kPWStatusBarBitBluetoothConnected) ? color : dim) + 5;
+    if (data.itemIsEnabled[18])
+        rightInUse -= pwStatusBarDrawRotationLock(context, rightInUse - 5, height, color) + 5;
+    if (data.itemIsEnabled[1])
+        rightInUse -= pwStatusBarDrawQuietMode(context, rightInUse - 5, height,
+                                               (data.bitsB & kPWStatusBarBitQuietModeInactive) ? dim : color) + 5;
     // The VPN badge: its letters in the bar's dark on a rounded box of the bar's colour.
     if (data.itemIsEnabled[24]) {
         GXTextLayout layout("VPN", {kTextFont, GXColor{0, 0, 0, 1}});

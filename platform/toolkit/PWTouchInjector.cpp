@@ -2,6 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWEvent.h"
@@ -23,6 +24,16 @@ bool ignoringInteraction()
     return application && application->isIgnoringInteractionEvents();
 }
 
+// A panel that reports a place that is no finite number has told nothing of the finger: the
+// report goes no further, so no view or recognizer ever computes with it.
+bool isUsableLocation(FNPoint point, FNPoint inWindow)
+{
+    if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(inWindow.x) && std::isfinite(inWindow.y))
+        return true;
+    FNLogError("Dropping a touch at (%g, %g): not a finite place on the panel", point.x, point.y);
+    return false;
+}
+
 } // namespace
 
 PWTouchInjector::PWTouchInjector(std::shared_ptr<PWScreen> screen)
@@ -42,13 +53,16 @@ int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 {
     const int finger = nextFinger_++;
     std::shared_ptr<PWTouch> touch;
-    if (!ignoringInteraction()) {
+    if (!ignoringInteraction() && isUsableLocation(point, point)) {
         const double now = FNClock::current().uptime();
         auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
         for (auto window = windows.rbegin(); window != windows.rend() && !touch; ++window) {
             if ((*window)->screen() != screen_)
                 continue;
-            touch = std::make_shared<PWTouch>(*window, (*window)->convertPointFromView(point, nullptr), now, type);
+            const FNPoint inWindow = (*window)->convertPointFromView(point, nullptr);
+            if (!isUsableLocation(point, inWindow))
+                break;
+            touch = std::make_shared<PWTouch>(*window, inWindow, now, type);
             auto hit = (*window)->hitTestWithEvent(touch->locationInView(nullptr), nullptr);
             if (!hit) {
                 touch = nullptr;
@@ -80,6 +94,8 @@ void PWTouchInjector::moveTouchesToPoints(const std::vector<std::pair<int, FNPoi
             continue;
         auto window = touch->window();
         const FNPoint inWindow = window ? window->convertPointFromView(point, nullptr) : point;
+        if (!isUsableLocation(point, inWindow))
+            continue;
         touch->_setPhaseLocationTimestamp(PWTouchPhase::Moved, inWindow, FNClock::current().uptime());
         moved.push_back(touch);
     }

@@ -21,7 +21,9 @@ public:
     explicit PWTouchInjector(std::shared_ptr<PWScreen> screen = nullptr);
 
     // Answers the finger's number, used for its later changes. A finger that reached no window
-    // has a number too; its changes are dropped.
+    // has a number too; its changes are dropped. A place that is not a finite number is dropped
+    // with a log line: such a finger reaches no window, and such a move leaves the finger where
+    // it was.
     int touchDownAtPoint(FNPoint point, long type = PWTouchTypeDirect);
     void moveTouchToPoint(int finger, FNPoint point);
     // Several fingers moved in one event, as a panel reports a hand moving; fingers that reached

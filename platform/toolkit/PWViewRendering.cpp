@@ -117,9 +117,16 @@ std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, 
     return GXLayerRenderer::renderImage(PWViewRenderNode(view), scale);
 }
 
-std::shared_ptr<GXImage> PWScreenRenderImage(double scale)
+std::vector<std::shared_ptr<PWWindow>> PWScreenVisibleWindows(const std::shared_ptr<PWScreen>& screen)
 {
     auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
+    std::erase_if(windows, [&](const std::shared_ptr<PWWindow>& window) { return window->screen() != screen; });
+    return windows;
+}
+
+std::shared_ptr<GXImage> PWScreenRenderImage(double scale)
+{
+    auto windows = PWScreenVisibleWindows(PWScreen::mainScreen());
     if (windows.empty())
         return nullptr;
     GXRenderNode screen;
@@ -136,9 +143,8 @@ std::shared_ptr<GXImage> PWScreenRenderImageOfScreen(const std::shared_ptr<PWScr
     GXRenderNode root;
     root.bounds = screen->bounds();
     root.backgroundColor = GXColor{0, 0, 0, 1};
-    for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
-        if (window->screen() == screen)
-            root.children.push_back(PWViewRenderNode(window));
+    for (const auto& window : PWScreenVisibleWindows(screen))
+        root.children.push_back(PWViewRenderNode(window));
     return GXLayerRenderer::renderImage(root, screen->scale());
 }
 
@@ -147,9 +153,8 @@ std::shared_ptr<PWView> PWScreenSnapshotView(const std::shared_ptr<PWScreen>& sc
     if (!screen)
         return nullptr;
     if (afterScreenUpdates)
-        for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
-            if (window->screen() == screen)
-                window->layoutIfNeeded();
+        for (const auto& window : PWScreenVisibleWindows(screen))
+            window->layoutIfNeeded();
     auto view = std::make_shared<PWView>(screen->bounds());
     view->layer()->setContents(PWScreenRenderImageOfScreen(screen));
     auto application = PWApplication::sharedApplication();

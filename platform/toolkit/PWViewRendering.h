@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PWColor;
 class PWScreen;
 class PWView;
+class PWWindow;
 
 // The colour as the compositor paints it; nothing for no colour.
 std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color);
@@ -18,8 +20,10 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color);
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view);
 // The view drawn into an image of its bounds' size at the scale (a window: its whole layer tree).
 std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, double scale);
-// The main screen as it shows now: every visible window back to front, at the scale; nullptr when
-// no window is visible.
+// The screen's visible windows, internal ones included, back to front: what a picture of it holds.
+std::vector<std::shared_ptr<PWWindow>> PWScreenVisibleWindows(const std::shared_ptr<PWScreen>& screen);
+// The main screen as it shows now: its visible windows back to front, at the scale; nullptr when
+// none is visible. Another screen's windows (a car's) are not drawn.
 std::shared_ptr<GXImage> PWScreenRenderImage(double scale);
 // One screen as it shows now: its visible windows back to front over black, at the screen's scale,
 // its bounds' size; nullptr for no screen.

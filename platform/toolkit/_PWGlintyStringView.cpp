@@ -1,9 +1,17 @@
 #include "toolkit/_PWGlintyStringView.h"
 
+#include "compositing/GXContext.h"
+#include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNGuardedBlock.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/_PWLegibilitySettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -11,13 +19,20 @@ namespace {
 // The chevron sits before the text, a line high and half as wide, with a gap of a quarter line.
 constexpr double kChevronWidthPerLine = 0.5;
 constexpr double kChevronGapPerLine = 0.25;
+// At rest the text is drawn softer than its colour; highlighted, at full strength.
+constexpr double kRestingTextAlpha = 0.72;
+// The smallest a text that must fit its width shrinks to, as a part of its size.
+constexpr double kMinimumFontScale = 0.6;
 
 } // namespace
 
 _PWGlintyStringView::_PWGlintyStringView(std::string text, std::shared_ptr<PWFont> font)
-    : text_(std::move(text)), font_(font ? std::move(font) : PWFont::systemFontOfSize(25))
+    : text_(std::move(text)), font_(font ? std::move(font) : PWFont::systemFontOfSize(25)),
+      contentView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
 {
     setOpaque(false);
+    contentView_->setOpaque(false);
+    contentView_->setUserInteractionEnabled(false);
 }
 
 void _PWGlintyStringView::setText(const std::string& text)
@@ -29,6 +44,107 @@ void _PWGlintyStringView::setText(const std::string& text)
 void _PWGlintyStringView::updateText()
 {
     setNeedsLayout();
+    redraw();
+}
+
+void _PWGlintyStringView::setChevronStyle(int style)
+{
+    chevronStyle_ = style == 0 ? 0 : 1;
+    redraw();
+}
+
+void _PWGlintyStringView::setHighlight(bool highlight)
+{
+    highlight_ = highlight;
+    redraw();
+}
+
+void _PWGlintyStringView::setBackgroundView(const std::shared_ptr<PWView>& view)
+{
+    backgroundView_ = view;
+    // The text stays readable over whatever background a caller adds.
+    if (contentView_->superview().get() == this)
+        bringSubviewToFront(contentView_);
+}
+
+void _PWGlintyStringView::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
+{
+    legibilitySettings_ = settings;
+    redraw();
+}
+
+void _PWGlintyStringView::setFrame(const FNRect& frame)
+{
+    PWView::setFrame(frame);
+    redraw();
+}
+
+void _PWGlintyStringView::setBounds(const FNRect& bounds)
+{
+    PWView::setBounds(bounds);
+    redraw();
+}
+
+std::shared_ptr<PWFont> _PWGlintyStringView::fontForDrawing() const
+{
+    const double width = std::max(0.0, bounds().size.width - chevronPartWidth());
+    if (!adjustsFontSizeToFitWidth_ || text_.empty() || width <= 0 || font_->sizeOfString(text_).width <= width)
+        return font_;
+    const double smallest = font_->pointSize() * kMinimumFontScale;
+    double size = font_->pointSize();
+    while (size > smallest && font_->fontWithSize(size)->sizeOfString(text_).width > width)
+        size = std::max(smallest, size - 0.5);
+    return font_->fontWithSize(size);
+}
+
+double _PWGlintyStringView::chevronPartWidth() const
+{
+    return chevronStyle_ == 1 ? font_->lineHeight() * (kChevronWidthPerLine + kChevronGapPerLine) : 0;
+}
+
+double _PWGlintyStringView::groupStart() const
+{
+    const double width = bounds().size.width;
+    const double text = std::min(fontForDrawing()->sizeOfString(text_).width, std::max(0.0, width - chevronPartWidth()));
+    return std::max(0.0, std::floor((width - chevronPartWidth() - text) / 2));
+}
+
+void _PWGlintyStringView::redraw()
+{
+    // Added at the first drawing: a view joins a tree only once something owns it.
+    if (!contentView_->superview() && !weak_from_this().expired())
+        addSubview(contentView_);
+    const FNRect b = bounds();
+    contentView_->setFrame(FNRect::make(0, 0, b.size.width, b.size.height));
+    if (b.size.width <= 0 || b.size.height <= 0 || (text_.empty() && chevronStyle_ != 1)) {
+        contentView_->layer()->setContents(nullptr);
+        return;
+    }
+    auto primary = legibilitySettings_ ? legibilitySettings_->primaryColor() : nullptr;
+    GXColor color = PWColorToGXColor(primary).value_or(GXColor{1, 1, 1, 1});
+    color.alpha *= highlight_ ? 1.0 : kRestingTextAlpha;
+    GXTextAttributes attributes{fontForDrawing()->gxFont(), color};
+    attributes.lineBreak = GXLineBreak::TruncateTail;
+    const FNRect label = labelFrame();
+    const FNRect chevron = chevronFrame();
+    contentView_->layer()->setContentsMaker([text = text_, attributes, label, chevron, size = b.size]() -> std::shared_ptr<GXImage> {
+        auto screen = PWScreen::mainScreen();
+        GXContext context(size, screen ? screen->scale() : 1);
+        if (chevron.size.width > 0) {
+            // An open arrow pointing the way to swipe, under half the line high.
+            const double h = chevron.size.height * 0.42, w = std::min(chevron.size.width, h * 0.55);
+            const FNPoint mid{chevron.midX(), chevron.midY()};
+            const double line = std::max(1.5, chevron.size.height / 12);
+            context.strokeLine({mid.x - w / 2, mid.y - h / 2}, {mid.x + w / 2, mid.y}, line, attributes.color);
+            context.strokeLine({mid.x + w / 2, mid.y}, {mid.x - w / 2, mid.y + h / 2}, line, attributes.color);
+        }
+        if (!text.empty()) {
+            GXTextLayout layout(text, attributes);
+            const double height = layout.sizeForWidth(label.size.width).height;
+            layout.drawInRect(context, FNRect::make(label.origin.x, std::floor((size.height - height) / 2), label.size.width, height));
+        }
+        return context.takeImage();
+    });
 }
 
 void _PWGlintyStringView::startAnimating()
@@ -121,22 +237,23 @@ FNSize _PWGlintyStringView::sizeThatFits(FNSize size) const
     return {width, std::max(text.height, line)};
 }
 
+// The chevron and the text lie side by side, centred together in the view.
 FNRect _PWGlintyStringView::chevronFrame() const
 {
     if (chevronStyle_ != 1)
         return FNRect::make(0, 0, 0, 0);
     const double line = font_->lineHeight();
     const FNRect b = bounds();
-    return FNRect::make(0, (b.size.height - line) / 2, line * kChevronWidthPerLine, line);
+    return FNRect::make(groupStart(), (b.size.height - line) / 2, line * kChevronWidthPerLine, line);
 }
 
 FNRect _PWGlintyStringView::labelFrame() const
 {
-    const FNRect chevron = chevronFrame();
-    const double start = chevronStyle_ == 1 ? chevron.size.width + font_->lineHeight() * kChevronGapPerLine : 0;
+    const double start = groupStart() + chevronPartWidth();
     const FNSize text = textSize();
     const FNRect b = bounds();
-    return FNRect::make(start, (b.size.height - text.height) / 2, std::max(0.0, b.size.width - start), text.height);
+    const double width = std::min(fontForDrawing()->sizeOfString(text_).width, std::max(0.0, b.size.width - start));
+    return FNRect::make(start, (b.size.height - text.height) / 2, std::ceil(width), text.height);
 }
 
 double _PWGlintyStringView::baselineOffsetFromBottomWithSize(FNSize size) const

@@ -24,7 +24,9 @@ public:
 // A line of text with a chevron beside it, over a soft blur of its own, through which a glint
 // runs while it animates: it invites a swipe. Chevron style 0 shows none, 1 the arrow; the
 // highlight brightens the text. It fades in and out (telling its delegate at each end), and its
-// blur hides while any requester asks. Main thread only.
+// blur hides while any requester asks. The text and chevron are drawn in the legibility
+// settings' primary colour (white without settings), in a content view kept above any background
+// view. Main thread only.
 class _PWGlintyStringView : public PWView {
 public:
     static constexpr double kFadeDuration = 0.35;
@@ -45,9 +47,9 @@ public:
     void setAdjustsFontSizeToFitWidth(bool flag) { adjustsFontSizeToFitWidth_ = flag; }
 
     int chevronStyle() const { return chevronStyle_; }
-    void setChevronStyle(int style) { chevronStyle_ = style == 0 ? 0 : 1; }
+    void setChevronStyle(int style);
     bool highlight() const { return highlight_; }
-    void setHighlight(bool highlight) { highlight_ = highlight; }
+    void setHighlight(bool highlight);
 
     // The glint.
     bool isAnimating() const { return animating_; }
@@ -67,25 +69,33 @@ public:
     void setBlurAlpha(double alpha) { blurAlpha_ = alpha; }
 
     const std::shared_ptr<PWView>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(const std::shared_ptr<PWView>& view) { backgroundView_ = view; }
+    void setBackgroundView(const std::shared_ptr<PWView>& view);
     bool hasCustomBackgroundColor() const { return hasCustomBackgroundColor_; }
     void setHasCustomBackgroundColor(bool flag) { hasCustomBackgroundColor_ = flag; }
     const std::shared_ptr<PWColor>& chevronBackgroundColor() const { return chevronBackgroundColor_; }
     void setChevronBackgroundColor(const std::shared_ptr<PWColor>& color) { chevronBackgroundColor_ = color; }
     const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
-    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings) { legibilitySettings_ = settings; }
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
 
     // Where the text and the chevron lie in the view.
     FNRect labelFrame() const;
     FNRect chevronFrame() const;
     double baselineOffsetFromBottomWithSize(FNSize size) const;
 
+    // The font the text is drawn in: the view's, shrunk when it must fit its width.
+    std::shared_ptr<PWFont> fontForDrawing() const;
+
     // PWView
     FNSize sizeThatFits(FNSize size) const override;
+    void setFrame(const FNRect& frame) override;
+    void setBounds(const FNRect& bounds) override;
 
 private:
     FNSize textSize() const;
+    double chevronPartWidth() const;
+    double groupStart() const;
     void fade(double to, bool in);
+    void redraw();
 
     std::string text_;
     std::string textLanguage_;
@@ -101,5 +111,6 @@ private:
     std::shared_ptr<PWView> backgroundView_;
     std::shared_ptr<PWColor> chevronBackgroundColor_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
+    std::shared_ptr<PWView> contentView_;
     std::weak_ptr<_PWGlintyStringViewDelegate> delegate_;
 };

@@ -9,9 +9,11 @@
 #include "compositing/GXImage.h"
 #include "applications/HTApplication.h"
 #include "device/HTSoundController.h"
+#include "hearthui/HTAlertItem.h"
 #include "hearthuiservices/HTUISound.h"
 #include "foundation/FCUserNotification.h"
 #include "foundation/FNFileIO.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWAuditToken.h"
 #include "hearthservices/HTSUserNotificationKeys.h"
@@ -21,6 +23,7 @@
 #include "support/HTAlertTaps.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "support/HTUserNotificationRequest.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWTouchInjector.h"
@@ -35,23 +38,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// A request laid out word by word as a client library does: the 28-byte header (the flags as
-// its message id), then the serialized dictionary.
-FNData userNotificationRequestBytes(std::uint32_t flags, const FNValue& dictionary,
-                                    FNPropertyListFormat format = FNPropertyListFormat::Binary)
-{
-    FNData bytes;
-    MPAppendWord(bytes, kMPDispositionMakeSendOnce);
-    for (int word = 0; word < 4; ++word)
-        MPAppendWord(bytes, 0);
-    MPAppendWord(bytes, flags);
-    MPAppendWord(bytes, 0);
-    auto payload = FNPropertyListSerialization::dataWithPropertyList(dictionary, format);
-    bytes.insert(bytes.end(), payload->begin(), payload->end());
-    MPWriteWord(bytes, 4, std::uint32_t(bytes.size()));
-    return bytes;
-}
 
 // The reply's fields as the client reads them.
 struct HTUserNotificationReplySeen {
@@ -84,7 +70,7 @@ protected:
     }
     MPClient::Pending post(const std::shared_ptr<GWAuditToken>& sender, std::uint32_t flags, const FNValue& dictionary)
     {
-        return postBytes(sender, userNotificationRequestBytes(flags, dictionary));
+        return postBytes(sender, HTUserNotificationRequestBytes(flags, dictionary));
     }
     MPClient::Pending postBytes(const std::shared_ptr<GWAuditToken>& sender, FNData bytes)
     {
@@ -390,6 +376,47 @@ TEST_F(HTUserNotificationCenterTest, MessagesAndButtonlessAlerts)
     EXPECT_EQ(visible()->alertSheet()->numberOfButtons(), 0);
 }
 
+// Texts of megabytes (a request's keys into its localization table; once 10 s of the main thread
+// to lay out) are cut where they arrive to what a sheet shows: on a whole character, ending in an
+// ellipsis, their start kept; a message in pieces is cut once joined. The sheet shows as any other.
+TEST_F(HTUserNotificationCenterTest, HugeTextsAreCutToWhatASheetShows)
+{
+    std::string huge;
+    while (huge.size() < 1400000)
+        huge += "Caf\u00e9 ";
+    writePlist("/Library/Notifier.bundle/en.lproj/Localizable.strings", FNValue::dictionary({{"HUGE", huge}}));
+    const std::string ellipsis = "\u2026";
+    const auto expectCut = [&](const std::string& shown, const std::string& from, std::size_t limit = kHTAlertItemMaximumTextLength) {
+        EXPECT_LE(shown.size(), limit);
+        EXPECT_GT(shown.size(), limit - 8);
+        ASSERT_TRUE(shown.ends_with(ellipsis));
+        EXPECT_EQ(shown.substr(0, shown.size() - ellipsis.size()), from.substr(0, shown.size() - ellipsis.size()));
+    };
+    FNLogCapture log;
+    post(sender_, 0,
+         FNValue::dictionary({{kFCUserNotificationLocalizationPathKey, "/Library/Notifier.bundle"},
+                              {kFCUserNotificationAlertHeaderKey, "HUGE"},
+                              {kFCUserNotificationAlertMessageKey, "HUGE"},
+                              {kFCUserNotificationDefaultButtonTitleKey, "HUGE"}}));
+    ASSERT_TRUE(visible());
+    auto sheet = visible()->alertSheet();
+    expectCut(sheet->title(), huge, kHTAlertItemMaximumTitleLength);
+    expectCut(sheet->message(), huge);
+    ASSERT_EQ(buttons(sheet).size(), 1u);
+    expectCut(buttons(sheet)[0], huge, kHTAlertItemMaximumTitleLength);
+    EXPECT_TRUE(log.contains("An alert text of 1400"));
+    HTWaitUntilTouchable(sheet);
+    ASSERT_TRUE(HTRenderScreenToTestImage("user-notification-huge-text", 2));
+    visible()->cancel();
+    runUntilIdle();
+
+    // Pieces that fit one message but not one sheet.
+    const std::string piece = huge.substr(0, 996); // whole words of whole characters
+    post(sender_, 0, FNValue::dictionary({{kFCUserNotificationAlertMessageKey, FNValue(FNValue::Array(40, FNValue(piece)))}}));
+    ASSERT_TRUE(visible());
+    expectCut(visible()->alertSheet()->message(), piece + " " + piece);
+}
+
 // A system sound plays as the alert shows and stops when it is answered; a request without one
 // has no sound.
 TEST_F(HTUserNotificationCenterTest, TheSoundPlaysWhileTheAlertShows)
@@ -530,30 +557,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UserNotificationMalformedCase{"HeaderOnly24",
                       [] {
-                          FNData bytes = userNotificationRequestBytes(0, FNValue::dictionary());
+                          FNData bytes = HTUserNotificationRequestBytes(0, FNValue::dictionary());
                           bytes.resize(24);
                           return bytes;
                       },
                       "shorter than its header"},
         UserNotificationMalformedCase{"NotAPropertyList",
                       [] {
-                          FNData bytes = userNotificationRequestBytes(0, FNValue::dictionary());
+                          FNData bytes = HTUserNotificationRequestBytes(0, FNValue::dictionary());
                           bytes.resize(28);
                           for (char byte : std::string("not a list"))
                               bytes.push_back(std::uint8_t(byte));
                           return bytes;
                       },
                       "not a property list"},
-        UserNotificationMalformedCase{"AnArray", [] { return userNotificationRequestBytes(0, FNValue::array({"a"})); },
+        UserNotificationMalformedCase{"AnArray", [] { return HTUserNotificationRequestBytes(0, FNValue::array({"a"})); },
                       "not a dictionary"},
-        UserNotificationMalformedCase{"AString", [] { return userNotificationRequestBytes(0, FNValue("a"), FNPropertyListFormat::XML); },
+        UserNotificationMalformedCase{"AString", [] { return HTUserNotificationRequestBytes(0, FNValue("a"), FNPropertyListFormat::XML); },
                       "not a dictionary"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A size word that claims more than was received is refused before any payload is read.
 TEST(HTUserNotificationRequestTest, ReadsOnlyWhatWasReceived)
 {
-    FNData bytes = userNotificationRequestBytes(0x10, FNValue::dictionary({{kFCUserNotificationTokenKey, 3}}));
+    FNData bytes = HTUserNotificationRequestBytes(0x10, FNValue::dictionary({{kFCUserNotificationTokenKey, 3}}));
     auto request = HTUserNotificationRequestFromMessage(bytes);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->flags, 0x10u);
@@ -651,7 +678,7 @@ TEST_F(HTUserNotificationPasscodeTest, ALaunchTargetWaitsForTheUnlock)
     auto sender = HTStartEntitledDaemon("com.varnel.test.notifier", {HTUserNotificationEntitlement})->auditToken();
     auto pending = MPClient(sender).send(
         kFCUserNotificationPortName,
-        MPMessage{userNotificationRequestBytes(0, FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Open Notes?"},
+        MPMessage{HTUserNotificationRequestBytes(0, FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Open Notes?"},
                                                                        {kFCUserNotificationDefaultButtonTitleKey, "Open"},
                                                                        {kFCUserNotificationAlertTopMostKey, true},
                                                                        {HTUserNotificationDisplayActionButtonOnLockScreen, true},

@@ -13,11 +13,12 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWScreen.h"
 
-#include "hearthfoundation/HTFKeybagSimulation.h"
+#include "support/HTHomeButtonPresses.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -42,6 +43,8 @@ protected:
     {
         // The owner has a passcode, entered once after boot.
         writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}}));
+        // The lock button locks it.
+        allowAutoLock();
         HTUnlockedShellTestCase::SetUp();
         HTDeviceLockController::sharedController()->_notePasscodeUnlocked();
         runUntilIdle();
@@ -102,8 +105,8 @@ TEST_F(HTApplicationPicturesShellTest, SentHomeRelaunchesFromItsPictureAndLocked
 
     HTUIController::sharedInstance()->clickedMenuButton();
     runTransitions();
-    HTFKeybagSimulation::sharedInstance()->setLockState(1);
-    runUntilIdle();
+    HTPressLockButton();
+    runTransitions();
     ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
     auto locked = launchPicture();
     ASSERT_TRUE(locked);

@@ -8,7 +8,6 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "device/HTSoundController.h"
-#include "hearthfoundation/HTFKeybagSimulation.h"
 #include "incallservice/TWInCallService.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -151,12 +150,13 @@ TEST_F(HTBulletinModalAlertShellTest, ThePictureShowsAboveTwoButtonsOnly)
 namespace {
 
 // The demo phone with the passcode "1234", unlocked once with it and locked again by its lock
-// button, its keys gone; the in-call service runs beside the shell. A reminders provider posts
+// button, which brings the passcode lock back; the in-call service runs beside the shell. A reminders provider posts
 // bulletins to the modal feed, some also to the lock screen's.
 class HTBulletinModalPasscodeLockedShellTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
+        allowAutoLock();
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         boot();
         runTransitions();
@@ -165,8 +165,6 @@ protected:
         runTransitions();
         HTPressLockButton();
         runTransitions();
-        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-        runUntilIdle();
         ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
         service_ = TWInCallService::start();

@@ -251,7 +251,7 @@ TEST_F(HTClockDataProviderTest, PublishesTheNextAlarmsSummaries)
     EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 0u);
     provider_->_publishAlarmsWithScheduledNotifications({today});
     runUntilIdle();
-    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 16u);
+    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 0x20u) << "the summaries are the Today page's";
     EXPECT_EQ(feedsOfRecord("FirstTomorrowAlarm"), 0u);
     auto summary = summaryFor(16);
     ASSERT_NE(summary, nullptr);
@@ -263,8 +263,8 @@ TEST_F(HTClockDataProviderTest, PublishesTheNextAlarmsSummaries)
     runUntilIdle();
     EXPECT_EQ(POServer::sharedInstance()->_bulletinsInSection("com.varnel.clockapp").size(), 2u)
         << "each summary replaces the one before";
-    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 16u);
-    EXPECT_EQ(feedsOfRecord("FirstTomorrowAlarm"), 32u);
+    EXPECT_EQ(feedsOfRecord("NextTodayAlarm"), 0x20u);
+    EXPECT_EQ(feedsOfRecord("FirstTomorrowAlarm"), 0x20u);
     summary = summaryFor(32);
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->message().rfind("You have an alarm set for ", 0), 0u) << summary->message();
@@ -333,7 +333,8 @@ TEST_F(HTClockDataProviderTest, FiredAlarmRingsAndAFingerSnoozesIt)
     EXPECT_EQ(bulletin->publisherBulletinID(), published.begin()->first);
     EXPECT_EQ(bulletin->recordID(), "wake");
     const std::string identifier = bulletin->bulletinID();
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(identifier), 76u);
+    // Listed, a modal alert (the clock section's style), on the lock screen, sounding.
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(identifier), 0x1Du);
     EXPECT_FALSE(bulletin->canBeSilencedByMenuButtonPress());
     EXPECT_TRUE(bulletin->preventLock());
     EXPECT_TRUE(bulletin->bulletinAlertShouldOverrideQuietMode());

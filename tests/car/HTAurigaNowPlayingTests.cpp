@@ -3,6 +3,7 @@
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestCarScreen.h"
 #include "toolkit/PWPress.h"
 
 namespace {
@@ -148,6 +149,7 @@ TEST_F(HTAurigaNowPlayingTest, PresentationDelayEndsAfterTenSeconds)
 // A service that is not there fails each request with the log line.
 TEST_F(HTAurigaNowPlayingTest, MissingServiceFailsTheRequest)
 {
+    ASSERT_NO_FATAL_FAILURE(HTDescribeDeviceWithoutViewServices());
     start();
     runUntilIdle();
     EXPECT_FALSE(controller_->isActive());

@@ -730,6 +730,7 @@ TEST_F(HTAurigaTopDisplayTest, StatusBarFollowsTheTopDisplay)
 // "Timed out"; once the service's view is up, a wait succeeds at once.
 TEST_F(HTAurigaScreenControllerTest, NowPlayingWaitTimesOut)
 {
+    ASSERT_NO_FATAL_FAILURE(HTDescribeDeviceWithoutViewServices());
     bootPhone(true);
     auto display = plugIn();
     ASSERT_TRUE(car());
@@ -904,6 +905,7 @@ INSTANTIATE_TEST_SUITE_P(
 // its timeout.
 TEST_F(HTAurigaScreenControllerTest, NowPlayingWaitEndsWithTheSession)
 {
+    ASSERT_NO_FATAL_FAILURE(HTDescribeDeviceWithoutViewServices());
     bootPhone(false);
     tunables()->setLockOutMode(HTAurigaLockOutModeNone);
     auto display = plugIn();

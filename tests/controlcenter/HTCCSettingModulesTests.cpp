@@ -30,9 +30,14 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "telephony/RadioSwitchPreferences.h"
+#include "statusbar/HTStatusBarData.h"
 #include "toolkit/PWAlertController.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarData.h"
 #include "toolkit/PWTouchInjector.h"
 #include "wifi/TTHClient.h"
+
+#include "toolkit/PWImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,34 @@ protected:
 };
 
 } // namespace
+
+// Each button draws its module's glyph picture, not letters: light on an unselected button, dark on
+// the selected one (Wi-Fi is on at boot), in the middle of the button.
+TEST_F(HTCCSettingModulesTest, ButtonsDrawTheirGlyphPictures)
+{
+    openPanel();
+    auto picture = HTRenderScreenToTestImage("control-centre-settings-glyphs", 2);
+    ASSERT_TRUE(picture);
+    auto inkIn = [&](const std::shared_ptr<HTControlCenterButton>& shown, bool dark) {
+        const FNRect rect = shown->convertRectToView(shown->bounds(), nullptr);
+        int ink = 0;
+        for (int y = int((rect.midY() - 10) * 2); y < int((rect.midY() + 10) * 2); ++y)
+            for (int x = int((rect.midX() - 10) * 2); x < int((rect.midX() + 10) * 2); ++x) {
+                const GXColor pixel = picture->pixelAt(x, y);
+                const double light = (pixel.red + pixel.green + pixel.blue) / 3;
+                ink += dark ? light < 0.3 : light > 0.9;
+            }
+        return ink;
+    };
+    for (const char* identifier : {"airplaneMode", "wifi", "bluetooth", "doNotDisturb", "orientationLock"}) {
+        SCOPED_TRACE(identifier);
+        auto shown = button(identifier);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(std::dynamic_pointer_cast<PWImageView>(shown->glyphView()));
+        EXPECT_GT(inkIn(shown, shown->isSelected()), 60);
+    }
+    EXPECT_TRUE(button("wifi")->isSelected());
+}
 
 // The phone's settings row shows its enabled modules in order, orientation lock but never mute; a
 // Wi-Fi tap turns it over, puts "Wi-Fi: ..." in the grabber under the module's reason and counts
@@ -190,6 +223,44 @@ TEST_F(HTCCSettingModulesTest, BluetoothAsksOnceWithAWatchAndMayBeRefused)
     EXPECT_FALSE(link->enabled());
     EXPECT_FALSE(button("bluetooth")->isSelected());
     EXPECT_TRUE(usage.events.empty());
+}
+
+// Each toggle of the settings row changes what the status bar shows, as on a real device, and a
+// second tap brings it back (Wi-Fi, on no network, shows nothing either way): do not disturb once never reached the status bar, and Bluetooth
+// switched on showed no item (the radio never became connectable).
+TEST_F(HTCCSettingModulesTest, EachToggleShowsInTheStatusBar)
+{
+    openPanel();
+    using Shown = std::vector<int>;
+    struct Case {
+        const char* identifier;
+        Shown (*shown)(const PWStatusBarData& data);
+    };
+    const Case cases[] = {
+        {"airplaneMode", [](const PWStatusBarData& data) { return Shown{data.itemIsEnabled[kHTStatusBarItemAirplaneMode]}; }},
+        {"bluetooth",
+         [](const PWStatusBarData& data) {
+             return Shown{data.itemIsEnabled[kHTStatusBarItemBluetooth], data.bitsB & kPWStatusBarBitBluetoothConnected};
+         }},
+        {"doNotDisturb",
+         [](const PWStatusBarData& data) {
+             return Shown{data.itemIsEnabled[kHTStatusBarItemQuietMode], data.bitsB & kPWStatusBarBitQuietModeInactive};
+         }},
+        {"orientationLock", [](const PWStatusBarData& data) { return Shown{data.itemIsEnabled[kHTStatusBarItemRotationLock]}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        const Shown before = c.shown(PWStatusBarServer::currentData());
+        tap(c.identifier);
+        advance(1.0);
+        runUntilIdle();
+        EXPECT_NE(c.shown(PWStatusBarServer::currentData()), before);
+        ASSERT_TRUE(HTRenderScreenToTestImage(std::string("control-centre-status-bar-") + c.identifier, 2));
+        tap(c.identifier);
+        advance(1.0);
+        runUntilIdle();
+        EXPECT_EQ(c.shown(PWStatusBarServer::currentData()), before);
+    }
 }
 
 // In the control centre's demo mode Wi-Fi shows on whatever the radio says; airplane mode follows

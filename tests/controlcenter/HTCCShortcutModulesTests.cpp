@@ -17,7 +17,6 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
-#include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "layout/HTLayoutElement.h"
@@ -422,11 +421,13 @@ TEST_F(HTCCQuickLaunchRowTest, RecordingNeedsDisplayMirroring)
 namespace {
 
 // The demo phone with the passcode "1234", unlocked once with it and locked again by the lock
-// button, its keys gone, its screen lit by the home button: the control centre may show over the lock screen.
+// button (which brings the passcode lock back), its screen lit by the home button: the control
+// centre may show over the lock screen.
 class HTCCQuickLaunchLockedTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
+        allowAutoLock();
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         boot();
         runTransitions();
@@ -436,9 +437,6 @@ protected:
         runTransitions();
         HTPressLockButton();
         runTransitions();
-        // The device's keys go some time after the screen is locked.
-        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-        runUntilIdle();
         HTClickHomeButton();
         runTransitions();
         ASSERT_TRUE(locks->isUILocked());

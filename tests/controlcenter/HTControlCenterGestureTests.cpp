@@ -13,6 +13,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "foundation/FNLog.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWBackdropView.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +77,15 @@ protected:
         }
         panel.liftTouch(finger);
         runUntilIdle();
+    }
+    // The finger moved up through the heights from the first to the last, 20 points a frame.
+    void dragUp(PWTouchInjector& panel, int finger, double from, double to)
+    {
+        for (double y = from; y >= to; y -= 20) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {187, y});
+            runUntilIdle();
+        }
     }
     void setRevealMode(const std::string& bundleIdentifier, int mode)
     {
@@ -159,11 +170,7 @@ TEST_F(HTControlCenterGestureTest, FingerFromBottomEdgeOverAnAppOpensThePanel)
     PWTouchInjector panel;
     const int finger = panel.touchDownAtPoint({187, kHeight - 3});
     runUntilIdle();
-    for (double y = kHeight - 20; y >= kHeight - 200; y -= 20) {
-        advance(1.0 / 60);
-        panel.moveTouchToPoint(finger, {187, y});
-        runUntilIdle();
-    }
+    dragUp(panel, finger, kHeight - 20, kHeight - 200);
     ASSERT_TRUE(controls()->isPresented());
     EXPECT_TRUE(controls()->isTransitioning());
     EXPECT_NEAR(reveal(), 200 / open(), 1e-9);
@@ -173,11 +180,7 @@ TEST_F(HTControlCenterGestureTest, FingerFromBottomEdgeOverAnAppOpensThePanel)
 
     // Up past the open height: the panel follows at half the finger's pace.
     const double top = kHeight - open() - 120;
-    for (double y = kHeight - 220; y >= top; y -= 20) {
-        advance(1.0 / 60);
-        panel.moveTouchToPoint(finger, {187, y});
-        runUntilIdle();
-    }
+    dragUp(panel, finger, kHeight - 220, top);
     panel.moveTouchToPoint(finger, {187, top});
     runUntilIdle();
     const double stretched = (open() + (kHeight - top - open()) * 0.5) / open();
@@ -204,6 +207,44 @@ TEST_F(HTControlCenterGestureTest, FingerFromBottomEdgeOverAnAppOpensThePanel)
     runUntilIdle();
     EXPECT_FALSE(controls()->isPresented());
     EXPECT_FALSE(controls()->isVisible());
+}
+
+// Places the panel reports that are no finite numbers are dropped where touches come in: a finger
+// that goes down at one reveals nothing, and moves to them in the middle of a drag leave the
+// reveal and the panel's frames where the last real place put them (NaN once reached the frames).
+TEST_F(HTControlCenterGestureTest, PlacesThatAreNoNumbersMoveNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    launch(kMaps);
+    FNLogCapture log;
+    PWTouchInjector panel;
+    const int lost = panel.touchDownAtPoint({nan, kHeight - 3});
+    dragUp(panel, lost, kHeight - 20, kHeight - 200);
+    panel.liftTouch(lost);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isPresented()) << "a finger that went down nowhere drags nothing";
+
+    const int finger = panel.touchDownAtPoint({187, kHeight - 3});
+    runUntilIdle();
+    dragUp(panel, finger, kHeight - 20, kHeight - 200);
+    ASSERT_TRUE(controls()->isPresented());
+    const double before = reveal();
+    const auto content = controls()->viewController()->contentView();
+    const FNRect frame = content->frame();
+    for (FNPoint bad : {FNPoint{nan, 300}, FNPoint{187, nan}, FNPoint{187, -inf}, FNPoint{inf, inf}}) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, bad);
+        runUntilIdle();
+        EXPECT_DOUBLE_EQ(reveal(), before);
+        EXPECT_EQ(content->frame(), frame);
+    }
+    EXPECT_GE(log.countContaining("Dropping a touch at"), 5u);
+    panel.liftTouch(finger);
+    runUntilIdle();
+    settle();
+    EXPECT_TRUE(controls()->isFullyRevealed());
+    EXPECT_DOUBLE_EQ(reveal(), 1.0);
 }
 
 // An application asking for reveal mode 2 gets only the grabber from a first swipe, which goes

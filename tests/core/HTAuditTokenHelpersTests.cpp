@@ -79,8 +79,8 @@ TEST(HTAuditTokenHelpers, TokenFromMachTrailer)
 TEST(HTAuditTokenHelpers, Entitlements)
 {
     auto token = GWAuditToken::tokenWithWords(kSender);
-    GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(
-        4242, FNValue::dictionary({{"com.varnel.hearth.allow", true}, {"com.varnel.hearth.level", 3}}));
+    GWEntitlementsRegistry::sharedInstance()->setEntitlementsForAuditToken(
+        token, FNValue::dictionary({{"com.varnel.hearth.allow", true}, {"com.varnel.hearth.level", 3}}));
     EXPECT_TRUE(HTAuditTokenHasEntitlement(token, "com.varnel.hearth.allow"));
     EXPECT_FALSE(HTAuditTokenHasEntitlement(token, "com.varnel.hearth.level"));
     EXPECT_EQ(HTAuditTokenCopyEntitlementValue(token, "com.varnel.hearth.level"), FNValue(3));

@@ -11,6 +11,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFileIO.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "aggregation/AGClient.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -168,6 +170,29 @@ TEST_F(HTLowBatteryTest, HiddenAlertsAndAnEmptyMaximum)
     publish({0}, {{"MaxCapacity", 0}});
     EXPECT_EQ(HTUIController::sharedInstance()->batteryCapacityAsPercentage(), 60);
     EXPECT_EQ(posted_, std::vector<int>{});
+    EXPECT_EQ(shownAlert(), nullptr);
+}
+
+// A gauge that answers no number (NaN, an infinity, a text) says nothing of the charge: the last
+// level stays in the shell, the battery service and the status bar, and no low-battery alert
+// comes for a level nobody knows.
+TEST_F(HTLowBatteryTest, ReadingsThatAreNoNumbersKeepTheLastLevel)
+{
+    publish({57});
+    posted_.clear();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const char* key : {"CurrentCapacity", "MaxCapacity"})
+        for (const FNValue& reading : {FNValue(nan), FNValue(inf), FNValue(-inf), FNValue("low")}) {
+            SCOPED_TRACE(FNFormat("%s %@", key, reading));
+            publish({57}, {{key, reading}});
+            EXPECT_EQ(HTUIController::sharedInstance()->batteryCapacityAsPercentage(), 57);
+            EXPECT_EQ(PWStatusBarServer::currentData().batteryCapacity, 57);
+            const auto devices = BYBatteryDeviceController::sharedInstance()->connectedDevices();
+            ASSERT_FALSE(devices.empty());
+            EXPECT_EQ(devices.front()->percentCharge(), 57);
+        }
+    EXPECT_TRUE(std::ranges::all_of(posted_, [](int level) { return level == 57; }));
     EXPECT_EQ(shownAlert(), nullptr);
 }
 

@@ -27,6 +27,10 @@
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -586,4 +590,63 @@ TEST_F(HTAppResizeGestureTest, GrabberVibrancyFollowsPinningAndDragging)
     settle();
     EXPECT_FALSE(side->containerView()->isResizing());
     EXPECT_FALSE(grabber->isVibrant());
+}
+
+// Whole shell: the side application crashing, floating in portrait or pinned in landscape, with no
+// finger on the divider or while a finger drags it either way, leaves the primary application
+// alone in front at the full width once the finger lifts, and the crashed one is not launched
+// again.
+TEST_F(HTAppResizeGestureTest, SideCrashLeavesThePrimaryInFront)
+{
+    struct Case {
+        const char* name;
+        bool pinned;
+        double towards; // the finger's way, in points a frame; 0 no finger
+    } cases[] = {{"floating", false, 0},        {"floating, dragged outwards", false, 30}, {"floating, dragged inwards", false, -30},
+                 {"pinned", true, 0},           {"pinned, dragged outwards", true, 30},    {"pinned, dragged inwards", true, -30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rotate(c.pinned ? 3 : 1);
+        mosaic()->setEnablePinningSideApps(true);
+        show(kNotes, kMaps);
+        ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+        const double y = gestures()->verticalCenterOfSingleTouchRegionForSceneResizeGestureRecognizer(gestures()->resizeGestureRecognizer());
+        if (c.pinned) {
+            drag({dividerX() + 2}, "", false, y);
+            ASSERT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+        }
+        auto maps = process(kMaps);
+        ASSERT_TRUE(maps);
+        const double x = dividerX();
+        const auto moveTo = [&](int finger, int step) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, onPanel(x + 2 + c.towards * step, y));
+            runUntilIdle();
+        };
+        int finger = -1;
+        if (c.towards != 0) {
+            finger = panel.touchDownAtPoint(onPanel(x + 2, y));
+            runUntilIdle();
+            for (int step = 1; step <= 4; ++step)
+                moveTo(finger, step);
+            ASSERT_TRUE(gestures()->resizeGestureTransaction());
+        }
+        SHProcessManager::sharedInstance()->simulateCrashOfProcess(maps);
+        runUntilIdle();
+        if (finger >= 0) {
+            for (int step = 5; step <= 8; ++step)
+                moveTo(finger, step);
+            panel.liftTouch(finger);
+        }
+        settle();
+        settle();
+        EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+        EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+        EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
+        EXPECT_FALSE(app(kMaps)->isRunning());
+        const auto& front = HTSceneManagerCoordinator::mainDisplaySceneManager()->externalForegroundApplicationScenes();
+        ASSERT_EQ(front.size(), 1u);
+        EXPECT_EQ((*front.begin())->identifier(), kNotes);
+        EXPECT_EQ((*front.begin())->settings()->frame(), PWScreen::mainScreen()->bounds());
+    }
 }

@@ -1,3 +1,8 @@
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinBannerController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
 #include "HTLayoutTestEntities.h"
 #include "support/HTShellTestCase.h"
 
@@ -218,6 +223,38 @@ TEST_F(HTMainDisplayAnimationChoiceTest, ChosenAnimationRunsToItsEnd)
     ASSERT_TRUE(side);
     EXPECT_FALSE(side->view()->isHidden());
     EXPECT_TRUE(side->view()->transform().isIdentity());
+    end(made);
+}
+
+// With a banner up, the chosen animation puts the banner away before the layout moves, then runs
+// to its end. Making it once threw, as it gave the banner's dismissal an observer it could not
+// hand out yet.
+TEST_F(HTMainDisplayAnimationChoiceTest, ABannerUpGoesBeforeTheLayoutMoves)
+{
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    advance(HTBannerController::kReplaceInterval);
+    runUntilIdle();
+    auto bulletin = std::make_shared<POBulletin>();
+    bulletin->setBulletinID("choice-1");
+    bulletin->setSectionID("com.varnel.Messages");
+    bulletin->setTitle("Ada");
+    bulletin->setMessage("Are we still on for lunch?");
+    ASSERT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true));
+    advance(1);
+    runUntilIdle();
+    ASSERT_TRUE(HTBannerController::sharedInstance()->isShowingBanner());
+    auto made = begin({"com.a"}, {"com.a", "com.b"});
+    std::shared_ptr<HTUIAnimationController> animation;
+    ASSERT_NO_THROW(animation = controller->animationControllerForTransitionRequest(made));
+    ASSERT_TRUE(animation);
+    animation->begin();
+    for (int frame = 0; frame < 90 && !animation->isFinishedAnimating(); ++frame) {
+        advance(1.0 / 30);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
+    EXPECT_TRUE(animation->isFinishedAnimating());
     end(made);
 }
 

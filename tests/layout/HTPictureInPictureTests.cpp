@@ -5,6 +5,7 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertView.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "applications/HTDisplayItem.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
@@ -20,8 +21,13 @@
 #include "overlook/OLPictureInPictureController.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "overlook/OLPictureInPictureViewController.h"
+#include "stagehand/SHProcessManager.h"
+#include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTDeckSwitcherViewController.h"
+#include "switcher/HTMainSwitcherViewController.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWKeyboard.h"
@@ -787,5 +793,84 @@ TEST_F(HTPictureInPictureTest, AccessibilityScaleSpansTheSizes)
         if (c.scale >= 0 && c.scale <= 1) {
             EXPECT_NEAR(container()->HT_accessibilityContentViewScale(), c.scale, 0.01);
         }
+    }
+}
+
+namespace {
+
+// A finger flicks the card of the application up in the switcher, which quits it.
+void quitFromTheSwitcher(const std::string& bundleIdentifier)
+{
+    auto deck = std::dynamic_pointer_cast<HTDeckSwitcherViewController>(
+        HTMainSwitcherViewController::sharedInstance()->_contentViewController());
+    ASSERT_TRUE(deck);
+    auto card = deck->itemContainerForDisplayItem(HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, bundleIdentifier));
+    ASSERT_TRUE(card);
+    const FNRect bounds = card->bounds();
+    const FNPoint inWindow = card->convertPointToView({bounds.minX() + bounds.width() * 0.2, bounds.minY() + bounds.height() * 0.6}, nullptr);
+    const FNPoint start{card->window()->frame().minX() + inWindow.x, card->window()->frame().minY() + inWindow.y};
+    PWTouchInjector fingers;
+    const int finger = fingers.touchDownAtPoint(start);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    for (int step = 1; step <= 4; ++step) {
+        FNRunLoopTesting::advanceTimeForTesting(0.016);
+        fingers.moveTouchToPoint(finger, {start.x, start.y - 100.0 * step});
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    fingers.liftTouch(finger);
+    for (int frame = 0; frame < 90; ++frame) {
+        FNRunLoopTesting::advanceTimeForTesting(1.0 / 60);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+}
+
+} // namespace
+
+// Whole shell: a floating video ends with its process however the process ends (its card flicked
+// away in the switcher, a crash, an exit of its own): the window goes with its hidden reasons, and
+// the next application's video floats in view.
+TEST_F(HTPictureInPictureTest, AFloatingVideoEndsWithItsProcess)
+{
+    enum class Ending { QuitFromSwitcher, Crash, Exit };
+    for (const Ending ending : {Ending::QuitFromSwitcher, Ending::Crash, Ending::Exit}) {
+        SCOPED_TRACE(int(ending));
+        floatVideoOf(kMaps);
+        ASSERT_TRUE(pip()->isPictureInPictureWindowVisible());
+        auto maps = process(kMaps);
+        ASSERT_TRUE(maps);
+        const int pid = maps->pid();
+        switch (ending) {
+        case Ending::QuitFromSwitcher:
+            HTDoublePressHomeButton();
+            runTransitions();
+            advance(1);
+            runTransitions();
+            ASSERT_TRUE(HTMainSwitcherViewController::sharedInstance()->isVisible());
+            ASSERT_NO_FATAL_FAILURE(quitFromTheSwitcher(kMaps));
+            runTransitions();
+            HTClickHomeButton();
+            break;
+        case Ending::Crash:
+            SHProcessManager::sharedInstance()->simulateCrashOfProcess(maps);
+            break;
+        case Ending::Exit:
+            SHProcessManager::sharedInstance()->simulateExitOfProcess(maps, 0x1);
+            break;
+        }
+        runTransitions();
+        advance(1);
+        runTransitions();
+        EXPECT_FALSE(app(kMaps)->isRunning());
+        EXPECT_EQ(pip()->_pipWindow(), nullptr);
+        EXPECT_FALSE(pip()->pictureInPictureController()->isPictureInPictureActive());
+        for (const auto& video : simulation->playingVideos())
+            EXPECT_NE(video.processIdentifier, pid);
+        ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+
+        floatVideoOf(kNotes);
+        ASSERT_NE(pip()->_pipWindow(), nullptr);
+        EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
+        EXPECT_FALSE(pip()->_pipWindow()->isHidden());
+        closeFloatingVideo();
     }
 }

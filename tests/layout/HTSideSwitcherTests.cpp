@@ -1,10 +1,12 @@
 #include "support/HTDemoDevice.h"
+#include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
+#include "hearthservices/HTSOpenApplicationOptions.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIcon.h"
@@ -17,6 +19,8 @@
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWVisualEffectView.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
@@ -24,6 +28,7 @@
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -358,5 +363,28 @@ TEST(HTSideSwitcherGrabberTest, ColoursAndBlendModesFollowTheStyle)
         EXPECT_DOUBLE_EQ(white, c.white);
         EXPECT_DOUBLE_EQ(alpha, 1);
         EXPECT_EQ(HTSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(c.style, c.pressed), c.blend);
+    }
+}
+
+// Whole shell: another program asks for the notes application with the maps application at its
+// side while the side switcher is out; the layout keeps no side for it then, and the maps
+// application is not brought to the front without a place on the screen.
+TEST_F(HTSideSwitcherTest, ASideApplicationAskedForWithoutAPlaceStaysBehind)
+{
+    pullFromSideEdge();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+    auto result = HTRequestingProcess::daemon("com.example.launcher")
+                      .openApplication(kNotes, FNValue::dictionary({{HTSOpenApplicationOptionKeyLayoutRole, HTSOpenApplicationLayoutRolePrimary},
+                                                                    {HTSOpenApplicationOptionKeyAdditionalApplications,
+                                                                     FNValue::dictionary({{kMaps, FNValue::dictionary({{HTSOpenApplicationOptionKeyLayoutRole, "SideNarrow"}})}})}}));
+    settle();
+    EXPECT_EQ(*result, std::optional<int>(0));
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+    EXPECT_FALSE(HTWorkspaceForegroundApplications().contains(app(kMaps)));
+    for (const auto& scene : HTSceneManagerCoordinator::mainDisplaySceneManager()->externalForegroundApplicationScenes()) {
+        SCOPED_TRACE(scene->identifier());
+        EXPECT_GT(scene->settings()->frame().size.width, 0);
+        EXPECT_GT(scene->settings()->frame().size.height, 0);
     }
 }

@@ -2,12 +2,14 @@
 #include "core/HTDefaults.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenActionContextFactory.h"
 #include "motion/MOMotionSimulation.h"
+#include "postwall/POSettingsGateway.h"
 #include "postwall/POSound.h"
 #include "power/PMSPowerSimulation.h"
 #include "power/PXPersistentTimer.h"
@@ -20,6 +22,29 @@ protected:
     static void silence(const std::shared_ptr<POBulletin>& bulletin)
     {
         HTBulletinSoundController::sharedInstance()->killSoundForBulletin(bulletin);
+    }
+    // The user's do-not-disturb switch, as the settings write it to the bulletin server.
+    static void switchQuietMode(bool on)
+    {
+        auto gateway = std::make_shared<POSettingsGateway>(FNQueue::main());
+        gateway->setBehaviorOverrideStatusSource(on ? POBehaviorOverrideStatusOn : POBehaviorOverrideStatusOff, 0);
+        gateway->invalidate();
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    // The screen goes dark; a sounding bulletin then neither lights it nor sounds.
+    void expectABulletinLeavesTheScreenDark()
+    {
+        const auto backlight = HTBacklightController::sharedInstance();
+        backlight->setBacklightFactorSource(0, 0);
+        runUntilIdle();
+        ASSERT_TRUE(manager()->isUILocked());
+        ASSERT_FALSE(backlight->screenIsOn());
+        EXPECT_TRUE(list()->quietModeEnabled());
+        auto quiet = sounding("quiet");
+        publish(quiet);
+        advance(1);
+        EXPECT_FALSE(backlight->screenIsOn()) << "quiet mode keeps the screen dark";
+        EXPECT_FALSE(playing(quiet));
     }
     static std::vector<std::string> realertServices()
     {
@@ -78,6 +103,35 @@ TEST_F(HTLockScreenNotificationAlertingTest, InertnessTable)
     POServer::sharedInstance()->setAlertBehaviorOverrides(1);
     runUntilIdle();
     EXPECT_TRUE(list()->quietModeEnabled()) << "the server's quiet mode reaches the list";
+}
+
+// Quiet mode switched on before the lock screen's list starts keeps bulletins quiet all the same:
+// on before a boot that comes up locked, on while unlocked and then locked, and on over the
+// locked phone.
+TEST_F(HTLockScreenNotificationAlertingTest, QuietModeOnBeforeABootThatLocks)
+{
+    switchQuietMode(true);
+    lock();
+    expectABulletinLeavesTheScreenDark();
+}
+
+TEST_F(HTLockScreenNotificationAlertingTest, QuietModeOnBeforeTheLock)
+{
+    lock();
+    manager()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    switchQuietMode(true);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    expectABulletinLeavesTheScreenDark();
+}
+
+TEST_F(HTLockScreenNotificationAlertingTest, QuietModeOnOverTheLockScreen)
+{
+    lock();
+    switchQuietMode(true);
+    expectABulletinLeavesTheScreenDark();
 }
 
 // A bulletin with two re-alerts sounds again at 120 and 240 seconds; a button press in between

@@ -12,6 +12,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -225,11 +226,13 @@ TEST_F(HTDeviceLockControllerTest, UnlockToApplicationFollowsLockOrBlock)
 }
 
 // While a disable assertion lives the passcode lock stays off (a locked device stays locked); once
-// the last one ends, however it ends, the lock engages again.
+// the last one ends, however it ends, the lock engages again by itself, and the keys with it.
 TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
 {
     device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", true}})));
     auto controller = HTDeviceLockController::sharedController();
+    auto keybag = HTFKeybagSimulation::sharedInstance();
+    EXPECT_EQ(keybag->lockState(), HTFKeybagSimulation::HTFKeybagStateLocked);
     {
         HTPasscodeLockDisableAssertion held("UI unlock attempt", 2);
         controller->enablePasscodeLockImmediatelyIfNecessary();
@@ -249,11 +252,16 @@ TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
         end(assertion);
         controller->enablePasscodeLockImmediatelyIfNecessary();
         EXPECT_FALSE(controller->isPasscodeLocked());
+        EXPECT_EQ(keybag->lockState(), HTFKeybagSimulation::HTFKeybagStateUnlocked);
         other.invalidate();
         EXPECT_TRUE(FNHoldRegistry::holdsOfKind("passcode lock disable").empty());
-        controller->enablePasscodeLockImmediatelyIfNecessary();
         EXPECT_TRUE(controller->isPasscodeLocked());
+        EXPECT_EQ(keybag->lockState(), HTFKeybagSimulation::HTFKeybagStateLocked);
     }
+    // Without a passcode the keys never lock.
+    fs::remove(device_.host(kLockFile));
+    auto open = std::make_shared<HTDeviceLockController>();
+    EXPECT_EQ(keybag->lockState(), HTFKeybagSimulation::HTFKeybagStateDisabled);
 }
 
 // A thermal block keeps the radios off: the telephony connection stops the radio's registration and

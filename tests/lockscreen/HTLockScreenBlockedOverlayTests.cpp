@@ -17,7 +17,10 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScrollView.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/_PWGlintyStringView.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperLegibilitySettingsProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,15 @@ TEST_P(HTLockScreenBlockedOverlayTest, BlockedOverlayByTelephony)
     ASSERT_TRUE(blockView);
     EXPECT_EQ(blockView->titleLabel()->text(), std::optional<std::string>(timer->titleText()));
     EXPECT_EQ(blockView->subtitleLabel()->text(), std::optional<std::string>(timer->subtitleText()));
+    // Over the blurred wallpaper its texts take the wallpaper's legibility, colour and halo, as
+    // the lock screen's own texts do (they were plain white, hard to read).
+    const auto legibility = HTLegibilitySettingsForWallpaperVariant(0);
+    ASSERT_TRUE(legibility);
+    for (const auto& label : {blockView->titleLabel(), blockView->subtitleLabel()}) {
+        ASSERT_TRUE(label->textColor() && label->shadowColor());
+        EXPECT_TRUE(label->textColor()->isEqual(legibility->primaryColor().get()));
+        EXPECT_TRUE(label->shadowColor()->isEqual(legibility->shadowColor().get()));
+    }
 
     advance(61);
     runTransitions();

@@ -6,7 +6,6 @@
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
-#include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "incallservice/TWInCallService.h"
@@ -63,8 +62,8 @@ protected:
     }
     static std::shared_ptr<TWCallCenter> calls() { return TWCallCenter::sharedInstance(); }
     // A call on the speaker (at the ear the lock button would end it) goes on while the lock
-    // button locks the phone; the keys go a while later, and the passcode lock with them. Null
-    // when the phone did not lock over the call.
+    // button locks the phone, and the passcode lock with it. Null when the phone did not lock
+    // over the call.
     std::shared_ptr<TWCall> lockOverASpeakerCall()
     {
         AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
@@ -72,10 +71,9 @@ protected:
         calls()->setCallStatus(call, TWCallStatusActive);
         runTransitions();
         lockButtonClick();
+        runTransitions();
         if (!HTLockScreenManager::sharedInstance()->isUILocked() || call->status() != TWCallStatusActive)
             return nullptr;
-        HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
-        runTransitions();
         return call;
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()

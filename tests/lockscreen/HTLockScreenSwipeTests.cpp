@@ -59,6 +59,33 @@ protected:
 
 } // namespace
 
+// The lock page draws its slide-to-unlock text and chevron over the wallpaper on either device.
+TEST_F(HTLockScreenPhoneSwipeTest, SlideToUnlockTextIsDrawn)
+{
+    allowAutoLock();
+    boot();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked() && lockScreenView());
+    auto text = lockScreenView()->slideToUnlockView();
+    ASSERT_TRUE(text && text->window());
+    ASSERT_GT(text->alpha(), 0);
+    const double scale = PWScreen::mainScreen()->scale();
+    auto shown = HTRenderScreenToTestImage("lock-screen-phone-slide-to-unlock", scale);
+    text->setHidden(true);
+    auto without = PWScreenRenderImage(scale);
+    text->setHidden(false);
+    const FNRect rect = text->convertRectToView(text->bounds(), nullptr);
+    ASSERT_GT(rect.size.width, 100);
+    int changed = 0;
+    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y)
+        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x) {
+            const auto a = shown->pixelAt(x, y), b = without->pixelAt(x, y);
+            if (std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 0.3)
+                ++changed;
+        }
+    EXPECT_GT(changed, 400);
+}
+
 // The demo tablet boots to its lock page; a swipe short of a fifth of the width falls back, one
 // past it lands on the passcode page and, with no passcode, unlocks to the home screen.
 TEST_F(HTLockScreenTabletSwipeTest, SwipePastTheShareUnlocks)

@@ -78,10 +78,10 @@ TEST_F(HTLockStateAggregatorTest, PostsTheWholeSetOnEveryChange)
          "Aggregate lock state changed: UILocked (PasscodeLocked removed)"},
         {"the interface unlocked", [&] { lockScreen->unlockUIFromSourceWithOptions(1, FNValue()); }, {0},
          "Aggregate lock state changed: none (UILocked removed)"},
-        {"the interface locked", [&] { lockScreen->lockUIFromSourceWithOptions(1, FNValue()); }, {1},
-         "Aggregate lock state changed: UILocked (added)"},
-        {"the passcode lock back", [&] { deviceLock->enablePasscodeLockImmediatelyIfNecessary(); }, {3},
-         "Aggregate lock state changed: UILocked, PasscodeLocked (PasscodeLocked added)"},
+        // The passcode lock comes back with the interface's lock: one change, both bits.
+        {"the interface locked", [&] { lockScreen->lockUIFromSourceWithOptions(1, FNValue()); }, {3},
+         "Aggregate lock state changed: UILocked, PasscodeLocked (added)"},
+        {"the passcode lock asked for again", [&] { deviceLock->enablePasscodeLockImmediatelyIfNecessary(); }, {}, nullptr},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

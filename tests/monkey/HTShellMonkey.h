@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,23 +16,46 @@ class FNVirtualClock;
 class Hearth;
 class HTIconView;
 class PWTouchInjector;
+class PWView;
+class PWWindow;
 
-// A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen,
-// home presses, applications opening each other, exiting and crashing, the icon model laid out
-// again, the device turned, the clock and zone changed, the device locked and unlocked. Between
-// bursts it lets the shell settle and checks what must hold of a shell at rest; the first broken
-// invariant ends the play. The same seed plays the same events.
+// A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen
+// and on every surface the shell puts up (lock screen and keypad, switcher, control and
+// notification centres, banners, alerts), the home and lock buttons, applications opening each
+// other, exiting and crashing, providers' bulletins and other processes' alerts, the icon model
+// laid out again, the device turned, the clock and zone changed. Between bursts it lets the shell
+// settle and checks what must hold of a shell at rest; the first broken invariant ends the play.
+// The same seed plays the same events, and the list of events played replays alike on its own,
+// each event carrying its own dice, so a list with events taken out still plays.
 class HTShellMonkey {
 public:
+    // One event of a list: its name, the seed of its own dice and the time left before the next;
+    // the name "settle" ends a burst (the shell settles and the invariants are checked).
+    struct Event {
+        std::string name;
+        std::uint64_t seed = 0;
+        double gap = 0;
+        bool operator==(const Event&) const = default;
+    };
+    // A list as text, an event a line ("name seed gap"), and back; a line that does not read is
+    // left out.
+    static std::string encode(const std::vector<Event>& events);
+    static std::vector<Event> decode(const std::string& text);
+
     struct Options {
         std::string device;
         std::uint64_t seed = 1;
         int events = 300;
+        // When not empty, this list is played instead of the events the seed rolls.
+        std::vector<Event> script;
+        // The passcode the device was booted with, or none.
+        std::string passcode;
         // Each event is written to standard error as it is played, so a crash shows where it was.
         bool trace = false;
         // Kinds of event left out ("tap", "longpress", "drag", "home", "open", "exit", "trouble",
-        // "restrict", "import", "relayout", "install", "rotate", "clock", "lock", "wait"), to look
-        // past a fault already known.
+        // "restrict", "import", "relayout", "install", "rotate", "clock", "lock", "passcode",
+        // "idle", "switcher", "controlcentre", "notificationcentre", "bulletin", "banner", "alert",
+        // "assistant", "battery", "screenshot", "shortcut", "call", "wait"), to look past a fault already known.
         std::set<std::string> without;
     };
     HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCapture& log, std::shared_ptr<Hearth> hearth);
@@ -39,8 +64,14 @@ public:
     void play();
     // Empty while every invariant held.
     const std::vector<std::string>& failures() const { return failures_; }
+    // The invariant the first failure broke, the same for the same fault whatever the events.
+    const std::string& failedInvariant() const { return failedInvariant_; }
+    // The events played, in order, burst ends included: a list that replays the run.
+    const std::vector<Event>& played() const { return played_; }
     // The seed and every event played, in order, with the virtual time of each.
     std::string transcript() const;
+    // How many events, how much virtual time and memory the run took.
+    std::string summary() const;
 
 private:
     struct PendingTap {
@@ -48,6 +79,12 @@ private:
         std::size_t logLine;
         std::size_t event;
         bool cameInFront = false;
+    };
+    struct Choice {
+        const char* name;
+        const char* kind;
+        int weight;
+        std::function<void()> play;
     };
 
     // Randomness of our own over the standard engine, so a seed plays alike on every library.
@@ -58,21 +95,46 @@ private:
     template <typename T> const T& pick(const std::vector<T>& items) { return items[std::size_t(below(int(items.size())))]; }
 
     void record(const std::string& event);
-    void fail(const std::string& invariant);
+    void fail(const std::string& invariant, const std::string& what);
     // Time passes with the user at the screen; the run loop runs what comes due.
     void pass(double seconds);
     void step(double seconds);
-    void playOne();
+    // The same, an exception that escapes the run loop counted as a failure.
+    void passCatching(double seconds);
+    std::vector<Choice> choices();
+    // Plays the event; answers whether it did anything.
+    bool playEvent(const Event& event);
+    void rollAndPlay(std::size_t count);
+    void playScript();
+    void settleAndCheck();
     void settle();
     void check();
 
-    // The user.
+    // The user: the home screen.
     void tapIcon(bool dockOnly);
     void longPressIcon();
     void tapPoint();
     void drag(bool flick);
-    void pressHome(bool pair);
     void touch(const std::shared_ptr<HTIconView>& view, double holdSeconds, const std::string& what);
+    // The user: buttons and the lock.
+    void pressHome(bool pair);
+    void holdHome();
+    void screenshotChord();
+    void forcePressIcon();
+    void pressButton(int usage, double holdSeconds);
+    void pressLock();
+    void idle();
+    void swipeToUnlock();
+    void typePasscode(bool right);
+    // The user: the surfaces.
+    void pullFromEdge(bool top);
+    void touchSwitcherCard();
+    void tapControl(bool slider);
+    void tapNotificationRow();
+    void touchBanner();
+    void tapAlertButton();
+    // A finger from the start through the offset in the steps, a frame apart, then lifted.
+    void stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd = 0);
     // The world.
     void openAnotherApplication();
     void endApplication(bool crash);
@@ -85,27 +147,39 @@ private:
     void rotate();
     void changeClock();
     void changeTimeZone();
-    void lockOrUnlock();
+    void postBulletin();
+    void alertFromPeer();
+    void changeBattery();
+    void phoneCall();
 
     std::vector<std::shared_ptr<HTIconView>> iconViewsOnScreen(bool dockOnly) const;
     std::vector<std::string> runningBundleIdentifiers() const;
     bool isLocked() const;
+    bool hasPasscode() const;
     void watchTaps();
     void judgeTaps();
     void checkWorkspace();
     void checkHolds();
     void checkFront();
+    void checkRecents();
     void checkHomeScreen();
     void checkModel();
+    void checkLock();
+    void checkSurfaces();
+    void checkMemory();
 
     const Options options_;
     FNVirtualClock& clock_;
     FNLogCapture& log_;
     std::shared_ptr<Hearth> hearth_;
+    // The dice of the run (which event, when), and those of the event being played.
+    std::mt19937_64 generator_;
     std::mt19937_64 engine_;
     std::unique_ptr<PWTouchInjector> panel_;
     std::vector<std::string> events_;
+    std::vector<Event> played_;
     std::vector<std::string> failures_;
+    std::string failedInvariant_;
     std::vector<PendingTap> taps_;
     // Whether anything but time passed since the last tap of the burst.
     bool disturbedSinceTap_ = false;
@@ -118,6 +192,15 @@ private:
     // What the settled boot held.
     std::vector<std::string> bootHolds_;
     int installs_ = 0;
+    int bulletins_ = 0;
+    // Whether the interface was seen locked, with a passcode, since the right code was last typed.
+    bool lockedSinceCode_ = false;
+    bool wasLocked_ = false;
+    // Resident memory at the first rest after the first hundred events, in bytes, and the events played then.
+    std::optional<std::size_t> baseResident_;
+    std::size_t baseEvents_ = 0;
+    std::size_t lastResident_ = 0;
+    double startUptime_ = 0;
     // How many log lines the trace has written.
     std::size_t tracedLines_ = 0;
 };

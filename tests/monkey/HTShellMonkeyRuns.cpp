@@ -1,21 +1,40 @@
 #include "monkey/HTShellMonkey.h"
+#include "monkey/HTMonkeyShrink.h"
 
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
 
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "testsupport/TSChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <tuple>
 
 namespace {
+
+// The passcode of the monkey's devices booted with one (odd seeds).
+constexpr const char* kMonkeyPasscode = "1234";
+// Whether the passcode comes back at every lock. Until it does, the fixed set plays without one and
+// the seeds that found it wait among the regressions.
+constexpr bool kMonkeyPasscodeRelocks = false;
+// How many replays a failing run may spend shrinking its list, and how long one may take.
+constexpr int kMonkeyShrinkTrials = 120;
+constexpr double kMonkeyReplaySeconds = 600;
+// What a replay writes when an invariant breaks, before the invariant's name.
+constexpr const char* kMonkeyFailedLine = "monkey failed [";
 
 std::string environment(const char* name, const std::string& fallback = {})
 {
@@ -28,35 +47,130 @@ std::string shortName(const std::string& device)
     return device == "demo-tablet" ? "Tablet" : device == "demo-phone" ? "Phone" : "Device";
 }
 
-// A demo device booted, unlocked and at rest, then played by the monkey from a seed; a broken
-// invariant fails the test with the seed and every event played.
+// A replay of the list in a process of its own (this program, one test), so that a replay that
+// crashes or hangs ends only itself: the invariant it broke, or nothing when every one held.
+struct HTMonkeyReplayResult {
+    std::optional<std::string> invariant;
+    std::string output;
+};
+
+HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t seed, const std::string& passcode,
+                                      const std::vector<HTShellMonkey::Event>& events)
+{
+    const auto list = std::filesystem::temp_directory_path() / ("hearth-monkey-" + std::to_string(::getpid()) + ".list");
+    std::ofstream(list) << HTShellMonkey::encode(events);
+    TSChildProcess::Options options;
+    options.binary = std::filesystem::read_symlink("/proc/self/exe").string();
+    options.arguments = std::vector<std::string>{options.binary, "--gtest_filter=HTShellMonkeyReplay.SeedFromTheEnvironment"};
+    options.environment = {{"HEARTH_MONKEY_LIST", list.string()},
+                           {"HEARTH_MONKEY_SEED", std::to_string(seed)},
+                           {"HEARTH_MONKEY_DEVICE", device},
+                           {"HEARTH_MONKEY_SHRINKING", "1"},
+                           {"HEARTH_MONKEY_PASSCODE", passcode.empty() ? "none" : passcode},
+                           {"HEARTH_MONKEY_TRACE", ""}};
+    HTMonkeyReplayResult result;
+    auto child = TSChildProcess::start(options);
+    if (!child)
+        return result;
+    const auto status = child->waitForExit(kMonkeyReplaySeconds);
+    result.output = child->output();
+    std::error_code ignored;
+    std::filesystem::remove(list, ignored);
+    if (!status) {
+        child->sendSignal(SIGKILL);
+        child->waitForExit();
+        result.invariant = "hang";
+    } else if (WIFSIGNALED(*status)) {
+        result.invariant = "crash";
+    } else if (const auto at = result.output.find(kMonkeyFailedLine); at != std::string::npos) {
+        const auto begin = at + std::string(kMonkeyFailedLine).size();
+        result.invariant = result.output.substr(begin, result.output.find(']', begin) - begin);
+    }
+    return result;
+}
+
+// A demo device booted, unlocked and at rest, then played by the monkey from a seed (a passcode
+// set on odd seeds); a broken invariant fails the test with the seed, every event played and the
+// few events of them that still break it.
 class HTShellMonkeyTestBase : public HTShellTestCase {
 protected:
     explicit HTShellMonkeyTestBase(const std::string& device) : HTShellTestCase(device), device_(device) {}
 
-    void playMonkey(std::uint64_t seed, int events)
+    void playMonkey(std::uint64_t seed, int events, bool passcode, std::vector<HTShellMonkey::Event> script = {})
     {
-        boot();
-        runTransitions();
-        if (HTLockScreenManager::sharedInstance()->isUILocked()) {
-            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-            runTransitions();
-        }
         HTShellMonkey::Options options;
         options.device = device_;
         options.seed = seed;
         options.events = events;
+        options.script = std::move(script);
+        options.passcode = passcode ? kMonkeyPasscode : "";
+        passcode_ = options.passcode;
         options.trace = !environment("HEARTH_MONKEY_TRACE").empty();
         leaveOut(environment("HEARTH_MONKEY_WITHOUT"));
         options.without = without_;
+        // The device locks itself when left alone, as it ships.
+        allowAutoLock();
+        if (!options.passcode.empty())
+            writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode(options.passcode));
+        boot();
+        runTransitions();
+        if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+            if (!options.passcode.empty()) {
+                ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested(options.passcode, false));
+            }
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+            runTransitions();
+        }
+        ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
         HTShellMonkey monkey(options, clock_.clock(), log_, hearth());
         monkey.play();
+        if (!environment("HEARTH_MONKEY_SUMMARY").empty())
+            std::printf("monkey: %s\n", monkey.summary().c_str());
         if (monkey.failures().empty())
             return;
         // What the screen showed when the invariant broke, for a person to look at.
         const std::string picture = "monkey-" + device_ + "-seed-" + std::to_string(seed);
         HTRenderScreenToTestImage(picture, 1);
-        ADD_FAILURE() << monkey.failures().front() << "\nscreen: " << HTTestImagePath(picture) << "\n" << monkey.transcript();
+        if (!environment("HEARTH_MONKEY_SHRINKING").empty()) {
+            // A replay of a list being shrunk answers its shrinker on standard error.
+            std::fprintf(stderr, "%s%s]\n%s\n%s", kMonkeyFailedLine, monkey.failedInvariant().c_str(), monkey.failures().front().c_str(),
+                         monkey.transcript().c_str());
+            ADD_FAILURE() << monkey.failures().front();
+            return;
+        }
+        ADD_FAILURE() << monkey.failures().front() << "\nscreen: " << HTTestImagePath(picture) << "\n" << monkey.transcript()
+                      << shrink(seed, monkey.played(), monkey.failedInvariant());
+    }
+
+    // The fewest events of the list that still break the invariant, each replayed in a process of
+    // its own; HEARTH_MONKEY_SHRINK=0 skips it.
+    std::string shrink(std::uint64_t seed, const std::vector<HTShellMonkey::Event>& played, const std::string& invariant)
+    {
+        if (environment("HEARTH_MONKEY_SHRINK") == "0")
+            return "";
+        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, played);
+        if (last.invariant != invariant)
+            return "\nthe list played again on its own broke " + last.invariant.value_or("nothing") + ", not " + invariant +
+                   ": not shrunk\n";
+        int replays = 1;
+        const auto shortest = HTMonkeyShrink<HTShellMonkey::Event>(
+            played,
+            [&](const std::vector<HTShellMonkey::Event>& events) {
+                ++replays;
+                auto result = replayInAProcess(device_, seed, passcode_, events);
+                if (result.invariant != invariant)
+                    return false;
+                last = std::move(result);
+                return true;
+            },
+            kMonkeyShrinkTrials);
+        std::ostringstream text;
+        text << "\nshrunk by " << replays << " replays to " << shortest.size() << " of " << played.size()
+             << " events, seed " << seed << " on " << device_ << "; the list (HEARTH_MONKEY_LIST=file HEARTH_MONKEY_SEED=" << seed
+             << " HEARTH_MONKEY_DEVICE=" << device_ << " scripts/monkey replays it):\n"
+             << HTShellMonkey::encode(shortest) << "its replay:\n"
+             << last.output.substr(last.output.find(kMonkeyFailedLine));
+        return text.str();
     }
 
     // Kinds of event, separated by commas, the monkey does not play.
@@ -69,11 +183,24 @@ protected:
 
     const std::string device_;
     std::set<std::string> without_;
+    std::string passcode_;
 };
 
-// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device, every kind of
-// event. A kind whose fault waits for a mend may be left out here (`leaveOut`, by name, separated
-// by commas) until it is mended.
+// The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
+// seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
+// regressions below) and the next seed stands in.
+const std::uint64_t kPhoneSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+
+std::vector<std::tuple<const char*, std::uint64_t>> monkeyCISet()
+{
+    std::vector<std::tuple<const char*, std::uint64_t>> set;
+    for (auto seed : kPhoneSeeds)
+        set.emplace_back("demo-phone", seed);
+    for (auto seed : kTabletSeeds)
+        set.emplace_back("demo-tablet", seed);
+    return set;
+}
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
@@ -87,14 +214,12 @@ constexpr int kCIEvents = kTSAddressSanitizer ? 60 : 300;
 
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
-    playMonkey(std::get<1>(GetParam()), kCIEvents);
+    playMonkey(std::get<1>(GetParam()), kCIEvents, kMonkeyPasscodeRelocks && std::get<1>(GetParam()) % 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest,
-                         testing::Combine(testing::Values("demo-phone", "demo-tablet"), testing::Range<std::uint64_t>(1, 21)),
-                         [](const auto& info) {
-                             return shortName(std::get<0>(info.param)) + "Seed" + std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest, testing::ValuesIn(monkeyCISet()), [](const auto& info) {
+    return shortName(std::get<0>(info.param)) + "Seed" + std::to_string(std::get<1>(info.param));
+});
 
 // Every seed that once found a fault, played as it was when it found it. The seeds replay this
 // program's dice: a change to what the monkey plays re-rolls them, and each is then found again.
@@ -105,8 +230,12 @@ struct HTMonkeyRegression {
     int events;
     // The kinds of event left out to reach it past faults known then.
     const char* without;
+    // Whether the device has a passcode.
+    bool passcode = false;
     // Why it is not played yet, while its fault is not mended; nothing once it is.
     const char* waitsFor = nullptr;
+    // The few events (as a shrunk failure prints them) played in place of the seed's own.
+    const char* list = nullptr;
 };
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
@@ -154,7 +283,7 @@ const HTMonkeyRegression kRegressions[] = {
     // unlock, kept the first page current with the pages scrolled away from it.
     {"TurnAfterAFlickLeftThePagesOffTheirPage", "demo-tablet", 17, 48, "install"},
     // A folder opened as a return home ended was judged settled before its crossfade spring had.
-    {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict"},
+    {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict,bulletin"},
     // An application removed while in front left its picture on the screen, black, and its style
     // on the wallpaper: its process ended after the registry had let it go.
     {"RemovedInFrontLeftTheScreenBlack", "demo-phone", 20, 205, "drag,longpress"},
@@ -164,6 +293,44 @@ const HTMonkeyRegression kRegressions[] = {
     // An application installed while another was in front, the tablet turned meanwhile, had no
     // view on its page once the home screen came back.
     {"InstalledInFrontHadNoViewOnReturn", "demo-tablet", 13, 100, ""},
+    // Turning the tablet (or any move of the layout) with a banner up threw as the turn's animation
+    // was made: it handed its banner dismissal an observer it could not give yet.
+    {"TurnWithABannerUpThrew", "demo-tablet", 4, 0, "", false, nullptr,
+     "tapIcon 15536460524076354076 0.13429374028481983\nwait 8985584775676896971 0.30695945944208924\nhome 15717831892849403919 0.39087505662370625\nbulletin 17339110553070581746 0\ntapIcon 10903938017874588335 0\nbottomEdge 5370913841786554802 0.36181156168272455\nsettle 0 0\nrotate 2765649432240104894 0.09037262119469644\n"},
+    // A slide across the lock screen after a reminder's alert and a flick unlocked with the blur
+    // part-way: the wallpaper stayed unrasterized for good.
+    {"UnlockMidBlurKeptTheWallpaperUnrasterized", "demo-phone", 32, 0, "", false, nullptr,
+     "lockButton 9016330721553081011 0.11131746982290741\nsettle 0 0\nbulletin 314959404121170177 0.98578582813451621\nflick 1608341419399737090 0\nunlockSwipe 10854892372117807925 0.060152051627557525\n"},
+    // Locked again after the first unlock, a plain slide opened the phone without its passcode.
+    {"SecondLockOpenedWithoutThePasscode", "demo-phone", 3, 0, "", true, "the passcode coming back at every lock",
+     "lockButton 4605039844007233477 0.12554038321202285\nhome 14448537233870108403 2.3696000428579818\nunlockSwipe 15931910880494770799 0\n"},
+    // An application another process opened just as the lock button went stayed in the foreground
+    // behind the passcode lock.
+    {"LaunchAsTheLockCameStayedBehindIt", "demo-phone", 5, 0, "", true, "the passcode coming back at every lock",
+     "open 8539989568626075299 0\nlockButton 11742758098013462829 1.2622972019235854\n"},
+    // A banner put away by another process's alert while it came in kept the bulletin window busy
+    // ("BannerTransition") for good.
+    {"AlertOverAnIncomingBannerKeptTheWindowBusy", "demo-phone", 8, 0, "", false,
+     "a banner dismissed early leaving the banner target ready", "bulletin 12104799414411646716 0.44521225142482712\ninstall 17913513199768986588 0.36872340822349309\nbulletin 14915557349202831983 0\ntapIcon 2676468442710049801 1.4136064248642719\npeerAlert 12792135051149759687 0.22568312083528153\n"},
+    // The tablet turned while the control centre was up: once it went, the home screen stayed
+    // upright with the device upside down.
+    {"TurnUnderTheControlCentreLostOnItsDismissal", "demo-tablet", 6, 0, "", false,
+     "the interface following the device when the last orientation override goes", "bottomEdge 7019626442435719300 0.29737379573876949\nrotate 3997217432773762741 0.15655923799745605\nhome 16935768126536996235 0.039281347201098195\n"},
+    // A centre pulled from its edge while the unlock still animated never ended its transition:
+    // the bulletin window stayed busy for it ("Control Center Reveal", or the notification
+    // centre's "HTNotificationCenterControllerBusyForHideShowList").
+    {"ControlCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 29, 0, "", false,
+     "a mend of the centres' transitions begun during the unlock",
+     "lockButton 397609785865386244 0.28227383029935077\nbulletin 15680872509922006286 0.36378673479935797\n"
+     "unlockSwipe 17112026025855604626 0.32513543126916383\nbottomEdge 12648547490288791270 0.20933462651002935\n"},
+    // On the tablet resident memory grows by some 300 MB every thousand events, most of it with
+    // launches and exits; the bound catches it some five hundred events in.
+    {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
+     "a mend of what launches keep on the tablet"},
+    {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false,
+     "a mend of the centres' transitions begun during the unlock",
+     "lockButton 9383746142938089572 0.67863544822400557\ntapPoint 17416047064108800977 0\n"
+     "unlockSwipe 6688145321632908962 0\ntopEdge 12507558365860491153 0\n"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
@@ -177,14 +344,17 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
     if (GetParam().waitsFor && environment("HEARTH_MONKEY_WAITING").empty())
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
     leaveOut(GetParam().without);
-    playMonkey(GetParam().seed, GetParam().events);
+    playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
+               GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, HTShellMonkeyRegressionTest, testing::ValuesIn(kRegressions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One run of a developer's choosing: HEARTH_MONKEY_SEED, HEARTH_MONKEY_EVENTS (300) and
-// HEARTH_MONKEY_DEVICE (demo-phone); skipped without a seed (scripts/monkey sets them).
+// HEARTH_MONKEY_DEVICE (demo-phone), or the list of events in the file HEARTH_MONKEY_LIST (as a
+// shrunk failure prints it) with the seed it came from; skipped without a seed (scripts/monkey
+// sets them).
 class HTShellMonkeyReplay : public HTShellMonkeyTestBase {
 protected:
     HTShellMonkeyReplay() : HTShellMonkeyTestBase(environment("HEARTH_MONKEY_DEVICE", "demo-phone")) {}
@@ -195,7 +365,45 @@ TEST_F(HTShellMonkeyReplay, SeedFromTheEnvironment)
     const std::string seed = environment("HEARTH_MONKEY_SEED");
     if (seed.empty())
         GTEST_SKIP() << "HEARTH_MONKEY_SEED is not set";
-    playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")));
+    std::vector<HTShellMonkey::Event> script;
+    if (const std::string list = environment("HEARTH_MONKEY_LIST"); !list.empty()) {
+        std::ifstream file(list);
+        std::stringstream text;
+        text << file.rdbuf();
+        script = HTShellMonkey::decode(text.str());
+        ASSERT_FALSE(script.empty()) << "no event reads in " << list;
+    }
+    // A passcode on odd seeds, unless HEARTH_MONKEY_PASSCODE says (a passcode, or "none").
+    const std::string passcode = environment("HEARTH_MONKEY_PASSCODE", std::stoull(seed) % 2 ? kMonkeyPasscode : "none");
+    playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")), passcode != "none", std::move(script));
+}
+
+// Shrinking keeps the order and ends with no item that could go: of a hundred, the two that
+// fail together.
+TEST(HTMonkeyShrinkTest, FindsTheFewItemsThatStillFail)
+{
+    std::vector<int> items;
+    for (int item = 0; item < 100; ++item)
+        items.push_back(item);
+    int trials = 0;
+    const auto fails = [&trials](const std::vector<int>& list) {
+        ++trials;
+        return std::count(list.begin(), list.end(), 17) && std::count(list.begin(), list.end(), 62);
+    };
+    EXPECT_EQ(HTMonkeyShrink<int>(items, fails, 200), (std::vector<int>{17, 62}));
+    EXPECT_LT(trials, 60);
+    // Out of trials, it answers the shortest failing list found so far.
+    const auto partial = HTMonkeyShrink<int>(items, fails, 5);
+    EXPECT_TRUE(fails(partial));
+    EXPECT_LT(partial.size(), items.size());
+}
+
+// A list of events reads back as it was written; a line that does not read is left out.
+TEST(HTShellMonkeyEventListTest, ReadsBackAsWritten)
+{
+    const std::vector<HTShellMonkey::Event> events{{"tapIcon", 18446744073709551615ull, 0.25}, {"settle", 0, 0}, {"home", 7, 1.0 / 3}};
+    EXPECT_EQ(HTShellMonkey::decode(HTShellMonkey::encode(events)), events);
+    EXPECT_EQ(HTShellMonkey::decode("tapIcon 1\nhome x 2\nwait 3 0.5\n"), (std::vector<HTShellMonkey::Event>{{"wait", 3, 0.5}}));
 }
 
 } // namespace

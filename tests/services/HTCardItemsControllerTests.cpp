@@ -2,6 +2,7 @@
 
 #include "compositing/GXImage.h"
 #include "core/HTNotifications.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAuditToken.h"
@@ -11,6 +12,8 @@
 #include "payments/PYPassSnapshotter.h"
 #include "ports/FNIPCConnection.h"
 #include "services/HTCardItemsController.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 #include "support/HTTestImages.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +29,17 @@ protected:
     {
         HTLockScreenListTestCase::SetUp();
         lock();
-        client = FNIPCConnection::withMachServiceName(kHTSCardItemsControllerServiceName, GWAuditToken::tokenWithFields({.pid = 5151}));
-        client->setQueue(FNQueue::main());
-        client->setExportedInterface(HTCardItemsControllerClientInterface());
-        client->setRemoteObjectInterface(HTCardItemsControllerServerInterface());
-        client->resume();
+        client = connect(GWAuditToken::tokenWithFields({.pid = 5151}));
+    }
+    std::shared_ptr<FNIPCConnection> connect(const std::shared_ptr<GWAuditToken>& token)
+    {
+        auto connection = FNIPCConnection::withMachServiceName(kHTSCardItemsControllerServiceName, token);
+        connection->setQueue(FNQueue::main());
+        connection->setExportedInterface(HTCardItemsControllerClientInterface());
+        connection->setRemoteObjectInterface(HTCardItemsControllerServerInterface());
+        connection->resume();
         runUntilIdle();
+        return connection;
     }
     static FNValue card(const std::string& identifier, FNValue uniqueIDs, FNValue hashes, std::int64_t seedIndex = 0,
                         const std::string& title = "Flight")
@@ -43,9 +51,9 @@ protected:
         item.setUserInfo(FNValue::dictionary({{"uniqueIDs", std::move(uniqueIDs)}, {"manifestHashes", std::move(hashes)}, {"seedIndex", seedIndex}}));
         return HTSCardItemPropertyList(item);
     }
-    void send(const std::string& message, FNValue::Array arguments)
+    void send(const std::string& message, FNValue::Array arguments, const std::shared_ptr<FNIPCConnection>& from = nullptr)
     {
-        client->remoteObjectProxyWithErrorHandler(nullptr)->send(message, arguments);
+        (from ? from : client)->remoteObjectProxyWithErrorHandler(nullptr)->send(message, arguments);
         runUntilIdle();
         layOut();
     }
@@ -126,9 +134,9 @@ TEST_F(HTCardItemsControllerTest, SetChangeAndClear)
     EXPECT_TRUE(HTCardItemsController::sharedInstance()->cardItems().empty());
 }
 
-// Cards outlive the client that put them there, and show again, without animation, whenever the
-// lock screen comes back; a client asks what is stored.
-TEST_F(HTCardItemsControllerTest, CardsOutliveTheirClientAndComeBack)
+// A client's cards go when its connection ends; a crashed client's stay, and show again, without
+// animation, whenever the lock screen comes back; a client asks what is stored.
+TEST_F(HTCardItemsControllerTest, CardsGoWithTheirClientUnlessItCrashed)
 {
     send("addCardItems:forControllerWithIdentifier:",
          {FNValue::array({card("flight", FNValue::array({"pass-a"}), FNValue::array({"hash-a"}))}), kCardsController});
@@ -138,16 +146,75 @@ TEST_F(HTCardItemsControllerTest, CardsOutliveTheirClientAndComeBack)
     runUntilIdle();
     ASSERT_EQ(answer["items"].count(), 1u);
     EXPECT_EQ(answer["items"][0]["identifier"], FNValue("flight"));
-
     client->invalidate();
     client.reset();
     runUntilIdle();
-    EXPECT_EQ(shownCards().size(), 1u);
-    list()->deactivateCardItem(shown("flight"));
+    layOut();
+    EXPECT_TRUE(shownCards().empty());
+    EXPECT_EQ(stored(), 0u);
+
+    auto manager = SHProcessManager::sharedInstance();
+    auto wallet = manager->startDaemonProcessForBundleIdentifier("com.varnel.wallet");
+    runUntilIdle();
+    auto walletConnection = connect(wallet->auditToken());
+    send("addCardItems:forControllerWithIdentifier:",
+         {FNValue::array({card("hotel", FNValue::array({"pass-h"}), FNValue::array({"hash-h"}))}), kCardsController}, walletConnection);
+    manager->simulateCrashOfProcess(wallet);
+    runUntilIdle();
+    // The crashed process's port goes, and with it the connection.
+    walletConnection->invalidate();
+    walletConnection.reset();
+    runUntilIdle();
+    layOut();
+    EXPECT_EQ(shownCards(), std::vector<std::string>{"hotel Flight"});
+    list()->deactivateCardItem(shown("hotel"));
     ASSERT_TRUE(shownCards().empty());
     FNNotificationCenter::defaultCenter()->postNotificationName(HTAwayViewActivatedNotification);
     runUntilIdle();
-    EXPECT_EQ(shownCards(), std::vector<std::string>{"flight Flight"});
+    EXPECT_EQ(shownCards(), std::vector<std::string>{"hotel Flight"});
+}
+
+// Any process may add cards, so they are bounded: a client keeps at most its share, all clients
+// together the lock screen's, and what is past the bound is refused with a log line; the list
+// makes views only for the rows that show.
+TEST_F(HTCardItemsControllerTest, CardsAreBoundedPerClientAndInAll)
+{
+    auto batch = [](const std::string& prefix, int count) {
+        FNValue items = FNValue::array();
+        for (int index = 0; index < count; ++index)
+            items.append(card(prefix + std::to_string(index), FNValue::array({"pass"}), FNValue::array({"hash"})));
+        return items;
+    };
+    FNLogCapture log;
+    for (int message = 0; message < 10; ++message)
+        send("addCardItems:forControllerWithIdentifier:", {batch("m" + std::to_string(message) + "-", 50), "flood" + std::to_string(message)});
+    const auto& all = HTCardItemsController::sharedInstance()->cardItems();
+    auto total = [&] {
+        std::size_t count = 0;
+        for (const auto& [identifier, items] : all)
+            count += items.size();
+        return count;
+    };
+    EXPECT_EQ(total(), HTCardItemsController::kMaximumCardsPerClient);
+    EXPECT_TRUE(log.contains("Refusing 34 card items for flood0 from pid 5151: a client keeps at most 16 cards and the lock screen 64"));
+    send("cardItemsDidChange:forControllerWithIdentifier:", {batch("r", 40), "flood0"});
+    EXPECT_EQ(total(), HTCardItemsController::kMaximumCardsPerClient);
+
+    // Other clients fill the rest, up to the bound of all.
+    std::vector<std::shared_ptr<FNIPCConnection>> others;
+    for (int pid = 6000; pid < 6006; ++pid) {
+        others.push_back(connect(GWAuditToken::tokenWithFields({.pid = pid})));
+        send("setCardItems:forControllerWithIdentifier:", {batch("o" + std::to_string(pid) + "-", 20), "other" + std::to_string(pid)},
+             others.back());
+    }
+    EXPECT_EQ(total(), HTCardItemsController::kMaximumCards);
+    EXPECT_EQ(shownCards().size(), HTCardItemsController::kMaximumCards);
+    EXPECT_LT(listView()->tableView()->visibleCells().size(), HTCardItemsController::kMaximumCards);
+
+    // One client's end leaves room for the others.
+    others.front()->invalidate();
+    runUntilIdle();
+    EXPECT_EQ(total(), HTCardItemsController::kMaximumCards - HTCardItemsController::kMaximumCardsPerClient);
 }
 
 } // namespace

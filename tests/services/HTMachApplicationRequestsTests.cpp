@@ -110,13 +110,15 @@ TEST_F(HTMachApplicationRequestsTest, NoFrontmostApplicationAtHome)
     EXPECT_EQ(frontmost->result(), 4);
 }
 
-// A reboot or shut-down from an authenticated caller that is no system application is refused
-// with 5 and the device stays up.
+// A reboot or shut-down from an application that is no system application is refused with 5 and
+// the device stays up.
 TEST_F(HTMachApplicationRequestsTest, RebootFromNoSystemApplicationIsRefused)
 {
-    auto peer = daemon("com.varnel.peer");
+    launch("com.example.puzzler");
+    auto puzzler = process("com.example.puzzler");
+    ASSERT_TRUE(puzzler);
     for (std::int32_t message : {2000018, 2000019}) {
-        auto reply = call(kHTMainServiceName, MPRequestBuilder(message).build(), peer);
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(message).build(), puzzler->auditToken());
         ASSERT_TRUE(reply) << message;
         EXPECT_EQ(reply->result(), 5) << message;
     }

@@ -3,6 +3,7 @@
 #include "alerts/HTAlert.h"
 #include "core/HTDefaults.h"
 #include "core/HTPluginManager.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -102,6 +103,45 @@ TEST_F(HTMachLockRequestsTest, LockDeviceLocksAndLimitsOnlyWithAPasscode)
     runTransitions();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock());
+}
+
+// Only a daemon of the system or a process entitled to the lock button may lock the device, by
+// either request; an application or a process the shell does not know is refused with a log line
+// and the device stays unlocked.
+TEST_F(HTMachLockRequestsTest, OnlySystemClientsAndEntitledProcessesLock)
+{
+    SHProcessManager::sharedInstance()->setEntitlementsForBundleIdentifier(
+        "com.example.trailmap", FNValue::dictionary({{"com.varnel.hearth.setWantsLockButtonEvents", true}}));
+    launch("com.example.puzzler");
+    launch("com.example.trailmap");
+    struct Case {
+        const char* who;
+        std::shared_ptr<GWAuditToken> token;
+        bool locks;
+    };
+    const Case cases[] = {
+        {"a daemon", daemon("com.varnel.findmy"), true},
+        {"an entitled application", process("com.example.trailmap")->auditToken(), true},
+        {"an application", process("com.example.puzzler")->auditToken(), false},
+        {"an unknown process", stranger_, false},
+    };
+    for (const Case& c : cases)
+        for (bool withOptions : {false, true}) {
+            SCOPED_TRACE(FNFormat("%s, %s", c.who, withOptions ? "with options" : "plain"));
+            ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+            FNLogCapture log;
+            auto request = withOptions ? MPRequestBuilder(2000090).int32(0).int32(0).build() : MPRequestBuilder(2000036).int32(0).build();
+            auto reply = call(kHTMainServiceName, std::move(request), c.token);
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->result(), c.locks ? 0 : 5);
+            runTransitions();
+            EXPECT_EQ(HTLockScreenManager::sharedInstance()->isUILocked(), c.locks);
+            EXPECT_EQ(log.contains("Authentication failure"), !c.locks);
+            if (c.locks) {
+                HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+                runTransitions();
+            }
+        }
 }
 
 // A daemon enables and disables a lock-screen plug-in bundle, its context carrying what the

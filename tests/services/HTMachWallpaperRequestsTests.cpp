@@ -218,7 +218,7 @@ TEST_F(HTMachWallpaperRequestsTest, LegibilitySettingsOfAVariant)
 }
 
 // A preview comes back archived at the width asked for and the screen's scale, showing the home
-// screen; a width of 0, or one beyond any picture, gets nothing and 5.
+// screen; a width of 0, or one beyond any picture, gets an archive that holds no image and 0.
 TEST_F(HTMachWallpaperRequestsTest, PreviewsAreScaledToTheWidthAskedFor)
 {
     auto peer = daemon("com.varnel.settings");
@@ -230,10 +230,14 @@ TEST_F(HTMachWallpaperRequestsTest, PreviewsAreScaledToTheWidthAskedFor)
     EXPECT_NEAR(preview->size().width, 120, 0.5);
     EXPECT_EQ(preview->scale(), HTScreenScaleOrOne());
     ASSERT_TRUE(HTWriteTestImage(preview, "wallpaper-request-home-preview"));
+    // A width that gives no picture answers an archive that holds none.
     for (double width : {0.0, -5.0, 1e9, std::nan("")}) {
         reply = call(kHTMainServiceName, MPRequestBuilder(2000087).float64(width).build(), peer);
         ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->result(), 5) << width;
+        EXPECT_EQ(reply->result(), 0) << width;
+        std::string error;
+        EXPECT_EQ(GXImageArchiver::unarchivedImageWithData(reply->data(), &error), nullptr) << width;
+        EXPECT_EQ(error, "the archive holds no image") << width;
     }
     reply = call(kHTMainServiceName, MPRequestBuilder(2000088).float64(80).build(), peer);
     ASSERT_TRUE(reply);

@@ -105,6 +105,16 @@ inline void HTDescribeDevice(const FNValue& description)
     PWScreen::_reloadScreensForTesting();
 }
 
+// The device described as one whose other processes offer the shell no view services (so the
+// media service gives the car no now-playing view).
+inline void HTDescribeDeviceWithoutViewServices()
+{
+    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+    ASSERT_TRUE(description);
+    description->remove("ViewServices");
+    HTDescribeDevice(*description);
+}
+
 // A button of the car's own controls (consumer page: 0x223 home, 0x224 back) pressed on the car's
 // display and released after the hold, on the virtual clock.
 inline void HTPressCarButton(int usage, double hold = 0.05)

@@ -1,18 +1,16 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "support/HTHomeButtonPresses.h"
+#include "support/HTReduceMotion.h"
 #include "support/HTTestImages.h"
 
 #include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
-#include "foundation/FNNotificationCenter.h"
-#include "foundation/FNUserDefaults.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "toolkit/PWImageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTReduceMotionDeckSwitcherViewController.h"
-#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -29,15 +27,6 @@ std::shared_ptr<HTDisplayItem> reduceMotionDeckApp(const std::string& identifier
     return HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, identifier);
 }
 
-void reduceMotionDeckSetReduceMotion(bool on)
-{
-    if (on)
-        FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
-    else
-        FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityReduceMotionKey);
-    FNNotificationCenter::defaultCenter()->postNotificationName(PWAccessibilityReduceMotionStatusDidChangeNotification);
-}
-
 } // namespace
 
 // The flat deck on the booted demo phone with the accessibility setting to reduce motion on,
@@ -47,7 +36,7 @@ protected:
     HTReduceMotionDeckShellTest() : HTUnlockedShellTestCase("demo-phone") {}
     void TearDown() override
     {
-        reduceMotionDeckSetReduceMotion(false);
+        HTSetReduceMotion(false);
         HTUnlockedShellTestCase::TearDown();
     }
     void doublePressHome()
@@ -101,7 +90,7 @@ protected:
 // no longer shows.
 TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
 {
-    reduceMotionDeckSetReduceMotion(true);
+    HTSetReduceMotion(true);
     launch(kReduceMotionDeckNotes);
     launch(kReduceMotionDeckMaps);
     // The screen as it was fades into the deck, which is laid out presented from the start.
@@ -192,13 +181,13 @@ TEST_F(HTReduceMotionDeckShellTest, FlatDeckPagesAndPinsCardsUnderTheCardAhead)
 // With the setting off the main switcher goes back to the card deck.
 TEST_F(HTReduceMotionDeckShellTest, TurningTheSettingOffBringsTheDeckBack)
 {
-    reduceMotionDeckSetReduceMotion(true);
+    HTSetReduceMotion(true);
     launch(kReduceMotionDeckNotes);
     doublePressHome();
     ASSERT_TRUE(deck());
     doublePressHome();
     ASSERT_FALSE(switcher()->isVisible());
-    reduceMotionDeckSetReduceMotion(false);
+    HTSetReduceMotion(false);
     doublePressHome();
     ASSERT_TRUE(switcher()->isVisible());
     EXPECT_TRUE(switcher()->_contentViewController());

@@ -8,6 +8,8 @@
 
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +24,33 @@ protected:
         runTransitions();
         advance(1);
         runTransitions();
+    }
+    // One press, known for a single one once no second follows, and the transition settled.
+    void pressHome()
+    {
+        HTClickHomeButton();
+        advance(0.5);
+        runTransitions();
+        advance(1);
+        runTransitions();
+    }
+    // A finger from the bottom edge up half the screen, lifted, and the control centre left to
+    // settle.
+    void swipeUpControlCenter()
+    {
+        const FNSize size = PWScreen::mainScreen()->bounds().size;
+        PWTouchInjector panel;
+        const int finger = panel.touchDownAtPoint({size.width / 2, size.height - 2});
+        runUntilIdle();
+        for (int step = 1; step <= 6; ++step) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, {size.width / 2, size.height - 2 - size.height / 2 * step / 6});
+            runUntilIdle();
+        }
+        panel.liftTouch(finger);
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
     }
     static std::shared_ptr<HTMainSwitcherViewController> switcher() { return HTMainSwitcherViewController::sharedInstance(); }
     static std::shared_ptr<HTDeckSwitcherViewController> deck()

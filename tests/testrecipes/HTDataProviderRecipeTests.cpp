@@ -69,7 +69,9 @@ TEST_F(HTDataProviderRecipeTest, PressesAddAndUpdateNumberedBulletins)
     ASSERT_EQ(first->supplementaryActions().size(), 2u);
     EXPECT_EQ(first->supplementaryActions()[0]->identifier(), "ripe");
     EXPECT_EQ(first->supplementaryActions()[1]->appearance()->title(), "Rotten");
-    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(first->bulletinID()), 14u);
+    // Destinations 14 alert in the section's style (banners, on the car screen too), and list,
+    // wait on the lock screen and sound.
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(first->bulletinID()), 0x9Bu);
     EXPECT_TRUE(log_.contains("-[HTTestDataProvider init]"));
 
     advance(5);

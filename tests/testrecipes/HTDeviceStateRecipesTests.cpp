@@ -1,8 +1,11 @@
 #include "testrecipes/HTTestRecipeTestCase.h"
 
+#include "support/HTTestImages.h"
+
 #include "device/HTDateTimeController.h"
 #include "device/HTSyncController.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFDeviceLockController.h"
 #include "homescreen/HTIconController.h"
@@ -16,9 +19,12 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "stagehand/SHSystemService.h"
+#include "telephony/HTTelephonyManager.h"
+#include "toolkit/PWStatusBar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,6 +172,60 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreEntersAndLeaves)
     EXPECT_TRUE(HTSyncController::sharedInstance()->isRestoring());
     volumeDown();
     EXPECT_FALSE(HTSyncController::sharedInstance()->isRestoring());
+}
+
+// The fake restore left by volume down ends everywhere its start reached: the lock screen's
+// "Restore in Progress" goes with its fingerprint and motion holds, the telephony and Bluetooth
+// items and the radio come back, and volume up enters the state again. The restore's end once
+// reached only the restore state's own observers.
+TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
+{
+    constexpr int kTelephonyItems[] = {3, 4, 6, 11, 12, 24, 26};
+    const auto telephonyItems = [&] {
+        std::vector<int> enabled;
+        for (int item : kTelephonyItems)
+            enabled.push_back(PWStatusBarServer::currentData().itemIsEnabled[item]);
+        return enabled;
+    };
+    const auto held = [](const std::string& kind, const std::string& reason) {
+        const auto holds = FNHoldRegistry::holds();
+        return std::any_of(holds.begin(), holds.end(), [&](const FNHold& hold) { return hold.kind == kind && hold.reason == reason; });
+    };
+    const auto restoreOverlay = [] {
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+        return lockScreen ? lockScreen->resetRestoreViewController() : nullptr;
+    };
+    const auto telephonyBefore = telephonyItems();
+    choose("HTFakeMelodeonRestoreTestRecipe");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first restore" : "the restore entered again");
+        volumeUp();
+        runTransitions();
+        ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_TRUE(restoreOverlay());
+        EXPECT_TRUE(held("fingerprint matching disabled", "Restore"));
+        EXPECT_TRUE(held("passcode lock disable", "Sync restore or reset"));
+        EXPECT_NE(telephonyItems(), telephonyBefore);
+        EXPECT_FALSE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
+        if (round == 0)
+            ASSERT_TRUE(HTRenderScreenToTestImage("fake-restore-lock-screen", 1));
+
+        volumeDown();
+        runTransitions();
+        // The words fade out.
+        advance(1);
+        runUntilIdle();
+        EXPECT_FALSE(HTSyncController::sharedInstance()->isRestoring());
+        EXPECT_FALSE(restoreOverlay());
+        EXPECT_FALSE(held("fingerprint matching disabled", "Restore"));
+        EXPECT_FALSE(held("motion effects suspended", "HTWallpaperViewHasDarkBlurReason"));
+        EXPECT_FALSE(held("passcode lock disable", "Sync restore or reset"));
+        EXPECT_EQ(telephonyItems(), telephonyBefore);
+        EXPECT_TRUE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
+        if (round == 0)
+            ASSERT_TRUE(HTRenderScreenToTestImage("fake-restore-left-lock-screen", 1));
+    }
 }
 
 // Up raises a connected accessory's charge by 10 (never past 100) and posts the increase; down

@@ -31,7 +31,12 @@ TEST(GXImageArchiver, PictureReadsBackAsArchived)
     EXPECT_EQ(image->pixelHeight(), 6);
     EXPECT_EQ(image->scale(), 2);
     EXPECT_NEAR(image->pixelAt(3, 3).blue, 0.9, 0.01);
-    EXPECT_TRUE(GXImageArchiver::archivedDataWithImage(nullptr).empty());
+    // No image is an archive that holds none, which reads back as no image.
+    const FNData none = GXImageArchiver::archivedDataWithImage(nullptr);
+    EXPECT_FALSE(none.empty());
+    std::string error;
+    EXPECT_EQ(GXImageArchiver::unarchivedImageWithData(none, &error), nullptr);
+    EXPECT_EQ(error, "the archive holds no image");
 }
 
 // Another process's archive is read for an image only: any other class, a missing or absurd field,

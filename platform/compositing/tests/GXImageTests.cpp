@@ -52,6 +52,18 @@ TEST(GXImage, ContextDrawsPixelsAtScale)
     expectNear(image->pixelAt(-1, 0), {0, 0, 0, 0});
 }
 
+// A mirrored image is the same size and scale with its columns reversed.
+TEST(GXImage, MirroredImageReversesItsColumns)
+{
+    auto mirrored = halves()->horizontallyMirroredImage();
+    EXPECT_EQ(mirrored->pixelWidth(), 20);
+    EXPECT_EQ(mirrored->scale(), 2);
+    expectNear(mirrored->pixelAt(0, 0), {0, 0, 1, 1});
+    expectNear(mirrored->pixelAt(9, 3), {0, 0, 1, 1});
+    expectNear(mirrored->pixelAt(10, 3), {1, 0, 0, 1});
+    expectNear(mirrored->pixelAt(19, 7), {1, 0, 0, 1});
+}
+
 // A taken image is what was drawn; an in-place context's image stays its maker's, so it is copied.
 TEST(GXImage, TakenImageHoldsTheDrawing)
 {

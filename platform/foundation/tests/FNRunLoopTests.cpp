@@ -1,5 +1,6 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNGuardedBlock.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopSource.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <future>
 #include <thread>
 
@@ -238,6 +241,42 @@ TEST_F(FNRunLoopTest, TimersChangeThemselvesWhileFiring)
     EXPECT_TRUE(validWhileFiring);
     EXPECT_FALSE(oneShot->isValid());
     EXPECT_EQ(trace, (std::vector<std::string>{"moved"}));
+}
+
+// A fire date or interval that is not a finite number is refused with a log line, whichever way
+// the timer is made or moved: the refused timer never fires, the run loop's next fire date stays a
+// number, and time moves on past it (a NaN date once kept the virtual clock from ever moving).
+TEST_F(FNRunLoopTest, TimersRefuseDatesThatAreNoNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    FNLogCapture log;
+    int fired = 0;
+    const auto count = [&fired](FNTimer&) { ++fired; };
+    std::vector<std::shared_ptr<FNTimer>> refused;
+    for (double interval : {nan, inf, -inf})
+        for (bool repeats : {false, true})
+            refused.push_back(FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(interval, repeats, count));
+    for (double date : {nan, inf}) {
+        refused.push_back(std::make_shared<FNTimer>(date, 1.0, true, count));
+        loop->addTimerForMode(refused.back(), kFNRunLoopDefaultMode);
+    }
+    for (const auto& timer : refused)
+        EXPECT_FALSE(timer->isValid()) << timer->description();
+    EXPECT_EQ(log.countContaining("FNTimer: refused a timer"), refused.size());
+
+    auto kept = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(2.0, false, count);
+    const double date = kept->fireDate();
+    for (double moved : {nan, inf, -inf})
+        kept->setFireDate(moved);
+    EXPECT_EQ(kept->fireDate(), date);
+    EXPECT_EQ(log.countContaining("FNTimer: refused the fire date"), 3u);
+    const std::optional<double> next = loop->nextTimerFireDateForMode(kFNRunLoopDefaultMode);
+    ASSERT_TRUE(next && std::isfinite(*next));
+
+    FNRunLoopTesting::advanceTimeForTesting(5.0);
+    EXPECT_EQ(fired, 1) << "only the timer with a date fired";
+    EXPECT_FALSE(loop->nextTimerFireDateForMode(kFNRunLoopDefaultMode));
 }
 
 // A guarded timer block does nothing once its owner is gone.

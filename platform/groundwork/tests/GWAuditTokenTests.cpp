@@ -51,35 +51,44 @@ TEST(GWAuditToken, IsAValue)
         << a->description();
 }
 
-// Entitlements are answered by the token's pid from what the scene server entered; only a true boolean counts.
-TEST(GWEntitlementsRegistry, AnswersByTheTokensProcess)
+// Entitlements are answered for the whole token the scene server entered them for: a token of the
+// same pid with another pid version or user is a stranger. Only a true boolean counts.
+TEST(GWEntitlementsRegistry, AnswersByTheWholeToken)
 {
     auto registry = GWEntitlementsRegistry::sharedInstance();
-    registry->setEntitlementsForPid(42, FNValue::dictionary({{"com.varnel.granted", true},
-                                                             {"com.varnel.denied", false},
-                                                             {"com.varnel.truthy", "YES"},
-                                                             {"com.varnel.list", FNValue::array({"a"})}}));
-    auto token = GWAuditToken::tokenWithFields({.pid = 42});
+    auto token = GWAuditToken::tokenWithFields({.euid = 501, .pid = 42, .pidVersion = 3});
+    registry->setEntitlementsForAuditToken(token, FNValue::dictionary({{"com.varnel.granted", true},
+                                                                        {"com.varnel.denied", false},
+                                                                        {"com.varnel.truthy", "YES"},
+                                                                        {"com.varnel.list", FNValue::array({"a"})}}));
+    auto same = GWAuditToken::tokenWithFields({.euid = 501, .pid = 42, .pidVersion = 3});
     auto stranger = GWAuditToken::tokenWithFields({.pid = 43});
+    auto otherVersion = GWAuditToken::tokenWithFields({.euid = 501, .pid = 42, .pidVersion = 4});
+    auto otherUser = GWAuditToken::tokenWithFields({.euid = 0, .pid = 42, .pidVersion = 3});
     struct Case {
         std::shared_ptr<GWAuditToken> token;
         const char* entitlement;
         bool has;
     };
     const Case cases[] = {
-        {token, "com.varnel.granted", true}, {token, "com.varnel.denied", false}, {token, "com.varnel.truthy", false},
-        {token, "com.varnel.missing", false}, {stranger, "com.varnel.granted", false}, {nullptr, "com.varnel.granted", false},
+        {same, "com.varnel.granted", true},          {token, "com.varnel.denied", false},
+        {token, "com.varnel.truthy", false},         {token, "com.varnel.missing", false},
+        {stranger, "com.varnel.granted", false},     {nullptr, "com.varnel.granted", false},
+        {otherVersion, "com.varnel.granted", false}, {otherUser, "com.varnel.granted", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GWAuditTokenTaskHasEntitlement(c.token, c.entitlement), c.has) << c.entitlement;
     EXPECT_EQ(GWAuditTokenTaskCopyEntitlementValue(token, "com.varnel.list"), FNValue::array({"a"}));
-    EXPECT_TRUE(GWAuditTokenTaskCopyEntitlementValue(stranger, "com.varnel.list").isNull());
+    EXPECT_TRUE(GWAuditTokenTaskCopyEntitlementValue(otherVersion, "com.varnel.list").isNull());
 
-    // A wrong-typed table is refused and keeps what the process had; removal forgets it.
+    // A wrong-typed table is refused and keeps what the process had; removal by another token of
+    // the pid forgets nothing, by its own forgets it.
     FNLogCapture log;
-    registry->setEntitlementsForPid(42, FNValue("com.varnel.granted"));
+    registry->setEntitlementsForAuditToken(token, FNValue("com.varnel.granted"));
     EXPECT_TRUE(log.contains("Refusing entitlements for pid 42"));
     EXPECT_TRUE(GWAuditTokenTaskHasEntitlement(token, "com.varnel.granted"));
-    registry->removeEntitlementsForPid(42);
+    registry->removeEntitlementsForAuditToken(otherVersion);
+    EXPECT_TRUE(GWAuditTokenTaskHasEntitlement(token, "com.varnel.granted"));
+    registry->removeEntitlementsForAuditToken(token);
     EXPECT_FALSE(GWAuditTokenTaskHasEntitlement(token, "com.varnel.granted"));
 }

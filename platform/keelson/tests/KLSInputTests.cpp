@@ -133,3 +133,29 @@ TEST_F(KLSServerTest, DeviceOrientationEventsAndClients)
     EXPECT_EQ(server->proximity()->eventsMode(), 5);
     server->orientation()->setEventHandler(nullptr);
 }
+
+// Unlocking tells the handler of the orientation the device lies in (the last one not flat) when
+// the lock kept another; a lock at the device's own orientation, or no lock, tells it nothing.
+TEST_F(KLSServerTest, UnlockingTellsOfTheOrientationTheLockHeldBack)
+{
+    std::vector<int> heard;
+    server->orientation()->setEventHandler([&heard](int orientation) { heard.push_back(orientation); });
+    auto orientation = server->orientation();
+    orientation->lockOrientation(1, false);
+    orientation->injectDeviceOrientationChange(3);
+    orientation->injectDeviceOrientationChange(5);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    heard.clear();
+    orientation->unlockOrientation();
+    EXPECT_TRUE(heard.empty()) << "delivered on the main queue, not at once";
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(heard, std::vector<int>{3});
+
+    heard.clear();
+    orientation->unlockOrientation();
+    orientation->lockOrientation(3, true);
+    orientation->unlockOrientation();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_TRUE(heard.empty());
+    server->orientation()->setEventHandler(nullptr);
+}

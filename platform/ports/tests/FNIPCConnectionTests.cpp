@@ -85,10 +85,11 @@ protected:
     }
     std::shared_ptr<FNIPCConnection> connect(std::int32_t pid, bool entitled)
     {
-        GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(pid, FNValue::dictionary({{"test.ipc", entitled}}));
         GWAuditToken::Fields fields;
         fields.pid = pid;
-        auto connection = FNIPCConnection::withMachServiceName(kIPCTestService, GWAuditToken::tokenWithFields(fields));
+        auto token = GWAuditToken::tokenWithFields(fields);
+        GWEntitlementsRegistry::sharedInstance()->setEntitlementsForAuditToken(token, FNValue::dictionary({{"test.ipc", entitled}}));
+        auto connection = FNIPCConnection::withMachServiceName(kIPCTestService, token);
         connection->setQueue(FNQueue::main());
         connection->setExportedInterface(ipcTestPeerInterface());
         connection->setExportedObject(clientPeer);

@@ -1,4 +1,5 @@
 #include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "postwall/POBulletinRequest.h"
 #include "postwall/PODataProviderConnection.h"
@@ -207,4 +208,47 @@ TEST_F(PODataProviderConnectionTest, HandsAnswersToTheSectionsProvider)
     observer.sendResponseForBulletinAction(alarm, "alarm.dismiss");
     settle();
     EXPECT_EQ(provider_->responses.size(), 1u) << "a withdrawn bulletin's answer goes nowhere";
+}
+
+// A hostile provider cannot reach past its own section: one without a section is refused, and a
+// bulletin that names another section's server identifier, by publishing or modifying, stays a
+// bulletin of its own section and leaves the other one as it was.
+TEST_F(PODataProviderConnectionTest, AProviderCannotReachAnotherSection)
+{
+    FNLogCapture log;
+    struct Nameless : LoadingProvider {
+        std::string sectionIdentifier() override { return ""; }
+    };
+    EXPECT_EQ(connection_->addDataProvider(std::make_shared<Nameless>()), nullptr);
+    EXPECT_TRUE(log.contains("Refusing a data provider on com.example.host without a section identifier"));
+    settle();
+    EXPECT_EQ(POServer::sharedInstance()->sectionInfoForSectionID(""), nullptr);
+
+    auto proxy = connection_->addDataProvider(provider_);
+    auto foreign = request("f1", "trip");
+    foreign->setBulletinID("com.example.foreign/f1");
+    foreign->setSectionID("com.example.foreign");
+    foreign->setTitle("Boarding");
+    POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(foreign, 0x1, false);
+    settle();
+    for (const bool modify : {false, true}) {
+        auto forged = request("p1", "trip");
+        forged->setBulletinID("com.example.foreign/f1");
+        forged->setSectionID("com.example.foreign");
+        forged->setTitle("Cancelled");
+        if (modify)
+            proxy->modifyBulletin(forged);
+        else
+            proxy->addBulletinForDestinations(forged, 0x1);
+        settle();
+        EXPECT_EQ(forged->bulletinID(), std::string(kSection) + "/p1");
+        EXPECT_EQ(forged->sectionID(), kSection);
+    }
+    EXPECT_TRUE(log.contains("Data provider for section com.example.alarms named its bulletin com.example.foreign/f1; known as "
+                             "com.example.alarms/p1"));
+    auto kept = POServer::sharedInstance()->_bulletinsInSection("com.example.foreign");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front()->title(), "Boarding");
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("com.example.foreign/f1"), 0x1u);
+    EXPECT_EQ(publisherIDsInSection(), std::vector<std::string>{"p1"});
 }

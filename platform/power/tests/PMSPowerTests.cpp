@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <unistd.h>
 
 namespace {
@@ -191,6 +193,10 @@ TEST_F(PMSPowerTest, TheInternalBatteryFollowsThePowerSource)
          {true, 34, true, 2, false}},
         {{{"ExternalChargeCapable", false}}, {true, 34, true, 2, true}},
         {{{"MaxCapacity", 0}}, {true, 34, true, 2, true}},
+        // Readings that are no numbers are ignored: the last level stays.
+        {{{"CurrentCapacity", std::numeric_limits<double>::quiet_NaN()}, {"MaxCapacity", 3}}, {true, 34, true, 2, true}},
+        {{{"CurrentCapacity", std::numeric_limits<double>::infinity()}}, {true, 34, true, 2, true}},
+        {{{"CurrentCapacity", "full"}, {"MaxCapacity", std::numeric_limits<double>::quiet_NaN()}}, {true, 34, true, 2, true}},
     };
     for (const Case& c : cases) {
         simulation->publishPowerSourceProperties(FNValue(c.readings));

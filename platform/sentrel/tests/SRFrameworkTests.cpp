@@ -246,6 +246,29 @@ TEST_F(SRFrameworkTest, UnreadableTableDefersTheBaseline)
     EXPECT_TRUE(log.contains("sentrel: evaluated 10.0 s: 1 interface, in 100 B"));
 }
 
+// A table of many bad lines costs the log one line per sample, with the count, however often it
+// is read; the log file itself is bounded.
+TEST_F(SRFrameworkTest, BadTableLinesAreSummarisedPerSample)
+{
+    std::string table = "Inter-| Receive | Transmit\n face |bytes|bytes\n  eth0: 1000 4 0 0 0 0 0 0 500 2 0 0 0 0 0 0\n";
+    for (int line = 0; line < 45000; ++line)
+        table += "bad:\n";
+    ASSERT_LT(table.size(), std::size_t(1) << 20);
+    device_.write("/net-dev", table);
+    auto framework = runningDaemon();
+    for (int sample = 0; sample < 5; ++sample)
+        FNRunLoopTesting::advanceTimeForTesting(10);
+    framework->shutdown();
+    const std::string log = file("sentreld.log");
+    std::size_t summaries = 0;
+    for (std::size_t at = log.find("45000 malformed lines, the first line 4; skipped"); at != std::string::npos;
+         at = log.find("45000 malformed lines", at + 1))
+        ++summaries;
+    EXPECT_EQ(summaries, 7u) << "the baseline, five samples and the part at shut-down";
+    EXPECT_EQ(log.find("line 5 is malformed"), std::string::npos);
+    EXPECT_LT(log.size(), 8000u);
+}
+
 // Without a directory the log stays on standard error and nothing is published.
 TEST_F(SRFrameworkTest, WithoutADirectoryNothingIsWritten)
 {

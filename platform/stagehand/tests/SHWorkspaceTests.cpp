@@ -112,7 +112,7 @@ TEST_F(SHWorkspaceTest, DaemonScenesStayBelowTheLockScreen)
     EXPECT_EQ(appScene->settings()->level(), PWHearthLockScreenWindowLevel + 1);
 }
 
-// A process's entitlements are in the registry under its pid while it runs, and only then.
+// A process's entitlements are in the registry under its token while it runs, and only then.
 TEST_F(SHWorkspaceTest, EntitlementsFollowTheProcess)
 {
     processes_->setEntitlementsForBundleIdentifier("com.example.daemon", FNValue::dictionary({{"some", true}}));
@@ -121,5 +121,5 @@ TEST_F(SHWorkspaceTest, EntitlementsFollowTheProcess)
     processes_->simulateCrashOfProcess(daemon);
     runUntilIdle();
     EXPECT_FALSE(GWAuditTokenTaskHasEntitlement(daemon->auditToken(), "some"));
-    EXPECT_TRUE(GWEntitlementsRegistry::sharedInstance()->entitlementsForPid(daemon->pid()).isNull());
+    EXPECT_TRUE(GWEntitlementsRegistry::sharedInstance()->entitlementsForAuditToken(daemon->auditToken()).isNull());
 }

@@ -1,8 +1,11 @@
 #include "toolkit/PWAlertView.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "testsupport/TSDirectories.h"
 #include "toolkit/PWTextField.h"
+#include "toolkit/PWViewRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +82,41 @@ TEST(PWAlertView, MessageLineLimit)
     EXPECT_EQ(view->numberOfMessageLinesForWidth(270), 5);
     view->setMessage("Short.");
     EXPECT_EQ(view->numberOfMessageLinesForWidth(270), 1);
+}
+
+// Two buttons whose titles fit half the panel lie side by side, each taking its own taps; a long
+// title, or a third button, stacks them.
+TEST(PWAlertView, TwoShortButtonsLieSideBySide)
+{
+    auto view = std::make_shared<PWAlertView>();
+    view->setTitle("Turn Off Airplane Mode");
+    view->setMessage("You need to turn it off to send messages.");
+    view->addButtonWithTitle("Cancel");
+    view->addButtonWithTitle("Settings");
+    view->setCancelButtonIndex(0);
+    view->popupAlertAnimated(false);
+    auto image = PWViewRenderImage(view, 2);
+    ASSERT_TRUE(image);
+    image->writePNGToHostPath(TSBinaryDirectory() + "/alert-two-buttons.png");
+    const FNRect left = view->rectForButtonAtIndex(0), right = view->rectForButtonAtIndex(1);
+    EXPECT_EQ(left.origin.y, right.origin.y);
+    EXPECT_EQ(left.maxX(), right.minX());
+    EXPECT_NEAR(left.size.width, view->bounds().size.width / 2, 1);
+    EXPECT_EQ(view->buttonIndexAtPoint({left.midX(), left.midY()}), 0);
+    EXPECT_EQ(view->buttonIndexAtPoint({right.midX(), right.midY()}), 1);
+    EXPECT_EQ(right.maxY(), view->bounds().size.height);
+    view->dismissAnimated(false);
+
+    auto stacked = [](std::vector<std::string> titles) {
+        auto view = std::make_shared<PWAlertView>();
+        view->setTitle("Title");
+        for (const auto& title : titles)
+            view->addButtonWithTitle(title);
+        view->popupAlertAnimated(false);
+        const bool result = view->rectForButtonAtIndex(0).maxY() <= view->rectForButtonAtIndex(1).minY();
+        view->dismissAnimated(false);
+        return result;
+    };
+    EXPECT_TRUE(stacked({"Cancel", "Install Tonight and Restart"}));
+    EXPECT_TRUE(stacked({"Now", "Later", "Never"}));
 }

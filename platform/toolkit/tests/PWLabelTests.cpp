@@ -1,0 +1,77 @@
+#include "compositing/GXImage.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The first and last columns holding ink in a band of rows.
+std::pair<int, int> inkColumnsInRows(const GXImage& image, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.pixelWidth(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (image.pixelAt(x, y).alpha > 0.3) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+struct AlignmentCase {
+    const char* name;
+    PWLabel::Alignment alignment;
+};
+
+void PrintTo(const AlignmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PWLabelAlignmentTest : public testing::TestWithParam<AlignmentCase> {};
+
+} // namespace
+
+// Each line of a wrapped label lies as the label's alignment says, not only the block: the short
+// second line sits at the left, the middle or the right of the label.
+TEST_P(PWLabelAlignmentTest, EveryLineFollowsTheAlignment)
+{
+    auto label = std::make_shared<PWLabel>();
+    label->setFont(PWFont::systemFontOfSize(16));
+    label->setNumberOfLines(0);
+    label->setText("A rather long first line\nshort");
+    label->setTextAlignment(GetParam().alignment);
+    label->setFrame(FNRect::make(0, 0, 240, 60));
+    auto image = PWViewRenderImage(label, 1);
+    ASSERT_TRUE(image);
+    image->writePNGToHostPath(TSBinaryDirectory() + "/label-alignment-" + GetParam().name + ".png");
+    const double line = label->font()->lineHeight();
+    auto [firstTop, lastTop] = inkColumnsInRows(*image, 0, int(line));
+    auto [firstShort, lastShort] = inkColumnsInRows(*image, int(line) + 1, int(2 * line));
+    ASSERT_GE(firstShort, 0);
+    ASSERT_LT(lastShort - firstShort, (lastTop - firstTop) / 2);
+    switch (GetParam().alignment) {
+    case PWLabel::Alignment::Left:
+        EXPECT_NEAR(firstShort, firstTop, 2);
+        break;
+    case PWLabel::Alignment::Center:
+        EXPECT_NEAR((firstShort + lastShort) / 2.0, (firstTop + lastTop) / 2.0, 2);
+        EXPECT_NEAR((firstShort + lastShort) / 2.0, 120, 3);
+        break;
+    case PWLabel::Alignment::Right:
+        EXPECT_NEAR(lastShort, lastTop, 2);
+        EXPECT_GT(lastShort, 230);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, PWLabelAlignmentTest,
+                         testing::Values(AlignmentCase{"Left", PWLabel::Alignment::Left},
+                                         AlignmentCase{"Center", PWLabel::Alignment::Center},
+                                         AlignmentCase{"Right", PWLabel::Alignment::Right}),
+                         [](const testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });

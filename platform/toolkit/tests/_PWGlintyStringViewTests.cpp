@@ -1,0 +1,114 @@
+#include "compositing/GXImage.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/_PWGlintyStringView.h"
+#include "toolkit/_PWLegibilitySettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ink {
+    int pixels = 0;
+    double strongest = 0; // the brightest (or darkest) inked pixel's channel, 0 to 1
+};
+
+// The ink inside a rectangle given in points: how many pixels hold some, and the strongest alpha.
+Ink inkIn(const GXImage& image, const FNRect& rect, double scale)
+{
+    Ink ink;
+    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale) && y < image.pixelHeight(); ++y)
+        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale) && x < image.pixelWidth(); ++x) {
+            const auto pixel = image.pixelAt(x, y);
+            if (pixel.alpha > 0.3)
+                ++ink.pixels;
+            ink.strongest = std::max(ink.strongest, pixel.alpha);
+        }
+    return ink;
+}
+
+std::shared_ptr<_PWGlintyStringView> glinty()
+{
+    auto view = std::make_shared<_PWGlintyStringView>("slide to unlock", PWFont::systemFontOfSize(22));
+    view->setFrame(FNRect::make(0, 0, 260, 40));
+    return view;
+}
+
+} // namespace
+
+// The text and the chevron are drawn where the view says they lie, softer at rest than highlighted;
+// without a chevron the text alone shows.
+TEST(_PWGlintyStringView, DrawsItsTextAndChevron)
+{
+    auto view = glinty();
+    auto image = PWViewRenderImage(view, 2);
+    ASSERT_TRUE(image);
+    image->writePNGToHostPath(TSBinaryDirectory() + "/glinty-string.png");
+    const Ink text = inkIn(*image, view->labelFrame(), 2);
+    const Ink chevron = inkIn(*image, view->chevronFrame(), 2);
+    EXPECT_GT(text.pixels, 300);
+    EXPECT_GT(chevron.pixels, 10);
+    EXPECT_LT(text.strongest, 0.9);
+    // White ink.
+    double red = 0, alpha = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            if (image->pixelAt(x, y).alpha > alpha) {
+                alpha = image->pixelAt(x, y).alpha;
+                red = image->pixelAt(x, y).red;
+            }
+    EXPECT_GT(red, 0.9);
+
+    view->setHighlight(true);
+    EXPECT_GT(inkIn(*PWViewRenderImage(view, 2), view->labelFrame(), 2).strongest, 0.95);
+
+    view->setChevronStyle(0);
+    auto plain = PWViewRenderImage(view, 2);
+    EXPECT_EQ(view->chevronFrame().size.width, 0);
+    EXPECT_GT(inkIn(*plain, view->labelFrame(), 2).pixels, 300);
+}
+
+// Over a light background the legibility settings' dark primary colour is used, and a white
+// background view a caller adds stays under the text.
+TEST(_PWGlintyStringView, FollowsLegibilityAndKeepsTextOverItsBackground)
+{
+    auto view = glinty();
+    auto background = std::make_shared<PWView>(view->bounds());
+    background->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+    view->addSubview(background);
+    view->setBackgroundView(background);
+    view->setLegibilitySettings(std::make_shared<_PWLegibilitySettings>(1, PWColor::colorWithWhiteAlpha(0, 1)));
+    auto image = PWViewRenderImage(view, 2);
+    image->writePNGToHostPath(TSBinaryDirectory() + "/glinty-string-light.png");
+    int dark = 0;
+    const FNRect label = view->labelFrame();
+    for (int y = int(label.minY() * 2); y < int(label.maxY() * 2); ++y)
+        for (int x = int(label.minX() * 2); x < int(label.maxX() * 2); ++x)
+            if (image->pixelAt(x, y).red < 0.5)
+                ++dark;
+    EXPECT_GT(dark, 300);
+}
+
+// A text too wide for the view shrinks to fit when asked to.
+TEST(_PWGlintyStringView, ShrinksToFitItsWidth)
+{
+    auto view = std::make_shared<_PWGlintyStringView>("slide to unlock the phone", PWFont::systemFontOfSize(22));
+    view->setAdjustsFontSizeToFitWidth(true);
+    view->setFrame(FNRect::make(0, 0, 200, 40));
+    EXPECT_LT(view->fontForDrawing()->pointSize(), 22);
+    EXPECT_LE(view->fontForDrawing()->sizeOfString(view->text()).width, view->labelFrame().size.width + 1);
+    EXPECT_LE(view->labelFrame().maxX(), 200);
+}
+
+// The chevron and the text are centred together in a wider view.
+TEST(_PWGlintyStringView, CentresChevronAndTextTogether)
+{
+    auto view = glinty();
+    view->setFrame(FNRect::make(0, 0, 400, 40));
+    const double left = view->chevronFrame().minX(), right = 400 - view->labelFrame().maxX();
+    EXPECT_GT(left, 50);
+    EXPECT_NEAR(left, right, 1.5);
+    EXPECT_LT(view->chevronFrame().maxX(), view->labelFrame().minX());
+}

@@ -1,0 +1,406 @@
+// Applications' notifications from their data providers to every surface of the demo phone: the
+// banner, the modal alert, the lock-screen list and the notification centre.
+
+#include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTBulletinModalAlert.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
+#include "notificationcenter/HTBulletinObserverViewController.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTPOBulletinInfo.h"
+#include "postwall/POServer.h"
+#include "support/HTAlertTaps.h"
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestKeypad.h"
+#include "support/HTTestApplicationProvider.h"
+#include "support/HTTestImages.h"
+#include "support/HTTestNotificationCenter.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "applications/HTApplication.h"
+#include "homescreen/HTDeleteIconAlertItem.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModel.h"
+#include "toolkit/PWAlertView.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "notificationcenter/HTNotificationsBulletinCell.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HTNotificationsEndToEndShellTest : public HTLockScreenListTestCase {
+protected:
+    explicit HTNotificationsEndToEndShellTest(const std::string& device = "demo-phone") : HTLockScreenListTestCase(device) {}
+    // One application's notification on each surface of the device, drawn for a person to look
+    // at: the banner, the centre's two pages, then the lock-screen list.
+    void walkTheSurfaces(const std::string& device)
+    {
+        bootUnlocked();
+        auto messages = provider({"com.varnel.Messages"});
+        messages->post("1", "Ada Marsh", "Are we still on for lunch at the station?");
+        advance(HTBannerController::kBannerAnimationDuration);
+        EXPECT_EQ(shownBanner(), "Ada Marsh");
+        HTRenderScreenToTestImage("notifications-banner-" + device, 1);
+        advance(HTBannerController::kDismissInterval + 1);
+        runUntilIdle();
+        auto column = openCentre();
+        EXPECT_EQ(centreMessages(*column, "com.varnel.Messages"), std::vector<std::string>{"Are we still on for lunch at the station?"});
+        HTRenderScreenToTestImage("notifications-centre-" + device, 1);
+        // The tablet shows the Today column beside the notifications; the phone pages to it.
+        if (device == "phone")
+            EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+        HTSettleNotificationCenter();
+        HTRenderScreenToTestImage("notifications-today-" + device, 1);
+        HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+        runTransitions();
+        manager()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        messages->post("2", "Ada Marsh", "I'll book the table");
+        layOut();
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_EQ(lockScreenMessages(), (std::vector<std::string>{"I'll book the table"}));
+        HTRenderScreenToTestImage("notifications-lock-screen-list-" + device, 1);
+    }
+    // Booted and unlocked on the home screen, past the wait a new banner target gives itself.
+    void bootUnlocked()
+    {
+        boot();
+        manager()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        advance(HTBannerController::kReplaceInterval);
+        runUntilIdle();
+    }
+    std::shared_ptr<HTTestApplicationProvider> provider(HTTestApplicationProvider::Section section)
+    {
+        return HTTestApplicationProvider::registered(*hearth(), std::move(section));
+    }
+    static std::shared_ptr<HTBulletinBannerItem> shownItem()
+    {
+        auto banners = HTBannerController::sharedInstance();
+        auto context = banners->isShowingBanner() ? banners->bannerViewController()->bannerContext() : nullptr;
+        return context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+    }
+    static std::string shownBanner()
+    {
+        auto item = shownItem();
+        return item ? item->seedBulletin()->title() : "";
+    }
+    static std::vector<std::string> modalAlerts()
+    {
+        std::vector<std::string> titles;
+        for (const auto& item : HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>())
+            titles.push_back(std::static_pointer_cast<HTBulletinModalAlert>(item)->bulletin()->title());
+        return titles;
+    }
+    // The user pulls the centre down and turns to its notifications.
+    std::shared_ptr<HTBulletinObserverViewController> openCentre()
+    {
+        auto centre = HTNotificationCenterController::sharedInstance();
+        centre->presentAnimated(false);
+        runUntilIdle();
+        EXPECT_TRUE(HTTapNotificationCenterSegment("Notifications"));
+        HTSettleNotificationCenter();
+        auto column = centre->notificationsColumn();
+        column->view()->layoutIfNeeded();
+        return column;
+    }
+    // The centre's rows of the section, by what each row shows as its message.
+    static std::vector<std::string> centreMessages(const HTBulletinObserverViewController& column, const std::string& section)
+    {
+        std::vector<std::string> messages;
+        auto rows = column.ncTableViewController()->rowsInSectionWithIdentifier(section);
+        for (const auto& row : rows.value_or(std::vector<std::shared_ptr<HTRowInfo>>{}))
+            if (auto info = std::dynamic_pointer_cast<HTPOBulletinInfo>(row))
+                messages.push_back(info->_secondaryTextToDisplay().value_or(""));
+        return messages;
+    }
+    static std::string frontmost()
+    {
+        auto application = HTWorkspaceFrontmostApplication();
+        return application ? application->bundleIdentifier() : "";
+    }
+    static void tapCentreOf(const std::shared_ptr<PWView>& view)
+    {
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+    }
+    // A finger drags the lock-screen list's first row across, as one slides a row open.
+    void slideFirstRowOpen()
+    {
+        auto cell = listView()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+        ASSERT_NE(cell, nullptr);
+        const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+        const FNPoint start{frame.origin.x + 60, frame.midY()};
+        PWTouchInjector finger;
+        const int touch = finger.touchDownAtPoint(start);
+        for (int step = 1; step <= 20; ++step) {
+            advance(1.0 / 60);
+            finger.moveTouchToPoint(touch, {start.x + 10 * step, start.y});
+        }
+        finger.liftTouch(touch);
+        for (int frameCount = 0; frameCount < 30; ++frameCount)
+            advance(1.0 / 60);
+        runTransitions();
+    }
+    // What the lock-screen list's rows show as their messages, top first.
+    static std::vector<std::string> lockScreenMessages()
+    {
+        std::vector<std::string> messages;
+        const auto table = listView()->tableView();
+        for (std::size_t row = 0; row < table->numberOfRowsInSection(0); ++row)
+            if (auto cell = std::dynamic_pointer_cast<HTLockScreenNotificationCell>(table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(row, 0))))
+                messages.push_back(cell->secondaryText().value_or(""));
+        return messages;
+    }
+};
+
+class HTNotificationsEndToEndTabletShellTest : public HTNotificationsEndToEndShellTest {
+protected:
+    HTNotificationsEndToEndTabletShellTest() : HTNotificationsEndToEndShellTest("demo-tablet") {}
+};
+
+} // namespace
+
+// A message is private on every surface of the locked phone alike: when its section's previews
+// are off, and when its application marked it private; otherwise it shows.
+TEST_F(HTNotificationsEndToEndShellTest, PrivateMessagesHideOnTheLockScreenListAndTheCentre)
+{
+    lock(true);
+    auto mail = provider({"com.varnel.Mailer", POSectionAlertTypeBanner, false});
+    auto messages = provider({"com.varnel.Messages"});
+    auto notes = provider({"com.varnel.notes"});
+    mail->post("m", "Rowan Vale", "The minutes of Tuesday");
+    advance(1);
+    auto secret = messages->request("s", "Ada", "The door code is 4711");
+    secret->setSuppressesMessageForPrivacy(true);
+    messages->post(secret);
+    advance(1);
+    notes->post("n", "Notes", "Buy bread and milk");
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("lock-screen-list-private-messages-phone", 1);
+    EXPECT_EQ(lockScreenMessages(), (std::vector<std::string>{"1 new message", "1 new message", "Buy bread and milk"}));
+
+    auto column = openCentre();
+    HTRenderViewToTestImage(HTNotificationCenterController::sharedInstance()->window(), "notification-centre-private-messages-locked-phone", 1);
+    EXPECT_EQ(centreMessages(*column, "com.varnel.Mailer"), std::vector<std::string>{"1 new message"});
+    EXPECT_EQ(centreMessages(*column, "com.varnel.Messages"), std::vector<std::string>{"1 new message"});
+    EXPECT_EQ(centreMessages(*column, "com.varnel.notes"), std::vector<std::string>{"Buy bread and milk"});
+}
+
+// An interrupting bulletin alerts once, in its section's style: a banner section's bulletin is a
+// live banner that no modal alert follows, a modal section's a modal alert with no banner; both
+// are listed in the centre.
+TEST_F(HTNotificationsEndToEndShellTest, InterruptingBulletinsAlertOnceInTheirSectionsStyle)
+{
+    bootUnlocked();
+    auto mail = provider({"com.varnel.Mailer"});
+    auto reminders = provider({"com.varnel.reminders", POSectionAlertTypeModal});
+    mail->post("m", "Rowan Vale", "The minutes of Tuesday");
+    advance(HTBannerController::kBannerAnimationDuration);
+    HTRenderScreenToTestImage("banner-from-provider-phone", 1);
+    EXPECT_EQ(shownBanner(), "Rowan Vale");
+    EXPECT_TRUE(modalAlerts().empty()) << "a banner section's bulletin never comes back as an alert";
+    // A finger flicking it away reaches the banner: nothing lies over it.
+    const double x = PWScreen::mainScreen()->bounds().size.width / 2;
+    using Action = PWTouchInjector::Action;
+    PWTouchInjector().perform({{0, Action::Down, {x, 50}}, {0.03, Action::Move, {x, 30}}, {0.05, Action::Move, {x, 10}},
+                               {0.06, Action::Up, {x, 10}}});
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(shownBanner(), "");
+    advance(10);
+    runUntilIdle();
+    EXPECT_TRUE(modalAlerts().empty());
+
+    reminders->post("r", "Reminder", "Water the plants");
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(modalAlerts(), std::vector<std::string>{"Reminder"});
+    EXPECT_EQ(shownBanner(), "");
+    auto alert = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+    ASSERT_EQ(alert.size(), 1u);
+    HTTapAlertButtonTitled(alert.front()->alertSheet(), "Close");
+    runTransitions();
+    EXPECT_TRUE(modalAlerts().empty());
+
+    auto column = openCentre();
+    EXPECT_EQ(centreMessages(*column, "com.varnel.Mailer"), std::vector<std::string>{"The minutes of Tuesday"});
+    EXPECT_EQ(centreMessages(*column, "com.varnel.reminders"), std::vector<std::string>{"Water the plants"});
+}
+
+// A notification whose default action only names its application opens that application: tapped
+// as a banner, and tapped as a row of the centre.
+TEST_F(HTNotificationsEndToEndShellTest, LaunchActionsOpenTheirApplicationFromBannersAndTheCentre)
+{
+    bootUnlocked();
+    auto mail = provider({"com.varnel.Mailer"});
+    mail->post("m", "Rowan Vale", "The minutes of Tuesday");
+    advance(HTBannerController::kBannerAnimationDuration);
+    ASSERT_EQ(shownBanner(), "Rowan Vale");
+    PWTouchInjector().tapAtPoint({PWScreen::mainScreen()->bounds().size.width / 2, 30});
+    runTransitions();
+    EXPECT_EQ(frontmost(), "com.varnel.Mailer");
+
+    HTClickHomeButton();
+    advance(1);
+    runTransitions();
+    ASSERT_EQ(frontmost(), "");
+    auto notes = provider({"com.varnel.notes", POSectionAlertTypeNone});
+    notes->post("n", "Notes", "Buy bread and milk");
+    auto column = openCentre();
+    auto rows = column->ncTableViewController()->rowsInSectionWithIdentifier("com.varnel.notes");
+    ASSERT_TRUE(rows && rows->size() == 1u);
+    const auto table = column->ncTableViewController()->tableView();
+    std::shared_ptr<PWView> row;
+    for (std::size_t section = 0; section < table->numberOfSections() && !row; ++section)
+        for (std::size_t index = 0; index < table->numberOfRowsInSection(section); ++index)
+            if (auto cell = std::dynamic_pointer_cast<HTNotificationsBulletinCell>(table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(index, section))); cell && cell->primaryText() == "Notes")
+                row = cell;
+    ASSERT_NE(row, nullptr);
+    tapCentreOf(row);
+    runTransitions();
+    HTSettleNotificationCenter();
+    EXPECT_EQ(frontmost(), "com.varnel.notes");
+}
+
+// On the locked phone with a passcode, a row slid open asks for the passcode and then opens its
+// application.
+TEST_F(HTNotificationsEndToEndShellTest, ALockScreenRowOpensItsApplicationAfterThePasscode)
+{
+    lock(true);
+    auto mail = provider({"com.varnel.Mailer"});
+    mail->post("m", "Rowan Vale", "The minutes of Tuesday");
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(list()->count(), 1u);
+    slideFirstRowOpen();
+    ASSERT_TRUE(manager()->isUILocked());
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(manager()->lockScreenViewController()->lockScreenView()->passcodeView());
+    ASSERT_NE(pad, nullptr);
+    HTTapKeypadDigits(pad, "1234");
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(frontmost(), "com.varnel.Mailer");
+}
+
+// Deleting an application takes its notifications with it: its banner goes, the one queued behind
+// it never shows, and the centre keeps no section of it.
+TEST_F(HTNotificationsEndToEndShellTest, DeletingAnApplicationWithdrawsItsNotifications)
+{
+    bootUnlocked();
+    auto news = provider({"com.example.newsreader"});
+    news->post("1", "Headlines", "Storm warning for the coast");
+    news->post("2", "Headlines", "Markets open higher");
+    advance(HTBannerController::kBannerAnimationDuration);
+    ASSERT_EQ(shownItem() ? shownItem()->seedBulletin()->message() : "", "Storm warning for the coast");
+
+    auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.example.newsreader");
+    ASSERT_NE(icon, nullptr);
+    auto question = std::make_shared<HTDeleteIconAlertItem>(icon);
+    HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(question, false);
+    runUntilIdle();
+    HTTapAlertButtonTitled(question->alertSheet(), "Delete");
+    runTransitions();
+    advance(HTBannerController::kDismissInterval + 1);
+    runUntilIdle();
+    EXPECT_EQ(shownBanner(), "");
+    EXPECT_TRUE(POServer::sharedInstance()->_bulletinsInSection("com.example.newsreader").empty());
+    EXPECT_EQ(POServer::sharedInstance()->sectionInfoForSectionID("com.example.newsreader"), nullptr);
+    for (int wait = 0; wait < 5; ++wait) {
+        advance(HTBannerController::kDismissInterval);
+        runUntilIdle();
+        EXPECT_EQ(shownBanner(), "") << "the queued one never shows";
+    }
+    auto column = openCentre();
+    EXPECT_FALSE(column->ncTableViewController()->rowsInSectionWithIdentifier("com.example.newsreader").has_value());
+}
+
+// However a banner goes inside the time it may not be replaced (swiped up, or by the shell, at
+// once or animated), the next bulletin shows a banner once that time has passed.
+TEST_F(HTNotificationsEndToEndShellTest, ABannerGoneEarlyLeavesTheWayForTheNext)
+{
+    struct Case {
+        bool animated;
+        int reason;
+        double after;
+    };
+    bootUnlocked();
+    auto mail = provider({"com.varnel.Mailer"});
+    const auto banners = HTBannerController::sharedInstance();
+    int number = 0;
+    for (const Case& c : {Case{false, 1, 0.2}, Case{true, 1, 1.0}, Case{false, 3, 2.0}, Case{true, 3, 0.1}, Case{true, 1, 2.3}}) {
+        const std::string shown = "Banner " + std::to_string(++number);
+        mail->post(std::to_string(number), shown, "Message");
+        advance(c.after);
+        runUntilIdle();
+        ASSERT_EQ(shownBanner(), shown) << number;
+        banners->dismissBannerWithAnimationReason(c.animated, c.reason);
+        advance(HTBannerController::kBannerAnimationDuration);
+        runUntilIdle();
+        ASSERT_EQ(shownBanner(), "") << number;
+        const std::string next = "Next " + std::to_string(number);
+        mail->post("next" + std::to_string(number), next, "Message");
+        advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
+        runUntilIdle();
+        EXPECT_EQ(shownBanner(), next) << "after banner " << number << " went " << (c.animated ? "animated" : "at once") << " for reason "
+                                       << c.reason << " at " << c.after << " s";
+        banners->dismissBannerWithAnimationReason(false, 1);
+        advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
+        runUntilIdle();
+    }
+}
+
+// A provider's megabytes of title and message are cut where they enter the server, between two
+// characters and marked, so the banner that shows them measures a few lines.
+TEST_F(HTNotificationsEndToEndShellTest, HugeTextsAreCutWhereTheyEnter)
+{
+    bootUnlocked();
+    auto mail = provider({"com.varnel.Mailer"});
+    std::string title;
+    while (title.size() < 1024 * 1024)
+        title += "Zoë ";
+    const std::string message(4 * 1024 * 1024, 'm');
+    mail->post("huge", title, message);
+    advance(HTBannerController::kBannerAnimationDuration);
+    const auto kept = POServer::sharedInstance()->_bulletinsInSection("com.varnel.Mailer");
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string ellipsis = "\xE2\x80\xA6";
+    EXPECT_LE(kept[0]->title().size(), 256u);
+    EXPECT_EQ(kept[0]->title().substr(kept[0]->title().size() - 3), ellipsis);
+    EXPECT_EQ(kept[0]->title().rfind("Zoë Zoë", 0), 0u);
+    EXPECT_LE(kept[0]->message().size(), 2048u);
+    EXPECT_GT(kept[0]->message().size(), 1000u) << "a few lines' worth stays";
+    ASSERT_NE(shownItem(), nullptr);
+    EXPECT_EQ(shownItem()->seedBulletin()->message(), kept[0]->message());
+    EXPECT_TRUE(log_.contains("Cutting the message of bulletin huge from 4194304 bytes to 2048"));
+}
+
+// The surfaces as the phone and the tablet draw them.
+TEST_F(HTNotificationsEndToEndShellTest, TheSurfacesOnThePhone)
+{
+    walkTheSurfaces("phone");
+}
+
+TEST_F(HTNotificationsEndToEndTabletShellTest, TheSurfacesOnTheTablet)
+{
+    walkTheSurfaces("tablet");
+}

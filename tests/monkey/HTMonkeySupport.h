@@ -1,0 +1,157 @@
+#pragma once
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FNFormat.h"
+#include "homescreen/HTIconView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the monkey asks of the shell's views and models, shared by its parts.
+
+// A finger held on an icon this long is a long press to the shell; shorter, it is a tap.
+inline constexpr double kHTMonkeyLongPressSeconds = 0.75;
+
+// A view's frame on the screen.
+inline FNRect HTMonkeyScreenFrameOf(const std::shared_ptr<PWView>& view)
+{
+    const FNRect inWindow = view->convertRectToView(view->bounds(), nullptr);
+    auto window = view->window();
+    return window ? window->convertRectToView(inWindow, nullptr) : inWindow;
+}
+
+inline std::shared_ptr<HTApplication> HTMonkeyApplicationNamed(const std::string& bundleIdentifier)
+{
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+}
+
+inline std::string HTMonkeyNameOf(const std::shared_ptr<HTIcon>& icon)
+{
+    if (!icon)
+        return "(no icon)";
+    if (icon->isApplicationIcon() && icon->application())
+        return icon->application()->bundleIdentifier();
+    if (icon->isFolderIcon() && icon->folder())
+        return "folder \"" + icon->folder()->displayName() + "\"";
+    return icon->leafIdentifier().value_or("(icon)");
+}
+
+// How many times each application has an icon anywhere in the folder: its pages, its dock and
+// the folders on them.
+inline void HTMonkeyCountApplications(const std::shared_ptr<HTFolder>& folder, std::map<std::string, int>& counts)
+{
+    if (!folder)
+        return;
+    auto lists = folder->lists();
+    if (auto root = std::dynamic_pointer_cast<HTRootFolder>(folder); root && root->dock())
+        lists.push_back(root->dock());
+    for (const auto& list : lists)
+        for (const auto& icon : list->icons()) {
+            if (icon->isApplicationIcon() && icon->application())
+                ++counts[icon->application()->bundleIdentifier()];
+            else if (icon->isFolderIcon())
+                HTMonkeyCountApplications(icon->folder(), counts);
+        }
+}
+
+// A point of the view in the screen's space, where fingers go down.
+inline FNPoint HTMonkeyScreenPointOf(const std::shared_ptr<PWView>& view, FNPoint point)
+{
+    const FNPoint inWindow = view->convertPointToView(point, nullptr);
+    auto window = view->window();
+    return window ? window->convertPointToView(inWindow, nullptr) : inWindow;
+}
+
+inline FNPoint HTMonkeyScreenCenterOf(const std::shared_ptr<PWView>& view)
+{
+    const FNRect bounds = view->bounds();
+    return HTMonkeyScreenPointOf(view, {bounds.midX(), bounds.midY()});
+}
+
+// Why the view does not show in its window, or nothing when it does: every view up to the
+// window is shown, and its centre lies on the screen.
+inline std::optional<std::string> HTMonkeyWhyNotShown(const std::shared_ptr<PWView>& view, const std::shared_ptr<PWWindow>& window)
+{
+    if (!view)
+        return "it has no view";
+    if (!view->window())
+        return "its view is in no window";
+    if (view->window() != window)
+        return "its view is in another window than the home screen's";
+    for (auto shown = view; shown; shown = shown->superview()) {
+        if (shown->isHidden())
+            return "a view holding it is hidden";
+        if (shown->alpha() < 0.01)
+            return "a view holding it is transparent";
+    }
+    const FNPoint centre = HTMonkeyScreenCenterOf(view);
+    if (!PWScreen::mainScreen()->bounds().containsPoint(centre))
+        return FNFormat("its centre (%.0f, %.0f) is off the screen", centre.x, centre.y);
+    return std::nullopt;
+}
+
+inline std::shared_ptr<HTIconView> HTMonkeyIconViewHolding(std::shared_ptr<PWView> view)
+{
+    for (; view; view = view->superview())
+        if (auto icon = std::dynamic_pointer_cast<HTIconView>(view))
+            return icon;
+    return nullptr;
+}
+
+inline std::size_t HTMonkeyQueuedLaunches()
+{
+    std::size_t count = 0;
+    for (const auto& event : SHWorkspaceEventQueue::sharedInstance()->pendingEvents())
+        count += event->name() == "launchIcon";
+    return count;
+}
+
+// Whether the view and everything holding it show, in a shown window.
+inline bool HTMonkeyViewShows(const std::shared_ptr<PWView>& view)
+{
+    if (!view || !view->window() || view->window()->isHidden() || view->window()->alpha() < 0.01)
+        return false;
+    for (auto shown = view; shown; shown = shown->superview())
+        if (shown->isHidden() || shown->alpha() < 0.01)
+            return false;
+    return true;
+}
+
+// The views of the class that show, in every shown window, front to back.
+template <typename T> std::vector<std::shared_ptr<T>> HTMonkeyViewsShown()
+{
+    std::vector<std::shared_ptr<T>> found;
+    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    std::reverse(windows.begin(), windows.end());
+    for (const auto& window : windows) {
+        if (window->alpha() < 0.01)
+            continue;
+        std::vector<std::shared_ptr<PWView>> stack{window};
+        while (!stack.empty()) {
+            auto view = stack.back();
+            stack.pop_back();
+            if (view->isHidden() || view->alpha() < 0.01)
+                continue;
+            if (auto match = std::dynamic_pointer_cast<T>(view))
+                found.push_back(match);
+            for (const auto& subview : view->subviews())
+                stack.push_back(subview);
+        }
+    }
+    return found;
+}

@@ -1,0 +1,346 @@
+#include "monkey/HTShellMonkey.h"
+
+#include "monkey/HTMonkeyHolds.h"
+#include "monkey/HTMonkeySupport.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTAlertWindow.h"
+#include "applications/HTDisplayItem.h"
+#include "assistant/HTAssistantController.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinWindow.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTLumenFeatureSwitches.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
+#include "core/Hearth.h"
+#include "foundation/FNHoldRegistry.h"
+#include "device/HTBacklightController.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "power/PMSPowerSimulation.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "switcher/HTAppSwitcherModel.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "toolkit/PWPageControl.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceTransaction.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+// Resident memory may grow this much every thousand events (caches filling, logs captured), and
+// this much at any time over the first rest.
+constexpr std::size_t kMonkeyResidentGrowthPerThousand = 64u << 20;
+constexpr std::size_t kMonkeyResidentSlack = 512u << 20;
+
+std::size_t monkeyResidentBytes()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long size = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%lu %lu", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? std::size_t(resident) * std::size_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+} // namespace
+
+void HTShellMonkey::checkWorkspace()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (workspace && workspace->currentTransaction())
+        fail("workspace", "settled, the workspace still has a current transaction: " + workspace->currentTransaction()->description());
+    if (const auto events = SHWorkspaceEventQueue::sharedInstance()->pendingEvents(); !events.empty())
+        fail("workspace", "settled, the workspace still has a queued event: " + events.front()->name());
+}
+
+void HTShellMonkey::checkHolds()
+{
+    if (const auto held = HTMonkeyTransientHoldsNow(); !held.empty())
+        return fail("holds", "settled, a hold was not given back: " + held.front());
+    // What a surface holds it gives back once it is gone: a hold named for it needs it live.
+    auto controls = HTControlCenterController::sharedInstance();
+    auto centre = HTNotificationCenterController::sharedInstance();
+    const struct {
+        const char* fragment;
+        bool live;
+    } surfaces[] = {
+        {"Control Center", controls->isVisible()},
+        {"HTNotificationCenterController", centre->isVisible()},
+        {"LockScreen", isLocked()},
+        {"Vesper", HTAssistantController::isAssistantVisible()},
+        {"BatterySaver", PMSPowerSimulation::sharedInstance()->isBatterySaverModeActive()},
+    };
+    auto liveFragment = [&surfaces](const std::string& hold) -> std::optional<bool> {
+        for (const auto& surface : surfaces)
+            if (hold.find(surface.fragment) != std::string::npos)
+                return surface.live;
+        return std::nullopt;
+    };
+    const auto now = HTMonkeyHoldsNow();
+    for (const auto& hold : now)
+        if (liveFragment(hold) == false)
+            return fail("holds of a surface gone", "settled, a hold outlived the surface that took it: " + hold);
+    // At rest on the lit home screen, with no surface over it, the shell holds what its settled
+    // boot held.
+    auto icons = HTIconController::sharedInstance();
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    // The switcher over the home screen holds what its appearance takes until it goes; the search
+    // page holds the pull-down off while it shows.
+    const auto rootPages = icons ? icons->_rootFolderController() : nullptr;
+    if (isLocked() || HTWorkspaceCurrentApplication() || !icons || icons->hasOpenFolder() || icons->isEditing() ||
+        (rootPages && rootPages->currentPageIndex() < 0) || (backlight && !backlight->screenIsOn()) ||
+        HTUIController::sharedInstance()->isAppSwitcherShowing() || controls->isVisible() || centre->isVisible() ||
+        HTAlertItemsController::sharedInstance()->hasVisibleAlert() || HTBannerController::sharedInstance()->isShowingBanner() ||
+        HTAssistantController::isAssistantVisible())
+        return;
+    std::vector<std::string> extra;
+    std::set_difference(now.begin(), now.end(), bootHolds_.begin(), bootHolds_.end(), std::back_inserter(extra));
+    std::erase_if(extra, [&](const std::string& hold) { return liveFragment(hold) == true; });
+    if (!extra.empty())
+        fail("holds on the home screen", "settled on the home screen, a hold was not given back: " + extra.front());
+}
+
+void HTShellMonkey::watchTaps()
+{
+    auto current = HTWorkspaceCurrentApplication();
+    if (!current)
+        return;
+    for (auto& tap : taps_)
+        if (tap.bundleIdentifier == current->bundleIdentifier())
+            tap.cameInFront = true;
+}
+
+void HTShellMonkey::judgeTaps()
+{
+    // Only the burst's last tap, with nothing after it but time, must have come to an end of its own.
+    if (taps_.empty() || disturbedSinceTap_)
+        return;
+    const PendingTap& tap = taps_.back();
+    if (tap.cameInFront)
+        return;
+    const auto lines = log_.lines();
+    for (std::size_t index = tap.logLine; index < lines.size(); ++index)
+        if (lines[index].find(tap.bundleIdentifier) != std::string::npos)
+            return;
+    std::string logged;
+    for (std::size_t index = tap.logLine; index < lines.size() && index < tap.logLine + 12; ++index)
+        logged += "\n    log: " + lines[index];
+    fail("tap", FNFormat("the tap on %s (event %zu) neither brought it in front nor logged why not", tap.bundleIdentifier.c_str(),
+                  tap.event) +
+         logged);
+}
+
+void HTShellMonkey::checkFront()
+{
+    auto current = HTWorkspaceCurrentApplication();
+    if (!current || isLocked())
+        return;
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(current->bundleIdentifier());
+    if (!scene)
+        return fail("front", current->bundleIdentifier() + " is in front without a scene");
+    if (scene->settings()->isBackgrounded())
+        fail("front", current->bundleIdentifier() + " is in front but its scene is in the background");
+    const FNRect frame = scene->settings()->frame();
+    const FNRect display = SHDisplayManager::mainDisplay()->referenceBounds();
+    const bool covers = frame.origin == display.origin &&
+                        (frame.size == display.size ||
+                         (frame.size.width == display.size.height && frame.size.height == display.size.width));
+    if (!covers)
+        fail("front", FNFormat("%s is in front but its scene is at (%.0f, %.0f, %.0f, %.0f), not on the screen",
+                      current->bundleIdentifier().c_str(), frame.minX(), frame.minY(), frame.width(), frame.height()));
+}
+
+void HTShellMonkey::checkHomeScreen()
+{
+    // The switcher's cards stand in front of the home screen until one is chosen.
+    if (HTWorkspaceCurrentApplication() || isLocked() || HTUIController::sharedInstance()->isAppSwitcherShowing())
+        return;
+    if (!HTWorkspaceIsShowingHomeScreen())
+        return fail("home screen", "no application is in front, yet the home screen is not showing");
+    auto icons = HTIconController::sharedInstance();
+    auto root = icons ? icons->_rootFolderController() : nullptr;
+    if (!root)
+        return fail("home screen", "the home screen has no root folder controller");
+    auto window = std::static_pointer_cast<PWWindow>(HTUIController::sharedInstance()->window());
+    if (!window || window->isHidden() || window->alpha() < 0.01)
+        return fail("home screen", "the home-screen window is not shown");
+    auto model = icons->rootFolder();
+
+    // The pages shown: the open folder's, or the root's (the search page left of its first holds
+    // no icons).
+    auto current = icons->_currentFolderController();
+    auto folder = current ? current->folder() : nullptr;
+    if (current && folder && current->currentPageIndex() >= 0) {
+        const long page = current->currentPageIndex();
+        auto list = folder->listAtIndex(std::size_t(page));
+        auto listView = current->currentIconListView();
+        if (!list || !listView)
+            return fail("home screen", FNFormat("page %ld of %s has no list", page, folder->displayName().c_str()));
+        for (const auto& icon : list->icons()) {
+            auto view = listView->viewMap()->mappedIconViewForIcon(icon);
+            if (auto why = HTMonkeyWhyNotShown(view, window))
+                return fail("home screen", FNFormat("%s of page %ld is not shown: %s", HTMonkeyNameOf(icon).c_str(), page, why->c_str()));
+            if (!icons->hasOpenFolder() && !icons->isShowingSearch()) {
+                const FNRect bounds = view->bounds();
+                auto hit = window->hitTestWithEvent(view->convertPointToView({bounds.midX(), bounds.midY()}, nullptr), nullptr);
+                if (HTMonkeyIconViewHolding(hit) != view)
+                    return fail("home screen", FNFormat("%s of page %ld takes no touches", HTMonkeyNameOf(icon).c_str(), page));
+            }
+        }
+    }
+    // The dock, and the dots of the root pages; an open folder covers them, and search (the page
+    // left of the first page, or pulled down over the pages) puts them away.
+    if (icons->hasOpenFolder() || root->currentPageIndex() < 0 || icons->isShowingSearch())
+        return;
+    if (auto dock = model ? model->dock() : nullptr) {
+        auto dockView = root->dockListView();
+        if (!dockView)
+            return fail("home screen", "the home screen has no dock");
+        if (auto why = HTMonkeyWhyNotShown(dockView, window))
+            return fail("home screen", "the dock is not shown: " + *why);
+        for (const auto& icon : dock->icons())
+            if (auto why = HTMonkeyWhyNotShown(root->viewMap() ? root->viewMap()->mappedIconViewForIcon(icon) : nullptr, window))
+                return fail("home screen", FNFormat("%s of the dock is not shown: %s", HTMonkeyNameOf(icon).c_str(), why->c_str()));
+    }
+    if (model) {
+        auto dots = root->contentView()->pageControl();
+        if (!dots)
+            return fail("home screen", "the home screen has no page dots");
+        // The search page has a dot of its own.
+        const long pages = long(model->listCount()) + (HTLumenOnMinusPageEnabled() ? 1 : 0);
+        if (dots->numberOfPages() != pages)
+            return fail("home screen", FNFormat("the page dots count %ld pages of %ld", dots->numberOfPages(), pages));
+        if (model->listCount() > 1)
+            if (auto why = HTMonkeyWhyNotShown(dots, window))
+                return fail("home screen", "the page dots are not shown: " + *why);
+    }
+}
+
+void HTShellMonkey::checkModel()
+{
+    auto icons = HTIconController::sharedInstance();
+    if (!icons)
+        return;
+    std::map<std::string, int> counts;
+    HTMonkeyCountApplications(icons->rootFolder(), counts);
+    for (const auto& bundleIdentifier : shown_) {
+        const int count = counts.count(bundleIdentifier) ? counts[bundleIdentifier] : 0;
+        const int expected = hidden_.count(bundleIdentifier) ? 0 : 1;
+        if (count != expected)
+            return fail("model", FNFormat("the icon model holds %s %d times, not %d", bundleIdentifier.c_str(), count, expected));
+    }
+}
+
+void HTShellMonkey::checkLock()
+{
+    if (!hasPasscode())
+        return;
+    if (!isLocked()) {
+        if (lockedSinceCode_)
+            fail("passcode", "the interface was locked with a passcode and is unlocked, yet the passcode was not typed since");
+        return;
+    }
+    // Locked with a passcode: nothing behind the lock shows.
+    for (const auto& bundleIdentifier : runningBundleIdentifiers()) {
+        auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
+        if (scene && !scene->settings()->isBackgrounded())
+            return fail("lock", bundleIdentifier + "'s scene is in the foreground behind the passcode lock");
+    }
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockView = lockScreen && lockScreen->isViewLoaded() ? lockScreen->view() : nullptr;
+    auto home = std::static_pointer_cast<PWWindow>(HTUIController::sharedInstance()->window());
+    const bool homeShows = home && !home->isHidden() && home->alpha() >= 0.01;
+    if (homeShows && !HTMonkeyViewShows(lockView))
+        fail("lock", "the home screen's window shows behind the passcode lock, and the lock screen does not");
+}
+
+void HTShellMonkey::checkRecents()
+{
+    auto current = HTWorkspaceCurrentApplication();
+    if (!current || isLocked() || HTUIController::sharedInstance()->isAppSwitcherShowing())
+        return;
+    const auto recents = HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
+    if (recents.empty() || recents.front()->displayIdentifier() != current->bundleIdentifier())
+        fail("recents", FNFormat("%s is in front, yet the switcher's recents put %s first", current->bundleIdentifier().c_str(),
+                                 recents.empty() ? "nothing" : recents.front()->displayIdentifier().c_str()));
+}
+
+void HTShellMonkey::checkSurfaces()
+{
+    // No surface's window is on the screen without its controller saying it presents.
+    auto controls = HTControlCenterController::sharedInstance();
+    auto centre = HTNotificationCenterController::sharedInstance();
+    auto banners = HTBannerController::sharedInstance();
+    auto alerts = HTAlertItemsController::sharedInstance();
+    for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true)) {
+        if (window->alpha() < 0.01)
+            continue;
+        if (window == controls->_controlCenterWindow() && !controls->isVisible())
+            return fail("surface", "the control centre's window is on the screen, yet the control centre is not visible");
+        if (std::dynamic_pointer_cast<HTBulletinWindow>(window) && !centre->isVisible() && !banners->isShowingBanner())
+            return fail("surface", "the bulletin window is on the screen with neither a banner nor the notification centre");
+        if (std::dynamic_pointer_cast<HTAlertWindow>(window) && !alerts->hasVisibleAlert() && !isLocked())
+            return fail("surface", "an alert window is on the screen with no alert visible");
+    }
+    auto switcher = HTMainSwitcherViewController::sharedInstance();
+    if (switcher->isVisible() != HTUIController::sharedInstance()->isAppSwitcherShowing())
+        return fail("surface", FNFormat("the switcher is %s, yet the shell says it is %s", switcher->isVisible() ? "visible" : "not visible",
+                                        switcher->isVisible() ? "not showing" : "showing"));
+    if (centre->isVisible() && controls->isVisible())
+        return fail("surface", "the notification and control centres are both visible");
+
+    // With nothing holding the orientation, the home screen of a device whose home screen turns
+    // follows the device.
+    auto icons = HTIconController::sharedInstance();
+    const int device = KLSServerSimulation::sharedInstance()->orientation()->deviceOrientation();
+    if (options_.device != "demo-tablet" || isLocked() || HTWorkspaceCurrentApplication() || switcher->isVisible() ||
+        centre->isVisible() || controls->isVisible() || alerts->hasVisibleAlert() || device < 1 || device > 4 ||
+        !HTWorkspaceIsShowingHomeScreen())
+        return;
+    for (const auto& hold : FNHoldRegistry::holds())
+        if (hold.kind.find("orientation") != std::string::npos)
+            return;
+    if (hearth_->activeInterfaceOrientation() != device)
+        fail("orientation", FNFormat("the device is in orientation %d, yet the home screen's interface is in %d with nothing holding it",
+                                     device, hearth_->activeInterfaceOrientation()));
+}
+
+void HTShellMonkey::checkMemory()
+{
+    const std::size_t resident = monkeyResidentBytes();
+    if (resident == 0)
+        return;
+    lastResident_ = resident;
+    // The first hundred events warm the caches up (pictures of applications, icons, pages).
+    if (!baseResident_) {
+        if (played_.size() >= 100) {
+            baseResident_ = resident;
+            baseEvents_ = played_.size();
+        }
+        return;
+    }
+    const std::size_t bound = *baseResident_ + kMonkeyResidentSlack + kMonkeyResidentGrowthPerThousand * (played_.size() - baseEvents_) / 1000;
+    if (resident > bound)
+        fail("memory", FNFormat("resident memory grew from %zu MB to %zu MB over %zu events", *baseResident_ >> 20, resident >> 20,
+                                played_.size() - baseEvents_));
+}

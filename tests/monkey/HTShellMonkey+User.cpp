@@ -1,0 +1,457 @@
+#include "monkey/HTShellMonkey.h"
+
+#include "monkey/HTMonkeySupport.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "applications/HTDisplayItem.h"
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBannerController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTUIController.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTDeckSwitcherViewController.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "toolkit/PWAlertView.h"
+#include "toolkit/PWControl.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWSlider.h"
+#include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWTouch.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceHome.h"
+
+namespace {
+
+// The consumer page of the hardware buttons, and the home and lock buttons on it.
+constexpr int kMonkeyConsumerPage = 0x0C;
+constexpr int kMonkeyHomeButton = 0x40;
+constexpr int kMonkeyLockButton = 0x30;
+constexpr double kMonkeyFrame = 1.0 / 60;
+// The line of a launch from an icon; a refused one begins "Not launching" and launches nothing.
+constexpr const char* kLaunchFromIconLine = "Launching ";
+
+// The keypad the shell asks the passcode on now: the lock screen's page, or the one it puts over
+// itself for an action that needs the passcode.
+std::shared_ptr<HTUIPasscodeLockViewWithKeypad> monkeyKeypadShown()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    if (!lockScreen)
+        return nullptr;
+    if (auto overlay = lockScreen->passcodeOverlayViewController())
+        if (auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(overlay->passcodeView()->passcodeView());
+            pad && HTMonkeyViewShows(pad))
+            return pad;
+    auto view = lockScreen->isViewLoaded() ? lockScreen->lockScreenView() : nullptr;
+    auto pad = view ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView()) : nullptr;
+    return pad && HTMonkeyViewShows(pad) ? pad : nullptr;
+}
+
+} // namespace
+
+// The user
+
+std::vector<std::shared_ptr<HTIconView>> HTShellMonkey::iconViewsOnScreen(bool dockOnly) const
+{
+    std::vector<std::shared_ptr<HTIconView>> views;
+    auto icons = HTIconController::sharedInstance();
+    auto root = icons ? icons->_rootFolderController() : nullptr;
+    if (!root)
+        return views;
+    auto add = [&views](const std::shared_ptr<HTIconListView>& list) {
+        if (!list || !list->viewMap())
+            return;
+        for (const auto& icon : list->icons())
+            if (auto view = list->viewMap()->mappedIconViewForIcon(icon); view && view->window())
+                views.push_back(view);
+    };
+    if (!dockOnly)
+        if (auto current = icons->_currentFolderController())
+            add(current->currentIconListView());
+    if (!icons->hasOpenFolder() || dockOnly)
+        add(root->dockListView());
+    return views;
+}
+
+void HTShellMonkey::tapIcon(bool dockOnly)
+{
+    auto views = iconViewsOnScreen(dockOnly);
+    if (views.empty())
+        return tapPoint();
+    touch(pick(views), between(0.02, 0.2), dockOnly ? "tap dock icon" : "tap icon");
+}
+
+void HTShellMonkey::longPressIcon()
+{
+    auto views = iconViewsOnScreen(false);
+    if (views.empty())
+        return tapPoint();
+    touch(pick(views), between(0.7, 1.8), "long press");
+}
+
+void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSeconds, const std::string& what)
+{
+    const FNPoint point = HTMonkeyScreenPointOf(view, view->iconImageCenter());
+    const std::string name = HTMonkeyNameOf(view->icon());
+    record(FNFormat("%s %s at (%.0f, %.0f), held %.2f s", what.c_str(), name.c_str(), point.x, point.y, holdSeconds));
+    const std::size_t logStart = log_.lines().size();
+    // Launches an earlier tap queued may still wait their turn.
+    const std::size_t launchesBefore = HTMonkeyQueuedLaunches();
+    // While the icons are edited a finger picks an icon up; nobody expects it to launch.
+    auto icons = HTIconController::sharedInstance();
+    const bool editing = icons && icons->isEditing();
+    const int finger = panel_->touchDownAtPoint(point);
+    auto touched = panel_->touchForFinger(finger);
+    auto reached = touched ? HTMonkeyIconViewHolding(touched->view()) : nullptr;
+    auto icon = reached ? reached->icon() : nullptr;
+    pass(holdSeconds);
+    panel_->liftTouch(finger);
+    pass(0);
+    if (!icon || !icon->isApplicationIcon() || !icon->application())
+        return;
+    const std::string bundleIdentifier = icon->application()->bundleIdentifier();
+    if (holdSeconds >= kHTMonkeyLongPressSeconds) {
+        // A launch an earlier tap queued may come due under the finger; only one begun by it counts.
+        const auto lines = launchesBefore == 0 ? log_.lines() : std::vector<std::string>();
+        for (std::size_t index = logStart; index < lines.size(); ++index)
+            if (lines[index].starts_with(kLaunchFromIconLine) && lines[index].find("from its home-screen icon") != std::string::npos &&
+                lines[index].find(bundleIdentifier) != std::string::npos)
+                return fail("long press", "a long press launched " + bundleIdentifier + ": " + lines[index]);
+        if (HTMonkeyQueuedLaunches() > launchesBefore)
+            fail("long press", "a long press on " + bundleIdentifier + " queued a launch");
+        return;
+    }
+    if (editing)
+        return;
+    taps_.push_back({bundleIdentifier, logStart, events_.size() - 1});
+    disturbedSinceTap_ = false;
+    watchTaps();
+}
+
+void HTShellMonkey::tapPoint()
+{
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const FNPoint point{between(screen.minX(), screen.maxX() - 1), between(screen.minY(), screen.maxY() - 1)};
+    const double hold = between(0.02, 0.15);
+    record(FNFormat("tap at (%.0f, %.0f), held %.2f s", point.x, point.y, hold));
+    const int finger = panel_->touchDownAtPoint(point);
+    pass(hold);
+    panel_->liftTouch(finger);
+}
+
+void HTShellMonkey::drag(bool flick)
+{
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const FNPoint start{between(0.15, 0.85) * screen.width(), between(0.2, 0.75) * screen.height()};
+    const bool across = chance(0.85);
+    const double distance = (chance(0.5) ? 1 : -1) * between(0.2, 0.9) * (across ? screen.width() : screen.height());
+    const int moves = flick ? 3 + below(3) : 8 + below(8);
+    const double duration = flick ? between(0.04, 0.12) : between(0.3, 1.5);
+    const double holdAtEnd = !flick && chance(0.3) ? between(0.1, 1.0) : 0;
+    record(FNFormat("%s from (%.0f, %.0f) by %.0f %s over %.2f s, held %.2f s", flick ? "flick" : "drag", start.x,
+                    start.y, distance, across ? "across" : "down", duration, holdAtEnd));
+    const int finger = panel_->touchDownAtPoint(start);
+    for (int move = 1; move <= moves; ++move) {
+        pass(duration / moves);
+        const double fraction = double(move) / moves;
+        panel_->moveTouchToPoint(finger, across ? FNPoint{start.x + distance * fraction, start.y}
+                                                : FNPoint{start.x, start.y + distance * fraction});
+    }
+    pass(holdAtEnd);
+    panel_->liftTouch(finger);
+}
+
+void HTShellMonkey::stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd)
+{
+    const int finger = panel_->touchDownAtPoint(start);
+    pass(0);
+    for (int move = 1; move <= steps; ++move) {
+        pass(kMonkeyFrame);
+        panel_->moveTouchToPoint(finger, {start.x + offset.x * move / steps, start.y + offset.y * move / steps});
+    }
+    pass(holdAtEnd);
+    panel_->liftTouch(finger);
+}
+
+// Buttons and the lock
+
+void HTShellMonkey::pressButton(int usage, double holdSeconds)
+{
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(kMonkeyConsumerPage, usage, "main");
+    pass(holdSeconds);
+    input.injectButtonUp(kMonkeyConsumerPage, usage, "main");
+    pass(0);
+}
+
+void HTShellMonkey::pressHome(bool pair)
+{
+    const double down = between(0.04, 0.12);
+    if (!pair) {
+        record(FNFormat("home pressed, %.2f s down", down));
+        pressButton(kMonkeyHomeButton, down);
+        return;
+    }
+    // Close enough together, two presses are the double press that brings the switcher.
+    const double gap = chance(0.6) ? between(0.05, 0.25) : between(0.25, 0.7);
+    record(FNFormat("home pressed twice, %.2f s apart", gap));
+    pressButton(kMonkeyHomeButton, down);
+    pass(gap);
+    pressButton(kMonkeyHomeButton, between(0.04, 0.12));
+}
+
+void HTShellMonkey::holdHome()
+{
+    const double held = between(1.6, 2.6);
+    record(FNFormat("home held %.2f s", held));
+    pressButton(kMonkeyHomeButton, held);
+}
+
+void HTShellMonkey::pressLock()
+{
+    const double down = between(0.05, 0.3);
+    record(FNFormat("lock button pressed, %.2f s down", down));
+    pressButton(kMonkeyLockButton, down);
+}
+
+void HTShellMonkey::idle()
+{
+    // Nobody touches the device until the idle timer has locked it.
+    const double seconds = (options_.device == "demo-tablet" ? 300 : 60) + between(1, 20);
+    record(FNFormat("nobody touches the device for %.0f s", seconds));
+    for (double left = seconds; left > 0; left -= 1)
+        step(std::min(left, 1.0));
+}
+
+void HTShellMonkey::swipeToUnlock()
+{
+    if (!isLocked())
+        return;
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const double distance = between(0.45, 0.8) * screen.width();
+    const FNPoint start{between(0.05, 0.2) * screen.width(), between(0.35, 0.8) * screen.height()};
+    record(FNFormat("a finger slides the lock screen across from (%.0f, %.0f) by %.0f", start.x, start.y, distance));
+    stroke(start, {distance, 0}, 12 + below(12), chance(0.5) ? 0.2 : 0);
+}
+
+void HTShellMonkey::typePasscode(bool right)
+{
+    auto pad = monkeyKeypadShown();
+    if (!pad)
+        return;
+    std::string digits = options_.passcode;
+    if (!right)
+        for (auto& digit : digits)
+            digit = char('0' + (digit - '0' + 1 + below(9)) % 10);
+    record("a finger types " + std::string(right ? "the passcode" : "a wrong passcode ") + (right ? "" : digits));
+    if (right)
+        lockedSinceCode_ = false;
+    pad->layoutIfNeeded();
+    for (char digit : digits) {
+        auto keypad = monkeyKeypadShown();
+        if (!keypad || !keypad->numberPad())
+            return;
+        const std::size_t slot = digit == '0' ? 10 : std::size_t(digit - '1');
+        const auto& keys = keypad->numberPad()->keyViews();
+        if (slot >= keys.size())
+            return;
+        const FNRect frame = HTMonkeyScreenFrameOf(keys[slot]);
+        const int finger = panel_->touchDownAtPoint({frame.midX(), frame.midY()});
+        pass(between(0.03, 0.1));
+        panel_->liftTouch(finger);
+        pass(between(0.05, 0.3));
+    }
+}
+
+// The surfaces
+
+void HTShellMonkey::pullFromEdge(bool top)
+{
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const double x = between(0.1, 0.9) * screen.width();
+    const double reach = between(0.1, 0.85) * screen.height();
+    const int steps = 3 + below(20);
+    const double hold = chance(0.3) ? between(0.05, 0.6) : 0;
+    record(FNFormat("a finger pulls from the %s edge at x %.0f by %.0f in %d frames", top ? "top" : "bottom", x, reach, steps));
+    if (top)
+        stroke({x, 2}, {0, reach}, steps, hold);
+    else
+        stroke({x, screen.height() - 2}, {0, -reach}, steps, hold);
+}
+
+void HTShellMonkey::touchSwitcherCard()
+{
+    auto switcher = HTMainSwitcherViewController::sharedInstance();
+    auto deck = std::dynamic_pointer_cast<HTDeckSwitcherViewController>(switcher->_contentViewController());
+    if (!switcher->isVisible() || !deck)
+        return;
+    std::vector<std::pair<std::string, std::shared_ptr<PWView>>> cards;
+    for (const auto& item : deck->displayItems())
+        if (auto card = deck->itemContainerForDisplayItem(item); card && HTMonkeyViewShows(card))
+            cards.emplace_back(item->isHomeScreenDisplayItem() ? std::string("home") : item->displayIdentifier(), card);
+    if (cards.empty())
+        return;
+    const auto& [name, card] = pick(cards);
+    const FNRect frame = HTMonkeyScreenFrameOf(card);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const FNPoint point{std::clamp(frame.minX() + between(0.15, 0.85) * frame.width(), 4.0, screen.width() - 4),
+                        std::clamp(frame.minY() + between(0.3, 0.8) * frame.height(), 4.0, screen.height() - 4)};
+    switch (below(3)) {
+    case 0:
+        record(FNFormat("a finger swipes the card of %s up from (%.0f, %.0f)", name.c_str(), point.x, point.y));
+        stroke(point, {0, -between(0.3, 0.7) * screen.height()}, 3 + below(4));
+        break;
+    case 1:
+        record(FNFormat("a finger throws the switcher's cards across from (%.0f, %.0f)", point.x, point.y));
+        stroke(point, {(chance(0.5) ? 1 : -1) * between(0.2, 0.8) * screen.width(), 0}, 3 + below(6));
+        break;
+    default:
+        record(FNFormat("a finger taps the card of %s at (%.0f, %.0f)", name.c_str(), point.x, point.y));
+        stroke(point, {0, 0}, 1);
+        break;
+    }
+}
+
+void HTShellMonkey::tapControl(bool slider)
+{
+    // The controls a finger can reach now: the frontmost window's that has any.
+    std::vector<std::shared_ptr<PWControl>> controls;
+    for (const auto& control : HTMonkeyViewsShown<PWControl>()) {
+        if (!control->isEnabled() || (slider && !std::dynamic_pointer_cast<PWSlider>(control)))
+            continue;
+        if (!controls.empty() && controls.front()->window() != control->window())
+            break;
+        const FNRect frame = HTMonkeyScreenFrameOf(control);
+        if (frame.width() >= 4 && frame.height() >= 4 && PWScreen::mainScreen()->bounds().containsPoint({frame.midX(), frame.midY()}))
+            controls.push_back(control);
+    }
+    if (controls.empty())
+        return;
+    auto control = pick(controls);
+    const FNRect frame = HTMonkeyScreenFrameOf(control);
+    const std::string name = control->className();
+    if (slider || std::dynamic_pointer_cast<PWSlider>(control)) {
+        const double from = between(0.05, 0.95), to = between(0.0, 1.0);
+        record(FNFormat("a finger slides %s from %.0f%% to %.0f%%", name.c_str(), from * 100, to * 100));
+        stroke({frame.minX() + frame.width() * from, frame.midY()}, {frame.width() * (to - from), 0}, 4 + below(8));
+        return;
+    }
+    record(FNFormat("a finger taps %s at (%.0f, %.0f)", name.c_str(), frame.midX(), frame.midY()));
+    stroke({frame.midX(), frame.midY()}, {0, 0}, 1);
+}
+
+void HTShellMonkey::tapNotificationRow()
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    if (!centre->isVisible())
+        return;
+    std::vector<std::shared_ptr<PWTableViewCell>> rows;
+    for (const auto& row : HTMonkeyViewsShown<PWTableViewCell>())
+        if (row->window() == centre->window() && PWScreen::mainScreen()->bounds().containsPoint(HTMonkeyScreenCenterOf(row)))
+            rows.push_back(row);
+    if (rows.empty())
+        return;
+    auto row = pick(rows);
+    const FNRect frame = HTMonkeyScreenFrameOf(row);
+    const FNPoint point{frame.minX() + between(0.2, 0.8) * frame.width(), frame.midY()};
+    if (chance(0.4)) {
+        record(FNFormat("a finger swipes a notification row open at (%.0f, %.0f)", point.x, point.y));
+        stroke(point, {-between(0.3, 0.7) * frame.width(), 0}, 6 + below(10));
+        return;
+    }
+    record(FNFormat("a finger taps a notification row at (%.0f, %.0f)", point.x, point.y));
+    stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::touchBanner()
+{
+    auto banners = HTBannerController::sharedInstance();
+    auto banner = banners->isShowingBanner() ? banners->bannerViewController() : nullptr;
+    auto view = banner && banner->isViewLoaded() ? banner->view() : nullptr;
+    if (!HTMonkeyViewShows(view))
+        return;
+    const FNRect frame = HTMonkeyScreenFrameOf(view);
+    const FNPoint point{frame.minX() + between(0.2, 0.8) * frame.width(), frame.minY() + between(0.3, 0.7) * frame.height()};
+    switch (below(3)) {
+    case 0:
+        record(FNFormat("a finger taps the banner at (%.0f, %.0f)", point.x, point.y));
+        stroke(point, {0, 0}, 1);
+        break;
+    case 1:
+        record(FNFormat("a finger swipes the banner up from (%.0f, %.0f)", point.x, point.y));
+        stroke(point, {0, -between(40, 160)}, 3 + below(5));
+        break;
+    default:
+        record(FNFormat("a finger pulls the banner down from (%.0f, %.0f)", point.x, point.y));
+        stroke(point, {0, between(60, 400)}, 6 + below(12), chance(0.5) ? between(0.1, 0.5) : 0);
+        break;
+    }
+}
+
+void HTShellMonkey::tapAlertButton()
+{
+    std::vector<std::pair<std::shared_ptr<PWAlertView>, long>> buttons;
+    for (const auto& sheet : HTMonkeyViewsShown<PWAlertView>())
+        for (long index = 0; index < sheet->numberOfButtons(); ++index)
+            buttons.emplace_back(sheet, index);
+    if (buttons.empty())
+        return;
+    const auto& [sheet, index] = pick(buttons);
+    const FNRect rect = sheet->rectForButtonAtIndex(index);
+    const FNRect frame = HTMonkeyScreenFrameOf(sheet);
+    const FNPoint point{frame.minX() + rect.midX(), frame.minY() + rect.midY()};
+    record(FNFormat("a finger taps the alert's button \"%s\" at (%.0f, %.0f)", sheet->buttonTitleAtIndex(index).value_or("").c_str(),
+                    point.x, point.y));
+    stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::screenshotChord()
+{
+    // Home and lock pressed together take a picture of the screen.
+    record("home and lock pressed together");
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(kMonkeyConsumerPage, kMonkeyHomeButton, "main");
+    pass(between(0, 0.08));
+    input.injectButtonDown(kMonkeyConsumerPage, kMonkeyLockButton, "main");
+    pass(between(0.05, 0.2));
+    input.injectButtonUp(kMonkeyConsumerPage, kMonkeyLockButton, "main");
+    pass(between(0, 0.05));
+    input.injectButtonUp(kMonkeyConsumerPage, kMonkeyHomeButton, "main");
+    pass(0);
+}
+
+void HTShellMonkey::forcePressIcon()
+{
+    // A hard press on an icon brings its shortcut menu; a finger then picks an item or lets go.
+    auto views = iconViewsOnScreen(false);
+    if (views.empty())
+        return;
+    auto view = pick(views);
+    const FNPoint point = HTMonkeyScreenPointOf(view, view->iconImageCenter());
+    const double force = between(0.5, 1.0);
+    record(FNFormat("a hard press (%.2f) on %s at (%.0f, %.0f)", force, HTMonkeyNameOf(view->icon()).c_str(), point.x, point.y));
+    const int finger = panel_->touchDownAtPoint(point);
+    pass(between(0.05, 0.2));
+    panel_->pressTouchWithForce(finger, force);
+    pass(between(0.1, 0.5));
+    if (chance(0.5))
+        panel_->moveTouchToPoint(finger, {point.x + between(-60, 60), point.y + between(40, 180)});
+    pass(between(0.05, 0.3));
+    panel_->liftTouch(finger);
+}
