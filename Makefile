@@ -1,9 +1,10 @@
 # make run: boot the shell on the demo device.  make test: build and run every test.
+# make bench: build the benchmarks as well (they are not built otherwise; ctest runs none of them).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build deps clean
+.PHONY: run test build bench deps clean
 
 run: build
 	./$(BUILD)/hearth $(ARGS)
@@ -13,6 +14,10 @@ test: build
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j$(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD) -G Ninja -DHEARTH_BENCH=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
 deps:

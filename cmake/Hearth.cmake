@@ -125,7 +125,9 @@ function(hearth_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
   target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
   set_property(GLOBAL APPEND PROPERTY HEARTH_TEST_PROGRAMS ${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # A parameterised test is named by its parameter's name (or its index), never by the raw bytes
+  # or pointers of the value, so its name is short and the same from build to build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT ${HEARTH_TEST_TIMEOUT} ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
 endfunction()
 

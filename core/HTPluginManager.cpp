@@ -21,7 +21,6 @@ constexpr const char* kHTPluginSystemLibraryDirectory = "/System/Library";
 constexpr const char* kHTPluginDirectoryName = "HearthPlugins";
 constexpr const char* kHTPluginLaunchExtension = "serviceBundle";
 constexpr const char* kHTPluginRequiredCapabilitiesKey = "PWRequiredDeviceCapabilities";
-constexpr const char* kHTPluginPrincipalClassKey = "NSPrincipalClass";
 
 std::string HTPluginPathExtension(const std::string& name)
 {
@@ -77,7 +76,7 @@ std::variant<std::shared_ptr<const HTPluginPrincipalClass>, std::string> HTPlugi
     const auto& classes = found->second;
     for (const auto& principalClass : classes)
         classBundles_[principalClass.get()] = held;
-    const FNValue named = bundle.objectForInfoDictionaryKey(kHTPluginPrincipalClassKey);
+    const FNValue named = bundle.objectForInfoDictionaryKey(kFCBundlePrincipalClassKey);
     if (const auto name = named.asString()) {
         for (const auto& principalClass : classes)
             if (principalClass->name == *name)

@@ -26,7 +26,7 @@ struct HTPluginPrincipalClass {
 
 // The shell's plug-in code is compiled in: a bundle's executable (its "FCBundleExecutable", else
 // its file name without the extension) names a registered unit of code, which holds the principal
-// class ("NSPrincipalClass" of the bundle, else the unit's first class; a unit may hold none).
+// class ("FCPrincipalClass" of the bundle, else the unit's first class; a unit may hold none).
 // Loading the code of an executable nobody registered fails. Main thread.
 class HTPluginCode : public FNObject {
 public:

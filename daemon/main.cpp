@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -77,10 +79,25 @@ void setUp(int argc, char** argv)
     configure_sentrel_logging(helper, [helper] { continueAfterLogging(helper); });
 }
 
+constexpr const char* kUsage = "usage: sentreld\n"
+                               "Runs the diagnostics daemon (as the helper when started as sentreld-helper) until "
+                               "SIGTERM ends it. It takes no arguments.";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // No argument is taken: --help answers with the usage, anything else is refused before the
+    // daemon starts.
+    if (argc > 1 && argv[1]) {
+        const std::string_view argument = argv[1];
+        if (argument == "--help" || argument == "-h") {
+            std::printf("%s\n", kUsage);
+            return 0;
+        }
+        std::fprintf(stderr, "sentreld: unknown argument '%s'\n%s\n", argv[1], kUsage);
+        return 2;
+    }
     reserveStandardDescriptors();
     // A reader of standard error that goes away costs log lines, never the process.
     std::signal(SIGPIPE, SIG_IGN);

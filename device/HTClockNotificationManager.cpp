@@ -22,7 +22,7 @@ FNValue userInfoFor(const UESLocalNotifications& notifications)
 {
     FNValue::Array list;
     for (const auto& notification : notifications)
-        list.push_back(FNValue(notification));
+        list.emplace_back(notification);
     return FNValue::dictionary({{HTClockLocalNotificationKey, FNValue(list)}});
 }
 

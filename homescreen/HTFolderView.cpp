@@ -735,7 +735,7 @@ void HTFolderView::_makeReachabilityRecognizers()
 
 void HTFolderView::_setReachabilityRecognizersAttached(bool attached)
 {
-    for (const std::shared_ptr<PWGestureRecognizer> recognizer :
+    for (const std::shared_ptr<PWGestureRecognizer>& recognizer :
          {std::static_pointer_cast<PWGestureRecognizer>(swipeToCancelReachabilityGestureRecognizer_),
           std::static_pointer_cast<PWGestureRecognizer>(swipeToRevealNotificationCenterGestureRecognizer_),
           std::static_pointer_cast<PWGestureRecognizer>(tapToCancelReachabilityGestureRecognizer_)}) {

@@ -29,8 +29,10 @@ HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orient
 
 HTRootFolderView::~HTRootFolderView()
 {
+    // A view outliving the gesture (the process's objects dropped first) has nothing to leave.
     if (observesSearchGesture_)
-        HTSearchGesture::sharedInstance()->removeObserver(this);
+        if (const auto gesture = HTSearchGesture::sharedInstanceIfExists())
+            gesture->removeObserver(this);
 }
 
 void HTRootFolderView::_setUpSearch()

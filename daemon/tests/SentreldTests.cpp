@@ -114,6 +114,40 @@ TEST_F(SentreldTest, ModeFollowsTheProgramPath)
     }
 }
 
+// --help answers with the usage (on standard output, which is not watched here); any other
+// argument is refused with it on standard error; neither starts the daemon.
+TEST_F(SentreldTest, HelpAndUnknownArgumentsStartNothing)
+{
+    const struct {
+        const char* argument;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"--help", 0, nullptr},
+        {"-h", 0, nullptr},
+        {"--verbose", 2, "sentreld: unknown argument '--verbose'"},
+        {"extra", 2, "sentreld: unknown argument 'extra'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        TSChildProcess::Options launch = options(std::string("/usr/sbin/sentreld"));
+        launch.arguments->push_back(c.argument);
+        auto process = TSChildProcess::start(launch);
+        const auto status = process->waitForExit();
+        ASSERT_TRUE(status) << process->output();
+        ASSERT_TRUE(WIFEXITED(*status)) << process->output();
+        EXPECT_EQ(WEXITSTATUS(*status), c.status);
+        if (c.said) {
+            EXPECT_NE(process->output().find(c.said), std::string::npos) << process->output();
+            EXPECT_NE(process->output().find("usage: sentreld"), std::string::npos) << process->output();
+        } else {
+            EXPECT_EQ(process->output(), "");
+        }
+        EXPECT_EQ(process->output().find(kDaemonReady), std::string::npos);
+        EXPECT_TRUE(streams().subscribers(kNotificationStream).empty());
+    }
+}
+
 // Until the framework's logging has called back, SIGTERM keeps its default action and kills.
 TEST_F(SentreldTest, TerminationBeforeTheContinuationKills)
 {

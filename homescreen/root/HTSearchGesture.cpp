@@ -27,12 +27,22 @@ bool searchGestureOffsetIs(double offset, double value)
 
 } // namespace
 
+namespace {
+
+FNProcessWide<HTSearchGesture> searchGestureInstance;
+
+} // namespace
+
 std::shared_ptr<HTSearchGesture> HTSearchGesture::sharedInstance()
 {
-    static FNProcessWide<HTSearchGesture> shared;
-    auto gesture = shared.get();
+    auto gesture = searchGestureInstance.get();
     gesture->_setUpIfNeeded();
     return gesture;
+}
+
+std::shared_ptr<HTSearchGesture> HTSearchGesture::sharedInstanceIfExists()
+{
+    return searchGestureInstance.getIfMade();
 }
 
 HTSearchGesture::~HTSearchGesture()

@@ -42,6 +42,8 @@ public:
 class HTSearchGesture : public FNObject, public PWScrollViewDelegate {
 public:
     static std::shared_ptr<HTSearchGesture> sharedInstance();
+    // The gesture when it was made; nothing after the process's objects were dropped.
+    static std::shared_ptr<HTSearchGesture> sharedInstanceIfExists();
     ~HTSearchGesture() override;
 
     void addObserver(const std::shared_ptr<HTSearchGestureObserver>& observer) { observers_.add(observer); }

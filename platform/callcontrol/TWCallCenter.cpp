@@ -210,7 +210,7 @@ void TWAudioSystemController::setPickableRoutes(const std::vector<std::string>& 
 {
     routes_.clear();
     for (const auto& name : names) {
-        routes_.push_back(FNValue::Dictionary{{AQController_RouteDescriptionKey_AQAudioRouteName, FNValue(name)},
+        routes_.emplace_back(FNValue::Dictionary{{AQController_RouteDescriptionKey_AQAudioRouteName, FNValue(name)},
                                               {AQController_RouteDescriptionKey_RouteCurrentlyPicked, FNValue(name == picked)}});
     }
     FNQueue::main()->async([] {

@@ -18,6 +18,8 @@ inline constexpr const char* kFCBundleDisplayNameKey = "FCBundleDisplayName";
 inline constexpr const char* kFCBundleVersionKey = "FCBundleVersion";
 inline constexpr const char* kFCBundleShortVersionStringKey = "FCBundleShortVersionString";
 inline constexpr const char* kFCBundleExecutableKey = "FCBundleExecutable";
+// The class a plug-in bundle's code offers as its entry point.
+inline constexpr const char* kFCBundlePrincipalClassKey = "FCPrincipalClass";
 inline constexpr const char* kFCBundleIconFilesKey = "FCBundleIconFiles";
 // The localization the bundle's own texts are written in; "en" when absent.
 inline constexpr const char* kFCBundleDevelopmentRegionKey = "FCBundleDevelopmentRegion";

@@ -68,7 +68,7 @@ void FNFileCoordinator::coordinateAccessWithIntentsQueueByAccessor(std::vector<F
         queue = FNQueue::main();
     Waiting waiting{std::move(intents), std::move(queue), std::move(accessor)};
     if (cancelled_) {
-        finish(std::move(waiting), FNError{kFNCocoaErrorDomain, kFNUserCancelledError, "The wait was cancelled."});
+        finish(std::move(waiting), FNError{kFNFoundationErrorDomain, kFNUserCancelledError, "The wait was cancelled."});
         return;
     }
     waiting_.push_back(std::move(waiting));
@@ -84,7 +84,7 @@ void FNFileCoordinator::cancel()
         return;
     cancelled_ = true;
     for (auto& waiting : std::exchange(waiting_, {}))
-        finish(std::move(waiting), FNError{kFNCocoaErrorDomain, kFNUserCancelledError, "The wait was cancelled."});
+        finish(std::move(waiting), FNError{kFNFoundationErrorDomain, kFNUserCancelledError, "The wait was cancelled."});
     FNFileCoordinatorRegistry::shared().drop(this);
 }
 

@@ -12,7 +12,7 @@
 class FNQueue;
 
 // The error domain of the foundation's own failures; 3072 is a wait the user gave up.
-inline constexpr const char* kFNCocoaErrorDomain = "FNCocoaErrorDomain";
+inline constexpr const char* kFNFoundationErrorDomain = "FNFoundationErrorDomain";
 inline constexpr std::int64_t kFNUserCancelledError = 3072;
 
 // One file a coordinated access reads or writes.

@@ -675,9 +675,10 @@ public:
     bool disableAutoLaunchForMail() const { return disableAutoLaunchForMail_.boolValue(); }
     void setDisableAutoLaunchForMail(bool flag) { disableAutoLaunchForMail_.set(flag); }
     // Seconds a push keeps the device awake for a background fetch; below 0 until the fetch ends.
+    // Negative: no watchdog.
     double backgroundMultitaskingWatchdogTimeout() const
     {
-        return backgroundMultitaskingWatchdogTimeout_.doubleValueInRange(0, kHTDefaultsLongestInterval);
+        return backgroundMultitaskingWatchdogTimeout_.doubleValueInRange(-kHTDefaultsLongestInterval, kHTDefaultsLongestInterval);
     }
     void setBackgroundMultitaskingWatchdogTimeout(double seconds) { backgroundMultitaskingWatchdogTimeout_.set(seconds); }
     // Whether icons tagged as internal, or as system applications off the default layout, show.

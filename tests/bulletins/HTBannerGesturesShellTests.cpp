@@ -209,7 +209,7 @@ TEST_F(HTBannerGesturesShellTest, HostedContentKeepsTheBannerUpAndLetsItGo)
 {
     const std::string content = "com.varnel.Mailer.content/MessageViewController";
     auto service = NZNotificationContentService::sharedInstance();
-    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures"});
+    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures", 320, {}, {}});
     postWithActions("kept", {action("Archive")}, true);
     ASSERT_EQ(shown(), "kept");
     ASSERT_TRUE(banner()->interactiveViewController());

@@ -143,7 +143,7 @@ protected:
     static void scriptMailContent(double delay, bool provides = true)
     {
         NZNotificationContentService::sharedInstance()->setAnswerForBundleIdentifierName(
-            "com.varnel.Mailer.content", "MessageViewController", {delay, provides, 150, "Re: figures"});
+            "com.varnel.Mailer.content", "MessageViewController", {delay, provides, 150, "Re: figures", 320, {}, {}});
     }
     const std::shared_ptr<HTBannerButtonViewController>& row() const { return controller_->buttonViewController(); }
 
@@ -568,7 +568,7 @@ TEST_F(HTBannerPullDownContentTest, TheInteractiveContentsInlayShowsBelowTheBann
     EXPECT_EQ(std::count(service->disconnections().begin(), service->disconnections().end(), inlayKey), 1);
 
     // Content that names no inlay service asks for none.
-    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures"});
+    service->setAnswerForBundleIdentifierName("com.varnel.Mailer.content", "MessageViewController", {0, true, 150, "Re: figures", 320, {}, {}});
     const std::size_t plain = service->requests().size();
     showBulletin(remoteBulletin("no inlay"));
     ASSERT_NE(controller_->interactiveViewController(), nullptr);

@@ -938,11 +938,14 @@ TEST_F(HTHostileSavedFilesBootTest, LayoutCellsOfTheWrongKindOrPastTheirPageLose
             continue;
         std::set<std::string> strings;
         collectStrings(*shown, strings);
-        for (const std::string& identifier : installedIdentifiers(device_))
+        for (const std::string& identifier : installedIdentifiers(device_)) {
             EXPECT_TRUE(strings.contains(identifier) || identifier == "com.varnel.mauvelsteward") << identifier;
-        for (const std::string& text : c.kept)
-            if (text != "com.example.notyetinstalled")
+        }
+        for (const std::string& text : c.kept) {
+            if (text != "com.example.notyetinstalled") {
                 EXPECT_TRUE(strings.contains(text)) << text;
+            }
+        }
         if (std::find(c.kept.begin(), c.kept.end(), "com.example.notyetinstalled") != c.kept.end()) {
             const std::optional<FNValue> desired = readPlist(device_ / "home/Library/Hearth/DesiredIconState.plist");
             std::set<std::string> waiting;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -219,7 +221,18 @@ TEST_F(HTLanguageChangeTest, ChangeBeforeTheApplicationExistsEndsTheProcess)
     // A fresh process for the check: the main run loop belongs to the process's first thread.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setLanguages(FNValue::array({"fr"}));
-    EXPECT_EXIT(post("com.varnel.language.changed"), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            // The process ends without unwinding this test: its own copy of the device goes at exit.
+            static std::string childDevice;
+            childDevice = device_.root();
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(childDevice, ignored);
+            });
+            post("com.varnel.language.changed");
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // With the application object a change relaunches once, after 5 s; a second notification is ignored.

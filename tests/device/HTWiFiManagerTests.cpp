@@ -26,7 +26,7 @@ protected:
     }
     static WLNetworkRef network(const std::string& ssid, bool hotspot = false)
     {
-        return std::make_shared<const WLNetwork>(WLNetwork{ssid, hotspot});
+        return std::make_shared<const WLNetwork>(WLNetwork{ssid, hotspot, {}});
     }
     void join(const WLNetworkRef& network)
     {

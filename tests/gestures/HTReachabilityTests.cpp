@@ -72,8 +72,9 @@ TEST_F(HTReachabilityTest, TouchTimingTable)
         advance(test.apart);
         fingerOff();
         EXPECT_EQ(logged("HTReachabilityTapTrigger: TRIGGERED"), test.triggers);
-        if (test.counter)
+        if (test.counter) {
             EXPECT_EQ(AGClientValueForScalarKey(test.counter), before + 1);
+        }
         if (manager()->reachabilityModeActive())
             manager()->deactivateReachabilityModeForObserver(nullptr);
         advance(1.0);

@@ -221,8 +221,9 @@ TEST_F(HTHomeScreenShortcutMenuTest, WhatShrinksBehindTheMenu)
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(menu->isPresented());
         EXPECT_EQ(menu->transformedContainerView(), c.pageShrinks ? c.view->superview() : nullptr);
-        if (c.pageShrinks)
+        if (c.pageShrinks) {
             EXPECT_LT(c.view->superview()->transform().a, 1);
+        }
         EXPECT_EQ(dock()->transform().a, 1) << "the dock stays still";
         EXPECT_EQ(c.view->iconImageAlpha(), 0);
         hand.tapAtPoint({20, 40});

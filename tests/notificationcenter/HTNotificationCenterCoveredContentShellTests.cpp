@@ -129,8 +129,9 @@ TEST_F(HTNotificationCenterCoveredContentShellTest, StillPictureUnderTheSheetOnl
         }
         pushAway();
         EXPECT_FALSE(centre()->coveredContentSnapshot());
-        if (snapshot)
+        if (snapshot) {
             EXPECT_FALSE(snapshot->superview());
+        }
     }
 }
 

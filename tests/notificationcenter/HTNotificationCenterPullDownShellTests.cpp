@@ -639,8 +639,9 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
         EXPECT_NEAR(onScreenY(sheet->grabberView()), onScreenY(topGrabber), 1.0);
         EXPECT_NEAR(sheet->grabberView()->superview()->convertRectToView(sheet->grabberView()->frame(), nullptr).midX(),
                     topGrabber->superview()->convertRectToView(topGrabber->frame(), nullptr).midX(), 1.0);
-        if (pull == 0)
+        if (pull == 0) {
             EXPECT_TRUE(HTRenderScreenToTestImage("notification-centre-lent-grabber-covered-phone", 1));
+        }
         for (double y = 40; y <= screen.height * 0.7; y += 40) {
             advance(1.0 / 60);
             panel.moveTouchToPoint(finger, {screen.width / 2, y});

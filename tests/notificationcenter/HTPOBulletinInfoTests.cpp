@@ -177,8 +177,9 @@ TEST_F(HTPOBulletinInfoTest, DateLabelsFollowTheClock)
                                                                                                    nullptr, test.allDay, test.style);
         const auto next = label->nextTextChangeDate();
         EXPECT_EQ(next.has_value(), test.next.has_value()) << test.name;
-        if (next && test.next)
+        if (next && test.next) {
             EXPECT_NEAR(next->timeIntervalSinceReferenceDate, *test.next, 1e-6) << test.name;
+        }
         EXPECT_EQ(label->isWaitingForTextChange(), test.next.has_value()) << test.name;
     }
 

@@ -65,6 +65,6 @@ inline void HTInstallAssistantPlugin()
     const std::string path = HTPluginManager::sharedInstance()->hearthPluginsDirectory() + "/Assistant.uibundle";
     ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(path, true));
     ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
-        FNValue::dictionary({{kFCBundleExecutableKey, "Assistant"}, {"NSPrincipalClass", "HTUIScriptedPluginController"}}),
+        FNValue::dictionary({{kFCBundleExecutableKey, "Assistant"}, {kFCBundlePrincipalClassKey, "HTUIScriptedPluginController"}}),
         path + "/Info.plist", FNPropertyListFormat::XML));
 }

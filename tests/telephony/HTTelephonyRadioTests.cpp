@@ -396,7 +396,7 @@ TEST_F(HTTelephonyRadioTest, BluetoothWiFiAndCellularFallback)
 
     const int changes = count(HTDataConnectionTypeChangedNotification);
     // The phone joins a network, then traffic leaves through it.
-    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home"}));
+    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home", false, {}}));
     runUntilIdle();
     NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
                              FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, FNValue("en0")}}));

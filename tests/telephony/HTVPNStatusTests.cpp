@@ -129,7 +129,7 @@ TEST_F(HTVPNSessionsTest, ConfigurationChangeRemakesTheSessions)
 TEST_F(HTVPNSessionsTest, TheWiFiCheckFollowsEveryStatusChange)
 {
     TYSimulatedRadio::sharedInstance()->reportInService("Hearth Mobile", 4);
-    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Office"}));
+    WLManagerClient::create()->copyDevices().front()->associate(std::make_shared<const WLNetwork>(WLNetwork{"Office", false, {}}));
     runUntilIdle();
     NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
                              FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, FNValue("utun0")}}));

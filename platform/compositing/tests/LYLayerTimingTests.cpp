@@ -223,8 +223,9 @@ TEST_F(LYLayerTimingTest, LayersComingAndGoingAllRunOut)
     advance(2.5);
     EXPECT_EQ(stops->told, (std::vector<std::string>{"l0", "l1", "l5 replaced", "l0 again", "fresh", "l3", "l4"}));
     for (const auto& layer : layers)
-        if (layer)
+        if (layer) {
             EXPECT_TRUE(layer->animationKeys().empty());
+        }
     EXPECT_TRUE(fresh->animationKeys().empty());
     // Still watched after all that.
     run(layers[3], "l3 again", 0.25);

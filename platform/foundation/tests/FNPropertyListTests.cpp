@@ -131,6 +131,31 @@ TEST(FNPropertyList, XMLWriterOutput)
                                                        "</plist>\n");
 }
 
+// Whatever it writes, and whatever document type the file it read named, the writer's XML names
+// one document type, its own, with no outside address.
+TEST(FNPropertyList, XMLWriterNamesOnlyItsOwnDocumentType)
+{
+    const std::string foreign = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" "
+                                "\"http://example.invalid/p.dtd\">\n<plist version=\"1.0\"><dict><key>k</key><string>v</string></dict></plist>\n";
+    const std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(FNDataFromText(foreign));
+    ASSERT_TRUE(read);
+    for (const FNValue& value : {FNValue(), FNValue(true), FNValue("<!DOCTYPE x>"), FNValue::array(), *read,
+                                 FNValue::dictionary({{"nested", FNValue::array({FNValue::dictionary()})}})}) {
+        SCOPED_TRACE(value.description());
+        const std::optional<FNData> data = FNPropertyListSerialization::dataWithPropertyList(value, FNPropertyListFormat::XML);
+        if (!data)
+            continue;
+        const std::string xml(data->begin(), data->end());
+        std::size_t types = 0;
+        for (std::size_t at = xml.find("<!DOCTYPE"); at != std::string::npos; at = xml.find("<!DOCTYPE", at + 1))
+            ++types;
+        EXPECT_EQ(types, 1u) << xml;
+        EXPECT_NE(xml.find("\n<!DOCTYPE plist>\n"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("://"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("PUBLIC"), std::string::npos) << xml;
+    }
+}
+
 // A hand-written XML file with the liberties other writers take: comments, CDATA, references,
 // an external document type (never fetched), signs, spaces and wrapped base64.
 TEST(FNPropertyList, XMLFixtureDecodes)

@@ -2,6 +2,7 @@
 
 #include "compositing/GXImage.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "testsupport/TSDirectories.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
@@ -67,7 +68,7 @@ TEST_F(PWTextEffectsWindowTest, KeyboardSlidesInAndOutOfItsWindow)
     EXPECT_GT(keyboard.height(), 100);
     auto picture = PWScreenRenderImage(1);
     ASSERT_TRUE(picture);
-    ASSERT_TRUE(picture->writePNGToHostPath(::testing::TempDir() + "keyboard-in-text-effects-window.png"));
+    ASSERT_TRUE(picture->writePNGToHostPath(TSBinaryDirectory() + "/keyboard-in-text-effects-window.png"));
     // Above, the application; below, the keyboard's plate.
     const GXColor top = picture->pixelAt(int(screen().width / 2), 20);
     const GXColor plate = picture->pixelAt(2, int(screen().height - 4));
