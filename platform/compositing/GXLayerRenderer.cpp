@@ -91,14 +91,15 @@ std::shared_ptr<GXImage> paintBelow(Painting& pass, const FNRect& area, double s
 }
 
 // The backdrop's picture: the frame below it over its bounds grown by the blur radius (so the
-// blur reaches in from outside them), at its share of the resolution, blurred and saturated.
+// blur reaches in from outside them; not with hard edges), at its share of the resolution,
+// blurred and saturated.
 const GXBackdropPictures::Picture& backdropPicture(Painting& painting, const GXRenderNode& node)
 {
     auto& pictures = painting.pictures->pictures;
     if (const auto found = pictures.find(&node); found != pictures.end())
         return found->second;
     const GXBackdrop& look = *node.backdrop;
-    const double grow = std::max(look.radius, 0.0);
+    const double grow = look.hardEdges ? 0.0 : std::max(look.radius, 0.0);
     const FNRect grown = FNRect::make(node.bounds.minX() - grow, node.bounds.minY() - grow,
                                       node.bounds.width() + 2 * grow, node.bounds.height() + 2 * grow);
     GXBackdropPictures::Picture picture;

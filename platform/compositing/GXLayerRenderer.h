@@ -11,12 +11,14 @@ class LYMutableMeshTransform;
 
 // How a backdrop node shows what lies below it: blurred over the radius (points), its saturation
 // scaled by the factor, worked at a share of the picture's resolution, then the tints laid over
-// it in turn.
+// it in turn. With hard edges the blur takes in nothing from beyond the bounds (their edge pixels
+// stand for what lies past them), so nothing outside bleeds over its sides.
 struct GXBackdrop {
     double radius = 0;
     double saturation = 1;
     double scale = 1;
     std::vector<GXColor> tints;
+    bool hardEdges = false;
 };
 
 // What one node of a layer tree shows, taken at one moment: its bounds and their place in the

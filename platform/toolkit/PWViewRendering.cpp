@@ -23,8 +23,9 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 
 namespace {
 
-// What a backdrop shows of what lies below it: blurred by the radius at its settings' scale,
-// saturated, under its tints; nothing when it shows no backdrop.
+// What a backdrop shows of what lies below it: blurred by the radius at its settings' scale (held
+// inside its bounds where the settings ask for hard edges), saturated, under its tints; nothing
+// when it shows no backdrop.
 std::optional<GXBackdrop> backdropLook(const std::shared_ptr<_PWBackdropViewSettings>& settings, double radius)
 {
     if (!settings || !settings->isBackdropVisible() || radius <= 0)
@@ -33,6 +34,7 @@ std::optional<GXBackdrop> backdropLook(const std::shared_ptr<_PWBackdropViewSett
     look.radius = radius;
     look.saturation = settings->saturationDeltaFactor();
     look.scale = settings->scale();
+    look.hardEdges = settings->blurHardEdges() > 0;
     if (settings->grayscaleTintAlpha() > 0) {
         const double level = settings->grayscaleTintLevel();
         look.tints.push_back(GXColor{level, level, level, settings->grayscaleTintAlpha()});

@@ -157,3 +157,26 @@ TEST(GXLayerRendererBackdrop, RendersWhatLiesBelowNamedNodes)
     EXPECT_NEAR(grey(*below, 18, 5), 0, 0.01);
     EXPECT_FALSE(GXLayerRenderer::renderImageBelow(screen.root, {}, FNRect::make(50, 0, 10, 10), 1));
 }
+
+// A backdrop over the black half, its left side on the seam: a soft blur takes the white in over
+// that side; with hard edges its sides keep the black it stands over, at full and shrunk scales.
+TEST(GXLayerRendererBackdrop, HardEdgesKeepWhatLiesBesideFromBleedingIn)
+{
+    for (const double share : {1.0, 0.25}) {
+        for (const bool hard : {false, true}) {
+            Screen screen;
+            GXRenderNode shown = backdrop(FNRect::make(20, 0, 20, 20), 4);
+            shown.backdrop->scale = share;
+            shown.backdrop->hardEdges = hard;
+            screen.upper().children = {shown};
+            const auto image = GXLayerRenderer::renderImage(screen.root, 2);
+            if (hard) {
+                EXPECT_NEAR(grey(*image, 40, 20), 0, 0.02) << share;
+                EXPECT_NEAR(image->pixelAt(40, 20).alpha, 1, 0.01) << share;
+            } else {
+                EXPECT_GT(grey(*image, 40, 20), 0.2) << share;
+            }
+            EXPECT_NEAR(grey(*image, 79, 39), 0, 0.02) << share << hard;
+        }
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,28 @@ TEST_F(_PWBackdropViewTest, ShowsTheLowerWindowBlurredUnderItsTint)
     EXPECT_LT(grey(20, halfHeight()), 0.95 - 0.1);
     EXPECT_NEAR(grey(width - 20, 50), 0.65, 0.02);
     EXPECT_NEAR(grey(width - 20, halfHeight() + 100), 0, 0.01);
+}
+
+// A backdrop whose settings ask for hard edges, its top on the seam over the black half, keeps the
+// white above it from bleeding in over that side; without them the same backdrop lightens there.
+TEST_F(_PWBackdropViewTest, HardEdgesKeepTheWhiteAboveOut)
+{
+    const double width = below_->bounds().width();
+    for (const double edges : {0.0, 15.0}) {
+        auto settings = _PWBackdropViewSettings::settingsForStyle(2020);
+        settings->setBlurHardEdges(edges);
+        auto shown = std::make_shared<_PWBackdropView>(FNRect::make(0, halfHeight(), width, 100), settings);
+        above_->addSubview(shown);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        const auto image = PWScreenRenderImage(1);
+        ASSERT_TRUE(image);
+        const double top = image->pixelAt(int(width / 2), int(std::ceil(halfHeight()))).red;
+        if (edges > 0)
+            EXPECT_NEAR(top, 0.5 * 0.9, 0.02) << "only the black below, under the style's grey";
+        else
+            EXPECT_GT(top, 0.5 * 0.9 + 0.1);
+        shown->removeFromSuperview();
+    }
 }
 
 // The capture takes what the screen paints below the group's first member: a plate its own window
