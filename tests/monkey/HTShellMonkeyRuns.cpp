@@ -27,9 +27,10 @@ namespace {
 
 // The passcode of the monkey's devices booted with one (odd seeds).
 constexpr const char* kMonkeyPasscode = "1234";
-// Whether the passcode comes back at every lock. Until it does, the fixed set plays without one and
-// the seeds that found it wait among the regressions.
-constexpr bool kMonkeyPasscodeRelocks = false;
+// Whether the fixed set plays odd seeds with a passcode. Until applications opened about a lock stay
+// behind it (most passcode seeds find one in front of the lock), it plays without one, and the
+// seeds that found it wait among the regressions.
+constexpr bool kMonkeyPlaysAPasscode = false;
 // How many replays a failing run may spend shrinking its list, and how long one may take.
 constexpr int kMonkeyShrinkTrials = 120;
 constexpr double kMonkeyReplaySeconds = 600;
@@ -189,8 +190,8 @@ protected:
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
-const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+const std::uint64_t kPhoneSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 
 std::vector<std::tuple<const char*, std::uint64_t>> monkeyCISet()
 {
@@ -214,7 +215,7 @@ constexpr int kCIEvents = kTSAddressSanitizer ? 60 : 300;
 
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
-    playMonkey(std::get<1>(GetParam()), kCIEvents, kMonkeyPasscodeRelocks && std::get<1>(GetParam()) % 2);
+    playMonkey(std::get<1>(GetParam()), kCIEvents, kMonkeyPlaysAPasscode && std::get<1>(GetParam()) % 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest, testing::ValuesIn(monkeyCISet()), [](const auto& info) {
@@ -302,11 +303,11 @@ const HTMonkeyRegression kRegressions[] = {
     {"UnlockMidBlurKeptTheWallpaperUnrasterized", "demo-phone", 32, 0, "", false, nullptr,
      "lockButton 9016330721553081011 0.11131746982290741\nsettle 0 0\nbulletin 314959404121170177 0.98578582813451621\nflick 1608341419399737090 0\nunlockSwipe 10854892372117807925 0.060152051627557525\n"},
     // Locked again after the first unlock, a plain slide opened the phone without its passcode.
-    {"SecondLockOpenedWithoutThePasscode", "demo-phone", 3, 0, "", true, "the passcode coming back at every lock",
+    {"SecondLockOpenedWithoutThePasscode", "demo-phone", 3, 0, "", true, nullptr,
      "lockButton 4605039844007233477 0.12554038321202285\nhome 14448537233870108403 2.3696000428579818\nunlockSwipe 15931910880494770799 0\n"},
     // An application another process opened just as the lock button went stayed in the foreground
     // behind the passcode lock.
-    {"LaunchAsTheLockCameStayedBehindIt", "demo-phone", 5, 0, "", true, "the passcode coming back at every lock",
+    {"LaunchAsTheLockCameStayedBehindIt", "demo-phone", 5, 0, "", true, "a relock of what opens as the lock comes",
      "open 8539989568626075299 0\nlockButton 11742758098013462829 1.2622972019235854\n"},
     // A banner put away by another process's alert while it came in kept the bulletin window busy
     // ("BannerTransition") for good.
@@ -314,8 +315,8 @@ const HTMonkeyRegression kRegressions[] = {
      "a banner dismissed early leaving the banner target ready", "bulletin 12104799414411646716 0.44521225142482712\ninstall 17913513199768986588 0.36872340822349309\nbulletin 14915557349202831983 0\ntapIcon 2676468442710049801 1.4136064248642719\npeerAlert 12792135051149759687 0.22568312083528153\n"},
     // The tablet turned while the control centre was up: once it went, the home screen stayed
     // upright with the device upside down.
-    {"TurnUnderTheControlCentreLostOnItsDismissal", "demo-tablet", 6, 0, "", false,
-     "the interface following the device when the last orientation override goes", "bottomEdge 7019626442435719300 0.29737379573876949\nrotate 3997217432773762741 0.15655923799745605\nhome 16935768126536996235 0.039281347201098195\n"},
+    {"TurnUnderTheControlCentreLostOnItsDismissal", "demo-tablet", 6, 0, "", false, nullptr,
+     "bottomEdge 7019626442435719300 0.29737379573876949\nrotate 3997217432773762741 0.15655923799745605\nhome 16935768126536996235 0.039281347201098195\n"},
     // A centre pulled from its edge while the unlock still animated never ended its transition:
     // the bulletin window stayed busy for it ("Control Center Reveal", or the notification
     // centre's "HTNotificationCenterControllerBusyForHideShowList").
@@ -325,6 +326,11 @@ const HTMonkeyRegression kRegressions[] = {
      "unlockSwipe 17112026025855604626 0.32513543126916383\nbottomEdge 12648547490288791270 0.20933462651002935\n"},
     // On the tablet resident memory grows by some 300 MB every thousand events, most of it with
     // launches and exits; the bound catches it some five hundred events in.
+    // A banner dismissed as it came in kept the bulletin window busy ("BannerTransition").
+    {"BannerDismissedAsItCameKeptTheWindowBusy", "demo-phone", 9, 300, "", false,
+     "a banner dismissed early leaving the banner target ready"},
+    {"BannerDismissedAsItCameKeptTheWindowBusyOnTheTablet", "demo-tablet", 10, 300, "", false,
+     "a banner dismissed early leaving the banner target ready"},
     {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
      "a mend of what launches keep on the tablet"},
     {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false,
