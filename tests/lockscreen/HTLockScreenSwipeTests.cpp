@@ -17,7 +17,6 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWScreen.h"
-#include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceHome.h"
