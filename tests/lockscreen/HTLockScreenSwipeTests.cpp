@@ -8,6 +8,7 @@
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWTextField.h"
 #include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenHintManager.h"
