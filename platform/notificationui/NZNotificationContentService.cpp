@@ -30,7 +30,7 @@ void NZNotificationContentService::_answerRequest(const std::string& key,
     requests_.push_back(key);
     const auto found = answers_.find(key);
     // An unknown service answers with nothing, as a service that is not installed does.
-    const Answer answer = found != answers_.end() ? found->second : Answer{0, false, 0, {}, 0, {}, {}};
+    const Answer answer = found != answers_.end() ? found->second : Answer{0, false, 0, {}, 320, {}, {}};
     auto job = [answer, deliver = std::move(deliver)] { deliver(answer.provides ? std::optional<Answer>(answer) : std::nullopt); };
     if (answer.delay > 0) {
         std::erase_if(pending_, [](const std::shared_ptr<FNCancellable>& pending) { return !pending || pending->isCancelled(); });

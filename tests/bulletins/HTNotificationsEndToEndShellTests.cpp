@@ -61,8 +61,9 @@ protected:
         EXPECT_EQ(centreMessages(*column, "com.varnel.Messages"), std::vector<std::string>{"Are we still on for lunch at the station?"});
         HTRenderScreenToTestImage("notifications-centre-" + device, 1);
         // The tablet shows the Today column beside the notifications; the phone pages to it.
-        if (device == "phone")
+        if (device == "phone") {
             EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+        }
         HTSettleNotificationCenter();
         HTRenderScreenToTestImage("notifications-today-" + device, 1);
         HTNotificationCenterController::sharedInstance()->dismissAnimated(false);

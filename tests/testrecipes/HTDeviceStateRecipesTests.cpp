@@ -208,8 +208,9 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
         EXPECT_TRUE(held("passcode lock disable", "Sync restore or reset"));
         EXPECT_NE(telephonyItems(), telephonyBefore);
         EXPECT_FALSE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
-        if (round == 0)
+        if (round == 0) {
             ASSERT_TRUE(HTRenderScreenToTestImage("fake-restore-lock-screen", 1));
+        }
 
         volumeDown();
         runTransitions();
@@ -223,8 +224,9 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
         EXPECT_FALSE(held("passcode lock disable", "Sync restore or reset"));
         EXPECT_EQ(telephonyItems(), telephonyBefore);
         EXPECT_TRUE(HTTelephonyManager::sharedTelephonyManager()->isNetworkRegistrationEnabled());
-        if (round == 0)
+        if (round == 0) {
             ASSERT_TRUE(HTRenderScreenToTestImage("fake-restore-left-lock-screen", 1));
+        }
     }
 }
 

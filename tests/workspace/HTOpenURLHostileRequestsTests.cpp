@@ -71,8 +71,9 @@ TEST_F(HTOpenURLHostileRequestsTest, DamagedHugeAndForeignURLs)
         const Outcome outcome = open(c.url, c.bundleIdentifier);
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.frontmost, c.frontmost);
-        if (c.code == 2)
+        if (c.code == 2) {
             EXPECT_TRUE(log.contains("Refusing to open a malformed URL of " + std::to_string(c.url.size()) + " bytes from com.example.puzzler"));
+        }
     }
 }
 
