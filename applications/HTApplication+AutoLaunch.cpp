@@ -29,9 +29,9 @@ namespace {
 
 constexpr const char* kHTAutoLaunchMailIdentifier = "com.varnel.mailer";
 constexpr const char* kHTAutoLaunchClockIdentifier = "com.varnel.clockapp";
-constexpr std::uint32_t kHTAutoLaunchExitGraceful = 0x1;
-constexpr std::uint32_t kHTAutoLaunchExitKilledForMemory = 0x8;
-constexpr std::uint32_t kHTAutoLaunchExitNotRelaunchable = 0x10;
+constexpr std::uint32_t kHTAutoLaunchExitGraceful = SHApplicationProcessExitContext::kExitReasonGraceful;
+constexpr std::uint32_t kHTAutoLaunchExitKilledForMemory = SHApplicationProcessExitContext::kExitReasonKilledForMemory;
+constexpr std::uint32_t kHTAutoLaunchExitNotRelaunchable = SHApplicationProcessExitContext::kExitReasonTerminated;
 
 // The mail application fetches in the background when its auto-fetch file says so, or says nothing
 // readable, or a delivery is waiting.

@@ -40,11 +40,11 @@
 
 namespace {
 
-constexpr std::uint32_t kExitReasonGraceful = 0x1;
 // A setup assistant that cannot launch waits 1, 2, 4 and 8 s before its next tries, then is left.
 constexpr unsigned kMaxSetupLaunchFailures = 5;
 constexpr double kSetupRelaunchFirstDelay = 1.0;
-constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
+constexpr std::uint32_t kExitReasonGraceful = SHApplicationProcessExitContext::kExitReasonGraceful;
+constexpr std::uint32_t kExitReasonKilledForMemory = SHApplicationProcessExitContext::kExitReasonKilledForMemory;
 
 using EventList = std::vector<std::shared_ptr<SHWorkspaceEvent>>;
 
@@ -212,11 +212,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
 
     // A restore quits the applications without shutting down, and waits for the last to go.
     if ((shuttingDown || HTNeighbourIsSyncRestoring()) && HTWorkspaceHasNoApplicationProcesses()) {
-        if (HTWorkspaceIsRebootWhenFinishedTerminating())
-            HTWorkspaceRestart(HTWorkspaceIsRebootDark());
-        else if (HTWorkspaceIsShutDownWhenFinishedTerminating())
-            HTWorkspaceShutDownNow();
-        else if (HTNeighbourIsSyncRestoring())
+        if (!HTWorkspaceFinishWaitingShutDownOrRestart() && HTNeighbourIsSyncRestoring())
             HTNeighbourSyncFinishedTerminatingApplications();
     }
 }

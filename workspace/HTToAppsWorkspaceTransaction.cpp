@@ -495,7 +495,7 @@ void HTToAppsWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinua
                          !retriedAfterVoluntaryExit_ && std::any_of(failed.begin(), failed.end(), [](const auto& update) {
                              const auto& process = update->process();
                              const auto exit = process ? process->exitContext() : nullptr;
-                             return exit && (exit->exitReason() & SHApplicationProcessExitContext::kExitReasonVoluntary);
+                             return exit && (exit->exitReason() & SHApplicationProcessExitContext::kExitReasonGraceful);
                          });
     if (!retries)
         _fireAndClearResultBlockIfNecessaryForFailure(!failed.empty() || layoutTransaction_->_anySceneUpdateFailed() ||
@@ -518,7 +518,7 @@ void HTToAppsWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinua
         failedEntities.push_back(update->application());
         const auto& process = update->process();
         const auto exit = process ? process->exitContext() : nullptr;
-        if (exit && (exit->exitReason() & SHApplicationProcessExitContext::kExitReasonVoluntary) && !exitedVoluntarily)
+        if (exit && (exit->exitReason() & SHApplicationProcessExitContext::kExitReasonGraceful) && !exitedVoluntarily)
             exitedVoluntarily = update;
     }
     auto layoutContext = layoutTransaction_->transitionContext();

@@ -50,6 +50,8 @@ constexpr const char* kMainDisplayIdentifier = "main";
 bool shutDownWhenFinished = false;
 bool rebootWhenFinished = false;
 bool rebootDark = false;
+// The waiting power-off or restart has been asked of the system (by the last exit).
+bool finishedTerminatingAsked = false;
 bool relaunching = false;
 bool relaunchingToTargetURL = false;
 
@@ -63,6 +65,7 @@ const FNProcessStateReset kResetRelaunching([] {
     shutDownWhenFinished = false;
     rebootWhenFinished = false;
     rebootDark = false;
+    finishedTerminatingAsked = false;
     relaunching = false;
     relaunchingToTargetURL = false;
     FNProcessState::retire(std::exchange(blackFadeWindow(), nullptr));
@@ -179,6 +182,7 @@ void HTWorkspaceShutDownWhenFinishedTerminating(bool flag)
 {
     logWorkspaceFunction("HTWorkspaceShutDownWhenFinishedTerminating", flag ? "YES" : "NO");
     shutDownWhenFinished = flag;
+    finishedTerminatingAsked = false;
 }
 
 void HTWorkspaceRebootWhenFinishedTerminating(bool flag, bool dark)
@@ -186,6 +190,21 @@ void HTWorkspaceRebootWhenFinishedTerminating(bool flag, bool dark)
     logWorkspaceFunction("HTWorkspaceRebootWhenFinishedTerminating", flag ? "YES" : "NO");
     rebootWhenFinished = flag;
     rebootDark = flag && dark;
+    finishedTerminatingAsked = false;
+}
+
+bool HTWorkspaceFinishWaitingShutDownOrRestart()
+{
+    if (!(rebootWhenFinished || shutDownWhenFinished))
+        return false;
+    // Processes that end together each find none left: the system is asked once.
+    if (!std::exchange(finishedTerminatingAsked, true)) {
+        if (rebootWhenFinished)
+            HTWorkspaceRestart(rebootDark);
+        else
+            HTWorkspaceShutDownNow();
+    }
+    return true;
 }
 
 bool HTWorkspaceIsShutDownWhenFinishedTerminating()

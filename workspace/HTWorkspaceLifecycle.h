@@ -32,6 +32,9 @@ bool HTWorkspaceIsShutDownWhenFinishedTerminating();
 bool HTWorkspaceIsRebootWhenFinishedTerminating();
 bool HTWorkspaceIsRebootDark();
 bool HTWorkspaceHasNoApplicationProcesses();
+// With no process left: asks the waiting restart or power-off of the system, once however many
+// exits report it; false when none waits.
+bool HTWorkspaceFinishWaitingShutDownOrRestart();
 // At once: restart (dark or not) or power off.
 void HTWorkspaceRestart(bool dark);
 void HTWorkspaceShutDownNow();

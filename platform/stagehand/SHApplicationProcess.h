@@ -122,12 +122,13 @@ private:
 // Why a process ended.
 class SHApplicationProcessExitContext : public FNObject {
 public:
-    // Bits of exitReason.
-    static constexpr std::uint32_t kExitReasonTerminated = 0x1; // ended on request
+    // Bits of exitReason, the one table every reader of an exit uses. A graceful exit (the process
+    // ended by itself) and an exit on request are the two that never count as relaunchable.
+    static constexpr std::uint32_t kExitReasonGraceful = 0x1;
     static constexpr std::uint32_t kExitReasonCrashed = 0x2;
     static constexpr std::uint32_t kExitReasonLaunchFailed = 0x4;
     static constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
-    static constexpr std::uint32_t kExitReasonVoluntary = 0x10; // ended by itself
+    static constexpr std::uint32_t kExitReasonTerminated = 0x10;
 
     SHApplicationProcessExitContext(std::uint32_t exitReason, std::int64_t terminationReason)
         : exitReason_(exitReason), terminationReason_(terminationReason)

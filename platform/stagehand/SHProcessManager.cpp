@@ -163,7 +163,7 @@ void SHProcessManager::startLaunch(const std::shared_ptr<SHApplicationProcess>& 
                                            SHApplicationProcessExitContext::kExitReasonLaunchFailed, 0));
         else if (behavior == SHSimulatedLaunchBehavior::ExitVoluntarilyOnce)
             self->exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
-                                           SHApplicationProcessExitContext::kExitReasonVoluntary, 0));
+                                           SHApplicationProcessExitContext::kExitReasonGraceful, 0));
         else
             self->finishLaunch(process);
     };

@@ -56,7 +56,7 @@ TEST_F(HTDaemonHandlerTest, ExitRunsEveryDisablerOnMain)
     EXPECT_TRUE(HTDaemonHandler::addRequestForKeyForDaemonPid(request("a"), "one", process->pid()));
     EXPECT_TRUE(HTDaemonHandler::addRequestForKeyForDaemonPid(request("b"), "two", process->pid()));
     FNRunLoopTesting::runUntilIdleForTesting();
-    SHProcessManager::sharedInstance()->simulateExitOfProcess(process, SHApplicationProcessExitContext::kExitReasonVoluntary);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(process, SHApplicationProcessExitContext::kExitReasonGraceful);
     FNRunLoopTesting::runUntilIdleForTesting();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(turns, (std::vector<std::string>{"+a", "+b", "-a", "-b"}));

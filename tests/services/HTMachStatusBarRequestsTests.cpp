@@ -49,7 +49,7 @@ TEST_F(HTMachStatusBarRequestsTest, TwoDaemonsHoldTheSyncIndicatorApart)
     EXPECT_EQ(setSync(first->auditToken(), false), 0);
     EXPECT_TRUE(syncing()) << "the second still holds it";
     EXPECT_EQ(setSync(first->auditToken(), true), 0);
-    SHProcessManager::sharedInstance()->simulateExitOfProcess(second, SHApplicationProcessExitContext::kExitReasonVoluntary);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(second, SHApplicationProcessExitContext::kExitReasonGraceful);
     runUntilIdle();
     runUntilIdle();
     EXPECT_TRUE(syncing());
@@ -85,13 +85,13 @@ TEST_F(HTMachStatusBarRequestsTest, ProgressOfTheApplicationInFront)
     EXPECT_EQ(setProgress(MPRequestBuilder(2000023).string(kFront).int32(1), syncer->auditToken()), 0);
     EXPECT_TRUE(activityShows());
     EXPECT_EQ(setProgress(MPRequestBuilder(2000023).string("com.varnel.unknown").int32(1), syncer->auditToken()), 5);
-    SHProcessManager::sharedInstance()->simulateExitOfProcess(syncer, SHApplicationProcessExitContext::kExitReasonVoluntary);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(syncer, SHApplicationProcessExitContext::kExitReasonGraceful);
     runUntilIdle();
     runUntilIdle();
     EXPECT_FALSE(activityShows()) << "the daemon's hold ends with it";
 
     EXPECT_EQ(setProgress(MPRequestBuilder(2000022).int32(1), front), 0);
-    SHProcessManager::sharedInstance()->simulateExitOfProcess(process(kFront), SHApplicationProcessExitContext::kExitReasonVoluntary);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(process(kFront), SHApplicationProcessExitContext::kExitReasonGraceful);
     runTransitions();
     EXPECT_FALSE(app(kFront)->showsProgress());
 }

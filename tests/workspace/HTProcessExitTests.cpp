@@ -185,7 +185,8 @@ TEST_F(HTProcessExitTest, UserKillIsNotAutoRelaunched)
 }
 
 // A shut-down waiting for the applications ends the device once the last one has gone, a
-// restart as a restart with its dark flag; nothing is relaunched on the way.
+// restart as a restart with its dark flag, asked once though two processes end together;
+// nothing is relaunched on the way.
 TEST_F(HTProcessExitTest, LastExitFinishesAWaitingShutdownOrRestart)
 {
     struct Case {
@@ -195,6 +196,7 @@ TEST_F(HTProcessExitTest, LastExitFinishesAWaitingShutdownOrRestart)
     };
     for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 2}}) {
         SCOPED_TRACE(c.options);
+        HTWorkspaceLaunchApplicationSuspendedIfNotRunning(app(kMaps));
         launch(kNotes);
         const auto before = SHSystemService::sharedInstance()->requestsForTesting().size();
         if (c.reboot)

@@ -210,6 +210,8 @@ TEST_F(HTToAppsTransactionTest, VoluntaryExitDuringLaunchRetriesOnce)
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_TRUE(transaction->isComplete());
     EXPECT_TRUE(contains(transaction->auditHistory(), "Retrying after voluntary exit of com.varnel.notes"));
+    // Ending by itself, unasked, is no failed launch.
+    EXPECT_EQ(app(kNotes)->_effectiveFailedLaunchCount(), 0);
     EXPECT_TRUE(app(kNotes)->isRunning());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
     ASSERT_TRUE(scene(kNotes));
