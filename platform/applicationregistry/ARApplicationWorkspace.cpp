@@ -7,6 +7,8 @@
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 
+#include <iterator>
+
 
 namespace {
 
@@ -52,9 +54,12 @@ std::vector<std::shared_ptr<ARApplicationProxy>> ARApplicationWorkspace::applica
     if (wanted.empty())
         return handlers;
     auto library = library_ ? library_ : SHApplicationLibrary::sharedInstance();
+    std::vector<std::shared_ptr<ARApplicationProxy>> others;
     for (const auto& info : library->allInstalledApplications())
         if (info && declaredSchemes(*info).contains(wanted))
-            handlers.push_back(std::make_shared<ARApplicationProxy>(info->bundleIdentifier()));
+            (info->type() == SHApplicationTypeSystem ? handlers : others)
+                .push_back(std::make_shared<ARApplicationProxy>(info->bundleIdentifier()));
+    handlers.insert(handlers.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     return handlers;
 }
 

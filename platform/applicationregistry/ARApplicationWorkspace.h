@@ -31,7 +31,8 @@ public:
     static std::shared_ptr<ARApplicationWorkspace> defaultWorkspace();
     explicit ARApplicationWorkspace(std::shared_ptr<SHApplicationLibrary> library);
 
-    // In the library's order of applications.
+    // System applications first (a scheme the system handles stays theirs whatever else claims it),
+    // then the others, each in the library's order of applications.
     std::vector<std::shared_ptr<ARApplicationProxy>> applicationsAvailableForHandlingURLScheme(const std::string& scheme) const;
     // The schemes system applications declare.
     std::set<std::string> publicURLSchemes() const;

@@ -39,10 +39,11 @@ protected:
     std::shared_ptr<ARApplicationWorkspace> workspace;
 };
 
-// Handlers come in the library's order, schemes compare without case, bad entries are passed over.
+// The system's handler comes first though another application claimed its scheme before it in the
+// library's order; schemes compare without case, bad entries are passed over.
 TEST_F(ARApplicationWorkspaceTest, HandlersOfASchemes)
 {
-    EXPECT_EQ(handlers("TEL"), (std::vector<std::string>{"com.example.other", "com.example.phone"}));
+    EXPECT_EQ(handlers("TEL"), (std::vector<std::string>{"com.example.phone", "com.example.other"}));
     EXPECT_EQ(handlers("telprompt"), (std::vector<std::string>{"com.example.phone"}));
     EXPECT_TRUE(handlers("mailto").empty());
     EXPECT_TRUE(handlers("").empty());
