@@ -21,6 +21,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "thermal/THThermal.h"
 #include "toolkit/PWDevice.h"
@@ -319,6 +320,7 @@ void HTThermalController::thermalWarningAlertDidTriggerAction(const std::shared_
         kCoolDownLockSource, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
         telephony->disconnectAllCalls();
+    HTConferenceManager::sharedInstance()->endVistel();
     HTWorkspaceTerminateAllApplications(kThermalTerminationReason, false, "thermal cool down");
     HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
 }

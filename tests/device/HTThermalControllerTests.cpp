@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "callcontrol/IQCallChat.h"
 
 #include "device/HTThermalController.h"
 #include "deviceproperties/DQDeviceProperties.h"
@@ -10,6 +11,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "telephony/HTConferenceManager.h"
 #include "ports/MPPort.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
@@ -310,6 +312,22 @@ TEST_F(HTThermalWarningTest, TheAnswerGoesBackAndCoolingDownQuitsEverything)
         }
         EXPECT_TRUE(warnings().empty());
     }
+}
+
+// A cool-down ends a video call as it ends telephone calls.
+TEST_F(HTThermalWarningTest, CoolingDownEndsAVideoCall)
+{
+    auto video = IQCallChat::receiveInvitation("friend@example.com", true);
+    video->setState(3);
+    runUntilIdle();
+    ASSERT_TRUE(HTConferenceManager::sharedInstance()->inVistel());
+    serviceAsks(true);
+    auto warning = visibleWarning();
+    ASSERT_NE(warning, nullptr);
+    HTTapAlertButtonTitled(warning->alertSheet(), "Cool Down");
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(HTConferenceManager::sharedInstance()->inVistel());
 }
 
 // Another process keeps the warning away while its port lives: taking the assertion hides a
