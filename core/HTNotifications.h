@@ -77,3 +77,6 @@ inline constexpr const char* HTLockScreenExitPasscodeUINotification = "HTLockScr
 inline constexpr const char* HTControlCenterControlDidActivateNotification = "HTControlCenterControlDidActivate";
 inline constexpr const char* HTControlCenterControlDidDeactivateNotification = "HTControlCenterControlDidDeactivate";
 inline constexpr const char* HTControlCenterControlName = "HTControlCenterControlName";
+
+// The passcode policy changed (the shell has read what it wrote).
+inline constexpr const char* HTPasscodePolicyChangedNotification = "HTPasscodePolicyChangedNotification";

@@ -35,6 +35,7 @@
 #include "hearthservices/HTSRelaunchAction.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHPreferences.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -257,6 +258,28 @@ void Hearth::userDefaultsDidChange(const std::string& key)
         HTPreferencesChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyPreferenceChangedKey, key}}));
 }
 
+void Hearth::pinPolicyChanged()
+{
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+        backlight->autoLockPrefsChanged();
+}
+
+void Hearth::profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(const std::shared_ptr<MNProfileConnection>&,
+                                                                                  const FNValue&)
+{
+    if (!FNQueue::main()->isCurrent()) {
+        std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+        FNQueue::main()->async([weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(nullptr, FNValue());
+        });
+        return;
+    }
+    pinPolicyChanged();
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTPasscodePolicyChangedNotification);
+}
+
 void Hearth::localeChanged()
 {
     FNUserDefaults::globalDomain()->synchronize();
@@ -287,6 +310,7 @@ void Hearth::_launchObserveDefaultsAndLocale()
     percentFormatter_ = std::make_shared<FNNumberFormatter>();
     percentFormatter_->setNumberStyle(FNNumberFormatterStyle::Percent);
     _startObservingDefaultsIfNecessary();
+    MNProfileConnection::sharedConnection()->addObserver(std::static_pointer_cast<Hearth>(shared_from_this()));
     std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
     defaultsObservations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
         FNCurrentLocaleDidChangeNotification, nullptr, FNQueue::main(), [weakSelf](const auto&) {

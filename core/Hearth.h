@@ -5,6 +5,7 @@
 #include "device/HTPowerDownController.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHSystemApp.h"
 
 #include <atomic>
@@ -50,7 +51,8 @@ class Hearth : public SHSystemApp,
                public PWApplicationDelegate,
                public HTSignalHandling,
                public HTMiniAlertPresenter,
-               public HTPowerDownControllerDelegate {
+               public HTPowerDownControllerDelegate,
+               public MNProfileConnectionObserver {
 public:
     Hearth();
     ~Hearth() override;
@@ -257,6 +259,11 @@ public:
     // Defaults observation: the shell's own changed preferences dispatched by key.
     void _startObservingDefaultsIfNecessary();
     void userDefaultsDidChange(const std::string& key) override;
+    // The passcode policy changed: what it wrote is read, the idle times follow, and the shell
+    // hears HTPasscodePolicyChangedNotification.
+    void pinPolicyChanged();
+    void profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
+        const std::shared_ptr<MNProfileConnection>& connection, const FNValue& userInfo) override;
     // The next change does nothing beyond the toolkit's own handling.
     void ignoreNextUserDefaultsDidChangeNotification() { ignoreNextUserDefaultsDidChangeNotification_ = true; }
     // Locale: a burst of changes collapses into one, a second after the last.

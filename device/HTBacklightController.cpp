@@ -31,6 +31,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <cfloat>
@@ -184,7 +185,6 @@ void HTBacklightController::_observeAutoLockSettings()
                                                                   if (auto self = weakSelf.lock())
                                                                       self->_autoLockSettingsDidChange(false);
                                                               });
-    MNProfileConnection::sharedConnection()->addObserver(self);
     // The shell's own keys for the idle times, however they change (settings, another process).
     idleKeysObservation_ = HTDefaults::localDefaults()->store()->observeKeys(
         {"HTAutoDimTime", "HTDontDimOrLockOnAC"}, FNQueue::main(), [weakSelf](const std::string&, const FNValue&) {
@@ -207,13 +207,6 @@ void HTBacklightController::_autoLockSettingsDidChange(bool synchronizeFirst)
     if (synchronizeFirst)
         HTDefaults::localDefaults()->synchronizeDefaults();
     autoLockPrefsChanged();
-}
-
-void HTBacklightController::profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
-    const std::shared_ptr<MNProfileConnection>&, const FNValue&)
-{
-    // What the policy wrote is read before the times are recomputed.
-    _autoLockSettingsDidChange(true);
 }
 
 std::string HTBacklightController::_callStackDescription()
@@ -260,7 +253,7 @@ void HTBacklightController::autoLockPrefsChanged()
             HTAutoDimTime = -1;
         }
     }
-    if (HTNeighbourIsRunningInStoreDemoMode())
+    if (PWApplication::isRunningInStoreDemoMode())
         HTAutoDimTime = HTAutoLockTime;
     else if (HTAutoLockTime > 0)
         HTAutoDimTime = HTAutoLockTime <= 30 ? HTAutoLockTime * 2 / 3 : HTAutoLockTime - 20;

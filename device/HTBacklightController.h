@@ -65,7 +65,7 @@ bool MOPocketStateManager_ht_isScreenObscuredInPocketState(int state);
 // a mode and reacts to the server's user-event notifications. It follows the auto-lock settings
 // as they change: the managed settings, the passcode policy and the shell's own idle keys. Main
 // thread; made once at launch.
-class HTBacklightController : public FNObject, public MOPocketStateDelegate, public MNProfileConnectionObserver {
+class HTBacklightController : public FNObject, public MOPocketStateDelegate {
 public:
     HTBacklightController();
     ~HTBacklightController() override;
@@ -119,10 +119,6 @@ public:
 
     // MOPocketStateDelegate
     void pocketStateManagerDidUpdateState(MOPocketStateManager& manager, int state) override;
-
-    // MNProfileConnectionObserver
-    void profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
-        const std::shared_ptr<MNProfileConnection>& connection, const FNValue& userInfo) override;
 
 private:
     void _init();

@@ -88,11 +88,6 @@ bool HTNeighbourWorkspaceLaunchDemoApp()
     return HTMainWorkspace::_instanceIfExists() && HTWorkspaceLaunchDemoApp();
 }
 
-bool HTNeighbourIsRunningInStoreDemoMode()
-{
-    return false;
-}
-
 bool HTNeighbourIsNotificationOrControlCenterVisible()
 {
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();

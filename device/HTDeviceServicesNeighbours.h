@@ -30,7 +30,6 @@ bool HTNeighbourIsBatterySaverModeActive();
 // Media: none yet. The store demonstration launches through the workspace.
 bool HTNeighbourIsNowPlayingAppPlaying();
 bool HTNeighbourWorkspaceLaunchDemoApp();
-bool HTNeighbourIsRunningInStoreDemoMode();
 
 // The notification and control centres, plug-ins, sync: none of them shows or runs yet.
 bool HTNeighbourIsNotificationOrControlCenterVisible();

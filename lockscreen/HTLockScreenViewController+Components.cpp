@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "core/HTNotifications.h"
 #include "core/Hearth.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "login/HTLockScreenUserPictureViewController.h"
@@ -93,9 +94,11 @@ void HTLockScreenViewController::_finishCreation()
     modalAlertController_ = std::make_shared<HTLockScreenModalAlertViewController>();
     hintManager_ = HTLockScreenHintManager::make();
     std::weak_ptr<HTLockScreenViewController> weak = self;
-    // A passcode set, changed or removed while locked changes the passcode view in place.
-    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
-        HTDevicePasscodeLockStateDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
+    // A passcode set, changed or removed while locked, or a new passcode policy (which may ask
+    // for another kind of passcode), changes the passcode view in place.
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForNames(
+        {HTDevicePasscodeLockStateDidChangeNotification, HTPasscodePolicyChangedNotification}, nullptr, nullptr,
+        [weak](const auto&) {
             auto controller = weak.lock();
             if (!controller)
                 return;

@@ -1,8 +1,10 @@
 #include "alerts/HTAlert.h"
 #include "support/HTTestLockState.h"
 #include "core/HTDefaults.h"
+#include "core/HTNotifications.h"
 #include "device/HTBacklightTestCase.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "managedconfig/MNProfileConnection.h"
@@ -189,7 +191,11 @@ TEST_F(HTIdleModelTest, AutoLockSettingsFollowTheirChanges)
     EXPECT_EQ(HTAutoLockTime, 120);
     EXPECT_EQ(HTAutoDimTime, 100);
 
-    // Another process turns locking off, then the policy change is announced.
+    // Another process turns locking off, then the policy change is announced: the shell reads it
+    // and tells its own observers.
+    int policyNotices = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTPasscodePolicyChangedNotification, nullptr, nullptr, [&](const auto&) { ++policyNotices; });
     auto other = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
     other->setObjectForKey(true, "DontLockEver");
     ASSERT_TRUE(other->synchronize());
@@ -197,6 +203,7 @@ TEST_F(HTIdleModelTest, AutoLockSettingsFollowTheirChanges)
     runUntilIdle();
     EXPECT_EQ(HTAutoLockTime, -1);
     EXPECT_EQ(HTAutoDimTime, -1);
+    EXPECT_EQ(policyNotices, 1);
 
     HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
     HTDefaults::localDefaults()->store()->setObjectForKey(true, "HTDontDimOrLockOnAC");
@@ -354,4 +361,21 @@ TEST_F(HTEarlyIdleModelTest, IdleTimerWaitsForTheServer)
     EXPECT_EQ(ready, 1);
     advance(100);
     expectPeriod(periodSince(start), 40, 60);
+}
+
+namespace {
+
+// A device in the store's demonstration mode.
+class HTStoreDemoIdleModelTest : public HTIdleModelTest {
+protected:
+    void prepareDevice() override { setDeviceAnswer("store-demo-mode", true); }
+};
+
+} // namespace
+
+// In the store's demonstration mode the screen dims only as it locks.
+TEST_F(HTStoreDemoIdleModelTest, DimsOnlyAsItLocks)
+{
+    EXPECT_GT(HTAutoLockTime, 0);
+    EXPECT_EQ(HTAutoDimTime, HTAutoLockTime);
 }
