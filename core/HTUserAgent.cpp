@@ -7,6 +7,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "homescreen/HTIconController.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "core/Hearth.h"
@@ -220,6 +221,12 @@ void HTUserAgent::setIdleTimerDisabledForReason(bool disabled, const std::string
     assertMainThread();
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->setIdleTimerDisabledForReason(disabled, reason);
+}
+
+void HTUserAgent::setIdleText(const std::optional<std::string>& text)
+{
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->setIdleModeText(text);
 }
 
 void HTUserAgent::setBadgeNumberOrStringForApplicationWithID(const FNValue& badge, const std::string& bundleIdentifier)

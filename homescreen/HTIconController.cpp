@@ -267,6 +267,13 @@ void HTIconController::_prepareToResetRootIconLists()
         content->clearAllFolderContentViews();
 }
 
+void HTIconController::setIdleModeText(std::optional<std::string> text)
+{
+    idleModeText_ = std::move(text);
+    if (auto root = std::dynamic_pointer_cast<HTRootFolderController>(rootFolderController_))
+        root->setIdleText(idleModeText_);
+}
+
 void HTIconController::_resetRootIconLists()
 {
     FN_ASSERT(rootFolderController_ == nullptr, "_rootFolderController == nil");
@@ -286,6 +293,9 @@ void HTIconController::_resetRootIconLists()
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
         content->pushFolderContentView(rootFolderController_->contentView());
     rootFolderController_->setEditingAnimated(editing_, false);
+    if (idleModeText_)
+        if (auto root = std::dynamic_pointer_cast<HTRootFolderController>(rootFolderController_))
+            root->setIdleText(idleModeText_);
     // The pull-down reads its drags on the new pages.
     if (HTLumenHomeScreenGestureEnabled())
         if (auto root = std::dynamic_pointer_cast<HTRootFolderController>(rootFolderController_))

@@ -90,6 +90,10 @@ public:
     // The display name of the folder holding the leaf identifier, if any.
     std::optional<std::string> folderNameForDisplayID(const std::string& leafIdentifier);
 
+    // The home screen's idle-mode text (nullopt clears it); it stays across rebuilds of the pages.
+    void setIdleModeText(std::optional<std::string> text);
+    const std::optional<std::string>& idleModeText() const { return idleModeText_; }
+
     // The root folder's pages and dock, rebuilt around every model layout; none before the first.
     const std::shared_ptr<HTFolderController>& _rootFolderController() const { return rootFolderController_; }
     // The open folder's controller, else the root one.
@@ -448,6 +452,7 @@ private:
     bool needsRelayout_ = false;
     bool sendIconStateNotification_ = true;
     std::shared_ptr<HTFolderController> rootFolderController_;
+    std::optional<std::string> idleModeText_;
     std::shared_ptr<HTFolder> closingFolder_;
     std::shared_ptr<HTIcon> launchingIcon_;
     std::shared_ptr<HTIcon> highlightedIcon_;

@@ -12,6 +12,7 @@
 #include "core/HTStatusBarishLogger.h"
 #include "device/HTBacklightController.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "homescreen/HTIconController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
@@ -408,6 +409,8 @@ void HTTelephonyManager::HTTelephonyDaemonRestartHandler()
     handleCallControlFailure(nullptr);
     _updateState();
     updateCallForwardingIndicator();
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->setIdleModeText(std::nullopt);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTTelephonyDaemonRestartNotification);
 }
 

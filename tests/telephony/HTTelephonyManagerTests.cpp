@@ -17,6 +17,11 @@
 #include "foundation/FNNumber.h"
 #include "foundation/FNProcessState.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "hearthuiservices/HTUIUserAgent.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTRootFolderView.h"
+#include "homescreen/folders/HTRootFolderController.h"
+#include "toolkit/PWLabel.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "toolkit/PWStatusBar.h"
@@ -134,6 +139,32 @@ TEST_F(HTTelephonyManagerTest, ErrorsRestartOnceKeepingTheDormancyHold)
     EXPECT_EQ(service()->callsNamed("DormancySuspendAssertionCreate").size(), 2u);
     advance(5);
     EXPECT_EQ(restarts, 1);
+}
+
+// The idle-mode text a peer sets shows on the home screen, stays when the pages are rebuilt, and
+// goes when the telephony service restarts.
+TEST_F(HTTelephonyManagerTest, IdleModeTextShowsUntilTheServiceRestarts)
+{
+    ASSERT_TRUE(telephony());
+    auto rootView = [] {
+        auto root = std::dynamic_pointer_cast<HTRootFolderController>(HTIconController::sharedInstance()->_rootFolderController());
+        return root ? root->rootFolderView() : nullptr;
+    };
+    HTUIGetUserAgent()->setIdleText(std::string("No service"));
+    runUntilIdle();
+    ASSERT_TRUE(rootView() && rootView()->idleTextView());
+    EXPECT_EQ(rootView()->idleTextView()->text(), "No service");
+    HTIconController::sharedInstance()->noteIconStateChangedExternally();
+    runUntilIdle();
+    ASSERT_TRUE(rootView() && rootView()->idleTextView());
+    EXPECT_EQ(rootView()->idleTextView()->text(), "No service");
+
+    FNNotificationCenter::defaultCenter()->postNotificationName(TWCallCenterRestartNotification);
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(rootView()->idleTextView());
+    EXPECT_FALSE(HTIconController::sharedInstance()->idleModeText());
 }
 
 // Scripted call sequences: the active-call states posted and the call questions after each.
