@@ -31,13 +31,16 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "graphicsevents/GRKeyEvent.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/folders/HTFolderBackgroundView.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "settings/HTAnimationSettings.h"
 #include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "statusbar/HTApplicationStatusBarStyle.h"
@@ -261,9 +264,20 @@ void HTUIController::_closeOpenFolderIfNecessary()
     HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon();
 }
 
-void HTUIController::_switchToHomeScreenWallpaperAnimated(bool)
+void HTUIController::_switchToHomeScreenWallpaperAnimated(bool animated)
 {
-    // The wallpaper is not shown yet; there is no variant to switch.
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    if (!wallpaper || wallpaper->variant() == 1)
+        return;
+    std::shared_ptr<GWUIAnimationFactory> out;
+    std::shared_ptr<GWUIAnimationFactory> in;
+    if (animated) {
+        auto settings = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+        out = GWUIAnimationFactory::factoryWithSettings(settings->unlockToPhoneWallpaperOutSettings()->GWAnimationSettings());
+        in = GWUIAnimationFactory::factoryWithSettings(settings->unlockToPhoneWallpaperInSettings()->GWAnimationSettings());
+    }
+    wallpaper->setWindowLevel(PWWindowLevelNormal - 3);
+    wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(1, out, in, nullptr);
 }
 
 // Launching

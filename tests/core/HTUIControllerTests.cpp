@@ -29,6 +29,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -145,6 +147,19 @@ TEST_F(HTUIControllerTest, DeviceLockHidesContent)
     EXPECT_EQ(controller()->contentView()->alpha(), 0);
     controller()->restoreContent();
     EXPECT_EQ(controller()->contentView()->alpha(), 1);
+}
+
+// The home screen's content brings the home screen's wallpaper with it, below the icons.
+TEST_F(HTUIControllerTest, RestoringContentShowsTheHomeWallpaper)
+{
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    wallpaper->setVariant(0);
+    ASSERT_EQ(wallpaper->variant(), 0);
+    controller()->restoreContent();
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(wallpaper->variant(), 1);
+    EXPECT_EQ(wallpaper->windowLevel(), PWWindowLevelNormal - 3);
 }
 
 // A launch from a home-screen icon marks the activation as from the home screen and activates the
