@@ -374,25 +374,14 @@ void HTSoftwareUpdateController::_showInstallAlert(std::shared_ptr<HTSoftwareUpd
     _dismissInstallAlerts("Dismissing existing install alerts to show a new one.", true, HTSoftwareUpdateRepopStrategyNone);
     _dismissInstallFailureAlertsWithoutRepop();
     const std::uint64_t flow = alertModel_->alertFlow();
-    std::shared_ptr<OUAutoInstallOperation> operation;
-    if (trackedOperation_) {
-        if (flow != HTSoftwareUpdateAlertFlowInstallTonightWithCountdown)
-            HTSoftwareUpdateLog("We should only have an existing auto install operation if our alert flow is an install tonight flow (it was %@)",
-                                HTStringFromSoftwareUpdateAlertFlow(flow));
-    } else {
-        _createInstallTonightOperationWithResult([&operation](std::shared_ptr<OUAutoInstallOperation> made) { operation = made; });
-    }
     std::uint64_t style = 0;
     switch (flow) {
     case HTSoftwareUpdateAlertFlowAutoDownloadNotify:
         style = HTSoftwareUpdateInstallAlertStyleAutoDownload;
         break;
     case HTSoftwareUpdateAlertFlowManualUserDownload:
-        style = HTSoftwareUpdateInstallAlertStyleInstallWithCountdown;
-        break;
     case HTSoftwareUpdateAlertFlowInstallTonightWithCountdown:
         style = HTSoftwareUpdateInstallAlertStyleInstallWithCountdown;
-        operation.reset();
         break;
     case HTSoftwareUpdateAlertFlowInstallWithoutCountdown:
         style = HTSoftwareUpdateInstallAlertStyleInstallWithoutCountdown;
@@ -401,12 +390,29 @@ void HTSoftwareUpdateController::_showInstallAlert(std::shared_ptr<HTSoftwareUpd
         HTSoftwareUpdateLog("We should have a valid install alert flow.");
         return;
     }
-    auto self = std::static_pointer_cast<HTSoftwareUpdateController>(shared_from_this());
-    auto item = std::make_shared<HTSoftwareUpdateInstallAlertItem>(descriptorToInstall(), style, self, operation, options);
-    HTSoftwareUpdateLog("[Install Alert] Presenting %@ with auto install operation: %@", item->description(),
-                        operation ? HTAutoInstallOperationDescription(*operation) : std::string("(null)"));
-    HTAlertItemsController::sharedInstance()->activateAlertItem(item);
-    _registerForInstallationConstraintChangedNotifications();
+    std::weak_ptr<HTSoftwareUpdateController> weakSelf = std::static_pointer_cast<HTSoftwareUpdateController>(shared_from_this());
+    // The manager may answer on a later turn: the alert is presented with its answer then.
+    auto present = [weakSelf, flow, style, options](std::shared_ptr<OUAutoInstallOperation> operation) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        // The countdown of an install tonight already tracked offers no second operation.
+        if (flow == HTSoftwareUpdateAlertFlowInstallTonightWithCountdown)
+            operation.reset();
+        auto item = std::make_shared<HTSoftwareUpdateInstallAlertItem>(self->descriptorToInstall(), style, self, operation, options);
+        HTSoftwareUpdateLog("[Install Alert] Presenting %@ with auto install operation: %@", item->description(),
+                            operation ? HTAutoInstallOperationDescription(*operation) : std::string("(null)"));
+        HTAlertItemsController::sharedInstance()->activateAlertItem(item);
+        self->_registerForInstallationConstraintChangedNotifications();
+    };
+    if (trackedOperation_) {
+        if (flow != HTSoftwareUpdateAlertFlowInstallTonightWithCountdown)
+            HTSoftwareUpdateLog("We should only have an existing auto install operation if our alert flow is an install tonight flow (it was %@)",
+                                HTStringFromSoftwareUpdateAlertFlow(flow));
+        present(nullptr);
+    } else {
+        _createInstallTonightOperationWithResult(present);
+    }
 }
 
 void HTSoftwareUpdateController::_handleInstallError(const OUError& error)
@@ -1058,11 +1064,22 @@ void HTSoftwareUpdateController::_doInstallNow(std::shared_ptr<HTSoftwareUpdateI
 void HTSoftwareUpdateController::_doInstallTonight(std::shared_ptr<OUAutoInstallOperation> operation, bool consent)
 {
     alertModel_->willInstallWithType(HTSoftwareUpdateInstallTypeTonight);
-    if (!operation || !HTAutoInstallOperationIsValid(*operation)) {
-        HTSoftwareUpdateLog("A software update 'try tonight' auto install operation (%p) was attempted to be scheduled, but it was already expired or cancelled when we got it.  Trying to fetch a new one.",
-                            operation.get());
-        _createInstallTonightOperationWithResult([&operation](std::shared_ptr<OUAutoInstallOperation> made) { operation = made; });
+    if (operation && HTAutoInstallOperationIsValid(*operation)) {
+        _scheduleInstallTonight(std::move(operation), consent);
+        return;
     }
+    HTSoftwareUpdateLog("A software update 'try tonight' auto install operation (%p) was attempted to be scheduled, but it was already expired or cancelled when we got it.  Trying to fetch a new one.",
+                        operation.get());
+    // The manager may answer on a later turn.
+    std::weak_ptr<HTSoftwareUpdateController> weakSelf = std::static_pointer_cast<HTSoftwareUpdateController>(shared_from_this());
+    _createInstallTonightOperationWithResult([weakSelf, consent](std::shared_ptr<OUAutoInstallOperation> made) {
+        if (auto self = weakSelf.lock())
+            self->_scheduleInstallTonight(std::move(made), consent);
+    });
+}
+
+void HTSoftwareUpdateController::_scheduleInstallTonight(std::shared_ptr<OUAutoInstallOperation> operation, bool consent)
+{
     if (!operation) {
         HTSoftwareUpdateLog("A software update 'try tonight' auto install operation (%p) was attempted to be scheduled, but it was nil.",
                             operation.get());

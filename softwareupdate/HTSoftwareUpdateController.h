@@ -161,6 +161,8 @@ private:
                                   std::shared_ptr<OUAutoInstallOperation> operation);
     void _doInstallNow(std::shared_ptr<HTSoftwareUpdateInstallOptions> options);
     void _doInstallTonight(std::shared_ptr<OUAutoInstallOperation> operation, bool consent);
+    // Tracks a fetched operation for tonight's install, or gives up on one that cannot be used.
+    void _scheduleInstallTonight(std::shared_ptr<OUAutoInstallOperation> operation, bool consent);
     void _setTryTonightAutoInstallOperation(std::shared_ptr<OUAutoInstallOperation> operation, bool cancelIfNecessary);
 
     std::shared_ptr<OUManagerClient> client_;

@@ -130,7 +130,12 @@ void OUManagerClient::isDownloading(const std::function<void(bool)>& completion)
 void OUManagerClient::currentAutoInstallOperation(
     bool create, const std::function<void(std::shared_ptr<OUAutoInstallOperation>, std::optional<OUError>)>& result)
 {
-    result(OUSimulatedManager::sharedInstance()->operationCreating(create), std::nullopt);
+    auto manager = OUSimulatedManager::sharedInstance();
+    if (!manager->answersOffersLater()) {
+        result(manager->operationCreating(create), std::nullopt);
+        return;
+    }
+    FNQueue::main()->async([create, result] { result(OUSimulatedManager::sharedInstance()->operationCreating(create), std::nullopt); });
 }
 
 void OUManagerClient::isUpdateReadyForInstallation(const std::function<void(bool, std::optional<OUError>)>& completion)

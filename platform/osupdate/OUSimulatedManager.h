@@ -46,6 +46,10 @@ public:
     std::shared_ptr<OUAutoInstallOperation> currentOperation() const { return operation_; }
     std::shared_ptr<OUAutoInstallOperation> operationCreating(bool create);
     std::size_t operationsMade() const { return operationsMade_; }
+    // Whether a client asking for the offer hears on a later turn of the main queue, as from a
+    // manager in another process (by default at once).
+    bool answersOffersLater() const { return answersOffersLater_; }
+    void setAnswersOffersLater(bool later) { answersOffersLater_ = later; }
     // Runs the accepted offer as the window opens: asks its delegate, which installs itself when it
     // answers yes; the answer, once given, is kept (nothing until then).
     void startUnattendedInstall();
@@ -72,6 +76,7 @@ private:
     bool downloading_ = false;
     std::optional<OUError> readinessError_;
     bool keybagRequired_ = false;
+    bool answersOffersLater_ = false;
     bool keybag_ = false;
     bool keybagUnattended_ = false;
     std::string passcode_;

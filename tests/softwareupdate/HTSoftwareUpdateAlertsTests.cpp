@@ -228,6 +228,28 @@ TEST_F(HTSoftwareUpdateAlertsTest, InstallTonightConsentsAndInstallsDarkInTheWin
     EXPECT_EQ(requests[0].value, 2);
 }
 
+// A manager in another process answers on a later turn: the prompt comes with its offer then,
+// and the offer accepted for tonight is the one tracked.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallTonightWithAManagerThatAnswersLater)
+{
+    offerTonight();
+    manager()->setAnswersOffersLater(true);
+    clock_.clock().setNow(htUpdateTestAt(0, 14));
+    bootShell();
+    downloadManually();
+    runUntilIdle();
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+    runUntilIdle();
+    auto later = shown<HTSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_TRUE(later);
+    auto operation = later->tryTonightOperationLifeCycleHandler()->tryTonightOperation();
+    ASSERT_TRUE(operation);
+    press(later, "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_TONIGHT");
+    runUntilIdle();
+    EXPECT_EQ(controller()->trackedOperation(), operation);
+    EXPECT_EQ(operation->agreementStatus(), 1);
+}
+
 // An offer whose window already began when accepted is cancelled and the prompt re-pops.
 TEST_F(HTSoftwareUpdateAlertsTest, PastForecastStartRePopsWithTheDefault)
 {
