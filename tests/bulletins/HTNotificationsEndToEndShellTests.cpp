@@ -4,6 +4,7 @@
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "foundation/FNClock.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBulletinBannerController.h"
@@ -33,6 +34,7 @@
 #include "toolkit/PWAlertView.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "notificationcenter/HTNotificationsBulletinCell.h"
+#include "stagehand/SHSimulatedApplicationNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +395,47 @@ TEST_F(HTNotificationsEndToEndShellTest, HugeTextsAreCutWhereTheyEnter)
     ASSERT_NE(shownItem(), nullptr);
     EXPECT_EQ(shownItem()->seedBulletin()->message(), kept[0]->message());
     EXPECT_TRUE(log_.contains("Cutting the message of bulletin huge from 4194304 bytes to 2048"));
+}
+
+// The demo phone's own applications post on their own once the session starts: a message lands
+// on the locked phone's lock-screen list, the calendar's reminder comes as a banner once the phone
+// is unlocked, and the clock's alarm rings as a modal alert.
+TEST_F(HTNotificationsEndToEndShellTest, TheDemoApplicationsPostTheirOwnNotifications)
+{
+    lock();
+    SHSimulatedApplicationNotifications::start();
+    const double started = FNClock::current().uptime();
+    // Runs the clock to that many seconds after the start.
+    const auto until = [&](double seconds) {
+        advance(started + seconds - FNClock::current().uptime());
+        layOut();
+    };
+    until(19);
+    EXPECT_TRUE(lockScreenMessages().empty());
+    until(21);
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(lockScreenMessages(), std::vector<std::string>{"Are we still on for lunch at one?"});
+    HTRenderScreenToTestImage("notifications-simulated-lock-screen-phone", 1);
+
+    manager()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    until(59);
+    EXPECT_EQ(shownBanner(), "");
+    until(60 + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shownBanner(), "Design review");
+    ASSERT_NE(shownItem(), nullptr);
+    EXPECT_EQ(shownItem()->seedBulletin()->sectionID(), "com.varnel.calendar");
+    HTRenderScreenToTestImage("notifications-simulated-banner-phone", 1);
+
+    until(239);
+    EXPECT_TRUE(modalAlerts().empty());
+    until(241);
+    const auto alarms = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+    ASSERT_EQ(alarms.size(), 1u);
+    const auto alarm = std::static_pointer_cast<HTBulletinModalAlert>(alarms.front())->bulletin();
+    EXPECT_EQ(alarm->sectionID(), "com.varnel.clockapp");
+    EXPECT_EQ(alarm->title(), "Alarm");
 }
 
 // The surfaces as the phone and the tablet draw them.
