@@ -11,6 +11,11 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinModalAlert.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTTodayViewController.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "notificationcenter/HTBulletinObserverViewController.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -427,6 +432,24 @@ TEST_F(HTNotificationsEndToEndShellTest, TheDemoApplicationsPostTheirOwnNotifica
     ASSERT_NE(shownItem(), nullptr);
     EXPECT_EQ(shownItem()->seedBulletin()->sectionID(), "com.varnel.calendar");
     HTRenderScreenToTestImage("notifications-simulated-banner-phone", 1);
+
+    // The alarm set for later today is the Today page's summary.
+    until(60 + HTBannerController::kDismissInterval + 2);
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    runUntilIdle();
+    EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+    HTSettleNotificationCenter();
+    HTRenderScreenToTestImage("notifications-simulated-today-phone", 1);
+    const auto today = centre->viewController()->layoutViewController()->todayViewController();
+    ASSERT_NE(today, nullptr);
+    const auto summaries = today->ncTableViewController()->rowsInSectionWithIdentifier(HTSNotificationCenterTodaySectionIdentifier);
+    ASSERT_TRUE(summaries && summaries->size() == 1u);
+    const auto summary = std::dynamic_pointer_cast<HTSnippetRowInfo>(summaries->front());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->_representedBulletin()->sectionID(), "com.varnel.clockapp");
+    centre->dismissAnimated(false);
+    runTransitions();
 
     until(239);
     EXPECT_TRUE(modalAlerts().empty());
