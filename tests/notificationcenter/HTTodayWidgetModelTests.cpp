@@ -161,7 +161,7 @@ protected:
             const std::string tag = std::to_string(tested.optedIn) + std::to_string(tested.openedFirst);
             if (tested.openedFirst)
                 presentAndDismiss();
-            for (const std::string identifier : {"com.example.newsreader.headlines" + tag, "com.varnel.Daywise.forecast" + tag}) {
+            for (const std::string& identifier : {"com.example.newsreader.headlines" + tag, "com.varnel.Daywise.forecast" + tag}) {
                 FNExtensionScript script;
                 script.heightOnConnect = 90;
                 auto extension = std::make_shared<FNExtension>(identifier, script, FNValue::dictionary());
