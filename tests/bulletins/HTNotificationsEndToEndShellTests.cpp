@@ -84,6 +84,68 @@ protected:
         EXPECT_EQ(lockScreenMessages(), (std::vector<std::string>{"I'll book the table"}));
         HTRenderScreenToTestImage("notifications-lock-screen-list-" + device, 1);
     }
+    // The demo device's own applications post on their own once the session starts: a message
+    // lands on the locked device's lock-screen list, the calendar's reminder comes as a banner once
+    // it is unlocked, the alarm set for later today is the Today page's summary, and the alarm
+    // rings as a modal alert.
+    void walkTheDemoApplications(const std::string& device)
+    {
+        lock();
+        SHSimulatedApplicationNotifications::start();
+        const double started = FNClock::current().uptime();
+        // Runs the clock to that many seconds after the start.
+        const auto until = [&](double seconds) {
+            advance(started + seconds - FNClock::current().uptime());
+            layOut();
+        };
+        until(19);
+        EXPECT_TRUE(lockScreenMessages().empty());
+        until(21);
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_EQ(lockScreenMessages(), std::vector<std::string>{"Are we still on for lunch at one?"});
+        HTRenderScreenToTestImage("notifications-simulated-lock-screen-" + device, 1);
+
+        manager()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        until(59);
+        EXPECT_EQ(shownBanner(), "");
+        until(60 + HTBannerController::kBannerAnimationDuration);
+        EXPECT_EQ(shownBanner(), "Design review");
+        ASSERT_NE(shownItem(), nullptr);
+        EXPECT_EQ(shownItem()->seedBulletin()->sectionID(), "com.varnel.calendar");
+        HTRenderScreenToTestImage("notifications-simulated-banner-" + device, 1);
+
+        // The alarm set for later today is the Today page's summary.
+        until(60 + HTBannerController::kDismissInterval + 2);
+        auto centre = HTNotificationCenterController::sharedInstance();
+        centre->presentAnimated(false);
+        runUntilIdle();
+        // The tablet shows the Today column beside the notifications; the phone pages to it.
+        if (device == "phone") {
+            EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+        }
+        HTSettleNotificationCenter();
+        HTRenderScreenToTestImage("notifications-simulated-today-" + device, 1);
+        const auto today = centre->viewController()->layoutViewController()->todayViewController();
+        ASSERT_NE(today, nullptr);
+        const auto summaries = today->ncTableViewController()->rowsInSectionWithIdentifier(HTSNotificationCenterTodaySectionIdentifier);
+        ASSERT_TRUE(summaries && summaries->size() == 1u);
+        const auto summary = std::dynamic_pointer_cast<HTSnippetRowInfo>(summaries->front());
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->_representedBulletin()->sectionID(), "com.varnel.clockapp");
+        centre->dismissAnimated(false);
+        runTransitions();
+
+        until(239);
+        EXPECT_TRUE(modalAlerts().empty());
+        until(241);
+        const auto alarms = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+        ASSERT_EQ(alarms.size(), 1u);
+        const auto alarm = std::static_pointer_cast<HTBulletinModalAlert>(alarms.front())->bulletin();
+        EXPECT_EQ(alarm->sectionID(), "com.varnel.clockapp");
+        EXPECT_EQ(alarm->title(), "Alarm");
+    }
     // Booted and unlocked on the home screen, past the wait a new banner target gives itself.
     void bootUnlocked()
     {
@@ -402,63 +464,15 @@ TEST_F(HTNotificationsEndToEndShellTest, HugeTextsAreCutWhereTheyEnter)
     EXPECT_TRUE(log_.contains("Cutting the message of bulletin huge from 4194304 bytes to 2048"));
 }
 
-// The demo phone's own applications post on their own once the session starts: a message lands
-// on the locked phone's lock-screen list, the calendar's reminder comes as a banner once the phone
-// is unlocked, and the clock's alarm rings as a modal alert.
+// The demo devices' applications post on their own through their providers.
 TEST_F(HTNotificationsEndToEndShellTest, TheDemoApplicationsPostTheirOwnNotifications)
 {
-    lock();
-    SHSimulatedApplicationNotifications::start();
-    const double started = FNClock::current().uptime();
-    // Runs the clock to that many seconds after the start.
-    const auto until = [&](double seconds) {
-        advance(started + seconds - FNClock::current().uptime());
-        layOut();
-    };
-    until(19);
-    EXPECT_TRUE(lockScreenMessages().empty());
-    until(21);
-    advance(0.5);
-    runUntilIdle();
-    EXPECT_EQ(lockScreenMessages(), std::vector<std::string>{"Are we still on for lunch at one?"});
-    HTRenderScreenToTestImage("notifications-simulated-lock-screen-phone", 1);
+    walkTheDemoApplications("phone");
+}
 
-    manager()->unlockUIFromSourceWithOptions(0, FNValue());
-    runTransitions();
-    until(59);
-    EXPECT_EQ(shownBanner(), "");
-    until(60 + HTBannerController::kBannerAnimationDuration);
-    EXPECT_EQ(shownBanner(), "Design review");
-    ASSERT_NE(shownItem(), nullptr);
-    EXPECT_EQ(shownItem()->seedBulletin()->sectionID(), "com.varnel.calendar");
-    HTRenderScreenToTestImage("notifications-simulated-banner-phone", 1);
-
-    // The alarm set for later today is the Today page's summary.
-    until(60 + HTBannerController::kDismissInterval + 2);
-    auto centre = HTNotificationCenterController::sharedInstance();
-    centre->presentAnimated(false);
-    runUntilIdle();
-    EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
-    HTSettleNotificationCenter();
-    HTRenderScreenToTestImage("notifications-simulated-today-phone", 1);
-    const auto today = centre->viewController()->layoutViewController()->todayViewController();
-    ASSERT_NE(today, nullptr);
-    const auto summaries = today->ncTableViewController()->rowsInSectionWithIdentifier(HTSNotificationCenterTodaySectionIdentifier);
-    ASSERT_TRUE(summaries && summaries->size() == 1u);
-    const auto summary = std::dynamic_pointer_cast<HTSnippetRowInfo>(summaries->front());
-    ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->_representedBulletin()->sectionID(), "com.varnel.clockapp");
-    centre->dismissAnimated(false);
-    runTransitions();
-
-    until(239);
-    EXPECT_TRUE(modalAlerts().empty());
-    until(241);
-    const auto alarms = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
-    ASSERT_EQ(alarms.size(), 1u);
-    const auto alarm = std::static_pointer_cast<HTBulletinModalAlert>(alarms.front())->bulletin();
-    EXPECT_EQ(alarm->sectionID(), "com.varnel.clockapp");
-    EXPECT_EQ(alarm->title(), "Alarm");
+TEST_F(HTNotificationsEndToEndTabletShellTest, TheDemoApplicationsPostTheirOwnNotifications)
+{
+    walkTheDemoApplications("tablet");
 }
 
 // The surfaces as the phone and the tablet draw them.
