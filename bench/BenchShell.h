@@ -16,10 +16,29 @@
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <fstream>
 #include <memory>
 
 // The process's heap placed as the shell's program places it, before anything boots.
 inline const bool kBenchHeapOnLargePages = !FNPlaceHeapOnLargePages(kHTHeapOnLargePages).empty();
+
+// The heap the process has handed out, and the memory it keeps resident, now.
+inline std::size_t BenchAllocatedBytes()
+{
+    return mallinfo2().uordblks;
+}
+
+inline std::size_t BenchResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
 
 // Runs the main queue, and the clock on while a transition still animates (zooms run over virtual
 // time), until the workspace has no transaction left (at most 30 s). The user is at the screen:

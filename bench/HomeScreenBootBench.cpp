@@ -243,19 +243,6 @@ void bootProcessRepeatedly(benchmark::State& state, int applications)
     state.counters["faults"] = benchmark::Counter(pageFaults, benchmark::Counter::kAvgIterations);
 }
 
-std::size_t allocatedBytes()
-{
-    return mallinfo2().uordblks;
-}
-
-std::size_t residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * std::size_t(sysconf(_SC_PAGESIZE));
-}
-
 } // namespace
 
 static void BM_BootDemoPhoneToHomeScreen(benchmark::State& state)
@@ -337,18 +324,18 @@ static void BM_IdleMemoryWith1000Icons(benchmark::State& state)
     auto device = deviceWithApplications(1001, &generated);
     writeLayoutOfGeneratedApplications(*device, generated);
     FNReturnFreeHeapMemory();
-    const std::size_t before = allocatedBytes();
+    const std::size_t before = BenchAllocatedBytes();
     auto shell = BenchBootToHomeScreen();
     FNRunLoopTesting::advanceTimeForTesting(5);
     FNRunLoopTesting::runUntilIdleForTesting();
     FNReturnFreeHeapMemory();
-    const std::size_t after = allocatedBytes();
+    const std::size_t after = BenchAllocatedBytes();
     const std::size_t icons = homeScreenIcons();
     for (auto _ : state)
         benchmark::DoNotOptimize(homeScreenIcons());
     state.counters["icons"] = double(icons);
     state.counters["heap_MiB"] = double(after - before) / (1024.0 * 1024.0);
-    state.counters["rss_MiB"] = double(residentBytes()) / (1024.0 * 1024.0);
+    state.counters["rss_MiB"] = double(BenchResidentBytes()) / (1024.0 * 1024.0);
     shell.reset();
     shutDown();
 }

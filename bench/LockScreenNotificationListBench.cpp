@@ -1,14 +1,18 @@
 // The lock-screen notification list at scale: one more bulletin added to a list of 1,000 rows (its
 // sorted place, the deferred model change and the table's batch), one frame of the older rows
-// fading back, and one step of a row dragged sideways.
+// fading back, one step of a row dragged sideways, and the memory 1,000 more rows hold.
 
 #include "BenchShell.h"
 
+#include "foundation/FNLargePageHeap.h"
 #include "lockscreen-notifications/HTAwayBulletinListItem.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,5 +120,50 @@ void BM_RowDragStep(benchmark::State& state)
     benchmark::DoNotOptimize(row->contentOffset());
 }
 BENCHMARK(BM_RowDragStep)->Unit(benchmark::kMicrosecond);
+
+// What each further 1,000 rows of the locked phone's own list cost in heap and resident memory,
+// published on the lock-screen feed as the bulletin server delivers them and laid out on screen
+// after each thousand.
+void BM_MemoryPer1000LockScreenItems(benchmark::State& state)
+{
+    bootedShell();
+    auto manager = HTLockScreenManager::sharedInstance();
+    manager->lockUIFromSourceWithOptions(1, FNValue());
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    const auto lockScreen = manager->lockScreenViewController();
+    const auto list = lockScreen ? lockScreen->notificationListController() : nullptr;
+    if (!list) {
+        state.SkipWithError("no lock-screen list");
+        return;
+    }
+    BenchList bulletins;
+    long next = 0;
+    const auto publish = [&](long rows) {
+        for (long row = 0; row < rows; ++row) {
+            POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletins.bulletin(next++), 0x8, false);
+            if (row % 100 == 99) {
+                FNRunLoopTesting::runUntilIdleForTesting();
+                lockScreen->view()->layoutIfNeeded();
+            }
+        }
+        FNRunLoopTesting::runUntilIdleForTesting();
+        lockScreen->view()->layoutIfNeeded();
+    };
+    publish(1000);
+    FNReturnFreeHeapMemory();
+    const std::size_t heapBefore = BenchAllocatedBytes(), residentBefore = BenchResidentBytes();
+    const long rows = state.range(0);
+    for (auto _ : state)
+        publish(rows);
+    const double thousands = double(rows) / 1000.0;
+    state.counters["items"] = double(list->count());
+    state.counters["heap_KiB_per_1000"] = double(BenchAllocatedBytes() - heapBefore) / 1024.0 / thousands;
+    state.counters["rss_KiB_per_1000"] = double(BenchResidentBytes() - residentBefore) / 1024.0 / thousands;
+    manager->unlockUIFromSourceWithOptions(0, FNValue());
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
+BENCHMARK(BM_MemoryPer1000LockScreenItems)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTBulletinSystemStateAdapter.h"
 #include "bulletins/HTSettingsDataProvider.h"
+#include "bulletins/HTTodaySummarySnippetSources.h"
 #include "bulletins/HTUserNotificationSystemStateProvider.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "hearthuiservices/HTUIUserAgent.h"
@@ -490,6 +491,7 @@ void Hearth::_startPostwallServer()
     HTClockNotificationManager::sharedInstance();
     HTClockDataProvider::sharedInstance();
     HTSettingsDataProvider::sharedInstance();
+    HTTodaySummarySnippetSources::sharedInstance();
     HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.
     POServerSetAllowsPublication(true);

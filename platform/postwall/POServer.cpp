@@ -122,12 +122,14 @@ void POServer::_keep(const std::shared_ptr<POBulletin>& bulletin, std::uint32_t 
         _unindex(identifier, *entry);
         entry->bulletin = bulletin;
         entry->feeds = feeds;
+        entry->destinations = publishingDestinations_;
         _index(identifier, *entry);
         return;
     }
     Entry entry;
     entry.bulletin = bulletin;
     entry.feeds = feeds;
+    entry.destinations = publishingDestinations_;
     entry.sequence = nextSequence_++;
     auto placed = bulletins_.emplace(identifier, std::move(entry)).first;
     _index(placed->first, placed->second);
@@ -278,7 +280,10 @@ bool POServer::publishBulletinForDestinations(const std::shared_ptr<POBulletin>&
         FNLog("Not publishing bulletin %@: destinations %@ reach no feed", bulletin->bulletinID(), std::to_string(destinations));
         return false;
     }
-    return publishBulletinForFeedsPlayLightsAndSirens(bulletin, feeds, alerts);
+    publishingDestinations_ = destinations;
+    const bool published = publishBulletinForFeedsPlayLightsAndSirens(bulletin, feeds, alerts);
+    publishingDestinations_ = 0;
+    return published;
 }
 
 void POServer::_applySubtypeParameters(POBulletin& bulletin) const
@@ -619,6 +624,12 @@ std::uint32_t POServer::feedsOfBulletinWithID(const std::string& bulletinID) con
 {
     const Entry* entry = _entry(bulletinID);
     return entry ? entry->feeds : 0;
+}
+
+std::uint32_t POServer::publisherDestinationsOfBulletinWithID(const std::string& bulletinID) const
+{
+    const Entry* entry = _entry(bulletinID);
+    return entry ? entry->destinations : 0;
 }
 
 std::optional<bool> POServer::userAttendingForBulletinID(const std::string& bulletinID) const

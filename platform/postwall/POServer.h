@@ -94,6 +94,9 @@ public:
 
     // What the server holds now: each published bulletin on the feeds it is still on.
     std::uint32_t feedsOfBulletinWithID(const std::string& bulletinID) const;
+    // What its provider asked of the bulletin (POBulletinDestination...); 0 when it was published
+    // straight to feeds, or is not held.
+    std::uint32_t publisherDestinationsOfBulletinWithID(const std::string& bulletinID) const;
     // The published bulletins of the section its provider names by that publisher identifier.
     std::vector<std::string> bulletinIDsWithPublisherBulletinIDInSection(const std::string& publisherBulletinID,
                                                                         const std::string& sectionID) const;
@@ -120,6 +123,7 @@ private:
     struct Entry {
         std::shared_ptr<POBulletin> bulletin;
         std::uint32_t feeds = 0;
+        std::uint32_t destinations = 0;
         std::uint64_t sequence = 0;
         std::optional<double> date;
         std::string section;
@@ -167,6 +171,8 @@ private:
     std::set<std::pair<double, std::string>> byDate_;
     std::map<std::pair<std::string, std::string>, std::set<std::string>> byPublisherID_;
     std::uint64_t nextSequence_ = 0;
+    // The destinations of the publication being taken in, for its entry.
+    std::uint32_t publishingDestinations_ = 0;
     std::deque<Publication> waiting_;
     std::vector<std::shared_ptr<POSectionInfo>> sections_;
     int sectionOrderRule_ = 1;

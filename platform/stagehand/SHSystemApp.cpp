@@ -11,6 +11,7 @@
 #include "foundation/FNSignalSource.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSimulatedApplicationNotifications.h"
 #include "stagehand/SHSystemService.h"
 
 
@@ -45,6 +46,8 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
     FNInstallTerminationHandlers();
     FNQueue::main()->async([application, applicationClassName] {
         application->_finishLaunching();
+        // The device's applications start their day with the session.
+        SHSimulatedApplicationNotifications::start();
         // What the boot built and threw away goes back to the system rather than staying resident.
         FNReturnFreeHeapMemory();
         FNLog("%@ is running on the device at %@; SIGINT or SIGTERM ends it", applicationClassName, FNDevice::rootPath());

@@ -4,12 +4,18 @@
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "foundation/FNClock.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinModalAlert.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTTodayViewController.h"
+#include "notificationcenter/HTSnippetSectionInfo.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "notificationcenter/HTBulletinObserverViewController.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -33,6 +39,7 @@
 #include "toolkit/PWAlertView.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "notificationcenter/HTNotificationsBulletinCell.h"
+#include "stagehand/SHSimulatedApplicationNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +83,68 @@ protected:
         runUntilIdle();
         EXPECT_EQ(lockScreenMessages(), (std::vector<std::string>{"I'll book the table"}));
         HTRenderScreenToTestImage("notifications-lock-screen-list-" + device, 1);
+    }
+    // The demo device's own applications post on their own once the session starts: a message
+    // lands on the locked device's lock-screen list, the calendar's reminder comes as a banner once
+    // it is unlocked, the alarm set for later today is the Today page's summary, and the alarm
+    // rings as a modal alert.
+    void walkTheDemoApplications(const std::string& device)
+    {
+        lock();
+        SHSimulatedApplicationNotifications::start();
+        const double started = FNClock::current().uptime();
+        // Runs the clock to that many seconds after the start.
+        const auto until = [&](double seconds) {
+            advance(started + seconds - FNClock::current().uptime());
+            layOut();
+        };
+        until(19);
+        EXPECT_TRUE(lockScreenMessages().empty());
+        until(21);
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_EQ(lockScreenMessages(), std::vector<std::string>{"Are we still on for lunch at one?"});
+        HTRenderScreenToTestImage("notifications-simulated-lock-screen-" + device, 1);
+
+        manager()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        until(59);
+        EXPECT_EQ(shownBanner(), "");
+        until(60 + HTBannerController::kBannerAnimationDuration);
+        EXPECT_EQ(shownBanner(), "Design review");
+        ASSERT_NE(shownItem(), nullptr);
+        EXPECT_EQ(shownItem()->seedBulletin()->sectionID(), "com.varnel.calendar");
+        HTRenderScreenToTestImage("notifications-simulated-banner-" + device, 1);
+
+        // The alarm set for later today is the Today page's summary.
+        until(60 + HTBannerController::kDismissInterval + 2);
+        auto centre = HTNotificationCenterController::sharedInstance();
+        centre->presentAnimated(false);
+        runUntilIdle();
+        // The tablet shows the Today column beside the notifications; the phone pages to it.
+        if (device == "phone") {
+            EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+        }
+        HTSettleNotificationCenter();
+        HTRenderScreenToTestImage("notifications-simulated-today-" + device, 1);
+        const auto today = centre->viewController()->layoutViewController()->todayViewController();
+        ASSERT_NE(today, nullptr);
+        const auto summaries = today->ncTableViewController()->rowsInSectionWithIdentifier(HTSNotificationCenterTodaySectionIdentifier);
+        ASSERT_TRUE(summaries && summaries->size() == 1u);
+        const auto summary = std::dynamic_pointer_cast<HTSnippetRowInfo>(summaries->front());
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->_representedBulletin()->sectionID(), "com.varnel.clockapp");
+        centre->dismissAnimated(false);
+        runTransitions();
+
+        until(239);
+        EXPECT_TRUE(modalAlerts().empty());
+        until(241);
+        const auto alarms = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+        ASSERT_EQ(alarms.size(), 1u);
+        const auto alarm = std::static_pointer_cast<HTBulletinModalAlert>(alarms.front())->bulletin();
+        EXPECT_EQ(alarm->sectionID(), "com.varnel.clockapp");
+        EXPECT_EQ(alarm->title(), "Alarm");
     }
     // Booted and unlocked on the home screen, past the wait a new banner target gives itself.
     void bootUnlocked()
@@ -393,6 +462,17 @@ TEST_F(HTNotificationsEndToEndShellTest, HugeTextsAreCutWhereTheyEnter)
     ASSERT_NE(shownItem(), nullptr);
     EXPECT_EQ(shownItem()->seedBulletin()->message(), kept[0]->message());
     EXPECT_TRUE(log_.contains("Cutting the message of bulletin huge from 4194304 bytes to 2048"));
+}
+
+// The demo devices' applications post on their own through their providers.
+TEST_F(HTNotificationsEndToEndShellTest, TheDemoApplicationsPostTheirOwnNotifications)
+{
+    walkTheDemoApplications("phone");
+}
+
+TEST_F(HTNotificationsEndToEndTabletShellTest, TheDemoApplicationsPostTheirOwnNotifications)
+{
+    walkTheDemoApplications("tablet");
 }
 
 // The surfaces as the phone and the tablet draw them.

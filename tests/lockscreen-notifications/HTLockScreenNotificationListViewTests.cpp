@@ -48,6 +48,32 @@ public:
 
 } // namespace
 
+// A thousand senders' rows are kept as items; the table holds cells only for the rows on screen,
+// and scrolling far down shows the rows there in the cells it hands on.
+TEST_F(HTLockScreenNotificationListViewTest, AThousandRowsHoldCellsOnlyForTheScreen)
+{
+    lock();
+    for (int sender = 0; sender < 1000; ++sender)
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(
+            bulletin(std::to_string(sender), "sender" + std::to_string(sender) + "@example.com"), 0x8, false);
+    runUntilIdle();
+    layOut();
+    ASSERT_EQ(list()->count(), 1000u);
+    const auto table = listView()->tableView();
+    const std::size_t onScreen = listView()->visibleNotificationCells().size();
+    EXPECT_GT(onScreen, 0u);
+    EXPECT_LT(onScreen, 12u);
+    const FNRect farRow = table->rectForRowAtIndexPath(*PWIndexPathForRowInSection(700, 0));
+    table->setContentOffset({0, farRow.origin.y});
+    layOut();
+    EXPECT_LT(listView()->visibleNotificationCells().size(), 12u);
+    ASSERT_NE(cellAt(700), nullptr);
+    const auto far700 = std::dynamic_pointer_cast<HTAwayBulletinListItem>(itemAt(700));
+    ASSERT_NE(far700, nullptr);
+    EXPECT_EQ(cellAt(700)->secondaryText(), far700->message());
+    EXPECT_EQ(cellAt(0), nullptr) << "the first row is off screen";
+}
+
 // A new first row takes the unlock line from the old one, whose cached height is measured again
 // without it.
 TEST_F(HTLockScreenNotificationListViewTest, NewFirstRowTakesTheUnlockLine)

@@ -137,6 +137,9 @@ TEST_F(HTTodayContentModelTest, PublishedSnippetsShowOnTheTodayPage)
 // a source that leaves the list takes its snippets with it.
 TEST_F(HTTodayContentModelTest, ChildWaitsForTodayAndLeavingSourcesTakeTheirSnippets)
 {
+    // The shell's own summary of the day leaves first, so the child comes before any Today source.
+    manager_->unregisterSnippetDataSource(HTSNotificationCenterTodaySectionIdentifier);
+    runUntilIdle();
     manager_->registerSnippetDataSource(traffic_);
     runUntilIdle();
     EXPECT_TRUE(manager_->publishSnippetDatum(kHTTodayModelTestTraffic, snippet("commute", kHTTodayModelTestTraffic, "Light traffic.")));

@@ -69,6 +69,19 @@ FNData htTodayWidgetTestCard(const std::string& line)
         .value();
 }
 
+// Observes the new-widgets counts the model posts.
+struct HTTodayWidgetCounts {
+    HTTodayWidgetCounts()
+    {
+        observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTNotificationCenterAvailableWidgetsUpdatedNotification, nullptr, nullptr, [this](const auto& notification) {
+                counts.push_back(notification->userInfo()[HTNotificationCenterNewWidgetsCountKey].integerValue(-1));
+            });
+    }
+    std::vector<std::int64_t> counts;
+    std::shared_ptr<FNNotificationObservation> observation;
+};
+
 // A booted device whose installed widget extensions are published as their registry would: a
 // widget data source of the device's data-source manager carrying one datum per extension.
 class HTTodayWidgetModelTest : public HTShellTestCase {
@@ -134,6 +147,44 @@ protected:
         advance(0.2);
         runUntilIdle();
         return made;
+    }
+    // Publishes two widgets new to the user for each way they can come, and reads the footer.
+    void expectTwoNewWidgetsCountedAsTwo()
+    {
+        struct Case {
+            bool optedIn;
+            bool openedFirst;
+        };
+        for (const Case tested : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+            SCOPED_TRACE(testing::Message() << "opted in " << tested.optedIn << ", opened first " << tested.openedFirst);
+            HTTodayWidgetCounts counts;
+            const std::string tag = std::to_string(tested.optedIn) + std::to_string(tested.openedFirst);
+            if (tested.openedFirst)
+                presentAndDismiss();
+            for (const std::string& identifier : {"com.example.newsreader.headlines" + tag, "com.varnel.Daywise.forecast" + tag}) {
+                FNExtensionScript script;
+                script.heightOnConnect = 90;
+                auto extension = std::make_shared<FNExtension>(identifier, script, FNValue::dictionary());
+                if (tested.optedIn) {
+                    EXPECT_TRUE(extension->attemptOptIn(nullptr));
+                }
+                extensions_[identifier] = extension;
+                EXPECT_TRUE(manager_->publishWidgetDatum(kHTTodayWidgetTestSource, std::make_shared<NZWidgetDatum>(identifier, extension)));
+            }
+            runUntilIdle();
+            auto today = pullDownToToday();
+            ASSERT_TRUE(today);
+            ASSERT_FALSE(counts.counts.empty());
+            EXPECT_EQ(counts.counts.back(), 2);
+            ASSERT_TRUE(today->todayTableFooterView());
+            EXPECT_EQ(today->todayTableFooterView()->newWidgetsButton()->text(), "2 New Widgets Available");
+            HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+            settle();
+            for (const auto& [identifier, extension] : extensions_)
+                manager_->withdrawWidgetDatum(kHTTodayWidgetTestSource, identifier);
+            extensions_.clear();
+            runUntilIdle();
+        }
     }
     static bool shows(const HTWidgetHandlingNCColumnViewController& column, const std::string& identifier)
     {
@@ -219,19 +270,6 @@ protected:
     }
 };
 
-// Observes the new-widgets counts the model posts.
-struct HTTodayWidgetCounts {
-    HTTodayWidgetCounts()
-    {
-        observation = FNNotificationCenter::defaultCenter()->addObserverForName(
-            HTNotificationCenterAvailableWidgetsUpdatedNotification, nullptr, nullptr, [this](const auto& notification) {
-                counts.push_back(notification->userInfo()[HTNotificationCenterNewWidgetsCountKey].integerValue(-1));
-            });
-    }
-    std::vector<std::int64_t> counts;
-    std::shared_ptr<FNNotificationObservation> observation;
-};
-
 } // namespace
 
 // The whole road: a widget the user opted in to is published by its extension's registry, the
@@ -260,6 +298,18 @@ TEST_F(HTTodayWidgetModelTest, PublishedWidgetShowsOnTheTodayPageWithItsName)
     EXPECT_TRUE(log_.contains("No display name found for identifier (com.example.newsreader.headlines)"));
     auto stranger = std::make_shared<HTWidgetRowInfo>(std::make_shared<NZWidgetDatum>(kHTTodayWidgetTestWeather, std::make_shared<FNExtension>(kHTTodayWidgetTestWeather)));
     EXPECT_EQ(stranger->widgetDisplayName(), kHTTodayWidgetTestWeather);
+}
+
+// Two widgets new to the user are two on the Today page's footer, whether the user opted in to
+// them or not, and whether the centre had been opened before they came or not.
+TEST_F(HTTodayWidgetModelTest, TwoNewWidgetsAreCountedAsTwo)
+{
+    expectTwoNewWidgetsCountedAsTwo();
+}
+
+TEST_F(HTTodayWidgetModelTabletTest, TwoNewWidgetsAreCountedAsTwo)
+{
+    expectTwoNewWidgetsCountedAsTwo();
 }
 
 // A widget the user never opted in to waits as a disabled, new item of the edit screen and counts
