@@ -67,7 +67,7 @@ void HTAlertWallpaperTunnelManager::registerAlertManagerForScreen(const std::sha
 void HTAlertWallpaperTunnelManager::_setAlertManager(const std::shared_ptr<HTAlertManager>& manager)
 {
     if (alertManager_.lock())
-        FNLog("HTAlertWallpaperTunnelManager's alertManager can be set only once!");
+        FNLogDebug("HTAlertWallpaperTunnelManager's alertManager can be set only once!");
     alertManager_ = manager;
     if (manager)
         manager->addObserver(std::static_pointer_cast<HTAlertWallpaperTunnelManager>(shared_from_this()));
@@ -93,7 +93,7 @@ void HTAlertWallpaperTunnelManager::pushTunnelToWallpaperForAlert(const std::sha
     if (!isOnMainScreen(*manager))
         return;
     if (manager != alertManager_.lock())
-        FNLog("Multiple HTAlertManagers for the main screen are not supported");
+        FNLogDebug("Multiple HTAlertManagers for the main screen are not supported");
     auto others = manager->stackedAlertsIncludingActiveAlert(true);
     std::erase(others, alert);
     if (!others.empty())

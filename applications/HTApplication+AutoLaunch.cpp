@@ -150,7 +150,7 @@ bool HTApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall)
     const bool system = isSystemApplication();
     if (system && bundleIdentifier_ == kHTAutoLaunchMailIdentifier) {
         if (HTDefaults::localDefaults()->applicationDefaults()->disableAutoLaunchForMail()) {
-            FNLog("Not autolaunching Mail since the HTDisableMailAutoLaunch default is set");
+            FNLogDebug("Not autolaunching Mail since the HTDisableMailAutoLaunch default is set");
             return false;
         }
         if (!HTAutoLaunchMailWantsToRun(bootOrInstall))

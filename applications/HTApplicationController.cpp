@@ -435,7 +435,7 @@ void HTApplicationController::_sendInstalledAppsDidChangeNotification(const Iden
     restrictionController_->noteApplicationIdentifiersDidChangeWithAddedModifiedRemoved(added, modified, removed);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTInstalledApplicationsDidChangeNotification,
                                                                 weak_from_this().lock(), userInfo);
-    FNLog("Installed apps did change.\nAdded: %@\nRemoved: %@\nModified: %@", addedArray, removedArray, modifiedArray);
+    FNLogDebug("Installed apps did change.\nAdded: %@\nRemoved: %@\nModified: %@", addedArray, removedArray, modifiedArray);
 }
 
 SHApplicationLibraryObserver::Infos HTApplicationController::knownInfos(const Infos& infos) const

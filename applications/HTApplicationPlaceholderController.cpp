@@ -117,7 +117,7 @@ std::shared_ptr<HTApplicationPlaceholderController> HTApplicationPlaceholderCont
         controller->placeholdersByBundleID_[proxy->bundleIdentifier()] = HTApplicationPlaceholder::withPlaceholderProxy(proxy);
         identifiers.emplace_back(proxy->bundleIdentifier());
     }
-    FNLog("Placeholders @ boot time: %@", FNValue(std::move(identifiers)));
+    FNLogDebug("Placeholders @ boot time: %@", FNValue(std::move(identifiers)));
     return controller;
 }
 
@@ -274,7 +274,7 @@ void HTApplicationPlaceholderController::_addPlaceholders(const PlatformSet& pro
         const auto root = model->rootFolder();
         if (root && root->indexPathForIconIncludingPlaceholders(icon, true))
             continue;
-        FNLog("*** Adding download to icon list: %@:%@, installType: %u", bundleIdentifier, placeholder,
+        FNLogDebug("*** Adding download to icon list: %@:%@, installType: %u", bundleIdentifier, placeholder,
               proxy->installType());
         newIcons.push_back(icon);
         if (proxy->installType() == SHApplicationPlaceholderInstallTypeStore && registry &&
@@ -305,7 +305,7 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
         std::shared_ptr<HTApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
         if (!placeholder) {
-            FNLog("*** No placeholder exists for placeholderProxy with bundleID: %@. Ignoring this removal.",
+            FNLogDebug("*** No placeholder exists for placeholderProxy with bundleID: %@. Ignoring this removal.",
                   bundleIdentifier);
             continue;
         }
@@ -316,14 +316,14 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
                                  : nullptr;
         if (!downloading) {
             _finishPlaceholder(placeholder);
-            FNLog("*** Unable to find associated downloading icon for download removed: %@", bundleIdentifier);
+            FNLogDebug("*** Unable to find associated downloading icon for download removed: %@", bundleIdentifier);
             continue;
         }
         if (revealing == leafIdentifier && icons)
             icons->setIconToRevealRevealingPrevious(nullptr, false);
         auto application = registry->applicationWithBundleIdentifier(bundleIdentifier);
         if (!application || downloading->uninstalledByUser()) {
-            FNLog("*** Download was cancelled or no app exists - removing icon: %@:%@", bundleIdentifier, placeholder);
+            FNLogDebug("*** Download was cancelled or no app exists - removing icon: %@:%@", bundleIdentifier, placeholder);
             toRemove.push_back(downloading);
         } else {
             model->addIconForApplication(application);
@@ -331,7 +331,7 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
             if (applicationIcon && model->isIconVisible(applicationIcon)) {
                 _swapDownloadingIcon(downloading, proxy, applicationIcon);
             } else {
-                FNLog("*** App icon isn't visible: %@ - adding to removal list", bundleIdentifier);
+                FNLogDebug("*** App icon isn't visible: %@ - adding to removal list", bundleIdentifier);
                 toRemove.push_back(downloading);
             }
         }
@@ -376,7 +376,7 @@ void HTApplicationPlaceholderController::_swapDownloadingIcon(const std::shared_
                         FNLogDebug("%@: Replacing downloading icon with application icon.", proxy->bundleIdentifier());
                         icons->replaceIconAtPathWithIconSaveState(path, appIcon, false);
                     } else {
-                        FNLog("*** App icon generated - but unable to find the downloading icon anymore, inserting the "
+                        FNLogDebug("*** App icon generated - but unable to find the downloading icon anymore, inserting the "
                               "app icon as error control: %@",
                               proxy->bundleIdentifier());
                         icons->removeIconCompactFolder(downloading, true);

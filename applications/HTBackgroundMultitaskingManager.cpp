@@ -487,7 +487,7 @@ void HTBackgroundFetchExternalRequest::execute()
 {
     if (bundleID_.empty())
         return;
-    FNLog("%s - executing the HTBackgroundFetchExternalRequest for: %@ sequenceNumber: %d",
+    FNLogDebug("%s - executing the HTBackgroundFetchExternalRequest for: %@ sequenceNumber: %d",
           "-[HTBackgroundFetchExternalRequest execute]", bundleID_, sequenceNumber_);
     HTBackgroundMultitaskingManager::sharedInstance()->_startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
         bundleID_, HTBackgroundFetchTriggerExternalNotification, sequenceNumber_, nullptr);

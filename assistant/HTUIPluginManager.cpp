@@ -37,11 +37,11 @@ std::shared_ptr<HTUIPluginController> HTUIPluginManager::loadUIPluginNamedWithHo
                                                                                    const std::shared_ptr<HTUIPluginHost>& host)
 {
     if (!host) {
-        FNLog("%s UIPlugins require a host", kHTUIPluginManagerLoadContext);
+        FNLogDebug("%s UIPlugins require a host", kHTUIPluginManagerLoadContext);
         return nullptr;
     }
     if (auto loaded = pluginForName(name)) {
-        FNLog("%s plugin named \"%@\" is already loaded. Ignoring.", kHTUIPluginManagerLoadContext, name);
+        FNLogDebug("%s plugin named \"%@\" is already loaded. Ignoring.", kHTUIPluginManagerLoadContext, name);
         return loaded;
     }
     auto principalClass = loadPluginNamed(name);
@@ -52,7 +52,7 @@ std::shared_ptr<HTUIPluginController> HTUIPluginManager::loadUIPluginNamedWithHo
         auto instance = principalClass->makeInstance ? principalClass->makeInstance() : nullptr;
         plugin = std::dynamic_pointer_cast<HTUIPluginController>(instance);
         if (instance && !plugin)
-            FNLog("%s %@ does not conform to HTUIPluginController. %@ cannot be loaded.", kHTUIPluginManagerLoadContext,
+            FNLogDebug("%s %@ does not conform to HTUIPluginController. %@ cannot be loaded.", kHTUIPluginManagerLoadContext,
                   principalClass->name, name);
     });
     if (!made || !plugin)

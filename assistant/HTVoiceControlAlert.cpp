@@ -86,7 +86,7 @@ void HTVoiceControlAlert::unregisterForAlerts()
     if (!VRCacheUpdateListenerAvailable() || !DQGetBoolAnswer("voice-control"))
         return;
     VRCacheUpdateListener::sharedListener()->stopListening();
-    FNLog("Unregistering voice control alert");
+    FNLogDebug("Unregistering voice control alert");
 }
 
 bool HTVoiceControlAlert::shouldEnterVoiceControl()

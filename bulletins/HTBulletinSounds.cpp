@@ -65,7 +65,7 @@ std::shared_ptr<HTUISound> HTUISound_soundWithPOSound(const std::shared_ptr<POSo
         made->setControllerAttributes(bulletinSoundControllerAttributes(*sound));
         break;
     default:
-        FNLog("%s requesting HTUISound for unknown POSoundType -> %@", "HTUISound_soundWithPOSound", sound->description());
+        FNLogDebug("%s requesting HTUISound for unknown POSoundType -> %@", "HTUISound_soundWithPOSound", sound->description());
         return nullptr;
     }
     return made;

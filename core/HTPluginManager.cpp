@@ -203,7 +203,7 @@ std::shared_ptr<const HTPluginPrincipalClass> HTPluginManager::loadPluginBundle(
     auto principalClass = std::get<std::shared_ptr<const HTPluginPrincipalClass>>(loaded);
     if (!principalClass) {
         plugins_[key] = nullptr;
-        FNLog("No conforming principal class found in %@", *bundle);
+        FNLogDebug("No conforming principal class found in %@", *bundle);
         return nullptr;
     }
     plugins_[key] = principalClass;
@@ -218,7 +218,7 @@ std::shared_ptr<const HTPluginPrincipalClass> HTPluginManager::loadPluginBundle(
             return nullptr;
         }
     } else {
-        FNLog("No conforming principal class found in %@", *bundle);
+        FNLogDebug("No conforming principal class found in %@", *bundle);
     }
     return principalClass;
 }

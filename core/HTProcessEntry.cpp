@@ -81,7 +81,7 @@ void HTLanguageChangeWatcher::checkLanguages(bool synchronizeDefaults)
         HTDefaults::localDefaults()->synchronizeDefaults();
     const Languages languages = FNLocale::preferredLanguages();
     if (!languages) {
-        FNLog("Unknown language: [FNLocale preferredLanguages] is nil.");
+        FNLogDebug("Unknown language: [FNLocale preferredLanguages] is nil.");
         return;
     }
     auto describe = [](const Languages& list) { return list ? FNValue(FNValue::Array(list->begin(), list->end())) : FNValue(); };

@@ -151,7 +151,7 @@ bool HTRunUpdateMigrationIfNeeded()
     if (localDefaults->store()->valuesAreFromAnOlderCopy())
         return skip("comes from an older copy of the defaults");
 
-    FNLog("Migrating after a system update from %@ to %@", recorded.empty() ? std::string("(none)") : recorded,
+    FNLogDebug("Migrating after a system update from %@ to %@", recorded.empty() ? std::string("(none)") : recorded,
           currentBuild->stringRepresentation());
     auto files = FNFileManager::defaultManager();
     removeStaleCaches(*files);

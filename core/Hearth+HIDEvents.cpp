@@ -416,7 +416,7 @@ bool Hearth::__handleHIDEvent(const std::shared_ptr<HSEvent>& event)
     if (HSEventGetType(event) != kHSEventTypeKeyboard)
         return false;
     const Key key = readKey(event);
-    FNLog("usagePage: 0x%x usage: 0x%x downEvent: %d", key.usagePage, key.usage, key.down ? 1 : 0);
+    FNLogDebug("usagePage: 0x%x usage: 0x%x downEvent: %d", key.usagePage, key.usage, key.down ? 1 : 0);
     _logReliabilityInfoForEvent(event);
     const auto& rows = keyTable();
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const KeyRow& candidate) {

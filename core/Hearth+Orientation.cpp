@@ -178,13 +178,13 @@ void Hearth::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(
         std::string held;
         for (const auto& assertion : disableActiveOrientationChangeAssertions_->allObjects())
             held += (held.empty() ? "" : ", ") + assertion->description();
-        FNLog("Attempt to change active interface orientation, but changes temporarily disabled due to assertions "
+        FNLogDebug("Attempt to change active interface orientation, but changes temporarily disabled due to assertions "
               "held: %@",
               "(" + held + ")");
         return;
     }
     if (force || orientation != activeInterfaceOrientation_) {
-        FNLog("Active interface orientation changing from %d to %d.", activeInterfaceOrientation_, orientation);
+        FNLogDebug("Active interface orientation changing from %d to %d.", activeInterfaceOrientation_, orientation);
         for (const auto& observer : std::vector(activeInterfaceOrientationObservers_))
             observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
         noteActiveInterfaceOrientationWillChangeToOrientation(orientation);

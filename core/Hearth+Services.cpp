@@ -11,12 +11,14 @@
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
 #include "layout/HTPIPController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNNumberFormatter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimer.h"
 #include "stagehand/SHSDisplay.h"
@@ -27,6 +29,7 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
+#include <string>
 
 // The front-most display
 
@@ -38,8 +41,33 @@ void Hearth::noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<SHSDisplay>
         frontDisplayDidChange(HTWorkspacePrimaryApplication());
 }
 
+namespace {
+
+// What a person sees in front, for the terminal: said when it changes.
+void sayWhatIsInFront(const std::shared_ptr<HTApplication>& application)
+{
+    static std::string said;
+    static const FNProcessStateReset reset([] { said.clear(); });
+    std::string front;
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (application)
+        front = application->displayName();
+    else if (lockScreen && lockScreen->isUILocked())
+        front = "the lock screen";
+    else if (HTWorkspaceActiveAlert())
+        front = "an alert";
+    else
+        front = "the home screen";
+    if (front != said)
+        FNLog("In front: %@", front);
+    said = std::move(front);
+}
+
+} // namespace
+
 void Hearth::frontDisplayDidChange(const std::shared_ptr<HTApplication>& application)
 {
+    sayWhatIsInFront(application);
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->resetIdleTimerAndUndim(backlight->screenIsOn());
     updateRejectedInputSettings();

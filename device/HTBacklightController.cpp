@@ -532,7 +532,7 @@ void HTBacklightController::_animateBacklightToFactorDurationSourceSilentlyCompl
             completion();
         return;
     }
-    FNLog("Animating backlight to factor %.2f with duration %.2f source:%ld", factor, duration,
+    FNLogDebug("Animating backlight to factor %.2f with duration %.2f source:%ld", factor, duration,
           static_cast<long>(source));
     if (HTBacklightLoggingEnabled)
         FNLog("animateBacklightToFactor bt: %@", _callStackDescription());

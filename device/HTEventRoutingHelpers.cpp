@@ -177,7 +177,7 @@ void HTSetScreenBlanked(bool blanked)
         postNamed(HTBlankScreenStateChangeNotification);
         return;
     }
-    FNLog("Immediately setting screen blank state to %d", blanked);
+    FNLogDebug("Immediately setting screen blank state to %d", blanked);
     if (backlight.deferredUnblankObserver) {
         dropDeferredUnblankObserver();
         if (blanked)

@@ -166,7 +166,7 @@ void HTWorkspaceNoteSystemBootComplete()
     }
     HTWorkspaceSetPreventIdleSleepForReason(true, std::nullopt);
     power.bootComplete = true;
-    FNLog("%s()", "HTWorkspaceNoteSystemBootComplete");
+    FNLogDebug("%s()", "HTWorkspaceNoteSystemBootComplete");
 }
 
 void HTWorkspaceSetPreventIdleSleepForReason(bool prevent, const std::optional<std::string>& reason)

@@ -40,7 +40,7 @@ HTSpuriousScreenUndimmingAssertion::HTSpuriousScreenUndimmingAssertion(std::stri
     : identifier_(std::move(identifier))
 {
     _accessListWithBlock([this](List& list) { list.emplace_back(this, identifier_); });
-    FNLog("%s: Adding spurious screen undimming assertion <%p:%@>", __func__, static_cast<const void*>(this),
+    FNLogDebug("%s: Adding spurious screen undimming assertion <%p:%@>", __func__, static_cast<const void*>(this),
           identifier_);
 }
 
@@ -56,7 +56,7 @@ void HTSpuriousScreenUndimmingAssertion::invalidate()
         removed = std::erase_if(list, [this](const auto& entry) { return entry.first == this; }) > 0;
     });
     if (removed)
-        FNLog("%s: Removing spurious screen undimming assertion <%p:%@>", __func__, static_cast<const void*>(this),
+        FNLogDebug("%s: Removing spurious screen undimming assertion <%p:%@>", __func__, static_cast<const void*>(this),
               identifier_);
 }
 

@@ -95,16 +95,16 @@ void HTSyncController::startObserving()
     restoreStartedNotifyToken_ = notify->registerDispatch(HTBackupAgentRestoreStartedNotification, FNQueue::main(), [weakSelf](int) {
         if (!weakSelf.lock())
             return;
-        FNLog("HT RESTORE: HTRestoreStarted");
+        FNLogDebug("HT RESTORE: HTRestoreStarted");
         HTSyncController::sharedInstance()->beginRestoring();
     });
     if (restoreStartedNotifyToken_ && notify->getState(*restoreStartedNotifyToken_).value_or(0) != 0) {
-        FNLog("HT RESTORE: HTRestoreStarted");
+        FNLogDebug("HT RESTORE: HTRestoreStarted");
         beginRestoring();
     }
     restoreEndedNotifyToken_ = notify->registerDispatch(HTBackupAgentRestoreEndedNotification, FNQueue::main(), [weakSelf](int) {
         if (auto strong = weakSelf.lock()) {
-            FNLog("HT RESTORE: HTRestoreEnded");
+            FNLogDebug("HT RESTORE: HTRestoreEnded");
             strong->_didEndRestoring(RestoreEnded);
         }
     });

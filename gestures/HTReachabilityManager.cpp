@@ -141,11 +141,11 @@ void HTReachabilityManager::_handleReachabilityActivated()
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
     auto application = Hearth::sharedApplicationIfExists();
     if (HTWorkspaceActiveAlert() && !(centre && centre->isVisible())) {
-        FNLog("Can't enter reachability mode with an HTAlert active");
+        FNLogDebug("Can't enter reachability mode with an HTAlert active");
         return;
     }
     if (HTNeighbourHasVisibleAlertItem()) {
-        FNLog("Can't enter reachability mode with an HTAlertItem visible");
+        FNLogDebug("Can't enter reachability mode with an HTAlertItem visible");
         return;
     }
     // No assistant plug-in runs yet.

@@ -53,7 +53,7 @@ void HTReachabilityTrigger::biometricEventMonitorHandleBiometricEvent(const std:
 {
     if (event != HTUIBiometricEventFingerOff || !enabled_)
         return;
-    FNLog("HTReachabilityTapTrigger: FINGER OFF Debounced: %@ Home Debounced: %@", FNYesNo(debounced_), FNYesNo(debouncedHome_));
+    FNLogDebug("HTReachabilityTapTrigger: FINGER OFF Debounced: %@ Home Debounced: %@", FNYesNo(debounced_), FNYesNo(debouncedHome_));
     if (!debounced_) {
         if (currentNumberOfTaps_ != 0)
             AGClientAddValueForScalarKey("com.varnel.hearth.reachability.tapsTooQuick", 1);
@@ -65,7 +65,7 @@ void HTReachabilityTrigger::biometricEventMonitorHandleBiometricEvent(const std:
     if (currentNumberOfTaps_ < numberOfTaps_) {
         _setExpirationTimer();
     } else {
-        FNLog("HTReachabilityTapTrigger: TRIGGERED");
+        FNLogDebug("HTReachabilityTapTrigger: TRIGGERED");
         ++expirationGenCount_;
         if (auto delegate = delegate_.lock())
             delegate->triggerDidTriggerReachability(std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this()));
@@ -76,7 +76,7 @@ void HTReachabilityTrigger::biometricEventMonitorHandleBiometricEvent(const std:
 
 void HTReachabilityTrigger::handleHomeButtonPress()
 {
-    FNLog("HTReachabilityTapTrigger: RESET FROM HOME");
+    FNLogDebug("HTReachabilityTapTrigger: RESET FROM HOME");
     currentNumberOfTaps_ = 0;
     ++expirationGenCount_;
     debouncedHome_ = false;
@@ -95,7 +95,7 @@ void HTReachabilityTrigger::_setExpirationTimer()
         auto self = weakSelf.lock();
         if (!self || self->expirationGenCount_ != generation)
             return;
-        FNLog("HTReachabilityTapTrigger: RESET FROM EXPIRE");
+        FNLogDebug("HTReachabilityTapTrigger: RESET FROM EXPIRE");
         AGClientAddValueForScalarKey("com.varnel.hearth.reachability.singleTaps", 1);
         self->currentNumberOfTaps_ = 0;
     });

@@ -317,7 +317,7 @@ void HTIconController::_noteFolderAnimationStateDidChange()
     if (hasAnimatingFolder())
         return;
     if (needsRelayout_) {
-        FNLog("HTIconController: requesting delayed relayout because folder finished animating.");
+        FNLogDebug("HTIconController: requesting delayed relayout because folder finished animating.");
         relayout();
     }
     // A turn held back while the folder moved takes place now.

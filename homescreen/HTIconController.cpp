@@ -13,6 +13,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPluralRules.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
 #include "gestures/HTReachabilityManager.h"
@@ -304,8 +305,12 @@ void HTIconController::_resetRootIconLists()
     std::size_t onPages = 0;
     for (const std::shared_ptr<HTIconListModel>& list : root->lists())
         onPages += list->numberOfIcons();
-    FNLog("Home screen laid out: %u icons on %u pages, %u in the dock", unsigned(onPages), unsigned(root->listCount()),
-          unsigned(root->dock() ? root->dock()->numberOfIcons() : 0));
+    // The log is in English: "1 page", "2 pages".
+    auto counted = [](std::size_t count, const char* one, const char* many) {
+        return FNFormat("%u %s", unsigned(count), FNPluralCategoryForCount("en", count) == "one" ? one : many);
+    };
+    FNLog("Home screen laid out: %@ on %@, %u in the dock", counted(onPages, "icon", "icons"),
+          counted(root->listCount(), "page", "pages"), unsigned(root->dock() ? root->dock()->numberOfIcons() : 0));
     if (const FNIndexPathRef path = std::exchange(indexPathToResetTo_, nullptr)) {
         const bool folderWasOpen = path->length() > 1;
         if (_iconListIndexIsValid(long(path->indexAtPosition(0))))

@@ -440,7 +440,7 @@ void HTLockScreenNotificationListController::observerAddBulletinForFeedPlayLight
                 completion();
         };
         const auto timeout = FNQueue::main()->asyncAfter(kPreparationTimeout, [finish, bulletinID = item->activeBulletin()->bulletinID()] {
-            FNLog("HTLockScreenNotificationListController: listing %@ without its custom content, which did not come in time",
+            FNLogDebug("HTLockScreenNotificationListController: listing %@ without its custom content, which did not come in time",
                   bulletinID);
             finish();
         });
@@ -525,7 +525,7 @@ void HTLockScreenNotificationListController::_modifyBulletin(const std::shared_p
 {
     const auto item = bulletin ? _itemForBulletinID(bulletin->bulletinID()) : nullptr;
     if (!item) {
-        FNLog("HTLockScreenNotificationListController: Attempting to modify a bulletin I don't have");
+        FNLogDebug("HTLockScreenNotificationListController: Attempting to modify a bulletin I don't have");
         return;
     }
     item->modifyBulletin(bulletin);
@@ -552,7 +552,7 @@ void HTLockScreenNotificationListController::_removeBulletin(const std::shared_p
         banners->removeCachedBannerForBulletinID(bulletin->bulletinID());
     const auto item = _itemForBulletinID(bulletin->bulletinID());
     if (!item) {
-        FNLog("HTLockScreenNotificationListController: Attempting to remove a bulletin I don't have");
+        FNLogDebug("HTLockScreenNotificationListController: Attempting to remove a bulletin I don't have");
         return;
     }
     const auto held = item->bulletinWithID(bulletin->bulletinID());

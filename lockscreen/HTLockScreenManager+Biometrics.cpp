@@ -73,7 +73,7 @@ void HTLockScreenManager::biometricEventMonitorHandleBiometricEvent(const std::s
             if (PYPaymentService::contactlessInterfaceCanBePresentedFromSource(0)) {
                 prearmTrigger_->fingerOn();
             } else {
-                FNLog("HTPaycardPrearmTrigger: CONSUME - DONT CARE ON FINGERON");
+                FNLogDebug("HTPaycardPrearmTrigger: CONSUME - DONT CARE ON FINGERON");
                 biometricsSetMatchMode(1);
             }
         }
@@ -100,9 +100,9 @@ void HTLockScreenManager::biometricEventMonitorHandleBiometricEvent(const std::s
                     FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_TRY_AGAIN", std::nullopt, "Hearth"));
         });
     } else if (event == HTUIBiometricEventIdentityMatch) {
-        FNLog("HTPaycardPrearmTrigger: IDENTITY MATCH");
+        FNLogDebug("HTPaycardPrearmTrigger: IDENTITY MATCH");
         if (!prearmTrigger_->isTrackingUserInput() && !presentingPaycardInterface_) {
-            FNLog("HTPaycardPrearmTrigger: CONSUME - LATE IDENTITY MATCH");
+            FNLogDebug("HTPaycardPrearmTrigger: CONSUME - LATE IDENTITY MATCH");
             biometricsSetMatchMode(1);
         } else {
             didMatchBeforeTriggerTimeout_ = true;
@@ -156,7 +156,7 @@ void HTLockScreenManager::_lockScreenDimmed()
     failedPlinthUnlockAttempts_ = 0;
     presentingPaycardInterface_ = false;
     justDismissedPaycardInterface_ = false;
-    FNLog("HTPaycardPrearmTrigger: MATCH - DIMMED");
+    FNLogDebug("HTPaycardPrearmTrigger: MATCH - DIMMED");
     biometricsSetMatchMode(0);
     if (auto banners = HTBannerController::sharedInstanceIfExists())
         banners->dismissBannerWithAnimationReason(false, HTBannerDismissReasonLock);

@@ -40,7 +40,7 @@ bool HTLockScreenManager::_attemptUnlockWithPasscodeFinishUIUnlock(const std::st
         return false;
     }
     if (!uiLocked_ && !appRequestedPasscodeEntry_) {
-        FNLog("%s: Not locked so not unlocking", kEventsAttemptOperation);
+        FNLogDebug("%s: Not locked so not unlocking", kEventsAttemptOperation);
         return false;
     }
     auto carScreens = HTAurigaScreenManager::sharedInstanceIfExists();
@@ -50,7 +50,7 @@ bool HTLockScreenManager::_attemptUnlockWithPasscodeFinishUIUnlock(const std::st
     auto attempt = std::make_shared<HTPasscodeLockDisableAssertion>(kEventsAttemptAssertionIdentifier, 2);
     auto deviceLock = HTDeviceLockController::sharedController();
     const bool unlocked = deviceLock->attemptDeviceUnlockWithPasswordAppRequested(passcode, appRequestedPasscodeEntry_);
-    FNLog("%s: Unlock attempt succeeded: %@", kEventsAttemptOperation, std::string(unlocked ? "yes" : "no"));
+    FNLogDebug("%s: Unlock attempt succeeded: %@", kEventsAttemptOperation, std::string(unlocked ? "yes" : "no"));
     if (!unlocked && deviceLock->isBlocked()) {
         if (appRequestedPasscodeEntry_)
             cancelApplicationRequestedDeviceLockEntry();

@@ -49,16 +49,16 @@ void HTLockScreenManager::triggerDidFire(HTPaycardPrearmTrigger&)
     const bool inSetup = HTSetupManager::sharedInstance()->isInSetupMode();
     if (presentingPaycardInterface_ || inSetup || !isUILocked() ||
         HTLockStateAggregator::sharedInstance()->lockState() == kPrearmBlockedAloneLockState || prearmTelephoneCallInProgress()) {
-        FNLog("HTPaycardPrearmTrigger: IGNORING TRIGGERDIDFIRE (_presentingPaycardInterface: %s, _isUILocked: %s, inSteward: %s)",
+        FNLogDebug("HTPaycardPrearmTrigger: IGNORING TRIGGERDIDFIRE (_presentingPaycardInterface: %s, _isUILocked: %s, inSteward: %s)",
               prearmYesNo(presentingPaycardInterface_), prearmYesNo(isUILocked()), prearmYesNo(inSetup));
         return;
     }
     if (!PYPaymentService::contactlessInterfaceCanBePresentedFromSource(kPrearmPaymentSource)) {
-        FNLog("HTPaycardPrearmTrigger: CONSUME - DONT CARE ON FIRE");
+        FNLogDebug("HTPaycardPrearmTrigger: CONSUME - DONT CARE ON FIRE");
         prearmSetMatchMode(1);
         return;
     }
-    FNLog("HTPaycardPrearmTrigger: PRESENTING PAYMENT INTERFACE");
+    FNLogDebug("HTPaycardPrearmTrigger: PRESENTING PAYMENT INTERFACE");
     presentingPaycardInterface_ = true;
     justDismissedPaycardInterface_ = false;
     if (auto controller = lockScreenViewControllerIfExists())
@@ -75,7 +75,7 @@ void HTLockScreenManager::triggerDidTimeoutForFingerOn(HTPaycardPrearmTrigger&)
         justDismissedPaycardInterface_ = false;
         return;
     }
-    FNLog("HTPaycardPrearmTrigger: CONSUME - TIMEOUT FINGER ON");
+    FNLogDebug("HTPaycardPrearmTrigger: CONSUME - TIMEOUT FINGER ON");
     prearmSetMatchMode(1);
 }
 
@@ -85,10 +85,10 @@ void HTLockScreenManager::triggerDidTimeoutForDoubleTap(HTPaycardPrearmTrigger&)
 {
     if (!presentingPaycardInterface_ && isUILocked()) {
         if (!didMatchBeforeTriggerTimeout_) {
-            FNLog("HTPaycardPrearmTrigger: MATCH - TIMEOUT DOUBLE TAP WITH FINGER OFF");
+            FNLogDebug("HTPaycardPrearmTrigger: MATCH - TIMEOUT DOUBLE TAP WITH FINGER OFF");
             prearmSetMatchMode(0);
         } else {
-            FNLog("HTPaycardPrearmTrigger: CONSUME - TIMEOUT DOUBLE TAP %s", "HAD MATCH");
+            FNLogDebug("HTPaycardPrearmTrigger: CONSUME - TIMEOUT DOUBLE TAP %s", "HAD MATCH");
             prearmSetMatchMode(1);
         }
     }
@@ -99,7 +99,7 @@ void HTLockScreenManager::_handlePaycardDismissal()
 {
     presentingPaycardInterface_ = false;
     justDismissedPaycardInterface_ = true;
-    FNLog("HTPaycardPrearmTrigger: MATCH - DISMISS");
+    FNLogDebug("HTPaycardPrearmTrigger: MATCH - DISMISS");
     prearmSetMatchMode(0);
     if (auto controller = lockScreenViewControllerIfExists())
         controller->_handlePaycardDismissal();
@@ -109,7 +109,7 @@ void HTLockScreenManager::_handlePaycardDismissal()
 void HTLockScreenManager::contactlessInterfaceDidDismissForPassesWithUniqueIdentifiersFromSource(const std::vector<std::string>&,
                                                                                                int source)
 {
-    FNLog("HTPaycardPrearmTrigger: contactlessInterfaceDidDismissForPassesWithUniqueIdentifiers:fromSource:");
+    FNLogDebug("HTPaycardPrearmTrigger: contactlessInterfaceDidDismissForPassesWithUniqueIdentifiers:fromSource:");
     std::weak_ptr<HTLockScreenManager> weakSelf = std::static_pointer_cast<HTLockScreenManager>(shared_from_this());
     FNQueue::main()->async([weakSelf, source] {
         if (auto self = weakSelf.lock(); self && source < 2)
@@ -119,7 +119,7 @@ void HTLockScreenManager::contactlessInterfaceDidDismissForPassesWithUniqueIdent
 
 void HTLockScreenManager::paymentServiceReceivedInterruption()
 {
-    FNLog("HTPaycardPrearmTrigger: paymentServiceReceivedInterruption");
+    FNLogDebug("HTPaycardPrearmTrigger: paymentServiceReceivedInterruption");
     std::weak_ptr<HTLockScreenManager> weakSelf = std::static_pointer_cast<HTLockScreenManager>(shared_from_this());
     FNQueue::main()->async([weakSelf] {
         if (auto self = weakSelf.lock(); self && self->presentingPaycardInterface_)

@@ -87,6 +87,21 @@ std::string lockManagerSourceLabel(int source)
     }
 }
 
+// The same source in plain words, for the terminal.
+std::string lockManagerPlainSource(int source)
+{
+    switch (source) {
+    case 1: return "the lock button";
+    case 2: return "a keyboard";
+    case 3: return "the smart cover";
+    case 4: return "the notification centre";
+    case 5: return "the idle timer";
+    case 6: return "a plug-in";
+    case 7: return "the system";
+    default: return FNFormat("source %d", source);
+    }
+}
+
 // The backlight source an unlock source turns the screen on with.
 unsigned lockManagerBacklightSource(int unlockSource)
 {
@@ -243,7 +258,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     const bool screenOffMode = screenOffOption.isNull() || screenOffOption.boolValue();
     const bool afterCall = options[HTUILockOptionsAfterCallKey].boolValue();
     const bool force = options[HTUILockOptionsForceLockKey].boolValue();
-    FNLog("%s %@", kLockManagerLock, lockManagerSourceLabel(source));
+    FNLogDebug("%s %@", kLockManagerLock, lockManagerSourceLabel(source));
     SHWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(HTLockScreenAttemptLockEventName);
 
     const bool endingCall = HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();
@@ -260,7 +275,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
         } else if (source == 3 || source == 4 || source == 6 || force) {
             idle = HTWorkspaceIsIdle();
         } else {
-            FNLog("%s unknown lock source %d; ignoring.", kLockManagerLock, source);
+            FNLogDebug("%s unknown lock source %d; ignoring.", kLockManagerLock, source);
             return;
         }
         const bool relocked = uiLocked_ && (source == 1 || source == 2 || source == 5);
@@ -268,7 +283,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
             if (!idle && !force) {
                 FNLog("%s workspace can't lock: %@", kLockManagerLock, HTWorkspaceBusyDescription());
                 if (!HTWorkspaceInterruptCurrentTransaction("lock"))
-                    FNLog("%s unable to interrupt workspace busy state", kLockManagerLock);
+                    FNLogDebug("%s unable to interrupt workspace busy state", kLockManagerLock);
                 if (!HTWorkspaceIsIdle()) {
                     // A queue that runs the event at once (nothing holds it) would ask again
                     // without end: the deferred lock gives up instead.
@@ -291,7 +306,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
                 }
             }
             auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-            FNLog("%s -[HTTelephonyManager inCall] %d", kLockManagerLock, telephony && telephony->inCall() ? 1 : 0);
+            FNLogDebug("%s -[HTTelephonyManager inCall] %d", kLockManagerLock, telephony && telephony->inCall() ? 1 : 0);
             if (!afterCall) {
                 // The call screen ends the call and locks after it.
                 if (source == 1 && _shouldLockAfterEndingTelephonyCall()) {
@@ -299,14 +314,15 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
                     return;
                 }
                 if (source == 3 && HTConferenceManager::sharedInstance()->inVistel()) {
-                    FNLog("%s terminating Vistel call due to smart cover closure.", kLockManagerLock);
+                    FNLogDebug("%s terminating Vistel call due to smart cover closure.", kLockManagerLock);
                     HTConferenceManager::sharedInstance()->endVistel();
                 } else if (source == 1 && _shouldLockAfterEndingVistelCall()) {
                     HTInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
                     return;
                 }
             }
-            FNLog("%s now locking", kLockManagerLock);
+            FNLogDebug("%s now locking", kLockManagerLock);
+            FNLog("Locking the device (by %@)", lockManagerPlainSource(source));
             if (source == 5)
                 if (auto alert = HTWorkspaceActiveAlert())
                     alert->handleAutoLock();
@@ -380,14 +396,14 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
     if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
         // Locking by hand declines a call that rings; the auto-lock leaves it ringing.
         if (!automatically && telephony->incomingCallExists()) {
-            FNLog("%s disconnecting call", kLockManagerActivate);
+            FNLogDebug("%s disconnecting call", kLockManagerActivate);
             telephony->disconnectIncomingCall();
         } else {
-            FNLog("%s [[HTTelephonyManager sharedTelephonyManager] incomingCallExists] %d autoLock %d animate %d",
+            FNLogDebug("%s [[HTTelephonyManager sharedTelephonyManager] incomingCallExists] %d autoLock %d animate %d",
                   kLockManagerActivate, telephony->incomingCallExists() ? 1 : 0, automatically ? 1 : 0, animate ? 1 : 0);
         }
     } else
-        FNLog("%s telephony controller not checked in", kLockManagerActivate);
+        FNLogDebug("%s telephony controller not checked in", kLockManagerActivate);
     if (screenOffMode)
         controller->setInScreenOffMode(true);
     if (!controller->isMakingEmergencyCall())
@@ -398,7 +414,7 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
                                     HTWorkspaceActiveAlert() != controller;
     _lockUI();
     if (coveredWhileLocked)
-        FNLog("%s the lock screen stays under %@", kLockManagerActivate, HTWorkspaceActiveAlert());
+        FNLogDebug("%s the lock screen stays under %@", kLockManagerActivate, HTWorkspaceActiveAlert());
     else
         HTWorkspaceActivateAlert(controller);
     // A login session has no home screen.
@@ -443,6 +459,8 @@ void HTLockScreenManager::_setUILocked(bool locked)
 
 void HTLockScreenManager::_reallySetUILocked(bool locked)
 {
+    if (!locked && uiLocked_)
+        FNLog("The device is unlocked");
     uiLocked_ = locked;
     HTSetPocketTouchesExpected(locked);
     _postLockCompletedNotification(locked);

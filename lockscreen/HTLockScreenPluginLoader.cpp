@@ -57,7 +57,7 @@ std::shared_ptr<HTAwayViewPluginController> HTLockScreenPluginLoader::_pluginCon
     const bool ran = HTPluginPerformBlockCatchingExceptions("-[HTLockScreenPluginLoader _pluginControllerFromPrincipalClass:]",
                                                             &principalClass, nullptr, [&] { root = principalClass.rootViewController(); });
     if (!ran) {
-        FNLog("%s returned a nil or non-HTAwayViewPluginController +rootViewController", principalClass.name);
+        FNLogDebug("%s returned a nil or non-HTAwayViewPluginController +rootViewController", principalClass.name);
         return nullptr;
     }
     if (!root)
@@ -65,6 +65,6 @@ std::shared_ptr<HTAwayViewPluginController> HTLockScreenPluginLoader::_pluginCon
     // Anything else would be driven as a plug-in it is not.
     auto controller = std::dynamic_pointer_cast<HTAwayViewPluginController>(root);
     if (!controller)
-        FNLog("%s returned a nil or non-HTAwayViewPluginController +rootViewController", principalClass.name);
+        FNLogDebug("%s returned a nil or non-HTAwayViewPluginController +rootViewController", principalClass.name);
     return controller;
 }

@@ -74,7 +74,7 @@ void HTLockStateAggregator::_updateLockState()
         if (const HTAggregateLockState removed = lockState_ & ~state)
             line += FNFormat(" (%@ removed)", _descriptionForLockState(removed));
     }
-    FNLog("%@", line);
+    FNLogDebug("%@", line);
     lockState_ = state;
     FNNotificationCenter::defaultCenter()->postNotificationName(
         HTAggregateLockStateDidChangeNotification, nullptr,

@@ -124,7 +124,7 @@ std::shared_ptr<_HTWidgetViewControllerOutOfProcess> _HTWidgetViewControllerOutO
 void _HTWidgetViewControllerOutOfProcess::_trace(const std::string& message) const
 {
     if (HTDefaults::localDefaults()->notificationCenterDefaults()->isWidgetLoggingEnabled())
-        FNLog("HTWidgetLog(%@): %@", widgetIdentifier(), message);
+        FNLogDebug("HTWidgetLog(%@): %@", widgetIdentifier(), message);
 }
 
 std::string _HTWidgetViewControllerOutOfProcess::description() const

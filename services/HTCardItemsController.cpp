@@ -111,14 +111,14 @@ bool HTCardItemsController::listenerShouldAcceptNewConnection(const std::shared_
     std::weak_ptr<HTCardItemsController> weakSelf = std::static_pointer_cast<HTCardItemsController>(shared_from_this());
     std::weak_ptr<FNIPCConnection> weakConnection = connection;
     connection->setInterruptionHandler([weakSelf, weakConnection] {
-        FNLog("HTCardItemsController connection interrupted.");
+        FNLogDebug("HTCardItemsController connection interrupted.");
         FNQueue::main()->async([weakSelf, weakConnection] {
             if (auto self = weakSelf.lock())
                 self->removeConnection(weakConnection.lock());
         });
     });
     connection->setInvalidationHandler([weakSelf, weakConnection] {
-        FNLog("HTCardItemsController connection invalidated.");
+        FNLogDebug("HTCardItemsController connection invalidated.");
         FNQueue::main()->async([weakSelf, weakConnection] {
             if (auto self = weakSelf.lock())
                 self->removeConnection(weakConnection.lock());

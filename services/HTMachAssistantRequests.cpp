@@ -101,7 +101,7 @@ int _HTXXActivateAssistantWithContext(MPServerCall& call)
         break;
     }
     default:
-        FNLog("Unsupported HTSAssistantActivationReason: %d", int(reason));
+        FNLogDebug("Unsupported HTSAssistantActivationReason: %d", int(reason));
         return kHTMachResultFailure;
     }
     context.remove(HTSAssistantActivationContextBundleIDKey);

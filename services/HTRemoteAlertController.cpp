@@ -25,7 +25,7 @@ bool HTRemoteAlertController::isConfigurationAllowedForAuditToken(const std::sha
                                                                  const std::shared_ptr<GWAuditToken>& token)
 {
     if (!configuration) {
-        FNLog("HTSRemoteAlertConfiguration required to create remoteAlert : configuration=%@", std::string("(null)"));
+        FNLogDebug("HTSRemoteAlertConfiguration required to create remoteAlert : configuration=%@", std::string("(null)"));
         return false;
     }
     const char* entitlement = configuration->isForAutocast() ? HTSRemoteCarAlertEntitlement : HTSRemoteAlertEntitlement;

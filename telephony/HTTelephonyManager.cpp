@@ -131,7 +131,7 @@ void HTTelephonyLog(const std::string& line)
 
 void HTTelephonyLogBoth(const std::string& line)
 {
-    FNLog("%@", line);
+    FNLogDebug("%@", line);
     HTTelephonyLog(line);
 }
 

@@ -13,7 +13,7 @@ void HTSnapshotTestRecipe::_sendRequestWithType(int type)
     auto application = HTWorkspaceFrontmostApplication();
     auto scene = application ? application->mainScene() : nullptr;
     if (!scene) {
-        FNLog("[HTSnapshotTestRecipe] No active app main scene. Ignoring.");
+        FNLogDebug("[HTSnapshotTestRecipe] No active app main scene. Ignoring.");
         return;
     }
     auto settings = scene->settings();
@@ -23,7 +23,7 @@ void HTSnapshotTestRecipe::_sendRequestWithType(int type)
     context->setScale(PWScreen::mainScreen()->scale());
     if (settings)
         context->setFrame(FNRect::make(0, 0, settings->frame().width(), settings->frame().height()));
-    FNLog("[HTSnapshotTestRecipe] Sending %@ request with %@", type == kRequestTypeSave ? "perform" : "invalidate", *context);
+    FNLogDebug("[HTSnapshotTestRecipe] Sending %@ request with %@", type == kRequestTypeSave ? "perform" : "invalidate", *context);
     if (type == kRequestTypeDelete)
         application->deleteSnapshotForContext(context);
     else if (type == kRequestTypeSave)

@@ -202,7 +202,7 @@ std::shared_ptr<HTApplication> HTMainWorkspace::_validateRequestToOpenApplicatio
     }
     if (debug || cancelDebug || (application && application->isAnyTerminationAssertionHeld())) {
         if (background || payloadURL || (debug && cancelDebug)) {
-            FNLog("Invalid arguments passed with HTSApplicationDebugOnNextLaunch or HTSApplicationDebugOnNextLaunch.");
+            FNLogDebug("Invalid arguments passed with HTSApplicationDebugOnNextLaunch or HTSApplicationDebugOnNextLaunch.");
             code = HTActivationResultInvalidRequest;
             return nullptr;
         }

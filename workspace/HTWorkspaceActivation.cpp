@@ -172,6 +172,16 @@ bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier
     return false;
 }
 
+namespace {
+
+// A refused launch in plain words, for the terminal.
+void sayRefusal(const std::shared_ptr<HTApplication>& application, const char* reason)
+{
+    FNLog("%@ does not open: %s", application ? application->displayName() : std::string("An application"), reason);
+}
+
+} // namespace
+
 bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& application, bool background,
                                      const std::optional<std::string>& url, int* code)
 {
@@ -181,7 +191,8 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
         const bool allowed = (application && application->bundleIdentifier() == HTSetupApplicationBundleIdentifier) ||
                              (background && !url) || (application && application->isLaunchableDuringSetup());
         if (!allowed) {
-            FNLog("Cannot open URL in %@ while running setup.", application);
+            FNLogDebug("Cannot open URL in %@ while running setup.", application);
+            sayRefusal(application, "the setup assistant is still running");
             return refuse(code, HTActivationResultSetupIncomplete);
         }
     }
@@ -192,25 +203,30 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
         placeholders && placeholders->placeholderForDisplayID(application->bundleIdentifier()))
         return refuse(code, HTActivationResultNotNow);
     if (application->isAnyTerminationAssertionHeld()) {
-        FNLog("Cannot launch %@ while a termination assertion is held on it", application);
+        FNLogDebug("Cannot launch %@ while a termination assertion is held on it", application);
+        sayRefusal(application, "it is being ended");
         return refuse(code, HTActivationResultNotNow);
     }
     if (application->isUninstalled()) {
-        FNLog("Cannot launch %@ because it is being uninstalled", application);
+        FNLogDebug("Cannot launch %@ because it is being uninstalled", application);
+        sayRefusal(application, "it is being uninstalled");
         return refuse(code, HTActivationResultNotNow);
     }
     if (HTWorkspaceIsBundleIdentifierRestricted(application->bundleIdentifier())) {
-        FNLog("Attempted to launch restricted application %@", application->bundleIdentifier());
+        FNLogDebug("Attempted to launch restricted application %@", application->bundleIdentifier());
+        sayRefusal(application, "restrictions forbid it");
         return refuse(code, HTActivationResultRestricted);
     }
     if (background && application->suspendingUnsupported()) {
-        FNLog("Attempted to launch application %@ suspended, but it declares PWApplicationExitsOnSuspend", application);
+        FNLogDebug("Attempted to launch application %@ suspended, but it declares PWApplicationExitsOnSuspend", application);
+        sayRefusal(application, "it cannot run in the background");
         return refuse(code, HTActivationResultNotSupported);
     }
     const bool fromCar = application->boolForActivationSetting(HTActivationSettingFromAuriga) &&
                          !HTWorkspaceIsApplicationUnsupportedByAuriga(application);
     if (HTWorkspaceIsApplicationBlockedByDeviceLock(application, url) && !fromCar) {
-        FNLog("Attempted to activate application %@ while device locked", application);
+        FNLogDebug("Attempted to activate application %@ while device locked", application);
+        sayRefusal(application, "the device is locked");
         return refuse(code, HTActivationResultSecurity);
     }
     if (application->bundleIdentifier() == kRetiredPhotoApplication)

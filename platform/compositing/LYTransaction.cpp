@@ -1,8 +1,11 @@
 #include "compositing/LYTransaction.h"
 
+#include "compositing/LYCommitObservation.h"
+
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -31,6 +34,13 @@ void commitNow()
     auto completions = std::exchange(s.completions, {});
     for (const auto& block : completions)
         block();
+    LYCommitObservation::_noteCommit();
+}
+
+std::vector<LYCommitObservation*>& observations()
+{
+    static auto* list = new std::vector<LYCommitObservation*>;
+    return *list;
 }
 
 } // namespace
@@ -90,4 +100,24 @@ bool LYTransaction::isImplicitTransactionOpen()
 std::uint64_t LYTransaction::commitCountForTesting()
 {
     return state().commits;
+}
+
+LYCommitObservation::LYCommitObservation(std::function<void()> block) : block_(std::move(block))
+{
+    observations().push_back(this);
+}
+
+LYCommitObservation::~LYCommitObservation()
+{
+    std::erase(observations(), this);
+}
+
+void LYCommitObservation::_noteCommit()
+{
+    // A block may end its own observation or start another: the list is taken as it stands.
+    const auto current = observations();
+    for (LYCommitObservation* observation : current)
+        if (std::find(observations().begin(), observations().end(), observation) != observations().end() &&
+            observation->block_)
+            observation->block_();
 }

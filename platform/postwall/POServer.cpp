@@ -204,6 +204,10 @@ bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<
         FNLog("Not publishing bulletin %@: its date lies past the expiration", bulletin->bulletinID());
         return false;
     }
+    // The title comes from the poster: one bounded line of it.
+    std::string title = FNLogQuoted(bulletin->title(), 80);
+    std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    FNLog("Notification from %@: \"%@\"", FNLogQuoted(bulletin->sectionID(), 80), title);
     const Publication publication{bulletin, feeds, playLightsAndSirens};
     if (allowsPublication_) {
         _deliver(publication);

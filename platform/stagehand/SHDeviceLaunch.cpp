@@ -27,6 +27,10 @@ std::optional<SHDeviceLaunchOptions> SHDeviceLaunchOptions::parse(int argc, char
             options.logLevel = FNLogLevel::Debug;
             continue;
         }
+        if (argument == "--no-window") {
+            options.window = false;
+            continue;
+        }
         auto known = std::find_if(std::begin(valued), std::end(valued),
                                   [&](const auto& entry) { return entry.first == argument; });
         if (known == std::end(valued)) {
@@ -51,7 +55,30 @@ std::optional<SHDeviceLaunchOptions> SHDeviceLaunchOptions::parse(int argc, char
 
 std::string SHDeviceLaunchOptions::usage()
 {
-    return "usage: hearth [--device DIR | --demo demo-phone|demo-tablet] [--state DIR] [--log-file FILE] [--verbose]";
+    return "usage: hearth [--device DIR | --demo demo-phone|demo-tablet] [--state DIR] [--log-file FILE] [--verbose] "
+           "[--no-window]";
+}
+
+std::string SHDeviceLaunchOptions::help()
+{
+    return usage() + "\n"
+           "Boots the shell on a simulated device and runs it until Ctrl-C.\n"
+           "\n"
+           "  --device DIR     boot the device in DIR, which the shell then writes to. DIR holds device.plist\n"
+           "                   (the device class, its screens' size and scale, which hardware it has),\n"
+           "                   Applications/<name>.app/Info.plist for each installed application,\n"
+           "                   System/Library for the system's resources and home/ for the user's data\n"
+           "                   (devices/demo-phone in the source tree is a complete example)\n"
+           "  --demo NAME      boot the bundled demo device NAME: demo-phone (the default) or demo-tablet;\n"
+           "                   it is copied on first run into the state folder and that copy boots\n"
+           "  --state DIR      the state folder that keeps the demo devices' copies; by default\n"
+           "                   $XDG_STATE_HOME/hearth, else ~/.local/state/hearth (here: " +
+           SHDefaultStateDirectory() +
+           ")\n"
+           "  --log-file FILE  also append every line of the log to FILE; the terminal keeps showing it\n"
+           "  --verbose        log the shell's internals too (debug level), on the terminal and in the file\n"
+           "  --no-window      show no window even where a display is available\n"
+           "  --help           show this and end\n";
 }
 
 std::string SHBundledDeviceDirectory(const std::string& name)
@@ -59,9 +86,7 @@ std::string SHBundledDeviceDirectory(const std::string& name)
     return (fs::path(HEARTH_DEVICES_DIR) / name).string();
 }
 
-namespace {
-
-std::string defaultStateDirectory()
+std::string SHDefaultStateDirectory()
 {
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
         return (fs::path(state) / "hearth").string();
@@ -69,8 +94,6 @@ std::string defaultStateDirectory()
         return (fs::path(home) / ".local" / "state" / "hearth").string();
     return (fs::temp_directory_path() / "hearth-state").string();
 }
-
-} // namespace
 
 bool SHPrepareDevice(const SHDeviceLaunchOptions& options)
 {
@@ -81,7 +104,7 @@ bool SHPrepareDevice(const SHDeviceLaunchOptions& options)
     std::error_code error;
     std::string device = options.deviceDirectory;
     if (device.empty()) {
-        const fs::path state = options.stateDirectory.empty() ? defaultStateDirectory() : options.stateDirectory;
+        const fs::path state = options.stateDirectory.empty() ? SHDefaultStateDirectory() : options.stateDirectory;
         const fs::path copy = state / options.demoDevice;
         if (!fs::exists(copy / "device.plist", error)) {
             const fs::path source = SHBundledDeviceDirectory(options.demoDevice);

@@ -14,11 +14,20 @@ struct SHDeviceLaunchOptions {
     std::string demoDevice = "demo-phone";
     std::string logFile;
     FNLogLevel logLevel = FNLogLevel::Default;
+    // Off with "--no-window": no window opens even where the host has a display.
+    bool window = true;
 
     // Nothing (and the reason) for arguments it cannot take.
     static std::optional<SHDeviceLaunchOptions> parse(int argc, char** argv, std::string* error);
+    // The one usage line.
     static std::string usage();
+    // What each option does, where the demo devices' copies are kept and what a device directory
+    // holds, for --help.
+    static std::string help();
 };
+
+// Where the copies of the demo devices are kept without "--state".
+std::string SHDefaultStateDirectory();
 
 // The host directory of the bundled demo device of that name.
 std::string SHBundledDeviceDirectory(const std::string& name);

@@ -79,6 +79,7 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
                                                           std::move(arguments));
     process->_beginLaunch(sharedManager(), behavior != SHSimulatedLaunchBehavior::HangScenes);
     registerProcess(process, "launch");
+    FNLog("Launching %@ (process %d)", bundleIdentifier, int(process->pid()));
     launches_[process->pid()] = std::move(completion);
 
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
@@ -221,6 +222,7 @@ bool SHProcessManager::exitProcess(const std::shared_ptr<SHApplicationProcess>& 
 void SHProcessManager::reportExit(const std::shared_ptr<SHApplicationProcess>& process,
                                   const std::shared_ptr<SHApplicationProcessExitContext>& context)
 {
+    FNLog("%@ (process %d) ended", process->bundleIdentifier(), int(process->pid()));
     process->_changeState(std::make_shared<SHProcessState>(process->pid(), SHProcessTaskStateNotRunning,
                                                            SHProcessVisibilityUnknown));
     process->_notifyObservers(

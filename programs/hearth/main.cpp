@@ -1,5 +1,7 @@
 #include "core/HTProcessEntry.h"
 #include "foundation/FNLargePageHeap.h"
+#include "hostwindow/HWButtonKeys.h"
+#include "hostwindow/HWScreenWindows.h"
 #include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemService.h"
 
@@ -8,7 +10,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
+
+namespace {
+
+void printHelp()
+{
+    std::printf("%s\nWhere a display is available (DISPLAY or WAYLAND_DISPLAY set), each screen of the device shows\n"
+                "in a window of its size, and the window is the device:\n%s",
+                SHDeviceLaunchOptions::help().c_str(), HWWindowControlsHelp().c_str());
+}
+
+// The device's screens in windows of the host's display, where there is one and they are wanted.
+std::shared_ptr<HWScreenWindows> openScreenWindows(const SHDeviceLaunchOptions& options)
+{
+    if (!options.window || !HWScreenWindows::hostHasDisplay())
+        return nullptr;
+    return HWScreenWindows::open();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,7 +43,7 @@ int main(int argc, char** argv)
     // Asked for help anywhere on the line: the usage and nothing else.
     for (int i = 1; i < argc; ++i)
         if (argv[i] && (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")) {
-            std::printf("%s\n", SHDeviceLaunchOptions::usage().c_str());
+            printHelp();
             return 0;
         }
     std::string error;
@@ -32,6 +54,7 @@ int main(int argc, char** argv)
     }
     if (!SHPrepareDevice(*options))
         return 1;
+    const auto windows = openScreenWindows(*options);
     const int status = HTProcessMain(argc, argv);
     if (status == kSHExitStatusRelaunch) {
         // The scene server starts the shell again; here the process starts itself anew.

@@ -380,7 +380,8 @@ std::unique_ptr<TSChildProcess> startShell(const fs::path& device)
 {
     TSChildProcess::Options options;
     options.binary = kShell;
-    options.arguments = std::vector<std::string>{kShell, "--device", device.string()};
+    // At debug level: the boot's steps are what the tests wait for.
+    options.arguments = std::vector<std::string>{kShell, "--device", device.string(), "--verbose", "--no-window"};
     options.addressSpaceLimit = kAddressSpaceLimit;
     return TSChildProcess::start(options);
 }

@@ -1,4 +1,5 @@
 #include "compositing/LYAnimationDelegate.h"
+#include "compositing/LYCommitObservation.h"
 #include "compositing/LYBasicAnimation.h"
 #include "compositing/LYDisplayLink.h"
 #include "compositing/LYLayer.h"
@@ -295,6 +296,31 @@ TEST_F(LYLayerTimingTest, ImplicitTransactionCommitsOnce)
     LYTransaction::flush();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 2);
+}
+
+// A commit observation hears every commit, implicit or explicit, while it lives, and one that
+// ends inside another's block is not told again.
+TEST_F(LYLayerTimingTest, CommitObservationHearsEveryCommitWhileItLives)
+{
+    int heard = 0;
+    int later = 0;
+    std::unique_ptr<LYCommitObservation> second;
+    {
+        LYCommitObservation first([&] {
+            ++heard;
+            second.reset();
+        });
+        second = std::make_unique<LYCommitObservation>([&] { ++later; });
+        LYTransaction::activate();
+        FNRunLoopTesting::runUntilIdleForTesting();
+        LYTransaction::begin();
+        LYTransaction::commit();
+        EXPECT_EQ(heard, 2);
+        EXPECT_EQ(later, 0);
+    }
+    LYTransaction::activate();
+    LYTransaction::flush();
+    EXPECT_EQ(heard, 2);
 }
 
 // Filled backwards, an animation shows its start from the moment it is added, through its delay;
