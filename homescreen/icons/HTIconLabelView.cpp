@@ -77,6 +77,8 @@ void HTIconLabelView::applySettingsImageShadowImage(const std::shared_ptr<_PWLeg
     }
     if (this->image() != image || shadowImage() != shadow)
         setImageShadowImage(image, shadow);
+    // The label image is a white mask: through the filters it takes the settings' text colour.
+    setImageColor(usesColorFilters_ && settings ? settings->primaryColor() : nullptr);
 }
 
 void HTIconLabelView::_checkInImages()

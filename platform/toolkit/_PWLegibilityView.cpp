@@ -1,5 +1,6 @@
 #include "toolkit/_PWLegibilityView.h"
 
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 
@@ -38,6 +39,14 @@ void _PWLegibilityView::setHidesImage(bool hides)
     update();
 }
 
+void _PWLegibilityView::setImageColor(std::shared_ptr<PWColor> color)
+{
+    if (color == imageColor_ || (color && imageColor_ && color->isEqual(imageColor_.get())))
+        return;
+    imageColor_ = std::move(color);
+    update();
+}
+
 void _PWLegibilityView::updateForChangedSettings(std::shared_ptr<_PWLegibilitySettings> settings)
 {
     settings_ = std::move(settings);
@@ -49,7 +58,7 @@ void _PWLegibilityView::update()
     if (!shadowGiven_)
         shadowImage_ = image_ ? image_->_imageForLegibilitySettingsStrength(settings_, strength_) : nullptr;
     shadowView_->setImage(shadowImage_);
-    imageView_->setImage(image_);
+    imageView_->setImage(image_ && imageColor_ ? image_->_flatImageWithColor(imageColor_) : image_);
     imageView_->setHidden(hidesImage_);
     // The views join the tree once this view is shared.
     if (weak_from_this().lock() && !shadowView_->superview()) {
