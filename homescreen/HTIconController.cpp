@@ -157,6 +157,9 @@ void HTIconController::init()
     HTIconLabelAccessoryViewMap::homescreenMap()->setDelegate(
         std::static_pointer_cast<HTIconController>(shared_from_this()));
     profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
+    // Made after the user-interface controller, the icons take its legibility now.
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        ui->_updateLegibility();
 }
 
 const std::shared_ptr<HTIconModel>& HTIconController::model()

@@ -115,6 +115,7 @@ TEST_F(HTMachWallpaperRequestsTest, ArchivedPictureBecomesTheWallpaper)
 TEST_F(HTMachWallpaperRequestsTest, LabelsTakeTheWallpapersLegibility)
 {
     auto icons = HTIconController::sharedInstance();
+    EXPECT_TRUE(icons->legibilitySettings()) << "the booted wallpaper's legibility reached the icons";
     auto icon = icons->model()->leafIconForIdentifier("com.varnel.Mailer");
     ASSERT_TRUE(icon);
     auto labelRect = [&] {
