@@ -40,6 +40,7 @@ public:
 
 private:
     void update();
+    std::shared_ptr<PWImage> _imageToShow() const;
 
     std::shared_ptr<_PWLegibilitySettings> settings_;
     double strength_;
