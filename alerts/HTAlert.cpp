@@ -137,11 +137,30 @@ std::int64_t HTAlert::aurigaStatusBarStyle() const
     return style.isNull() ? 400 : style.integerValue(400);
 }
 
+namespace {
+
+// The bar's legibility: over a light page, the dark marks of a light background.
+std::shared_ptr<_PWLegibilitySettings> htAlertStatusBarLegibility(const HTAlert& alert)
+{
+    return alert.isCoveredByLightPage() ? _PWLegibilitySettings::sharedInstanceForStyle(1) : alert.legibilitySettings();
+}
+
+} // namespace
+
 std::shared_ptr<PWStatusBarStyleRequest> HTAlert::statusBarStyleRequest() const
 {
-    auto legibility = legibilitySettings();
+    auto legibility = htAlertStatusBarLegibility(*this);
     return std::make_shared<PWStatusBarStyleRequest>(statusBarStyle(), false, legibility ? legibility->style() : 0,
                                                      legibility ? legibility->primaryColor() : nullptr);
+}
+
+void HTAlert::setCoveredByLightPage(bool covered)
+{
+    if (covered == coveredByLightPage_)
+        return;
+    coveredByLightPage_ = covered;
+    if (alertDelegate_)
+        alertDelegate_->alertDidChangeStatusBarStyle(*this);
 }
 
 std::int64_t HTAlert::effectiveStatusBarStyle() const
@@ -152,7 +171,7 @@ std::int64_t HTAlert::effectiveStatusBarStyle() const
 
 std::shared_ptr<PWStatusBarStyleRequest> HTAlert::effectiveStatusBarStyleRequest() const
 {
-    auto legibility = legibilitySettings();
+    auto legibility = htAlertStatusBarLegibility(*this);
     return std::make_shared<PWStatusBarStyleRequest>(effectiveStatusBarStyle(), false, legibility ? legibility->style() : 0,
                                                      legibility ? legibility->primaryColor() : nullptr);
 }

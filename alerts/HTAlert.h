@@ -33,6 +33,8 @@ public:
     virtual ~HTAlertDelegate() = default;
     virtual void alertRequestsBackgroundStyleChangeWithAnimationFactory(HTAlert& alert, const std::shared_ptr<FNObject>& factory) = 0;
     virtual void alertDidChangeStatusBarVisibility(HTAlert& alert, bool visible) = 0;
+    // The alert's status-bar style request changed while it stays up.
+    virtual void alertDidChangeStatusBarStyle(HTAlert&) {}
     virtual void alertDidChangeOrientationEventsEnabled(HTAlert& alert) = 0;
     virtual void alertDidChangeOccluding(HTAlert& alert) = 0;
     virtual void alertWillDismiss(HTAlert& alert) = 0;
@@ -108,6 +110,10 @@ public:
     std::shared_ptr<PWStatusBarStyleRequest> statusBarStyleRequest() const;
     std::int64_t effectiveStatusBarStyle() const;
     std::shared_ptr<PWStatusBarStyleRequest> effectiveStatusBarStyleRequest() const;
+    // A light page the alert presented (terms, an explanation) covers it: the bar is drawn dark
+    // over it, and the change goes to the bar at once, not only at the next transition.
+    bool isCoveredByLightPage() const { return coveredByLightPage_; }
+    void setCoveredByLightPage(bool covered);
 
     bool wantsCustomBackgroundStyle() const { return backgroundStyleIsSet_; }
     std::int32_t customBackgroundStyle() const { return backgroundStyle_; }
@@ -235,6 +241,7 @@ private:
     const std::shared_ptr<HTDisplaySettings> bags_;
     int orientationChangedEventsEnabled_ = 0;
     bool requestedDismissal_ = false;
+    bool coveredByLightPage_ = false;
     std::shared_ptr<PWScreen> targetScreen_;
     std::shared_ptr<SHDisplayLayoutElement> displayLayoutElement_;
     FNWeakCollection<HTAlertObserver> observers_;

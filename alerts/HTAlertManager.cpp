@@ -415,6 +415,13 @@ void HTAlertManager::alertDidChangeStatusBarVisibility(HTAlert& alert, bool visi
         forEachObserver([&](HTAlertManagerObserver& observer) { observer.alertManagerTopAlertDidChangeStatusBarVisibility(*this, shared, visible); });
 }
 
+void HTAlertManager::alertDidChangeStatusBarStyle(HTAlert& alert)
+{
+    auto shared = sharedAlert(alert);
+    if (shared == activeAlert())
+        forEachObserver([&](HTAlertManagerObserver& observer) { observer.alertManagerTopAlertDidChangeStatusBarStyle(*this, shared); });
+}
+
 void HTAlertManager::alertDidChangeOrientationEventsEnabled(HTAlert& alert)
 {
     auto shared = sharedAlert(alert);

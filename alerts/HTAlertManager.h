@@ -33,6 +33,7 @@ public:
                                                                                       const std::shared_ptr<HTAlert>&,
                                                                                       const std::shared_ptr<FNObject>&) {}
     virtual void alertManagerTopAlertDidChangeStatusBarVisibility(HTAlertManager&, const std::shared_ptr<HTAlert>&, bool) {}
+    virtual void alertManagerTopAlertDidChangeStatusBarStyle(HTAlertManager&, const std::shared_ptr<HTAlert>&) {}
     virtual void alertManagerTopAlertDidChangeOrientationEventsEnabled(HTAlertManager&, const std::shared_ptr<HTAlert>&) {}
     virtual void alertManagerDidCreateAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) {}
     virtual void alertManagerWillTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) {}
@@ -120,6 +121,7 @@ public:
     // HTAlertDelegate
     void alertRequestsBackgroundStyleChangeWithAnimationFactory(HTAlert& alert, const std::shared_ptr<FNObject>& factory) override;
     void alertDidChangeStatusBarVisibility(HTAlert& alert, bool visible) override;
+    void alertDidChangeStatusBarStyle(HTAlert& alert) override;
     void alertDidChangeOrientationEventsEnabled(HTAlert& alert) override;
     void alertDidChangeOccluding(HTAlert& alert) override;
     void alertWillDismiss(HTAlert& alert) override { _noteAlertWillDismiss(alert); }

@@ -9,6 +9,10 @@
 #include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
 #include "hearthui/HTUIBannerTargetManager.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "toolkit/PWImage.h"
 #include "postwall/POBulletin.h"
 
 #include <cmath>
@@ -231,6 +235,22 @@ std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin
     if (!application)
         return std::nullopt;
     return application->displayName();
+}
+
+std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, int format)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto model = icons ? icons->model() : nullptr;
+    if (auto icon = model ? model->applicationIconForBundleIdentifier(bundleID) : nullptr)
+        if (auto image = icon->getIconImage(format))
+            return image;
+    auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(bundleID);
+    return application ? application->iconImageWithFormat(nullptr, format) : nullptr;
+}
+
+std::shared_ptr<PWImage> POBulletin_ht_sectionIconImageWithFormat(const POBulletin& bulletin, int format)
+{
+    return HTIconImageForSectionIcon(bulletin.sectionID(), format);
 }
 
 std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin)

@@ -10,6 +10,7 @@
 #include <string>
 
 class GXImage;
+class PWImage;
 class POBulletin;
 
 // The thumbnails of a bulletin's attachment for each place it shows (the notification list, the
@@ -46,3 +47,9 @@ public:
 std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin);
 // The display name of the installed application of the bulletin's section, or none.
 std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin& bulletin);
+
+// A section's icon in an icon format: the home screen's icon of the application with the bundle
+// identifier, else that installed application's own icon; none when both fail.
+std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, int format);
+// The icon of the bulletin's section in the format.
+std::shared_ptr<PWImage> POBulletin_ht_sectionIconImageWithFormat(const POBulletin& bulletin, int format);

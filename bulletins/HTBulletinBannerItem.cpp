@@ -14,11 +14,14 @@
 #include "hearthui/POLocalized.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
+#include "toolkit/PWImage.h"
 
 namespace {
 
 // The origin the bulletin server's launches from a banner carry.
 constexpr int kBannerActionOrigin = 3;
+// Banners show their section's icon in the small notification format.
+constexpr int kBannerIconFormat = 5;
 
 } // namespace
 
@@ -98,7 +101,14 @@ double HTBulletinBannerItem::sortDate() const
 
 bool HTBulletinBannerItem::isSticky() const { return seed_ && seed_->isSticky(); }
 
-std::shared_ptr<GXImage> HTBulletinBannerItem::iconImage() const { return nullptr; }
+std::shared_ptr<GXImage> HTBulletinBannerItem::iconImage() const
+{
+    if (!iconImage_) {
+        auto image = seed_ ? POBulletin_ht_sectionIconImageWithFormat(*seed_, kBannerIconFormat) : nullptr;
+        iconImage_ = image ? image->bitmap() : nullptr;
+    }
+    return *iconImage_;
+}
 
 std::optional<std::string> HTBulletinBannerItem::attachmentText() const
 {

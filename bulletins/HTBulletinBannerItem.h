@@ -102,4 +102,6 @@ private:
     std::shared_ptr<POBulletin> seed_;
     std::vector<std::shared_ptr<POBulletin>> additional_;
     std::shared_ptr<POObserver> observer_;
+    // The seed's section icon, looked up on first use.
+    mutable std::optional<std::shared_ptr<GXImage>> iconImage_;
 };

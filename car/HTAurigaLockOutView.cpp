@@ -46,7 +46,7 @@ HTAurigaLockOutView::HTAurigaLockOutView(const FNRect& frame, std::shared_ptr<HT
 
 std::shared_ptr<PWFont> HTAurigaLockOutView::_titleFontOfSize(double size)
 {
-    return PWFont::lightSystemFontOfSize(size);
+    return PWFont::thinSystemFontOfSize(size);
 }
 
 std::shared_ptr<PWFont> HTAurigaLockOutView::_messageFontOfSize(double size)

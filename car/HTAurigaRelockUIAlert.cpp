@@ -39,7 +39,7 @@ void HTAurigaRelockUIViewController::viewDidLoad()
     imageSize_ = glyph ? glyph->size() : FNSize{};
     imageView_ = std::make_shared<PWImageView>(glyph);
     view()->addSubview(imageView_);
-    auto font = PWFont::lightSystemFontOfSize(kFontSize);
+    auto font = PWFont::thinSystemFontOfSize(kFontSize);
     const double ascender = font->gxFont().ascender();
     labelOffset_ = HTFloatRoundForMainScreenScale(kGlyphToCapHeight - (ascender - kHTAurigaRelockCapHeightPerPoint * kFontSize));
     label_ = std::make_shared<PWLabel>(view()->bounds());

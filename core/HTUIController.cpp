@@ -29,6 +29,7 @@
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "homescreen/HTIconController.h"
 #include "foundation/FNQueue.h"
 #include "graphicsevents/GRKeyEvent.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -79,13 +80,6 @@ std::shared_ptr<HTUIController>& sharedUIController()
     static std::shared_ptr<HTUIController> controller;
     return controller;
 }
-
-// Prepares the open folder's plate again for every new home-screen wallpaper, so the first folder
-// opened on it does not wait for the plate.
-class HTUIControllerFolderBackgroundWarmer : public FNObject, public HTWallpaperObserver {
-public:
-    void wallpaperDidChangeForVariant(int) override { HTFolderBackgroundView::warmupIfNecessary(); }
-};
 
 } // namespace
 
@@ -162,14 +156,39 @@ void HTUIController::_init()
     // The first folder to open should not wait for its title's images.
     HTFolderTitleTextField::warmupIfNecessary();
     HTFolderBackgroundView::warmupIfNecessary();
-    static FNProcessWide<HTUIControllerFolderBackgroundWarmer> folderBackgroundWarmer;
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
-        wallpaper->addObserverForVariant(folderBackgroundWarmer.get(), 1);
+        wallpaper->addObserverForVariant(std::static_pointer_cast<HTUIController>(shared_from_this()), 1);
     _createMultitaskingGestures();
     observe(PWAccessibilityForceTouchStatusDidChangeNotification, [](HTUIController& self, const FNValue&) { self._addRemoveSwitcherGesture(); });
     if (auto root = HTPrototypeController::sharedInstance()->rootSettings())
         root->appSwitcherSettings()->addKeyObserver(std::static_pointer_cast<HTUIController>(shared_from_this()));
     _addRemoveSwitcherGesture();
+    _updateLegibility();
+}
+
+void HTUIController::_updateLegibility()
+{
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(1) : nullptr;
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->setLegibilitySettings(settings);
+    updateStatusBarLegibility();
+}
+
+void HTUIController::wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<_PWLegibilitySettings>&, int variant)
+{
+    if (variant == 1)
+        _updateLegibility();
+}
+
+// A new home wallpaper: its legibility, and the open folder's plate made again for it so the first
+// folder opened on it does not wait.
+void HTUIController::wallpaperDidChangeForVariant(int variant)
+{
+    if (variant != 1)
+        return;
+    _updateLegibility();
+    HTFolderBackgroundView::warmupIfNecessary();
 }
 
 void HTUIController::_setHidden(bool hidden)

@@ -8,6 +8,7 @@
 #include "gestures/HTSystemGestureRecognizerDelegate.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/_PWSettings.h"
+#include "wallpaper/HTWallpaperObserver.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ class HTHomeScreenViewController;
 class HTWindow;
 class HTZoomView;
 class PWImage;
+class _PWLegibilitySettings;
 class PWScreen;
 class SHSDisplay;
 class PWStatusBarStyleAnimationParameters;
@@ -54,7 +56,8 @@ struct GRKeyEvent;
 class HTUIController : public FNObject,
                        public HTSystemGestureRecognizerDelegate,
                        public GWTransactionObserver,
-                       public _PWSettingsKeyObserver {
+                       public _PWSettingsKeyObserver,
+                       public HTWallpaperObserver {
 public:
     HTUIController();
     ~HTUIController() override;
@@ -182,6 +185,11 @@ public:
     std::shared_ptr<PWStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(long style) const;
     // The application status bar takes the current folder's legibility; nothing while locked.
     void updateStatusBarLegibility();
+    // The home wallpaper's legibility to the icons and the status bar.
+    void _updateLegibility();
+    // HTWallpaperObserver: the home wallpaper's legibility reaches the icons.
+    void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<_PWLegibilitySettings>& settings, int variant) override;
+    void wallpaperDidChangeForVariant(int variant) override;
 
     // A double-height status bar is drawn so only on a phone in portrait.
     bool isFakeStatusBarStyleEffectivelyDoubleHeight(long style) const;

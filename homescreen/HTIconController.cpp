@@ -25,6 +25,8 @@
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconViewMap.h"
+#include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "homescreen/HTRootIconListView.h"
 #include "homescreen/icons/HTIconAccessoryViewMap.h"
 #include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
@@ -156,6 +158,9 @@ void HTIconController::init()
     HTIconLabelAccessoryViewMap::homescreenMap()->setDelegate(
         std::static_pointer_cast<HTIconController>(shared_from_this()));
     profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
+    // Made after the user-interface controller, the icons take its legibility now.
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        ui->_updateLegibility();
 }
 
 const std::shared_ptr<HTIconModel>& HTIconController::model()
@@ -275,6 +280,17 @@ void HTIconController::setIdleModeText(std::optional<std::string> text)
         root->setIdleText(idleModeText_);
 }
 
+void HTIconController::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
+{
+    if (settings == legibilitySettings_ || (settings && legibilitySettings_ && settings->isEqual(legibilitySettings_.get())))
+        return;
+    legibilitySettings_ = settings;
+    HTIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache()->setLegibilitySettings(settings);
+    if (rootFolderController_)
+        rootFolderController_->setLegibilitySettings(settings);
+    homescreenIconViewMap()->setLegibilitySettings(settings);
+}
+
 void HTIconController::_resetRootIconLists()
 {
     FN_ASSERT(rootFolderController_ == nullptr, "_rootFolderController == nil");
@@ -290,6 +306,7 @@ void HTIconController::_resetRootIconLists()
     auto context = std::make_shared<HTFolderControllerAnimationContext>(PWScreen::mainScreen(), window, fallback);
     rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
     rootFolderController_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    rootFolderController_->setLegibilitySettings(legibilitySettings_);
     rootFolderController_->setOpen(true);
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
         content->pushFolderContentView(rootFolderController_->contentView());

@@ -18,6 +18,7 @@
 #include <string>
 
 class FNTimer;
+class _PWLegibilitySettings;
 class HTFolder;
 class HTFolderController;
 class HTFolderIcon;
@@ -96,6 +97,9 @@ public:
 
     // The root folder's pages and dock, rebuilt around every model layout; none before the first.
     const std::shared_ptr<HTFolderController>& _rootFolderController() const { return rootFolderController_; }
+    // What the home screen's labels, dots and folders are drawn for: the home wallpaper's legibility.
+    const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
     // The open folder's controller, else the root one.
     std::shared_ptr<HTFolderController> _currentFolderController() const;
     long currentIconListIndex() const;
@@ -453,6 +457,7 @@ private:
     bool sendIconStateNotification_ = true;
     std::shared_ptr<HTFolderController> rootFolderController_;
     std::optional<std::string> idleModeText_;
+    std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     std::shared_ptr<HTFolder> closingFolder_;
     std::shared_ptr<HTIcon> launchingIcon_;
     std::shared_ptr<HTIcon> highlightedIcon_;

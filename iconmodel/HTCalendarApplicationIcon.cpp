@@ -53,7 +53,8 @@ double calendarFaceMetric(double faceWidth, double phone, double smallTablet, do
 // The day number's font for a face of the width (the one face stands for the light style).
 GXFont calendarNumberFont(double faceWidth)
 {
-    return GXFont::systemFont(calendarFaceMetric(faceWidth, 39.5, 49.5, 53.0)).withNumberSpacing(GXNumberSpacing::Proportional);
+    return GXFont::systemFont(calendarFaceMetric(faceWidth, 39.5, 49.5, 53.0), GXFontWeight::UltraLight)
+        .withNumberSpacing(GXNumberSpacing::Proportional);
 }
 
 double calendarScreenScale()

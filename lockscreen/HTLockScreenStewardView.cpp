@@ -50,7 +50,7 @@ void HTLockScreenStewardView::_setUpStewardSubviews()
     titleLabel_ = std::make_shared<PWLabel>();
     titleLabel_->setTextColor(PWColor::blackColor());
     const double size = HTDeviceIsTablet() ? 90 : 72;
-    titleLabel_->setFont(PWFont::lightSystemFontOfSize(size));
+    titleLabel_->setFont(PWFont::thinSystemFontOfSize(size));
     titleLabel_->setAdjustsFontSizeToFitWidth(true);
     titleLabel_->setMinimumScaleFactor(0.5);
     titleLabel_->setTextAlignment(PWLabel::Alignment::Center);

@@ -43,7 +43,7 @@ std::shared_ptr<HTLockScreenTemperatureWarningView> HTLockScreenTemperatureWarni
 
 std::shared_ptr<PWFont> HTLockScreenTemperatureWarningView::_titleFont()
 {
-    return PWFont::lightSystemFontOfSize(HTDeviceIsTablet() ? 48 : 36);
+    return PWFont::thinSystemFontOfSize(HTDeviceIsTablet() ? 48 : 36);
 }
 
 std::shared_ptr<PWFont> HTLockScreenTemperatureWarningView::_subtitleFont()

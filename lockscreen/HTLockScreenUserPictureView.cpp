@@ -45,8 +45,8 @@ void HTLockScreenUserPictureView::setContact(std::optional<CTContact> contact)
 std::shared_ptr<CQMonogrammer> HTLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(
     const std::shared_ptr<_PWLegibilitySettings>& settings, double diameter)
 {
-    const long legibility = settings ? settings->style() : -1;
-    const int style = legibility == 0 || legibility == 1 ? CQMonogrammer::kDarkStyle : CQMonogrammer::kLightStyle;
+    const bool darkText = settings && settings->style() == 1;
+    const int style = darkText ? CQMonogrammer::kDarkStyle : CQMonogrammer::kLightStyle;
     return std::make_shared<CQMonogrammer>(style, diameter, HTScreenScaleOrOne());
 }
 

@@ -27,7 +27,8 @@ public:
     double strength() const { return strength_; }
     const std::shared_ptr<_PWLegibilityView>& monogramLegibilityView() const { return monogramLegibilityView_; }
 
-    // Dark initials over a light background (legibility styles 0 and 1), light ones otherwise.
+    // Dark initials where the settings draw dark text (style 1, a light background), light ones
+    // otherwise: a dark wallpaper's settings come as style 0, whose text is light.
     static std::shared_ptr<CQMonogrammer> _monogrammerForLegibilitySettingsDiameter(const std::shared_ptr<_PWLegibilitySettings>& settings,
                                                                                     double diameter);
 

@@ -57,7 +57,7 @@ void HTLogoutProgressAlertView::_setUpSubviews()
     addSubview(userAvatarView_);
 
     goodbyeLabel_ = std::make_shared<PWLabel>();
-    goodbyeLabel_->setFont(PWFont::lightSystemFontOfSize(48));
+    goodbyeLabel_->setFont(PWFont::thinSystemFontOfSize(48));
     goodbyeLabel_->setAdjustsFontSizeToFitWidth(true);
     goodbyeLabel_->setMinimumScaleFactor(0.8);
     goodbyeLabel_->setTextAlignment(PWLabel::Alignment::Center);

@@ -100,7 +100,7 @@ std::shared_ptr<PWColor> HTTodayTableHeaderView::defaultTextColor() { return PWC
 std::shared_ptr<PWFont> HTTodayTableHeaderView::defaultDateFontForMode(int layoutMode)
 {
     const double size = htTodayHeaderIsPadMode(layoutMode) && htTodayHeaderIsLargePad() ? 50 : 36;
-    return PWFont::lightSystemFontOfSize(size)->fontWithNumberSpacing(GXNumberSpacing::Proportional);
+    return PWFont::thinSystemFontOfSize(size)->fontWithNumberSpacing(GXNumberSpacing::Proportional);
 }
 
 std::shared_ptr<PWFont> HTTodayTableHeaderView::defaultLunarDateFont()

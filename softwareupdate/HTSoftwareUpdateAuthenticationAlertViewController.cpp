@@ -197,6 +197,8 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_presentTermsAndConditio
         termsController_->view()->setFrame(shown->bounds());
         shown->addSubview(termsController_->view());
     }
+    // The terms are white: the bar over them turns dark.
+    setCoveredByLightPage(true);
     if (completion)
         completion(true);
 }
@@ -213,6 +215,7 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_dismissTermsAndConditio
     if (termsController_ && termsController_->isViewLoaded())
         termsController_->view()->removeFromSuperview();
     termsController_.reset();
+    setCoveredByLightPage(false);
     (void)animated;
     if (completion)
         completion();

@@ -138,7 +138,14 @@ void HTSMSClass0Alert::smsClass0AlertDisplayDidTapLearnMoreButton(HTSMSClass0Ale
 {
     auto about = std::make_shared<HTSMSClass0AboutViewController>();
     about->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+    std::weak_ptr<HTSMSClass0Alert> weakSelf = std::static_pointer_cast<HTSMSClass0Alert>(shared_from_this());
+    about->setDoneHandler([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->setCoveredByLightPage(false);
+    });
     presentViewControllerAnimatedCompletion(about, true, nullptr);
+    // The page is white: the bar over it turns dark.
+    setCoveredByLightPage(true);
 }
 
 void HTSMSClass0Alert::_SMSClass0Handler(const std::string& name, const FNValue& info)

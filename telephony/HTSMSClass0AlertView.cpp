@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -268,7 +269,12 @@ void HTSMSClass0AboutViewController::layoutAboutPage()
     aboutContentView_->setTextContainerInset(FNEdgeInsets{barHeight + 10, 10, 10, 10});
 }
 
-void HTSMSClass0AboutViewController::doneButtonTapped() { dismissViewControllerAnimatedCompletion(true, nullptr); }
+void HTSMSClass0AboutViewController::doneButtonTapped()
+{
+    if (auto handler = std::exchange(doneHandler_, nullptr))
+        handler();
+    dismissViewControllerAnimatedCompletion(true, nullptr);
+}
 
 PWAttributedString HTSMSClass0AboutViewController::formattedAboutText()
 {

@@ -5,6 +5,7 @@
 
 #include "toolkit/PWAttributedString.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,8 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void doneButtonTapped();
+    // Runs as the page starts to leave by its done button.
+    void setDoneHandler(std::function<void()> handler) { doneHandler_ = std::move(handler); }
     static PWAttributedString formattedAboutText();
 
     const std::shared_ptr<PWNavigationBar>& navigationBar() const { return navigationBar_; }
@@ -79,4 +82,5 @@ private:
 
     std::shared_ptr<PWNavigationBar> navigationBar_;
     std::shared_ptr<PWTextView> aboutContentView_;
+    std::function<void()> doneHandler_;
 };

@@ -240,6 +240,13 @@ void HTMainWorkspace::alertManagerTopAlertDidChangeStatusBarVisibility(HTAlertMa
     _acquireStatusBarVisibilityAssertion(visible);
 }
 
+// The top alert's look changed at rest (a page it presented came or went): its bar follows.
+void HTMainWorkspace::alertManagerTopAlertDidChangeStatusBarStyle(HTAlertManager&, const std::shared_ptr<HTAlert>& alert)
+{
+    if (auto shell = Hearth::sharedApplicationIfExists(); shell && alert)
+        shell->statusBar()->setStyleRequest(alert->statusBarStyleRequest());
+}
+
 void HTMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(HTAlertManager&, const std::shared_ptr<HTAlert>&)
 {
     if (auto shell = Hearth::sharedApplicationIfExists())

@@ -285,6 +285,7 @@ public:
     void alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(HTAlertManager&, const std::shared_ptr<HTAlert>& alert,
                                                                               const std::shared_ptr<FNObject>& factory) override;
     void alertManagerTopAlertDidChangeStatusBarVisibility(HTAlertManager&, const std::shared_ptr<HTAlert>&, bool visible) override;
+    void alertManagerTopAlertDidChangeStatusBarStyle(HTAlertManager&, const std::shared_ptr<HTAlert>& alert) override;
     void alertManagerTopAlertDidChangeOrientationEventsEnabled(HTAlertManager&, const std::shared_ptr<HTAlert>&) override;
     void alertManagerWillTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) override;
     void alertManagerDidTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>& window) override;

@@ -3,6 +3,7 @@
 #include "homescreen/icons/HTIconLabelImage.h"
 #include "homescreen/icons/HTIconLabelImageParameters.h"
 #include "homescreen/icons/HTIconLabelLegibilityImage.h"
+#include "iconmodel/HTIconSupport.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
 namespace {
@@ -77,6 +78,11 @@ void HTIconLabelView::applySettingsImageShadowImage(const std::shared_ptr<_PWLeg
     }
     if (this->image() != image || shadowImage() != shadow)
         setImageShadowImage(image, shadow);
+    // A home-screen label's image is a white mask: through the filters it takes the settings' text
+    // colour. An emoji label and the car's labels are drawn in their own colours.
+    const bool mask = imageParameters_ && !imageParameters_->containsEmoji() &&
+                      imageParameters_->iconLocation() != HTIconLocationCarDisplay;
+    setImageColor(usesColorFilters_ && mask && settings ? settings->primaryColor() : nullptr);
 }
 
 void HTIconLabelView::_checkInImages()

@@ -5,11 +5,16 @@
 // How digits take their room: as the face has them, all one width, or each its own.
 enum class GXNumberSpacing { Default, Monospaced, Proportional };
 
-// A font of the one face the shell draws with (DejaVu Sans), at a size in points, regular or bold,
+// How heavy a font's strokes are, by the usual hundreds (thin 100 to bold 700). The face comes in
+// three cuts (extra light, book and bold): the text engine sets each weight in the nearest one,
+// so thin, ultra-light and light share the extra-light cut and medium is set in the book one.
+enum class GXFontWeight { Thin = 100, UltraLight = 200, Light = 300, Regular = 400, Medium = 500, Bold = 700 };
+
+// A font of the one face the shell draws with (DejaVu Sans), at a size in points and a weight,
 // with its digit spacing. A value.
 struct GXFont {
     double pointSize = 12;
-    bool bold = false;
+    GXFontWeight weight = GXFontWeight::Regular;
     GXNumberSpacing numberSpacing = GXNumberSpacing::Default;
     // Set in the face's oblique cut.
     bool italic = false;
@@ -19,11 +24,18 @@ struct GXFont {
 
     static constexpr const char* kFamilyName = "DejaVu Sans";
 
-    static GXFont systemFont(double pointSize) { return {pointSize, false, GXNumberSpacing::Default}; }
-    static GXFont boldSystemFont(double pointSize) { return {pointSize, true, GXNumberSpacing::Default}; }
-    GXFont withNumberSpacing(GXNumberSpacing spacing) const { return {pointSize, bold, spacing, italic, tightLeading}; }
-    GXFont withItalic(bool flag) const { return {pointSize, bold, numberSpacing, flag, tightLeading}; }
-    GXFont withTightLeading(bool flag) const { return {pointSize, bold, numberSpacing, italic, flag}; }
+    static GXFont systemFont(double pointSize, GXFontWeight weight = GXFontWeight::Regular)
+    {
+        return {pointSize, weight, GXNumberSpacing::Default};
+    }
+    static GXFont boldSystemFont(double pointSize) { return systemFont(pointSize, GXFontWeight::Bold); }
+    GXFont withNumberSpacing(GXNumberSpacing spacing) const { return {pointSize, weight, spacing, italic, tightLeading}; }
+    GXFont withItalic(bool flag) const { return {pointSize, weight, numberSpacing, flag, tightLeading}; }
+    GXFont withTightLeading(bool flag) const { return {pointSize, weight, numberSpacing, italic, flag}; }
+    // Set in the bold cut (semibold and heavier).
+    bool isBold() const { return weight >= GXFontWeight::Bold; }
+    // Set in the extra-light cut.
+    bool isLight() const { return weight <= GXFontWeight::Light; }
 
     // The height of one line of text in points (ascent plus descent, less the tight leading's cut).
     double lineHeight() const;
@@ -35,9 +47,11 @@ struct GXFont {
     double descender() const { return ascender() - lineHeight(); }
     std::string name() const
     {
-        if (italic)
-            return bold ? "DejaVuSans-BoldOblique" : "DejaVuSans-Oblique";
-        return bold ? "DejaVuSans-Bold" : "DejaVuSans";
+        if (isBold())
+            return italic ? "DejaVuSans-BoldOblique" : "DejaVuSans-Bold";
+        if (isLight())
+            return italic ? "DejaVuSans-ExtraLightOblique" : "DejaVuSans-ExtraLight";
+        return italic ? "DejaVuSans-Oblique" : "DejaVuSans";
     }
 
     bool operator==(const GXFont&) const = default;

@@ -71,7 +71,7 @@ void addTextRun(PangoAttrList* list, const std::string& text, const GXTextRun& r
     };
     if (run.font) {
         insert(pango_attr_size_new_absolute(pangoUnits(run.font->pointSize)));
-        insert(pango_attr_weight_new(run.font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
+        insert(pango_attr_weight_new(static_cast<PangoWeight>(run.font->weight)));
         insert(pango_attr_style_new(run.font->italic ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL));
     }
     if (run.color) {
@@ -101,7 +101,7 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
     pango_layout_set_single_paragraph_mode(layout, attributes.maximumNumberOfLines == 1);
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family_static(description, GXFont::kFamilyName);
-    pango_font_description_set_weight(description, attributes.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(attributes.font.weight));
     pango_font_description_set_style(description, attributes.font.italic ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(description, attributes.font.pointSize * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);

@@ -61,7 +61,8 @@ public:
     bool isPasscodeLocked() const { return passcodeSet_ && passcodeLocked_; }
     // Kept current on every change, so it needs no keybag query.
     bool isPasscodeLockedCached() const { return isPasscodeLocked(); }
-    bool isBlocked() const { return blocked_; }
+    // Blocked for too many wrong passcodes, or too hot to be used (a block of its own kind).
+    bool isBlocked() const { return blocked_ || blockedForThermalCondition_; }
     // When a block of failed attempts ends by itself (nothing when not blocked or when it does not).
     std::optional<FNDate> blockedUntil() const { return blocked_ ? blockedUntil_ : std::nullopt; }
     bool isFingerprintUnlockEnabled() const { return fingerprintUnlock_; }

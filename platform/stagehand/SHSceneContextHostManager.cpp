@@ -50,7 +50,9 @@ std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const st
         return nullptr;
     auto& view = hostViews_[requester];
     if (!view) {
-        view = std::make_shared<PWView>();
+        // A host view takes the size of the scene it shows, as its hosted layers are laid out.
+        auto scene = scene_.lock();
+        view = std::make_shared<PWView>(scene ? FNRect{{0, 0}, scene->settings()->frame().size} : FNRect{});
         updateHostView(requester, view);
     }
     return view;

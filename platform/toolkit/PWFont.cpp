@@ -11,9 +11,19 @@ std::shared_ptr<PWFont> PWFont::systemFontOfSize(double pointSize)
     return std::make_shared<PWFont>(GXFont::systemFont(pointSize));
 }
 
+std::shared_ptr<PWFont> PWFont::systemFontOfSizeWeight(double pointSize, GXFontWeight weight)
+{
+    return std::make_shared<PWFont>(GXFont::systemFont(pointSize, weight));
+}
+
 std::shared_ptr<PWFont> PWFont::lightSystemFontOfSize(double pointSize)
 {
-    return systemFontOfSize(pointSize);
+    return systemFontOfSizeWeight(pointSize, GXFontWeight::Light);
+}
+
+std::shared_ptr<PWFont> PWFont::thinSystemFontOfSize(double pointSize)
+{
+    return systemFontOfSizeWeight(pointSize, GXFontWeight::Thin);
 }
 
 std::shared_ptr<PWFont> PWFont::boldSystemFontOfSize(double pointSize)
@@ -49,7 +59,7 @@ bool PWFont::isEqual(const FNObject* other) const
 
 std::size_t PWFont::hash() const
 {
-    return std::hash<double>()(font_.pointSize) ^ (font_.bold ? 0x9e3779b9u : 0) ^ (font_.italic ? 0x7f4a7c15u : 0) ^
+    return std::hash<double>()(font_.pointSize) ^ (static_cast<std::size_t>(font_.weight) * 0x9e3779b9u) ^ (font_.italic ? 0x7f4a7c15u : 0) ^
            (font_.tightLeading ? 0x5bd1e995u : 0) ^
            (static_cast<std::size_t>(font_.numberSpacing) << 8);
 }

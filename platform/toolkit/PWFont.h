@@ -8,13 +8,14 @@
 #include <string>
 
 // A font as views and label parameters name it: the system face at a point size and weight, with
-// its digit spacing. Immutable; equal when name, size and spacing are.
+// its digit spacing. Immutable; equal when weight, size and spacing are.
 class PWFont : public FNObject {
 public:
     explicit PWFont(GXFont font) : font_(font) {}
 
     static std::shared_ptr<PWFont> systemFontOfSize(double pointSize);
-    // The shell draws with one face in two weights, so a light font is set in the regular one.
+    static std::shared_ptr<PWFont> systemFontOfSizeWeight(double pointSize, GXFontWeight weight);
+    static std::shared_ptr<PWFont> thinSystemFontOfSize(double pointSize);
     static std::shared_ptr<PWFont> lightSystemFontOfSize(double pointSize);
     static std::shared_ptr<PWFont> boldSystemFontOfSize(double pointSize);
     std::shared_ptr<PWFont> fontWithSize(double pointSize) const;

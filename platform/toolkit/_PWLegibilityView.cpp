@@ -1,7 +1,11 @@
 #include "toolkit/_PWLegibilityView.h"
 
+#include "compositing/GXImage.h"
+#include "toolkit/PWBitmapImage.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWViewRendering.h"
 
 _PWLegibilityView::_PWLegibilityView(std::shared_ptr<_PWLegibilitySettings> settings, double strength,
                                      std::shared_ptr<PWImage> image)
@@ -38,10 +42,31 @@ void _PWLegibilityView::setHidesImage(bool hides)
     update();
 }
 
+void _PWLegibilityView::setImageColor(std::shared_ptr<PWColor> color)
+{
+    if (color == imageColor_ || (color && imageColor_ && color->isEqual(imageColor_.get())))
+        return;
+    imageColor_ = std::move(color);
+    update();
+}
+
 void _PWLegibilityView::updateForChangedSettings(std::shared_ptr<_PWLegibilitySettings> settings)
 {
     settings_ = std::move(settings);
     update();
+}
+
+// The image, or its shape in the image colour: its pixels, wherever they live (its own bitmap or a
+// shared pool), are flattened; an image with no pixels to read is shown as it is.
+std::shared_ptr<PWImage> _PWLegibilityView::_imageToShow() const
+{
+    if (!image_ || !imageColor_)
+        return image_;
+    const auto paint = PWColorToGXColor(imageColor_);
+    const auto pixels = PWImageDisplayBitmap(image_);
+    if (!paint || !pixels)
+        return image_;
+    return PWImage::imageWithBitmap(pixels->flatImageWithColor(*paint));
 }
 
 void _PWLegibilityView::update()
@@ -49,7 +74,7 @@ void _PWLegibilityView::update()
     if (!shadowGiven_)
         shadowImage_ = image_ ? image_->_imageForLegibilitySettingsStrength(settings_, strength_) : nullptr;
     shadowView_->setImage(shadowImage_);
-    imageView_->setImage(image_);
+    imageView_->setImage(_imageToShow());
     imageView_->setHidden(hidesImage_);
     // The views join the tree once this view is shared.
     if (weak_from_this().lock() && !shadowView_->superview()) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class PWColor;
 class PWImage;
 class PWImageView;
 class _PWLegibilitySettings;
@@ -26,6 +27,10 @@ public:
     void setImageShadowImage(std::shared_ptr<PWImage> image, std::shared_ptr<PWImage> shadowImage);
     bool hidesImage() const { return hidesImage_; }
     void setHidesImage(bool hides);
+    // A colour the image is drawn in, as a mask (its alpha kept, its colours replaced); none draws
+    // the image as it is.
+    const std::shared_ptr<PWColor>& imageColor() const { return imageColor_; }
+    void setImageColor(std::shared_ptr<PWColor> color);
     // New settings: a shadow made here is made again for them.
     void updateForChangedSettings(std::shared_ptr<_PWLegibilitySettings> settings);
 
@@ -35,6 +40,7 @@ public:
 
 private:
     void update();
+    std::shared_ptr<PWImage> _imageToShow() const;
 
     std::shared_ptr<_PWLegibilitySettings> settings_;
     double strength_;
@@ -42,6 +48,7 @@ private:
     std::shared_ptr<PWImage> shadowImage_;
     bool shadowGiven_ = false;
     bool hidesImage_ = false;
+    std::shared_ptr<PWColor> imageColor_;
     std::shared_ptr<PWImageView> shadowView_;
     std::shared_ptr<PWImageView> imageView_;
 };

@@ -78,8 +78,12 @@ TEST_F(HTAlertToHostedAppTest, OpaqueApplicationFadesIn)
         now = row.time;
         EXPECT_GE(view->presentationAlpha(), row.low);
         EXPECT_LE(view->presentationAlpha(), row.high);
-        if (row.time == 0.325) // the transition's own window: the application coming in
-            HTRenderViewToTestImage(window, "mid-fade-alert-to-hosted-app", 1);
+        if (row.time == 0.325) {
+            // The whole screen mid-fade: the application coming in over what was there, not black.
+            auto screen = HTRenderScreenToTestImage("mid-fade-alert-to-hosted-app", 1);
+            ASSERT_TRUE(screen);
+            EXPECT_GT(HTLightestLightnessInRect(*screen, {{0, 100}, {screen->size().width, 1}}), 0.3);
+        }
     }
     EXPECT_TRUE(statusBarHiddenFor(kHostedRequester));
     EXPECT_EQ(controller->fakeStatusBarViewContainer()->alpha(), 1);

@@ -81,6 +81,9 @@ TEST_F(HTBulletinBannerShellTest, PostedBulletinsShowAsBannersOnTheClock)
     const double width = PWScreen::mainScreen()->bounds().size.width;
     const GXColor plate = image->pixelAt(int(width - 20), 40);
     EXPECT_LT(plate.red + plate.green + plate.blue, 0.9) << "the banner's charcoal backdrop across the top";
+    // The icon slot at the leading edge shows the section's application icon (the mailer's blue).
+    const GXColor icon = image->pixelAt(25, 12);
+    EXPECT_GT(icon.blue - icon.red, 0.4) << "the mailer's icon in the banner";
 
     post(bulletin("second", "com.varnel.Messages", "Tom", "Running late, start without me"));
     advanceTo(came + HTBannerController::kReplaceInterval - 0.01);

@@ -410,8 +410,8 @@ TEST_F(HTDefaultBannerViewShellTest, TextFollowsTheUsersTextSize)
     ASSERT_TRUE(large);
     auto text = large->textView();
     EXPECT_DOUBLE_EQ(HTDefaultBannerTextView::_primaryTextFont()->pointSize(), 19);
-    EXPECT_TRUE(HTDefaultBannerTextView::_primaryTextFont()->gxFont().bold);
-    EXPECT_FALSE(HTDefaultBannerTextView::_secondaryTextFont()->gxFont().bold);
+    EXPECT_TRUE(HTDefaultBannerTextView::_primaryTextFont()->gxFont().isBold());
+    EXPECT_FALSE(HTDefaultBannerTextView::_secondaryTextFont()->gxFont().isBold());
     ASSERT_TRUE(text->relevanceDateLabel());
     EXPECT_DOUBLE_EQ(text->relevanceDateLabel()->font()->pointSize(), 17);
     EXPECT_GE(text->relevanceDateLabel()->frame().size.width, text->relevanceDateLabel()->sizeThatFits({1e6, 1e6}).width)

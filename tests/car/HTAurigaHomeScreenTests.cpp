@@ -314,6 +314,8 @@ TEST_F(HTAurigaHomeScreenTest, TapLaunchesTheApplication)
     auto image = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-home-screen");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), int(800 * PWScreen::_carScreen()->scale()));
+    // The labels keep their own white on the black screen: a band through the first row's names.
+    EXPECT_GT(HTLightestLightnessInRect(*image, {{100, 160}, {600, 16}}), 0.8);
 
     tapIcon(kHTAurigaHomeMaps);
     runTransitions();

@@ -186,7 +186,7 @@ TEST_F(HTAurigaScreenControllerTest, OverheatingLocksTheCarOut)
     ASSERT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone);
     THThermalSimulateLevel(30);
     runTransitions();
-    ASSERT_FALSE(HTDeviceLockController::sharedController()->isBlocked());
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isBlockedForThermalCondition()) << "blocked by the heat alone";
     EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeThermal);
     EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
     EXPECT_TRUE(claim("aurigaLockOutFocus"));

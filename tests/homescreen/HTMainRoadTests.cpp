@@ -10,6 +10,7 @@
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/icons/HTIconLabelView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -149,6 +150,10 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     auto [first, firstView] = firstApplicationIcon(icons->_rootFolderController()->currentIconListView());
     ASSERT_TRUE(first && firstView);
     ASSERT_TRUE(firstView->window());
+    // Its label takes the dark wallpaper's light text.
+    ASSERT_TRUE(homePicture && firstView->labelView());
+    EXPECT_GT(HTLightestLightnessInRect(*homePicture, firstView->labelView()->convertRectToView(firstView->labelView()->bounds(), nullptr)),
+              0.8);
     const std::string firstIdentifier = first->application()->bundleIdentifier();
     // A point of the wallpaper just beside the icon (above it the status bar's texts may stand):
     // the application's picture covers it.

@@ -126,10 +126,11 @@ std::vector<std::string> dayNumbers()
 
 const std::vector<std::string> kEnglishWeekdays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-// The day number on a calendar face, its digits set at the size, read below the weekday's band.
+// The day number on a calendar face, its ultra-light digits set at the size, read below the
+// weekday's band.
 std::string readDay(const GXImage& face, double size, double top)
 {
-    GXTextAttributes digits{GXFont::systemFont(size).withNumberSpacing(GXNumberSpacing::Proportional)};
+    GXTextAttributes digits{GXFont::systemFont(size, GXFontWeight::UltraLight).withNumberSpacing(GXNumberSpacing::Proportional)};
     return readInk(inkOf(face, isBlackInk, top), dayNumbers(), {digits}, isBlackInk, face.scale());
 }
 

@@ -140,7 +140,12 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     const auto& title = warningView->titleLabel();
     EXPECT_NEAR(title->frame().origin.y + title->font()->gxFont().ascender(), titleBaseline, 0.5);
     EXPECT_NEAR(title->frame().origin.x + title->frame().size.width / 2, warningView->bounds().size.width / 2, 0.5);
-    HTRenderScreenToTestImage(std::string("lock-screen-temperature-") + GetParam(), 1);
+    auto screen = HTRenderScreenToTestImage(std::string("lock-screen-temperature-") + GetParam(), 1);
+    ASSERT_TRUE(screen);
+    // The warning itself shows, light on the darkened wallpaper, not a dialer page over it.
+    const FNSize size = screen->size();
+    EXPECT_LT(HTLightestLightnessInRect(*screen, {{0, size.height / 4}, {size.width, 1}}), 0.6);
+    EXPECT_GT(HTLightestLightnessInRect(*screen, title->convertRectToView(title->bounds(), nullptr)), 0.8);
 
     // Hot and blocked for wrong passcodes: the warning stays, the blocked overlay does not come.
     blockWithWrongPasscodes();

@@ -109,7 +109,11 @@ TEST_P(HTLockScreenLogoutTest, TheUserPictureGivesWayToTheList)
     view->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(monogram->frame().origin.y, std::round((view->bounds().size.height - 256) / 2) - 20);
     EXPECT_DOUBLE_EQ(monogram->frame().origin.x, std::round((view->bounds().size.width - 256) / 2));
-    HTRenderScreenToTestImage("lock-screen-user-picture-tablet", 0.5);
+    auto screen = HTRenderScreenToTestImage("lock-screen-user-picture-tablet", 0.5);
+    ASSERT_TRUE(screen);
+    // The initials stand out light from the dark wallpaper.
+    const FNRect initials = view->convertRectToView(monogram->frame(), nullptr);
+    EXPECT_GT(HTLightestLightnessInRect(*screen, initials), 0.7);
 
     auto center = FNNotificationCenter::defaultCenter();
     center->postNotificationName(HTLockScreenNotificationListDidAppearNotification, lockScreen);
@@ -125,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenLogoutTest, testing::Bool(),
 
 namespace {
 
-// The monogram is drawn again for each new contact, not for a new diameter; dark initials over a
-// light background (legibility styles 0 and 1), light ones over a dark one.
+// The monogram is drawn again for each new contact, not for a new diameter; dark initials where
+// the settings draw dark text (style 1), light ones otherwise.
 TEST(HTLockScreenUserPictureViewTest, MonogramFollowsTheContact)
 {
     auto view = HTLockScreenUserPictureView::withFrameStyle(FNRect::make(0, 0, 320, 480), 0);
@@ -146,7 +150,7 @@ TEST(HTLockScreenUserPictureViewTest, MonogramFollowsTheContact)
         long legibility;
         int monogram;
     };
-    for (const Case& c : {Case{0, 3}, Case{1, 3}, Case{2, 2}, Case{7, 2}}) {
+    for (const Case& c : {Case{0, 2}, Case{1, 3}, Case{2, 2}, Case{7, 2}}) {
         auto settings = std::make_shared<_PWLegibilitySettings>(c.legibility, nullptr);
         EXPECT_EQ(HTLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(settings, 64)->style(), c.monogram) << c.legibility;
     }

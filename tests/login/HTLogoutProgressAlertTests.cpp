@@ -1,5 +1,7 @@
 #include "applications/HTApplication.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "login/HTLogoutProgressAlertView.h"
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "login/HTUserMonogramView.h"
@@ -180,8 +182,9 @@ protected:
 
 } // namespace
 
-// The 1366-point tablet: portrait puts the goodbye 315 points down; turned to landscape, as the
-// alert window tells its display, 184 points down with the monogram 20 points above the centre.
+// The 1366-point tablet: portrait puts the goodbye 315 points down; turned to landscape, 184
+// points down with the monogram 20 points above the centre, still over the darkened wallpaper
+// so that its white labels show.
 TEST_F(HTLogoutProgressAlertTabletTest, LandscapeOnTheLargeTablet)
 {
     launch(kNotes);
@@ -189,15 +192,18 @@ TEST_F(HTLogoutProgressAlertTabletTest, LandscapeOnTheLargeTablet)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->offsets(), (HTLogoutProgressAlertLayoutOffsets{315, -212, -20}));
     HTRenderScreenToTestImage("logout-alert-tablet", 0.5);
-    view->setFrame(FNRect{0, 0, 1366, 1024});
-    view->willAnimateRotationToInterfaceOrientationDuration(3, 0);
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(1.0);
+    runTransitions();
     EXPECT_EQ(view->offsets(), (HTLogoutProgressAlertLayoutOffsets{184, -124.5, -20}));
     view->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(view->userAvatarView()->center().y, 1024.0 / 2 - 20);
-    // Drawn alone the view has nothing behind it: the picture puts the dark of the blurred
-    // wallpaper it stands on under it, so that its white labels show.
-    const auto background = view->backgroundColor();
-    view->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.13, 0.12, 0.2, 1));
-    HTRenderViewToTestImage(view, "logout-alert-tablet-landscape", 0.5);
-    view->setBackgroundColor(background);
+    auto screen = HTRenderScreenToTestImage("logout-alert-tablet-landscape", 0.5);
+    ASSERT_TRUE(screen);
+    const FNSize size = screen->size();
+    // Nothing white behind it: bands across the screen clear of the labels are dark.
+    for (double y : {size.height * 0.3, size.height * 0.7})
+        EXPECT_LT(HTLightestLightnessInRect(*screen, {{0, y}, {size.width, 1}}), 0.6) << y;
+    EXPECT_GT(HTLightestLightnessInRect(*screen, {{0, 0}, size}), 0.9) << "the white labels show";
 }

@@ -9,6 +9,12 @@
 #include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/icons/HTIconLabelView.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 #include "support/HTTestImages.h"
@@ -47,10 +53,10 @@ protected:
         runUntilIdle();
         return reply ? reply->result() : -1;
     }
-    static FNData pictureArchive()
+    static FNData pictureArchive(const GXColor& color = kRequestedWallpaperColor)
     {
         GXContext context(FNSize{32, 48}, 2, true);
-        context.fill(kRequestedWallpaperColor);
+        context.fill(color);
         return GXImageArchiver::archivedDataWithImage(context.image());
     }
     static std::shared_ptr<HTFWallpaperConfiguration> configuration(int variant)
@@ -102,6 +108,38 @@ TEST_F(HTMachWallpaperRequestsTest, ArchivedPictureBecomesTheWallpaper)
     EXPECT_TRUE(log.contains("Error unarchiving wallpaper image: not an archive"));
     EXPECT_TRUE(log.contains("Error unarchiving wallpaper image: class FNURL is not an image class"));
     EXPECT_EQ(setImage(FNData(), 3), (std::pair{0, false}));
+}
+
+// The home screen's labels follow the wallpaper's legibility: dark over a pale picture, light
+// over a dark one.
+TEST_F(HTMachWallpaperRequestsTest, LabelsTakeTheWallpapersLegibility)
+{
+    auto icons = HTIconController::sharedInstance();
+    EXPECT_TRUE(icons->legibilitySettings()) << "the booted wallpaper's legibility reached the icons";
+    auto icon = icons->model()->leafIconForIdentifier("com.varnel.Mailer");
+    ASSERT_TRUE(icon);
+    auto labelRect = [&] {
+        auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        return view && view->labelView() ? view->labelView()->convertRectToView(view->labelView()->bounds(), nullptr) : FNRect{};
+    };
+    struct Case {
+        const char* picture;
+        GXColor wallpaper;
+        bool darkText;
+    };
+    for (const Case& c : {Case{"home-labels-pale-wallpaper", {0.95, 0.95, 0.92, 1}, true},
+                          Case{"home-labels-dark-wallpaper", {0.08, 0.1, 0.2, 1}, false}}) {
+        EXPECT_EQ(setImage(pictureArchive(c.wallpaper), 2), (std::pair{0, true}));
+        runUntilIdle();
+        auto screen = HTRenderScreenToTestImage(c.picture, 1);
+        ASSERT_TRUE(screen);
+        const FNRect label = labelRect();
+        ASSERT_GT(label.size.width, 0) << c.picture;
+        if (c.darkText)
+            EXPECT_LT(HTDarkestLightnessInRect(*screen, label), 0.35) << c.picture;
+        else
+            EXPECT_GT(HTLightestLightnessInRect(*screen, label), 0.8) << c.picture;
+    }
 }
 
 // A picture drawn in a shared surface becomes the lock-screen wallpaper at the screen's scale; a

@@ -319,7 +319,12 @@ TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
     // The sheet has come in.
     advance(0.5);
     runUntilIdle();
-    HTRenderScreenToTestImage("software-update-terms", 1.0);
+    auto screen = HTRenderScreenToTestImage("software-update-terms", 1.0);
+    ASSERT_TRUE(screen);
+    // At rest over the white terms, the bar's marks are dark.
+    const FNRect bar{{0, 0}, {80, 20}};
+    EXPECT_GT(HTLightestLightnessInRect(*screen, bar), 0.9);
+    EXPECT_LT(HTDarkestLightnessInRect(*screen, bar), 0.3);
     tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
     EXPECT_EQ(manager()->installsStarted(), 1u);
     EXPECT_TRUE(logged("[Install Alert] Authenticated for terms and conditions only [no passcode set]!"));

@@ -139,11 +139,19 @@ TEST_F(HTSMSClass0ShellTest, LearnMorePageAndLongTexts)
     auto about = std::dynamic_pointer_cast<HTSMSClass0AboutViewController>(activeAlert()->presentedViewController());
     ASSERT_TRUE(about);
     EXPECT_EQ(about->navigationBar()->topItem()->title(), "Flash Messages");
-    HTRenderScreenToTestImage("class0-about", 1);
+    // The bar over the white page has dark marks; back on the dark card, light ones again (the
+    // carrier's text at the bar's leading end tells).
+    const FNRect bar{{0, 0}, {80, 20}};
+    auto page = HTRenderScreenToTestImage("class0-about", 1);
+    ASSERT_TRUE(page);
+    EXPECT_LT(HTDarkestLightnessInRect(*page, bar), 0.3);
     tap(about->navigationBar()->rightButton());
     runTransitions();
     EXPECT_FALSE(activeAlert()->presentedViewController());
     EXPECT_TRUE(activeAlert());
+    auto back = HTRenderScreenToTestImage("class0-after-about", 1);
+    ASSERT_TRUE(back);
+    EXPECT_GT(HTLightestLightnessInRect(*back, bar), 0.8);
 }
 
 } // namespace

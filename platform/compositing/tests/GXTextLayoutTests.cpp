@@ -65,6 +65,33 @@ TEST(GXTextLayout, MeasuresInPoints)
     EXPECT_EQ(GXTextLayout("", plain).sizeForWidth(0).width, 0);
 }
 
+// Each weight is set in the face's nearest cut: thin, ultra-light and light in the extra-light one
+// (thinner strokes, less ink than the book cut), medium in the book one, bold in the bold one.
+// The cuts share their advances, so widths measure the same.
+TEST(GXTextLayout, WeightsTakeTheNearestCut)
+{
+    auto inkOf = [](GXFontWeight weight) {
+        GXContext context({120, 30}, 2);
+        GXTextLayout("Hearth", {GXFont::systemFont(20, weight), {0, 0, 0, 1}}).drawInRect(context, {{0, 0}, {120, 30}});
+        auto image = context.image();
+        double ink = 0;
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            for (int y = 0; y < image->pixelHeight(); ++y)
+                ink += image->pixelAt(x, y).alpha;
+        return ink;
+    };
+    const double regular = inkOf(GXFontWeight::Regular);
+    for (GXFontWeight light : {GXFontWeight::Thin, GXFontWeight::UltraLight, GXFontWeight::Light}) {
+        EXPECT_LT(inkOf(light), regular * 0.7) << static_cast<int>(light);
+        EXPECT_DOUBLE_EQ(inkOf(light), inkOf(GXFontWeight::Light));
+    }
+    EXPECT_DOUBLE_EQ(inkOf(GXFontWeight::Medium), regular);
+    EXPECT_GT(inkOf(GXFontWeight::Bold), regular * 1.3);
+    EXPECT_EQ(GXFont::systemFont(20, GXFontWeight::Light).name(), "DejaVuSans-ExtraLight");
+    EXPECT_DOUBLE_EQ(GXTextLayout("Calendar", {GXFont::systemFont(12, GXFontWeight::Light)}).sizeForWidth(0).width,
+                     GXTextLayout("Calendar", {GXFont::systemFont(12)}).sizeForWidth(0).width);
+}
+
 // A tail-truncated line fits its width and its ink stops inside it; a clipping one keeps its
 // width and is cut at the box when drawn; middle truncation keeps both ends.
 TEST(GXTextLayout, TruncatesOrClipsWideLines)
