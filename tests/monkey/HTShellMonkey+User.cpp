@@ -37,6 +37,7 @@
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "telephony/HTSIMLockAlertItem.h"
 #include "telephony/HTSIMLockEntryAlert.h"
 #include "telephony/HTSIMLockEntryAlertView.h"
 #include "telephony/HTSIMLockManager.h"
@@ -439,12 +440,29 @@ void HTShellMonkey::tapAlertButton()
     if (buttons.empty())
         return;
     const auto& [sheet, index] = pick(buttons);
+    tapSheetButton(sheet, index);
+}
+
+void HTShellMonkey::tapSheetButton(const std::shared_ptr<PWAlertView>& sheet, long index)
+{
     const FNRect rect = sheet->rectForButtonAtIndex(index);
     const FNRect frame = HTMonkeyScreenFrameOf(sheet);
     const FNPoint point{frame.minX() + rect.midX(), frame.minY() + rect.midY()};
     record(FNFormat("a finger taps the alert's button \"%s\" at (%.0f, %.0f)", sheet->buttonTitleAtIndex(index).value_or("").c_str(),
                     point.x, point.y));
     stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::tapSIMDialogUnlock()
+{
+    // The SIM's dialog asks for its code: the finger goes for "Unlock".
+    auto item = std::dynamic_pointer_cast<HTSIMLockAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    auto sheet = item ? item->alertSheet() : nullptr;
+    if (!sheet || !HTMonkeyViewShows(sheet))
+        return;
+    for (long index = 0; index < sheet->numberOfButtons(); ++index)
+        if (sheet->buttonTitleAtIndex(index) == std::optional<std::string>("Unlock"))
+            return tapSheetButton(sheet, index);
 }
 
 void HTShellMonkey::screenshotChord()

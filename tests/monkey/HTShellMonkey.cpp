@@ -24,6 +24,8 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "alerts/HTAlertItemsController.h"
+#include "telephony/HTSIMLockAlertItem.h"
 #include "telephony/HTSIMLockManager.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -269,6 +271,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
     const bool phone = !tablet;
     auto SIMs = HTSIMLockManager::sharedInstanceIfExists();
     const bool simEntry = SIMs && SIMs->lockEntryAlert();
+    const bool simDialog = std::dynamic_pointer_cast<HTSIMLockAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem()) != nullptr;
     auto carScreens = HTAurigaScreenManager::sharedInstance();
     const bool car = PWScreen::_carScreen() && carScreens && carScreens->currentScreenController();
     auto layout = tablet ? HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController() : nullptr;
@@ -318,6 +321,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"forcePress", "shortcut", home ? 4 : 0, [this] { forcePressIcon(); }},
         {"call", "call", 2, [this] { phoneCall(); }},
         {"simInserted", "sim", options_.sim ? 1 : 0, [this] { insertSIM(); }},
+        {"simDialog", "sim", simDialog ? 12 : 0, [this] { tapSIMDialogUnlock(); }},
         {"simRight", "sim", simEntry ? 16 : 0, [this] { typeSIMCode(true); }},
         {"simWrong", "sim", simEntry ? 4 : 0, [this] { typeSIMCode(false); }},
         {"ussd", "ussd", phone ? 1 : 0, [this] { USSDFromNetwork(); }},
@@ -326,9 +330,9 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"carTap", "car", car ? 8 : 0, [this] { tapCarScreen(); }},
         {"carHome", "car", car ? 3 : 0, [this] { pressCarHome(); }},
         {"reduceMotion", "settings", 1, [this] { toggleReduceMotion(); }},
-        {"sideEdge", "split", tablet && inFront ? 4 : 0, [this] { pullFromSideEdge(); }},
-        {"sidePage", "split", sideSwitcher ? 10 : 0, [this] { tapSideSwitcherPage(); }},
-        {"divider", "split", side ? 5 : 0, [this] { dragDivider(); }},
+        {"sideEdge", "split", tablet && inFront ? 10 : 0, [this] { pullFromSideEdge(); }},
+        {"sidePage", "split", sideSwitcher ? 14 : 0, [this] { tapSideSwitcherPage(); }},
+        {"divider", "split", side ? 8 : 0, [this] { dragDivider(); }},
         {"video", "pip", tablet && inFront ? 2 : 0, [this] { playVideo(); }},
         {"nanTouch", "hostile", 1, [this] { nanTouch(); }},
         {"stranger", "hostile", 2, [this] { hostilePeer(); }},

@@ -15,6 +15,7 @@ class FNLogCapture;
 class FNVirtualClock;
 class Hearth;
 class HTIconView;
+class PWAlertView;
 class PWTouchInjector;
 class PWView;
 class PWWindow;
@@ -141,6 +142,8 @@ private:
     void tapNotificationRow();
     void touchBanner();
     void tapAlertButton();
+    void tapSheetButton(const std::shared_ptr<PWAlertView>& sheet, long index);
+    void tapSIMDialogUnlock();
     void typeSIMCode(bool right);
     void pressVolume();
     void nanTouch();

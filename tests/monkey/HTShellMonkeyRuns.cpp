@@ -198,7 +198,7 @@ protected:
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
 const std::uint64_t kPhoneSeeds[] = {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 30, 31};
-const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32};
 
 std::vector<std::tuple<const char*, std::uint64_t>> monkeyCISet()
 {
@@ -358,6 +358,12 @@ const HTMonkeyRegression kRegressions[] = {
      "volume 9023610242597818093 0\nunlockSwipe 859643186723490659 0\ntopEdge 16537941999017217235 0.11347148636690449\n"
      "settle 0 0\nhomeHeld 6279710215130030485 0.80055274950411426\nhome 6898152843867518316 1.2293128021570092\n"
      "open 1929556005199069511 0\n"},
+    // A hard press on an icon as a banner came in, after a long press, left the banner's pull
+    // holding the bulletin window busy ("BannerPan") for good.
+    {"ForcePressAsABannerCameKeptItsPullBusy", "demo-tablet", 20, 0, "", false,
+     "a mend of the banner's pull left without its end",
+     "longPress 13808999668021623799 0.017793097371062501\nbulletin 17505594393525359137 0.13515172164752912\n"
+     "forcePress 13424667512583059142 0.10750132237823587\n"},
     // An application that exited while the switcher was up came back as home left the switcher,
     // yet the recents kept the one before it first.
     {"RelaunchedAsTheSwitcherWentNotFirstInRecents", "demo-phone", 29, 0, "", false,
