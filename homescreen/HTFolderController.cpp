@@ -1089,8 +1089,15 @@ void HTFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
 
 void HTFolderController::_clearIconAnimator()
 {
-    if (auto animator = std::exchange(iconAnimator_, nullptr))
-        animator->cleanup();
+    auto animator = std::exchange(iconAnimator_, nullptr);
+    if (!animator)
+        return;
+    animator->cleanup();
+    // The cover a reduced-motion fade lifted off the folder is ours: left in place, it would take
+    // every touch meant for the icons under it.
+    if (auto fade = std::dynamic_pointer_cast<HTIconFadeAnimator>(animator))
+        if (const auto& cover = fade->crossfadeView(); cover && cover->superview() == contentView_)
+            cover->removeFromSuperview();
 }
 
 std::shared_ptr<HTIconAnimator> HTFolderController::_newAnimatorForZoomUp(bool zoomUp)

@@ -617,6 +617,10 @@ void HTLockScreenManager::handleExternalUIUnlock()
 {
     _setUILocked(false);
     _sendUILockStateChangedNotification();
+    // The alert items the lock screen showed go back to the shell as after any unlock: left there,
+    // the one shown would keep fingerprint matching off with no lock screen up.
+    if (auto controller = lockScreenViewControllerIfExists())
+        controller->cleanupAlertItemsForDeactivation();
 }
 
 // MARK: - Device state

@@ -129,7 +129,9 @@ bool HTLockScreenModalAlertViewController::hasAlertItem(const std::shared_ptr<HT
 
 void HTLockScreenModalAlertViewController::pendOrDeactivateCurrentAlertItem()
 {
-    _pendOrDeactivateAlertItemAnimated(currentAlertItem_, true);
+    // A copy: deactivating the item lets the member go before the item is pended.
+    const auto current = currentAlertItem_;
+    _pendOrDeactivateAlertItemAnimated(current, true);
 }
 
 bool HTLockScreenModalAlertViewController::isCurrentAlertItemOrphaned() const

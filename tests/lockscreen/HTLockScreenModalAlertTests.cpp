@@ -1,6 +1,9 @@
 #include "support/HTShellTestCase.h"
 
+#include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertTestItem.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "hearthui/HTAlertItemSheetController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -10,6 +13,8 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +174,44 @@ TEST_F(HTLockScreenModalAlertControllerTest, QueuesAndPresentation)
 
     controller.reset();
     EXPECT_FALSE(matchingDisabled());
+}
+
+// Another process opens an application over the locked phone (no passcode): the interface
+// unlocks without the lock screen's own unlock, and the item over the lock screen is handed back
+// as after any unlock, fingerprint matching on again; one that reappears after the unlock comes
+// back in front of the application.
+TEST_F(HTLockScreenModalAlertTest, AnApplicationOpenedOverTheLockHandsTheItemBack)
+{
+    for (const bool reappears : {false, true}) {
+        SCOPED_TRACE(reappears ? "reappears after the unlock" : "goes with the lock");
+        if (!HTLockScreenManager::sharedInstance()->isUILocked()) {
+            HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
+            runTransitions();
+            HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+                1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+            runTransitions();
+        }
+        HTFlagAlertItem::Flags flags;
+        flags.reappearsAfterUnlock = reappears;
+        auto a = item(reappears ? "B" : "A", flags);
+        HTAlertItem::activateAlertItem(a);
+        runTransitions();
+        ASSERT_EQ(lockScreen()->currentAlertItem(), a);
+        ASSERT_TRUE(matchingDisabled());
+
+        auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+        ASSERT_TRUE(notes);
+        HTWorkspaceActivateApplicationWithActions(notes, {}, [](int) {});
+        runTransitions();
+        advance(1);
+        runTransitions();
+        ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_FALSE(matchingDisabled());
+        EXPECT_EQ(lockScreen()->currentAlertItem(), nullptr);
+        EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem() == a, reappears);
+        if (reappears) {
+            HTAlertItemsController::sharedInstance()->deactivateAlertItem(a);
+            runTransitions();
+        }
+    }
 }

@@ -25,6 +25,9 @@
 
 // A finger held on an icon this long is a long press to the shell; shorter, it is a tap.
 inline constexpr double kHTMonkeyLongPressSeconds = 0.75;
+// The codes of the monkey's SIM.
+inline constexpr const char* kHTMonkeySIMPIN = "2580";
+inline constexpr const char* kHTMonkeySIMPUK = "31415926";
 
 // A view's frame on the screen.
 inline FNRect HTMonkeyScreenFrameOf(const std::shared_ptr<PWView>& view)

@@ -9,6 +9,8 @@
 #include "assistant/HTAssistantController.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindow.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "core/HTUIController.h"
@@ -16,16 +18,26 @@
 #include "core/Hearth.h"
 #include "foundation/FNHoldRegistry.h"
 #include "device/HTBacklightController.h"
+#include "device/HTSyncController.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTPIPController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "overlook/OLPictureInPictureSimulation.h"
 #include "power/PMSPowerSimulation.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -35,11 +47,17 @@
 #include "switcher/HTMainSwitcherViewController.h"
 #include "toolkit/PWPageControl.h"
 #include "toolkit/PWScreen.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <unistd.h>
@@ -62,6 +80,18 @@ std::size_t monkeyResidentBytes()
     return read ? std::size_t(resident) * std::size_t(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// What a finger meant for an icon reached instead: the view, its size and the two holding it.
+std::string monkeyDescribeHit(const std::shared_ptr<PWView>& hit)
+{
+    if (!hit)
+        return "nothing";
+    std::string text = FNFormat("%s %.0f x %.0f", hit->className().c_str(), hit->bounds().width(), hit->bounds().height());
+    auto up = hit->superview();
+    for (int level = 0; up && level < 2; ++level, up = up->superview())
+        text += " in " + up->className();
+    return text;
+}
+
 } // namespace
 
 void HTShellMonkey::checkWorkspace()
@@ -75,7 +105,11 @@ void HTShellMonkey::checkWorkspace()
 
 void HTShellMonkey::checkHolds()
 {
-    if (const auto held = HTMonkeyTransientHoldsNow(); !held.empty())
+    auto held = HTMonkeyTransientHoldsNow();
+    // A full-screen alert up (the car's, a network's text) keeps the alert items waiting while it stays.
+    if (HTWorkspaceActiveAlert())
+        std::erase_if(held, [](const std::string& hold) { return hold.find("\"HTFullscreenAlertIsActive\"") != std::string::npos; });
+    if (!held.empty())
         return fail("holds", "settled, a hold was not given back: " + held.front());
     // What a surface holds it gives back once it is gone: a hold named for it needs it live.
     auto controls = HTControlCenterController::sharedInstance();
@@ -84,6 +118,11 @@ void HTShellMonkey::checkHolds()
         const char* fragment;
         bool live;
     } surfaces[] = {
+        // The car's screen holds off what it stands in for while it is plugged in.
+        {"\"Auriga\"", PWScreen::_carScreen() != nullptr},
+        // So does a restore (the fake one the volume keys start) while it lasts.
+        {"\"Sync restore or reset\"", HTSyncController::sharedInstance()->isRestoring()},
+        {"\"Restore\"", HTSyncController::sharedInstance()->isRestoring()},
         {"Control Center", controls->isVisible()},
         {"HTNotificationCenterController", centre->isVisible()},
         {"LockScreen", isLocked()},
@@ -101,7 +140,7 @@ void HTShellMonkey::checkHolds()
         if (liveFragment(hold) == false)
             return fail("holds of a surface gone", "settled, a hold outlived the surface that took it: " + hold);
     // At rest on the lit home screen, with no surface over it, the shell holds what its settled
-    // boot held.
+    // boot held (the car's screen, while plugged in, holds for its own pages).
     auto icons = HTIconController::sharedInstance();
     auto backlight = HTBacklightController::sharedInstanceIfExists();
     // The switcher over the home screen holds what its appearance takes until it goes; the search
@@ -111,7 +150,7 @@ void HTShellMonkey::checkHolds()
         (rootPages && rootPages->currentPageIndex() < 0) || (backlight && !backlight->screenIsOn()) ||
         HTUIController::sharedInstance()->isAppSwitcherShowing() || controls->isVisible() || centre->isVisible() ||
         HTAlertItemsController::sharedInstance()->hasVisibleAlert() || HTBannerController::sharedInstance()->isShowingBanner() ||
-        HTAssistantController::isAssistantVisible())
+        HTAssistantController::isAssistantVisible() || HTWorkspaceActiveAlert() || PWScreen::_carScreen())
         return;
     std::vector<std::string> extra;
     std::set_difference(now.begin(), now.end(), bootHolds_.begin(), bootHolds_.end(), std::back_inserter(extra));
@@ -165,7 +204,16 @@ void HTShellMonkey::checkFront()
     const bool covers = frame.origin == display.origin &&
                         (frame.size == display.size ||
                          (frame.size.width == display.size.height && frame.size.height == display.size.width));
-    if (!covers)
+    // Beside a side application the primary one keeps a part of the screen, top to bottom.
+    auto layout = options_.device == "demo-tablet" ? HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController() : nullptr;
+    auto state = layout ? layout->layoutState() : nullptr;
+    const bool split = state && state->elementWithRole(HTLayoutRoleSide);
+    const auto within = [&frame](FNSize size) {
+        return frame.minX() >= 0 && frame.minY() == 0 && frame.maxX() <= size.width + 0.5 && frame.height() == size.height;
+    };
+    const bool part = split && frame.width() > 0 &&
+                      (within(display.size) || within(FNSize{display.size.height, display.size.width}));
+    if (!covers && !part)
         fail("front", FNFormat("%s is in front but its scene is at (%.0f, %.0f, %.0f, %.0f), not on the screen",
                       current->bundleIdentifier().c_str(), frame.minX(), frame.minY(), frame.width(), frame.height()));
 }
@@ -173,7 +221,9 @@ void HTShellMonkey::checkFront()
 void HTShellMonkey::checkHomeScreen()
 {
     // The switcher's cards stand in front of the home screen until one is chosen.
-    if (HTWorkspaceCurrentApplication() || isLocked() || HTUIController::sharedInstance()->isAppSwitcherShowing())
+    // So does a full-screen alert (the car's "Lock Your Phone").
+    if (HTWorkspaceCurrentApplication() || isLocked() || HTUIController::sharedInstance()->isAppSwitcherShowing() ||
+        HTWorkspaceActiveAlert())
         return;
     if (!HTWorkspaceIsShowingHomeScreen())
         return fail("home screen", "no application is in front, yet the home screen is not showing");
@@ -200,11 +250,13 @@ void HTShellMonkey::checkHomeScreen()
             auto view = listView->viewMap()->mappedIconViewForIcon(icon);
             if (auto why = HTMonkeyWhyNotShown(view, window))
                 return fail("home screen", FNFormat("%s of page %ld is not shown: %s", HTMonkeyNameOf(icon).c_str(), page, why->c_str()));
-            if (!icons->hasOpenFolder() && !icons->isShowingSearch()) {
+            // An alert item over the home screen takes the touches meant for what lies under it.
+            if (!icons->hasOpenFolder() && !icons->isShowingSearch() && !HTAlertItemsController::sharedInstance()->hasVisibleAlert()) {
                 const FNRect bounds = view->bounds();
                 auto hit = window->hitTestWithEvent(view->convertPointToView({bounds.midX(), bounds.midY()}, nullptr), nullptr);
                 if (HTMonkeyIconViewHolding(hit) != view)
-                    return fail("home screen", FNFormat("%s of page %ld takes no touches", HTMonkeyNameOf(icon).c_str(), page));
+                    return fail("home screen", FNFormat("%s of page %ld takes no touches: they reach %s", HTMonkeyNameOf(icon).c_str(), page,
+                                                        monkeyDescribeHit(hit).c_str()));
             }
         }
     }
@@ -299,7 +351,7 @@ void HTShellMonkey::checkSurfaces()
             return fail("surface", "the control centre's window is on the screen, yet the control centre is not visible");
         if (std::dynamic_pointer_cast<HTBulletinWindow>(window) && !centre->isVisible() && !banners->isShowingBanner())
             return fail("surface", "the bulletin window is on the screen with neither a banner nor the notification centre");
-        if (std::dynamic_pointer_cast<HTAlertWindow>(window) && !alerts->hasVisibleAlert() && !isLocked())
+        if (std::dynamic_pointer_cast<HTAlertWindow>(window) && !alerts->hasVisibleAlert() && !HTWorkspaceActiveAlert() && !isLocked())
             return fail("surface", "an alert window is on the screen with no alert visible");
     }
     auto switcher = HTMainSwitcherViewController::sharedInstance();
@@ -314,7 +366,7 @@ void HTShellMonkey::checkSurfaces()
     auto icons = HTIconController::sharedInstance();
     const int device = KLSServerSimulation::sharedInstance()->orientation()->deviceOrientation();
     if (options_.device != "demo-tablet" || isLocked() || HTWorkspaceCurrentApplication() || switcher->isVisible() ||
-        centre->isVisible() || controls->isVisible() || alerts->hasVisibleAlert() || device < 1 || device > 4 ||
+        centre->isVisible() || controls->isVisible() || alerts->hasVisibleAlert() || HTWorkspaceActiveAlert() || device < 1 || device > 4 ||
         !HTWorkspaceIsShowingHomeScreen())
         return;
     for (const auto& hold : FNHoldRegistry::holds())
@@ -343,4 +395,63 @@ void HTShellMonkey::checkMemory()
     if (resident > bound)
         fail("memory", FNFormat("resident memory grew from %zu MB to %zu MB over %zu events", *baseResident_ >> 20, resident >> 20,
                                 played_.size() - baseEvents_));
+}
+
+void HTShellMonkey::checkAccessories()
+{
+    // The car's screen shows the car's shell exactly while the car is plugged in.
+    auto carScreens = HTAurigaScreenManager::sharedInstance();
+    const bool carPlugged = PWScreen::_carScreen() != nullptr;
+    const bool carShell = carScreens && carScreens->currentScreenController();
+    if (carPlugged != carShell)
+        return fail("car", carPlugged ? "the car is plugged in, yet its screen has no shell" : "the car is unplugged, yet its screen's shell stays");
+
+    // A floating video is some live process's video, and never over a passcode lock.
+    if (auto pip = HTPIPController::sharedInstanceIfExists(); pip && pip->_pipWindow() && pip->isPictureInPictureWindowVisible()) {
+        bool live = false;
+        for (const auto& video : OLPictureInPictureSimulation::sharedInstance()->playingVideos())
+            for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(video.bundleIdentifier))
+                live = live || (process->pid() == video.processIdentifier && !process->hasExited());
+        if (!live)
+            return fail("picture in picture", "a video floats with no live process playing it");
+        auto window = pip->_pipWindow();
+        if (isLocked() && hasPasscode() && !window->isHidden() && window->alpha() >= 0.01)
+            return fail("picture in picture", "a floating video shows over the passcode lock");
+    }
+
+    // At rest no layout gesture is left running, and the side application is one that runs.
+    if (options_.device == "demo-tablet") {
+        auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+            HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+        auto gestures = layout ? layout->layoutGestureManager() : nullptr;
+        if (gestures && (gestures->anyLayoutGestureActive() || gestures->anyLayoutGestureWaitingToComplete()))
+            return fail("split screen", "settled, a layout gesture still runs");
+        auto state = layout ? layout->layoutState() : nullptr;
+        auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+        if (side && side->identifier() != kHTSideSwitcherIdentifier && !isLocked()) {
+            const auto running = runningBundleIdentifiers();
+            if (std::find(running.begin(), running.end(), side->identifier()) == running.end())
+                return fail("split screen", side->identifier() + " stands beside the primary application with no process");
+        }
+    }
+
+    // A battery reading that is no number is dropped: the level shown is a fraction.
+    const float capacity = HTUIController::sharedInstance()->batteryCapacity();
+    if (!std::isfinite(capacity) || capacity < 0 || capacity > 1)
+        return fail("battery", FNFormat("the shell shows a battery capacity of %g", double(capacity)));
+
+    // The SIM's codes are never written down (as codes: the same digits inside an address are none).
+    const auto holdsCode = [](const std::string& line, const std::string& code) {
+        for (auto at = line.find(code); at != std::string::npos; at = line.find(code, at + 1)) {
+            const bool before = at > 0 && std::isalnum(static_cast<unsigned char>(line[at - 1]));
+            const bool after = at + code.size() < line.size() && std::isalnum(static_cast<unsigned char>(line[at + code.size()]));
+            if (!before && !after)
+                return true;
+        }
+        return false;
+    };
+    if (options_.sim)
+        for (const auto& line : log_.lines())
+            if (holdsCode(line, kHTMonkeySIMPIN) || holdsCode(line, kHTMonkeySIMPUK))
+                return fail("SIM", "a SIM code was logged: " + line);
 }

@@ -6,6 +6,8 @@
 #include "applications/HTDisplayItem.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerController.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTUIController.h"
 #include "foundation/FNFormat.h"
@@ -18,15 +20,30 @@
 #include "homescreen/HTIconViewMap.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSideSwitcherViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "telephony/HTSIMLockAlertItem.h"
+#include "telephony/HTSIMLockEntryAlert.h"
+#include "telephony/HTSIMLockEntryAlertView.h"
+#include "telephony/HTSIMLockManager.h"
+#include "telephony/HTSIMLockPUKEntryAlertView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewSIMLockKeypad.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWScreen.h"
@@ -35,7 +52,12 @@
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
+
+#include <limits>
 
 namespace {
 
@@ -43,6 +65,11 @@ namespace {
 constexpr int kMonkeyConsumerPage = 0x0C;
 constexpr int kMonkeyHomeButton = 0x40;
 constexpr int kMonkeyLockButton = 0x30;
+constexpr int kMonkeyVolumeUpButton = 0xE9;
+constexpr int kMonkeyVolumeDownButton = 0xEA;
+// The car's own home and back keys, on its display.
+constexpr int kMonkeyCarHomeButton = 0x223;
+constexpr int kMonkeyCarBackButton = 0x224;
 constexpr double kMonkeyFrame = 1.0 / 60;
 // The line of a launch from an icon; a refused one begins "Not launching" and launches nothing.
 constexpr const char* kLaunchFromIconLine = "Launching ";
@@ -413,12 +440,29 @@ void HTShellMonkey::tapAlertButton()
     if (buttons.empty())
         return;
     const auto& [sheet, index] = pick(buttons);
+    tapSheetButton(sheet, index);
+}
+
+void HTShellMonkey::tapSheetButton(const std::shared_ptr<PWAlertView>& sheet, long index)
+{
     const FNRect rect = sheet->rectForButtonAtIndex(index);
     const FNRect frame = HTMonkeyScreenFrameOf(sheet);
     const FNPoint point{frame.minX() + rect.midX(), frame.minY() + rect.midY()};
     record(FNFormat("a finger taps the alert's button \"%s\" at (%.0f, %.0f)", sheet->buttonTitleAtIndex(index).value_or("").c_str(),
                     point.x, point.y));
     stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::tapSIMDialogUnlock()
+{
+    // The SIM's dialog asks for its code: the finger goes for "Unlock".
+    auto item = std::dynamic_pointer_cast<HTSIMLockAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    auto sheet = item ? item->alertSheet() : nullptr;
+    if (!sheet || !HTMonkeyViewShows(sheet))
+        return;
+    for (long index = 0; index < sheet->numberOfButtons(); ++index)
+        if (sheet->buttonTitleAtIndex(index) == std::optional<std::string>("Unlock"))
+            return tapSheetButton(sheet, index);
 }
 
 void HTShellMonkey::screenshotChord()
@@ -453,5 +497,177 @@ void HTShellMonkey::forcePressIcon()
     if (chance(0.5))
         panel_->moveTouchToPoint(finger, {point.x + between(-60, 60), point.y + between(40, 180)});
     pass(between(0.05, 0.3));
+    panel_->liftTouch(finger);
+}
+
+void HTShellMonkey::typeSIMCode(bool right)
+{
+    // The SIM's own keypad, on the entry the shell puts up for a locked SIM: its PIN, or its PUK
+    // and then a new PIN (the same one again), then "OK".
+    auto manager = HTSIMLockManager::sharedInstanceIfExists();
+    auto alert = manager ? manager->lockEntryAlert() : nullptr;
+    auto entry = alert ? alert->lockEntryView() : nullptr;
+    auto pad = entry ? entry->_passcodeView() : nullptr;
+    if (!pad || !pad->numberPad() || !HTMonkeyViewShows(pad))
+        return;
+    auto puk = std::dynamic_pointer_cast<HTSIMLockPUKEntryAlertView>(entry);
+    const bool askingPUK = puk && puk->state() == HTSIMLockPUKEntryAlertView::EnterPUK;
+    std::string digits = askingPUK ? kHTMonkeySIMPUK : kHTMonkeySIMPIN;
+    if (!right)
+        for (auto& digit : digits)
+            digit = char('0' + (digit - '0' + 1 + below(9)) % 10);
+    record(FNFormat("a finger types %s on the SIM's keypad", right ? (askingPUK ? "the PUK" : "the PIN") : ("a wrong code " + digits).c_str()));
+    pad->layoutIfNeeded();
+    for (char digit : digits) {
+        const std::size_t slot = digit == '0' ? 10 : std::size_t(digit - '1');
+        const auto& keys = pad->numberPad()->keyViews();
+        if (slot >= keys.size() || !HTMonkeyViewShows(keys[slot]))
+            return;
+        stroke(HTMonkeyScreenCenterOf(keys[slot]), {0, 0}, 1);
+        pass(between(0.05, 0.25));
+    }
+    // Now and then the finger gives up instead.
+    auto button = chance(0.1) ? pad->cancelButton() : pad->okButton();
+    if (button && HTMonkeyViewShows(button))
+        stroke(HTMonkeyScreenCenterOf(button), {0, 0}, 1);
+}
+
+void HTShellMonkey::pressVolume()
+{
+    // The volume keys: the loudness, and the test recipe chosen on the device.
+    const bool up = chance(0.5);
+    const double down = between(0.05, 0.3);
+    record(FNFormat("volume %s pressed, %.2f s down", up ? "up" : "down", down));
+    pressButton(up ? kMonkeyVolumeUpButton : kMonkeyVolumeDownButton, down);
+}
+
+void HTShellMonkey::nanTouch()
+{
+    // A panel reporting a place that is not a number: dropped, it reaches nothing.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const double broken[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    const double x = between(0, screen.width()), y = between(0, screen.height());
+    const double bad = broken[below(3)];
+    const int where = below(3);
+    const FNPoint start = where == 0 ? FNPoint{bad, y} : where == 1 ? FNPoint{x, bad} : FNPoint{x, y};
+    record(FNFormat("the panel reports a finger at (%g, %g)%s", start.x, start.y, where == 2 ? " that then moves to no number" : ""));
+    const int finger = panel_->touchDownAtPoint(start);
+    pass(kMonkeyFrame);
+    panel_->moveTouchToPoint(finger, where == 2 ? FNPoint{bad, bad} : FNPoint{x + 40, bad});
+    pass(between(0.02, 0.2));
+    panel_->liftTouch(finger);
+}
+
+// The car
+
+void HTShellMonkey::tapCarScreen()
+{
+    auto screen = PWScreen::_carScreen();
+    auto manager = HTAurigaScreenManager::sharedInstance();
+    auto car = manager ? manager->currentScreenController() : nullptr;
+    if (!screen || !car)
+        return;
+    // An icon of the car's home screen now and then, else anywhere on the car's screen.
+    std::vector<std::shared_ptr<HTIconView>> icons;
+    if (auto window = car->iconWindow(); window && !window->isHidden())
+        for (const auto& icon : HTMonkeyViewsShown<HTIconView>())
+            if (icon->window() == window)
+                icons.push_back(icon);
+    const FNRect bounds = screen->bounds();
+    FNPoint point{between(bounds.minX(), bounds.maxX() - 1), between(bounds.minY(), bounds.maxY() - 1)};
+    std::string what = "the car's screen";
+    if (!icons.empty() && chance(0.6)) {
+        auto icon = pick(icons);
+        point = HTMonkeyScreenCenterOf(icon);
+        what = HTMonkeyNameOf(icon->icon()) + " on the car's screen";
+    }
+    const double hold = between(0.03, 0.15);
+    record(FNFormat("a finger taps %s at (%.0f, %.0f)", what.c_str(), point.x, point.y));
+    PWTouchInjector panel(screen);
+    const int finger = panel.touchDownAtPoint(point);
+    pass(hold);
+    panel.liftTouch(finger);
+    pass(0);
+}
+
+void HTShellMonkey::pressCarHome()
+{
+    if (!PWScreen::_carScreen())
+        return;
+    const bool back = chance(0.3);
+    record(back ? "the car's back key pressed" : "the car's home key pressed");
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    const int usage = back ? kMonkeyCarBackButton : kMonkeyCarHomeButton;
+    input.injectButtonDown(kMonkeyConsumerPage, usage, "car");
+    pass(between(0.03, 0.15));
+    input.injectButtonUp(kMonkeyConsumerPage, usage, "car");
+    pass(0);
+}
+
+// Split screen and picture in picture
+
+void HTShellMonkey::pullFromSideEdge()
+{
+    // A finger from the side edge in: the side application, or the side switcher to choose one.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const double y = between(0.2, 0.8) * screen.height();
+    const double reach = between(0.05, 0.6) * screen.width();
+    const int steps = 4 + below(20);
+    const double rest = chance(0.6) ? between(0.1, 0.6) : 0;
+    record(FNFormat("a finger pulls from the side edge at y %.0f by %.0f in %d frames, resting %.2f s", y, reach, steps, rest));
+    stroke({screen.maxX() - 1, y}, {-reach, 0}, steps, rest);
+}
+
+void HTShellMonkey::tapSideSwitcherPage()
+{
+    auto switcher = HTSideSwitcherViewController::sharedInstance();
+    std::vector<std::pair<std::string, std::shared_ptr<PWView>>> pages;
+    for (const auto& item : switcher->displayItems())
+        if (auto page = switcher->pageViewForDisplayItem(item); page && HTMonkeyViewShows(page))
+            pages.emplace_back(item->displayIdentifier(), page);
+    if (pages.empty())
+        return;
+    const auto& [name, page] = pick(pages);
+    const FNPoint point = HTMonkeyScreenCenterOf(page);
+    if (chance(0.3)) {
+        record(FNFormat("a finger scrolls the side switcher from %s at (%.0f, %.0f)", name.c_str(), point.x, point.y));
+        stroke(point, {0, (chance(0.5) ? 1 : -1) * between(80, 500)}, 4 + below(8));
+        return;
+    }
+    record(FNFormat("a finger taps the side switcher's page of %s at (%.0f, %.0f)", name.c_str(), point.x, point.y));
+    stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::dragDivider()
+{
+    auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+        HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+    auto gestures = layout ? layout->layoutGestureManager() : nullptr;
+    auto state = layout ? layout->layoutState() : nullptr;
+    auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+    if (!gestures || !side)
+        return;
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const double divider = screen.width() * gestures->locationOfDividerForSceneResizeGestureRecognizer(gestures->resizeGestureRecognizer());
+    const FNPoint start{divider + between(-8, 8), between(0.2, 0.8) * screen.height()};
+    const double by = (chance(0.5) ? 1 : -1) * between(20, 0.6 * screen.width());
+    const int steps = 4 + below(16);
+    // Now and then the side application's process ends while the finger is on the divider.
+    const int crashAt = chance(0.25) ? 1 + below(steps) : -1;
+    const std::string sideIdentifier = side->identifier();
+    record(FNFormat("a finger drags the divider at %.0f by %.0f in %d frames%s", start.x, by, steps,
+                    crashAt > 0 ? (", " + sideIdentifier + " crashing mid-drag").c_str() : ""));
+    const int finger = panel_->touchDownAtPoint(start);
+    pass(0);
+    for (int move = 1; move <= steps; ++move) {
+        pass(kMonkeyFrame);
+        panel_->moveTouchToPoint(finger, {start.x + by * move / steps, start.y});
+        if (move == crashAt)
+            for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(sideIdentifier))
+                if (!process->hasExited())
+                    SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
+    }
+    pass(chance(0.5) ? between(0.05, 0.4) : 0);
     panel_->liftTouch(finger);
 }

@@ -10,6 +10,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNString.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthservices/HTSUserNotificationKeys.h"
 #include "homescreen/HTIconController.h"
@@ -17,18 +18,37 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "osupdate/OUSimulatedManager.h"
+#include "osupdate/OUTypes.h"
+#include "overlook/OLPictureInPictureSimulation.h"
 #include "ports/MPClient.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "power/PMSPowerSimulation.h"
+#include "services/HTMachServices.h"
 #include "services/HTServicePeers.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHSystemServiceClient.h"
+#include "support/HTReduceMotion.h"
+#include "telephony/TYRegistration.h"
+#include "telephony/TYSIMSupport.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWScreen.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "support/HTUserNotificationRequest.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +57,15 @@ const std::vector<std::string>& monkeyBulletinSections()
 {
     static const std::vector<std::string> sections{"com.varnel.Messages", "com.varnel.Mailer", "com.varnel.reminders"};
     return sections;
+}
+
+// The peer's running daemon, started with the entitlements when none runs.
+std::shared_ptr<SHApplicationProcess> monkeyPeer(const std::string& bundleIdentifier, const std::vector<std::string>& entitlements)
+{
+    for (const auto& candidate : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier))
+        if (!candidate->hasExited())
+            return candidate;
+    return HTStartEntitledDaemon(bundleIdentifier, entitlements);
 }
 
 } // namespace
@@ -116,10 +145,14 @@ void HTShellMonkey::changeRestrictions()
     std::string names;
     for (const auto& name : hidden)
         names += (names.empty() ? "" : ", ") + name;
-    record("restrictions hide {" + names + "}");
+    record("a profile restricts {" + names + "}");
     hidden_ = hidden;
-    if (auto icons = HTIconController::sharedInstance())
-        icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, hidden);
+    // As a profile installed or removed does: the setting written and its change announced.
+    FNValue::Array identifiers;
+    for (const auto& name : hidden)
+        identifiers.push_back(FNValue(name));
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(hidden.empty() ? FNValue() : FNValue(std::move(identifiers)),
+                                                                         MNSettingRestrictedAppBundleIDs);
 }
 
 void HTShellMonkey::importLayout()
@@ -246,14 +279,7 @@ void HTShellMonkey::postBulletin()
 
 void HTShellMonkey::alertFromPeer()
 {
-    static constexpr const char* kNotifier = "com.varnel.monkey.notifier";
-    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotifier);
-    std::shared_ptr<SHApplicationProcess> process;
-    for (const auto& candidate : processes)
-        if (!candidate->hasExited())
-            process = candidate;
-    if (!process)
-        process = HTStartEntitledDaemon(kNotifier, {HTUserNotificationEntitlement});
+    auto process = monkeyPeer("com.varnel.monkey.notifier", {HTUserNotificationEntitlement});
     FNValue request = FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, pick(std::vector<std::string>{"Update", "Network", "Disk Full"})},
                                            {kFCUserNotificationAlertMessageKey, "Something needs your answer."}});
     const int buttons = below(3);
@@ -268,6 +294,18 @@ void HTShellMonkey::alertFromPeer()
 
 void HTShellMonkey::changeBattery()
 {
+    if (chance(0.15)) {
+        // A gauge that reads no number: the reading is dropped, the level shown stays as it was.
+        const double broken[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()};
+        const double value = broken[below(3)];
+        const bool ofTheMaximum = chance(0.3);
+        record(FNFormat("the battery reads %g%s", value, ofTheMaximum ? " as its maximum" : ""));
+        PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(FNValue::dictionary(
+            {{"CurrentCapacity", ofTheMaximum ? FNValue(50) : FNValue(value)}, {"MaxCapacity", ofTheMaximum ? FNValue(value) : FNValue(100)},
+             {"Voltage", 3700}, {"ExternalConnected", false}, {"ExternalChargeCapable", true}, {"IsCharging", false}}));
+        return;
+    }
     const int level = chance(0.5) ? below(25) : below(101);
     const bool charging = chance(0.3);
     record(FNFormat("the battery reads %d%%%s", level, charging ? ", charging" : ""));
@@ -299,4 +337,204 @@ void HTShellMonkey::phoneCall()
         calls->setCallStatus(call, TWCallStatusHeld);
         break;
     }
+}
+
+void HTShellMonkey::insertSIM()
+{
+    // The SIM taken out and one put in: a locked one asks its PIN again.
+    auto radio = TYSimulatedRadio::sharedInstance();
+    const bool locked = chance(0.7);
+    record(locked ? "a SIM that asks its PIN is put in" : "a SIM with no lock is put in");
+    radio->reportNewSIMInserted(locked ? kTYSIMSupportSIMStatusPINLocked : kTYSIMSupportSIMStatusReady);
+}
+
+void HTShellMonkey::USSDFromNetwork()
+{
+    auto radio = TYSimulatedRadio::sharedInstance();
+    switch (below(5)) {
+    case 0:
+        record("the network opens a USSD session with a question");
+        radio->reportUSSDSessionBegin();
+        radio->reportUSSDString("Balance 4.20\n1 Top up\n2 Offers", true, false);
+        break;
+    case 1:
+        record("the network answers a USSD request");
+        radio->reportUSSDString(pick(std::vector<std::string>{"Your balance is 4.20.", "Top-up done.", std::string(4000, 'W')}), false);
+        break;
+    case 2:
+        record("the network ends the USSD session");
+        radio->reportUSSDSessionEnd();
+        break;
+    case 3:
+        record("the USSD session fails");
+        radio->reportUSSDSessionError(chance(0.5) ? std::optional<std::string>("30") : std::nullopt);
+        break;
+    default:
+        record("the network ends the USSD session early");
+        radio->reportUSSDSessionTerminated();
+        break;
+    }
+}
+
+void HTShellMonkey::softwareUpdate()
+{
+    // The update service: a download done (the prompt to install, with its choices), or one that
+    // fails. An install the user chooses fails once begun, so the device never restarts under
+    // the monkey.
+    auto manager = OUSimulatedManager::sharedInstance();
+    manager->setInstallFailureAfterStart(OUError{OUErrorDomain, 14});
+    auto update = std::make_shared<OUDescriptor>("Kestra 2.1", "2.1", "21A100", "These are the terms.");
+    switch (below(3)) {
+    case 0:
+        record("a software update the user asked for finishes downloading");
+        manager->startDownload(update, OUDownloadMetadata{false, 0});
+        manager->finishDownload();
+        break;
+    case 1:
+        record("a software update downloaded by itself is ready");
+        manager->startDownload(update, OUDownloadMetadata{true, 0});
+        manager->finishDownload();
+        break;
+    default:
+        record("a software update download fails");
+        if (!manager->isDownloading())
+            manager->startDownload(update, OUDownloadMetadata{false, 0});
+        manager->failDownload(OUError{OUErrorDomain, 3});
+        break;
+    }
+}
+
+void HTShellMonkey::plugCar()
+{
+    auto displays = SHDisplayManager::sharedInstance();
+    if (auto screen = PWScreen::_carScreen()) {
+        if (auto display = SHDisplayManager::displayForScreen(screen)) {
+            record("the car is unplugged");
+            displays->disconnectDisplay(display);
+        }
+        return;
+    }
+    record("the car is plugged in");
+    displays->connectDisplayWithType(SHSDisplayTypeCar, FNRect::make(0, 0, 800, 480));
+}
+
+void HTShellMonkey::toggleReduceMotion()
+{
+    const bool on = !PWAccessibilityIsReduceMotionEnabled();
+    record(on ? "reduce motion is switched on" : "reduce motion is switched off");
+    HTSetReduceMotion(on);
+}
+
+void HTShellMonkey::playVideo()
+{
+    auto current = HTWorkspaceCurrentApplication();
+    if (!current)
+        return;
+    for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(current->bundleIdentifier()))
+        if (!process->hasExited()) {
+            record(current->bundleIdentifier() + " plays a video");
+            OLPictureInPictureSimulation::sharedInstance()->setProcessPlaysVideo(process->pid(), current->bundleIdentifier(),
+                                                                                 chance(0.7) ? FNSize{16, 9} : FNSize{3, 4});
+            return;
+        }
+}
+
+void HTShellMonkey::hostilePeer()
+{
+    // A process with no entitlement at all.
+    auto process = monkeyPeer("com.example.monkey.stranger", {});
+    switch (below(4)) {
+    case 0: {
+        // Bytes that are no request at all, or a request of any number with words of any value.
+        FNData bytes(std::size_t(below(160)));
+        for (auto& byte : bytes)
+            byte = std::uint8_t(next());
+        MPMessage message = chance(0.5) ? MPMessage{bytes, {}, {}, nullptr, nullptr} : [&] {
+            MPRequestBuilder request(2000000 + below(80));
+            for (int word = below(6); word > 0; --word)
+                request.int32(std::int32_t(next()));
+            if (chance(0.3))
+                request.rawBytes(bytes);
+            return request.build();
+        }();
+        record(FNFormat("a stranger sends %zu bytes to the shell's service port", message.bytes.size()));
+        MPClient(process->auditToken()).send(kHTMainServiceName, std::move(message));
+        break;
+    }
+    case 1: {
+        // An alert asked for with texts far longer than any screen.
+        const std::size_t length = 20000 + std::size_t(below(200000));
+        FNValue request = FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, std::string(length / 10, 'H')},
+                                               {kFCUserNotificationAlertMessageKey, std::string(length, 'm')},
+                                               {kFCUserNotificationDefaultButtonTitleKey, std::string(length / 20, 'B')}});
+        record(FNFormat("a stranger asks for an alert with a %zu-character message", length));
+        MPClient(process->auditToken()).send(kFCUserNotificationPortName,
+                                             MPMessage{HTUserNotificationRequestBytes(0, request), {}, {}, nullptr, nullptr});
+        break;
+    }
+    case 2: {
+        // An entry of the wrong type where a text goes.
+        FNValue request = FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, FNValue::array({1, 2})},
+                                               {kFCUserNotificationAlertMessageKey, 7},
+                                               {kFCUserNotificationAlternateButtonTitleKey, FNValue::dictionary({{"x", 1}})}});
+        record("a stranger asks for an alert whose texts are not texts");
+        MPClient(process->auditToken()).send(kFCUserNotificationPortName,
+                                             MPMessage{HTUserNotificationRequestBytes(std::uint32_t(next()), request), {}, {}, nullptr, nullptr});
+        break;
+    }
+    default: {
+        static const std::vector<std::string> urls{"file:///etc/passwd", "javascript:alert(1)", "tel:%00;reboot",
+                                                   "../../../home/Library", "http://" + std::string(100000, 'a') + ".example",
+                                                   std::string("notes:\0\xff\xfe", 9), "x-none-such:" + std::string(3000, '%'), ""};
+        const std::string url = pick(urls);
+        record(FNFormat("a stranger opens a URL of %zu characters (\"%s\")", url.size(), std::string(FNStringPrefixOnCharacterBoundary(url, 40)).c_str()));
+        SHSystemServiceClient(process).openURL(url, chance(0.3) ? std::optional<std::string>("com.varnel.Notes") : std::nullopt,
+                                               FNValue::dictionary(), [](int) {});
+        break;
+    }
+    }
+}
+
+void HTShellMonkey::importMalformedLayout()
+{
+    auto icons = HTIconController::sharedInstance();
+    if (!icons)
+        return;
+    // What an import may bring that is no layout: a wrong type, pages that are no lists, icons of
+    // no application, folders nested deeper than any folder goes, the same icon twice.
+    FNValue state;
+    std::string what;
+    switch (below(5)) {
+    case 0:
+        state = FNValue(std::string("iconLists"));
+        what = "a text";
+        break;
+    case 1:
+        state = FNValue::dictionary({{"iconLists", 7}, {"buttonBar", FNValue::dictionary()}});
+        what = "pages that are not a list";
+        break;
+    case 2:
+        state = FNValue::dictionary({{"iconLists", FNValue::array({FNValue::array({1, "com.none.such", FNValue()})})},
+                                     {"buttonBar", FNValue::array({"com.varnel.Notes", "com.varnel.Notes", 4.5})}});
+        what = "icons of no application and the same icon twice";
+        break;
+    case 3: {
+        FNValue folder = FNValue::array({"com.varnel.Notes"});
+        for (int depth = 0; depth < 200; ++depth)
+            folder = FNValue::array({FNValue::dictionary({{"displayName", "deep"}, {"iconLists", FNValue::array({folder})}})});
+        state = FNValue::dictionary({{"iconLists", FNValue::array({folder})}});
+        what = "folders nested 200 deep";
+        break;
+    }
+    default: {
+        FNValue::Array pages;
+        for (int page = 0; page < 500; ++page)
+            pages.push_back(FNValue::array({}));
+        state = FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}});
+        what = "500 empty pages";
+        break;
+    }
+    }
+    record("a layout of " + what + " is imported");
+    icons->importIconState(state);
 }

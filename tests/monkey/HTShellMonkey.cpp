@@ -10,15 +10,29 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "car/HTAurigaScreenController.h"
+#include "car/HTAurigaScreenManager.h"
 #include "homescreen/HTIconController.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "layout/HTSideSwitcherViewController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "alerts/HTAlertItemsController.h"
+#include "telephony/HTSIMLockAlertItem.h"
+#include "telephony/HTSIMLockManager.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
@@ -79,12 +93,15 @@ std::string HTShellMonkey::transcript() const
 {
     std::ostringstream text;
     text << "monkey seed " << options_.seed << " on " << options_.device
-         << (options_.passcode.empty() ? "" : " with a passcode") << ", " << played_.size() << " events played (replay: ";
+         << (options_.passcode.empty() ? "" : " with a passcode")
+         << (options_.lockedSIM ? ", its SIM locked" : "") << ", " << played_.size() << " events played (replay: ";
     if (options_.script.empty())
         text << "HEARTH_MONKEY_SEED=" << options_.seed << " HEARTH_MONKEY_EVENTS=" << options_.events << " ";
     else
         text << "HEARTH_MONKEY_LIST=<the list below> HEARTH_MONKEY_SEED=" << options_.seed << " ";
     text << "HEARTH_MONKEY_DEVICE=" << options_.device;
+    if (options_.sim)
+        text << " HEARTH_MONKEY_LOCKED_SIM=" << (options_.lockedSIM ? 1 : 0);
     if (!options_.without.empty()) {
         std::string kinds;
         for (const auto& kind : options_.without)
@@ -250,6 +267,18 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
     const bool controls = HTControlCenterController::sharedInstance()->isVisible();
     const bool home = !locked && !inFront && !switcher && !centre && !controls;
     const bool keypad = locked && hasPasscode();
+    const bool tablet = options_.device == "demo-tablet";
+    const bool phone = !tablet;
+    auto SIMs = HTSIMLockManager::sharedInstanceIfExists();
+    const bool simEntry = SIMs && SIMs->lockEntryAlert();
+    const bool simDialog = std::dynamic_pointer_cast<HTSIMLockAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem()) != nullptr;
+    auto carScreens = HTAurigaScreenManager::sharedInstance();
+    const bool car = PWScreen::_carScreen() && carScreens && carScreens->currentScreenController();
+    auto layout = tablet ? HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController() : nullptr;
+    auto layoutState = layout ? layout->layoutState() : nullptr;
+    auto sideElement = layoutState ? layoutState->elementWithRole(HTLayoutRoleSide) : nullptr;
+    const bool sideSwitcher = sideElement && sideElement->identifier() == kHTSideSwitcherIdentifier;
+    const bool side = sideElement && !sideSwitcher;
     return {
         {"tapIcon", "tap", home ? 24 : 0, [this] { tapIcon(false); }},
         {"tapDock", "tap", home ? 7 : 0, [this] { tapIcon(true); }},
@@ -291,6 +320,24 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"screenshot", "screenshot", 1, [this] { screenshotChord(); }},
         {"forcePress", "shortcut", home ? 4 : 0, [this] { forcePressIcon(); }},
         {"call", "call", 2, [this] { phoneCall(); }},
+        {"simInserted", "sim", options_.sim ? 1 : 0, [this] { insertSIM(); }},
+        {"simDialog", "sim", simDialog ? 12 : 0, [this] { tapSIMDialogUnlock(); }},
+        {"simRight", "sim", simEntry ? 16 : 0, [this] { typeSIMCode(true); }},
+        {"simWrong", "sim", simEntry ? 4 : 0, [this] { typeSIMCode(false); }},
+        {"ussd", "ussd", phone ? 1 : 0, [this] { USSDFromNetwork(); }},
+        {"update", "update", 1, [this] { softwareUpdate(); }},
+        {"carPlug", "car", options_.car ? 1 : 0, [this] { plugCar(); }},
+        {"carTap", "car", car ? 8 : 0, [this] { tapCarScreen(); }},
+        {"carHome", "car", car ? 3 : 0, [this] { pressCarHome(); }},
+        {"reduceMotion", "settings", 1, [this] { toggleReduceMotion(); }},
+        {"sideEdge", "split", tablet && inFront ? 10 : 0, [this] { pullFromSideEdge(); }},
+        {"sidePage", "split", sideSwitcher ? 14 : 0, [this] { tapSideSwitcherPage(); }},
+        {"divider", "split", side ? 8 : 0, [this] { dragDivider(); }},
+        {"video", "pip", tablet && inFront ? 2 : 0, [this] { playVideo(); }},
+        {"nanTouch", "hostile", 1, [this] { nanTouch(); }},
+        {"stranger", "hostile", 2, [this] { hostilePeer(); }},
+        {"badImport", "import", 1, [this] { importMalformedLayout(); }},
+        {"volume", "restore", options_.restoreRecipe ? 1 : 0, [this] { pressVolume(); }},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));
@@ -365,7 +412,7 @@ void HTShellMonkey::check()
     for (auto invariant : {&HTShellMonkey::checkWorkspace, &HTShellMonkey::checkHolds, &HTShellMonkey::judgeTaps,
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
-                           &HTShellMonkey::checkMemory}) {
+                           &HTShellMonkey::checkAccessories, &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())
             return;

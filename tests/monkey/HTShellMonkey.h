@@ -15,6 +15,7 @@ class FNLogCapture;
 class FNVirtualClock;
 class Hearth;
 class HTIconView;
+class PWAlertView;
 class PWTouchInjector;
 class PWView;
 class PWWindow;
@@ -55,8 +56,16 @@ public:
         // Kinds of event left out ("tap", "longpress", "drag", "home", "open", "exit", "trouble",
         // "restrict", "import", "relayout", "install", "rotate", "clock", "lock", "passcode",
         // "idle", "switcher", "controlcentre", "notificationcentre", "bulletin", "banner", "alert",
-        // "assistant", "battery", "screenshot", "shortcut", "call", "wait"), to look past a fault already known.
+        // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
+        // "settings", "split", "pip", "hostile", "restore", "wait"), to look past a fault already known.
         std::set<std::string> without;
+        // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
+        bool sim = false;
+        bool lockedSIM = false;
+        // The device knows the demo car, whose display the world plugs in and out.
+        bool car = false;
+        // The fake restore recipe is chosen, the volume buttons entering and leaving it.
+        bool restoreRecipe = false;
     };
     HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCapture& log, std::shared_ptr<Hearth> hearth);
     ~HTShellMonkey();
@@ -133,6 +142,18 @@ private:
     void tapNotificationRow();
     void touchBanner();
     void tapAlertButton();
+    void tapSheetButton(const std::shared_ptr<PWAlertView>& sheet, long index);
+    void tapSIMDialogUnlock();
+    void typeSIMCode(bool right);
+    void pressVolume();
+    void nanTouch();
+    // The user: the car's screen and keys.
+    void tapCarScreen();
+    void pressCarHome();
+    // The user: split screen and picture in picture on the tablet.
+    void pullFromSideEdge();
+    void tapSideSwitcherPage();
+    void dragDivider();
     // A finger from the start through the offset in the steps, a frame apart, then lifted.
     void stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd = 0);
     // The world.
@@ -151,6 +172,14 @@ private:
     void alertFromPeer();
     void changeBattery();
     void phoneCall();
+    void insertSIM();
+    void USSDFromNetwork();
+    void softwareUpdate();
+    void plugCar();
+    void toggleReduceMotion();
+    void playVideo();
+    void hostilePeer();
+    void importMalformedLayout();
 
     std::vector<std::shared_ptr<HTIconView>> iconViewsOnScreen(bool dockOnly) const;
     std::vector<std::string> runningBundleIdentifiers() const;
@@ -167,6 +196,7 @@ private:
     void checkLock();
     void checkSurfaces();
     void checkMemory();
+    void checkAccessories();
 
     const Options options_;
     FNVirtualClock& clock_;

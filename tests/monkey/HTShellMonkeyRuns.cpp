@@ -1,4 +1,5 @@
 #include "monkey/HTShellMonkey.h"
+#include "monkey/HTMonkeyDevice.h"
 #include "monkey/HTMonkeyShrink.h"
 
 #include "support/HTShellTestCase.h"
@@ -55,7 +56,7 @@ struct HTMonkeyReplayResult {
     std::string output;
 };
 
-HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t seed, const std::string& passcode,
+HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t seed, const std::string& passcode, bool lockedSIM,
                                       const std::vector<HTShellMonkey::Event>& events)
 {
     const auto list = std::filesystem::temp_directory_path() / ("hearth-monkey-" + std::to_string(::getpid()) + ".list");
@@ -68,6 +69,7 @@ HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t s
                            {"HEARTH_MONKEY_DEVICE", device},
                            {"HEARTH_MONKEY_SHRINKING", "1"},
                            {"HEARTH_MONKEY_PASSCODE", passcode.empty() ? "none" : passcode},
+                           {"HEARTH_MONKEY_LOCKED_SIM", lockedSIM ? "1" : "0"},
                            {"HEARTH_MONKEY_TRACE", ""}};
     HTMonkeyReplayResult result;
     auto child = TSChildProcess::start(options);
@@ -97,7 +99,7 @@ class HTShellMonkeyTestBase : public HTShellTestCase {
 protected:
     explicit HTShellMonkeyTestBase(const std::string& device) : HTShellTestCase(device), device_(device) {}
 
-    void playMonkey(std::uint64_t seed, int events, bool passcode, std::vector<HTShellMonkey::Event> script = {})
+    void playMonkey(std::uint64_t seed, int events, bool passcode, std::vector<HTShellMonkey::Event> script = {}, bool lockedSIM = false)
     {
         HTShellMonkey::Options options;
         options.device = device_;
@@ -109,6 +111,9 @@ protected:
         options.trace = !environment("HEARTH_MONKEY_TRACE").empty();
         leaveOut(environment("HEARTH_MONKEY_WITHOUT"));
         options.without = without_;
+        options.lockedSIM = lockedSIM;
+        HTMonkeyDescribeDevice(options);
+        lockedSIM_ = options.lockedSIM;
         // The device locks itself when left alone, as it ships.
         allowAutoLock();
         if (!options.passcode.empty())
@@ -123,6 +128,7 @@ protected:
             runTransitions();
         }
         ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        HTMonkeyChooseRecipe();
         HTShellMonkey monkey(options, clock_.clock(), log_, hearth());
         monkey.play();
         if (!environment("HEARTH_MONKEY_SUMMARY").empty())
@@ -149,7 +155,7 @@ protected:
     {
         if (environment("HEARTH_MONKEY_SHRINK") == "0")
             return "";
-        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, played);
+        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, lockedSIM_, played);
         if (last.invariant != invariant)
             return "\nthe list played again on its own broke " + last.invariant.value_or("nothing") + ", not " + invariant +
                    ": not shrunk\n";
@@ -158,7 +164,7 @@ protected:
             played,
             [&](const std::vector<HTShellMonkey::Event>& events) {
                 ++replays;
-                auto result = replayInAProcess(device_, seed, passcode_, events);
+                auto result = replayInAProcess(device_, seed, passcode_, lockedSIM_, events);
                 if (result.invariant != invariant)
                     return false;
                 last = std::move(result);
@@ -168,7 +174,7 @@ protected:
         std::ostringstream text;
         text << "\nshrunk by " << replays << " replays to " << shortest.size() << " of " << played.size()
              << " events, seed " << seed << " on " << device_ << "; the list (HEARTH_MONKEY_LIST=file HEARTH_MONKEY_SEED=" << seed
-             << " HEARTH_MONKEY_DEVICE=" << device_ << " scripts/monkey replays it):\n"
+             << " HEARTH_MONKEY_DEVICE=" << device_ << " HEARTH_MONKEY_LOCKED_SIM=" << lockedSIM_ << " scripts/monkey replays it):\n"
              << HTShellMonkey::encode(shortest) << "its replay:\n"
              << last.output.substr(last.output.find(kMonkeyFailedLine));
         return text.str();
@@ -185,13 +191,14 @@ protected:
     const std::string device_;
     std::set<std::string> without_;
     std::string passcode_;
+    bool lockedSIM_ = false;
 };
 
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
-const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+const std::uint64_t kPhoneSeeds[] = {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 30, 31};
+const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32};
 
 std::vector<std::tuple<const char*, std::uint64_t>> monkeyCISet()
 {
@@ -215,7 +222,8 @@ constexpr int kCIEvents = kTSAddressSanitizer ? 60 : 300;
 
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
-    playMonkey(std::get<1>(GetParam()), kCIEvents, kMonkeyPlaysAPasscode && std::get<1>(GetParam()) % 2);
+    playMonkey(std::get<1>(GetParam()), kCIEvents, kMonkeyPlaysAPasscode && std::get<1>(GetParam()) % 2, {},
+               std::get<1>(GetParam()) % 3 == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest, testing::ValuesIn(monkeyCISet()), [](const auto& info) {
@@ -237,6 +245,8 @@ struct HTMonkeyRegression {
     const char* waitsFor = nullptr;
     // The few events (as a shrunk failure prints them) played in place of the seed's own.
     const char* list = nullptr;
+    // Whether the phone boots with its SIM asking for the PIN.
+    bool lockedSIM = false;
 };
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
@@ -337,6 +347,30 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the centres' transitions begun during the unlock",
      "lockButton 9383746142938089572 0.67863544822400557\ntapPoint 17416047064108800977 0\n"
      "unlockSwipe 6688145321632908962 0\ntopEdge 12507558365860491153 0\n"},
+    // With reduce motion on, the cover the icons' fade-in lifts off the home screen after an
+    // unlock stayed over them: no icon took a finger.
+    {"ReduceMotionUnlockLeftACoverOverTheIcons", "demo-tablet", 14, 0, "", false, nullptr,
+     "reduceMotion 16220264167104558338 0.56677602543271255\nidle 7390052603028714487 0.14970628873514885\n"
+     "unlockSwipe 7151228704402355603 0.23888067308199293\n"},
+    // An application another process opened over the lock screen unlocked the interface with the
+    // fake restore's alert item still on the lock screen: fingerprint matching stayed off.
+    {"OpenedOverTheLockKeptFingerprintMatchingOff", "demo-tablet", 2, 0, "", false, nullptr,
+     "volume 9023610242597818093 0\nunlockSwipe 859643186723490659 0\ntopEdge 16537941999017217235 0.11347148636690449\n"
+     "settle 0 0\nhomeHeld 6279710215130030485 0.80055274950411426\nhome 6898152843867518316 1.2293128021570092\n"
+     "open 1929556005199069511 0\n"},
+    // A hard press on an icon as a banner came in, after a long press, left the banner's pull
+    // holding the bulletin window busy ("BannerPan") for good.
+    {"ForcePressAsABannerCameKeptItsPullBusy", "demo-tablet", 20, 0, "", false,
+     "a mend of the banner's pull left without its end",
+     "longPress 13808999668021623799 0.017793097371062501\nbulletin 17505594393525359137 0.13515172164752912\n"
+     "forcePress 13424667512583059142 0.10750132237823587\n"},
+    // An application that exited while the switcher was up came back as home left the switcher,
+    // yet the recents kept the one before it first.
+    {"RelaunchedAsTheSwitcherWentNotFirstInRecents", "demo-phone", 29, 0, "", false,
+     "a mend of the recents for an application relaunched as the switcher goes",
+     "tapIcon 2170281628609579392 0\nopen 14920531443057064197 0\nhomeTwice 12236742147593946263 0\n"
+     "bulletin 1384304910602549833 1.6897669821664967\nexit 8310087766524639154 0.15072729047081374\n"
+     "home 9811552504687857611 0\n"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
@@ -351,7 +385,7 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
     leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
-               GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{});
+               GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, HTShellMonkeyRegressionTest, testing::ValuesIn(kRegressions),
@@ -381,7 +415,11 @@ TEST_F(HTShellMonkeyReplay, SeedFromTheEnvironment)
     }
     // A passcode on odd seeds, unless HEARTH_MONKEY_PASSCODE says (a passcode, or "none").
     const std::string passcode = environment("HEARTH_MONKEY_PASSCODE", std::stoull(seed) % 2 ? kMonkeyPasscode : "none");
-    playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")), passcode != "none", std::move(script));
+    // The phone's SIM asks for its PIN at boot on seeds a multiple of three, unless
+    // HEARTH_MONKEY_LOCKED_SIM says (1 or 0).
+    const std::string lockedSIM = environment("HEARTH_MONKEY_LOCKED_SIM", std::stoull(seed) % 3 ? "0" : "1");
+    playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")), passcode != "none", std::move(script),
+               lockedSIM == "1");
 }
 
 // Shrinking keeps the order and ends with no item that could go: of a hundred, the two that

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "monkey/HTMonkeySupport.h"
+#include "monkey/HTShellMonkey.h"
+
+#include "core/HTDefaults.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNValue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "support/HTTestCarScreen.h"
+#include "telephony/TYRegistration.h"
+
+#include <string>
+
+// What the monkey's devices carry beyond the demo devices as they ship: on the phone a SIM with
+// the monkey's PIN (locked at boot when asked) and the demo car's accessory, whose display the
+// world plugs in and out; on both an internal build whose fake restore recipe the volume keys
+// drive. Written before the boot.
+inline void HTMonkeyDescribeDevice(HTShellMonkey::Options& options)
+{
+    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+    if (!description)
+        return;
+    FNValue answers = (*description)["Answers"];
+    answers.set("InternalBuild", true);
+    description->set("Answers", answers);
+    if (options.device == "demo-phone") {
+        options.sim = options.car = true;
+        description->set("Radio", FNValue::dictionary({{"SIMStatus", std::string(options.lockedSIM ? kTYSIMSupportSIMStatusPINLocked
+                                                                                                  : kTYSIMSupportSIMStatusReady)},
+                                                       {"SIMRequired", true},
+                                                       {"SIMLock", TYSimulatedRadio::SIMLockDescription(kHTMonkeySIMPIN, kHTMonkeySIMPUK)}}));
+        description->set("CarAccessory", HTDemoCarDisplay{}.accessory());
+        FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{"HTAurigaCapable", true}}),
+                                                             "/Applications/Maps.app/Entitlements.plist", FNPropertyListFormat::XML);
+    } else {
+        options.lockedSIM = false;
+    }
+    HTDescribeDevice(*description);
+    HTDefaults::localDefaults()->prototypingDefaults()->setAllowPrototypeSettings(true);
+    options.restoreRecipe = true;
+}
+
+// After the boot: the recipe chosen in the settings, as its row does.
+inline void HTMonkeyChooseRecipe()
+{
+    if (auto prototypes = HTPrototypeController::sharedInstance(); prototypes && HTPrototypeController::isPrototypingEnabled())
+        prototypes->rootSettings()->setTestRecipeClassName("HTFakeMelodeonRestoreTestRecipe");
+}
