@@ -16,6 +16,9 @@
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "stagehand/SHSOpenApplicationOptions.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
@@ -455,3 +458,29 @@ INSTANTIATE_TEST_SUITE_P(
                           [] { return HTDamagedLockFileWith({{"Blocked", true}, {"BlockedUntil", "tomorrow"}}); }, 3600,
                           true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An application another process opens just as the lock button goes comes up under the lock, not
+// in front of it: the lock screen asks for the passcode, the application's scene stays in the
+// background, and the passcode brings it back in front.
+TEST_F(HTPasscodeRelockShellTest, LaunchAsTheLockComesStaysBehindIt)
+{
+    bootWithPasscode();
+    unlockWithPasscode();
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    auto opened = requester.openApplication("com.varnel.notes");
+    HTPressLockButton();
+    runTransitions();
+    advance(2);
+    runTransitions();
+    expectLocked();
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+    EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
+    wake();
+    swipe();
+    expectPasscodeAsked();
+    unlockWithPasscode();
+    auto front = HTWorkspaceCurrentApplication();
+    EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.notes");
+    scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+    EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
+}
