@@ -324,8 +324,7 @@ const HTMonkeyRegression kRegressions[] = {
     // A centre pulled from its edge while the unlock still animated never ended its transition:
     // the bulletin window stayed busy for it ("Control Center Reveal", or the notification
     // centre's "HTNotificationCenterControllerBusyForHideShowList").
-    {"ControlCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 29, 0, "", false,
-     "a mend of the centres' transitions begun during the unlock",
+    {"ControlCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 29, 0, "", false, nullptr,
      "lockButton 397609785865386244 0.28227383029935077\nbulletin 15680872509922006286 0.36378673479935797\n"
      "unlockSwipe 17112026025855604626 0.32513543126916383\nbottomEdge 12648547490288791270 0.20933462651002935\n"},
     // On the tablet resident memory grows by some 300 MB every thousand events, most of it with
@@ -337,8 +336,7 @@ const HTMonkeyRegression kRegressions[] = {
      "a banner dismissed early leaving the banner target ready"},
     {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
      "a mend of what launches keep on the tablet"},
-    {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false,
-     "a mend of the centres' transitions begun during the unlock",
+    {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false, nullptr,
      "lockButton 9383746142938089572 0.67863544822400557\ntapPoint 17416047064108800977 0\n"
      "unlockSwipe 6688145321632908962 0\ntopEdge 12507558365860491153 0\n"},
 };
