@@ -247,6 +247,15 @@ std::vector<HTRelockWay> HTRelockWays()
              HTRelockUseFor(600);
              HTPressLockButton();
          }},
+        {"the keyboard's lock key",
+         [] {
+             FNRunLoopTesting::advanceTimeForTesting(1);
+             auto& input = *KLSServerSimulation::sharedInstance()->input();
+             input.injectKeyEvent(0x0C, 0x30, true, 1, "main");
+             FNRunLoopTesting::advanceTimeForTesting(0.1);
+             input.injectKeyEvent(0x0C, 0x30, false, 1, "main");
+             FNRunLoopTesting::advanceTimeForTesting(1);
+         }},
         {"auto-lock",
          [] {
              FNRunLoopTesting::advanceTimeForTesting(1);
@@ -373,6 +382,20 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(test.lockScreen()->isPasscodeLockVisible());
                           test.swipe();
                           test.expectPasscodeAsked();
+                      }},
+        HTRelockRoute{"UnlockPromptOfAnotherProcess",
+                      [](HTPasscodeRelockShellTest& test) {
+                          // The prompt scrolls the lock screen to its passcode page by itself.
+                          auto requester = HTRequestingProcess::daemon("com.example.launcher");
+                          auto prompted = requester.openApplication(
+                              "com.varnel.notes", FNValue::dictionary({{SHSOpenApplicationOptionKeyPromptUnlockDevice, true}}));
+                          test.runTransitions();
+                          test.advance(1);
+                          test.runTransitions();
+                          test.expectPasscodeAsked();
+                          // Notes (opened by an earlier prompt, once its passcode was typed) stays behind.
+                          auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+                          EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
