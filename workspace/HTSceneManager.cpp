@@ -27,6 +27,8 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "telephony/HTTelephonyManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -563,14 +565,50 @@ std::shared_ptr<HTPolicyAggregator> HTSceneManager::_newPolicyAggregatorForDispl
     return std::make_shared<HTPolicyAggregator>(display);
 }
 
+namespace {
+
+// What may go on running in the foreground behind a passcode lock: a scene launched to come up
+// over the lock (the camera slid up from it, which ignores the lock screen's occlusion), the setup
+// assistant, and the telephone during a call. The rest is covered, so nothing needs it in front.
+bool mayStayInFrontBehindThePasscodeLock(const std::shared_ptr<SHScene>& scene)
+{
+    if (scene->settings()->isIgnoringOcclusions())
+        return true;
+    const auto& client = scene->clientProcess();
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    auto application = client && registry ? registry->applicationWithBundleIdentifier(client->bundleIdentifier()) : nullptr;
+    if (!application)
+        return false;
+    if (application->bundleIdentifier() == HTSetupApplicationBundleIdentifier)
+        return true;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return application->behavesLikePhone() && telephony && telephony->inCall();
+}
+
+} // namespace
+
 void HTSceneManager::updateExternalForegroundApplicationScenesUnderLock(bool underLock) const
 {
+    // Behind a passcode lock the rest goes to the background: the unlock brings it back.
+    const bool passcodeLocked = underLock && HTDeviceLockController::sharedController()->isPasscodeLocked();
     auto scenes = SHSceneManager::sharedInstance();
-    for (const auto& scene : externalForegroundApplicationScenes()) {
-        if (!scene->isValid() || !scene->settings() || scene->settings()->isUnderLock() == underLock)
+    const HTSceneSet foreground = externalForegroundApplicationScenes();
+    for (const auto& scene : foreground) {
+        if (!scene->isValid() || !scene->settings())
+            continue;
+        const bool background = passcodeLocked && !mayStayInFrontBehindThePasscodeLock(scene);
+        if (scene->settings()->isUnderLock() == underLock && !background)
             continue;
         auto settings = scene->settings()->copy();
         settings->setUnderLock(underLock);
-        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+        if (!background) {
+            scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+            continue;
+        }
+        settings->setBackgrounded(true);
+        FNLog("[display:%@] [%@] Moving the scene to the background behind the passcode lock.", display_->name(),
+              scene->identifier());
+        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings,
+                                                                   std::make_shared<PWApplicationSceneTransitionContext>());
     }
 }

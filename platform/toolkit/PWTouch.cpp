@@ -44,7 +44,7 @@ void PWTouch::_setPhaseLocationTimestamp(PWTouchPhase phase, FNPoint locationInW
 
 FNPoint PWTouch::convertFromWindow(FNPoint point, const PWView* view) const
 {
-    auto window = window_.lock();
+    auto window = window_;
     if (!view || view == window.get())
         return point;
     return view->convertPointFromView(point, window.get());
@@ -68,12 +68,12 @@ std::string PWTouch::description() const
 
 FNPoint PWTouch::locationInSceneReferenceSpace() const
 {
-    auto window = window_.lock();
+    auto window = window_;
     return window ? window->_convertPointToSceneReferenceSpace(location_) : location_;
 }
 
 FNPoint PWTouch::previousLocationInSceneReferenceSpace() const
 {
-    auto window = window_.lock();
+    auto window = window_;
     return window ? window->_convertPointToSceneReferenceSpace(previousLocation_) : previousLocation_;
 }

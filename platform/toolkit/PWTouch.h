@@ -32,7 +32,7 @@ public:
     long type() const { return type_; }
     double timestamp() const { return timestamp_; }
     unsigned tapCount() const { return tapCount_; }
-    std::shared_ptr<PWWindow> window() const { return window_.lock(); }
+    const std::shared_ptr<PWWindow>& window() const { return window_; }
     // The view the finger went down on; it keeps the finger even when it leaves its window.
     std::shared_ptr<PWView> view() const { return view_.lock(); }
     std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers() const;
@@ -84,5 +84,7 @@ private:
     double force_ = 0;
     std::vector<std::weak_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<PWView> view_;
-    std::weak_ptr<PWWindow> window_;
+    // Held while the finger is down, as the finger's events go to it even after its surface left
+    // the screen (its recognizers still have to hear the lift).
+    std::shared_ptr<PWWindow> window_;
 };

@@ -16,6 +16,9 @@
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "stagehand/SHSOpenApplicationOptions.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
@@ -244,6 +247,15 @@ std::vector<HTRelockWay> HTRelockWays()
              HTRelockUseFor(600);
              HTPressLockButton();
          }},
+        {"the keyboard's lock key",
+         [] {
+             FNRunLoopTesting::advanceTimeForTesting(1);
+             auto& input = *KLSServerSimulation::sharedInstance()->input();
+             input.injectKeyEvent(0x0C, 0x30, true, 1, "main");
+             FNRunLoopTesting::advanceTimeForTesting(0.1);
+             input.injectKeyEvent(0x0C, 0x30, false, 1, "main");
+             FNRunLoopTesting::advanceTimeForTesting(1);
+         }},
         {"auto-lock",
          [] {
              FNRunLoopTesting::advanceTimeForTesting(1);
@@ -370,6 +382,20 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(test.lockScreen()->isPasscodeLockVisible());
                           test.swipe();
                           test.expectPasscodeAsked();
+                      }},
+        HTRelockRoute{"UnlockPromptOfAnotherProcess",
+                      [](HTPasscodeRelockShellTest& test) {
+                          // The prompt scrolls the lock screen to its passcode page by itself.
+                          auto requester = HTRequestingProcess::daemon("com.example.launcher");
+                          auto prompted = requester.openApplication(
+                              "com.varnel.notes", FNValue::dictionary({{SHSOpenApplicationOptionKeyPromptUnlockDevice, true}}));
+                          test.runTransitions();
+                          test.advance(1);
+                          test.runTransitions();
+                          test.expectPasscodeAsked();
+                          // Notes (opened by an earlier prompt, once its passcode was typed) stays behind.
+                          auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+                          EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -455,3 +481,29 @@ INSTANTIATE_TEST_SUITE_P(
                           [] { return HTDamagedLockFileWith({{"Blocked", true}, {"BlockedUntil", "tomorrow"}}); }, 3600,
                           true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An application another process opens just as the lock button goes comes up under the lock, not
+// in front of it: the lock screen asks for the passcode, the application's scene stays in the
+// background, and the passcode brings it back in front.
+TEST_F(HTPasscodeRelockShellTest, LaunchAsTheLockComesStaysBehindIt)
+{
+    bootWithPasscode();
+    unlockWithPasscode();
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    auto opened = requester.openApplication("com.varnel.notes");
+    HTPressLockButton();
+    runTransitions();
+    advance(2);
+    runTransitions();
+    expectLocked();
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+    EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
+    wake();
+    swipe();
+    expectPasscodeAsked();
+    unlockWithPasscode();
+    auto front = HTWorkspaceCurrentApplication();
+    EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.notes");
+    scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+    EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
+}

@@ -26,12 +26,8 @@
 
 namespace {
 
-// The passcode of the monkey's devices booted with one (odd seeds).
+// The passcode of the monkey's devices booted with one.
 constexpr const char* kMonkeyPasscode = "1234";
-// Whether the fixed set plays odd seeds with a passcode. Until applications opened about a lock stay
-// behind it (most passcode seeds find one in front of the lock), it plays without one, and the
-// seeds that found it wait among the regressions.
-constexpr bool kMonkeyPlaysAPasscode = false;
 // How many replays a failing run may spend shrinking its list, and how long one may take.
 constexpr int kMonkeyShrinkTrials = 120;
 constexpr double kMonkeyReplaySeconds = 600;
@@ -92,8 +88,8 @@ HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t s
     return result;
 }
 
-// A demo device booted, unlocked and at rest, then played by the monkey from a seed (a passcode
-// set on odd seeds); a broken invariant fails the test with the seed, every event played and the
+// A demo device booted, unlocked and at rest, then played by the monkey from a seed (with a
+// passcode, when asked); a broken invariant fails the test with the seed, every event played and the
 // few events of them that still break it.
 class HTShellMonkeyTestBase : public HTShellTestCase {
 protected:
@@ -199,19 +195,26 @@ protected:
 // regressions below) and the next seed stands in.
 const std::uint64_t kPhoneSeeds[] = {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 30, 31};
 const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32};
+// A few seeds more on each, played with a passcode, so every lock asks for it again.
+const std::uint64_t kPhonePasscodeSeeds[] = {1, 3, 5};
+const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
 
-std::vector<std::tuple<const char*, std::uint64_t>> monkeyCISet()
+std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
 {
-    std::vector<std::tuple<const char*, std::uint64_t>> set;
+    std::vector<std::tuple<const char*, std::uint64_t, bool>> set;
     for (auto seed : kPhoneSeeds)
-        set.emplace_back("demo-phone", seed);
+        set.emplace_back("demo-phone", seed, false);
     for (auto seed : kTabletSeeds)
-        set.emplace_back("demo-tablet", seed);
+        set.emplace_back("demo-tablet", seed, false);
+    for (auto seed : kPhonePasscodeSeeds)
+        set.emplace_back("demo-phone", seed, true);
+    for (auto seed : kTabletPasscodeSeeds)
+        set.emplace_back("demo-tablet", seed, true);
     return set;
 }
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
-                          public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
+                          public testing::WithParamInterface<std::tuple<const char*, std::uint64_t, bool>> {
 protected:
     HTShellMonkeyTest() : HTShellMonkeyTestBase(std::get<0>(GetParam())) {}
 };
@@ -222,12 +225,12 @@ constexpr int kCIEvents = kTSAddressSanitizer ? 60 : 300;
 
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
-    playMonkey(std::get<1>(GetParam()), kCIEvents, kMonkeyPlaysAPasscode && std::get<1>(GetParam()) % 2, {},
-               std::get<1>(GetParam()) % 3 == 0);
+    playMonkey(std::get<1>(GetParam()), kCIEvents, std::get<2>(GetParam()), {}, std::get<1>(GetParam()) % 3 == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest, testing::ValuesIn(monkeyCISet()), [](const auto& info) {
-    return shortName(std::get<0>(info.param)) + "Seed" + std::to_string(std::get<1>(info.param));
+    return shortName(std::get<0>(info.param)) + (std::get<2>(info.param) ? "PasscodeSeed" : "Seed") +
+           std::to_string(std::get<1>(info.param));
 });
 
 // Every seed that once found a fault, played as it was when it found it. The seeds replay this
@@ -317,7 +320,7 @@ const HTMonkeyRegression kRegressions[] = {
      "lockButton 4605039844007233477 0.12554038321202285\nhome 14448537233870108403 2.3696000428579818\nunlockSwipe 15931910880494770799 0\n"},
     // An application another process opened just as the lock button went stayed in the foreground
     // behind the passcode lock.
-    {"LaunchAsTheLockCameStayedBehindIt", "demo-phone", 5, 0, "", true, "a relock of what opens as the lock comes",
+    {"LaunchAsTheLockCameStayedBehindIt", "demo-phone", 5, 0, "", true, nullptr,
      "open 8539989568626075299 0\nlockButton 11742758098013462829 1.2622972019235854\n"},
     // A banner put away by another process's alert while it came in kept the bulletin window busy
     // ("BannerTransition") for good.
@@ -330,8 +333,7 @@ const HTMonkeyRegression kRegressions[] = {
     // A centre pulled from its edge while the unlock still animated never ended its transition:
     // the bulletin window stayed busy for it ("Control Center Reveal", or the notification
     // centre's "HTNotificationCenterControllerBusyForHideShowList").
-    {"ControlCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 29, 0, "", false,
-     "a mend of the centres' transitions begun during the unlock",
+    {"ControlCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 29, 0, "", false, nullptr,
      "lockButton 397609785865386244 0.28227383029935077\nbulletin 15680872509922006286 0.36378673479935797\n"
      "unlockSwipe 17112026025855604626 0.32513543126916383\nbottomEdge 12648547490288791270 0.20933462651002935\n"},
     // On the tablet resident memory grows by some 300 MB every thousand events, most of it with
@@ -343,8 +345,7 @@ const HTMonkeyRegression kRegressions[] = {
      "a banner dismissed early leaving the banner target ready"},
     {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
      "a mend of what launches keep on the tablet"},
-    {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false,
-     "a mend of the centres' transitions begun during the unlock",
+    {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false, nullptr,
      "lockButton 9383746142938089572 0.67863544822400557\ntapPoint 17416047064108800977 0\n"
      "unlockSwipe 6688145321632908962 0\ntopEdge 12507558365860491153 0\n"},
     // With reduce motion on, the cover the icons' fade-in lifts off the home screen after an

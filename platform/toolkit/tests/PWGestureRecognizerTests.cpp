@@ -407,8 +407,8 @@ TEST_F(PWGestureRecognizerTest, SystemGestureOutlastsAViewsEarlierGesture)
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
 }
 
-// A finger whose window went away before it lifted still counts as up: the gesture it held ends
-// and the recognizer follows the next finger afresh.
+// A finger whose window went away before it lifted still reaches the recognizers it began with:
+// its lift ends the gesture it held, and the recognizer follows the next finger afresh.
 TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
 {
     auto system = std::make_shared<PWPanGestureRecognizer>();
@@ -425,12 +425,11 @@ TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
     covering->setHidden(true);
     covering.reset();
     panel_.liftTouch(first);
-    EXPECT_EQ(log_, (std::vector<std::string>{"system began"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"system began", "system ended"}));
 
     log_.clear();
     panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.2, Action::Up, {190, 150}}});
-    EXPECT_EQ(log_, (std::vector<std::string>{"system cancelled", "child began 50,50", "child cancelled 90,50",
-                                              "system began", "system ended"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "system began", "system ended"}));
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
 }
 
