@@ -90,6 +90,11 @@ std::shared_ptr<GWAuditToken> MPSocketTransport::unknownPeerToken(const MPPeerCr
                                           .asid = kOutsideSession});
 }
 
+bool MPSocketTransport::isOutsidePeerToken(const std::shared_ptr<GWAuditToken>& token)
+{
+    return token && token->asid() == kOutsideSession;
+}
+
 MPSocketTransport::MPSocketTransport(std::string devicePath, std::shared_ptr<FNRunLoop> runLoop)
     : devicePath_(std::move(devicePath)), runLoop_(std::move(runLoop))
 {

@@ -44,6 +44,7 @@ public:
     // The token of a process the device does not know: its credentials, in a session no simulated
     // process has, so it never equals a simulated process's token.
     static std::shared_ptr<GWAuditToken> unknownPeerToken(const MPPeerCredentials& credentials);
+    static bool isOutsidePeerToken(const std::shared_ptr<GWAuditToken>& token);
 
     const std::string& devicePath() const { return devicePath_; }
     std::size_t peerCount() const { return peers_.size(); }

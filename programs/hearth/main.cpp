@@ -1,4 +1,5 @@
 #include "core/HTProcessEntry.h"
+#include "devicecontrol/DCDeviceControlService.h"
 #include "foundation/FNLargePageHeap.h"
 #include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemService.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     }
     if (!SHPrepareDevice(*options))
         return 1;
+    // Other processes reach the shell's services and the device's controls from here on.
+    DCDeviceControlService::startListeningOnDeviceSocket();
     const int status = HTProcessMain(argc, argv);
     if (status == kSHExitStatusRelaunch) {
         // The scene server starts the shell again; here the process starts itself anew.
