@@ -5,7 +5,6 @@
 #include "devicecontrol/DCOutsideProcesses.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopSource.h"
@@ -14,7 +13,7 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "keelson/KLSSwitchesSimulation.h"
-#include "ports/MPClient.h"
+#include "ports/MPPropertyListMessage.h"
 #include "ports/MPPort.h"
 #include "ports/MPSocketTransport.h"
 #include "power/PMSPowerSimulation.h"
@@ -90,16 +89,10 @@ std::shared_ptr<DCDeviceControlService> DCDeviceControlService::start()
     auto service = std::shared_ptr<DCDeviceControlService>(new DCDeviceControlService);
     service->port_ = std::move(port);
     std::weak_ptr<DCDeviceControlService> weakService = service;
-    service->source_ = std::make_shared<FNRunLoopSource>(0, [weakService] {
+    service->source_ = MPMainRunLoopSourceForPort(service->port_, [weakService] {
         if (auto strong = weakService.lock())
             strong->serveNext();
     });
-    std::weak_ptr<FNRunLoopSource> weakSource = service->source_;
-    service->port_->setArrivalHandler([weakSource] {
-        if (auto source = weakSource.lock())
-            source->signal();
-    });
-    FNRunLoop::main()->addSourceForMode(service->source_, kFNRunLoopCommonModes);
     return service;
 }
 
@@ -143,12 +136,8 @@ void DCDeviceControlService::serveNext()
     auto answer = std::make_shared<FNValue>(FNValue::dictionary());
     std::string refusal;
     std::optional<std::vector<Step>> steps;
-    std::optional<FNValue> request;
-    const bool shaped = MPReadWord(message->bytes, 20) == std::uint32_t(kDCControlRequest) && message->outOfLine.size() == 1 &&
-                        message->ports.empty();
-    if (shaped)
-        request = FNPropertyListSerialization::propertyListWithData(message->outOfLine.front());
-    if (!request || !request->isDictionary() || !(*request)["command"].isString())
+    const std::optional<FNValue> request = MPPropertyListOfMessage(*message, kDCControlRequest);
+    if (!request || !(*request)["command"].isString())
         refusal = "a control request is a dictionary that names a command";
     else
         steps = stepsForCommand(*request, message->sender, answer, refusal);
@@ -194,11 +183,7 @@ void DCDeviceControlService::runSteps(std::shared_ptr<std::deque<Step>> steps, s
 
 void DCDeviceControlService::sendAnswer(const std::shared_ptr<MPSendRight>& reply, const FNValue& answer)
 {
-    if (!reply)
-        return;
-    MPMessage message = MPRequestBuilder(kDCControlReply).propertyList(answer).build();
-    if (const int sent = reply->send(std::move(message), nullptr); sent != kMPSuccess)
-        FNLogDebug("A device-control answer found nobody to hear it: 0x%x", sent);
+    MPReplyWithPropertyList(reply, kDCControlReply, answer);
 }
 
 std::optional<std::vector<Step>> DCDeviceControlService::stepsForCommand(const FNValue& request,
@@ -365,7 +350,7 @@ std::optional<std::vector<Step>> DCDeviceControlService::stepsForCommand(const F
         }
         auto client = std::make_shared<SHSystemServiceClient>(process);
         const bool launch = command == "launch";
-        return std::vector<Step>{{nullptr, 0, [client, launch, target, answer](std::function<void()> done) {
+        return std::vector<Step>{Step(Step::Work([client, launch, target, answer](std::function<void()> done) {
             auto finish = [client, answer, done](int result) {
                 answer->set("result", result);
                 done();
@@ -374,7 +359,7 @@ std::optional<std::vector<Step>> DCDeviceControlService::stepsForCommand(const F
                 client->openApplication(target, FNValue::dictionary(), finish);
             else
                 client->openURL(target, std::nullopt, FNValue::dictionary(), finish);
-        }}};
+        }))};
     }
     if (command == "attach") {
         if (!fromOutside) {

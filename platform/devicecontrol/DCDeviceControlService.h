@@ -37,9 +37,13 @@ public:
     // One step of a request: what to do, then how long until the next; or work that says when it
     // is done.
     struct Step {
+        using Work = std::function<void(std::function<void()> done)>;
+        Step(std::function<void()> action, double delay = 0) : action(std::move(action)), delay(delay) {}
+        explicit Step(Work work) : work(std::move(work)) {}
+
         std::function<void()> action;
         double delay = 0;
-        std::function<void(std::function<void()> done)> work;
+        Work work;
     };
 
 private:

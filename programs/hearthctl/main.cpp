@@ -6,6 +6,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "ports/MPSocketClient.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMainService[] = "com.varnel.hearth.services";
+constexpr char kDataProviderService[] = "com.varnel.hearth.PODataProvider";
+constexpr std::int32_t kDataProviderRequest = 1;
 // Who hearthctl speaks as to the shell's services, when the device describes it.
 constexpr char kDefaultIdentity[] = "com.varnel.hearthctl";
 
@@ -40,6 +43,10 @@ The shell's services:
   launch BUNDLE-ID                  launch an application
   badge BUNDLE-ID NUMBER|TEXT       set an application's badge ("" clears a text badge)
   alert TITLE [MESSAGE]             present an alert; prints the button the person chose
+  bulletin post|update ID TITLE [MESSAGE] [--quiet]
+                                    a notification of the identity's own section (--as an
+                                    application: its section), by the publisher's ID
+  bulletin withdraw ID              the notification taken back
   lock-state                        "locked" or "unlocked", and whether a passcode holds it
   metrics                           the home screen's metrics
   send SERVICE NUMBER [ARG...]      any message of the tables by number; each ARG is int:N,
@@ -321,7 +328,7 @@ int run(const Options& options, const std::string& command, const std::vector<st
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--display" && i + 1 < arguments.size())
             display = arguments[++i];
-        else
+        else if (arguments[i] != "--quiet")
             positional.push_back(arguments[i]);
     }
 
@@ -402,6 +409,25 @@ int run(const Options& options, const std::string& command, const std::vector<st
         MPReply reply = session.service(kMainService, numeric ? MPRequestBuilder(2000020).string(positional[0]).int32(std::int32_t(*count)).build()
                                                               : MPRequestBuilder(2000021).string(positional[0]).string(positional[1]).build());
         expectSuccess(reply, "the badge");
+    } else if (command == "bulletin") {
+        need(2);
+        const std::string& action = positional[0];
+        FNValue request = FNValue::dictionary({{"action", action}, {"identifier", positional[1]}});
+        if (action == "post" || action == "update") {
+            need(3);
+            request.set("title", positional[2]);
+            request.set("message", positional.size() > 3 ? positional[3] : "");
+            request.set("interrupt", std::find(arguments.begin(), arguments.end(), "--quiet") == arguments.end());
+        } else if (action != "withdraw") {
+            fail(2, "a bulletin is posted, updated or withdrawn");
+        }
+        const MPReply reply =
+            session.service(kDataProviderService, MPRequestBuilder(kDataProviderRequest).propertyList(request).build());
+        auto answer = FNPropertyListSerialization::propertyListWithData(reply.data());
+        if (!answer || !answer->isDictionary())
+            fail(1, "the bulletin server's answer could not be read");
+        if ((*answer)["error"].isString())
+            fail(1, (*answer)["error"].stringValue());
     } else if (command == "lock-state") {
         MPReply reply = session.service(kMainService, MPRequestBuilder(2000034).build());
         expectSuccess(reply, "the lock state");

@@ -72,15 +72,23 @@ protected:
     }
     // Asks until the answer holds the text, each try after a tenth of a second of the shell's own
     // clock; false after the tries.
-    bool ctlUntil(const std::string& arguments, const std::string& text, int tries = 100) const
+    bool ctlUntil(const std::string& arguments, const std::string& text, bool holds = true, int tries = 100) const
     {
         for (int attempt = 0; attempt < tries; ++attempt) {
-            if (ctl(arguments).output.find(text) != std::string::npos)
+            if ((ctl(arguments).output.find(text) != std::string::npos) == holds)
                 return true;
             ctl("wait 0.1");
         }
         return false;
     }
+    // Back home: no application in front, and the zoom back to the icons run out.
+    bool returnHome() const
+    {
+        const bool home = ctl("home").status == 0 && ctlUntil(kFrontmost, "text: com.", false);
+        ctl("wait 1.5");
+        return home;
+    }
+    static constexpr const char* kFrontmost = "send com.varnel.hearth.services 2000002";
     std::shared_ptr<GXImage> screenshot(const std::string& name) const
     {
         const std::string path = HTTestImagePath(name);
@@ -116,8 +124,9 @@ double differingShare(const GXImage& one, const GXImage& other)
 } // namespace
 
 // A person at the running phone through hearthctl: it boots locked, a swipe unlocks it, a tap on
-// an icon launches that application, the home button returns, a swipe up from the bottom edge
-// opens the control centre; the pictures are what the in-process renderer draws of the same
+// an icon launches that application, the home button returns, a notification posted by an
+// application opens it when its banner is tapped, a swipe up from the bottom edge opens the
+// control centre; the pictures are what the in-process renderer draws of the same
 // screens, and SIGTERM ends the shell in order.
 TEST_F(HTHearthctlProgramTest, APersonDrivesTheRunningShellFromOutside)
 {
@@ -135,11 +144,21 @@ TEST_F(HTHearthctlProgramTest, APersonDrivesTheRunningShellFromOutside)
 
     // The Notes icon: fourth column, second row.
     EXPECT_EQ(ctl("tap 317 145").status, 0);
-    EXPECT_TRUE(ctlUntil("send com.varnel.hearth.services 2000002", "text: com.varnel.notes")) << shell_->output();
+    EXPECT_TRUE(ctlUntil(kFrontmost, "text: com.varnel.notes")) << shell_->output();
+    EXPECT_TRUE(returnHome());
 
-    EXPECT_EQ(ctl("home").status, 0);
-    EXPECT_TRUE(ctlUntil("send com.varnel.hearth.services 2000002", "result 0\n", 1));
+    // Messages posts through the data-provider connection; a tap on its banner opens it.
+    EXPECT_EQ(ctl("--as com.varnel.Messages bulletin post lunch Anna 'Lunch at noon?'").status, 0);
     ctl("wait 1");
+    auto banner = screenshot("hearthctl-banner");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(ctl("tap 187 40").status, 0);
+    EXPECT_TRUE(ctlUntil(kFrontmost, "text: com.varnel.Messages")) << shell_->output();
+    EXPECT_EQ(ctl("--as com.varnel.Messages bulletin withdraw lunch").status, 0);
+    const HTCtlRun stranger = ctl("--as com.varnel.nobody bulletin post x Title");
+    EXPECT_EQ(stranger.status, 1);
+    EXPECT_NE(stranger.output.find("no application or daemon com.varnel.nobody"), std::string::npos) << stranger.output;
+    EXPECT_TRUE(returnHome());
     EXPECT_EQ(ctl("swipe 187 666 187 300 0.3").status, 0);
     EXPECT_TRUE(ctlUntil("send com.varnel.hearth.services 2000066", "word 0: 1 ")) << shell_->output();
 
