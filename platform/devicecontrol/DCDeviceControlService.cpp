@@ -102,10 +102,33 @@ DCDeviceControlService::~DCDeviceControlService()
         source_->invalidate();
 }
 
+namespace {
+
+struct DeviceSocket {
+    std::shared_ptr<MPSocketTransport> transport;
+    std::shared_ptr<DCDeviceControlService> service;
+};
+
+DeviceSocket& deviceSocket()
+{
+    static auto* socket = new DeviceSocket; // the process may end without destroying it
+    return *socket;
+}
+
+} // namespace
+
+void DCDeviceControlService::stopListeningOnDeviceSocket()
+{
+    DeviceSocket& socket = deviceSocket();
+    if (socket.transport)
+        socket.transport->invalidate();
+    socket.transport.reset();
+    socket.service.reset();
+}
+
 bool DCDeviceControlService::startListeningOnDeviceSocket()
 {
-    static std::shared_ptr<MPSocketTransport> transport;
-    static std::shared_ptr<DCDeviceControlService> service;
+    auto& [transport, service] = deviceSocket();
     if (transport)
         return true;
     transport = MPSocketTransport::listenAtDevicePath(kDCDeviceSocketPath, FNRunLoop::main());

@@ -33,6 +33,8 @@ public:
     // Serves the device's socket with peers mapped onto attached processes; false with a log line
     // when the socket cannot be made. Main thread, once the device root is set.
     static bool startListeningOnDeviceSocket();
+    // Closes the socket and removes its entry from the device: the shell is ending in order.
+    static void stopListeningOnDeviceSocket();
 
     // One step of a request: what to do, then how long until the next; or work that says when it
     // is done.

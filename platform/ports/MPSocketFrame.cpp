@@ -99,7 +99,8 @@ bool MPWriteFrame(int socket, const MPFrame& frame)
 
 std::optional<MPFrame> MPReadFrame(int socket)
 {
-    FNData bytes(kMPFrameMaximumSize + 1);
+    // One buffer a thread, big enough to tell an oversized frame: no frame costs a fresh one.
+    thread_local FNData bytes(kMPFrameMaximumSize + 1);
     iovec vector{bytes.data(), bytes.size()};
     msghdr header{};
     header.msg_iov = &vector;

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     // Other processes reach the shell's services and the device's controls from here on.
     DCDeviceControlService::startListeningOnDeviceSocket();
     const int status = HTProcessMain(argc, argv);
+    DCDeviceControlService::stopListeningOnDeviceSocket();
     if (status == kSHExitStatusRelaunch) {
         // The scene server starts the shell again; here the process starts itself anew.
         execv("/proc/self/exe", argv);
