@@ -53,6 +53,9 @@
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
 #include "postwall/PODataProviderConnection.h"
+#include "postwall/PODataProviderService.h"
+#include "stagehand/SHProcessManager.h"
+#include "groundwork/GWAuditToken.h"
 #include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "softwareupdate/HTSoftwareUpdateController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
@@ -480,7 +483,11 @@ void Hearth::_startPostwallServer()
                             named(action.launchURL()), named(action.launchBundleID()), true, true, origin);
     });
     POServerSetDefaultExpirationComponents(_defaultExpirationComponents());
-    postwallConnection();
+    // A process publishes for its own section: the bundle of the simulated process it is.
+    postwallService_ = PODataProviderService::start(postwallConnection(), [](const std::shared_ptr<GWAuditToken>& token) {
+        auto identity = SHProcessManager::sharedInstance()->identityForAuditToken(token);
+        return identity ? std::optional<std::string>(identity->bundleIdentifier) : std::nullopt;
+    });
     HTNotificationCenterController::sharedInstance();
     HTBulletinBannerController::sharedInstance();
     HTBulletinModalController::sharedInstance();

@@ -39,6 +39,7 @@ class HTPPTAlertViewDelegate;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 class PODataProviderConnection;
+class PODataProviderService;
 class HTSStatusBarStyleOverridesAssertion;
 class HTAppStatusBarSettingsAssertion;
 class SHSDisplay;
@@ -633,6 +634,8 @@ private:
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNQueue> postwallQueue_;
     std::shared_ptr<PODataProviderConnection> postwallConnection_;
+    // The connection as other processes reach it through the named ports.
+    std::shared_ptr<PODataProviderService> postwallService_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
     std::vector<std::shared_ptr<HTActiveInterfaceOrientationObserver>> activeInterfaceOrientationObservers_;
     std::vector<std::shared_ptr<HTTransientActiveInterfaceOrientationRequester>> activeInterfaceOrientationOverrideStack_;

@@ -45,7 +45,15 @@ FNDate FNRealClock::now() const
 {
     using namespace std::chrono;
     const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    return FNDate::withTimeIntervalSince1970(seconds);
+    return FNDate::withTimeIntervalSince1970(seconds + wallOffset_.load());
+}
+
+void FNRealClock::setNow(FNDate date)
+{
+    using namespace std::chrono;
+    const double host = duration<double>(system_clock::now().time_since_epoch()).count();
+    wallOffset_.store(date.timeIntervalSince1970() - host);
+    FNNotificationCenter::defaultCenter()->postNotificationName(FNSystemClockDidChangeNotification);
 }
 
 double FNRealClock::uptime() const

@@ -22,6 +22,8 @@ public:
     // Holds the calling thread for the seconds, running nothing meanwhile; a virtual clock moves
     // on by them instead, so a blocked main thread costs a test no real time.
     virtual void blockCallingThread(double seconds) = 0;
+    // Moves wall time only, as a user changing the date would; the device reports the clock set.
+    virtual void setNow(FNDate date) = 0;
 
     // The installed clock (the real one unless a test installed another).
     static FNClock& current();
@@ -33,6 +35,11 @@ public:
     FNDate now() const override;
     double uptime() const override;
     void blockCallingThread(double seconds) override;
+    void setNow(FNDate date) override;
+
+private:
+    // Where the device's wall clock stands from the host's.
+    std::atomic<double> wallOffset_{0};
 };
 
 // A clock that stands still until advanced; wall time and uptime move together.
@@ -46,8 +53,7 @@ public:
     void blockCallingThread(double seconds) override { advance(seconds); }
 
     void advance(double seconds);
-    // Moves wall time only, as a user changing the date would; the device reports the clock set.
-    void setNow(FNDate date);
+    void setNow(FNDate date) override;
 
 private:
     std::atomic<double> wallOffset_;

@@ -1,4 +1,5 @@
 #include "core/HTProcessEntry.h"
+#include "devicecontrol/DCDeviceControlService.h"
 #include "foundation/FNLargePageHeap.h"
 #include "hostwindow/HWButtonKeys.h"
 #include "hostwindow/HWScreenWindows.h"
@@ -54,8 +55,11 @@ int main(int argc, char** argv)
     }
     if (!SHPrepareDevice(*options))
         return 1;
+    // Other processes reach the shell's services and the device's controls from here on.
+    DCDeviceControlService::startListeningOnDeviceSocket();
     const auto windows = openScreenWindows(*options);
     const int status = HTProcessMain(argc, argv);
+    DCDeviceControlService::stopListeningOnDeviceSocket();
     if (status == kSHExitStatusRelaunch) {
         // The scene server starts the shell again; here the process starts itself anew.
         execv("/proc/self/exe", argv);

@@ -5,6 +5,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertManager.h"

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "animations/HTUIAnimationController.h"
 #include "car/HTAurigaAppToAppWorkspaceTransaction.h"
 #include "car/HTAurigaIconController.h"
 #include "car/HTAurigaScreenController.h"
