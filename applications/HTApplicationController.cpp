@@ -8,6 +8,7 @@
 #include "applications/HTWebApplication.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNDurableWriteBatch.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -155,9 +156,13 @@ std::shared_ptr<HTApplicationController> HTApplicationController::withLibrary(st
 
 void HTApplicationController::_finishBooting()
 {
-    _loadApplications(appLibrary_->allInstalledApplications(), {});
-    // Every application's store was read or written by that load.
-    KLSApplicationDataStore::saveIndex();
+    {
+        // A first boot writes every application's store: one flush makes them all durable.
+        FNDurableWriteBatch batch;
+        _loadApplications(appLibrary_->allInstalledApplications(), {});
+        // Every application's store was read or written by that load.
+        KLSApplicationDataStore::saveIndex();
+    }
 
     // Snapshots of the previous system are not trusted: the flags are spent by this first load.
     if (std::exchange(clearSystemAppSnapshots, false))

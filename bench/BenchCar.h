@@ -37,6 +37,7 @@ struct BenchCarShell {
         : device(TSDemoDevicePath("demo-phone")), described(describe()), shell(BenchBootToHomeScreen())
     {
     }
+    ~BenchCarShell() { BenchShutDown(shell); }
     FNVirtualClockScope clock;
     FNTemporaryDevice device;
     FNLogCapture quiet;

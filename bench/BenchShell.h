@@ -1,12 +1,15 @@
 #pragma once
 
 // Booting the whole shell in a benchmark, on the virtual clock, as the whole-shell tests do.
+#include "BenchSize.h"
+
 #include "core/HTProcessEntry.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLargePageHeap.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -67,6 +70,17 @@ inline std::shared_ptr<Hearth> BenchBootToHomeScreen()
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     BenchSettleTransitions();
     return shell;
+}
+
+// Everything a boot made goes with the shell, as between tests, so that the next run of a
+// benchmark (a repetition) boots afresh in the same process. Whatever the reset itself writes
+// lands on a scratch device, never on the one the benchmark measured.
+inline void BenchShutDown(std::shared_ptr<Hearth>& shell)
+{
+    shell.reset();
+    PWApplication::setSharedApplication(nullptr);
+    FNTemporaryDevice scratch;
+    FNProcessState::resetForTesting();
 }
 
 // The log kept off standard error at the level the shipped shell logs at: a capture alone takes

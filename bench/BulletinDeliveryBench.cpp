@@ -64,8 +64,10 @@ void deliveryToReveal(benchmark::State& state)
         server->publishBulletinForFeedsPlayLightsAndSirens(benchBulletin(world->number++), HTBulletinFeedBanners, true);
         FNRunLoopTesting::runUntilIdleForTesting();
         FNRunLoopTesting::advanceTimeForTesting(HTBannerController::kBannerAnimationDuration);
-        if (!banners->isShowingBanner())
+        if (!banners->isShowingBanner()) {
             state.SkipWithError("no banner revealed");
+            break;
+        }
     }
     state.counters["queued"] = double(HTBulletinBannerController::sharedInstance()->queuedBulletins().size());
     state.SetItemsProcessed(state.iterations());

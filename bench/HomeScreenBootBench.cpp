@@ -9,7 +9,6 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNProcessState.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconListModel.h"
@@ -38,6 +37,7 @@ namespace {
 // bundles (its icons, another identifier and name), numbered from 0; answers how many it made.
 std::unique_ptr<FNTemporaryDevice> deviceWithApplications(int applications, int* generated = nullptr)
 {
+    applications = BenchSize(applications);
     auto device = std::make_unique<FNTemporaryDevice>(TSDemoDevicePath("demo-phone"));
     const std::filesystem::path source = device->host("/Applications/Notes.app");
     int present = 0;
@@ -99,14 +99,6 @@ void writeLayoutOfGeneratedApplications(const FNTemporaryDevice& device, int app
                      "</array><key>iconLists</key><array>" + pages + "</array></dict></plist>");
 }
 
-// Everything the boot made goes, as between tests.
-void shutDown()
-{
-    PWApplication::setSharedApplication(nullptr);
-    FNTemporaryDevice scratch;
-    FNProcessState::resetForTesting();
-}
-
 std::size_t homeScreenIcons()
 {
     auto root = HTIconController::sharedInstance()->model()->rootFolder();
@@ -139,8 +131,8 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
         if (savedLayout)
             writeLayoutOfGeneratedApplications(*device, generated);
         if (bootedBefore) {
-            BenchBootToHomeScreen().reset();
-            shutDown();
+            auto earlier = BenchBootToHomeScreen();
+            BenchShutDown(earlier);
             FNDevice::setRootPath(device->root());
         }
         state.ResumeTiming();
@@ -156,8 +148,7 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
         if (!HTWorkspaceIsShowingHomeScreen())
             state.SkipWithError("the boot did not reach the home screen");
         icons = homeScreenIcons();
-        shell.reset();
-        shutDown();
+        BenchShutDown(shell);
         // Removing thousands of bundles is no part of the boot.
         device.reset();
         state.ResumeTiming();
@@ -336,8 +327,7 @@ static void BM_IdleMemoryWith1000Icons(benchmark::State& state)
     state.counters["icons"] = double(icons);
     state.counters["heap_MiB"] = double(after - before) / (1024.0 * 1024.0);
     state.counters["rss_MiB"] = double(BenchResidentBytes()) / (1024.0 * 1024.0);
-    shell.reset();
-    shutDown();
+    BenchShutDown(shell);
 }
 BENCHMARK(BM_IdleMemoryWith1000Icons)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -350,7 +340,6 @@ static void BM_RenderSettledHomeScreen(benchmark::State& state)
     auto shell = BenchBootToHomeScreen();
     for (auto _ : state)
         benchmark::DoNotOptimize(PWScreenRenderImage(2));
-    shell.reset();
-    shutDown();
+    BenchShutDown(shell);
 }
 BENCHMARK(BM_RenderSettledHomeScreen)->Unit(benchmark::kMillisecond);

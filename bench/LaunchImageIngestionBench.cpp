@@ -12,6 +12,7 @@
 #include "tessera/TZBitmap.h"
 
 #include "BenchApplications.h"
+#include "BenchSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kIngestionBenchApplications = 500;
+const int kIngestionBenchApplications = BenchSize(500);
 
 // A device whose applications each bring "Default.png", a plain launch image of the base screen.
 std::unique_ptr<FNTemporaryDevice> ingestionBenchDevice()

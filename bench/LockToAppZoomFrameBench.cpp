@@ -26,6 +26,7 @@ struct LockToAppBenchShell {
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
     FNLogCapture quiet;
     std::shared_ptr<Hearth> shell = BenchBootToHomeScreen();
+    ~LockToAppBenchShell() { BenchShutDown(shell); }
 };
 
 std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn> lockToAppRunningZoom()

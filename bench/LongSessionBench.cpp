@@ -110,10 +110,11 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     auto folder = firstFolderOnTheHomeScreen();
     if (!folder) {
         state.SkipWithError("the demo phone shows no folder");
+        BenchShutDown(shell);
         return;
     }
     const auto cycles = [&](int rounds) {
-        for (int round = 0; round < rounds; ++round)
+        for (int round = 0; round < BenchSize(rounds); ++round)
             cycle(first, second, folder);
     };
     // What 100 cycles add after the given warm-up.
@@ -147,6 +148,6 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     state.counters["growth_KiB"] = growth / 1024.0;
     state.counters["growth_once_records_full_KiB"] = settledGrowth / 1024.0;
     state.counters["floor_growth_once_records_full_KiB"] = floorGrowth / 1024.0;
-    shell.reset();
+    BenchShutDown(shell);
 }
 BENCHMARK(BM_HeapGrowthOver100Cycles)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,6 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "groundwork/GWAuditToken.h"
@@ -28,19 +27,11 @@
 
 namespace {
 
-// Each run of a benchmark boots its own shell, so the one before goes with its process state.
-void shutDown(std::shared_ptr<Hearth>& shell)
-{
-    shell.reset();
-    PWApplication::setSharedApplication(nullptr);
-    FNProcessState::resetForTesting();
-}
-
 // A booted demo phone and a peer of its services: a daemon holding the entitlement, or a process
 // the shell does not know.
 struct BenchServicePeer {
     explicit BenchServicePeer(const char* entitlement = nullptr) : client(peerToken(entitlement)) {}
-    ~BenchServicePeer() { shutDown(shell); }
+    ~BenchServicePeer() { BenchShutDown(shell); }
 
     static std::shared_ptr<GWAuditToken> peerToken(const char* entitlement)
     {

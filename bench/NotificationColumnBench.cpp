@@ -74,8 +74,10 @@ void listingOnConnection(benchmark::State& state)
     ColumnBenchWorld::shared();
     for (auto _ : state) {
         auto column = benchColumn();
-        if (column->ncTableViewController()->orderedSections().size() != kBenchSections)
-            state.SkipWithError("not every section listed");
+        if (const auto listed = column->ncTableViewController()->orderedSections().size(); listed != kBenchSections) {
+            state.SkipWithError(("not every section listed: " + std::to_string(listed)).c_str());
+            break;
+        }
         state.PauseTiming();
         column = nullptr;
         FNRunLoopTesting::runUntilIdleForTesting();

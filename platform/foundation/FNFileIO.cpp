@@ -1,13 +1,17 @@
 #include "foundation/FNFileIO.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNDurableWriteBatch.h"
 #include "foundation/FNFileDescriptor.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNQueue.h"
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -117,6 +121,36 @@ bool writeAll(int fd, const FNData& data)
     return true;
 }
 
+// The thread's open batch: how deep, and one directory of each file system its writes went to.
+struct DurableBatch {
+    int depth = 0;
+    std::map<dev_t, FNFileDescriptor> fileSystems;
+};
+
+DurableBatch& durableBatch()
+{
+    thread_local DurableBatch batch;
+    return batch;
+}
+
+// Whether the write in the directory waits for the batch to sync it.
+bool syncedByBatch(const FNFileDescriptor& folder)
+{
+    DurableBatch& batch = durableBatch();
+    if (batch.depth == 0)
+        return false;
+    struct stat status {};
+    if (::fstat(folder.get(), &status) != 0)
+        return false;
+    if (!batch.fileSystems.contains(status.st_dev)) {
+        FNFileDescriptor kept(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+        if (!kept)
+            return false;
+        batch.fileSystems.emplace(status.st_dev, std::move(kept));
+    }
+    return true;
+}
+
 std::string temporaryName(const std::string& name)
 {
     static std::atomic<std::uint64_t> counter{0};
@@ -156,22 +190,48 @@ bool writeFile(const FNData& data, const FNFileDescriptor& folder, const std::st
     };
     if (!writeAll(file.get(), data))
         return abandon("write");
-    if (::fsync(file.get()) != 0)
+    const bool batched = syncedByBatch(folder);
+    if (!batched && ::fsync(file.get()) != 0)
         return abandon("fsync");
     if (file.close() != 0)
         return abandon("close");
-    // The new contents are whole on disk: only now may the caller move what it replaces.
+    // The new contents are whole (on disk, unless a batch syncs them later): only now may the
+    // caller move what it replaces.
     if (beforeReplacing)
         beforeReplacing();
     // rename replaces whatever is at the name, a symbolic link included, without following it.
     if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
         return abandon("rename");
     // Makes the rename itself durable; a failure here leaves the new file in place, so it is not an error.
-    ::fsync(folder.get());
+    if (!batched)
+        ::fsync(folder.get());
     return true;
 }
 
 } // namespace
+
+FNDurableWriteBatch::FNDurableWriteBatch()
+{
+    ++durableBatch().depth;
+}
+
+FNDurableWriteBatch::~FNDurableWriteBatch()
+{
+    DurableBatch& batch = durableBatch();
+    if (--batch.depth > 0)
+        return;
+    if (batch.fileSystems.empty())
+        return;
+    // One flush of each file system makes every file written and every rename durable; the writer
+    // does not wait for the disk.
+    auto folders = std::make_shared<std::map<dev_t, FNFileDescriptor>>(std::move(batch.fileSystems));
+    batch.fileSystems.clear();
+    static const std::shared_ptr<FNQueue> flushes = FNQueue::serial("com.varnel.foundation.durable-batch");
+    flushes->async([folders] {
+        for (const auto& [device, folder] : *folders)
+            ::syncfs(folder.get());
+    });
+}
 
 std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error, std::size_t maxBytes,
                                                FNDate* modificationDate)

@@ -3,6 +3,7 @@
 #include "compositing/GXImage.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNDurableWriteBatch.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -425,6 +426,8 @@ void FKApplicationSnapshotManifest::beginSnapshotAccessTransactionCompletion(std
     auto self = std::static_pointer_cast<FKApplicationSnapshotManifest>(shared_from_this());
     accessQueue()->async([self, body = std::move(body), completion = std::move(completion)] {
         {
+            // A snapshot, its variants and the manifest that lists them are made durable together.
+            FNDurableWriteBatch batch;
             std::lock_guard lock(self->mutex_);
             ++self->transactionDepth_;
             try {

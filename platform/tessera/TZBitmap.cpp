@@ -130,10 +130,12 @@ bool TZBitmap::hasTransparentPixels() const
 
 namespace {
 
-void blend(std::uint8_t* destination, const std::uint8_t* source)
+// One source word over one destination word, each channel c + d * (255 - a) / 255 rounded, the
+// way the slow form below writes it; lanes of two channels at a time, t / 255 taken exactly as
+// (t + 1 + (t >> 8)) >> 8 (t never reaches 65535). An opaque word covers, a clear one leaves.
+void slowBlend(std::uint8_t* destination, std::uint32_t over)
 {
-    std::uint32_t over, under;
-    std::memcpy(&over, source, 4);
+    std::uint32_t under;
     std::memcpy(&under, destination, 4);
     const unsigned inverse = 255 - (over >> 24);
     std::uint32_t result = 0;
@@ -141,6 +143,44 @@ void blend(std::uint8_t* destination, const std::uint8_t* source)
         const unsigned channel = ((over >> shift) & 0xff) + (((under >> shift) & 0xff) * inverse + 127) / 255;
         result |= std::uint32_t(channel) << shift;
     }
+    std::memcpy(destination, &result, 4);
+}
+
+inline std::uint32_t scaledLanes(std::uint32_t lanes, std::uint32_t inverse)
+{
+    const std::uint32_t t = lanes * inverse + 0x007f007f;
+    return ((t + 0x00010001 + ((t >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+}
+
+inline bool isOpaque(const std::uint8_t* pixel)
+{
+    std::uint32_t word;
+    std::memcpy(&word, pixel, 4);
+    return (word >> 24) == 0xff;
+}
+
+inline void blend(std::uint8_t* destination, const std::uint8_t* source)
+{
+    std::uint32_t over;
+    std::memcpy(&over, source, 4);
+    if ((over >> 24) == 0xff) {
+        std::memcpy(destination, &over, 4);
+        return;
+    }
+    if (over == 0)
+        return;
+    std::uint32_t under;
+    std::memcpy(&under, destination, 4);
+    const std::uint32_t inverse = 255 - (over >> 24);
+    const std::uint32_t low = (over & 0x00ff00ff) + scaledLanes(under & 0x00ff00ff, inverse);
+    const std::uint32_t high = ((over >> 8) & 0x00ff00ff) + scaledLanes((under >> 8) & 0x00ff00ff, inverse);
+    // A colour brighter than its alpha (not premultiplied) overflows a channel: the slow form
+    // keeps what such words have always drawn.
+    if ((low | high) & 0x01000100) {
+        slowBlend(destination, over);
+        return;
+    }
+    const std::uint32_t result = low | (high << 8);
     std::memcpy(destination, &result, 4);
 }
 
@@ -165,10 +205,33 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
     for (std::ptrdiff_t x = x0; x < x1; ++x)
         sourceColumns[std::size_t(x - x0)] =
             4 * std::min(source.width() - 1, std::size_t(std::max(0.0, (x + 0.5 - left) * scaleX)));
+    // Columns taken one after another (a picture drawn at its own size, or only moved) read a run
+    // of the source row: opaque runs of it are copied whole.
+    const bool consecutive = std::adjacent_find(sourceColumns.begin(), sourceColumns.end(), [](std::size_t a, std::size_t b) {
+                                 return b != a + 4;
+                             }) == sourceColumns.end();
+    const std::size_t count = sourceColumns.size();
     for (std::ptrdiff_t y = y0; y < y1; ++y) {
         const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (y + 0.5 - top) * scaleY)));
         const std::uint8_t* sourceRow = source.data() + sourceY * source.bytesPerRow();
         std::uint8_t* row = data() + std::size_t(y) * bytesPerRow() + std::size_t(x0) * 4;
+        if (consecutive) {
+            const std::uint8_t* from = sourceRow + sourceColumns.front();
+            std::size_t index = 0;
+            while (index < count) {
+                std::size_t opaque = index;
+                while (opaque < count && isOpaque(from + opaque * 4))
+                    ++opaque;
+                if (opaque > index) {
+                    std::memcpy(row + index * 4, from + index * 4, (opaque - index) * 4);
+                    index = opaque;
+                    continue;
+                }
+                blend(row + index * 4, from + index * 4);
+                ++index;
+            }
+            continue;
+        }
         for (const std::size_t column : sourceColumns) {
             blend(row, sourceRow + column);
             row += 4;
@@ -195,11 +258,15 @@ void TZBitmap::fillRect(const FNRect& rect, std::uint32_t rgba)
     const std::ptrdiff_t y0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(rect.minY())));
     const std::ptrdiff_t x1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(width_), std::ptrdiff_t(std::ceil(rect.maxX())));
     const std::ptrdiff_t y1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(height_), std::ptrdiff_t(std::ceil(rect.maxY())));
-    for (std::ptrdiff_t y = y0; y < y1; ++y) {
-        std::uint8_t* row = data() + std::size_t(y) * bytesPerRow() + std::size_t(x0) * 4;
-        for (std::ptrdiff_t x = x0; x < x1; ++x, row += 4)
-            std::memcpy(row, &word, 4);
-    }
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // One row is filled word by word, the others copied from it.
+    const std::size_t rowBytes = std::size_t(x1 - x0) * 4;
+    std::uint8_t* const first = data() + std::size_t(y0) * bytesPerRow() + std::size_t(x0) * 4;
+    for (std::uint8_t* pixel = first; pixel < first + rowBytes; pixel += 4)
+        std::memcpy(pixel, &word, 4);
+    for (std::ptrdiff_t y = y0 + 1; y < y1; ++y)
+        std::memcpy(data() + std::size_t(y) * bytesPerRow() + std::size_t(x0) * 4, first, rowBytes);
 }
 
 std::string TZBitmap::description() const

@@ -1,8 +1,12 @@
 #include "foundation/FNFileIO.h"
 
+#include "foundation/FNDurableWriteBatch.h"
+
 #include "FNTemporaryDeviceTest.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +40,32 @@ TEST_F(FNFileIOTest, WriteReplacesTheWholeFile)
 
     ASSERT_TRUE(FNDataWriteToFileAtHostPath(FNData{}, hostPath("/home/Library/empty"), &error)) << error;
     EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/empty"), FNData{});
+}
+
+// Writes in a batch, nested or not, replace their files whole at once as any write does (only their
+// syncs wait for the batch), and fail as any write does; a write after the batch is its own.
+TEST_F(FNFileIOTest, BatchedWritesReplaceWholeFiles)
+{
+    std::string error;
+    {
+        FNDurableWriteBatch batch;
+        ASSERT_TRUE(FNDataWriteToFile(bytes("first"), "/home/Library/one.plist", &error)) << error;
+        {
+            FNDurableWriteBatch inner;
+            ASSERT_TRUE(FNDataWriteToFile(bytes("second"), "/home/Library/two.plist", &error)) << error;
+        }
+        ASSERT_TRUE(FNDataWriteToFile(bytes("again"), "/home/Library/one.plist", &error)) << error;
+        EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/one.plist"), bytes("again"));
+        EXPECT_FALSE(FNDataWriteToFile(bytes("lost"), "/home/Library/Missing/three.plist", &error));
+        EXPECT_NE(error.find("three.plist"), std::string::npos) << error;
+    }
+    EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/two.plist"), bytes("second"));
+    ASSERT_TRUE(FNDataWriteToFile(bytes("after"), "/home/Library/two.plist", &error)) << error;
+    EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/two.plist"), bytes("after"));
+    const std::vector<std::string> expected{"one.plist", "two.plist"};
+    std::vector<std::string> names = namesIn("/home/Library");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
 }
 
 // A symbolic link planted at the target is replaced by the file; what it pointed at is untouched.

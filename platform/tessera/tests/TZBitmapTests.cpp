@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -55,4 +56,52 @@ TEST(TZBitmapTest, DrawsTheNearestSourcePixel)
     for (std::size_t y = 0; y < 2; ++y)
         for (std::size_t x = 0; x < 4; ++x)
             EXPECT_EQ(bitmap->pixelAt(x, y), expected[x]) << x << ", " << y;
+}
+
+// Every alpha, drawn at its own size, moved and scaled, blends as c + d * (255 - a) / 255 rounded,
+// channel by channel; runs of opaque pixels among translucent ones cover, clear ones leave.
+TEST(TZBitmapTest, BlendsEveryAlphaExactlyAtAnySize)
+{
+    constexpr std::size_t kWidth = 256 + 8;
+    std::vector<std::uint32_t> over(kWidth);
+    for (std::size_t index = 0; index < 256; ++index) {
+        const std::uint32_t alpha = std::uint32_t(index);
+        over[index] = ((alpha * 3 / 4) << 24) | ((alpha / 2) << 16) | ((alpha * 9 / 10) << 8) | alpha;
+    }
+    // A run of opaque pixels, a clear one, and a colour brighter than its alpha.
+    for (std::size_t index = 256; index < 262; ++index)
+        over[index] = 0x10203040 * std::uint32_t(index % 3) | 0xff;
+    over[262] = 0;
+    over[263] = 0xf0e0d040;
+    auto source = TZBitmap::create(kWidth, 1);
+    for (std::size_t x = 0; x < kWidth; ++x)
+        source->setPixel(x, 0, over[x]);
+    const std::uint32_t under = 0xc08040ff;
+    // Taken on the words as they lie in memory, alpha on top, as a channel that overflows spills.
+    const auto expected = [&](std::uint32_t rgba) {
+        const auto word = [](std::uint32_t value) { return (value >> 8) | (value << 24); };
+        const std::uint32_t top = word(rgba), bottom = word(under);
+        const unsigned inverse = 255 - (top >> 24);
+        std::uint32_t result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const unsigned channel = ((top >> shift) & 0xff) + (((bottom >> shift) & 0xff) * inverse + 127) / 255;
+            result |= std::uint32_t(channel) << shift;
+        }
+        return (result << 8) | (result >> 24);
+    };
+    struct Case {
+        const char* name;
+        double left;
+        double scale;
+    };
+    const Case cases[] = {{"at its size", 0, 1}, {"moved", 3, 1}, {"scaled", 0, 2}};
+    for (const Case& c : cases) {
+        auto bitmap = TZBitmap::create(std::size_t(kWidth * c.scale) + 3, 1);
+        bitmap->fillRect(FNRect::make(0, 0, double(bitmap->width()), 1), under);
+        bitmap->drawBitmapInRect(*source, FNRect::make(c.left, 0, kWidth * c.scale, 1));
+        for (std::size_t x = 0; x < kWidth; ++x) {
+            const std::size_t at = std::size_t(c.left) + std::size_t(double(x) * c.scale);
+            ASSERT_EQ(bitmap->pixelAt(at, 0), expected(over[x])) << c.name << ", source pixel " << x;
+        }
+    }
 }
