@@ -19,6 +19,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHSystemApp.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -673,7 +674,7 @@ TEST_P(HTWidgetSnapshotAfterBadExitTest, StoredSnapshotsAreRemovedAfterABadEnd)
     EXPECT_EQ(device_.exists(path), !bad);
 }
 
-INSTANTIATE_TEST_SUITE_P(ExitReasons, HTWidgetSnapshotAfterBadExitTest, testing::Values(0x00u, 0x01u, 0x02u, 0x08u, 0x10u, 0x40u));
+INSTANTIATE_TEST_SUITE_P(ExitReasons, HTWidgetSnapshotAfterBadExitTest, testing::Values(0x00u, 0x01u, 0x02u, 0x08u, 0x10u, 0x40u), TSParamName());
 
 } // namespace
 
