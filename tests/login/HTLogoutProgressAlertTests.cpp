@@ -107,7 +107,7 @@ TEST_F(HTLogoutProgressAlertTest, CountsTheApplicationsAfterTheFirst)
         {{kNotes}, "Saving documents from", true, ""},
         {{}, "Saving documents…", true, ""},
     };
-    auto view = HTLogoutProgressAlertView::withFrame(FNRect{0, 0, 375, 667});
+    auto view = HTLogoutProgressAlertView::withFrame(FNRect::make(0, 0, 375, 667));
     for (const Case& test : cases) {
         std::vector<std::shared_ptr<HTApplication>> applications;
         for (const char* identifier : test.running)
@@ -189,7 +189,7 @@ TEST_F(HTLogoutProgressAlertTabletTest, LandscapeOnTheLargeTablet)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->offsets(), (HTLogoutProgressAlertLayoutOffsets{315, -212, -20}));
     HTRenderScreenToTestImage("logout-alert-tablet", 0.5);
-    view->setFrame(FNRect{0, 0, 1366, 1024});
+    view->setFrame(FNRect::make(0, 0, 1366, 1024));
     view->willAnimateRotationToInterfaceOrientationDuration(3, 0);
     EXPECT_EQ(view->offsets(), (HTLogoutProgressAlertLayoutOffsets{184, -124.5, -20}));
     view->layoutIfNeeded();

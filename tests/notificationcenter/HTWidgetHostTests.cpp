@@ -133,7 +133,7 @@ protected:
         window_->setWindowLevel(PWWindowLevelAlert + 10);
         window_->setFrame(PWScreen::mainScreen()->bounds());
         window_->setHidden(false);
-        host->view()->setFrame({0, 100, 320, 110});
+        host->view()->setFrame(FNRect::make(0, 100, 320, 110));
         window_->addSubview(host->view());
         host->beginAppearanceTransitionAnimatedCompletion(true, false, nullptr);
         host->endAppearanceTransitionWithCompletion(nullptr);
@@ -584,7 +584,7 @@ TEST_F(HTWidgetSnapshotTest, CapturedSnapshotIsStoredShownAndLoadedAgain)
     next->setDelegate(delegate_);
     ASSERT_TRUE(next->snapshotView());
     EXPECT_EQ(next->preferredContentSize().height, 110) << "the row gets its height before the extension runs";
-    next->view()->setFrame({0, 0, 320, 110});
+    next->view()->setFrame(FNRect::make(0, 0, 320, 110));
     next->view()->layoutIfNeeded();
     EXPECT_EQ(next->contentProvidingView(), next->snapshotView());
     auto picture = HTRenderViewToTestImage(next->view(), "widget-host-snapshot", 2);
