@@ -134,6 +134,14 @@ void blend(std::uint8_t* destination, const std::uint8_t* source)
 {
     std::uint32_t over, under;
     std::memcpy(&over, source, 4);
+    // An opaque pixel covers what is under it and a clear one leaves it: most of a picture is one
+    // or the other, and neither needs the sum.
+    if ((over >> 24) == 0xff) {
+        std::memcpy(destination, &over, 4);
+        return;
+    }
+    if (over == 0)
+        return;
     std::memcpy(&under, destination, 4);
     const unsigned inverse = 255 - (over >> 24);
     std::uint32_t result = 0;
