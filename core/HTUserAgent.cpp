@@ -15,6 +15,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "homescreen/HTIconController.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
@@ -227,6 +228,13 @@ void HTUserAgent::setBadgeNumberOrStringForApplicationWithID(const FNValue& badg
     assertMainThread();
     if (auto application = applicationWithBundleIdentifier(bundleIdentifier))
         application->setBadge(badge);
+}
+
+void HTUserAgent::setIdleText(std::optional<std::string> text)
+{
+    assertMainThread();
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->setIdleModeText(std::move(text));
 }
 
 void HTUserAgent::dimScreen(bool dim)

@@ -75,6 +75,7 @@ public:
     std::optional<std::string> localizedDisplayNameForDisplayID(const std::string& bundleIdentifier) const override;
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) override;
     void setBadgeNumberOrStringForApplicationWithID(const FNValue& badge, const std::string& bundleIdentifier) override;
+    void setIdleText(std::optional<std::string> text) override;
     void dimScreen(bool dim) override;
     void undimScreen() override;
     void lockAndDimDevice() override { lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, true); }

@@ -389,3 +389,9 @@ void HTIconController::updateNumberOfRowsWithDuration(double duration)
         },
         nullptr);
 }
+
+void HTIconController::setIdleModeText(std::optional<std::string> text)
+{
+    if (auto root = std::dynamic_pointer_cast<HTRootFolderController>(rootFolderController_))
+        root->setIdleText(std::move(text));
+}

@@ -89,6 +89,8 @@ public:
     void noteIconStateChangedExternally();
     // The display name of the folder holding the leaf identifier, if any.
     std::optional<std::string> folderNameForDisplayID(const std::string& leafIdentifier);
+    // The home screen's idle-mode text over the pages; none clears it.
+    void setIdleModeText(std::optional<std::string> text);
 
     // The root folder's pages and dock, rebuilt around every model layout; none before the first.
     const std::shared_ptr<HTFolderController>& _rootFolderController() const { return rootFolderController_; }

@@ -34,6 +34,8 @@ public:
 
     virtual void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) = 0;
     virtual void setBadgeNumberOrStringForApplicationWithID(const FNValue& badge, const std::string& bundleIdentifier) = 0;
+    // The home screen's idle-mode text; none clears it.
+    virtual void setIdleText(std::optional<std::string> text) = 0;
     virtual void dimScreen(bool dim) = 0;
     virtual void undimScreen() = 0;
     virtual void lockAndDimDevice() = 0;
