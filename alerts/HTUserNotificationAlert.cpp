@@ -509,7 +509,7 @@ void HTUserNotificationAlert::willActivate()
     HTAlertItem::willActivate();
 }
 
-std::shared_ptr<HTUISound> HTUserNotificationAlert::sound()
+std::shared_ptr<HTUISound> HTUserNotificationAlert::sound() const
 {
     if (soundBuilt_)
         return sound_;

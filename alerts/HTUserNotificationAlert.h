@@ -49,7 +49,7 @@ public:
     std::uint32_t replyFlags() const { return replyFlags_; }
     bool isWaitingForPasscode() const { return defaultResponseAppLaunchWaitingForPasscode_; }
     // The sound the alert plays as it shows, made on first use; none without a sound file or id.
-    std::shared_ptr<HTUISound> sound();
+    std::shared_ptr<HTUISound> sound() const override;
 
     // HTAlertItem
     bool allowInSetup() const override { return allowInSetup_; }
@@ -136,8 +136,9 @@ private:
     FNValue vibrationPattern_;
     FNValue avControllerAttributes_, avItemAttributes_;
     double soundRepeatDuration_ = 0;
-    std::shared_ptr<HTUISound> sound_;
-    bool soundBuilt_ = false;
+    // Made on first use.
+    mutable std::shared_ptr<HTUISound> sound_;
+    mutable bool soundBuilt_ = false;
     std::string defaultResponseLaunchBundleID_;
     std::string defaultResponseLaunchURL_;
     std::optional<std::set<std::string>> allowedBundleIDs_;

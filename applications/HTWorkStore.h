@@ -68,7 +68,7 @@ public:
     void waitUntilIdle() const;
 
     std::string description() const override;
-    std::string debugDescription() const;
+    std::string debugDescription() const override;
 
 private:
     void _expireWorkForKey(const std::string& key);

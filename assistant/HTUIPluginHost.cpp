@@ -15,9 +15,19 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthuiservices/HTUINotifications.h"
 
+#include <string>
 #include <typeinfo>
 
 namespace {
+
+// The plug-in's class for the log, or "(null)".
+std::string pluginClassName(const std::shared_ptr<HTUIPluginController>& plugin)
+{
+    if (!plugin)
+        return "(null)";
+    const HTUIPluginController& object = *plugin;
+    return typeid(object).name();
+}
 
 constexpr int kHTUIPluginHostPortrait = 1;
 
@@ -212,7 +222,7 @@ void HTUIPluginHost::_noteDeviceLockedOrBlocked()
 {
     if (isPluginVisible())
         FNLogDebug("%s dismissing %@ due to device lock or block", "-[HTUIPluginHost _noteDeviceLockedOrBlocked]",
-                   std::string(typeid(*plugin_).name()));
+                   pluginClassName(plugin_));
     _dismissUIPluginAnimated(plugin_, false);
 }
 
@@ -230,7 +240,7 @@ void HTUIPluginHost::_updateFaceContactForVisibilityChange(bool visibilityChange
     }
     if (!effective)
         HTSetRejectedInputUpdatesHeldWhileInProximity(true);
-    const std::string pluginClass = plugin_ ? typeid(*plugin_).name() : "(null)";
+    const std::string pluginClass = pluginClassName(plugin_);
     if (expectsFaceContact_ == effective)
         FNLogDebug("%@ expects face contact: %@", pluginClass, std::string(HTUIPluginHostYesNo(effective)));
     else

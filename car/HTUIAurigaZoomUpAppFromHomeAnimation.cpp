@@ -184,8 +184,8 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_prepareAnimation()
     if (HTReduceMotionEnabled())
         return;
     const FNRect bounds = viewToAnimate_->bounds();
-    viewToAnimate_->setTransform(transformOntoRect(bounds, FNRect{bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
-                                                                  bounds.size.width / 4, bounds.size.height / 4}));
+    viewToAnimate_->setTransform(transformOntoRect(bounds, FNRect::make(bounds.midX() - bounds.size.width / 8, bounds.midY() - bounds.size.height / 8,
+                                                                  bounds.size.width / 4, bounds.size.height / 4)));
 }
 
 std::shared_ptr<PWView> HTUIAurigaZoomUpAppFromHomeAnimation::hostViewForZoom(HTUIAurigaScreenAnimationController& animation,

@@ -16,6 +16,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "homescreen/HTIconController.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
@@ -225,6 +226,7 @@ void HTUserAgent::setIdleTimerDisabledForReason(bool disabled, const std::string
 
 void HTUserAgent::setIdleText(const std::optional<std::string>& text)
 {
+    assertMainThread();
     if (auto icons = HTIconController::sharedInstanceIfExists())
         icons->setIdleModeText(text);
 }

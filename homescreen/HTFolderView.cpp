@@ -2,7 +2,6 @@
 
 #include "aggregation/AGClient.h"
 #include "core/HTCommon.h"
-#include "core/HTLumenFeatureSwitches.h"
 #include "core/HTNotifications.h"
 #include "gestures/HTReachabilityManager.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -250,7 +249,7 @@ void HTFolderView::_setCurrentPageIndexDeferringPageControlUpdate(long index, bo
 
 void HTFolderView::_updatePageControlToIndex(long index)
 {
-    pageControl()->setCurrentPage(HTLumenOnMinusPageEnabled() ? index + _minusPageCount() : index);
+    pageControl()->setCurrentPage(index + _minusPageCount());
 }
 
 bool HTFolderView::setCurrentPageIndexAnimated(long index, bool animated)

@@ -421,3 +421,4 @@ void HTIconController::updateNumberOfRowsWithDuration(double duration)
         },
         nullptr);
 }
+

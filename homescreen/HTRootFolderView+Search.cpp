@@ -1,6 +1,5 @@
 #include "homescreen/HTRootFolderView.h"
 
-#include "core/HTLumenFeatureSwitches.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWCommon.h"
 #include "homescreen/HTDockIconListView.h"
@@ -46,7 +45,7 @@ double rootSearchFraction(double distance, double length)
 
 } // namespace
 
-long HTRootFolderView::_minusPageCount() const { return HTLumenOnMinusPageEnabled() && !forSnapshot_ ? 1 : 0; }
+long HTRootFolderView::_minusPageCount() const { return minusPageCount_; }
 
 double HTRootFolderView::_dockListLength() { return HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current()); }
 

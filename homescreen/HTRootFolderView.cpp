@@ -20,7 +20,7 @@ HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orient
                                    std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame,
                                    std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot)
     : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView)),
-      forSnapshot_(forSnapshot)
+      forSnapshot_(forSnapshot), minusPageCount_(HTLumenOnMinusPageEnabled() && !forSnapshot ? 1 : 0)
 {
     dockView_ = HTDockView::withDockListViewForSnapshot(dockListView_, forSnapshot);
     setFrame(frame);

@@ -159,6 +159,9 @@ private:
     bool layingOutForReachability_ = false;
     bool isLumenTransitioningFromBreadcrumb_ = false;
     const bool forSnapshot_;
+    // Whether the search page stands left of the first page, decided when the view is made: a
+    // view let go after the shell has ended asks no settings back into being.
+    const long minusPageCount_;
     bool observesSearchGesture_ = false;
     FNRect scrollViewFrame_;
     bool dockViewBorrowed_ = false;

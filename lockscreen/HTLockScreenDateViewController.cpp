@@ -3,10 +3,10 @@
 #include "device/HTBacklightController.h"
 #include "device/HTDateTimeController.h"
 #include "device/HTPreciseClockTimer.h"
-#include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
-#include "foundation/FNTimeZone.h"
+#include "groundwork/GWDateTimeCache.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "toolkit/PWAccessibility.h"
 
 HTLockScreenDateViewController::HTLockScreenDateViewController()
 {
@@ -15,10 +15,13 @@ HTLockScreenDateViewController::HTLockScreenDateViewController()
     auto observe = [this, &center](const char* name, void (HTLockScreenDateViewController::*handler)()) {
         observations_.push_back(center->addObserverForName(name, nullptr, nullptr, [this, handler](const auto&) { (this->*handler)(); }));
     };
-    // The formats follow the locale and the time zone.
-    observe(FNCurrentLocaleDidChangeNotification, &HTLockScreenDateViewController::_updateFormat);
-    observe(FNSystemTimeZoneDidChangeNotification, &HTLockScreenDateViewController::_updateFormat);
+    // The formats follow the locale and the time zone, as the date-time cache tells; the view is
+    // drawn anew at another text size.
+    GWDateTimeCache::sharedInstance();
+    observe(GWDateTimeCacheChangedNotification, &HTLockScreenDateViewController::_updateFormat);
     observe(HTBacklightLevelChangedNotification, &HTLockScreenDateViewController::_backlightChanged);
+    observe(PWContentSizeCategoryDidChangeNotification, &HTLockScreenDateViewController::_updateView);
+    observe(PWAccessibilityLargeTextChangedNotification, &HTLockScreenDateViewController::_updateView);
 }
 
 HTLockScreenDateViewController::~HTLockScreenDateViewController()

@@ -510,7 +510,7 @@ public:
     // lock page; a menu-button tap toggles them, except the tap that woke the screen.
     void _toggleMediaControls();
     void _setMediaControlsVisible(bool visible);
-    void setShowingMediaControls(bool showing) { _setMediaControlsVisible(showing); }
+    void setShowingMediaControls(bool showing) override { _setMediaControlsVisible(showing); }
     void _mediaControlsDidHideOrShow();
     void _updateMediaControlsForScreenMode();
     void _addMediaControls();

@@ -11,7 +11,7 @@ std::shared_ptr<HTUIVibrantButton> HTLockScreenLogoutButtonViewController::butto
 
 void HTLockScreenLogoutButtonViewController::loadView()
 {
-    auto button = HTUIVibrantButton::withFrame(FNRect{0, 0, 0, 0});
+    auto button = HTUIVibrantButton::withFrame(FNRect::make(0, 0, 0, 0));
     auto bundle = FNBundle::mainBundle();
     button->setTitle(bundle ? bundle->localizedStringForKeyValueTable("LOGOUT_BUTTON_TITLE", std::nullopt, "Hearth") : "LOGOUT_BUTTON_TITLE");
     if (bundle)

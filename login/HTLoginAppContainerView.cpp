@@ -23,7 +23,7 @@ HTLoginAppContainerOverlayWrapperView::withFrameOverlayView(const FNRect& frame,
     settings->setBackdropVisible(true);
     if (properties)
         settings->setBlurRadius(properties->blurRadius());
-    const FNRect fill{0, 0, frame.size.width, frame.size.height};
+    const FNRect fill = FNRect::make(0, 0, frame.size.width, frame.size.height);
     wrapper->backdropView_ = std::make_shared<_PWBackdropView>(fill, settings);
     if (properties && properties->tintColor()) {
         auto tint = std::make_shared<PWView>(fill);
@@ -39,7 +39,7 @@ HTLoginAppContainerOverlayWrapperView::withFrameOverlayView(const FNRect& frame,
 
 void HTLoginAppContainerOverlayWrapperView::layoutSubviews()
 {
-    const FNRect fill{0, 0, bounds().size.width, bounds().size.height};
+    const FNRect fill = FNRect::make(0, 0, bounds().size.width, bounds().size.height);
     if (backdropView_) {
         backdropView_->setFrame(fill);
         for (const auto& tint : backdropView_->subviews())
@@ -69,7 +69,7 @@ std::shared_ptr<HTLoginAppContainerPluginWrapperView> HTLoginAppContainerPluginW
 
 void HTLoginAppContainerPluginWrapperView::layoutSubviews()
 {
-    const FNRect fill{0, 0, bounds().size.width, bounds().size.height};
+    const FNRect fill = FNRect::make(0, 0, bounds().size.width, bounds().size.height);
     for (const auto& view : {overlayWrapperView_, pluginView_})
         if (view)
             view->setFrame(fill);
@@ -151,10 +151,10 @@ void HTLoginAppContainerView::setContentHiddenForRequester(bool hidden, const st
 
 void HTLoginAppContainerView::layoutSubviews()
 {
-    const FNRect fill{0, 0, bounds().size.width, bounds().size.height};
+    const FNRect fill = FNRect::make(0, 0, bounds().size.width, bounds().size.height);
     for (const auto& view : {contentView_, thermalWarningView_, pluginView_})
         if (view)
             view->setFrame(fill);
     if (batteryChargingView_)
-        batteryChargingView_->setFrame(FNRect{0, 0, fill.size.width, kChargingViewHeight});
+        batteryChargingView_->setFrame(FNRect::make(0, 0, fill.size.width, kChargingViewHeight));
 }

@@ -133,7 +133,7 @@ std::shared_ptr<HTAlertView> HTLoginAppContainerViewController::alertDisplayView
 {
     auto container = loginContainerView();
     const FNPoint origin = container->frame().origin;
-    container->setFrame(FNRect{origin.x, origin.y, size.width, size.height});
+    container->setFrame(FNRect::make(origin.x, origin.y, size.width, size.height));
     return container;
 }
 

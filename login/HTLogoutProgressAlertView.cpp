@@ -208,7 +208,7 @@ void HTLogoutProgressAlertView::placeLabelAtBaseline(PWLabel& label, double cent
     FNSize size = label.sizeThatFits(FNSize{maxWidth, 1000});
     size.width = std::min(size.width, maxWidth);
     const double baselineFromTop = size.height - label._baselineOffsetFromBottom();
-    label.setFrame(FNRect{centreX - size.width / 2, baseline - baselineFromTop, size.width, size.height});
+    label.setFrame(FNRect::make(centreX - size.width / 2, baseline - baselineFromTop, size.width, size.height));
 }
 
 void HTLogoutProgressAlertView::layoutSubviews()
@@ -230,9 +230,9 @@ void HTLogoutProgressAlertView::layoutSubviews()
         const double width = leadingSize.width + kHTLogoutRowGap + labelSize.width;
         const double labelTop = (height - labelSize.height) / 2;
         const double baselineInRow = labelTop + labelSize.height - label._baselineOffsetFromBottom();
-        row.setFrame(FNRect{centreX - width / 2, baseline - baselineInRow, width, height});
-        leading.setFrame(FNRect{0, (height - leadingSize.height) / 2, leadingSize.width, leadingSize.height});
-        label.setFrame(FNRect{leadingSize.width + kHTLogoutRowGap, labelTop, labelSize.width, labelSize.height});
+        row.setFrame(FNRect::make(centreX - width / 2, baseline - baselineInRow, width, height));
+        leading.setFrame(FNRect::make(0, (height - leadingSize.height) / 2, leadingSize.width, leadingSize.height));
+        label.setFrame(FNRect::make(leadingSize.width + kHTLogoutRowGap, labelTop, labelSize.width, labelSize.height));
     };
     layOutRow(*savingRowView_, *savingDocumentsActivityIndicator_, FNSize{20, 20}, *savingDocumentsLabel_, savingBaseline);
     layOutRow(*blameContainerView_, *blameAppIconView_, FNSize{kHTLogoutBlameIconSize, kHTLogoutBlameIconSize},

@@ -54,10 +54,10 @@ std::shared_ptr<HTAlertView> HTLogoutProgressAlertViewController::alertDisplayVi
 {
     if (progressView_) {
         const FNPoint origin = progressView_->frame().origin;
-        progressView_->setFrame(FNRect{origin.x, origin.y, size.width, size.height});
+        progressView_->setFrame(FNRect::make(origin.x, origin.y, size.width, size.height));
         return progressView_;
     }
-    progressView_ = HTLogoutProgressAlertView::withFrame(FNRect{0, 0, size.width, size.height});
+    progressView_ = HTLogoutProgressAlertView::withFrame(FNRect::make(0, 0, size.width, size.height));
     if (user_)
         progressView_->setUserContact(CTContactForUser(*user_));
     if (backgroundStyle_ == 2) {

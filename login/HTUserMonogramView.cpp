@@ -5,7 +5,7 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 
-HTUserMonogramView::HTUserMonogramView(double diameter) : PWView(FNRect{0, 0, diameter, diameter})
+HTUserMonogramView::HTUserMonogramView(double diameter) : PWView(FNRect::make(0, 0, diameter, diameter))
 {
     layer()->setCornerRadius(diameter / 2);
 }
@@ -26,8 +26,8 @@ void HTUserMonogramView::setContact(const std::optional<CTContact>& contact)
 {
     initialsLabel_->setText(contact ? CTMonogramInitials(*contact) : std::string());
     const FNSize size = initialsLabel_->sizeThatFits(bounds().size);
-    initialsLabel_->setFrame(FNRect{(bounds().size.width - size.width) / 2, (bounds().size.height - size.height) / 2,
-                                    size.width, size.height});
+    initialsLabel_->setFrame(FNRect::make((bounds().size.width - size.width) / 2, (bounds().size.height - size.height) / 2,
+                                    size.width, size.height));
 }
 
 void HTUserMonogramView::setMonogramStyle(int style)

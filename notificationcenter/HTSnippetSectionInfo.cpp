@@ -57,7 +57,7 @@ void HTTodayTableViewCell::setTextRect(const FNRect& rect)
         label_->setNumberOfLines(0);
         contentView()->addSubview(label_);
     }
-    label_->setBounds({0, 0, rect.size.width, rect.size.height});
+    label_->setBounds(FNRect::make(0, 0, rect.size.width, rect.size.height));
     setNeedsLayout();
 }
 
@@ -111,7 +111,7 @@ void HTTodayTableViewCell::layoutSubviews()
         const FNSize size = label_->bounds().size;
         const double inset = HTNotificationListTextLeadingInset(layoutMode_);
         labelTop = htSnippetRound(HTSnippetRowInfo::topBaselineToCellTopInLayoutMode(layoutMode_) - font->gxFont().ascender());
-        label_->setFrame({rightToLeft ? maxX - inset - size.width : inset, labelTop, size.width, size.height});
+        label_->setFrame(FNRect::make(rightToLeft ? maxX - inset - size.width : inset, labelTop, size.width, size.height));
     }
     if (iconImageView_) {
         const FNSize size = iconImageView_->image() ? iconImageView_->image()->size() : FNSize{20, 20};
@@ -119,7 +119,7 @@ void HTTodayTableViewCell::layoutSubviews()
         const double x = rightToLeft ? maxX - margin - size.width : std::max(0.0, margin + (20 - size.width) / 2);
         // Beside the first line of text.
         const double line = std::ceil(font->lineHeight());
-        iconImageView_->setFrame({htSnippetRound(x), htSnippetRound(labelTop + (line - size.height) / 2), size.width, size.height});
+        iconImageView_->setFrame(FNRect::make(htSnippetRound(x), htSnippetRound(labelTop + (line - size.height) / 2), size.width, size.height));
     }
 }
 

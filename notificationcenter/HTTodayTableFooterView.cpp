@@ -121,21 +121,21 @@ void HTNewWidgetsButton::layoutSubviews()
     double x = htTodayFooterRound((bounds().size.width - size.width) / 2);
     const double baseline = htTodayFooterRound((bounds().size.height - font->lineHeight()) / 2) + font->gxFont().ascender();
     const FNSize leading = font->sizeOfString(leadingLabel_->text().value_or(""));
-    leadingLabel_->setFrame({x, baseline - font->gxFont().ascender(), leading.width, font->lineHeight()});
+    leadingLabel_->setFrame(FNRect::make(x, baseline - font->gxFont().ascender(), leading.width, font->lineHeight()));
     x += leading.width;
     if (!pill_->isHidden()) {
         // The pill stands on the text's descender.
         const FNSize pill = _numberLabelSizeForText(numberText_);
         const double bottom = baseline - std::floor(font->gxFont().descender() * HTScreenScaleOrOne()) / HTScreenScaleOrOne();
-        pill_->setFrame({x, bottom - pill.height, pill.width, pill.height});
+        pill_->setFrame(FNRect::make(x, bottom - pill.height, pill.width, pill.height));
         pill_->layer()->setCornerRadius(pill.height / 2);
         // One digit sits a half point left, two or more a point right, to look centred.
         const double nudge = badgeNumber_ == 1 ? -0.5 : badgeNumber_ >= 10 ? 1 : 0;
-        numberLabel_->setFrame({htTodayFooterRound(nudge), 0, pill.width, pill.height});
+        numberLabel_->setFrame(FNRect::make(htTodayFooterRound(nudge), 0, pill.width, pill.height));
         x += pill.width;
     }
-    trailingLabel_->setFrame({x, baseline - font->gxFont().ascender(), font->sizeOfString(trailingLabel_->text().value_or("")).width,
-                              font->lineHeight()});
+    trailingLabel_->setFrame(FNRect::make(x, baseline - font->gxFont().ascender(), font->sizeOfString(trailingLabel_->text().value_or("")).width,
+                              font->lineHeight()));
 }
 
 // Footer
@@ -233,12 +233,12 @@ void HTTodayTableFooterView::layoutSubviews()
 {
     PWView::layoutSubviews();
     const double width = bounds().size.width;
-    separatorView_->setFrame({0, 0, width, separatorView_->frame().size.height});
+    separatorView_->setFrame(FNRect::make(0, 0, width, separatorView_->frame().size.height));
     const double buttonWidth = _editButtonWidth();
-    button_->setFrame({htTodayFooterRound((width - buttonWidth) / 2), kButtonTop, buttonWidth, _editButtonHeight()});
+    button_->setFrame(FNRect::make(htTodayFooterRound((width - buttonWidth) / 2), kButtonTop, buttonWidth, _editButtonHeight()));
     const FNSize fitting = newWidgetsButton_->sizeThatFits(bounds().size);
-    newWidgetsButton_->setFrame({htTodayFooterRound((width - fitting.width) / 2), button_->frame().maxY() + _buttonBottomPadding(),
-                                 fitting.width, fitting.height});
+    newWidgetsButton_->setFrame(FNRect::make(htTodayFooterRound((width - fitting.width) / 2), button_->frame().maxY() + _buttonBottomPadding(),
+                                 fitting.width, fitting.height));
 }
 
 void HTTodayTableFooterView::_updateForLockStateDidChange(bool animated)

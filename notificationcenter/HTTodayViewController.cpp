@@ -269,7 +269,7 @@ void HTTodayViewController::viewDidLoad()
     HTWidgetHandlingNCColumnViewController::viewDidLoad();
     header_ = HTTodayTableHeaderView::make();
     ncTableViewController()->tableView()->setTableHeaderView(header_);
-    footer_ = HTTodayTableFooterView::make({0, 0, 0, 0});
+    footer_ = HTTodayTableFooterView::make(FNRect::make(0, 0, 0, 0));
     std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
     footer_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWControl>& sender) {
         if (auto column = weak.lock())

@@ -334,7 +334,7 @@ void _HTWidgetViewControllerOutOfProcess::_packageView(
     if (!snapshottingEnabled_) {
         // The archive is not read: a clear stand-in of the widget's size.
         const double height = isViewLoaded() ? viewIfLoaded()->bounds().size.height : 44;
-        auto placeholder = std::make_shared<PWView>(FNRect{0, 0, _contentWidth(), height});
+        auto placeholder = std::make_shared<PWView>(FNRect::make(0, 0, _contentWidth(), height));
         placeholder->setBackgroundColor(PWColor::clearColor());
         reply(placeholder, std::nullopt);
         return;

@@ -20,13 +20,13 @@ FNRect shortcutMenuContentInterpolate(const FNRect& from, const FNRect& to, doub
 {
     const double f = std::clamp(fraction, 0.0, 1.0);
     auto mix = [f](double a, double b) { return a + (b - a) * f; };
-    return {mix(from.origin.x, to.origin.x), mix(from.origin.y, to.origin.y), mix(from.size.width, to.size.width),
-            mix(from.size.height, to.size.height)};
+    return FNRect::make(mix(from.origin.x, to.origin.x), mix(from.origin.y, to.origin.y), mix(from.size.width, to.size.width),
+            mix(from.size.height, to.size.height));
 }
 
 FNRect shortcutMenuContentInset(const FNRect& rect, double inset)
 {
-    return {rect.minX() + inset, rect.minY() + inset, std::max(0.0, rect.width() - 2 * inset), std::max(0.0, rect.height() - 2 * inset)};
+    return FNRect::make(rect.minX() + inset, rect.minY() + inset, std::max(0.0, rect.width() - 2 * inset), std::max(0.0, rect.height() - 2 * inset));
 }
 
 FNRect shortcutMenuContentIntersection(const FNRect& a, const FNRect& b)
@@ -37,7 +37,7 @@ FNRect shortcutMenuContentIntersection(const FNRect& a, const FNRect& b)
     const double maxY = std::min(a.maxY(), b.maxY());
     if (maxX <= minX || maxY <= minY)
         return FNRect();
-    return {minX, minY, maxX - minX, maxY - minY};
+    return FNRect::make(minX, minY, maxX - minX, maxY - minY);
 }
 
 double shortcutMenuContentArea(const FNRect& rect)
@@ -187,7 +187,7 @@ FNRect HTApplicationShortcutMenuContentView::_maxMenuFrameForIconFrame(const FNR
     case 12: origin = landscape ? FNPoint{icon.maxX() + margin, icon.minY()} : FNPoint{icon.minX(), icon.maxY() + margin}; break;
     default: break;
     }
-    return {origin.x, origin.y, width, height};
+    return FNRect::make(origin.x, origin.y, width, height);
 }
 
 long HTApplicationShortcutMenuContentView::_preferredMenuPosition(const FNRect& iconFrame, const FNRect& containerBounds,
@@ -258,16 +258,16 @@ void HTApplicationShortcutMenuContentView::layoutSubviews()
     backgroundView_->setFrame(bounds());
     dividerContainer_->setFrame(bounds());
     // The rows are laid out at full size; the row container's transform fits them to the panel.
-    const FNRect full = maxMenuFrame_.isEmpty() ? bounds() : FNRect{0, 0, maxMenuFrame_.size.width, maxMenuFrame_.size.height};
+    const FNRect full = maxMenuFrame_.isEmpty() ? bounds() : FNRect::make(0, 0, maxMenuFrame_.size.width, maxMenuFrame_.size.height);
     rowContainer_->setBounds(full);
     rowContainer_->setCenter({bounds().midX(), bounds().midY()});
     for (std::size_t index = 0; index < itemViews_.size(); ++index) {
         const double y = static_cast<double>(index) * height;
-        itemViews_[index]->setFrame(index == 0 ? FNRect{0, 0, width, height} : FNRect{0, y + 1, width, height - 1});
+        itemViews_[index]->setFrame(index == 0 ? FNRect::make(0, 0, width, height) : FNRect::make(0, y + 1, width, height - 1));
     }
     const double scaleY = full.size.height > 0 ? bounds().size.height / full.size.height : 1;
     for (std::size_t index = 0; index < dividers_.size(); ++index)
-        dividers_[index]->setFrame({0, static_cast<double>(index + 1) * height * scaleY, bounds().size.width, 1});
+        dividers_[index]->setFrame(FNRect::make(0, static_cast<double>(index + 1) * height * scaleY, bounds().size.width, 1));
 }
 
 void HTApplicationShortcutMenuContentView::prepareForTransitionType(TransitionType type)

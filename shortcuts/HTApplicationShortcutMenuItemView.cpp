@@ -214,7 +214,7 @@ void HTApplicationShortcutMenuItemView::layoutSubviews()
     if (iconContainer_) {
         const double iconX = rightSide ? bounds.size.width - kShortcutMenuItemIconInset - kShortcutMenuItemIconWidth
                                        : kShortcutMenuItemIconInset;
-        iconContainer_->setFrame({iconX, 0, kShortcutMenuItemIconWidth, bounds.size.height});
+        iconContainer_->setFrame(FNRect::make(iconX, 0, kShortcutMenuItemIconWidth, bounds.size.height));
         if (rightSide)
             textMaxX = iconX - kShortcutMenuItemIconTextGap;
         else
@@ -229,7 +229,7 @@ void HTApplicationShortcutMenuItemView::layoutSubviews()
             height *= kShortcutMenuItemIconWidth / width;
             width = kShortcutMenuItemIconWidth;
         }
-        iconView_->setFrame({(kShortcutMenuItemIconWidth - width) / 2, (bounds.size.height - height) / 2, width, height});
+        iconView_->setFrame(FNRect::make((kShortcutMenuItemIconWidth - width) / 2, (bounds.size.height - height) / 2, width, height));
     }
     const double textWidth = std::max(0.0, textMaxX - textMinX);
     const FNSize titleSize = titleLabel_->sizeThatFits({textWidth, 1e6});
@@ -239,8 +239,8 @@ void HTApplicationShortcutMenuItemView::layoutSubviews()
     const double textHeight = titleSize.height + gap + subtitleHeight;
     const double offset = hasSubtitle ? (_isLandscape() ? -2.0 / 3 : -1) : (_isLandscape() ? 1.0 / 3 : 0.5);
     const double centreY = shortcutMenuItemRound(bounds.size.height / 2 + offset);
-    textContainer_->setFrame({shortcutMenuItemRound(textMinX), centreY - textHeight / 2, textWidth, textHeight});
-    titleLabel_->setFrame({0, 0, textWidth, titleSize.height});
+    textContainer_->setFrame(FNRect::make(shortcutMenuItemRound(textMinX), centreY - textHeight / 2, textWidth, textHeight));
+    titleLabel_->setFrame(FNRect::make(0, 0, textWidth, titleSize.height));
     if (hasSubtitle)
-        subtitleLabel_->setFrame({0, titleSize.height + gap, textWidth, subtitleHeight});
+        subtitleLabel_->setFrame(FNRect::make(0, titleSize.height + gap, textWidth, subtitleHeight));
 }

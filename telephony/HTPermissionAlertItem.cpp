@@ -4,6 +4,7 @@
 #include "core/Hearth.h"
 #include "foundation/FNHexDigit.h"
 #include "foundation/FNString.h"
+#include "toolkit/PWPhoneNumberFormatting.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -59,7 +60,8 @@ std::string permissionVisibleText(const std::string& text)
 }
 
 // A number to call is shown as dialled: its digits and dialling signs, with the separators
-// people write between them; nothing else of the URL.
+// people write between them; nothing else of the URL. A whole national number is then written
+// for reading.
 std::string permissionDialledNumber(const std::string& text)
 {
     std::string number;
@@ -104,7 +106,9 @@ std::string HTPermissionAlertItem::destinationForURL(const std::string& url)
     if (const std::size_t query = destination.find('?'); query != std::string::npos)
         destination.resize(query);
     const std::string visible = permissionVisibleText(permissionPercentDecoded(destination));
-    return permissionBoundedDestination(permissionCallsANumber(url) ? permissionDialledNumber(visible) : visible);
+    // A number is written for reading; an address is left as it is.
+    return permissionBoundedDestination(
+        PWFormattedPhoneNumberFromString(permissionCallsANumber(url) ? permissionDialledNumber(visible) : visible));
 }
 
 void HTPermissionAlertItem::configureRequirePasscodeForActions(bool, bool)

@@ -37,8 +37,9 @@ bool isTrue(const FNValue& value)
 
 void HTTelephonyManager::_DataPlanActivateFailed(const FNValue& info)
 {
+    // Only an application that uses network data needs the plan.
     auto frontmost = HTWorkspaceFrontmostApplication();
-    if (!frontmost || frontmost->hasShownDataPlanAlertSinceLock())
+    if (!frontmost || frontmost->dataUsage() == 0 || frontmost->hasShownDataPlanAlertSinceLock())
         return;
     auto activation = HTApplicationController::sharedInstance()->dataActivation();
     if (activation && HTSheetController::sharedInstance()->isShowingSheetsForApplication(activation))

@@ -25,6 +25,7 @@
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "homescreen/HTIconController.h"
 #include "telephony/HTTelephonyManagerLogging.h"
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/TYServerConnection.h"
@@ -409,6 +410,7 @@ void HTTelephonyManager::HTTelephonyDaemonRestartHandler()
     handleCallControlFailure(nullptr);
     _updateState();
     updateCallForwardingIndicator();
+    // Whatever idle-mode text the old daemon brought goes with it.
     if (auto icons = HTIconController::sharedInstanceIfExists())
         icons->setIdleModeText(std::nullopt);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTTelephonyDaemonRestartNotification);

@@ -135,7 +135,10 @@ std::uint32_t HTAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions(
     // The class is final, so its exact type tells it: a cast would search the whole class tree of
     // any other controller, the launch zoom's among them.
     const auto& controller = animationController();
-    if (controller && typeid(*controller) == typeid(HTUIDismissSwitcherAnimationController))
+    if (!controller)
+        return ~std::uint32_t(0);
+    const auto& object = *controller;
+    if (typeid(object) == typeid(HTUIDismissSwitcherAnimationController))
         return ~std::uint32_t(0) & ~std::uint32_t(3);
     return ~std::uint32_t(0);
 }

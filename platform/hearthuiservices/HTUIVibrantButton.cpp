@@ -75,9 +75,9 @@ void HTUIVibrantButton::layoutSubviews()
     double x = std::max(0.0, (bounds.size.width - content) / 2);
     glyphView_->setHidden(!hasGlyph);
     if (hasGlyph) {
-        glyphView_->setFrame(FNRect{x, (bounds.size.height - kHTUIVibrantButtonGlyphSize) / 2, kHTUIVibrantButtonGlyphSize,
-                                    kHTUIVibrantButtonGlyphSize});
+        glyphView_->setFrame(FNRect::make(x, (bounds.size.height - kHTUIVibrantButtonGlyphSize) / 2, kHTUIVibrantButtonGlyphSize,
+                                    kHTUIVibrantButtonGlyphSize));
         x += kHTUIVibrantButtonGlyphSize + kHTUIVibrantButtonGap;
     }
-    titleLabel_->setFrame(FNRect{x, (bounds.size.height - text.height) / 2, text.width, text.height});
+    titleLabel_->setFrame(FNRect::make(x, (bounds.size.height - text.height) / 2, text.width, text.height));
 }

@@ -28,7 +28,7 @@ std::shared_ptr<PWLabel> makeLabel(double size, double white, bool light)
 
 std::shared_ptr<PWButton> makeButton(const char* title, std::shared_ptr<PWColor> colour)
 {
-    auto button = std::make_shared<PWButton>(FNRect{0, 0, kCallButtonDiameter, kCallButtonDiameter});
+    auto button = std::make_shared<PWButton>(FNRect::make(0, 0, kCallButtonDiameter, kCallButtonDiameter));
     button->setTitleForState(std::string(title), 0);
     button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), 0);
     button->titleLabel()->setFont(PWFont::systemFontOfSize(15));
@@ -130,11 +130,11 @@ void TWInCallScreenView::layoutSubviews()
 {
     const FNRect bounds = this->bounds();
     const double width = bounds.size.width;
-    nameLabel_->setFrame({20, kNameTop, width - 40, 44});
-    stateLabel_->setFrame({20, kNameTop + 50, width - 40, 24});
+    nameLabel_->setFrame(FNRect::make(20, kNameTop, width - 40, 44));
+    stateLabel_->setFrame(FNRect::make(20, kNameTop + 50, width - 40, 24));
     const double buttonsTop = bounds.size.height - kCallButtonsBottomInset - kCallButtonDiameter;
     const double half = kCallButtonDiameter / 2;
-    declineButton_->setFrame({width * 0.25 - half, buttonsTop, kCallButtonDiameter, kCallButtonDiameter});
-    acceptButton_->setFrame({width * 0.75 - half, buttonsTop, kCallButtonDiameter, kCallButtonDiameter});
-    endButton_->setFrame({width / 2 - half, buttonsTop, kCallButtonDiameter, kCallButtonDiameter});
+    declineButton_->setFrame(FNRect::make(width * 0.25 - half, buttonsTop, kCallButtonDiameter, kCallButtonDiameter));
+    acceptButton_->setFrame(FNRect::make(width * 0.75 - half, buttonsTop, kCallButtonDiameter, kCallButtonDiameter));
+    endButton_->setFrame(FNRect::make(width / 2 - half, buttonsTop, kCallButtonDiameter, kCallButtonDiameter));
 }

@@ -27,7 +27,12 @@ public:
     std::int32_t pid() const { return pid_; }
     const std::string& displayUUID() const { return displayUUID_; }
     std::uint32_t contextID() const { return contextID_; }
-    bool operator==(const KLSEventFocusDeferralProperties&) const = default;
+    // The same end: the same client, process, display and context.
+    bool operator==(const KLSEventFocusDeferralProperties& other) const
+    {
+        return clientID_ == other.clientID_ && pid_ == other.pid_ && displayUUID_ == other.displayUUID_ &&
+               contextID_ == other.contextID_;
+    }
     // "client:pid:display:context".
     std::string description() const override;
 

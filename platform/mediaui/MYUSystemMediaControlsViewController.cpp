@@ -56,7 +56,7 @@ void MYUSystemMediaControlsViewController::loadView()
     for (const auto& [type, glyph] : {std::pair{MYUSystemMediaControlTypePrevious, "\u25C0\u25C0"},
                                       std::pair{MYUSystemMediaControlTypePlayPause, "\u25B6"},
                                       std::pair{MYUSystemMediaControlTypeNext, "\u25B6\u25B6"}}) {
-        auto button = std::make_shared<PWButton>(FNRect{0, 0, kButtonSize, kButtonSize});
+        auto button = std::make_shared<PWButton>(FNRect::make(0, 0, kButtonSize, kButtonSize));
         button->setTitleForState(glyph, PWControlStateNormal);
         button->setTitleColorForState(ink, PWControlStateNormal);
         button->setTitleColorForState(PWColor::colorWithWhiteAlpha(style_ == 1 ? 1 : 0, 0.4), PWControlStateHighlighted);
@@ -112,13 +112,13 @@ void MYUSystemMediaControlsViewController::viewDidLayoutSubviews()
 {
     PWViewController::viewDidLayoutSubviews();
     const FNRect bounds = view()->bounds();
-    titleLabel_->setFrame({12, 8, std::max(0.0, bounds.size.width - 24), kTitleHeight});
+    titleLabel_->setFrame(FNRect::make(12, 8, std::max(0.0, bounds.size.width - 24), kTitleHeight));
     // The transport row sits centred in what the title leaves.
     const double rowY = std::round(8 + kTitleHeight + (bounds.size.height - 8 - kTitleHeight - kButtonSize) / 2);
     const double midX = bounds.size.width / 2;
     const long order[] = {MYUSystemMediaControlTypePrevious, MYUSystemMediaControlTypePlayPause, MYUSystemMediaControlTypeNext};
     for (int index = 0; index < 3; ++index)
-        buttons_[order[index]]->setFrame({std::round(midX + (index - 1) * kButtonSpacing - kButtonSize / 2), rowY, kButtonSize, kButtonSize});
+        buttons_[order[index]]->setFrame(FNRect::make(std::round(midX + (index - 1) * kButtonSpacing - kButtonSize / 2), rowY, kButtonSize, kButtonSize));
 }
 
 void MYUSystemMediaControlsViewController::receiveTapOnControlType(long controlType)

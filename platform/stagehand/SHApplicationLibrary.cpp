@@ -108,7 +108,10 @@ void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
 {
     const auto classOf = [](const SHApplicationInfoFactory& make) -> std::type_index {
         const std::shared_ptr<SHApplicationInfo> info = make ? make() : nullptr;
-        return info ? std::type_index(typeid(*info)) : std::type_index(typeid(SHApplicationInfo));
+        if (!info)
+            return std::type_index(typeid(SHApplicationInfo));
+        const SHApplicationInfo& object = *info;
+        return std::type_index(typeid(object));
     };
     bool sameClass = false;
     {

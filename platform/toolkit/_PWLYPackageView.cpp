@@ -67,7 +67,7 @@ struct PWPackageReader {
             double frame[4];
             if (!numbers(layer["frame"], "frame", 4, -limit, limit, frame) || frame[2] < 0 || frame[3] < 0)
                 return fail("\"frame\" is out of bounds");
-            view->setFrame({frame[0], frame[1], frame[2], frame[3]});
+            view->setFrame(FNRect::make(frame[0], frame[1], frame[2], frame[3]));
         }
         if (layer.contains("background")) {
             auto background = color(layer["background"], "background");
@@ -109,7 +109,7 @@ struct PWPackageReader {
                     return false;
                 label->setTextColor(textColor);
             }
-            label->setFrame({0, 0, view->bounds().size.width, view->bounds().size.height});
+            label->setFrame(FNRect::make(0, 0, view->bounds().size.width, view->bounds().size.height));
             view->addSubview(label);
         }
         if (layer.contains("sublayers")) {
@@ -194,5 +194,5 @@ void _PWLYPackageView::ht_setShowsDebugLabel(bool shows, const std::string& text
         addSubview(debugLabel_);
     }
     debugLabel_->setText(text);
-    debugLabel_->setFrame({4, 2, 200, 12});
+    debugLabel_->setFrame(FNRect::make(4, 2, 200, 12));
 }

@@ -218,7 +218,7 @@ using HTLockScreenToSetupZoomTest = HTAlertTransitionTestCase;
 // The setup application comes in over white, where any other comes in over the lock screen only.
 TEST_F(HTLockScreenToSetupZoomTest, TheSetupApplicationZoomsInOverWhite)
 {
-    auto zoom = HTLockToAppUnlockInto([this] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppSteward))); });
+    auto zoom = HTLockToAppUnlockInto([] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppSteward))); });
     ASSERT_TRUE(zoom);
     auto background = zoom->containerView()->backgroundColor();
     ASSERT_TRUE(background);
@@ -239,7 +239,7 @@ TEST_F(HTLockScreenToSetupZoomTest, TheSetupApplicationZoomsInOverWhite)
     runTransitions();
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kLockToAppSteward));
 
-    auto notes = HTLockToAppUnlockInto([this] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes))); });
+    auto notes = HTLockToAppUnlockInto([] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes))); });
     ASSERT_TRUE(notes);
     auto plain = notes->containerView()->backgroundColor();
     double notesWhite = 0, notesAlpha = 0;
@@ -271,7 +271,7 @@ protected:
 TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
 {
     auto pip = HTPIPController::sharedInstance();
-    auto zoom = HTLockToAppUnlockInto([this] {
+    auto zoom = HTLockToAppUnlockInto([] {
         EXPECT_FALSE(HTPIPController::sharedInstance()->isPictureInPictureWindowVisible());
         EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes)));
     });

@@ -122,7 +122,7 @@ TEST_F(HTDemoLaunchImageShellTest, ALaunchDuringAPerformanceTestRecordsItsTraceP
     ASSERT_TRUE(app(kNotes)->isRunning());
     ASSERT_TRUE(hearth()->runTest(test, FNValue::dictionary({{"launch", "YES"}, {"displayIdentifier", kNotes}, {"testName", test}})));
     EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), test);
-    waitFor([this] { return HTWorkspaceCurrentApplication() == app(kNotes); });
+    waitFor([] { return HTWorkspaceCurrentApplication() == app(kNotes); });
     runTransitions();
     EXPECT_EQ(log_.countContaining("Killing com.varnel.notes so that the launch test may begin"), 1u);
     EXPECT_EQ(hearth()->performanceTestState().launchRetryCounter, 7);

@@ -8,6 +8,7 @@
 #include "toolkit/PWButton.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWLabel.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HTBannerButtonRowTest,
                          testing::Values(ButtonRowCase{{"Reply", "Mark", "Delete"}, false, {216, 112, 8}, 96},
                                          ButtonRowCase{{"Reply", "Mark", "Delete"}, true, {8, 112, 216}, 96},
                                          ButtonRowCase{{"Open"}, false, {8}, 304},
-                                         ButtonRowCase{{"Accept", "Decline"}, false, {164, 8}, 148}));
+                                         ButtonRowCase{{"Accept", "Decline"}, false, {164, 8}, 148}), TSParamName());
 
 // A row without titles is 0 points high; a press without a delegate does nothing.
 TEST(HTBannerButtonViewControllerTest, EmptyRowAndNoDelegate)
@@ -161,7 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CallbackCase{{"dd 4"}, {"will appear", "did appear", "will dismiss 4", "did dismiss 4"}},
                     CallbackCase{{"wd 2", "dd 5"}, {"will appear", "did appear", "will dismiss 2", "did dismiss 2"}},
                     CallbackCase{{"da", "wa", "da"}, {"will appear", "did appear", "will dismiss 0", "did dismiss 0"}},
-                    CallbackCase{{}, {}}));
+                    CallbackCase{{}, {}}),
+    [](const auto& info) {
+        std::string name;
+        for (const auto& step : info.param.steps)
+            name += (name.empty() ? "" : "_") + TSParamNameFromText(step);
+        return name.empty() ? std::string("NoSteps") : name;
+    });
 
 // Matching catches up with the other's stage once; matching again sends nothing.
 TEST(HTBannerViewCallbackManagerMatchTest, CatchesUpOnce)

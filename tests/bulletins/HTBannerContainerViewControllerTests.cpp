@@ -16,6 +16,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWWindow.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BannerDragCase{false, -30, -30, 80, 50 / 130.0}, BannerDragCase{false, 0, 0, 80, 80 / 130.0},
                     BannerDragCase{false, 25, 0, 105, 105 / 130.0}, BannerDragCase{false, 100, 0, 130 + 50 / 7.0, (130 + 50 / 7.0) / 130},
                     BannerDragCase{true, -30, -30, 80, 0}, BannerDragCase{true, 25, 0, 105, 0.5},
-                    BannerDragCase{true, 100, 0, 130 + 50 / 7.0, (130 + 50 / 7.0) / 130}));
+                    BannerDragCase{true, 100, 0, 130 + 50 / 7.0, (130 + 50 / 7.0) / 130}), TSParamName());
 
 // The first full pull-down of a banner with something to pull down holds the scenes inactive and
 // tells the delegate once; a smaller drag then keeps the banner at its maximum.
@@ -204,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BannerKeyboardCase{PWKeyboardPrivateWillShowNotification, true, {320, 216}, 216, true},
                     BannerKeyboardCase{PWKeyboardPrivateWillChangeFrameNotification, true, {300, -1}, 300, true},
                     BannerKeyboardCase{PWKeyboardPrivateWillHideNotification, true, {320, 0}, 0, false},
-                    BannerKeyboardCase{PWKeyboardPrivateWillShowNotification, false, {}, 0, false}));
+                    BannerKeyboardCase{PWKeyboardPrivateWillShowNotification, false, {}, 0, false}),
+    [](const auto& info) { return TSParamNameFromText(info.param.name) + (info.param.hasFrame ? "" : "WithoutFrame"); });
 
 // The banner slides in over 0.375 s and out over 0.1875 s, and tells the window as each slide
 // begins, with the animator that gives its duration and the frame it comes from.

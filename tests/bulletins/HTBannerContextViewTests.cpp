@@ -12,6 +12,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_P(HTBannerContextViewPullTest, FadesItsFurnitureWithThePull)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HTBannerContextViewPullTest,
                          testing::Values(PullCase{80, 0, 0, 1, 0}, PullCase{105, 0.5, 0.25, 0.25, 0},
-                                         PullCase{130, 1, 1, 0, 0}, PullCase{150, 1.4, 1, 0, 20}));
+                                         PullCase{130, 1, 1, 0, 0}, PullCase{150, 1.4, 1, 0, 20}), TSParamName());
 
 // Without sub-actions the grabber stays; with no maximum set the bounds height stands in for it.
 TEST_F(HTBannerContextViewTest, GrabberStaysAndMaximumFollowsTheBounds)

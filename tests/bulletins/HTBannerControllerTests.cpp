@@ -4,6 +4,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "support/HTTestBannerSource.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_P(HTBannerDismissTouchTest, TakesTouchesJustBelowTheBanner)
 
 INSTANTIATE_TEST_SUITE_P(Heights, HTBannerDismissTouchTest,
                          testing::Values(TouchCase{32, false}, TouchCase{64, false}, TouchCase{65, true},
-                                         TouchCase{96, true}, TouchCase{128, true}, TouchCase{129, false}));
+                                         TouchCase{96, true}, TouchCase{128, true}, TouchCase{129, false}), TSParamName());
 
 // The pan on a banner starts only when mostly vertical and while the window is free.
 TEST_F(HTBannerControllerTest, PanStartsOnlyMostlyVerticalWithTheWindowFree)

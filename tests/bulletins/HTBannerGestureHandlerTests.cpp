@@ -11,6 +11,7 @@
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_P(HTBannerGestureReleaseTest, ShowsOrHidesOnRelease)
 INSTANTIATE_TEST_SUITE_P(Releases, HTBannerGestureReleaseTest,
                          testing::Values(ReleaseCase{-20, 50, true}, ReleaseCase{30, -80, true},
                                          ReleaseCase{30, -120, false}, ReleaseCase{0, 0, false},
-                                         ReleaseCase{-40, -10, false}));
+                                         ReleaseCase{-40, -10, false}), TSParamName());
 
 // A gesture that begins on a fully pulled-down banner adds the pull-down distance to a downward
 // displacement and passes an upward one as it is; its releases aim at 0 and at off the top less
@@ -219,4 +220,4 @@ TEST_P(HTBannerDismissSwipeTest, FailsBelowThreeBannerHeights)
 
 INSTANTIATE_TEST_SUITE_P(Heights, HTBannerDismissSwipeTest,
                          testing::Values(DismissSwipeCase{200, false}, DismissSwipeCase{240, false},
-                                         DismissSwipeCase{240.5, true}, DismissSwipeCase{400, true}));
+                                         DismissSwipeCase{240.5, true}, DismissSwipeCase{400, true}), TSParamName());

@@ -7,6 +7,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "support/HTTestBannerTarget.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST_P(HTBulletinBannerFoldTest, FoldsThreeOrMoreOfTheSeedsKind)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HTBulletinBannerFoldTest,
                          testing::Values(FoldCase{1, 0, 0, 1}, FoldCase{2, 0, 0, 2}, FoldCase{3, 0, 3, 0},
-                                         FoldCase{4, 2, 4, 2}, FoldCase{2, 3, 0, 5}));
+                                         FoldCase{4, 2, 4, 2}, FoldCase{2, 3, 0, 5}), TSParamName());
 
 // The seed and the folded bulletins leave the lock-screen feed unless the seed may be added there
 // while unlocked.
@@ -193,7 +194,7 @@ TEST_P(HTBulletinBannerWithdrawTest, WithdrawsTheBannerOfARemovedBulletin)
 INSTANTIATE_TEST_SUITE_P(Cases, HTBulletinBannerWithdrawTest,
                          testing::Values(WithdrawCase{"plain", false, false, true}, WithdrawCase{"sticky", true, false, true},
                                          WithdrawCase{"pulled down", true, true, false},
-                                         WithdrawCase{"plain pulled down", false, true, false}));
+                                         WithdrawCase{"plain pulled down", false, true, false}), TSParamName());
 
 // Invalidation withdraws the banner of an invalidated seed and empties the queue of the rest.
 TEST_F(HTBulletinBannerControllerTest, InvalidationWithdrawsAndDrops)

@@ -9,6 +9,7 @@
 #include "postwall/POServer.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestKeypad.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"loading", false, true, 0, nullptr, "Ada Marsh", "Loading\u2026", std::nullopt},
                     TextCase{"private and loading", true, true, 0, nullptr, "Ada Marsh", "Mail", "Loading\u2026"},
                     TextCase{"folded", false, false, 3, nullptr, "Mail", "4 notifications from Mail", std::nullopt},
-                    TextCase{"folded with a format", false, false, 3, "%@ new messages", "Mail", "4 new messages", std::nullopt}));
+                    TextCase{"folded with a format", false, false, 3, "%@ new messages", "Mail", "4 new messages", std::nullopt}), TSParamName());
 
 // A folded item offers no sub-actions; its default action launches the application whose icon
 // shows, acknowledges every bulletin of it and clears the seed.
@@ -205,6 +206,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, HTBulletinBannerItemLockedActionTest,
                                          LockedCase{"background, authenticated", 1, 0, true, false},
                                          LockedCase{"text input, authenticated", 1, 1, true, false},
                                          LockedCase{"background", 1, 0, false, true},
-                                         LockedCase{"text input in the background", 1, 1, false, true}));
+                                         LockedCase{"text input in the background", 1, 1, false, true}), TSParamName());
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "toolkit/PWAlertView.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_P(HTBulletinModalFeedTest, ActsOnlyOnTheModalFeed)
 INSTANTIATE_TEST_SUITE_P(Feeds, HTBulletinModalFeedTest,
                          testing::Values(ModalFeedCase{8, true, false}, ModalFeedCase{4, false, false},
                                          ModalFeedCase{4, true, true}, ModalFeedCase{12, true, true},
-                                         ModalFeedCase{2, true, false}));
+                                         ModalFeedCase{2, true, false}), TSParamName());
 
 // While the window is busy add, modify and remove wait in arrival order and run in that order
 // when it is free; a remove then takes away the alert (reason 4 for the item).
@@ -282,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SheetCase{1, false, {"Action 0", "Close"}, 0, {}},
                     SheetCase{1, true, {"Close", "Options"}, 0, {"Open", "Action 0", "Close"}},
                     SheetCase{5, true, {"Close", "Options"}, 0,
-                              {"Open", "Action 0", "Action 1", "Action 2", "Action 3", "Close"}}));
+                              {"Open", "Action 0", "Action 1", "Action 2", "Action 3", "Close"}}), TSParamName());
 
 // Over the lock screen a withdrawal waits; once the interface is unlocked again it runs 1.0 s
 // later and takes the alert away (reason 4), while the add queued beside it was dropped when the

@@ -9,6 +9,7 @@
 #include "hearthuiservices/HTUISound.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POSound.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Feeds, HTBulletinSoundFeedTest,
                          testing::Values(SoundFeedCase{16, true, true, true}, SoundFeedCase{8, true, true, true},
                                          SoundFeedCase{2, true, true, false}, SoundFeedCase{4, true, true, false},
                                          SoundFeedCase{10, true, true, false}, SoundFeedCase{16, false, true, false},
-                                         SoundFeedCase{16, true, false, false}));
+                                         SoundFeedCase{16, true, false, false}), TSParamName());
 
 // Removal stops a sound only when an add started it; a kill stops any.
 TEST_F(HTBulletinSoundControllerTest, RemovalStopsOnlySoundsOfAdds)
@@ -194,7 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GroupSoundCase{{}, {}, -1}, GroupSoundCase{{"com.varnel.Messages"}, {true}, 10},
                     GroupSoundCase{{"com.varnel.Messages", "com.varnel.Messages"}, {false, true}, 2},
                     GroupSoundCase{{"com.varnel.Mailer", "com.varnel.Messages"}, {false, true}, 11},
-                    GroupSoundCase{{"com.varnel.Messages", "com.varnel.Messages"}, {false, false}, -1}));
+                    GroupSoundCase{{"com.varnel.Messages", "com.varnel.Messages"}, {false, false}, -1}),
+    [](const auto& info) {
+        // Each bulletin by its application's last name and whether it has a sound.
+        std::string name;
+        for (std::size_t i = 0; i < info.param.sections.size(); ++i) {
+            const std::string& section = info.param.sections[i];
+            name += (name.empty() ? "" : "_") + TSParamNameFromText(section.substr(section.rfind('.') + 1)) +
+                    (info.param.sounds[i] ? "Sound" : "Silent");
+        }
+        return name.empty() ? std::string("NoBulletins") : name;
+    });
 
 // Each kind of bulletin sound becomes the shell sound of its kind with its fields; an unknown kind
 // none.

@@ -22,6 +22,7 @@
 #include "support/HTTestImages.h"
 #include "tones/TOToneManager.h"
 #include "toolkit/PWScreen.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Fired, HTClockFiredBulletinTest,
                                          FiredCase{"plain", "AlarmIdKey", false, true, true, {}, ""},
                                          FiredCase{"timer", "TimerIdKey", true, true, true, {}, "alarm.dismiss"},
                                          FiredCase{"other", "OtherKey", true, true, false, {}, ""},
-                                         FiredCase{"untitled", "AlarmIdKey", true, false, false, {}, ""}));
+                                         FiredCase{"untitled", "AlarmIdKey", true, false, false, {}, ""}), TSParamName());
 
 // At boot the clock's section comes to the server through the shell's connection: its stored
 // section info migrated to version 1 (hidden from settings, on the lock screen, push settings 18,

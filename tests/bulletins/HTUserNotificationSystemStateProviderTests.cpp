@@ -6,6 +6,7 @@
 
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Applications, HTUserNotificationStateAnswersTest,
                          testing::Values(UserNotificationStateCase{kUserNotificationCourier, true, false, true, true, false, "Courier"},
                                          UserNotificationStateCase{"com.example.puzzler", true, false, false, true, false, "Puzzler"},
                                          UserNotificationStateCase{"com.varnel.Mailer", true, true, false, false, true, "Mail"},
-                                         UserNotificationStateCase{"com.example.unknown", false, false, false, false, false, ""}));
+                                         UserNotificationStateCase{"com.example.unknown", false, false, false, false, false, ""}), TSParamName());
 
 namespace {
 
@@ -136,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UserNotificationPushCase{kUserNotificationCourier, UEUserNotificationServer::PushResult::Delivered, true},
                     UserNotificationPushCase{"com.example.puzzler", UEUserNotificationServer::PushResult::NotSupported, true},
                     UserNotificationPushCase{"com.varnel.Mailer", UEUserNotificationServer::PushResult::NotSupported, false},
-                    UserNotificationPushCase{"com.example.unknown", UEUserNotificationServer::PushResult::NotInstalled, false}));
+                    UserNotificationPushCase{"com.example.unknown", UEUserNotificationServer::PushResult::NotInstalled, false}), TSParamName());

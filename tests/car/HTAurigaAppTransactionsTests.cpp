@@ -63,6 +63,7 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "testsupport/TSParamName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -562,7 +563,7 @@ TEST_P(HTAurigaPhoneAlertLaunchTest, PhoneAlertWaitsForALaunchFromTheCar)
         writeCarScreen("car-launch-after-phone-alert");
 }
 
-INSTANTIATE_TEST_SUITE_P(FromCarOrPhone, HTAurigaPhoneAlertLaunchTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FromCarOrPhone, HTAurigaPhoneAlertLaunchTest, testing::Bool(), TSParamName());
 
 // The driver opens a car application while the phone is locked: it comes up in front of the lock,
 // and the phone stays locked.

@@ -25,6 +25,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "testsupport/TSParamName.h"
 
 #include <cmath>
 
@@ -283,7 +284,7 @@ TEST_P(HTAurigaRelockMaskTest, FollowsTheHomeScreenRotationStyle)
 INSTANTIATE_TEST_SUITE_P(Devices, HTAurigaRelockMaskTest,
                          testing::Values(HTAurigaRelockMaskCase{"demo-tablet", 0, 30},
                                          HTAurigaRelockMaskCase{"demo-phone", 736, 26},
-                                         HTAurigaRelockMaskCase{"demo-phone", 0, 2}));
+                                         HTAurigaRelockMaskCase{"demo-phone", 0, 2}), TSParamName());
 
 // The relock prompt as the phone shows it.
 TEST_F(HTAurigaRelockUIAlertTest, RelockPromptPicture)

@@ -55,6 +55,7 @@
 #include "workspace/HTMainWorkspace.h"
 #include "vesperui/VAPreferences.h"
 #include "gestures/HTSystemGestureManager.h"
+#include "testsupport/TSParamName.h"
 
 #include <string>
 #include <vector>
@@ -377,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Fronts, HTAurigaLockOutEndTest,
                          testing::Values(HTAurigaLockOutEndCase{nullptr, HTAurigaLockOutEndInto::Home},
                                          HTAurigaLockOutEndCase{nullptr, HTAurigaLockOutEndInto::Home, true},
                                          HTAurigaLockOutEndCase{kHTAurigaScreenTestMaps, HTAurigaLockOutEndInto::App},
-                                         HTAurigaLockOutEndCase{kHTAurigaScreenTestMusic, HTAurigaLockOutEndInto::NowPlaying}));
+                                         HTAurigaLockOutEndCase{kHTAurigaScreenTestMusic, HTAurigaLockOutEndInto::NowPlaying}), TSParamName());
 
 // From one lock-out to another (passcode to thermal): the element is published again and the
 // lock-out claim made anew on a fresh focus controller; the state stays locked out, unannounced.

@@ -21,6 +21,7 @@
 
 #include "telephony/HTUSSDAlert.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST_P(HTLanguageRelaunchTest, ReasonAndDelayFollowTheLock)
     EXPECT_EQ(boot->relaunchReason(), locked ? "LanguageChange" : "SetupLanguageChange");
 }
 
-INSTANTIATE_TEST_SUITE_P(LockedOrNot, HTLanguageRelaunchTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LockedOrNot, HTLanguageRelaunchTest, testing::Bool(), TSParamName());
 
 // Switching the system gestures off in the defaults takes the multitasking gestures off the
 // display; switching them on again puts them back.

@@ -16,6 +16,7 @@
 #include "support/HTDemoDevice.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, HTMainScreenMetricsTest,
                          testing::Values(MetricsCase{"demo-phone", 3.0, 489, 326},
                                          MetricsCase{"demo-phone", 2.0, 326, 326},
                                          MetricsCase{"demo-tablet", 2.0, 264, 264},
-                                         MetricsCase{"demo-tablet", 1.0, 132, 264}));
+                                         MetricsCase{"demo-tablet", 1.0, 132, 264}), TSParamName());
 
 } // namespace

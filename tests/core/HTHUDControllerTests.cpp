@@ -10,6 +10,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST_P(HTHUDViewBlocksTest, BlocksFillFromTheLeadingSide)
 INSTANTIATE_TEST_SUITE_P(Directions, HTHUDViewBlocksTest,
                          testing::Values(BlockCase{"left to right", 0, 0.5, 1, 8},
                                          BlockCase{"right to left", 1, 0.25, 121, 4},
-                                         BlockCase{"full", 0, 1.0, 1, 16}));
+                                         BlockCase{"full", 0, 1.0, 1, 16}), TSParamName());
 
 // A HUD with a title, a subtitle-free bar at half and the glyph area empty, as drawn on the screen:
 // dark title and track through the light square, white blocks filling the leading half.

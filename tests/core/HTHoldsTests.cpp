@@ -27,6 +27,7 @@
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -342,7 +343,7 @@ TEST_P(HTBootHoldsTest, SettledBootHoldsNothingElse)
     EXPECT_EQ(FNHoldRegistry::holds(), kSettledHolds) << FNHoldRegistry::description();
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoDevices, HTBootHoldsTest, testing::Values("demo-phone", "demo-tablet"));
+INSTANTIATE_TEST_SUITE_P(DemoDevices, HTBootHoldsTest, testing::Values("demo-phone", "demo-tablet"), TSParamName());
 
 // A folder opened by a finger and closed by the home button prevents icon rotation only while it
 // animates: the home screen rotates again once a folder has opened and closed.

@@ -231,8 +231,9 @@ TEST_F(HTOpenURLTest, DocumentAccessShowsItsWaitOnlyWhenItLasts)
 }
 
 // A call asked for by a prompting URL waits for the user: the prompt is titled with what is
-// called, a newer request replaces it, cancel opens nothing and the call button opens the URL in
-// its application. A video prompt needs a device that makes video calls and no video call going on.
+// called (a whole number written for reading), a newer request replaces it, cancel opens nothing
+// and the call button opens the URL in its application. A video prompt needs a device that makes
+// video calls and no video call going on.
 TEST_F(HTOpenURLTest, CallPromptsAskFirst)
 {
     struct Case {
@@ -253,6 +254,9 @@ TEST_F(HTOpenURLTest, CallPromptsAskFirst)
          "com.varnel.vistel"},
         {"video, placed", "vistelprompt:friend%40example.com", false, "friend@example.com", video, 1, "com.varnel.vistel"},
         {"escaped controls are dropped", "telprompt:555%0A%00-0100", false, "555-0100", call, 0, ""},
+        {"a national number is written for reading", "telprompt:555.010.0100", false, "(555) 010-0100", call, 0, ""},
+        {"with its country code", "telprompt:1-555-010-0100", false, "1 (555) 010-0100", call, 0, ""},
+        {"a video call to a number", "vistelprompt:5550100100", false, "(555) 010-0100", video, 0, ""},
         {"long destination is cut", "telprompt:" + std::string(300, '5'), false, nullptr, call, 0, ""},
         // During a video call nothing asks: the URL opens at once.
         {"video during a video call", "vistelprompt:friend", true, nullptr, {}, -1, "com.varnel.vistel"},

@@ -17,6 +17,7 @@
 #include "lostdevice/LFDLFTXManager.h"
 #include "steward/STSetupAssistant.h"
 #include "support/HTShellTestCase.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,4 @@ TEST_P(HTDamagedSetupRecordTest, DamagedRecordOfANewDeviceRunsSetup)
     EXPECT_TRUE(HTSetupManager::sharedInstance()->isInSetupMode());
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, HTDamagedSetupRecordTest, testing::Values("", "garbage", "folder"));
+INSTANTIATE_TEST_SUITE_P(Damages, HTDamagedSetupRecordTest, testing::Values("", "garbage", "folder"), TSParamName());

@@ -14,6 +14,7 @@
 #include "stagehand/SHSystemService.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "support/HTShellTestCase.h"
+#include "testsupport/TSParamName.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -85,7 +86,7 @@ TEST_P(HearthOrderlyEndTest, PreparesTheDevice)
     EXPECT_DOUBLE_EQ(usage->standbyTime().doubleValue(), 130);
 }
 
-INSTANTIATE_TEST_SUITE_P(LoggingOrNot, HearthOrderlyEndTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LoggingOrNot, HearthOrderlyEndTest, testing::Bool(), TSParamName());
 
 // The memory-status source's reports become the two in-process notifications the workspace
 // listens for; a report that repeats the current status posts nothing.
@@ -189,7 +190,7 @@ TEST_P(HearthTetherTest, LaunchSettlesThePowerSettingsByTheTether)
     EXPECT_EQ(power_->disableIdleSleep(), tethered);
 }
 
-INSTANTIATE_TEST_SUITE_P(TetheredOrNot, HearthTetherTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(TetheredOrNot, HearthTetherTest, testing::Bool(), TSParamName());
 
 // The server asking for the tether settings puts the device in the fixed-installation mode.
 class HearthTetherUpdateTest : public HTShellTestCase {

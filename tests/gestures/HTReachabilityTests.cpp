@@ -20,6 +20,7 @@
 #include "toolkit/PWKeyboardInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,7 @@ TEST_P(HTReachabilityStoredSettingTest, BootFollowsTheStoredSetting)
 INSTANTIATE_TEST_SUITE_P(Settings, HTReachabilityStoredSettingTest,
                          testing::Values(StoredSetting{"ReachabilityEnabled", false, true, false},
                                          StoredSetting{"ReallyDisableReachability", true, false, false},
-                                         StoredSetting{"ReallyDisableReachability", false, true, true}));
+                                         StoredSetting{"ReallyDisableReachability", false, true, true}), TSParamName());
 
 // Reachability taken away by another process while the shell runs: once the shell has read the
 // change, the switch can no longer be changed.

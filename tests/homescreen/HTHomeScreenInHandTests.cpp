@@ -19,6 +19,7 @@
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "testsupport/TSParamName.h"
 
 #include <cmath>
 #include <functional>
@@ -75,7 +76,7 @@ TEST_P(HTLongPressTest, HoldAndLiftEditsAndLaunchesNothing)
     EXPECT_FALSE(icons->needsRelayout());
 }
 
-INSTANTIATE_TEST_SUITE_P(Holds, HTLongPressTest, testing::Values(0.76, 0.8, 1.5));
+INSTANTIATE_TEST_SUITE_P(Holds, HTLongPressTest, testing::Values(0.76, 0.8, 1.5), TSParamName());
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_P(HTFolderOpenHomeTest, HomeDuringTheOpenLeavesTheHomeScreenShowing)
     panel.cancelTouch(finger);
 }
 
-INSTANTIATE_TEST_SUITE_P(PressedAfter, HTFolderOpenHomeTest, testing::Values(0.0, 0.1, 0.5, 1.0, 2.0, 2.9, 3.5));
+INSTANTIATE_TEST_SUITE_P(PressedAfter, HTFolderOpenHomeTest, testing::Values(0.0, 0.1, 0.5, 1.0, 2.0, 2.9, 3.5), TSParamName());
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTRootIconListView.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HTDemoGridCase{"demo-tablet", 1, 5, 4, {70, 122, 102}, 6, {24, 122, 66}, {1024, 149}, 4, kTabletFolder},
                     HTDemoGridCase{"demo-tablet", 2, 5, 4, {70, 122, 102}, 6, {24, 122, 66}, {1024, 149}, 4, kTabletFolder},
                     HTDemoGridCase{"demo-tablet", 3, 4, 5, {44, 98.5, 129}, 6, {24, 98.5, 151}, {1366, 149}, 4, kTabletFolder},
-                    HTDemoGridCase{"demo-tablet", 4, 4, 5, {44, 98.5, 129}, 6, {24, 98.5, 151}, {1366, 149}, 4, kTabletFolder}));
+                    HTDemoGridCase{"demo-tablet", 4, 4, 5, {44, 98.5, 129}, 6, {24, 98.5, 151}, {1366, 149}, 4, kTabletFolder}), TSParamName());
 
 // The device file's screen decides the profile: a phone of a larger model gets the large grid.
 class HTResizedPhoneGridTest : public HTIconListDeviceTestCase {};

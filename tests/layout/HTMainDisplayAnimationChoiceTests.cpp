@@ -27,6 +27,7 @@
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ TEST_P(HTMainDisplayAnimationChoiceTableTest, ChoosesByLayoutPair)
     end(made);
 }
 
-INSTANTIATE_TEST_SUITE_P(LayoutPairs, HTMainDisplayAnimationChoiceTableTest, testing::ValuesIn(kChoiceRows));
+INSTANTIATE_TEST_SUITE_P(LayoutPairs, HTMainDisplayAnimationChoiceTableTest, testing::ValuesIn(kChoiceRows), TSParamName());
 
 // The chosen animation runs its layout animation and ends the transition's animation.
 TEST_F(HTMainDisplayAnimationChoiceTest, ChosenAnimationRunsToItsEnd)

@@ -8,6 +8,7 @@
 #include "toolkit/PWApplication.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_P(HTMainDisplayGeometryTest, HidingTransformsLeaveByTheAnchorEdge)
     EXPECT_DOUBLE_EQ(GetParam().breadcrumbHiding.y, crumb.ty);
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoDevices, HTMainDisplayGeometryTest, testing::ValuesIn(kGeometryCases));
+INSTANTIATE_TEST_SUITE_P(DemoDevices, HTMainDisplayGeometryTest, testing::ValuesIn(kGeometryCases), TSParamName());
 
 // Anchor edges, their conversion into each orientation, and the right-to-left reversal.
 TEST(HTMainDisplayAnchorEdgeTest, EdgesConvertByOrientationAndDirection)

@@ -392,7 +392,7 @@ TEST_F(HTLockScreenNotificationShellTest, WithAPluginViewTheIdleTimerComesBackWi
     ASSERT_TRUE(lockScreen->isLockScreenPluginViewVisible());
     ASSERT_EQ(cellAt(0), cell);
 
-    dragRowOutAndBackToRest(cell, [this] { EXPECT_TRUE(idleTimerHeldByTheList()) << "held past 30 points"; });
+    dragRowOutAndBackToRest(cell, [] { EXPECT_TRUE(idleTimerHeldByTheList()) << "held past 30 points"; });
     expectScreenGoesDarkAfter(25);
 }
 

@@ -13,6 +13,7 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +318,4 @@ TEST_P(HTNotificationCellPictureTest, CellsDraw)
     ASSERT_NE(image, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDemoDevices, HTNotificationCellPictureTest, testing::Values("demo-phone", "demo-tablet"));
+INSTANTIATE_TEST_SUITE_P(BothDemoDevices, HTNotificationCellPictureTest, testing::Values("demo-phone", "demo-tablet"), TSParamName());

@@ -21,6 +21,7 @@
 #include "toolkit/_PWGlintyStringView.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperLegibilitySettingsProvider.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +225,4 @@ TEST_P(HTLockScreenBlockedOverlayTest, WakingTellsTheBlockTimeAfresh)
     EXPECT_TRUE(timer->isRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"));
+INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"), TSParamName());

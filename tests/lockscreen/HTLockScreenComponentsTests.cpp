@@ -5,7 +5,10 @@
 #include "device/HTBacklightController.h"
 #include "device/HTClockNotificationManager.h"
 #include "device/HTDateTimeController.h"
+#include "device/HTPreciseClockTimer.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNTimeZone.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "localnotifications/UESNotificationScheduler.h"
@@ -20,6 +23,7 @@
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
 #include "support/HTTestImages.h"
 #include "timekeeper/TKCountdownManager.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/_PWLegibilityLabel.h"
 
@@ -218,6 +222,12 @@ TEST_F(HTLockScreenComponentsTest, ClockFollowsOverrideAndUpdates)
     runUntilIdle();
     EXPECT_TRUE(date->isRegisteredForMinuteUpdates());
     EXPECT_NE(date->dateViewIfExists()->date(), pinned);
+    // Another text size draws the clock anew, at the time it is then.
+    const FNDate shown = date->dateViewIfExists()->date();
+    advance(5);
+    ASSERT_NE(HTPreciseClockTimer::now(), shown);
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWContentSizeCategoryDidChangeNotification);
+    EXPECT_EQ(date->dateViewIfExists()->date(), HTPreciseClockTimer::now());
 
     date->setDisablesUpdates(true);
     EXPECT_FALSE(date->isRegisteredForMinuteUpdates());
@@ -227,6 +237,13 @@ TEST_F(HTLockScreenComponentsTest, ClockFollowsOverrideAndUpdates)
     dates->setOverrideDate(std::nullopt);
     date->setDisablesUpdates(false);
     EXPECT_TRUE(date->isRegisteredForMinuteUpdates());
+
+    // Another time zone, as the date-time cache tells it, reads the same moment in that zone.
+    dates->setOverrideDate(pinned);
+    runUntilIdle();
+    FNUserDefaults::globalDomain()->setObjectForKey("GMT+01:00", kFNGlobalPreferencesTimeZoneKey);
+    runUntilIdle();
+    EXPECT_EQ(date->dateViewIfExists()->timeLabel()->text(), "10:41");
 }
 
 // The countdown ticks only while enabled with an end ahead, and stops by itself at its end; the

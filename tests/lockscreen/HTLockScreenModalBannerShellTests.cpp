@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kModalBannerRequester = "ModalBanner";
-
 // The demo phone locked without a passcode, one message on its lock screen whose reply takes text.
 class HTLockScreenModalBannerShellTest : public HTLockScreenListTestCase {
 protected:

@@ -26,6 +26,7 @@
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_P(HTLockScreenPagesByPasscodeTest, WallpaperFadesWithTheSlide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PasscodeOrNot, HTLockScreenPagesByPasscodeTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PasscodeOrNot, HTLockScreenPagesByPasscodeTest, testing::Bool(), TSParamName());
 
 // A drag ending with a target of 0.999 starts no wallpaper transition and the wallpaper keeps
 // following the page; one ending at 1 starts it, and from then on the slide no longer moves the

@@ -175,7 +175,8 @@ TEST_F(HTLockScreenTabletSwipeTest, ATapBouncesTheLockPage)
 }
 
 // The demo tablet with a passcode boots locked; a swipe brings the passcode page, a wrong
-// passcode typed on its keypad is refused and empties the keypad, the right one reaches home.
+// passcode typed on its keypad is refused, counted and shown, and empties the keypad; the right one
+// reaches home.
 TEST_F(HTLockScreenTabletSwipeTest, BootsLockedThenWrongAndRightPasscode)
 {
     writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
@@ -208,6 +209,8 @@ TEST_F(HTLockScreenTabletSwipeTest, BootsLockedThenWrongAndRightPasscode)
     type({8, 8, 8, 8});
     EXPECT_TRUE(manager()->isUILocked());
     EXPECT_EQ(keypad->passcode(), "") << "a wrong passcode empties the keypad";
+    EXPECT_TRUE(keypad->showsFailure()) << "the keypad says the passcode was wrong";
+    EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 1);
     EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
 
     type({0, 1, 2, 3});

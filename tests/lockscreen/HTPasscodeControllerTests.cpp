@@ -16,6 +16,7 @@
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWModalView.h"
 #include "toolkit/PWTextField.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,7 @@ TEST_P(HTPasscodeLengthTest, SimplePasscodeLengthAndOneSubmission)
     EXPECT_EQ(controller()->mode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, HTPasscodeLengthTest, testing::Values("1234", "123456"));
+INSTANTIATE_TEST_SUITE_P(Lengths, HTPasscodeLengthTest, testing::Values("1234", "123456"), TSParamName());
 
 // A policy that forbids changing the passcode shows no passcode alert; forbidding it during a
 // change abandons it, dismissing its items and forgetting the passcodes already entered.

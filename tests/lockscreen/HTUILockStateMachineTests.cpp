@@ -15,6 +15,7 @@
 #include "support/HTDemoDevice.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST_P(HTUILockPasscodeTypeTest, UnlockRecordsThePasscodeType)
 
 INSTANTIATE_TEST_SUITE_P(Styles, HTUILockPasscodeTypeTest,
                          testing::Values(std::pair<int, std::int64_t>{0, 1}, std::pair<int, std::int64_t>{2, 3},
-                                         std::pair<int, std::int64_t>{3, 2}, std::pair<int, std::int64_t>{5, -1}));
+                                         std::pair<int, std::int64_t>{3, 2}, std::pair<int, std::int64_t>{5, -1}), TSParamName());
 
 // Before the boot transition is about to begin, locks and unlocks are dropped with their lines.
 TEST(HTUILockBeforeStartupTest, RequestsBeforeTheBootTransitionAreDropped)

@@ -350,7 +350,7 @@ TEST_F(HTLoginWindowTest, ChargingAndTheWarningHideTheContentUntilBothGo)
 // something hides the content stays invisible, and the warning makes a plug-in transparent.
 TEST(HTLoginAppContainerViewTest, RequestersAndTheWarningOverThePlugin)
 {
-    auto view = std::make_shared<HTLoginAppContainerView>(FNRect{0, 0, 768, 1024});
+    auto view = std::make_shared<HTLoginAppContainerView>(FNRect::make(0, 0, 768, 1024));
     view->setContentHiddenForRequester(true, kHTLoginContainerPluginRequester);
     view->setContentHiddenForRequester(true, kHTLoginContainerPluginRequester);
     auto content = std::make_shared<PWView>(FNRect{});

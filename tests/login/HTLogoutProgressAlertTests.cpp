@@ -109,7 +109,7 @@ TEST_F(HTLogoutProgressAlertTest, CountsTheApplicationsAfterTheFirst)
         {{kNotes}, "Saving documents from", true, ""},
         {{}, "Saving documents…", true, ""},
     };
-    auto view = HTLogoutProgressAlertView::withFrame(FNRect{0, 0, 375, 667});
+    auto view = HTLogoutProgressAlertView::withFrame(FNRect::make(0, 0, 375, 667));
     for (const Case& test : cases) {
         std::vector<std::shared_ptr<HTApplication>> applications;
         for (const char* identifier : test.running)

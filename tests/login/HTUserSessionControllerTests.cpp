@@ -17,6 +17,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_P(HTSessionTypeTest, FollowsTheUserType)
     EXPECT_TRUE(sessions()->canLogout());
 }
 
-INSTANTIATE_TEST_SUITE_P(UserTypes, HTSessionTypeTest, testing::Values(std::pair{0, 1}, std::pair{1, 2}, std::pair{5, 0}));
+INSTANTIATE_TEST_SUITE_P(UserTypes, HTSessionTypeTest, testing::Values(std::pair{0, 1}, std::pair{1, 2}, std::pair{5, 0}), TSParamName());
 
 // A logout locks the interface from source 7, shows the progress alert, ends every application
 // with reason 9 "logout" and holds the switch until the last one has exited; then the frozen

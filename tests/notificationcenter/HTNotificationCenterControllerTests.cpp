@@ -8,6 +8,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_P(HTNotificationCenterLayoutModeTest, LayoutModeFollowsTheDevice)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemoDevices, HTNotificationCenterLayoutModeTest,
-                         testing::Values(std::pair{"demo-phone", 0}, std::pair{"demo-tablet", 2}));
+                         testing::Values(std::pair{"demo-phone", 0}, std::pair{"demo-tablet", 2}), TSParamName());
 
 // Screens presented from the sheet hold the notification window and the orientation lock until the
 // last of them leaves, also past the sheet's own dismissal; nothing registers while it is down.

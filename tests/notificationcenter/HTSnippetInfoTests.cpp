@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         boot();
-        table_->view()->setFrame({0, 0, 320, 568});
-        table_->setTableViewFrame({0, 0, 320, 568});
+        table_->view()->setFrame(FNRect::make(0, 0, 320, 568));
+        table_->setTableViewFrame(FNRect::make(0, 0, 320, 568));
     }
     template <typename Row> std::shared_ptr<Row> snippet(const std::string& identifier, const std::string& message)
     {
@@ -103,7 +103,7 @@ TEST_F(HTSnippetInfoTest, CellShowsTheMessage)
     const double height = heightOf(row, today);
     auto cell = std::make_shared<HTTodayTableViewCell>("HTTodaySnippetInfo");
     row->populateReusableView(cell);
-    cell->setFrame({0, 0, 320, height});
+    cell->setFrame(FNRect::make(0, 0, 320, height));
     cell->layoutBelowIfNeeded();
     ASSERT_TRUE(cell->label());
     EXPECT_EQ(cell->labelText().value_or(""), "Sunny, high 24\u00B0");

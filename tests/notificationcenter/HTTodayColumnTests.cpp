@@ -96,7 +96,7 @@ protected:
         delegate_->enabled = {HTSNotificationCenterTodaySectionIdentifier, "com.example.widget", HTSNotificationCenterTomorrowSectionIdentifier};
         column_ = HTNCColumnViewController::make<HTTodayViewController>();
         column_->setDelegate(delegate_);
-        column_->view()->setFrame({0, 0, 320, 480});
+        column_->view()->setFrame(FNRect::make(0, 0, 320, 480));
         column_->view()->layoutIfNeeded();
     }
     static std::shared_ptr<NZSnippetDatum> snippet(const std::string& identifier, const std::string& section,
@@ -197,7 +197,7 @@ TEST_F(HTTodayColumnTest, EditButtonPresentsTheEditScreenOverThePage)
     window->setWindowLevel(PWWindowLevelAlert + 10);
     window->setFrame(PWScreen::mainScreen()->bounds());
     window->setHidden(false);
-    column_->view()->setFrame({0, 0, 320, 568});
+    column_->view()->setFrame(FNRect::make(0, 0, 320, 568));
     window->addSubview(column_->view());
     window->layoutIfNeeded();
     runUntilIdle();

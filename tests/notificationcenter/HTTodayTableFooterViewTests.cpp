@@ -29,13 +29,13 @@ protected:
         bootLocked();
         ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
         runUntilIdle();
-        footer_ = HTTodayTableFooterView::make({0, 0, 320, 100});
+        footer_ = HTTodayTableFooterView::make(FNRect::make(0, 0, 320, 100));
         layOut();
     }
     void layOut()
     {
         const FNSize size = footer_->sizeThatFits({320, 1000});
-        footer_->setFrame({0, 0, size.width, size.height});
+        footer_->setFrame(FNRect::make(0, 0, size.width, size.height));
         footer_->layoutBelowIfNeeded();
     }
     void postCount(unsigned count)

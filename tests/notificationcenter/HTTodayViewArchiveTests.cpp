@@ -4,6 +4,7 @@
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
 #include "notificationcenter/HTTodayViewArchive.h"
 #include "support/HTShellTestCase.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,6 @@ TEST_P(HTTodayViewArchiveTest, DamagedFileIsSetAside)
     EXPECT_TRUE(file().isDictionary());
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, HTTodayViewArchiveTest, testing::Values("demo-phone", "demo-tablet"));
+INSTANTIATE_TEST_SUITE_P(Devices, HTTodayViewArchiveTest, testing::Values("demo-phone", "demo-tablet"), TSParamName());
 
 } // namespace

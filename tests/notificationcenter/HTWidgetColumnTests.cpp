@@ -60,7 +60,7 @@ protected:
         delegate_->enabled = {"com.example.a", "com.example.b", "com.example.c", "com.example.x"};
         column_ = HTNCColumnViewController::make<HTWidgetHandlingNCColumnViewController>();
         column_->setDelegate(delegate_);
-        column_->view()->setFrame({0, 0, 320, 480});
+        column_->view()->setFrame(FNRect::make(0, 0, 320, 480));
         column_->view()->layoutIfNeeded();
     }
     void TearDown() override { HTFSetLogEnabledForTesting(false); }

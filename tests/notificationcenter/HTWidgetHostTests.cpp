@@ -19,6 +19,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHSystemApp.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ protected:
         window_->setWindowLevel(PWWindowLevelAlert + 10);
         window_->setFrame(PWScreen::mainScreen()->bounds());
         window_->setHidden(false);
-        host->view()->setFrame({0, 100, 320, 110});
+        host->view()->setFrame(FNRect::make(0, 100, 320, 110));
         window_->addSubview(host->view());
         host->beginAppearanceTransitionAnimatedCompletion(true, false, nullptr);
         host->endAppearanceTransitionWithCompletion(nullptr);
@@ -583,7 +584,7 @@ TEST_F(HTWidgetSnapshotTest, CapturedSnapshotIsStoredShownAndLoadedAgain)
     next->setDelegate(delegate_);
     ASSERT_TRUE(next->snapshotView());
     EXPECT_EQ(next->preferredContentSize().height, 110) << "the row gets its height before the extension runs";
-    next->view()->setFrame({0, 0, 320, 110});
+    next->view()->setFrame(FNRect::make(0, 0, 320, 110));
     next->view()->layoutIfNeeded();
     EXPECT_EQ(next->contentProvidingView(), next->snapshotView());
     auto picture = HTRenderViewToTestImage(next->view(), "widget-host-snapshot", 2);
@@ -673,7 +674,7 @@ TEST_P(HTWidgetSnapshotAfterBadExitTest, StoredSnapshotsAreRemovedAfterABadEnd)
     EXPECT_EQ(device_.exists(path), !bad);
 }
 
-INSTANTIATE_TEST_SUITE_P(ExitReasons, HTWidgetSnapshotAfterBadExitTest, testing::Values(0x00u, 0x01u, 0x02u, 0x08u, 0x10u, 0x40u));
+INSTANTIATE_TEST_SUITE_P(ExitReasons, HTWidgetSnapshotAfterBadExitTest, testing::Values(0x00u, 0x01u, 0x02u, 0x08u, 0x10u, 0x40u), TSParamName());
 
 } // namespace
 

@@ -65,9 +65,9 @@ protected:
         column_->setDelegate(order_);
         column_->setWidgetDelegate(centre_);
         window_->setWindowLevel(PWWindowLevelAlert + 10);
-        window_->setFrame({0, 0, 320, 480});
+        window_->setFrame(FNRect::make(0, 0, 320, 480));
         window_->setHidden(false);
-        column_->view()->setFrame({0, 0, 320, 480});
+        column_->view()->setFrame(FNRect::make(0, 0, 320, 480));
         window_->addSubview(column_->view());
         for (const auto& identifier : order_->order)
             column_->widgetDataSourceReplaceWithDatum(std::make_shared<NZWidgetDatum>(identifier, extensions_[identifier]));

@@ -16,6 +16,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWSettingsGroup.h"
 #include "tunables/TNSSwitchRow.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,6 @@ TEST_P(HTControlCenterResolvedAlphaTest, ByScreenScale)
 
 INSTANTIATE_TEST_SUITE_P(Scales, HTControlCenterResolvedAlphaTest,
                          testing::Values(std::pair{1.0, std::pair{0.6f, 0.3f}}, std::pair{2.0, std::pair{0.65f, 0.2f}},
-                                         std::pair{3.0, std::pair{0.65f, 0.2f}}));
+                                         std::pair{3.0, std::pair{0.65f, 0.2f}}), TSParamName());
 
 } // namespace

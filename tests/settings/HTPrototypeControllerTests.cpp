@@ -25,6 +25,7 @@
 #include "tunables/TNSSwitchRow.h"
 #include "tunables/TNSDrillDownRow.h"
 #include "tunables/TNSettingsController.h"
+#include "testsupport/TSParamName.h"
 
 #include <filesystem>
 #include <functional>
@@ -200,7 +201,7 @@ TEST_P(HTPrototypeMigrationFlagTest, FlagFromAnOlderCopyOfTheDefaultsDoesNotMigr
     EXPECT_TRUE(log_.contains("The settings migration flag comes from an older copy of the defaults"));
 }
 
-INSTANTIATE_TEST_SUITE_P(DamagedAndUnreadable, HTPrototypeMigrationFlagTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DamagedAndUnreadable, HTPrototypeMigrationFlagTest, testing::Bool(), TSParamName());
 
 // Without an archive there is nothing to migrate: the flag waits for one.
 TEST_F(HTPrototypeControllerTest, MigrationWaitsForAnArchive)

@@ -39,8 +39,8 @@ protected:
         FNUserDefaults::globalDomain()->setObjectForKey(FNValue(category), kPWPreferredContentSizeCategoryKey);
     }
     FNTemporaryDevice device_;
-    const FNRect phone_{0, 0, 320, 568};
-    const FNRect landscapePhone_{0, 0, 568, 320};
+    const FNRect phone_ = FNRect::make(0, 0, 320, 568);
+    const FNRect landscapePhone_ = FNRect::make(0, 0, 568, 320);
 };
 
 // Positions are tried 9, 3, 12, 6 in portrait and 12, 6, 9, 3 in landscape, for a four-row menu:
@@ -53,14 +53,14 @@ TEST_F(HTApplicationShortcutMenuContentTest, PositionsFollowThePreferredOrder)
         long position;
     };
     const Case cases[] = {
-        {{16, 400, 60, 60}, 1, 9},   // room above: left aligned above
-        {{244, 400, 60, 60}, 1, 3},  // right column above
-        {{16, 30, 60, 60}, 1, 12},   // top row opens below
-        {{244, 30, 60, 60}, 1, 6},   // top right: below, right aligned
-        {{20, 20, 60, 60}, 3, 12},   // landscape: to the right, top aligned
-        {{480, 20, 60, 60}, 3, 6},   // landscape right edge: to the left
-        {{20, 240, 60, 60}, 3, 9},   // landscape bottom: to the right, bottom aligned
-        {{480, 240, 60, 60}, 3, 3},
+        {FNRect::make(16, 400, 60, 60), 1, 9},   // room above: left aligned above
+        {FNRect::make(244, 400, 60, 60), 1, 3},  // right column above
+        {FNRect::make(16, 30, 60, 60), 1, 12},   // top row opens below
+        {FNRect::make(244, 30, 60, 60), 1, 6},   // top right: below, right aligned
+        {FNRect::make(20, 20, 60, 60), 3, 12},   // landscape: to the right, top aligned
+        {FNRect::make(480, 20, 60, 60), 3, 6},   // landscape right edge: to the left
+        {FNRect::make(20, 240, 60, 60), 3, 9},   // landscape bottom: to the right, bottom aligned
+        {FNRect::make(480, 240, 60, 60), 3, 3},
     };
     for (const Case& c : cases) {
         const FNRect container = c.orientation == 1 ? phone_ : landscapePhone_;
@@ -73,8 +73,8 @@ TEST_F(HTApplicationShortcutMenuContentTest, PositionsFollowThePreferredOrder)
 // moved inside the 13-point margin; one item still chooses for four rows but is one row high.
 TEST_F(HTApplicationShortcutMenuContentTest, FinalFrameStaysInsideTheMargin)
 {
-    const FNRect small{0, 0, 320, 300};
-    const FNRect icon{130, 110, 60, 60};
+    const FNRect small = FNRect::make(0, 0, 320, 300);
+    const FNRect icon = FNRect::make(130, 110, 60, 60);
     const long position = HTApplicationShortcutMenuContentView::_preferredMenuPosition(icon, small, 4, 1);
     EXPECT_EQ(position, 12) << "below has the most room";
     const FNRect frame = HTApplicationShortcutMenuContentView::_maxMenuFrameInsideContainerBounds(small, icon, position, 4, 1);
@@ -83,10 +83,10 @@ TEST_F(HTApplicationShortcutMenuContentTest, FinalFrameStaysInsideTheMargin)
     EXPECT_DOUBLE_EQ(frame.size.height, 4 * 62);
     EXPECT_GE(frame.minX(), 13);
 
-    auto one = HTApplicationShortcutMenuContentView::make(FNRect{16, 30, 60, 60}, phone_, 1, menuContentTestItems(1), nullptr);
+    auto one = HTApplicationShortcutMenuContentView::make(FNRect::make(16, 30, 60, 60), phone_, 1, menuContentTestItems(1), nullptr);
     EXPECT_EQ(one->menuPosition(), 12);
     EXPECT_DOUBLE_EQ(one->maxMenuFrame().size.height, 62);
-    EXPECT_EQ(HTApplicationShortcutMenuContentView::_maxMenuFrameForIconFrame({0, 0, 60, 60}, 12, 0, 1), FNRect());
+    EXPECT_EQ(HTApplicationShortcutMenuContentView::_maxMenuFrameForIconFrame(FNRect::make(0, 0, 60, 60), 12, 0, 1), FNRect());
 }
 
 // Widths 248 and 264; rows 62, 68 at extra large and 74 at extra extra large, 60 in landscape.
@@ -109,7 +109,7 @@ TEST_F(HTApplicationShortcutMenuContentTest, WidthsAndRowHeights)
 // passes 0.98, and the panel ends on the final frame.
 TEST_F(HTApplicationShortcutMenuContentTest, RowsDividersAndTransitions)
 {
-    const FNRect icon{16, 400, 60, 60};
+    const FNRect icon = FNRect::make(16, 400, 60, 60);
     auto contentView = HTApplicationShortcutMenuContentView::make(icon, phone_, 1, menuContentTestItems(3), nullptr);
     auto& content = *contentView;
     ASSERT_EQ(content.menuPosition(), 9);
@@ -120,7 +120,7 @@ TEST_F(HTApplicationShortcutMenuContentTest, RowsDividersAndTransitions)
 
     content.updateFractionForTransitionType(1, HTApplicationShortcutMenuContentView::Peek);
     EXPECT_FALSE(content.isHidden());
-    EXPECT_EQ(content.frame(), (FNRect{0, 384, 92, 92}));
+    EXPECT_EQ(content.frame(), (FNRect::make(0, 384, 92, 92)));
     EXPECT_NEAR(content.peekScaleAmount(), 92.0 / 60, 1e-9);
     content.updateFractionForTransitionType(0.98, HTApplicationShortcutMenuContentView::Present);
     EXPECT_DOUBLE_EQ(content.dividers()[0]->alpha(), 0);
@@ -128,7 +128,7 @@ TEST_F(HTApplicationShortcutMenuContentTest, RowsDividersAndTransitions)
     EXPECT_DOUBLE_EQ(content.dividers()[0]->alpha(), 1);
     content.updateFractionForTransitionType(1, HTApplicationShortcutMenuContentView::Present);
     EXPECT_EQ(content.frame(), content.maxMenuFrame());
-    EXPECT_EQ(content.maxMenuFrame(), (FNRect{16, 400 - 12 - 3 * 62, 248, 3 * 62}));
+    EXPECT_EQ(content.maxMenuFrame(), (FNRect::make(16, 400 - 12 - 3 * 62, 248, 3 * 62)));
 
     content.prepareForTransitionType(HTApplicationShortcutMenuContentView::Dismiss);
     content.updateFractionForTransitionType(0, HTApplicationShortcutMenuContentView::Dismiss);

@@ -6,6 +6,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
@@ -32,6 +33,11 @@ HTShellTestCase::~HTShellTestCase()
         ADD_FAILURE() << "a transition failed to end after the test: " << exception.what();
     }
     PWApplication::setSharedApplication(nullptr);
+    hearth_.reset();
+    // The shell's process-wide objects go while the device they were made on is still there, so
+    // what their teardown asks of it (the screen, the device's answers) is what the test played.
+    FNProcessState::resetForTesting();
+    FNProcessState::releaseRetired();
 }
 
 std::string HTShellTestCase::demoDevicePath(const std::string& name)

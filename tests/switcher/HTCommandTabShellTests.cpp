@@ -243,10 +243,11 @@ TEST_F(HTCommandTabShellTest, RefusedWhileLocked)
 // bars are drawn.
 TEST_F(HTCommandTabShellTest, IconCountFollowsTheOrientation)
 {
+    // One more than the landscape bar holds.
     const std::vector<std::string> launched = {"com.varnel.Mailer", "com.varnel.Waymark", "com.varnel.calendar",
                                                "com.example.newsreader", "com.example.trailmap", "com.varnel.reminders",
                                                kCommandTabNotes, kCommandTabMaps, "com.varnel.calculator",
-                                               "com.varnel.pacewell", "com.varnel.Preferences", kCommandTabMusic};
+                                               "com.varnel.Preferences", kCommandTabMusic};
     for (const auto& identifier : launched) {
         SCOPED_TRACE(identifier);
         launch(identifier);

@@ -5,6 +5,8 @@
 #include "foundation/FNFormat.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "ports/MPClient.h"
+#include "services/HTMachServices.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
@@ -60,6 +62,17 @@ protected:
         runTransitions();
     }
     static std::string text(const char* key) { return HTAlertItem::localizedString(key); }
+    // The application launched and, as a networking application does, telling the shell it uses
+    // cellular data.
+    void launchUsingData(const std::string& bundleIdentifier)
+    {
+        launch(bundleIdentifier);
+        auto pending = MPClient(process(bundleIdentifier)->auditToken())
+                           .send(kHTMainServiceName, MPRequestBuilder(2000056).uint8(1).uint8(0).build());
+        ASSERT_EQ(pending.sendResult, kMPSuccess);
+        runUntilIdle();
+        ASSERT_NE(app(bundleIdentifier)->dataUsage(), 0);
+    }
     static long prompts() { return HTDefaults::localDefaults()->miscellaneousDefaults()->dataPlanActivationPromptCount(); }
 };
 
@@ -127,7 +140,7 @@ TEST_F(HTDataPlanShellTest, ActivationPromptsCycle)
     const char* applications[] = {kNotes, kPuzzler, kMaps};
     for (int prompt = 0; prompt < 3; ++prompt) {
         SCOPED_TRACE(applications[prompt]);
-        launch(applications[prompt]);
+        launchUsingData(applications[prompt]);
         post(kTYRegistrationCellularDataPlanActivateFailedNotification,
              {{kTYRegistrationCellularDataPlanAccountURL, "https://plans.example/account"}});
         auto item = shown<HTDataPlanActivationAlertItem>();
@@ -161,7 +174,7 @@ TEST_F(HTDataPlanShellTest, ActivationPromptsCycle)
 // A lock and unlock let the same application prompt again.
 TEST_F(HTDataPlanShellTest, AnUnlockLetsAnApplicationPromptAgain)
 {
-    launch(kNotes);
+    launchUsingData(kNotes);
     for (int lock = 0; lock < 2; ++lock) {
         SCOPED_TRACE(lock);
         post(kTYRegistrationCellularDataPlanActivateFailedNotification, {});
@@ -179,9 +192,14 @@ TEST_F(HTDataPlanShellTest, AnUnlockLetsAnApplicationPromptAgain)
     }
 }
 
-// On the home screen no application uses data, so a failed activation prompts nothing.
-TEST_F(HTDataPlanShellTest, NoPromptOnTheHomeScreen)
+// On the home screen, or over an application that uses no network data, a failed activation
+// prompts nothing.
+TEST_F(HTDataPlanShellTest, NoPromptWithoutAnApplicationUsingData)
 {
+    post(kTYRegistrationCellularDataPlanActivateFailedNotification, {});
+    EXPECT_FALSE(queue()->hasAlertOfClass<HTDataPlanActivationAlertItem>());
+    launch(kPuzzler);
+    ASSERT_EQ(app(kPuzzler)->dataUsage(), 0);
     post(kTYRegistrationCellularDataPlanActivateFailedNotification, {});
     EXPECT_FALSE(queue()->hasAlertOfClass<HTDataPlanActivationAlertItem>());
     EXPECT_EQ(prompts(), 0);

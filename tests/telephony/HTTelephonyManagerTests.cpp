@@ -11,6 +11,11 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNUserDefaults.h"
+#include "core/HTUserAgent.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTRootFolderView.h"
+#include "homescreen/folders/HTRootFolderController.h"
+#include "toolkit/PWLabel.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -113,9 +118,18 @@ TEST(HTTelephonyManagerCreation, NothingBeforeTheDeferredItemsAndStartNotificati
 }
 
 // Two service errors half a second apart replace the connection once, a second after the second
-// error, and a held fast-dormancy suspension is held again afterwards.
+// error, and a held fast-dormancy suspension is held again afterwards; the home screen's idle-mode
+// text goes with the old connection.
 TEST_F(HTTelephonyManagerTest, ErrorsRestartOnceKeepingTheDormancyHold)
 {
+    const auto idleText = [] {
+        auto root = std::dynamic_pointer_cast<HTRootFolderController>(HTIconController::sharedInstance()->_rootFolderController());
+        const auto& label = root ? root->rootFolderView()->idleTextView() : nullptr;
+        return label ? label->text() : std::nullopt;
+    };
+    HTUserAgent::sharedUserAgent()->setIdleText("Emergency calls only");
+    runUntilIdle();
+    ASSERT_EQ(idleText(), std::optional<std::string>("Emergency calls only"));
     int restarts = 0;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTTelephonyDaemonRestartNotification, nullptr, nullptr, [&](const auto&) { ++restarts; });
@@ -134,6 +148,7 @@ TEST_F(HTTelephonyManagerTest, ErrorsRestartOnceKeepingTheDormancyHold)
     advance(0.2);
     runUntilIdle();
     EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(idleText(), std::nullopt);
     EXPECT_GT(service()->connectionsCreated(), connections);
     EXPECT_EQ(service()->heldDormancyAssertions(), 1);
     EXPECT_EQ(service()->callsNamed("DormancySuspendAssertionCreate").size(), 2u);

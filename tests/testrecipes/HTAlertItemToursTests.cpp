@@ -160,7 +160,7 @@ TEST_F(HTAlertItemToursTest, OmnibusAsksForCallPermissionForANumberAndAnAddress)
         const char* url;
         const char* title;
     };
-    const Expected expected[] = {{"telprompt:4085550123", "4085550123"}, {"http://www.example.com", "www.example.com"}};
+    const Expected expected[] = {{"telprompt:4085550123", "(408) 555-0123"}, {"http://www.example.com", "www.example.com"}};
     for (const Expected& want : expected) {
         SCOPED_TRACE(want.url);
         auto call = std::dynamic_pointer_cast<HTCallPermissionAlertItem>(item);

@@ -280,7 +280,7 @@ TEST_F(HTUnlockPerformanceTestShellTest, UnlockToHomeScreenWithPasscodeReportsIt
     EXPECT_TRUE(hearth()->testReports().empty());
     advance(2.8);
     EXPECT_TRUE(hearth()->testReports().empty()) << "nothing measured before 5 s";
-    waitFor([this, &test] {
+    waitFor([this] {
         const auto& reports = hearth()->testReports();
         return !reports.empty() && reports.back().kind == "finished";
     });

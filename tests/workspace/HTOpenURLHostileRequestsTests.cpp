@@ -103,7 +103,8 @@ TEST_F(HTOpenURLHostileRequestsTest, CallPromptsShowWhatTheyCall)
         const char* title;
     };
     const Case cases[] = {
-        {"telprompt:555%E2%80%AE0010-999", "5550010-999"},
+        {"telprompt:555%E2%80%AE0010-99", "5550010-99"},
+        {"telprompt:555%E2%80%AE0010-999", "(555) 001-0999"},
         {"telprompt:%E2%80%8B555%E2%80%8D0100%EF%BB%BF", "5550100"},
         {"telprompt:555-0100%E2%80%A8%E2%81%A6x", "555-0100"},
         {"telprompt:+1 (555) 0100", "+1 (555) 0100"},

@@ -21,6 +21,7 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTWorkspaceRequests.h"
+#include "testsupport/TSParamName.h"
 
 namespace {
 
@@ -259,6 +260,6 @@ TEST_P(HTSetupLogoPictureTest, LogoCoversTheScreen)
     HTWorkspaceHideSetupLogoWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoDevices, HTSetupLogoPictureTest, testing::Values("demo-phone", "demo-tablet"));
+INSTANTIATE_TEST_SUITE_P(DemoDevices, HTSetupLogoPictureTest, testing::Values("demo-phone", "demo-tablet"), TSParamName());
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -433,4 +434,4 @@ TEST_P(LYAutoreverseTest, RunsOutAndBack)
 INSTANTIATE_TEST_SUITE_P(Times, LYAutoreverseTest,
                          testing::Values(LYAutoreverseCase{0.05, 0.5}, LYAutoreverseCase{0.1, 1.0},
                                          LYAutoreverseCase{0.15, 0.5}, LYAutoreverseCase{0.25, 0.5},
-                                         LYAutoreverseCase{0.35, 0.5}, LYAutoreverseCase{0.5, 0.25}));
+                                         LYAutoreverseCase{0.35, 0.5}, LYAutoreverseCase{0.5, 0.25}), TSParamName());

@@ -1,6 +1,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, _PWDynamicValueAnimationTest,
                                          ValueAnimationCase{80, 0, 50, _PWDynamicAnimationActiveValue::UpperBoundary},
                                          ValueAnimationCase{30, -120, -80, _PWDynamicAnimationActiveValue::LowerBoundary},
                                          ValueAnimationCase{0, 0, -80, _PWDynamicAnimationActiveValue::LowerBoundary},
-                                         ValueAnimationCase{-100, 0, -80, _PWDynamicAnimationActiveValue::LowerBoundary}));
+                                         ValueAnimationCase{-100, 0, -80, _PWDynamicAnimationActiveValue::LowerBoundary}), TSParamName());
 
 // A stopped animation neither steps again nor completes.
 TEST(_PWDynamicValueAnimationStopTest, StoppedNeverCompletes)

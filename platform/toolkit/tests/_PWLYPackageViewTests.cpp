@@ -49,7 +49,7 @@ TEST(PWLYPackageView, LoadsTheLayersItDescribes)
     const PackageLoad load = loadPackage(_PWLYPackageView::archiveDataWithLayerTree(root).value());
     ASSERT_FALSE(load.error) << load.error->description;
     ASSERT_TRUE(load.view);
-    EXPECT_EQ(load.view->frame(), (FNRect{0, 0, 320, 110}));
+    EXPECT_EQ(load.view->frame(), (FNRect::make(0, 0, 320, 110)));
     EXPECT_EQ(load.view->alpha(), 0.5);
     EXPECT_EQ(load.view->layerCount(), 3);
     ASSERT_EQ(load.view->subviews().size(), 2u);
