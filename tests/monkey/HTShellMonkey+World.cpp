@@ -84,7 +84,16 @@ void HTShellMonkey::openAnotherApplication()
     if (!application)
         return;
     record((current ? current->bundleIdentifier() : std::string("a peer")) + " opens " + target);
-    HTWorkspaceActivateApplicationWithActions(application, {}, [](int) {});
+    // As another program asks it: through the system service, from the application in front or a
+    // daemon, so the shell's own checks (the lock among them) judge the request.
+    std::shared_ptr<SHApplicationProcess> requester;
+    if (current)
+        for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(current->bundleIdentifier()))
+            if (!process->hasExited())
+                requester = process;
+    if (!requester)
+        requester = monkeyPeer("com.example.monkey.opener", {});
+    SHSystemServiceClient(requester).openApplication(target, FNValue::dictionary(), [](int) {});
 }
 
 void HTShellMonkey::endApplication(bool crash)
