@@ -17,7 +17,7 @@ void BM_LinkQualityReport(benchmark::State& state)
     DQSetAnswerForTesting("wifi", true);
     auto wifi = HTWiFiManager::sharedInstance();
     auto device = WLManagerClient::create()->copyDevices().front();
-    device->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home", false}));
+    device->associate(std::make_shared<const WLNetwork>(WLNetwork{"Home", false, ""}));
     FNRunLoopTesting::runUntilIdleForTesting();
     const FNValue reports[] = {FNValue::dictionary({{"SCALED_RSSI", FNValue(0.2)}, {"RSSI", FNValue(-80)}}),
                                FNValue::dictionary({{"SCALED_RSSI", FNValue(0.9)}, {"RSSI", FNValue(-40)}})};
