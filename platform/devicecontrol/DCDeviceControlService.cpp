@@ -30,13 +30,6 @@
 
 namespace {
 
-constexpr int kConsumerPage = 0x0C;
-constexpr int kTelephonyPage = 0x0B;
-constexpr int kHomeUsage = 0x40;
-constexpr int kLockUsage = 0x30;
-constexpr int kVolumeUpUsage = 0xE9;
-constexpr int kVolumeDownUsage = 0xEA;
-constexpr int kRingerUsage = 0x2E;
 // How a finger and a button move, as a person's do: a press rests 50 ms, a double press's two
 // presses are 150 ms apart, a hold lasts two seconds, a swipe moves at 60 frames a second.
 constexpr double kPressRest = 0.05;
@@ -261,12 +254,12 @@ std::optional<std::vector<Step>> DCDeviceControlService::stepsForCommand(const F
     if (command == "button") {
         const std::string name = request["name"].stringValue();
         const std::string action = request["action"].stringValue("press");
-        const int usage = name == "home" ? kHomeUsage
-                          : name == "lock" ? kLockUsage
-                          : name == "volume-up" ? kVolumeUpUsage
-                          : name == "volume-down" ? kVolumeDownUsage
+        const int usage = name == "home" ? KLSUsageHomeButton
+                          : name == "lock" ? KLSUsageLockButton
+                          : name == "volume-up" ? KLSUsageVolumeUp
+                          : name == "volume-down" ? KLSUsageVolumeDown
                                                   : 0;
-        auto steps = usage ? buttonSteps(kConsumerPage, usage, action, display) : std::nullopt;
+        auto steps = usage ? buttonSteps(KLSUsagePageConsumer, usage, action, display) : std::nullopt;
         if (!steps)
             refusal = "a button is home, lock, volume-up or volume-down, pressed with press, double or hold";
         return steps;
@@ -280,7 +273,7 @@ std::optional<std::vector<Step>> DCDeviceControlService::stepsForCommand(const F
         return std::vector<Step>{{[muted = *muted] {
             auto simulation = KLSServerSimulation::sharedInstance();
             simulation->switches()->setRingerSwitchMuted(muted);
-            simulation->input()->injectKeyEvent(kTelephonyPage, kRingerUsage, !muted, 0, "main");
+            simulation->input()->injectKeyEvent(KLSUsagePageTelephony, KLSUsageRingerSwitch, !muted, 0, "main");
         }}};
     }
     if (command == "orientation") {

@@ -32,13 +32,6 @@
 
 namespace {
 
-constexpr int kConsumerPage = 0x0C;
-constexpr int kTelephonyPage = 0x0B;
-constexpr int kHomeButtonUsage = 0x40;
-constexpr int kLockButtonUsage = 0x30;
-constexpr int kVolumeUpUsage = 0xE9;
-constexpr int kVolumeDownUsage = 0xEA;
-constexpr int kRingerSwitchUsage = 0x2E;
 // A frame a display shows at the most, and how many unchanged frames follow a change (an
 // animation that has not ended yet changes the next one).
 constexpr double kFrameInterval = 1.0 / 60.0;
@@ -488,16 +481,16 @@ void HWScreenWindows::pressControl(HWDeviceControl control, bool down)
     int usage = 0;
     switch (control) {
     case HWDeviceControl::HomeButton:
-        usage = kHomeButtonUsage;
+        usage = KLSUsageHomeButton;
         break;
     case HWDeviceControl::LockButton:
-        usage = kLockButtonUsage;
+        usage = KLSUsageLockButton;
         break;
     case HWDeviceControl::VolumeUp:
-        usage = kVolumeUpUsage;
+        usage = KLSUsageVolumeUp;
         break;
     case HWDeviceControl::VolumeDown:
-        usage = kVolumeDownUsage;
+        usage = KLSUsageVolumeDown;
         break;
     case HWDeviceControl::RingerSwitch: {
         if (!down)
@@ -506,12 +499,12 @@ void HWScreenWindows::pressControl(HWDeviceControl control, bool down)
         auto switches = server->switches();
         const bool muted = !switches->isRingerSwitchMuted();
         switches->setRingerSwitchMuted(muted);
-        input.injectKeyEvent(kTelephonyPage, kRingerSwitchUsage, !muted, 0, "main");
+        input.injectKeyEvent(KLSUsagePageTelephony, KLSUsageRingerSwitch, !muted, 0, "main");
         return;
     }
     }
     if (down)
-        input.injectButtonDown(kConsumerPage, usage, "main");
+        input.injectButtonDown(KLSUsagePageConsumer, usage, "main");
     else
-        input.injectButtonUp(kConsumerPage, usage, "main");
+        input.injectButtonUp(KLSUsagePageConsumer, usage, "main");
 }

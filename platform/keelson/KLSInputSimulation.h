@@ -11,6 +11,15 @@
 #include <tuple>
 #include <utility>
 
+// The pages and usages the device's hardware buttons send.
+inline constexpr int KLSUsagePageConsumer = 0x0C;
+inline constexpr int KLSUsagePageTelephony = 0x0B;
+inline constexpr int KLSUsageHomeButton = 0x40;
+inline constexpr int KLSUsageLockButton = 0x30;
+inline constexpr int KLSUsageVolumeUp = 0xE9;
+inline constexpr int KLSUsageVolumeDown = 0xEA;
+inline constexpr int KLSUsageRingerSwitch = 0x2E;
+
 class HSEvent;
 class KLSProximitySimulation;
 class KLSUserEventTimer;
