@@ -8,7 +8,7 @@
 
 PWTouch::PWTouch(const std::shared_ptr<PWWindow>& window, FNPoint locationInWindow, double timestamp, long type)
     : type_(type), timestamp_(timestamp), location_(locationInWindow), previousLocation_(locationInWindow),
-      window_(window)
+      window_(window), heldWindow_(window)
 {
 }
 
@@ -44,7 +44,7 @@ void PWTouch::_setPhaseLocationTimestamp(PWTouchPhase phase, FNPoint locationInW
 
 FNPoint PWTouch::convertFromWindow(FNPoint point, const PWView* view) const
 {
-    auto window = window_;
+    auto window = this->window();
     if (!view || view == window.get())
         return point;
     return view->convertPointFromView(point, window.get());
@@ -68,12 +68,12 @@ std::string PWTouch::description() const
 
 FNPoint PWTouch::locationInSceneReferenceSpace() const
 {
-    auto window = window_;
+    auto window = this->window();
     return window ? window->_convertPointToSceneReferenceSpace(location_) : location_;
 }
 
 FNPoint PWTouch::previousLocationInSceneReferenceSpace() const
 {
-    auto window = window_;
+    auto window = this->window();
     return window ? window->_convertPointToSceneReferenceSpace(previousLocation_) : previousLocation_;
 }

@@ -32,7 +32,7 @@ public:
     long type() const { return type_; }
     double timestamp() const { return timestamp_; }
     unsigned tapCount() const { return tapCount_; }
-    const std::shared_ptr<PWWindow>& window() const { return window_; }
+    std::shared_ptr<PWWindow> window() const { return heldWindow_ ? heldWindow_ : window_.lock(); }
     // The view the finger went down on; it keeps the finger even when it leaves its window.
     std::shared_ptr<PWView> view() const { return view_.lock(); }
     std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers() const;
@@ -67,6 +67,8 @@ public:
     // The system cancelled the finger: whatever it does after reaches no one.
     bool _isCancelledBySystem() const { return cancelledBySystem_; }
     void _setCancelledBySystem() { cancelledBySystem_ = true; }
+    // The finger is up and every recognizer heard it: the window is no longer kept for it.
+    void _releaseWindow() { heldWindow_.reset(); }
 
     std::string description() const override;
 
@@ -85,6 +87,8 @@ private:
     std::vector<std::weak_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<PWView> view_;
     // Held while the finger is down, as the finger's events go to it even after its surface left
-    // the screen (its recognizers still have to hear the lift).
-    std::shared_ptr<PWWindow> window_;
+    // the screen (its recognizers still have to hear the lift); once up, a recognizer that keeps the
+    // finger must not keep its window (and so itself) alive.
+    std::weak_ptr<PWWindow> window_;
+    std::shared_ptr<PWWindow> heldWindow_;
 };

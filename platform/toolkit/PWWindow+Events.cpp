@@ -115,6 +115,16 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
     if (!event || event->type() != PWEventType::Touches)
         return;
     PWTouchSet touches = event->touchesForWindow(this);
+    // Whatever happens below, a finger up is done with its window.
+    struct ReleaseLifted {
+        PWTouchSet touches;
+        ~ReleaseLifted()
+        {
+            for (const auto& touch : touches)
+                if (touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled)
+                    touch->_releaseWindow();
+        }
+    } releaseLifted{event->touchesForWindow(this)};
     std::erase_if(touches, [](const auto& touch) { return touch->_isCancelledBySystem(); });
     for (const auto& touch : touches)
         if (touch->phase() == PWTouchPhase::Began) {

@@ -198,6 +198,25 @@ TEST_F(PWGestureRecognizerTest, RemovedFailureRequirementReleasesTheWaitingRecog
     EXPECT_DOUBLE_EQ(times_[0], 0.1);
 }
 
+// A recognizer still waiting on a lifted finger (a double tap's second tap) keeps neither the
+// finger's window nor its views alive once their owners let go.
+TEST_F(PWGestureRecognizerTest, WaitingRecognizerKeepsNoWindowAlive)
+{
+    auto twice = attach<PWTapGestureRecognizer>(child_, "double");
+    twice->setNumberOfTapsRequired(2);
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}});
+    ASSERT_EQ(twice->state(), PWGestureRecognizer::State::Possible);
+
+    std::weak_ptr<PWWindow> window = window_;
+    std::weak_ptr<PWGestureRecognizer> recognizer = twice;
+    twice.reset();
+    child_.reset();
+    parent_.reset();
+    window_.reset();
+    EXPECT_TRUE(window.expired());
+    EXPECT_TRUE(recognizer.expired());
+}
+
 // A pan begins only once the fingers have moved its hysteresis, whatever it is set to.
 TEST_F(PWGestureRecognizerTest, PanBeginsAfterItsHysteresis)
 {
