@@ -550,13 +550,12 @@ void HTAurigaScreenController::handleUncompletedAppLaunchWithAurigaTrigger(bool 
 
 void HTAurigaScreenController::_handleMenuEventAndTakeScreen(bool take)
 {
-    // A banner on screen takes the press first: it goes, and nothing else happens.
-    if (auto banners = notificationController(); banners && banners->handleMenuEvent())
-        return;
-    if (!externalDevice_)
-        return;
     static constexpr const char* operation = "-[HTAurigaScreenController _handleMenuEventAndTakeScreen:]";
+    // Locked out, the press only moves the screen between the phone and the car: a banner left
+    // over from the session does not get to swallow it.
     if (screenState_ == 0) {
+        if (!externalDevice_)
+            return;
         if (take && !externalDeviceScreenAvailable_) {
             HTAurigaScreenWorkspaceLog(operation, "aurigaScreen: taking for lock toggle");
             externalDevice_->takeScreenForClientReason(kSHSystemApplicationBundleIdentifier, "auriga home button pressed");
@@ -566,7 +565,10 @@ void HTAurigaScreenController::_handleMenuEventAndTakeScreen(bool take)
         }
         return;
     }
-    if (take) {
+    // A banner on screen takes the press next: it goes, and nothing else happens.
+    if (auto banners = notificationController(); banners && banners->handleMenuEvent())
+        return;
+    if (take && externalDevice_) {
         HTAurigaScreenWorkspaceLog(operation, "aurigaScreen: taking");
         externalDevice_->takeScreenForClientReason(kSHSystemApplicationBundleIdentifier, "auriga home button pressed");
     }

@@ -24,6 +24,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "thermal/THThermal.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
@@ -315,6 +316,33 @@ TEST_F(HTAurigaNotificationListTest, MenuPressAndTaps)
     for (const auto& response : POServer::sharedInstance()->responses())
         answered = answered || response.bulletinID == "tapped";
     EXPECT_TRUE(answered);
+}
+
+// The car's home key while the car is locked out only hands the screen over to the car, even
+// when the banner list would swallow it: here a tap beside a banner sent it sliding away just
+// before the phone overheated.
+TEST_F(HTAurigaNotificationListTest, HomeKeyWhileLockedOutGoesPastTheBanners)
+{
+    auto device = AQExternalDevice::connectedCarDevice();
+    auto below = std::make_shared<HTWindow>(PWScreen::_carScreen(), "car content");
+    below->setHidden(false);
+    publish(bulletin("hot"));
+    ASSERT_EQ(shownID(), "hot");
+    PWTouchInjector(PWScreen::_carScreen()).tapAtPoint({400, 300});
+    runUntilIdle();
+    ASSERT_EQ(shownID(), "");
+    THThermalSimulateLevel(30);
+    runUntilIdle();
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    ASSERT_TRUE(device->phoneOwnsScreen());
+
+    device->recorder().clear();
+    HTPressCarButton(kHTAurigaNotificationListHomeButton);
+    EXPECT_EQ(device->recorder().callsNamed("requestCarUI").size(), 1u) << "the screen goes to the car";
+    EXPECT_EQ(device->recorder().callsNamed("takeScreenForClientReason").size(), 0u);
+    EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    THThermalSimulateLevel(0);
+    runUntilIdle();
 }
 
 // Selecting a banner with supplementary actions takes its cell away, holds it and offers the
