@@ -21,7 +21,7 @@ public:
     // The kept message, which the banner does not show.
     const std::optional<std::string>& keptMessage() const { return message_; }
     // One above the default banner priority.
-    int priority() const;
+    int priority() const override;
 
     // HTAurigaBannerItem
     void reloadDisplayProperties() override;

@@ -25,7 +25,8 @@ public:
     virtual bool playSoundInEvironments(unsigned, std::function<void()>) { return false; }
     virtual void stopSound() {}
     virtual bool shouldPlayLightsAndSirens() const { return false; }
-    // Orders items of several sources: the earliest comes first.
+    // Orders items of several sources: the highest priority first, then the earliest.
+    virtual int priority() const { return kHTUIBannerDefaultPriority; }
     virtual double sortDate() const { return 0; }
     // The action whose content another process draws below the pulled-down banner, the quick
     // reply's text-input action, and an action by identifier; none in the base.

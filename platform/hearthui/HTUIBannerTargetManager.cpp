@@ -39,14 +39,18 @@ HTUIBannerTargetDequeueContextFromSourcesWithCheck(const std::shared_ptr<HTUIBan
                                                    const HTUIBannerItemCheck& check)
 {
     std::shared_ptr<HTUIBannerSource> chosen;
+    int chosenPriority = 0;
     double chosenDate = 0;
     for (const auto& source : sources) {
         auto item = source ? source->peekNextBannerItemForTarget(target) : nullptr;
         if (!item || !check(target, source, item))
             continue;
-        if (!chosen || item->sortDate() < chosenDate) {
+        const int priority = item->priority();
+        const double date = item->sortDate();
+        if (!chosen || priority > chosenPriority || (priority == chosenPriority && date < chosenDate)) {
             chosen = source;
-            chosenDate = item->sortDate();
+            chosenPriority = priority;
+            chosenDate = date;
         }
     }
     if (!chosen)

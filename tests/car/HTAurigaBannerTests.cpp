@@ -478,6 +478,27 @@ TEST_F(HTAurigaBannerSourcesTest, AlertItems)
     EXPECT_EQ(shown(), nullptr);
 }
 
+// An alert item waiting beside an older bulletin shows first: alert banners rank above the
+// default, and only banners of one rank go by date.
+TEST_F(HTAurigaBannerSourcesTest, AlertItemsGoBeforeOlderBulletins)
+{
+    target_->setSuspendedCancellingCurrentForReason(true, false, "aurigaLockOut");
+    publish(bulletin("com.varnel.notes", "older"));
+    advance(1);
+    auto alert = std::make_shared<HTAurigaBannerTestAlertItem>();
+    alert->setAllowInCar(true);
+    HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+    runUntilIdle();
+    ASSERT_EQ(shown(), nullptr);
+
+    target_->setSuspendedCancellingCurrentForReason(false, false, "aurigaLockOut");
+    runUntilIdle();
+    EXPECT_EQ(shownTitle(), "Low Battery");
+    HTAlertItemsController::sharedInstance()->deactivateAlertItem(alert);
+    runUntilIdle();
+    EXPECT_EQ(shownTitle(), "Title of older");
+}
+
 // With the prototyping default, volume presses show the numbered test banners.
 TEST_F(HTAurigaBannerSourcesTest, VolumeButtonsShowTestBanners)
 {
