@@ -12,7 +12,7 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
-#include "toolkit/PWPress.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 
 #include <cmath>
 #include <limits>
@@ -109,6 +109,15 @@ void HTAurigaLockOutView::build(const std::optional<std::string>& title, const s
         },
         PWControlEventTouchUpInside);
     addSubview(backToOEMButton_);
+    // The car's back press, never a finger, goes back to the car as the button does.
+    backToOEMGestureRecognizer_ = std::make_shared<PWTapGestureRecognizer>();
+    backToOEMGestureRecognizer_->setAllowedPressTypes({kBackPressType});
+    backToOEMGestureRecognizer_->setAllowedTouchTypes({});
+    backToOEMGestureRecognizer_->addTargetAction(shared_from_this(), [weakView](const auto&) {
+        if (auto view = std::static_pointer_cast<HTAurigaLockOutView>(weakView.lock()))
+            view->_backToOEM();
+    });
+    addGestureRecognizer(backToOEMGestureRecognizer_);
 
     const unsigned needed = elements > 0 ? elements - 1 : 0;
     if (baselineSeparations.size() < needed)
@@ -134,18 +143,6 @@ void HTAurigaLockOutView::_backToOEM()
     FNLog("aurigaScreen: requesting car ui");
     if (auto device = configuration_->device())
         device->requestCarUI();
-}
-
-void HTAurigaLockOutView::pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event)
-{
-    bool handled = false;
-    for (const auto& press : presses)
-        if (press && press->type() == kBackPressType && !handled) {
-            handled = true;
-            _backToOEM();
-        }
-    if (!handled)
-        PWView::pressesEnded(presses, event);
 }
 
 void HTAurigaLockOutView::_sizeTitleToFitInFrame(const FNRect& frame)

@@ -15,6 +15,7 @@ class PWFont;
 class PWImage;
 class PWImageView;
 class PWLabel;
+class PWTapGestureRecognizer;
 
 // The car's lock-out screen: a centred stack of title, glyph and message, their baselines the
 // given distances apart, and a button (or the car's back press) that hands the screen back to
@@ -41,6 +42,7 @@ public:
     const std::shared_ptr<PWLabel>& messageLabel() const { return messageLabel_; }
     const std::shared_ptr<PWImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<PWButton>& backToOEMButton() const { return backToOEMButton_; }
+    const std::shared_ptr<PWTapGestureRecognizer>& backToOEMGestureRecognizer() const { return backToOEMGestureRecognizer_; }
     // Where the car's focus starts.
     std::shared_ptr<PWView> preferredFocusedItem();
 
@@ -49,7 +51,6 @@ public:
 
     // PWView
     void layoutSubviews() override;
-    void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
 
 private:
     void build(const std::optional<std::string>& title, const std::shared_ptr<PWImage>& image,
@@ -68,6 +69,7 @@ private:
     double messageAscender_ = 0;
     double messageDescender_ = 0;
     std::shared_ptr<PWButton> backToOEMButton_;
+    std::shared_ptr<PWTapGestureRecognizer> backToOEMGestureRecognizer_;
     std::vector<double> baselineSeparations_;
 };
 

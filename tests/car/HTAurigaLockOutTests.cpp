@@ -6,6 +6,7 @@
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "core/HTWindow.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -19,6 +20,7 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWPress.h"
+#include "toolkit/PWPressInjector.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTUnlockedShellTestCase.h"
@@ -116,10 +118,16 @@ TEST_F(HTAurigaLockOutViewTest, BackButtonHandsTheScreenToTheCar)
     auto device = AQExternalDevice::connectedCarDevice();
     view->backToOEMButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
     EXPECT_EQ(device->recorder().callsNamed("requestCarUI").size(), 1u);
-    view->pressesEnded({std::make_shared<PWPress>(4, 0)}, nullptr);
+    // The car's presses reach the view in its window on the car screen: only the back press counts.
+    auto window = std::make_shared<HTWindow>(PWScreen::_carScreen(), "lock-out");
+    window->addSubview(view);
+    window->setHidden(false);
+    PWPressInjector presses(PWScreen::_carScreen());
+    EXPECT_EQ(presses.pressButton(PWPressTypeSelect), window);
     EXPECT_EQ(device->recorder().callsNamed("requestCarUI").size(), 1u);
-    view->pressesEnded({std::make_shared<PWPress>(7, 0)}, nullptr);
+    presses.pressButton(HTAurigaLockOutView::kBackPressType);
     EXPECT_EQ(device->recorder().callsNamed("requestCarUI").size(), 2u);
+    window->setHidden(true);
     EXPECT_TRUE(log_.contains("aurigaScreen: requesting car ui"));
 }
 
