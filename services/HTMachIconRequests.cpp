@@ -4,7 +4,12 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationLibraryObserver.h"
 #include "compositing/GXImage.h"
+#include "applications/HTWebApplication.h"
 #include "core/Hearth.h"
+#include "core/HTCommon.h"
+#include "foundation/FNError.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "homescreen/HTFolderIconListView.h"
@@ -76,6 +81,27 @@ int _HTXXCanAddIcon(MPServerCall& call)
     return kHTMachResultSuccess;
 }
 
+// The clip's first picture, stored where its web application's launch looks for a snapshot.
+// Best effort: without it the launch shows no picture, and the icon goes in all the same.
+static void writeWebClipLaunchImage(const PWWebClip& webClip)
+{
+    auto image = webClip.initialLaunchImage();
+    if (!image || !image->bitmap())
+        return;
+    auto screen = PWScreen::mainScreen();
+    const std::string directory =
+        HTWebApplication::_snapshotDirectory() + "/" + HTWebApplication::_webAppIdentifierFromWebClipIdentifier(webClip.identifier());
+    const std::string path = directory + "/Main/Default" + HTScaleSuffixForScale(screen ? float(screen->scale()) : 1.0f) + ".png";
+    FNError error;
+    if (!FNFileManager::defaultManager()->createDirectoryAtPath(directory + "/Main", true, &error)) {
+        FNLog("Cannot make the folder of web clip %@'s launch image: %@", webClip.identifier(), error.description);
+        return;
+    }
+    std::string failure;
+    if (!FNDataWriteToFile(image->bitmap()->pngData(), path, &failure))
+        FNLog("Cannot store web clip %@'s launch image: %@", webClip.identifier(), failure);
+}
+
 int _HTXXAddWebClip(MPServerCall& call)
 {
     auto controller = HTIconController::sharedInstance();
@@ -85,6 +111,8 @@ int _HTXXAddWebClip(MPServerCall& call)
     if (!isUsableWebClipIdentifier(identifier))
         return kHTMachResultSuccess;
     auto webClip = PWWebClip::webClipWithIdentifier(*identifier);
+    if (webClip)
+        writeWebClipLaunchImage(*webClip);
     auto icon = webClip ? model->addBookmarkIconForWebClip(webClip) : nullptr;
     if (!icon)
         return kHTMachResultSuccess;

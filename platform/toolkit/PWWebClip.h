@@ -34,6 +34,8 @@ public:
     // The picture shown while it starts in the orientation (1, 2 upright; 3, 4 on its side), at the
     // main screen's scale; nothing when it has none for that orientation or it is no picture.
     std::shared_ptr<PWImage> getStartupImage(int orientation) const;
+    // The picture its first launch shows: the upright one.
+    std::shared_ptr<PWImage> initialLaunchImage() const { return getStartupImage(1); }
     // The clip's icon in the application-icon format at the scale; nothing without artwork.
     std::shared_ptr<PWImage> iconImageForFormatScale(int format, double scale) const;
     // Removes the stored clip; whether it is gone.

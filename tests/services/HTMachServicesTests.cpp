@@ -19,6 +19,13 @@
 #include "services/HTMachServices.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "toolkit/PWWebClip.h"
+#include "applications/HTWebApplication.h"
+#include "compositing/GXImage.h"
+#include "core/HTCommon.h"
+#include "foundation/FNFileIO.h"
+#include "tessera/TZBitmap.h"
+#include "tessera/TZIconRendering.h"
+#include "toolkit/PWScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +349,35 @@ TEST_F(HTMachServicesTest, WebClipsOnlyByTheirOwnName)
     EXPECT_EQ(reply->result(), 0);
     EXPECT_EQ(icons->model()->leafIcons().size(), before + 1);
     EXPECT_TRUE(icons->model()->bookmarkIconForWebClipIdentifier("garden"));
+}
+
+// A web clip with a startup picture leaves it where its web application's launch finds its
+// snapshot, at the main screen's scale; a clip without one leaves no file, and both install.
+TEST_F(HTMachServicesTest, AddedWebClipLeavesItsLaunchImage)
+{
+    const FNValue info = FNValue::dictionary({{"Title", "Garden"}, {"URL", "https://garden.example"}, {"IsRemovable", true}});
+    writePlist(PWWebClip::webClipsDirectory() + "/garden.webclip/Info.plist", info);
+    writePlist(PWWebClip::webClipsDirectory() + "/plain.webclip/Info.plist", info);
+    auto bitmap = TZBitmap::create(32, 48);
+    bitmap->fillRect(FNRect::make(0, 0, 32, 48), 0x3366ccff);
+    ASSERT_TRUE(bitmap->sharedImage(1)->writePNGToFile(PWWebClip::webClipsDirectory() + "/garden.webclip/startup.png"));
+    const std::string scale = HTScaleSuffixForScale(float(PWScreen::mainScreen()->scale()));
+    auto launchImage = [&](const std::string& clip) {
+        return HTWebApplication::_snapshotDirectory() + "/" + HTWebApplication::_webAppIdentifierFromWebClipIdentifier(clip) +
+               "/Main/Default" + scale + ".png";
+    };
+
+    for (const char* clip : {"garden", "plain"})
+        ASSERT_EQ(call(kHTMainServiceName, MPRequestBuilder(2000047).string(clip).build(), stranger_)->result(), 0) << clip;
+    auto stored = FNDataWithContentsOfFile(launchImage("garden"));
+    ASSERT_TRUE(stored);
+    std::string error;
+    auto decoded = TZCreateBitmapFromPNGData(*stored, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width(), 32u);
+    EXPECT_EQ(decoded->height(), 48u);
+    EXPECT_FALSE(FNDataWithContentsOfFile(launchImage("plain")));
+    EXPECT_TRUE(icons->model()->bookmarkIconForWebClipIdentifier("plain"));
 }
 
 // A web clip's removal takes its icon off the home screen with the uninstall animation; an
