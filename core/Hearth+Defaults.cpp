@@ -20,6 +20,7 @@
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTMediaController.h"
 #include "device/HTPowerNotifications.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -95,6 +96,18 @@ bool Hearth::launchedAfterLanguageRestart() const
 void Hearth::clearLaunchedAfterLanguageRestart()
 {
     HTDefaults::localDefaults()->bootDefaults()->setRestartForLanguageChanged(false);
+}
+
+std::string Hearth::_settingLanguageStringForNewLanguage()
+{
+    constexpr const char* key = "SETTING_LANGUAGE";
+    auto bundle = FNBundle::mainBundle();
+    if (auto languages = FNLocale::preferredLanguages(); languages && !languages->empty()) {
+        std::string text = bundle->localizedStringForKeyTableLanguage(key, "Hearth", languages->front());
+        if (!text.empty())
+            return text;
+    }
+    return bundle->localizedStringForKeyValueTable(key, std::nullopt, "Hearth");
 }
 
 void Hearth::languageChanged()

@@ -392,6 +392,9 @@ public:
     void dismissPowerDownAlertWithCompletionHandler(std::function<void()> completion);
     const std::shared_ptr<HTPowerDownController>& powerDownController() const { return powerDownController_; }
     bool relaunchingForSetupLanguageChange() const;
+    // The notice that the shell is switching language, in the language it switches to (the first
+    // preferred one), or in its own when it has no text for that one.
+    static std::string _settingLanguageStringForNewLanguage();
     void _clearPreheatedLockAudio();
     // HTPowerDownControllerDelegate
     void powerDownRequested(const std::shared_ptr<HTPowerDownController>& controller) override;

@@ -8,6 +8,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinModalAlert.h"
+#include "core/Hearth.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -142,7 +143,7 @@ std::shared_ptr<HTAlertItem> HTOmnibusAlertItemTestRecipe::_itemForStep(int step
     case 6:
         return updateItem(std::type_identity<HTSoftwareUpdateVerifyingUpdateAlertItem>());
     case 7:
-        return std::make_shared<HTStewardLockScreenDismissOnlyAlertItem>(std::string(), std::string());
+        return std::make_shared<HTStewardLockScreenDismissOnlyAlertItem>(Hearth::_settingLanguageStringForNewLanguage(), std::string());
     case 8: {
         auto bulletin = std::make_shared<POBulletinRequest>();
         bulletin->setTitle(FNFormat("Reminder #%lu", counter));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The software-update manager's errors.
 inline constexpr const char* OUErrorDomain = "OUErrorDomain";
@@ -43,10 +44,34 @@ public:
     // Bytes the installation needs on the device.
     std::uint64_t installationSize() const { return installationSize_; }
     void setInstallationSize(std::uint64_t bytes) { installationSize_ = bytes; }
+    // Who publishes it and the system it installs.
+    const std::string& publisher() const { return publisher_; }
+    void setPublisher(std::string publisher) { publisher_ = std::move(publisher); }
+    const std::string& productSystemName() const { return productSystemName_; }
+    void setProductSystemName(std::string name) { productSystemName_ = std::move(name); }
+    // Bytes to fetch, and bytes its preparation needs before the installation.
+    std::uint64_t downloadSize() const { return downloadSize_; }
+    void setDownloadSize(std::uint64_t bytes) { downloadSize_ = bytes; }
+    std::uint64_t preparationSize() const { return preparationSize_; }
+    void setPreparationSize(std::uint64_t bytes) { preparationSize_ = bytes; }
+    // The manager's kind of update (1: a whole system).
+    int updateType() const { return updateType_; }
+    void setUpdateType(int type) { updateType_ = type; }
+    bool isDownloadable() const { return downloadable_; }
+    void setDownloadable(bool downloadable) { downloadable_ = downloadable; }
+    bool isDownloadableOverCellular() const { return downloadableOverCellular_; }
+    void setDownloadableOverCellular(bool downloadable) { downloadableOverCellular_ = downloadable; }
     std::string description() const override;
 
 private:
     std::uint64_t installationSize_ = 0;
+    std::uint64_t downloadSize_ = 0;
+    std::uint64_t preparationSize_ = 0;
+    int updateType_ = 0;
+    bool downloadable_ = true;
+    bool downloadableOverCellular_ = false;
+    std::string publisher_;
+    std::string productSystemName_;
     std::string name_;
     std::string productVersion_;
     std::string productBuildVersion_;

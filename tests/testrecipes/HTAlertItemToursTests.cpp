@@ -105,6 +105,13 @@ TEST_F(HTAlertItemToursTest, OmnibusShowsTheUpdateAlertsForAFakeUpdate)
         EXPECT_EQ(item->descriptor()->productBuildVersion(), DQCopyAnswer("BuildVersion").stringValue());
         EXPECT_EQ(item->descriptor()->termsText(), "hello, here's a fake terms and conditions sheet");
         EXPECT_EQ(item->descriptor()->installationSize(), 16777216u);
+        EXPECT_EQ(item->descriptor()->publisher(), "Varnel");
+        EXPECT_EQ(item->descriptor()->productSystemName(), "Kestra");
+        EXPECT_EQ(item->descriptor()->downloadSize(), 209715200u);
+        EXPECT_EQ(item->descriptor()->preparationSize(), 209715200u);
+        EXPECT_EQ(item->descriptor()->updateType(), 1);
+        EXPECT_TRUE(item->descriptor()->isDownloadable());
+        EXPECT_FALSE(item->descriptor()->isDownloadableOverCellular());
         if (auto install = std::dynamic_pointer_cast<HTSoftwareUpdateInstallAlertItem>(item)) {
             EXPECT_EQ(install->style(), HTSoftwareUpdateInstallAlertStyleInstallWithCountdown);
             EXPECT_FALSE(install->tryTonightOperation());
@@ -113,8 +120,39 @@ TEST_F(HTAlertItemToursTest, OmnibusShowsTheUpdateAlertsForAFakeUpdate)
             HTRenderScreenToTestImage("omnibus-tour-install-alert", 1.0);
         }
     }
-    EXPECT_TRUE(std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(next()));
+    auto language = std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(next());
+    ASSERT_TRUE(language);
+    EXPECT_EQ(language->title(), "Setting Language…");
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("omnibus-tour-language-notice", 1.0);
     EXPECT_EQ(OUSimulatedManager::sharedInstance()->installsStarted(), 0u);
+}
+
+namespace {
+
+// A device whose user prefers French, with the shell's French texts.
+class HTFrenchAlertItemToursTest : public HTAlertItemToursTest {
+protected:
+    void prepareDevice() override
+    {
+        writePlist("/home/Library/Preferences/.GlobalPreferences.plist", FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr"})}}));
+        writePlist("/System/Library/Hearth.app/fr.lproj/Hearth.strings", FNValue::dictionary({{"SETTING_LANGUAGE", "Changement de langue…"}}));
+    }
+};
+
+} // namespace
+
+// The language-change notice of step 7 speaks the language the device switches to.
+TEST_F(HTFrenchAlertItemToursTest, OmnibusLanguageNoticeInTheNewLanguage)
+{
+    choose("HTOmnibusAlertItemTestRecipe");
+    volumeUp();
+    std::shared_ptr<HTStewardLockScreenDismissOnlyAlertItem> language;
+    for (int step = 1; step <= 7; ++step)
+        language = std::dynamic_pointer_cast<HTStewardLockScreenDismissOnlyAlertItem>(next());
+    ASSERT_TRUE(language);
+    EXPECT_EQ(language->title(), "Changement de langue…");
 }
 
 // The reminder of step 8 is numbered by the counter: #9 on the first turn, #75 on the second;
