@@ -32,10 +32,7 @@ std::vector<std::shared_ptr<HTApplication>> HTAurigaIconModelApplicationDataSour
     if (!controller)
         return applications;
     for (const auto& application : controller->allApplications()) {
-        const auto& info = application->_appInfo();
-        // The car's gate keepers are the applications that run with the car's voice assistant.
-        const bool gateKeeper = info && (info->autocastLaunchModes() & HTAutocastLaunchModeVesper);
-        if (application->supportsAurigaAudio() || gateKeeper ||
+        if (application->supportsAurigaAudio() || application->supportsAurigaGateKeeper() ||
             application->supportsAurigaFullScreenForConfiguration(configuration_.get()))
             applications.push_back(application);
     }
