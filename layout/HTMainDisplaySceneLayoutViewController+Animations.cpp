@@ -10,13 +10,26 @@
 #include "layout/HTAppView.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
 #include "layout/HTSideSwitcherViewController.h"
+#include "settings/HTMosaicSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "compositing/LYLayer.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWTransformBias.h"
+#include "toolkit/PWWindow.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
+#include "layout/_HTSceneLayoutViewControllerAnimator.h"
+#include "groundwork/GWCommon.h"
 #include "stagehand/SHWorkspaceLogger.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -493,18 +506,204 @@ void HTMainDisplaySceneLayoutViewController::_fadeOutScenesForZoomDownWithAnimat
     _fadeOutLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRoleBreadcrumb, settings, nullptr);
 }
 
-// Rotation, resizing and the side-switcher transition are not drawn yet: they end at once.
+// Rotation and resizing of the application views.
 
-void HTMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSettingsCompletion(const Settings&, Completion completion)
+namespace {
+
+// Turn of the interface in an orientation, as the layout's views see it.
+double rotationAngleOfOrientation(int orientation)
 {
-    if (completion)
-        completion(true);
+    switch (orientation) {
+    case 2:
+        return M_PI;
+    case 3:
+        return M_PI_2;
+    case 4:
+        return -M_PI_2;
+    default:
+        return 0;
+    }
 }
 
-void HTMainDisplaySceneLayoutViewController::_resizeAppViewsWithAnimationSettingsCompletion(const Settings&, Completion completion)
+std::shared_ptr<HTMosaicSettings> rotationSettings()
 {
-    if (completion)
-        completion(true);
+    auto prototype = HTPrototypeController::sharedInstance();
+    auto root = prototype ? prototype->rootSettings() : nullptr;
+    return root ? root->mosaicSettings() : nullptr;
+}
+
+} // namespace
+
+void HTMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSettingsCompletion(const Settings& settings, Completion completion)
+{
+    if (!_isCurrentlyRotating())
+        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "[self _isCurrentlyRotating]"));
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    const std::array<Controller, 3> controllers{primaryLayoutElementController(), sideLayoutElementController(),
+                                                breadcrumbLayoutElementController()};
+    std::array<View, 3> views;
+    for (std::size_t index = 0; index < controllers.size(); ++index)
+        views[index] = viewOf(controllers[index]);
+    const int fromOrientation = from ? from->interfaceOrientation() : 0;
+    const int toOrientation = to ? to->interfaceOrientation() : 0;
+    const double delta = rotationAngleOfOrientation(fromOrientation) - rotationAngleOfOrientation(toOrientation);
+    logLayoutAnimation(FNFormat("rotating from %@ to %@, angle will be %f", HTInterfaceOrientationName(fromOrientation),
+                                HTInterfaceOrientationName(toOrientation), delta));
+    const double turn = std::fabs(delta);
+    const bool quarterTurn = GWFloatEqualToFloat(turn, M_PI_2) || GWFloatEqualToFloat(turn, 3 * M_PI_2);
+    const bool halfTurn = GWFloatEqualToFloat(turn, M_PI);
+
+    // The three views turn together as one group about the display's centre.
+    const auto container = sceneContainerView();
+    const FNRect containerFrame = container->frame();
+    FNSize rotatedSize = containerFrame.size;
+    if (quarterTurn)
+        std::swap(rotatedSize.width, rotatedSize.height);
+    auto rotationView = std::make_shared<PWView>(FNRect{containerFrame.origin, rotatedSize});
+    container->addSubview(rotationView);
+    for (const auto& view : views)
+        if (view)
+            rotationView->addSubview(view);
+
+    std::array<FNRect, 3> fromFrames{}, toFrames{};
+    for (std::size_t index = 0; index < controllers.size(); ++index) {
+        fromFrames[index] = controllers[index] ? frameOfControllerInState(controllers[index], from) : FNRect{};
+        toFrames[index] = controllers[index] ? frameOfControllerInState(controllers[index], to) : FNRect{};
+    }
+    if (quarterTurn) {
+        const bool fromLandscape = fromOrientation == 3 || fromOrientation == 4;
+        const FNSize reference = fromLandscape ? containerFrame.size : FNSize{containerFrame.size.height, containerFrame.size.width};
+        for (auto& frame : fromFrames)
+            frame = _PWWindowConvertRectFromOrientationToOrientation(frame, toOrientation, fromOrientation, reference);
+    } else if (halfTurn) {
+        fromFrames = toFrames;
+    } else {
+        logLayoutAnimation("We don't know how to handle this rotation case. Could be a 360 or something.");
+    }
+
+    auto tunables = rotationSettings();
+    const FNRect containerBounds = container->bounds();
+    const FNPoint containerCentre{containerBounds.midX(), containerBounds.midY()};
+    std::shared_ptr<PWView> centreMark;
+    if (tunables && tunables->debugRotationCenter()) {
+        centreMark = std::make_shared<PWView>(FNRect::make(containerCentre.x - 5, containerCentre.y - 5, 10, 10));
+        centreMark->layer()->setCornerRadius(5);
+        centreMark->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 1, 1));
+        container->addSubview(centreMark);
+    }
+    const bool colourRegions = tunables && tunables->debugColorRotationRegions();
+    std::array<std::shared_ptr<PWView>, 3> regions;
+    if (colourRegions) {
+        const std::array<std::shared_ptr<PWColor>, 3> colours{PWColor::colorWithRedGreenBlueAlpha(1, 0.5, 0, 0.35),
+                                                              PWColor::colorWithRedGreenBlueAlpha(0, 1, 0, 0.35),
+                                                              PWColor::colorWithRedGreenBlueAlpha(0.5, 0, 0.5, 0.35)};
+        for (std::size_t index = 0; index < regions.size(); ++index) {
+            regions[index] = std::make_shared<PWView>(fromFrames[index]);
+            regions[index]->setBackgroundColor(colours[index]);
+            rotationView->addSubview(regions[index]);
+        }
+        container->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.502, 0.502, 0, 1));
+        rotationView->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
+    }
+    const bool clip = tunables && tunables->clipRotationRegions();
+    for (const auto& view : views)
+        if (view && clip)
+            view->setClipsToBounds(true);
+
+    for (std::size_t index = 0; index < views.size(); ++index)
+        if (views[index]) {
+            views[index]->setFrame(fromFrames[index]);
+            views[index]->layoutBelowIfNeeded();
+        }
+    const FNAffineTransform rotation = _PWBiasPotentiallyAmbiguousTransform(FNAffineTransform::rotation(delta));
+    static constexpr std::array<const char*, 3> kFrameLines{"primary frame: %@-> %@", "side frame: %@-> %@",
+                                                            "breadcrumb frame: %@-> %@"};
+    for (std::size_t index = 0; index < kFrameLines.size(); ++index)
+        logLayoutAnimation(FNFormat(kFrameLines[index], FNStringFromRect(fromFrames[index]), FNStringFromRect(toFrames[index])));
+    // The views show the old layout, turned back by the angle.
+    rotationView->setTransform(rotation);
+    rotationView->setCenter(containerCentre);
+
+    auto context = std::make_shared<_HTSceneLayoutViewControllerTransitionContext>(
+        std::make_shared<_HTSceneLayoutViewControllerAnimator>(), true);
+    // Each application's content takes part in the size transition, inside the rotation's animation.
+    for (std::size_t index = 0; index < controllers.size(); ++index)
+        if (controllers[index])
+            controllers[index]->viewWillTransitionToSizeWithTransitionCoordinator(toFrames[index].size,
+                                                                                  context->_transitionCoordinator());
+
+    GWUIAnimationFactory::animateWithSettingsActionsCompletion(
+        settings,
+        [=] {
+            rotationView->setTransform(FNAffineTransform::identity());
+            rotationView->setFrame(containerFrame);
+            for (std::size_t index = 0; index < views.size(); ++index)
+                if (views[index]) {
+                    views[index]->setFrame(toFrames[index]);
+                    views[index]->setNeedsLayout();
+                    views[index]->layoutBelowIfNeeded();
+                }
+            for (std::size_t index = 0; index < regions.size(); ++index)
+                if (regions[index])
+                    regions[index]->setFrame(toFrames[index]);
+            context->animator()->animateTransition(context);
+        },
+        [=, completion = std::move(completion)](bool finished) {
+            for (const auto& view : views)
+                if (view)
+                    container->addSubview(view);
+            rotationView->removeFromSuperview();
+            if (completion)
+                completion(finished);
+            if (centreMark)
+                FNQueue::main()->asyncAfter(2.0, [centreMark] { centreMark->removeFromSuperview(); });
+            if (colourRegions)
+                container->setBackgroundColor(nullptr);
+            for (const auto& view : views)
+                if (view && clip)
+                    view->setClipsToBounds(false);
+            context->completeTransition(finished);
+        });
+}
+
+void HTMainDisplaySceneLayoutViewController::_resizeAppViewsWithAnimationSettingsCompletion(const Settings& settings, Completion completion)
+{
+    auto primary = primaryLayoutElementController();
+    auto side = sideLayoutElementController();
+    if (!primary || !side)
+        return reportFailedPreconditions(completion);
+    auto breadcrumb = breadcrumbLayoutElementController();
+    View vp = viewOf(primary), vs = viewOf(side), vb = viewOf(breadcrumb);
+    if (!vp || !vs)
+        return reportFailedPreconditions(completion);
+    const auto to = layoutState();
+    const FNRect fp = frameOfControllerInState(primary, to);
+    const FNRect fs = frameOfControllerInState(side, to);
+    const FNRect fb = breadcrumb ? frameOfControllerInState(breadcrumb, to) : FNRect{};
+    logLayoutAnimation(FNFormat("new primary frame: %@, new side frame: %@", FNStringFromRect(fp), FNStringFromRect(fs)));
+    // Under the user's finger the views follow at once.
+    auto factory = isUserResizing() ? nullptr : GWUIAnimationFactory::factoryWithSettings(settings);
+    auto state = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(to);
+    const bool pinned = state && state->sideAppPresentationStyle() == HTSideAppPresentationStylePinned;
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        factory,
+        [=] {
+            vp->setDimmingLevel(pinned ? 0 : 1);
+            if (vb)
+                vb->setDimmingLevel(pinned ? 1 : 2);
+            for (const auto& [view, frame] : {std::pair{vp, fp}, std::pair{vs, fs}}) {
+                view->setBounds(FNRect::make(0, 0, frame.size.width, frame.size.height));
+                view->setCenter({frame.midX(), frame.midY()});
+                view->layoutBelowIfNeeded();
+            }
+            if (vb)
+                vb->setFrame(fb);
+        },
+        [completion = std::move(completion)](bool finished) {
+            if (completion)
+                completion(finished);
+        });
 }
 
 void HTMainDisplaySceneLayoutViewController::_transitionToOrFromSideSwitcherForPresentingCompletion(bool presenting, Completion completion)

@@ -10,3 +10,10 @@ public:
     double transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>&) override { return 0; }
     void animateTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context) override;
 };
+
+// The context of a rotation of the layout's views: what the element controllers queue alongside
+// their size transition runs inside the rotation's own animation.
+class _HTSceneLayoutViewControllerTransitionContext : public PWViewControllerTransitionContext {
+public:
+    using PWViewControllerTransitionContext::PWViewControllerTransitionContext;
+};

@@ -3,6 +3,7 @@
 #include "applications/HTDisplayItem.h"
 #include "core/HTNotifications.h"
 #include "foundation/FNNotificationCenter.h"
+#include "kernel/KNKernel.h"
 #include "switcher/HTMainAppSwitcherPageView.h"
 #include "switcher/HTStopScrollingGestureRecognizer.h"
 #include "toolkit/PWColor.h"
@@ -14,6 +15,9 @@
 #include <cmath>
 
 namespace {
+
+// The system trace's mark of a card tapped in the strip.
+constexpr std::uint32_t kTraceSwitcherCardTapped = 730071440;
 
 bool pageStripSameItem(const std::shared_ptr<HTDisplayItem>& a, const std::shared_ptr<HTDisplayItem>& b)
 {
@@ -574,6 +578,7 @@ void HTAppSwitcherPageViewController::_handleTapGesture(PWGestureRecognizer& rec
     for (std::size_t index = 0; index < containers_.size() && index < displayItems_.size(); ++index) {
         if (!containers_[index]->frame().containsPoint(point))
             continue;
+        KNEmitTracePoint(kTraceSwitcherCardTapped);
         if (auto owner = _safeDelegate())
             owner->switcherScrollerItemTapped(*this, displayItems_[index]);
         return;

@@ -1,5 +1,6 @@
 #include "workspace/HTSceneLayoutWorkspaceTransaction.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
@@ -11,6 +12,7 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "layout/HTSideAppState.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
@@ -307,6 +309,32 @@ void HTSceneLayoutWorkspaceTransaction::_prepareScenesForTransition()
         manager->applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourcePrimaryApplication, duration);
         manager->applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourceSideApplication, duration);
     }
+    _updateAggregateDictionary();
+}
+
+// Which applications are used side by side, and in which roles.
+void HTSceneLayoutWorkspaceTransaction::_updateAggregateDictionary()
+{
+    if (!display() || !display()->isMainDisplay() || activatingAppsBySceneID_.size() <= 1)
+        return;
+    auto side = HTMainDisplaySceneManager::sharedInstance() ? HTMainDisplaySceneManager::sharedInstance()->sideAppState() : nullptr;
+    std::string tuple;
+    for (const auto& [sceneID, entity] : activatingAppsBySceneID_) {
+        if (!entity)
+            continue;
+        const std::string identifier = entity->identifier().value_or("");
+        std::string role;
+        if (entity->layoutRole() == HTLayoutRoleSide) {
+            role = side && side->presentationWidth() == HTSideAppPresentationWidthHalfScreen ? "side-large" : "side-narrow";
+            if (!side || side->presentationStyle() != HTSideAppPresentationStylePinned)
+                role += "-overlay";
+        } else {
+            role = HTLayoutRoleDescription(entity->layoutRole()).value_or("");
+        }
+        AGClientAddValueForScalarKey(FNFormat("com.varnel.hearth.show.%@.%@", role, identifier), 1);
+        tuple += tuple.empty() ? identifier : "&&" + identifier;
+    }
+    AGClientAddValueForScalarKey(FNFormat("appTupleActivationCount.%@", tuple), 1);
 }
 
 void HTSceneLayoutWorkspaceTransaction::_synchronizeSceneUpdatesNow()

@@ -158,6 +158,7 @@ private:
     void _beginLayoutTransitionNow();
     void _synchronizeSceneUpdatesNow();
     void _prepareScenesForTransition();
+    void _updateAggregateDictionary();
     void _evaluateTransitionCompletion();
     void _completeTransition();
     void _updateScenesForTransitionCompletion();

@@ -1,5 +1,7 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
+#include "layout/HTPIPController.h"
+
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -312,8 +314,11 @@ double HTWorkspaceApplicationTransitionContext::_watchdogScaleFactorForApplicati
     for (const auto& entity : applications())
         if (!entity->application() || !entity->application()->isRunning())
             ++launching;
-    // Picture in picture does not exist here, so it never slows a launch.
-    return launching > 1 ? 2.0 : 1.0;
+    if (launching > 1)
+        return 2.0;
+    // A floating video shares the device with the launch, so the launch may take longer.
+    auto pictureInPicture = HTPIPController::sharedInstanceIfExists();
+    return pictureInPicture && pictureInPicture->isPictureInPictureWindowVisible() ? 2.0 : 1.0;
 }
 
 std::shared_ptr<SHSceneClientSettings> HTWorkspaceApplicationTransitionContext::sceneClientSettingsForApplicationWithSceneSettings(

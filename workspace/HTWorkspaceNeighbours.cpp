@@ -4,6 +4,7 @@
 #include "alerts/HTAlertManager.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTDisplayItem.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -11,9 +12,13 @@
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "device/HTSyncController.h"
+#include "device/HTThermalController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "foundation/FNLog.h"
 #include "gestures/HTReachabilityManager.h"
 #include "stagehand/SHProcessManager.h"
+#include "switcher/HTAppSwitcherModel.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWAction.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -79,7 +84,11 @@ void HTNeighbourSyncFinishedTerminatingApplications()
         sync->finishedTerminatingApplications();
 }
 
-void HTNeighbourRemoveStewardFromSwitcher() {}
+void HTNeighbourRemoveStewardFromSwitcher()
+{
+    // Once setup is over its assistant is no application the user switches back to.
+    HTAppSwitcherModel::sharedInstance()->remove(HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, "com.varnel.mauvelsteward"));
+}
 
 
 void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier)
@@ -89,7 +98,13 @@ void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier)
                                      FNValue::dictionary({{PWApplicationTestingNotificationBundleIdKey, FNValue(bundleIdentifier)}}));
 }
 
-void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
+void HTNeighbourLogThermalExitIfShowingOverheatUI()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    if (lockScreen && lockScreen->isShowingOverheatUI())
+        HTThermalController::logThermalEvent("ThermalUIAlertExit");
+}
 
 bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>& application)
 {

@@ -13,7 +13,9 @@
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
 #include "animations/HTUISteppableAnimationControllerGroup.h"
 #include "applications/HTActivationSettings.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "layout/HTBreadcrumbState.h"
 #include "layout/HTLayoutElement.h"
@@ -30,6 +32,7 @@
 #include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -257,6 +260,54 @@ TEST_F(HTMainDisplayAnimationChoiceTest, ABannerUpGoesBeforeTheLayoutMoves)
     EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
     EXPECT_TRUE(animation->isFinishedAnimating());
     end(made);
+}
+
+// A turn moves the application views as one group: they start inside a view turned back by the
+// angle (a quarter turn's group with the display's sides exchanged; a half turn's views already at
+// their new frames) and end back in the scene container at their frames in the new orientation.
+TEST_F(HTMainDisplayAnimationChoiceTest, RotationTurnsTheViewsAsOneGroup)
+{
+    struct Case {
+        int from;
+        int to;
+        double cosine;
+        double sine;
+        bool sidesExchanged;
+    };
+    const Case cases[] = {{1, 3, 0, -1, true}, {4, 3, -1, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FNFormat("%d to %d", c.from, c.to));
+        auto made = begin({"com.a", "com.b", "", kChoicePinned, 0, c.from}, {"com.a", "com.b", "", kChoicePinned, 0, c.to});
+        made->applicationContext()->setAnimationSettings(GWAnimationSettings::settingsWithDuration(0.4));
+        controller->view()->layoutBelowIfNeeded();
+        auto animation = controller->animationControllerForRotatingWithTransitionRequest(made);
+        ASSERT_EQ("rotateApps", nameOf(animation));
+        const auto container = controller->sceneContainerView();
+        auto primary = controller->primaryLayoutElementController()->containerView();
+        auto side = controller->sideLayoutElementController()->containerView();
+        animation->begin();
+        runUntilIdle();
+        auto group = primary->superview();
+        ASSERT_TRUE(group);
+        EXPECT_NE(container, group);
+        EXPECT_EQ(group, side->superview());
+        EXPECT_EQ(container, group->superview());
+        const LYTransform3D turned = group->layer()->presentationTransform();
+        EXPECT_NEAR(c.cosine, turned.m11, 0.01);
+        EXPECT_NEAR(c.sine, turned.m12, 0.01);
+        const FNSize size = container->frame().size;
+        const FNSize turnedSize = c.sidesExchanged ? FNSize{size.height, size.width} : size;
+        EXPECT_EQ(turnedSize, group->layer()->presentationBounds().size);
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_TRUE(animation->isFinishedAnimating());
+        EXPECT_EQ(container, primary->superview());
+        EXPECT_EQ(container, side->superview());
+        EXPECT_FALSE(group->superview());
+        EXPECT_EQ(controller->referenceFrameForIdentifierInLayoutState("com.a", controller->layoutState()), primary->frame());
+        EXPECT_EQ(controller->referenceFrameForIdentifierInLayoutState("com.b", controller->layoutState()), side->frame());
+        end(made);
+    }
 }
 
 // Outside a transition the question is a programming error.

@@ -37,6 +37,8 @@
 #include "workspace/HTAutoPiPWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include "compositing/LYLayer.h"
@@ -169,6 +171,23 @@ TEST_F(HTPictureInPictureTest, VideoGoesHomeIntoTheFloatingView)
     closeFloatingVideo();
     EXPECT_EQ(pip()->_pipWindow(), nullptr);
     EXPECT_FALSE(pip()->isPictureInPictureWindowVisible());
+}
+
+// While a video floats, a launch gets twice the watchdog's time; once it is closed, the normal time.
+TEST_F(HTPictureInPictureTest, AFloatingVideoWidensTheLaunchWatchdog)
+{
+    const auto scaleForNotes = [this] {
+        auto request = workspace->createRequestWithOptions(0);
+        auto notes = HTWorkspaceApplication::entityForApplication(app(kNotes));
+        request->applicationContext()->setEntityForLayoutRole(notes, HTLayoutRolePrimary);
+        return request->applicationContext()->executionContextForApplication(*notes)["watchdogScaleFactor"].doubleValue();
+    };
+    EXPECT_EQ(scaleForNotes(), 1.0);
+    floatVideoOf(kMaps);
+    ASSERT_TRUE(pip()->isPictureInPictureWindowVisible());
+    EXPECT_EQ(scaleForNotes(), 2.0);
+    closeFloatingVideo();
+    EXPECT_EQ(scaleForNotes(), 1.0);
 }
 
 // The window is hidden while any reason holds it: the same reason twice needs one removal, two

@@ -13,6 +13,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "power/PMSPowerSimulation.h"
+#include "stagehand/SHSystemService.h"
 #include "thermal/THThermal.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -24,6 +25,8 @@
 #include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,23 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     EXPECT_FALSE(controller()->thermalWarningController());
     EXPECT_TRUE(controller()->blockedController()) << "the passcode block shows once it is cool";
     EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0.4) << "the blocked screen's dimmed clock";
+}
+
+// The shell ending while the lock screen warns of heat leaves the warning's end in the service
+// event log, as the warning itself would on going.
+TEST_P(HTLockScreenBlockedOverlayTest, ShellEndingUnderTheHeatWarningLogsItsExit)
+{
+    const auto exits = [] {
+        const auto entries = THServiceEventLogEntries();
+        return std::ranges::count_if(entries, [](const auto& lines) { return !lines.empty() && lines.front() == "ThermalUIAlertExit"; });
+    };
+    THThermalSimulateLevel(35);
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(controller()->isShowingOverheatUI());
+    const auto before = exits();
+    SHSystemService::sharedInstance()->exitAndRelaunch(true);
+    EXPECT_EQ(exits(), before + 1);
 }
 
 // Heat that passes while the lock screen is still scrolling back to its lock page adds no

@@ -367,8 +367,7 @@ const HTMonkeyRegression kRegressions[] = {
      "forcePress 13424667512583059142 0.10750132237823587\n"},
     // An application that exited while the switcher was up came back as home left the switcher,
     // yet the recents kept the one before it first.
-    {"RelaunchedAsTheSwitcherWentNotFirstInRecents", "demo-phone", 29, 0, "", false,
-     "a mend of the recents for an application relaunched as the switcher goes",
+    {"RelaunchedAsTheSwitcherWentNotFirstInRecents", "demo-phone", 29, 0, "", false, nullptr,
      "tapIcon 2170281628609579392 0\nopen 14920531443057064197 0\nhomeTwice 12236742147593946263 0\n"
      "bulletin 1384304910602549833 1.6897669821664967\nexit 8310087766524639154 0.15072729047081374\n"
      "home 9811552504687857611 0\n"},

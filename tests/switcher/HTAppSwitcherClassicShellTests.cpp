@@ -12,6 +12,7 @@
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "kernel/KNKernel.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "toolkit/PWColor.h"
 #include "wallpaper/HTWallpaperEffectSnapshotCache.h"
@@ -185,6 +186,9 @@ TEST_F(HTClassicSwitcherShellTest, RestsOnTheCardAfterTheOneItOpensFromAndZoomsI
     runTransitions();
     dismissal = nullptr;
     EXPECT_EQ(dismissedTo, (std::vector<std::string>{kClassicMusic}));
+    // The tap left its mark in the system trace.
+    const auto traced = KNRecentTracePointsForTesting();
+    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(), [](const KNTracePoint& point) { return point.code == 730071440u; }));
     EXPECT_FALSE(mainSwitcher()->isVisible());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kClassicMusic));
 }

@@ -6,6 +6,7 @@
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNHoldRegistry.h"
+#include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherPageView.h"
@@ -157,6 +158,25 @@ TEST_F(HTDeckSwitcherShellTest, DoublePressShowsTheDeckTapSwitchesSwipeQuits)
 
     doublePressHome();
     EXPECT_FALSE(switcher()->isVisible());
+}
+
+// Opened just as the home button is pressed twice, ended while the deck is up, brought back by the
+// home button leaving the deck: the application is first in the recents.
+TEST_F(HTDeckSwitcherShellTest, OpenedAsTheDeckCameEndedUnderItComesBackFirst)
+{
+    launch(kDeckShellNotes);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kDeckShellMaps)));
+    runUntilIdle();
+    doublePressHome();
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kDeckShellMaps);
+    ASSERT_FALSE(processes.empty());
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(processes.front(), 0);
+    runTransitions();
+    pressHome();
+    EXPECT_FALSE(switcher()->isVisible());
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kDeckShellMaps));
+    EXPECT_EQ(deckShellIdentifiers(HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems()),
+              (std::vector<std::string>{kDeckShellMaps, kDeckShellNotes}));
 }
 
 // A finger thrown across the phone's deck glides all the way to a resting card: one card rests

@@ -1,9 +1,11 @@
 #include "support/HTShellTestCase.h"
 
+#include "aggregation/AGClient.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "core/HTDefaults.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTFadeAnimationSettings.h"
@@ -46,6 +48,9 @@
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -569,6 +574,22 @@ TEST_F(HTSplitScreenRoadTest, SideApplicationAskedAsPrimaryKeepsTheLayout)
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_FALSE(log_.contains("no entity present for element"));
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+}
+
+// Two applications opened side by side count as one use of the pair, each in its role; one
+// alone counts nothing.
+TEST_F(HTSplitScreenRoadTest, SideBySideActivationsAreCounted)
+{
+    const std::string tuple = std::string("appTupleActivationCount.") + std::min(kNotes, kMaps, std::less<std::string>{}) +
+                              "&&" + std::max(kNotes, kMaps, std::less<std::string>{});
+    show(kNotes, "");
+    EXPECT_EQ(AGClientValueForScalarKey(std::string("com.varnel.hearth.show.primary.") + kNotes), 0);
+    HTWorkspaceActivateHearthWithOptions(true, true, false, nullptr);
+    runTransitions();
+    show(kNotes, kMaps);
+    EXPECT_EQ(AGClientValueForScalarKey(std::string("com.varnel.hearth.show.primary.") + kNotes), 1);
+    EXPECT_EQ(AGClientValueForScalarKey(std::string("com.varnel.hearth.show.side-narrow-overlay.") + kMaps), 1);
+    EXPECT_EQ(AGClientValueForScalarKey(tuple), 1);
 }
 
 } // namespace

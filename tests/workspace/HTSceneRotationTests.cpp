@@ -14,8 +14,14 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTRotateScenesWorkspaceTransaction.h"
+#include "compositing/LYLayer.h"
+#include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTLayoutElementViewController.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -165,4 +171,35 @@ TEST_F(HTSceneRotationTest, AnApplicationTurnsItsOwnScene)
             EXPECT_EQ(HTMainDisplaySceneManager::sharedInstance()->validInterfaceOrientation(), c.to);
         }
     }
+}
+
+// Whole shell: turning the tablet turns the application's view as one group about the screen's
+// centre, and leaves it at its place in the new orientation.
+TEST_F(HTSceneRotationTest, TheApplicationViewTurnsAboutTheCentre)
+{
+    launchNotes();
+    auto layout = HTMainDisplaySceneManager::sharedInstance()->layoutController();
+    auto primary = layout->primaryLayoutElementController()->containerView();
+    const auto container = layout->sceneContainerView();
+    ASSERT_EQ(container, primary->superview());
+    turnDevice(3);
+    std::shared_ptr<PWView> group;
+    for (int frame = 0; frame < 30 && !group; ++frame) {
+        runUntilIdle();
+        if (primary->superview() != container)
+            group = primary->superview();
+        advance(1.0 / 60);
+    }
+    ASSERT_TRUE(group) << "the view never left the scene container";
+    advance(0.1);
+    runUntilIdle();
+    const LYTransform3D turning = group->layer()->presentationTransform();
+    EXPECT_GT(std::fabs(turning.m12), 0.05) << "part-way through a quarter turn";
+    ASSERT_TRUE(HTRenderScreenToTestImage("rotation-turning", 0.5));
+    runTransitions();
+    EXPECT_EQ(container, primary->superview());
+    EXPECT_FALSE(group->superview());
+    auto state = layout->layoutState();
+    EXPECT_EQ(state->interfaceOrientation(), 3);
+    EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(kNotes, state), primary->frame());
 }

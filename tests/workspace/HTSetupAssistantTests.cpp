@@ -7,6 +7,8 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "steward/STSetupAssistant.h"
+#include "applications/HTDisplayItem.h"
+#include "switcher/HTAppSwitcherModel.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,25 @@ TEST_F(HTSetupAssistantTest, OrientationLockHeldForSetupAndReleasedAtItsEnd)
     EXPECT_FALSE(locks->lockOverrideEnabled());
     EXPECT_TRUE(locks->isUserLocked());
     EXPECT_EQ(locks->userLockOrientation(), 3);
+}
+
+// The assistant is in the switcher's recents while setup runs; once setup is done and it ends,
+// its card goes, so the user never switches back into setup.
+TEST_F(HTSetupAssistantTest, SetupAssistantLeavesTheSwitcherAtItsEnd)
+{
+    boot();
+    runTransitions();
+    const auto listsSteward = [] {
+        const auto items = HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
+        return std::ranges::any_of(items, [](const auto& item) { return item->displayIdentifier() == kSteward; });
+    };
+    ASSERT_TRUE(listsSteward());
+    finishSetup();
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kSteward);
+    ASSERT_FALSE(processes.empty());
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(processes.front(), 0x1);
+    runTransitions();
+    EXPECT_FALSE(listsSteward());
 }
 
 // A setup assistant that cannot launch is tried again after 1, 2, 4 and 8 seconds, then left
