@@ -1,5 +1,7 @@
 #include "device/HTThermalController.h"
 
+#include "callcontrol/IQCallChat.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
 #include "applications/HTApplication.h"
@@ -320,7 +322,10 @@ void HTThermalController::thermalWarningAlertDidTriggerAction(const std::shared_
         kCoolDownLockSource, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
         telephony->disconnectAllCalls();
-    HTConferenceManager::sharedInstance()->endVistel();
+    // Every video chat ends, one held or ringing behind the current as well.
+    auto conference = HTConferenceManager::sharedInstance();
+    for (std::size_t left = IQCallChat::chatList().size() + IQCallChat::incomingInvitations().size(); left > 0 && conference->inVistel(); --left)
+        conference->endVistel();
     HTWorkspaceTerminateAllApplications(kThermalTerminationReason, false, "thermal cool down");
     HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
 }

@@ -3,6 +3,7 @@
 #include "foundation/FNQueue.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
+#include "postwall/POSettingsGateway.h"
 
 POObserver::POObserver() : server_(POServer::sharedInstance()) { POServer::sharedInstance()->_addObserver(this); }
 
@@ -21,12 +22,14 @@ void POObserver::getSectionInfoWithCompletion(
 
 void POObserver::getAlertBehaviorOverridesWithCompletion(const std::function<void(std::uint32_t)>& completion) const
 {
+    POTakeKeptBehaviorSettings();
     if (completion)
         completion(POServer::sharedInstance()->alertBehaviorOverrides());
 }
 
 void POObserver::getAlertBehaviorOverrideStateWithCompletion(const std::function<void(unsigned)>& completion) const
 {
+    POTakeKeptBehaviorSettings();
     if (completion)
         completion(POServer::sharedInstance()->alertBehaviorOverrideState());
 }

@@ -112,6 +112,15 @@ POBehaviorSettings& poBehaviorSettings()
     return made;
 }
 
+} // namespace
+
+void POTakeKeptBehaviorSettings()
+{
+    poBehaviorSettings();
+}
+
+namespace {
+
 bool poScheduleIsActive(const POBehaviorSettings& settings, FNDate now)
 {
     return std::any_of(settings.overrides.begin(), settings.overrides.end(), [&](const auto& override) {

@@ -56,3 +56,7 @@ private:
     OverridesHandler overridesHandler_;
     bool invalidated_ = false;
 };
+
+// The service's do-not-disturb settings as the device kept them, put in force on the server the
+// first time anyone asks (the service starts with the device, before any client).
+void POTakeKeptBehaviorSettings();

@@ -1,15 +1,27 @@
 #include "telephony/RadioSwitchPreferences.h"
 
+#include "foundation/FNKeptState.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
+#include <optional>
+
 namespace {
 
 constexpr const char* kRadioSwitchChangedNotification = "RadioSwitchPreferencesAirplaneModeChangedNotification";
+constexpr const char* kRadioKeptAirplaneModeKey = "AirplaneMode";
+
+// The radios' preferences outlive the shell, as the real ones do.
+FNKeptState& radioKeptState()
+{
+    static FNProcessWide<FNKeptState> kept([] { return std::make_shared<FNKeptState>("com.varnel.radiopreferences"); });
+    return *kept.get();
+}
 
 struct RadioSwitchState {
-    bool airplaneMode = false;
+    // Read from what the device kept at the first ask.
+    std::optional<bool> airplaneMode;
     bool refusesChanges = false;
 };
 
@@ -21,12 +33,21 @@ RadioSwitchState& radioSwitchState()
 
 const FNProcessStateReset kResetRadioSwitchState([] { radioSwitchState() = RadioSwitchState{}; });
 
+bool currentAirplaneMode()
+{
+    auto& state = radioSwitchState();
+    if (!state.airplaneMode)
+        state.airplaneMode = radioKeptState().boolForKey(kRadioKeptAirplaneModeKey).value_or(false);
+    return *state.airplaneMode;
+}
+
 void changeAirplaneMode(bool on)
 {
     auto& state = radioSwitchState();
-    if (state.refusesChanges || state.airplaneMode == on)
+    if (state.refusesChanges || currentAirplaneMode() == on)
         return;
     state.airplaneMode = on;
+    radioKeptState().setObjectForKey(on, kRadioKeptAirplaneModeKey);
     FNQueue::main()->async(
         [] { FNNotificationCenter::defaultCenter()->postNotificationName(kRadioSwitchChangedNotification); });
 }
@@ -39,7 +60,7 @@ RadioSwitchPreferences::~RadioSwitchPreferences() = default;
 
 bool RadioSwitchPreferences::airplaneMode() const
 {
-    return radioSwitchState().airplaneMode;
+    return currentAirplaneMode();
 }
 
 void RadioSwitchPreferences::setAirplaneMode(bool on)

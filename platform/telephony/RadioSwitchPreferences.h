@@ -14,7 +14,7 @@ public:
 };
 
 // A client of the radios' preferences: airplane mode as the simulated device keeps it, one value
-// for every client. A change reaches every client's delegate on the main queue; while the
+// for every client, kept across restarts among the device's preferences. A change reaches every client's delegate on the main queue; while the
 // simulated radios refuse, a change is dropped (and no one hears of it). Main thread.
 class RadioSwitchPreferences : public FNObject {
 public:

@@ -4,6 +4,7 @@
 #include "compositing/GXImage.h"
 #include "lockscreen/HTLockScreenDrag.h"
 #include "support/HTShellProcess.h"
+#include "support/HTShellScreenshots.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "testsupport/TSChildProcess.h"
@@ -28,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HTCtlRun {
-    int status = -1;
-    std::string output;
-};
-
 // The whole-program run: its own copy of the demo phone in the build tree, the shell on it.
 class HTHearthctlProgramTest : public HTShellTestCase {
 protected:
@@ -54,32 +50,10 @@ protected:
         fs::remove_all(root_);
     }
 
-    // hearthctl with the arguments; its every wait is bounded by its own timeout.
-    HTCtlRun ctl(const std::string& arguments) const
-    {
-        const std::string command =
-            TSBinaryDirectory() + "/hearthctl --timeout 10 --device '" + root_ + "' " + arguments + " 2>&1";
-        HTCtlRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
-            run.output.append(buffer, count);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
-    // Asks until the answer holds the text, each try after a tenth of a second of the shell's own
-    // clock; false after the tries.
+    HTCtlRun ctl(const std::string& arguments) const { return HTRunHearthctl(root_, arguments); }
     bool ctlUntil(const std::string& arguments, const std::string& text, bool holds = true, int tries = 100) const
     {
-        for (int attempt = 0; attempt < tries; ++attempt) {
-            if ((ctl(arguments).output.find(text) != std::string::npos) == holds)
-                return true;
-            ctl("wait 0.1");
-        }
-        return false;
+        return HTHearthctlUntil(root_, arguments, text, holds, tries);
     }
     // Back home: no application in front, and the zoom back to the icons run out.
     bool returnHome() const
@@ -89,16 +63,7 @@ protected:
         return home;
     }
     static constexpr const char* kFrontmost = "send com.varnel.hearth.services 2000002";
-    std::shared_ptr<GXImage> screenshot(const std::string& name) const
-    {
-        const std::string path = HTTestImagePath(name);
-        fs::create_directories(fs::path(path).parent_path());
-        const HTCtlRun run = ctl("screenshot " + path);
-        EXPECT_EQ(run.status, 0) << run.output;
-        std::ifstream file(path, std::ios::binary);
-        const FNData bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return GXImage::imageWithData(bytes, 2);
-    }
+    std::shared_ptr<GXImage> screenshot(const std::string& name) const { return HTHearthctlScreenshot(root_, name); }
 
     std::string root_;
     std::unique_ptr<TSChildProcess> shell_;
@@ -108,17 +73,7 @@ protected:
 // clock and the dates that move with the day account for.
 double differingShare(const GXImage& one, const GXImage& other)
 {
-    if (one.pixelWidth() != other.pixelWidth() || one.pixelHeight() != other.pixelHeight())
-        return 1;
-    const int top = int(20 * 2 * 1.5);
-    std::size_t differing = 0, all = 0;
-    for (int y = top; y < one.pixelHeight(); y += 2)
-        for (int x = 0; x < one.pixelWidth(); x += 2) {
-            const GXColor a = one.pixelAt(x, y), b = other.pixelAt(x, y);
-            ++all;
-            differing += std::fabs(a.red - b.red) + std::fabs(a.green - b.green) + std::fabs(a.blue - b.blue) > 0.1;
-        }
-    return double(differing) / double(all);
+    return HTDifferingShare(one, other, int(20 * 2 * 1.5), one.pixelHeight(), 0.1);
 }
 
 } // namespace

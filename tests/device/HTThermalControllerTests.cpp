@@ -314,11 +314,13 @@ TEST_F(HTThermalWarningTest, TheAnswerGoesBackAndCoolingDownQuitsEverything)
     }
 }
 
-// A cool-down ends a video call as it ends telephone calls.
+// A cool-down ends the video calls as it ends telephone calls: a second one answered after the
+// first as well.
 TEST_F(HTThermalWarningTest, CoolingDownEndsAVideoCall)
 {
     auto video = IQCallChat::receiveInvitation("friend@example.com", true);
     video->setState(3);
+    IQCallChat::receiveInvitation("other@example.com", true)->setState(3);
     runUntilIdle();
     ASSERT_TRUE(HTConferenceManager::sharedInstance()->inVistel());
     serviceAsks(true);

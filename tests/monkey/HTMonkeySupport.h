@@ -27,6 +27,8 @@
 inline constexpr double kHTMonkeyLongPressSeconds = 0.75;
 // The codes of the monkey's SIM.
 inline constexpr const char* kHTMonkeySIMPIN = "2580";
+// A user application that claims the URL schemes of the system's own applications too.
+inline constexpr const char* kHTMonkeySchemeClaimer = "com.example.monkey.schemes";
 inline constexpr const char* kHTMonkeySIMPUK = "31415926";
 
 // A view's frame on the screen.

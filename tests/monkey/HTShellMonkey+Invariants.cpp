@@ -23,6 +23,8 @@
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTRootFolderView.h"
+#include "homescreen/folders/HTRootFolderController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "layout/HTLayoutElement.h"
@@ -44,7 +46,11 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "switcher/HTAppSwitcherModel.h"
+#include "switcher/HTCommandTabController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "telephony/HTConferenceManager.h"
+#include "thermal/THThermal.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWPageControl.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -361,20 +367,30 @@ void HTShellMonkey::checkSurfaces()
     if (centre->isVisible() && controls->isVisible())
         return fail("surface", "the notification and control centres are both visible");
 
-    // With nothing holding the orientation, the home screen of a device whose home screen turns
-    // follows the device.
-    auto icons = HTIconController::sharedInstance();
+    // At rest the keyboard switcher is gone with Command let go.
+    if (HTCommandTabController::sharedInstance()->isVisible())
+        return fail("surface", "the keyboard switcher is on the screen with Command let go");
+
+    // With nothing holding the orientation, on a device whose home screen turns, the home screen
+    // follows the device, and so does the application in front wherever it may turn.
     const int device = KLSServerSimulation::sharedInstance()->orientation()->deviceOrientation();
-    if (options_.device != "demo-tablet" || isLocked() || HTWorkspaceCurrentApplication() || switcher->isVisible() ||
-        centre->isVisible() || controls->isVisible() || alerts->hasVisibleAlert() || HTWorkspaceActiveAlert() || device < 1 || device > 4 ||
-        !HTWorkspaceIsShowingHomeScreen())
+    auto current = HTWorkspaceCurrentApplication();
+    if (options_.device != "demo-tablet" || isLocked() || switcher->isVisible() || centre->isVisible() || controls->isVisible() ||
+        alerts->hasVisibleAlert() || HTWorkspaceActiveAlert() || device < 1 || device > 4 || (!current && !HTWorkspaceIsShowingHomeScreen()))
         return;
     for (const auto& hold : FNHoldRegistry::holds())
         if (hold.kind.find("orientation") != std::string::npos)
             return;
-    if (hearth_->activeInterfaceOrientation() != device)
-        fail("orientation", FNFormat("the device is in orientation %d, yet the home screen's interface is in %d with nothing holding it",
-                                     device, hearth_->activeInterfaceOrientation()));
+    if (!current) {
+        if (hearth_->activeInterfaceOrientation() != device)
+            fail("orientation", FNFormat("the device is in orientation %d, yet the home screen's interface is in %d with nothing holding it",
+                                         device, hearth_->activeInterfaceOrientation()));
+        return;
+    }
+    if (current->_mainSceneSupportsInterfaceOrientation(device) && current->currentInterfaceOrientation() != 0 &&
+        current->currentInterfaceOrientation() != device)
+        fail("orientation", FNFormat("the device is in orientation %d, yet %s in front stands in %d with nothing holding it", device,
+                                     current->bundleIdentifier().c_str(), current->currentInterfaceOrientation()));
 }
 
 void HTShellMonkey::checkMemory()
@@ -454,4 +470,49 @@ void HTShellMonkey::checkAccessories()
         for (const auto& line : log_.lines())
             if (holdsCode(line, kHTMonkeySIMPIN) || holdsCode(line, kHTMonkeySIMPUK))
                 return fail("SIM", "a SIM code was logged: " + line);
+}
+
+void HTShellMonkey::checkIdleText()
+{
+    // The idle-mode text last set shows on the home screen until the telephony service restarts.
+    auto icons = HTIconController::sharedInstance();
+    if (!icons)
+        return;
+    const auto describe = [](const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : std::string("none"); };
+    if (icons->idleModeText() != idleText_)
+        return fail("idle text", "the home screen keeps the idle-mode text " + describe(icons->idleModeText()) + ", not " + describe(idleText_));
+    // What the home screen shows, once it is in front and settled.
+    if (isLocked() || HTWorkspaceCurrentApplication() || !HTWorkspaceIsShowingHomeScreen())
+        return;
+    auto root = std::dynamic_pointer_cast<HTRootFolderController>(icons->_rootFolderController());
+    auto view = root ? root->rootFolderView() : nullptr;
+    if (!view)
+        return;
+    const auto& label = view->idleTextView();
+    const std::optional<std::string> shown = label && !label->isHidden() && label->alpha() > 0.5 ? label->text() : std::nullopt;
+    if (shown.value_or("") != idleText_.value_or(""))
+        fail("idle text", "the home screen shows the idle-mode text " + describe(shown) + ", not " + describe(idleText_));
+}
+
+void HTShellMonkey::watchCoolDowns()
+{
+    const auto entries = THServiceEventLogEntries();
+    if (entries.empty() || entries.back() == lastThermalEntry_)
+        return;
+    auto from = entries.begin();
+    for (auto at = entries.end(); at != entries.begin();)
+        if (*--at == lastThermalEntry_) {
+            from = at + 1;
+            break;
+        }
+    lastThermalEntry_ = entries.back();
+    for (auto at = from; at != entries.end(); ++at) {
+        if (at->empty() || !at->front().starts_with("ThermalWarningUIAction:") || at->front().find("CoolDown") == std::string::npos)
+            continue;
+        // A cool-down locks the device and ends every call, the video call among them.
+        if (HTConferenceManager::sharedInstance()->inVistel())
+            return fail("thermal", "a cool-down left the video call running");
+        if (!isLocked())
+            return fail("thermal", "a cool-down left the interface unlocked");
+    }
 }

@@ -46,6 +46,8 @@
 #include "toolkit/PWButton.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWControl.h"
+#include "toolkit/PWKeyCommand.h"
+#include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWSlider.h"
 #include "toolkit/PWTableViewCell.h"
@@ -670,4 +672,47 @@ void HTShellMonkey::dragDivider()
     }
     pass(chance(0.5) ? between(0.05, 0.4) : 0);
     panel_->liftTouch(finger);
+}
+
+void HTShellMonkey::keyboardSwitcher()
+{
+    if (!(keys_->modifierFlags() & PWKeyModifierCommand)) {
+        const bool backwards = chance(0.2);
+        record(backwards ? "Command-Shift-Tab on the keyboard, Command held" : "Command-Tab on the keyboard, Command held");
+        keys_->pressModifier(PWKeyModifierCommand);
+        pass(between(0.02, 0.1));
+        if (backwards)
+            keys_->pressModifier(PWKeyModifierShift);
+        keys_->typeKey("\t");
+        if (backwards)
+            keys_->releaseModifier(PWKeyModifierShift);
+        pass(0);
+        return;
+    }
+    const double roll = between(0, 1);
+    if (roll < 0.45) {
+        record("Tab again, Command still held");
+        keys_->typeKey("\t");
+    } else if (roll < 0.6) {
+        record("Shift-Tab, Command still held");
+        keys_->pressModifier(PWKeyModifierShift);
+        keys_->typeKey("\t");
+        keys_->releaseModifier(PWKeyModifierShift);
+    } else if (roll < 0.7) {
+        record("Escape, Command still held");
+        keys_->typeKey(PWKeyInputEscape);
+    } else {
+        letGoOfCommand();
+        return;
+    }
+    pass(0);
+}
+
+void HTShellMonkey::letGoOfCommand()
+{
+    if (!(keys_->modifierFlags() & PWKeyModifierCommand))
+        return;
+    record("Command let go");
+    keys_->releaseModifier(PWKeyModifierCommand);
+    pass(0);
 }

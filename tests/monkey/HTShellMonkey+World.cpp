@@ -4,8 +4,10 @@
 
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinModalController.h"
+#include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/Hearth.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FCUserNotification.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
@@ -13,6 +15,7 @@
 #include "foundation/FNString.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthservices/HTSUserNotificationKeys.h"
+#include "hearthuiservices/HTUIUserAgent.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
 #include "keelson/KLSOrientationSimulation.h"
@@ -33,7 +36,9 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSystemServiceClient.h"
 #include "support/HTReduceMotion.h"
+#include "telephony/HTTelephonyManager.h"
 #include "telephony/TYRegistration.h"
+#include "thermal/THThermal.h"
 #include "telephony/TYSIMSupport.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWScreen.h"
@@ -68,6 +73,17 @@ std::shared_ptr<SHApplicationProcess> monkeyPeer(const std::string& bundleIdenti
     return HTStartEntitledDaemon(bundleIdentifier, entitlements);
 }
 
+// Who asks the system service to open something: the application in front, else a daemon.
+std::shared_ptr<SHApplicationProcess> monkeyRequester(const std::shared_ptr<HTApplication>& current)
+{
+    std::shared_ptr<SHApplicationProcess> requester;
+    if (current)
+        for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(current->bundleIdentifier()))
+            if (!process->hasExited())
+                requester = process;
+    return requester ? requester : monkeyPeer("com.example.monkey.opener", {});
+}
+
 } // namespace
 
 void HTShellMonkey::openAnotherApplication()
@@ -86,13 +102,7 @@ void HTShellMonkey::openAnotherApplication()
     record((current ? current->bundleIdentifier() : std::string("a peer")) + " opens " + target);
     // As another program asks it: through the system service, from the application in front or a
     // daemon, so the shell's own checks (the lock among them) judge the request.
-    std::shared_ptr<SHApplicationProcess> requester;
-    if (current)
-        for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(current->bundleIdentifier()))
-            if (!process->hasExited())
-                requester = process;
-    if (!requester)
-        requester = monkeyPeer("com.example.monkey.opener", {});
+    const auto requester = monkeyRequester(current);
     SHSystemServiceClient(requester).openApplication(target, FNValue::dictionary(), [](int) {});
 }
 
@@ -546,4 +556,108 @@ void HTShellMonkey::importMalformedLayout()
     }
     record("a layout of " + what + " is imported");
     icons->importIconState(state);
+}
+
+void HTShellMonkey::setIdleText()
+{
+    // The carrier's service, through the shell's user agent, as its peers reach it.
+    auto agent = HTUIGetUserAgent();
+    if (!agent)
+        return;
+    if (chance(0.25)) {
+        record("the idle-mode text is cleared");
+        idleText_ = std::nullopt;
+    } else {
+        idleText_ = pick(std::vector<std::string>{"No service", "Emergency calls only", "Searching…", std::string(300, 'N')});
+        record("the idle-mode text becomes \"" + std::string(FNStringPrefixOnCharacterBoundary(*idleText_, 40)) + "\"");
+    }
+    agent->setIdleText(idleText_);
+}
+
+void HTShellMonkey::restartTelephony()
+{
+    if (!HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
+        return;
+    record("the telephony service restarts");
+    idleText_ = std::nullopt;
+    TWCallCenter::sharedInstance()->simulateRestart();
+}
+
+void HTShellMonkey::changePasscodePolicy()
+{
+    // The device-management service writes a new policy, then announces it.
+    auto profile = MNProfileConnection::sharedConnection();
+    const FNValue inactivity = pick(std::vector<FNValue>{FNValue(60), FNValue(120), FNValue(300), FNValue()});
+    const bool fingerprint = chance(0.7);
+    const bool controlsWhileLocked = chance(0.7);
+    record(FNFormat("a passcode policy comes: locks after %s, fingerprint unlock %s, control centre while locked %s",
+                    inactivity.isNumber() ? FNFormat("%g s", inactivity.doubleValue()).c_str() : "any time",
+                    fingerprint ? "allowed" : "refused", controlsWhileLocked ? "allowed" : "refused"));
+    profile->setEffectiveValueForSetting(inactivity, MNFeatureAutoLockTime);
+    profile->setEffectiveValueForSetting(fingerprint, MNFeatureFingerprintUnlockAllowed);
+    profile->setEffectiveValueForSetting(controlsWhileLocked, MNFeatureLockScreenControlCenterAllowed);
+    profile->notePasscodePolicyChanged();
+}
+
+void HTShellMonkey::overheat()
+{
+    // The thermal service asks for its warning, or takes the ask back.
+    const bool show = chance(0.8);
+    record(show ? "the device overheats: the thermal service asks for its warning" : "the thermal service takes its warning back");
+    auto center = FCNotifyCenter::sharedInstance();
+    center->setStateForName(kTHThermalNotificationAlert, show ? 1 : 0);
+    center->post(kTHThermalNotificationAlert);
+}
+
+void HTShellMonkey::videoCall()
+{
+    const auto chats = IQCallChat::chatList();
+    if (chats.empty() || chance(0.2)) {
+        const bool answered = chance(0.7);
+        record(answered ? "a video call comes in and is answered on another device" : "a video call comes in");
+        auto chat = IQCallChat::receiveInvitation(FNFormat("friend%d@example.com", below(10)), chance(0.8));
+        if (answered)
+            chat->setState(3);
+        return;
+    }
+    record("the other side ends the video call");
+    pick(chats)->endChat();
+}
+
+void HTShellMonkey::openURLOfScheme()
+{
+    if (!schemeClaimerInstalled_) {
+        // A user application, after the system's in the library, claims every scheme they own.
+        record(std::string("install ") + kHTMonkeySchemeClaimer + ", claiming the system's URL schemes");
+        FNValue::Array schemes;
+        for (const char* scheme : {"mailto", "maps", "tel", "telprompt", "prefs", "clock-alarm"})
+            schemes.push_back(FNValue(scheme));
+        SHApplicationLibrary::sharedInstance()->installApplicationBundle(
+            "MonkeySchemes", FNValue::dictionary({{"FCBundleIdentifier", kHTMonkeySchemeClaimer},
+                                                  {"FCBundleDisplayName", "Schemes"},
+                                                  {"FCBundleExecutable", "MonkeySchemes"},
+                                                  {"FCBundleVersion", "1.0"},
+                                                  {"HTApplicationType", "User"},
+                                                  {"FCBundleURLTypes", FNValue::array({FNValue::dictionary(
+                                                                           {{"FCBundleURLSchemes", FNValue(std::move(schemes))}})})},
+                                                  {"PWDeviceFamily", FNValue::array({1, 2})}}));
+        schemeClaimerInstalled_ = true;
+        shown_.insert(kHTMonkeySchemeClaimer);
+        return;
+    }
+    static const std::vector<std::string> urls{"mailto:ava@example.com", "maps:?q=harbour", "tel:5550100", "telprompt:5550101",
+                                               "prefs:root=General", "clock-alarm:", "MAILTO:ben@example.com"};
+    const std::string url = pick(urls);
+    auto current = HTWorkspaceCurrentApplication();
+    const auto requester = monkeyRequester(current);
+    record((current ? current->bundleIdentifier() : std::string("a peer")) + " opens " + url);
+    const auto claimerProcesses = [] {
+        return SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kHTMonkeySchemeClaimer).size();
+    };
+    const std::size_t before = claimerProcesses();
+    SHSystemServiceClient(requester).openURL(url, std::nullopt, FNValue::dictionary(), [](int) {});
+    pass(0);
+    // The system's own application handles its schemes, whatever else claims them.
+    if (claimerProcesses() > before)
+        fail("url", url + " launched " + kHTMonkeySchemeClaimer + ", not the system's handler of its scheme");
 }

@@ -27,6 +27,10 @@
 #include "alerts/HTAlertItemsController.h"
 #include "telephony/HTSIMLockAlertItem.h"
 #include "telephony/HTSIMLockManager.h"
+#include "switcher/HTCommandTabController.h"
+#include "thermal/THThermal.h"
+#include "toolkit/PWKeyCommand.h"
+#include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -55,7 +59,8 @@ constexpr const char* kMonkeySettle = "settle";
 
 HTShellMonkey::HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCapture& log, std::shared_ptr<Hearth> hearth)
     : options_(std::move(options)), clock_(clock), log_(log), hearth_(std::move(hearth)), generator_(options_.seed),
-      engine_(options_.seed), panel_(std::make_unique<PWTouchInjector>())
+      engine_(options_.seed), panel_(std::make_unique<PWTouchInjector>()),
+      keys_(std::make_unique<PWKeyboardInjector>())
 {
     std::map<std::string, int> counts;
     if (auto icons = HTIconController::sharedInstance())
@@ -63,6 +68,10 @@ HTShellMonkey::HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCaptur
     for (const auto& [bundleIdentifier, count] : counts)
         shown_.insert(bundleIdentifier);
     bootHolds_ = HTMonkeyHoldsNow();
+    if (const auto entries = THServiceEventLogEntries(); !entries.empty())
+        lastThermalEntry_ = entries.back();
+    if (auto icons = HTIconController::sharedInstance())
+        idleText_ = icons->idleModeText();
     startUptime_ = FNClock::current().uptime();
 }
 
@@ -140,6 +149,7 @@ void HTShellMonkey::step(double seconds)
         FNRunLoopTesting::advanceTimeForTesting(seconds);
     FNRunLoopTesting::runUntilIdleForTesting();
     watchTaps();
+    watchCoolDowns();
     // Each lock with a passcode asks for it again.
     const bool locked = isLocked();
     if (locked && !wasLocked_ && hasPasscode())
@@ -279,6 +289,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
     auto sideElement = layoutState ? layoutState->elementWithRole(HTLayoutRoleSide) : nullptr;
     const bool sideSwitcher = sideElement && sideElement->identifier() == kHTSideSwitcherIdentifier;
     const bool side = sideElement && !sideSwitcher;
+    const bool commandHeld = (keys_->modifierFlags() & PWKeyModifierCommand) != 0;
     return {
         {"tapIcon", "tap", home ? 24 : 0, [this] { tapIcon(false); }},
         {"tapDock", "tap", home ? 7 : 0, [this] { tapIcon(true); }},
@@ -337,6 +348,13 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"nanTouch", "hostile", 1, [this] { nanTouch(); }},
         {"stranger", "hostile", 2, [this] { hostilePeer(); }},
         {"badImport", "import", 1, [this] { importMalformedLayout(); }},
+        {"commandTab", "keyboard", tablet ? (commandHeld ? 14 : 3) : 0, [this] { keyboardSwitcher(); }},
+        {"idleText", "idletext", 1, [this] { setIdleText(); }},
+        {"telephonyRestart", "idletext", 1, [this] { restartTelephony(); }},
+        {"passcodePolicy", "policy", 1, [this] { changePasscodePolicy(); }},
+        {"overheat", "thermal", 1, [this] { overheat(); }},
+        {"videoCall", "thermal", 1, [this] { videoCall(); }},
+        {"openURL", "url", 2, [this] { openURLOfScheme(); }},
         {"volume", "restore", options_.restoreRecipe ? 1 : 0, [this] { pressVolume(); }},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
@@ -375,6 +393,8 @@ std::vector<std::string> HTShellMonkey::runningBundleIdentifiers() const
 
 void HTShellMonkey::settle()
 {
+    // A burst ends with the hands off the keyboard.
+    letGoOfCommand();
     double waited = 0;
     double quiet = 0;
     bool watchdog = false;
@@ -412,7 +432,7 @@ void HTShellMonkey::check()
     for (auto invariant : {&HTShellMonkey::checkWorkspace, &HTShellMonkey::checkHolds, &HTShellMonkey::judgeTaps,
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
-                           &HTShellMonkey::checkAccessories, &HTShellMonkey::checkMemory}) {
+                           &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())
             return;

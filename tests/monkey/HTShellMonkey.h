@@ -16,15 +16,17 @@ class FNVirtualClock;
 class Hearth;
 class HTIconView;
 class PWAlertView;
+class PWKeyboardInjector;
 class PWTouchInjector;
 class PWView;
 class PWWindow;
 
 // A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen
 // and on every surface the shell puts up (lock screen and keypad, switcher, control and
-// notification centres, banners, alerts), the home and lock buttons, applications opening each
-// other, exiting and crashing, providers' bulletins and other processes' alerts, the icon model
-// laid out again, the device turned, the clock and zone changed. Between bursts it lets the shell
+// notification centres, banners, alerts), the home and lock buttons and a hardware keyboard's
+// switcher, applications opening each other and URLs, exiting and crashing, providers' bulletins
+// and other processes' alerts, the icon model laid out again, the device turned and overheating,
+// the clock and zone changed, the telephony service restarting, device-management policies. Between bursts it lets the shell
 // settle and checks what must hold of a shell at rest; the first broken invariant ends the play.
 // The same seed plays the same events, and the list of events played replays alike on its own,
 // each event carrying its own dice, so a list with events taken out still plays.
@@ -57,7 +59,8 @@ public:
         // "restrict", "import", "relayout", "install", "rotate", "clock", "lock", "passcode",
         // "idle", "switcher", "controlcentre", "notificationcentre", "bulletin", "banner", "alert",
         // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
-        // "settings", "split", "pip", "hostile", "restore", "wait"), to look past a fault already known.
+        // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
+        // "url", "wait"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -147,6 +150,9 @@ private:
     void typeSIMCode(bool right);
     void pressVolume();
     void nanTouch();
+    // The user: a hardware keyboard's Command-Tab switcher, Command held across events.
+    void keyboardSwitcher();
+    void letGoOfCommand();
     // The user: the car's screen and keys.
     void tapCarScreen();
     void pressCarHome();
@@ -180,6 +186,12 @@ private:
     void playVideo();
     void hostilePeer();
     void importMalformedLayout();
+    void setIdleText();
+    void restartTelephony();
+    void changePasscodePolicy();
+    void overheat();
+    void videoCall();
+    void openURLOfScheme();
 
     std::vector<std::shared_ptr<HTIconView>> iconViewsOnScreen(bool dockOnly) const;
     std::vector<std::string> runningBundleIdentifiers() const;
@@ -197,6 +209,9 @@ private:
     void checkSurfaces();
     void checkMemory();
     void checkAccessories();
+    void checkIdleText();
+    // Each cool-down the thermal service's log shows since the last look ended the video call.
+    void watchCoolDowns();
 
     const Options options_;
     FNVirtualClock& clock_;
@@ -206,6 +221,7 @@ private:
     std::mt19937_64 generator_;
     std::mt19937_64 engine_;
     std::unique_ptr<PWTouchInjector> panel_;
+    std::unique_ptr<PWKeyboardInjector> keys_;
     std::vector<std::string> events_;
     std::vector<Event> played_;
     std::vector<std::string> failures_;
@@ -222,6 +238,12 @@ private:
     // What the settled boot held.
     std::vector<std::string> bootHolds_;
     int installs_ = 0;
+    // The idle-mode text the home screen must show: what was last set, none after a telephony restart.
+    std::optional<std::string> idleText_;
+    // A user application claiming the system's URL schemes, once installed.
+    bool schemeClaimerInstalled_ = false;
+    // The newest entry of the thermal service's log looked at (the log keeps only its last entries).
+    std::vector<std::string> lastThermalEntry_;
     int bulletins_ = 0;
     // Whether the interface was seen locked, with a passcode, since the right code was last typed.
     bool lockedSinceCode_ = false;

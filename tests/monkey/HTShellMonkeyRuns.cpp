@@ -193,10 +193,10 @@ protected:
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {2, 3, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 31, 33, 34};
-const std::uint64_t kTabletSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32};
+const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 31, 33, 34, 35};
+const std::uint64_t kTabletSeeds[] = {1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 33, 34};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
-const std::uint64_t kPhonePasscodeSeeds[] = {1, 3};
+const std::uint64_t kPhonePasscodeSeeds[] = {9, 11};
 const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
 
 std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
@@ -392,6 +392,14 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the lock with a car plugged in (the car plug-in route of the passcode table)",
      "carPlug 15570109714713117726 0.38819913643023429\nlockButton 15981922895178338502 0.23586119440217548\n"
      "wait 6510617625195285964 0.079004210461878333\nunlockSwipe 7242887813775930711 0.13079112072581564\n", true},
+    // A thermal cool-down ended only the current of two video calls: the other kept running.
+    {"CoolDownLeftTheSecondVideoCallRunning", "demo-tablet", 22, 300, ""},
+    // The tablet turned as a slide across the lock screen brought the application back: once
+    // settled, the application stood upright in the turned device.
+    {"TurnAsTheUnlockBroughtTheApplicationBackWasLost", "demo-tablet", 26, 0, "", false,
+     "a mend of a turn made as the unlock brings the application back",
+     "tapIcon 9659611028391617288 0\nlockButton 5135221892655217927 0.33694157190126089\nsettle 0 0\n"
+     "unlockSwipe 15380051162316523518 0.29561959611109651\nrotate 15585152021057221534 0.14547304296588537\n"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
