@@ -1,5 +1,6 @@
 #include "stagehand/SHScene.h"
 
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayManager.h"
@@ -13,7 +14,45 @@
 #include "stagehand/SHWindowContextManager.h"
 #include "tessera/TZBitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+
+// A picture is made of the same layers again and again (each swap between two applications takes
+// one of each): while a scene's last one is still held, the same layers in the same places at the
+// same frame and scale give it back instead of drawing it anew. Pictures are never drawn into once
+// made. The two latest pictures of all scenes are held, so a swap between two finds both; the
+// others go with whoever shows them.
+namespace {
+
+struct LatestSnapshots {
+    std::mutex mutex;
+    std::shared_ptr<TZBitmap> held[2];
+    std::size_t next = 0;
+};
+
+void holdLatestSnapshot(std::shared_ptr<TZBitmap> surface)
+{
+    static FNProcessWide<LatestSnapshots> shared;
+    LatestSnapshots& latest = *shared.get();
+    std::lock_guard lock(latest.mutex);
+    latest.held[latest.next++ % 2] = std::move(surface);
+}
+
+} // namespace
+
+struct SHScene::SnapshotMemo {
+    struct Piece {
+        std::weak_ptr<TZBitmap> contents;
+        FNRect frame;
+    };
+    std::mutex mutex;
+    std::vector<Piece> pieces;
+    FNRect frame;
+    double scale = 0;
+    bool opaque = false;
+    std::weak_ptr<TZBitmap> surface;
+};
 
 SHScene::SHScene(std::string identifier, std::shared_ptr<SHSceneSettings> settings)
     : SHScene(std::move(identifier), SHDisplayManager::mainDisplay(), nullptr, std::move(settings))
@@ -28,7 +67,7 @@ SHScene::SHScene(std::string identifier, std::shared_ptr<SHSDisplay> display,
       clientSettings_(std::make_shared<SHSceneClientSettings>()),
       contextManager_(std::make_shared<SHWindowContextManager>()),
       contextHostManager_(std::make_shared<SHSceneContextHostManager>()),
-      layerManager_(std::make_shared<SHSceneLayerManager>())
+      layerManager_(std::make_shared<SHSceneLayerManager>()), snapshotMemo_(std::make_shared<SnapshotMemo>())
 {
 }
 
@@ -52,11 +91,23 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
     for (const auto& layer : layerManager_->layers())
         if (layer->contents() && !context->layersToExclude().contains(layer))
             pieces.push_back({layer->contents(), layer->frame()});
-    return [context, pieces = std::move(pieces)]() -> std::shared_ptr<SHSceneSnapshot> {
+    return [context, pieces = std::move(pieces), memo = snapshotMemo_]() -> std::shared_ptr<SHSceneSnapshot> {
         const FNRect& frame = context->frame();
         const double scale = context->scale();
+        const auto sameAsLast = [&] {
+            return memo->frame == frame && memo->scale == scale && memo->opaque == context->isOpaque() &&
+                   memo->pieces.size() == pieces.size() &&
+                   std::equal(pieces.begin(), pieces.end(), memo->pieces.begin(), [](const Piece& piece, const auto& held) {
+                       return held.frame == piece.frame && held.contents.lock() == piece.contents;
+                   });
+        };
+        {
+            std::lock_guard lock(memo->mutex);
+            if (auto held = memo->surface.lock(); held && sameAsLast())
+                return std::make_shared<SHSceneSnapshot>(context, std::move(held));
+        }
         auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
-        auto surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
+        std::shared_ptr<TZBitmap> surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
         if (!surface)
             return nullptr;
         if (context->isOpaque())
@@ -67,6 +118,15 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
                                       FNRect::make((at.origin.x - frame.origin.x) * scale, (at.origin.y - frame.origin.y) * scale,
                                                    at.size.width * scale, at.size.height * scale));
         }
+        std::lock_guard lock(memo->mutex);
+        memo->pieces.clear();
+        for (const Piece& piece : pieces)
+            memo->pieces.push_back({piece.contents, piece.frame});
+        memo->frame = frame;
+        memo->scale = scale;
+        memo->opaque = context->isOpaque();
+        memo->surface = surface;
+        holdLatestSnapshot(surface);
         return std::make_shared<SHSceneSnapshot>(context, std::move(surface));
     };
 }

@@ -94,4 +94,7 @@ private:
     // The interface orientation the client's picture was last drawn for.
     int clientContentOrientation_ = 0;
     bool valid_ = true;
+    // The last picture drawn, while someone still holds it.
+    struct SnapshotMemo;
+    std::shared_ptr<SnapshotMemo> snapshotMemo_;
 };

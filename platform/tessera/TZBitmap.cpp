@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -111,18 +112,27 @@ bool TZBitmap::hasTransparentPixels() const
 {
     // Alpha is the top byte of each word; the words are taken a block at a time, so a whole screen
     // of opaque pixels is read at memory speed.
+    // Two pixels a word, four words a step.
     const std::uint8_t* pixels = data();
     const std::size_t count = width_ * height_;
+    constexpr std::uint64_t kAlphas = 0xff000000ff000000u;
     constexpr std::size_t kBlock = 256;
-    for (std::size_t start = 0; start < count; start += kBlock) {
-        std::uint32_t all = 0xffffffff;
-        const std::size_t end = std::min(count, start + kBlock);
-        for (std::size_t index = start; index < end; ++index) {
-            std::uint32_t word;
-            std::memcpy(&word, pixels + index * 4, 4);
-            all &= word;
-        }
-        if ((all >> 24) != 0xff)
+    std::size_t start = 0;
+    for (; start + kBlock <= count; start += kBlock) {
+        std::uint64_t all[4] = {~0ull, ~0ull, ~0ull, ~0ull};
+        for (std::size_t index = start; index < start + kBlock; index += 8)
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                std::uint64_t pair;
+                std::memcpy(&pair, pixels + (index + 2 * lane) * 4, 8);
+                all[lane] &= pair;
+            }
+        if ((all[0] & all[1] & all[2] & all[3] & kAlphas) != kAlphas)
+            return true;
+    }
+    for (; start < count; ++start) {
+        std::uint32_t word;
+        std::memcpy(&word, pixels + start * 4, 4);
+        if ((word >> 24) != 0xff)
             return true;
     }
     return false;
@@ -211,10 +221,18 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
                                  return b != a + 4;
                              }) == sourceColumns.end();
     const std::size_t count = sourceColumns.size();
+    // A row whose every sampled pixel is opaque holds the source alone: a row scaled from the same
+    // source row is a copy of it.
+    std::size_t copiedSourceY = SIZE_MAX;
     for (std::ptrdiff_t y = y0; y < y1; ++y) {
         const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (y + 0.5 - top) * scaleY)));
         const std::uint8_t* sourceRow = source.data() + sourceY * source.bytesPerRow();
         std::uint8_t* row = data() + std::size_t(y) * bytesPerRow() + std::size_t(x0) * 4;
+        if (sourceY == copiedSourceY) {
+            std::memcpy(row, row - bytesPerRow(), count * 4);
+            continue;
+        }
+        copiedSourceY = SIZE_MAX;
         if (consecutive) {
             const std::uint8_t* from = sourceRow + sourceColumns.front();
             std::size_t index = 0;
@@ -232,10 +250,14 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
             }
             continue;
         }
+        bool allOpaque = true;
         for (const std::size_t column : sourceColumns) {
+            allOpaque = allOpaque && isOpaque(sourceRow + column);
             blend(row, sourceRow + column);
             row += 4;
         }
+        if (allOpaque)
+            copiedSourceY = sourceY;
     }
 }
 

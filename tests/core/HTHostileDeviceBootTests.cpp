@@ -6,6 +6,7 @@
 #include "support/HTDemoDevice.h"
 #include "testsupport/TSChildProcess.h"
 #include "testsupport/TSDirectories.h"
+#include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -292,31 +293,37 @@ public:
 
 } // namespace
 
-// Each hostile copy boots, ends cleanly on SIGTERM, loses no good file, touches nothing outside the
-// device and names the bad file in its log.
-TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
+namespace {
+
+// One hostile copy of the demo phone: what is bad in it, and how the copy is made.
+struct HostileCopy {
+    std::string name;
+    const char* badPath;
+    std::function<void(HTHostileDeviceBootTest&)> make;
+};
+
+std::vector<HostileCopy> hostileCopies()
 {
-    struct Case {
-        const char* badPath;
-        std::function<void(HTHostileDeviceBootTest&)> make;
-    };
     const auto folderLink = [](const char* path) {
-        return Case{path, [path](HTHostileDeviceBootTest& t) { t.plantLink(path, t.outside_ / "folder"); }};
+        return HostileCopy{std::string("link at ") + path, path,
+                           [path](HTHostileDeviceBootTest& t) { t.plantLink(path, t.outside_ / "folder"); }};
     };
     const auto fileLink = [](const char* path) {
-        return Case{path, [path](HTHostileDeviceBootTest& t) { t.plantLink(path, t.outside_ / "file.plist"); }};
+        return HostileCopy{std::string("link at ") + path, path,
+                           [path](HTHostileDeviceBootTest& t) { t.plantLink(path, t.outside_ / "file.plist"); }};
     };
-    const auto damaged = [](const char* path, std::string contents) {
-        return Case{path, [path, contents](HTHostileDeviceBootTest& t) {
-                        fs::remove_all(t.device_ / (path + 1));
-                        writeFile(t.device_ / (path + 1), contents);
-                    }};
+    const auto damaged = [](const char* path, const char* what, std::string contents) {
+        return HostileCopy{std::string(what) + " " + path, path, [path, contents](HTHostileDeviceBootTest& t) {
+                               fs::remove_all(t.device_ / (path + 1));
+                               writeFile(t.device_ / (path + 1), contents);
+                           }};
     };
     const auto folderInstead = [](const char* path) {
-        return Case{path, [path](HTHostileDeviceBootTest& t) { fs::create_directories(t.device_ / (path + 1) / "x"); }};
+        return HostileCopy{std::string("folder at ") + path, path,
+                           [path](HTHostileDeviceBootTest& t) { fs::create_directories(t.device_ / (path + 1) / "x"); }};
     };
     const std::string truncated = plist("<dict><key>PasscodeSet</key><true/></dict>").substr(0, 60);
-    const Case cases[] = {
+    return {
         folderLink("/home/Library/Caches"),
         folderLink("/home/Library"),
         folderLink("/tmp"),
@@ -327,36 +334,46 @@ TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
         fileLink("/home/Library/Preferences/com.varnel.hearth.plist"),
         fileLink("/home/Library/Preferences/com.varnel.mauvelsteward.plist"),
         fileLink("/home/Library/Security/DeviceLock.plist"),
-        damaged("/home/Library/Preferences/com.varnel.hearth.plist", "garbage"),
-        damaged("/home/Library/Preferences/com.varnel.mauvelsteward.plist", truncated),
-        damaged("/System/Library/BuildInfo.plist", "garbage"),
-        damaged("/home/Library/Security/DeviceLock.plist", ""),
-        damaged("/home/Library/Security/DeviceLock.plist", truncated),
+        damaged("/home/Library/Preferences/com.varnel.hearth.plist", "garbage at", "garbage"),
+        damaged("/home/Library/Preferences/com.varnel.mauvelsteward.plist", "truncated", truncated),
+        damaged("/System/Library/BuildInfo.plist", "garbage at", "garbage"),
+        damaged("/home/Library/Security/DeviceLock.plist", "empty", ""),
+        damaged("/home/Library/Security/DeviceLock.plist", "truncated", truncated),
         folderInstead("/home/Library/Security/DeviceLock.plist"),
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.badPath);
-        fs::remove_all(device_);
-        fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
-        const auto outsideBefore = filesUnder(outside_);
-        c.make(*this);
-        const auto before = filesUnder(device_);
-        ShellRun run;
-        std::vector<std::string> touched;
-        {
-            TreeWatch watch(outside_);
-            run = bootAndTerminate(device_);
-            touched = watch.events();
-        }
-        EXPECT_TRUE(run.booted) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
-        EXPECT_EQ(run.exitStatus, 0) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
-        EXPECT_EQ(touched, std::vector<std::string>{});
-        EXPECT_EQ(filesUnder(outside_), outsideBefore);
-        EXPECT_NE(run.log.find(c.badPath), std::string::npos) << run.log.substr(0, 4000);
-        // Every file there was is still there as it was; a bad one may have been set aside whole.
-        expectNothingLost(before, filesUnder(device_), device_);
-    }
 }
+
+// Each case boots a real shell of its own, so each is a test of its own: none comes near the
+// time limit on a loaded machine, and they run side by side.
+class HTHostileCopyBootTest : public HTHostileDeviceBootTest, public testing::WithParamInterface<HostileCopy> {};
+
+} // namespace
+
+// Each hostile copy boots, ends cleanly on SIGTERM, loses no good file, touches nothing outside the
+// device and names the bad file in its log.
+TEST_P(HTHostileCopyBootTest, BootsAndLosesNothing)
+{
+    const HostileCopy& c = GetParam();
+    const auto outsideBefore = filesUnder(outside_);
+    c.make(*this);
+    const auto before = filesUnder(device_);
+    ShellRun run;
+    std::vector<std::string> touched;
+    {
+        TreeWatch watch(outside_);
+        run = bootAndTerminate(device_);
+        touched = watch.events();
+    }
+    EXPECT_TRUE(run.booted) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+    EXPECT_EQ(run.exitStatus, 0) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+    EXPECT_EQ(touched, std::vector<std::string>{});
+    EXPECT_EQ(filesUnder(outside_), outsideBefore);
+    EXPECT_NE(run.log.find(c.badPath), std::string::npos) << run.log.substr(0, 4000);
+    // Every file there was is still there as it was; a bad one may have been set aside whole.
+    expectNothingLost(before, filesUnder(device_), device_);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileCopies, HTHostileCopyBootTest, testing::ValuesIn(hostileCopies()), TSParamName());
 
 namespace {
 
@@ -401,19 +418,16 @@ std::string tail(const std::string& log)
     return log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 }
 
-} // namespace
+// A copy of the demo phone with a hostile picture, icon, name or number in it.
+struct HostileContent {
+    const char* name;
+    // What the log names; nothing where no file is refused.
+    const char* logged;
+    std::function<void(HTHostileDeviceBootTest&)> make;
+};
 
-// Hostile pictures, icons, names and numbers: each copy boots within a few seconds under a 1 GiB
-// address space, well within it, names the bad file in its log where one is refused, ends cleanly
-// on SIGTERM and loses nothing it held (a refused picture is set aside whole).
-TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBounds)
+std::vector<HostileContent> hostileContents()
 {
-    struct Case {
-        const char* what;
-        // What the log names; nothing where no file is refused.
-        const char* logged;
-        std::function<void(HTHostileDeviceBootTest&)> make;
-    };
     const auto picture = [](const char* name, const char* devicePath) {
         return [name, devicePath](HTHostileDeviceBootTest& t) {
             fs::remove(t.device_ / (devicePath + 1));
@@ -421,7 +435,7 @@ TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBou
             fs::copy_file(kPictures / name, t.device_ / (devicePath + 1));
         };
     };
-    const Case cases[] = {
+    return {
         {"a 617-byte progressive JPEG wallpaper claiming 16384 x 16384", "/home/Library/Hearth/HomeBackground.jpg",
          picture("progressive-huge-claim.jpg", "/home/Library/Hearth/HomeBackground.jpg")},
         {"a JPEG lock wallpaper claiming 30000 x 30000", "/home/Library/Hearth/LockBackground.jpg",
@@ -474,77 +488,93 @@ TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBou
                            plist("<dict><key>HTApplicationBadgeKey</key><integer>9223372036854775807</integer></dict>"));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(device_);
-        fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
-        c.make(*this);
-        const auto before = filesUnder(device_);
-        auto shell = startShell(device_);
-        // A case that fails says so and leaves the others to run.
-        const bool booted = shell->waitForLine(kRunningOnTheDevice, kBootBound);
-        EXPECT_TRUE(booted) << tail(shell->output());
-        if (!booted)
-            continue;
-        if (c.logged) {
-            EXPECT_NE(shell->output().find(c.logged), std::string::npos) << tail(shell->output());
-        }
-        if (!kTSAddressSanitizer) {
-            EXPECT_LT(peakAddressSpace(shell->pid()).value_or(0), kAddressSpaceLimit * 3 / 4);
-        }
-        shell->sendSignal(SIGTERM);
-        const std::optional<int> status = shell->waitForExit(kEndBound);
-        EXPECT_TRUE(status) << tail(shell->output());
-        if (!status)
-            continue;
-        EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || endedByTheGrace(*status, SIGTERM, shell->output()))
-            << *status << tail(shell->output());
-        // Every file there was is still there as it was, or set aside whole.
-        expectNothingLost(before, filesUnder(device_), device_);
-    }
 }
 
-// SIGTERM and SIGINT end the shell within a bound at any point of its boot, however slow the
-// device makes it: here at each of the lines it writes on the way, on the demo phone and on one
-// whose boot a bundle with a huge icon named many times would hold up.
-TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
+class HTHostileContentBootTest : public HTHostileDeviceBootTest, public testing::WithParamInterface<HostileContent> {};
+
+} // namespace
+
+// Hostile pictures, icons, names and numbers: each copy boots within a few seconds under a 1 GiB
+// address space, well within it, names the bad file in its log where one is refused, ends cleanly
+// on SIGTERM and loses nothing it held (a refused picture is set aside whole).
+TEST_P(HTHostileContentBootTest, BootsWithinBounds)
 {
-    std::string names;
-    for (int index = 0; index < 300; ++index)
-        names += "<string>Huge.png</string>";
-    const FNData png = GXImage::imageWithPixelSize(4096, 4096)->pngData();
-    const char* points[] = {"Migrating after a system update", "Installed apps did change.", "Home screen laid out",
-                            kRunningOnTheDevice};
-    for (const bool slow : {false, true}) {
-        for (const char* point : points) {
-            for (const int signalNumber : {SIGTERM, SIGINT}) {
-                SCOPED_TRACE(std::string(slow ? "slow device, " : "demo phone, ") + point + ", signal " +
-                             std::to_string(signalNumber));
-                fs::remove_all(device_);
-                fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
-                if (slow) {
-                    writeFile(device_ / "Applications/Hostile.app/Info.plist",
-                              bundleInfo("com.example.hostile", "<key>FCBundleIconFiles</key><array>" + names + "</array>"));
-                    writeFile(device_ / "Applications/Hostile.app/Huge.png", std::string(png.begin(), png.end()));
-                }
-                const auto before = filesUnder(device_ / "System");
-                auto shell = startShell(device_);
-                const bool reached = shell->waitForLine(point, kBootBound);
-                EXPECT_TRUE(reached) << tail(shell->output());
-                if (!reached)
-                    continue;
-                shell->sendSignal(signalNumber);
-                const std::optional<int> status = shell->waitForExit(kEndBound);
-                EXPECT_TRUE(status) << tail(shell->output());
-                if (status) {
-                    EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status << "\n"
-                                                                                          << tail(shell->output());
-                }
-                EXPECT_EQ(filesUnder(device_ / "System"), before);
-            }
-        }
+    const HostileContent& c = GetParam();
+    c.make(*this);
+    const auto before = filesUnder(device_);
+    auto shell = startShell(device_);
+    const bool booted = shell->waitForLine(kRunningOnTheDevice, kBootBound);
+    ASSERT_TRUE(booted) << tail(shell->output());
+    if (c.logged) {
+        EXPECT_NE(shell->output().find(c.logged), std::string::npos) << tail(shell->output());
     }
+    if (!kTSAddressSanitizer) {
+        EXPECT_LT(peakAddressSpace(shell->pid()).value_or(0), kAddressSpaceLimit * 3 / 4);
+    }
+    shell->sendSignal(SIGTERM);
+    const std::optional<int> status = shell->waitForExit(kEndBound);
+    ASSERT_TRUE(status) << tail(shell->output());
+    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || endedByTheGrace(*status, SIGTERM, shell->output()))
+        << *status << tail(shell->output());
+    // Every file there was is still there as it was, or set aside whole.
+    expectNothingLost(before, filesUnder(device_), device_);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileContents, HTHostileContentBootTest, testing::ValuesIn(hostileContents()), TSParamName());
+
+namespace {
+
+// A signal at one of the lines the boot writes on its way, on the demo phone or on one whose boot
+// a bundle with a huge icon named many times would hold up.
+struct TerminationPoint {
+    std::string name;
+    bool slow;
+    const char* point;
+    int signalNumber;
+};
+
+std::vector<TerminationPoint> terminationPoints()
+{
+    std::vector<TerminationPoint> points;
+    for (const bool slow : {false, true})
+        for (const char* point : {"Migrating after a system update", "Installed apps did change.", "Home screen laid out",
+                                  kRunningOnTheDevice})
+            for (const int signalNumber : {SIGTERM, SIGINT})
+                points.push_back({std::string(slow ? "slow device" : "demo phone") + " at " + point +
+                                      (signalNumber == SIGTERM ? " SIGTERM" : " SIGINT"),
+                                  slow, point, signalNumber});
+    return points;
+}
+
+class HTTerminationBootTest : public HTHostileDeviceBootTest, public testing::WithParamInterface<TerminationPoint> {};
+
+} // namespace
+
+// SIGTERM and SIGINT end the shell within a bound at any point of its boot, however slow the
+// device makes it.
+TEST_P(HTTerminationBootTest, EndsTheBootWithinABound)
+{
+    const TerminationPoint& c = GetParam();
+    if (c.slow) {
+        std::string names;
+        for (int index = 0; index < 300; ++index)
+            names += "<string>Huge.png</string>";
+        const FNData png = GXImage::imageWithPixelSize(4096, 4096)->pngData();
+        writeFile(device_ / "Applications/Hostile.app/Info.plist",
+                  bundleInfo("com.example.hostile", "<key>FCBundleIconFiles</key><array>" + names + "</array>"));
+        writeFile(device_ / "Applications/Hostile.app/Huge.png", std::string(png.begin(), png.end()));
+    }
+    const auto before = filesUnder(device_ / "System");
+    auto shell = startShell(device_);
+    ASSERT_TRUE(shell->waitForLine(c.point, kBootBound)) << tail(shell->output());
+    shell->sendSignal(c.signalNumber);
+    const std::optional<int> status = shell->waitForExit(kEndBound);
+    ASSERT_TRUE(status) << tail(shell->output());
+    EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == c.signalNumber) << *status << "\n" << tail(shell->output());
+    EXPECT_EQ(filesUnder(device_ / "System"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HTTerminationBootTest, testing::ValuesIn(terminationPoints()), TSParamName());
 
 // Saved files of a device that has booted before: damaged, unreadable, out of range or on a full
 // disk. Each hostile boot keeps every file the device held (or sets a bad one aside whole).

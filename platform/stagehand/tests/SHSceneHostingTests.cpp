@@ -205,6 +205,20 @@ TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
     EXPECT_EQ(cut->surface()->pixelAt(5, 5), 0x00000000u);
     EXPECT_EQ(cut->surface()->pixelAt(15, 5), 0xff0000ffu);
 
+    // The picture taken again, while the last is still held, follows new pixels and moved layers.
+    auto green = TZBitmap::create(40, 60);
+    green->fillRect(FNRect::make(0, 0, 40, 60), 0x00ff00ffu);
+    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(10, 0, 30, 60), green);
+    auto again = scene->createSnapshotWithContext(context);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->surface()->pixelAt(15, 5), 0x00ff00ffu);
+    EXPECT_EQ(cut->surface()->pixelAt(15, 5), 0xff0000ffu);
+    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 30, 60), green);
+    auto moved = scene->createSnapshotWithContext(context);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->surface()->pixelAt(5, 5), 0x00ff00ffu);
+    EXPECT_EQ(again->surface()->pixelAt(5, 5), 0x00000000u);
+
     context->setFrame(FNRect{});
     EXPECT_FALSE(scene->createSnapshotWithContext(context));
     auto manager = scene->contextHostManager();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -102,6 +103,46 @@ TEST(TZBitmapTest, BlendsEveryAlphaExactlyAtAnySize)
         for (std::size_t x = 0; x < kWidth; ++x) {
             const std::size_t at = std::size_t(c.left) + std::size_t(double(x) * c.scale);
             ASSERT_EQ(bitmap->pixelAt(at, 0), expected(over[x])) << c.name << ", source pixel " << x;
+        }
+    }
+}
+
+// A picture scaled up covers its rows with the source's where the source row is opaque; a row with
+// a clear pixel among opaque ones leaves what each destination row held there.
+TEST(TZBitmapTest, ScaledRowsKeepWhatTheirClearPixelsShow)
+{
+    const std::uint32_t source[3][3] = {{0x102030ff, 0x405060ff, 0x708090ff},
+                                        {0xa0b0c0ff, 0x00000000, 0xc0b0a0ff},
+                                        {0x302010ff, 0x605040ff, 0x908070ff}};
+    auto picture = TZBitmap::create(3, 3);
+    for (std::size_t y = 0; y < 3; ++y)
+        for (std::size_t x = 0; x < 3; ++x)
+            picture->setPixel(x, y, source[y][x]);
+    auto bitmap = TZBitmap::create(6, 6);
+    const auto background = [](std::size_t y) { return 0x11000000u * std::uint32_t(y + 1) | 0xff; };
+    for (std::size_t y = 0; y < 6; ++y)
+        bitmap->fillRect(FNRect::make(0, double(y), 6, 1), background(y));
+    bitmap->drawBitmapInRect(*picture, FNRect::make(0, 0, 6, 6));
+    for (std::size_t y = 0; y < 6; ++y)
+        for (std::size_t x = 0; x < 6; ++x) {
+            const std::uint32_t over = source[y / 2][x / 2];
+            EXPECT_EQ(bitmap->pixelAt(x, y), over ? over : background(y)) << x << ", " << y;
+        }
+}
+
+// One pixel short of opaque anywhere (in a whole block, the block's tail, the first or the last
+// pixel) makes a picture transparent; a wholly opaque one is not.
+TEST(TZBitmapTest, FindsATransparentPixelAnywhere)
+{
+    for (const std::size_t side : {1u, 7u, 16u, 17u, 40u}) {
+        auto bitmap = TZBitmap::create(side, side);
+        bitmap->fillRect(FNRect::make(0, 0, double(side), double(side)), 0x336699ff);
+        EXPECT_FALSE(bitmap->hasTransparentPixels()) << side;
+        const std::size_t count = side * side;
+        for (const std::size_t index : {std::size_t(0), count / 2, std::min(count / 2 + 1, count - 1), count - 1}) {
+            bitmap->setPixel(index % side, index / side, 0x336699fe);
+            EXPECT_TRUE(bitmap->hasTransparentPixels()) << side << ", pixel " << index;
+            bitmap->setPixel(index % side, index / side, 0x336699ff);
         }
     }
 }
