@@ -143,6 +143,19 @@ void HTMainSwitcherViewController::_updateContentViewControllerClassFromSettings
             PWAccessibilityIsReduceMotionEnabled() ? "HTReduceMotionDeckSwitcherViewController" : "HTDeckSwitcherViewController";
 }
 
+float HTMainSwitcherViewController::scaleForDownscaledSnapshotGeneration() const
+{
+    // The reduced-motion deck shows the deck's cards.
+    if (contentViewControllerClass_ == "HTDeckSwitcherViewController" ||
+        contentViewControllerClass_ == "HTReduceMotionDeckSwitcherViewController")
+        return float(HTDeckSwitcherViewController::snapshotScale());
+    if (contentViewControllerClass_ == "HTMinimumViableSwitcherTableViewController")
+        return HTMinimumViableSwitcherTableViewController::snapshotScale();
+    if (contentViewControllerClass_ == "HTAppSwitcherController")
+        return float(HTAppSwitcherController::snapshotScale());
+    return HTSwitcherCardRowViewController::snapshotScale();
+}
+
 std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewController::_newContentViewController() const
 {
     auto factory = contentFactories().find(contentViewControllerClass_);

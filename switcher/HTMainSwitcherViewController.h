@@ -70,7 +70,8 @@ public:
     // on screen yet).
     bool isVisible() const;
     bool _isShowing() const { return visible_; }
-    float scaleForDownscaledSnapshotGeneration() const { return 0.5f; }
+    // The scale the current style's cards want application snapshots at.
+    float scaleForDownscaledSnapshotGeneration() const;
     bool canTransitionWithTranslation() const { return displayItems_.size() > 2; }
     const std::string& _contentViewControllerClass() const { return contentViewControllerClass_; }
     const std::shared_ptr<HTMainAppSwitcherContentViewControlling>& _contentViewController() const { return contentViewController_; }

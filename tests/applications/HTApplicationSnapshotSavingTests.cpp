@@ -140,7 +140,8 @@ TEST_F(HTApplicationSnapshotSavingTest, IncompleteOrUntakableRequestsWriteNothin
     EXPECT_TRUE(sequence.empty());
 }
 
-// A full-screen save writes the picture and its half-size "downscaled" variant beside the
+// A full-screen save writes the picture and its "downscaled" variant (at the scale the phone's
+// card deck asks for: three quarters on a screen of at most 667 points) beside the
 // manifest, drops the suspend snapshot and replaces the older unnamed picture of that size and
 // orientation; each change is announced with the next sequence number.
 TEST_F(HTApplicationSnapshotSavingTest, FullScreenSaveWritesPictureAndVariant)
@@ -178,7 +179,7 @@ TEST_F(HTApplicationSnapshotSavingTest, FullScreenSaveWritesPictureAndVariant)
     EXPECT_TRUE(exists(variant->path()));
     EXPECT_NE(variant->path(), picture->path());
     ASSERT_TRUE(variant->imageForInterfaceOrientation(1));
-    EXPECT_EQ(variant->imageForInterfaceOrientation(1)->width(), std::size_t(screen().size.width));
+    EXPECT_EQ(variant->imageForInterfaceOrientation(1)->width(), std::size_t(screen().size.width * 2 * 0.75));
     EXPECT_EQ(picture->imageForInterfaceOrientation(1)->width(), std::size_t(screen().size.width * 2));
     EXPECT_TRUE(log_.contains("Finished writing snapshots after"));
     EXPECT_EQ(sequence, (std::vector<std::int64_t>{1, 2, 3}));
@@ -279,7 +280,7 @@ TEST_F(HTApplicationSnapshotSavingTest, DownscalingWaitsForProtectedData)
     ASSERT_TRUE(variant);
     EXPECT_TRUE(exists(variant->path()));
     ASSERT_TRUE(variant->imageForInterfaceOrientation(1));
-    EXPECT_EQ(variant->imageForInterfaceOrientation(1)->width(), 375u);
+    EXPECT_EQ(variant->imageForInterfaceOrientation(1)->width(), 562u) << "three quarters of the 750-pixel picture";
     EXPECT_EQ(announced, 1u);
 }
 
