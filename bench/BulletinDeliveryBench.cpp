@@ -6,6 +6,7 @@
 
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerController.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -58,6 +59,10 @@ void deliveryToReveal(benchmark::State& state)
     auto banners = HTBannerController::sharedInstance();
     for (auto _ : state) {
         state.PauseTiming();
+        // The user watches the screen: the minutes of banners never let it dim and lock, when
+        // bulletins would go to the lock screen instead.
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->resetIdleTimerAndUndim(false);
         banners->dismissBannerWithAnimationReason(false, 1);
         FNRunLoopTesting::advanceTimeForTesting(HTBannerController::kReplaceInterval);
         state.ResumeTiming();

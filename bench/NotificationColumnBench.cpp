@@ -4,6 +4,7 @@
 #include "BenchShell.h"
 
 #include "foundation/FNClock.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "notificationcenter/HTBulletinObserverViewController.h"
@@ -30,7 +31,9 @@ std::shared_ptr<POBulletin> columnBenchBulletin(int number, const std::string& s
     bulletin->setSectionID(section);
     bulletin->setTitle("Bulletin " + std::to_string(number));
     bulletin->setMessage("A message long enough to take a second line of the row, as mail does.");
-    bulletin->setDate(1000.0 + number);
+    // Dated now, as a provider's bulletins are: one dated near the reference date is long past
+    // the server's expiration and never published.
+    bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate + number);
     return bulletin;
 }
 

@@ -3,6 +3,8 @@
 #include "gestures/HTSystemGestureLogger.h"
 #include "gestures/HTSystemGestureManager.h"
 
+#include <string>
+
 HTBannerDismissSystemGestureRecognizer::HTBannerDismissSystemGestureRecognizer() { setMaximumNumberOfTouches(1); }
 
 std::shared_ptr<HTBannerDismissSystemGestureRecognizerDelegate> HTBannerDismissSystemGestureRecognizer::bannerDelegate() const
@@ -21,6 +23,10 @@ void HTBannerDismissSystemGestureRecognizer::touchesMoved(const PWTouchSet& touc
     const FNPoint location = HTSystemGestureLocationForTouchInView(self, touches.front(), view.get());
     if (location.y <= kFailureHeights * banner->bannerHeight())
         return;
-    setState(State::Failed);
-    HTSystemGestureLog("HTBannerDismissSystemGestureLog", "Gesture failed because there was too much movement down the screen");
+    // Once under way the swipe is cancelled, not failed: its target hears that it ended and lets
+    // the banner go back to rest.
+    const bool underWay = state() == State::Began || state() == State::Changed;
+    setState(underWay ? State::Cancelled : State::Failed);
+    HTSystemGestureLog("HTBannerDismissSystemGestureLog", "Gesture %@ because there was too much movement down the screen",
+                       std::string(underWay ? "cancelled" : "failed"));
 }

@@ -6,6 +6,7 @@
 #include "bulletins/HTBannerPullDownGestureHandler.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNObject.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "support/HTTestBannerSource.h"
 #include "toolkit/PWTouch.h"
@@ -202,7 +203,8 @@ protected:
 
 } // namespace
 
-// The dismiss swipe gives up once a finger moves further down than three banner heights.
+// The dismiss swipe gives up once a finger moves further down than three banner heights. Under
+// way by then, it is cancelled, so that its target hears it end and lets the banner go to rest.
 TEST_P(HTBannerDismissSwipeTest, FailsBelowThreeBannerHeights)
 {
     auto window = std::make_shared<PWWindow>();
@@ -210,12 +212,16 @@ TEST_P(HTBannerDismissSwipeTest, FailsBelowThreeBannerHeights)
     auto recognizer = std::make_shared<HTBannerDismissSystemGestureRecognizer>();
     auto delegate = std::make_shared<DismissTestDelegate>();
     recognizer->setDelegate(delegate);
+    auto heard = std::make_shared<std::vector<PWGestureRecognizerState>>();
+    auto target = std::make_shared<FNObject>();
+    recognizer->addTargetAction(target, [heard](const std::shared_ptr<PWGestureRecognizer>& seen) { heard->push_back(seen->state()); });
     auto touch = std::make_shared<PWTouch>(window, FNPoint{100, 100}, 0);
     recognizer->_prepareForNewTouch();
     recognizer->_deliverTouches(PWTouchPhase::Began, {touch}, nullptr);
     touch->_setPhaseLocationTimestamp(PWTouchPhase::Moved, {100, GetParam().y}, 0.1);
     recognizer->_deliverTouches(PWTouchPhase::Moved, {touch}, nullptr);
-    EXPECT_EQ(recognizer->state() == PWGestureRecognizerState::Failed, GetParam().fails) << GetParam().y;
+    const bool gaveUp = !heard->empty() && heard->back() == PWGestureRecognizerState::Cancelled;
+    EXPECT_EQ(gaveUp, GetParam().fails) << GetParam().y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, HTBannerDismissSwipeTest,

@@ -202,6 +202,29 @@ TEST_F(HTBannerGesturesShellTest, FlickUpSendsTheBannerAway)
     EXPECT_TRUE(ran_.empty());
 }
 
+// A finger that starts just below a banner and goes up takes the banner's swipe; carried on far
+// down the screen it gives the swipe up, and the banner stays, at rest: nothing keeps the window
+// busy, the banner goes in its own time and the next one shows.
+TEST_F(HTBannerGesturesShellTest, ASwipeGivenUpLeavesTheBannerAtRest)
+{
+    post("first", {});
+    ASSERT_EQ(shown(), "first");
+    const double x = PWScreen::mainScreen()->bounds().size.width / 2;
+    std::vector<Step> steps{{0, Touch::Down, {x, 90}}, {0.02, Touch::Move, {x, 80}}, {0.04, Touch::Move, {x, 70}}};
+    for (int i = 1; i <= 8; ++i)
+        steps.push_back({0.04 + 0.03 * i, Touch::Move, {x, 70 + 45.0 * i}});
+    steps.push_back({0.4, Touch::Up, {x, 430}});
+    PWTouchInjector().perform(steps);
+    settle();
+    EXPECT_EQ(shown(), "first");
+    EXPECT_TRUE(HTBulletinWindowController::sharedInstance()->busyReasons().empty());
+    EXPECT_EQ(banner()->bannerContextView()->frame().origin.y, 0) << "back at rest";
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+    post("second", {});
+    EXPECT_EQ(shown(), "second");
+}
+
 // The mail application's content below a banner may keep the banner up past its time and let
 // it go again, when the banner then goes after its usual time; once gone, the content speaks for
 // nothing.

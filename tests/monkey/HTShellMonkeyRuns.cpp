@@ -339,10 +339,8 @@ const HTMonkeyRegression kRegressions[] = {
     // On the tablet resident memory grows by some 300 MB every thousand events, most of it with
     // launches and exits; the bound catches it some five hundred events in.
     // A banner dismissed as it came in kept the bulletin window busy ("BannerTransition").
-    {"BannerDismissedAsItCameKeptTheWindowBusy", "demo-phone", 9, 300, "", false,
-     "a banner dismissed early leaving the banner target ready"},
-    {"BannerDismissedAsItCameKeptTheWindowBusyOnTheTablet", "demo-tablet", 10, 300, "", false,
-     "a banner dismissed early leaving the banner target ready"},
+    {"BannerDismissedAsItCameKeptTheWindowBusy", "demo-phone", 9, 300, "", false, nullptr},
+    {"BannerDismissedAsItCameKeptTheWindowBusyOnTheTablet", "demo-tablet", 10, 300, "", false, nullptr},
     {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
      "a mend of what launches keep on the tablet"},
     {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false, nullptr,
@@ -361,8 +359,7 @@ const HTMonkeyRegression kRegressions[] = {
      "open 1929556005199069511 0\n"},
     // A hard press on an icon as a banner came in, after a long press, left the banner's pull
     // holding the bulletin window busy ("BannerPan") for good.
-    {"ForcePressAsABannerCameKeptItsPullBusy", "demo-tablet", 20, 0, "", false,
-     "a mend of the banner's pull left without its end",
+    {"ForcePressAsABannerCameKeptItsPullBusy", "demo-tablet", 20, 0, "", false, nullptr,
      "longPress 13808999668021623799 0.017793097371062501\nbulletin 17505594393525359137 0.13515172164752912\n"
      "forcePress 13424667512583059142 0.10750132237823587\n"},
     // An application that exited while the switcher was up came back as home left the switcher,
@@ -378,8 +375,7 @@ const HTMonkeyRegression kRegressions[] = {
      "bulletin 4353550376889585583 0.361853403724197\ntapIcon 4777178931917483453 0\nhome 10680631589709949317 1.1914409767281993\nhome 14892804480067648446 1.4440952209264872\ntopEdge 13561952336475684784 0.24205900237337497\nbulletin 11153893174417645867 0.30350393289728378\ndrag 3369934943174672771 0\nstranger 8959794643301673666 0.17354062504719336\n"},
     // A drag as a banner came in, with the SIM locked, left the banner's pull holding the bulletin
     // window busy ("BannerPan").
-    {"DragAsABannerCameKeptItsPullBusy", "demo-phone", 30, 0, "", false,
-     "a mend of the banner's pull left without its end",
+    {"DragAsABannerCameKeptItsPullBusy", "demo-phone", 30, 0, "", false, nullptr,
      "rotate 4791658180938744211 2.1066839824505581\nidle 17061340677343848509 0.29098754496263846\nunlockSwipe 15626650716940667596 0.15231672080146202\nhomeTwice 8705876902177537328 0\nbulletin 8458406930323767157 0.071006652302608997\nsettle 0 0\ndrag 2658585975520077456 0\n", true},
     // With the car plugged in, the camera opened over the passcode lock opened another
     // application, which kept its scene in front behind the lock after a crash and a turn.
