@@ -109,12 +109,18 @@ void HTShellMonkey::checkWorkspace()
         fail("workspace", "settled, the workspace still has a queued event: " + events.front()->name());
 }
 
-void HTShellMonkey::checkHolds()
+std::vector<std::string> HTShellMonkey::transientHoldsOwed() const
 {
     auto held = HTMonkeyTransientHoldsNow();
     // A full-screen alert up (the car's, a network's text) keeps the alert items waiting while it stays.
     if (HTWorkspaceActiveAlert())
         std::erase_if(held, [](const std::string& hold) { return hold.find("\"HTFullscreenAlertIsActive\"") != std::string::npos; });
+    return held;
+}
+
+void HTShellMonkey::checkHolds()
+{
+    const auto held = transientHoldsOwed();
     if (!held.empty())
         return fail("holds", "settled, a hold was not given back: " + held.front());
     // What a surface holds it gives back once it is gone: a hold named for it needs it live.

@@ -402,8 +402,11 @@ void HTShellMonkey::settle()
         step(0.25);
         waited += 0.25;
         auto workspace = HTMainWorkspace::_instanceIfExists();
+        // A transition under way (a banner going by its own timer) is waited out too; one that never
+        // gives its hold back is caught once the limit is reached.
         const bool busy = (workspace && workspace->currentTransaction()) ||
-                          !SHWorkspaceEventQueue::sharedInstance()->pendingEvents().empty();
+                          !SHWorkspaceEventQueue::sharedInstance()->pendingEvents().empty() ||
+                          !transientHoldsOwed().empty();
         quiet = busy ? 0 : quiet + 0.25;
         if (quiet >= kMonkeyQuietSeconds)
             break;

@@ -201,6 +201,8 @@ private:
     void judgeTaps();
     void checkWorkspace();
     void checkHolds();
+    // The transient holds still taken, less those a surface up may keep for as long as it stays.
+    std::vector<std::string> transientHoldsOwed() const;
     void checkFront();
     void checkRecents();
     void checkHomeScreen();

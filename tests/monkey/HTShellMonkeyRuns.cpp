@@ -322,10 +322,10 @@ const HTMonkeyRegression kRegressions[] = {
     // behind the passcode lock.
     {"LaunchAsTheLockCameStayedBehindIt", "demo-phone", 5, 0, "", true, nullptr,
      "open 8539989568626075299 0\nlockButton 11742758098013462829 1.2622972019235854\n"},
-    // A banner put away by another process's alert while it came in kept the bulletin window busy
-    // ("BannerTransition") for good.
+    // A banner going by its own timer as the run settled looked like a window kept busy
+    // ("BannerTransition"): settling now waits out what is still under way.
     {"AlertOverAnIncomingBannerKeptTheWindowBusy", "demo-phone", 8, 0, "", false,
-     "a banner dismissed early leaving the banner target ready", "bulletin 12104799414411646716 0.44521225142482712\ninstall 17913513199768986588 0.36872340822349309\nbulletin 14915557349202831983 0\ntapIcon 2676468442710049801 1.4136064248642719\npeerAlert 12792135051149759687 0.22568312083528153\n"},
+     nullptr, "bulletin 12104799414411646716 0.44521225142482712\ninstall 17913513199768986588 0.36872340822349309\nbulletin 14915557349202831983 0\ntapIcon 2676468442710049801 1.4136064248642719\npeerAlert 12792135051149759687 0.22568312083528153\n"},
     // The tablet turned while the control centre was up: once it went, the home screen stayed
     // upright with the device upside down.
     {"TurnUnderTheControlCentreLostOnItsDismissal", "demo-tablet", 6, 0, "", false, nullptr,
@@ -368,10 +368,9 @@ const HTMonkeyRegression kRegressions[] = {
      "tapIcon 2170281628609579392 0\nopen 14920531443057064197 0\nhomeTwice 12236742147593946263 0\n"
      "bulletin 1384304910602549833 1.6897669821664967\nexit 8310087766524639154 0.15072729047081374\n"
      "home 9811552504687857611 0\n"},
-    // A banner put away by a pull from the top edge as a second one came kept the bulletin window
-    // busy ("BannerTransition").
+    // Likewise, with a pull from the top edge as a second banner came.
     {"TopEdgeAsASecondBannerCameKeptTheWindowBusy", "demo-phone", 7, 0, "", false,
-     "a banner dismissed early leaving the banner target ready",
+     nullptr,
      "bulletin 4353550376889585583 0.361853403724197\ntapIcon 4777178931917483453 0\nhome 10680631589709949317 1.1914409767281993\nhome 14892804480067648446 1.4440952209264872\ntopEdge 13561952336475684784 0.24205900237337497\nbulletin 11153893174417645867 0.30350393289728378\ndrag 3369934943174672771 0\nstranger 8959794643301673666 0.17354062504719336\n"},
     // A drag as a banner came in, with the SIM locked, left the banner's pull holding the bulletin
     // window busy ("BannerPan").
