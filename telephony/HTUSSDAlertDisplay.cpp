@@ -277,7 +277,8 @@ void HTUSSDAlertDisplay::_layoutReplyPage()
     const double keyboardTop = bounds.size.height - kUSSDKeyboardHeight;
     keyboardBackdrop_->setFrame(FNRect::make(0, keyboardTop, bounds.size.width, kUSSDKeyboardHeight));
     const double fieldTop = keyboardTop - kUSSDFieldAboveKeyboard;
-    responseField_->setFrame(FNRect::make(3, fieldTop, 314, kUSSDFieldHeight));
+    // 3 points in from either side: 314 wide on a 320-point page, as wide again on a wider one.
+    responseField_->setFrame(FNRect::make(3, fieldTop, bounds.size.width - 6, kUSSDFieldHeight));
     charsRemainingView_->setFrame(FNRect::make(3, fieldTop + kUSSDFieldHeight, bounds.size.width - 6, kUSSDCounterHeight));
     const double messageTop = statusBar + PWNavigationBar::kDefaultHeight;
     _centerTextViewInRect(responseMessageView_,

@@ -42,6 +42,8 @@ void HTUILockOverlayView::_setUpSubviews()
     subtitleLabel_->setFont(PWFont::systemFontOfSize(kOverlaySubtitleFontSize));
     subtitleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
     subtitleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    // A subtitle is a sentence or two of explanation: it wraps within the margins.
+    subtitleLabel_->setNumberOfLines(0);
     actionButton_ = std::make_shared<PWButton>();
     actionButton_->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
     std::weak_ptr<HTUILockOverlayView> weakSelf = std::static_pointer_cast<HTUILockOverlayView>(shared_from_this());

@@ -13,6 +13,7 @@
 #include "toolkit/PWScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -367,7 +368,14 @@ void PWTextField::layoutSubviews()
     installParts();
     const FNRect b = bounds();
     backgroundView_->setFrame(b);
-    textLabelView_->setFrame(editing_ ? editingRectForBounds(b) : textRectForBounds(b));
+    // The line of text sits in the middle of its rectangle's height, as a field's text does.
+    FNRect text = editing_ ? editingRectForBounds(b) : textRectForBounds(b);
+    const double line = std::ceil(font_->lineHeight());
+    if (text.size.height > line) {
+        text.origin.y += std::floor((text.size.height - line) / 2);
+        text.size.height = line;
+    }
+    textLabelView_->setFrame(text);
     clearButton_->setFrame(clearButtonRectForBounds(b));
     clearButton_->setHidden(!isClearButtonShowing());
     if (rightView_) {

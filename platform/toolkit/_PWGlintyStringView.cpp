@@ -23,16 +23,47 @@ constexpr double kChevronGapPerLine = 0.25;
 constexpr double kRestingTextAlpha = 0.72;
 // The smallest a text that must fit its width shrinks to, as a part of its size.
 constexpr double kMinimumFontScale = 0.6;
+// The soft blur under the text: its radius and its strength, as parts of a line.
+constexpr double kBlurRadiusPerLine = 0.2;
+constexpr double kBlurAlpha = 0.6;
+
+// What the view draws: the chevron (an open arrow pointing the way to swipe) and the text, in one
+// colour, offset by the origin.
+void drawGroup(GXContext& context, const std::string& text, const GXTextAttributes& attributes, FNRect label,
+               FNRect chevron, FNPoint origin, double height)
+{
+    if (chevron.size.width > 0) {
+        const double h = chevron.size.height * 0.42, w = std::min(chevron.size.width, h * 0.55);
+        const FNPoint mid{origin.x + chevron.midX(), origin.y + chevron.midY()};
+        const double line = std::max(1.5, chevron.size.height / 12);
+        context.strokeLine({mid.x - w / 2, mid.y - h / 2}, {mid.x + w / 2, mid.y}, line, attributes.color);
+        context.strokeLine({mid.x + w / 2, mid.y}, {mid.x - w / 2, mid.y + h / 2}, line, attributes.color);
+    }
+    if (!text.empty()) {
+        GXTextLayout layout(text, attributes);
+        const double textHeight = layout.sizeForWidth(label.size.width).height;
+        layout.drawInRect(context, FNRect::make(origin.x + label.origin.x, origin.y + std::floor((height - textHeight) / 2),
+                                                label.size.width, textHeight));
+    }
+}
+
+double screenScale()
+{
+    auto screen = PWScreen::mainScreen();
+    return screen ? screen->scale() : 1;
+}
 
 } // namespace
 
 _PWGlintyStringView::_PWGlintyStringView(std::string text, std::shared_ptr<PWFont> font)
     : text_(std::move(text)), font_(font ? std::move(font) : PWFont::systemFontOfSize(25)),
-      contentView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
+      blurView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))), contentView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
 {
     setOpaque(false);
-    contentView_->setOpaque(false);
-    contentView_->setUserInteractionEnabled(false);
+    for (const auto& view : {blurView_, contentView_}) {
+        view->setOpaque(false);
+        view->setUserInteractionEnabled(false);
+    }
 }
 
 void _PWGlintyStringView::setText(const std::string& text)
@@ -63,8 +94,9 @@ void _PWGlintyStringView::setBackgroundView(const std::shared_ptr<PWView>& view)
 {
     backgroundView_ = view;
     // The text stays readable over whatever background a caller adds.
-    if (contentView_->superview().get() == this)
-        bringSubviewToFront(contentView_);
+    for (const auto& own : {blurView_, contentView_})
+        if (own->superview().get() == this)
+            bringSubviewToFront(own);
 }
 
 void _PWGlintyStringView::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
@@ -112,39 +144,58 @@ double _PWGlintyStringView::groupStart() const
 void _PWGlintyStringView::redraw()
 {
     // Added at the first drawing: a view joins a tree only once something owns it.
-    if (!contentView_->superview() && !weak_from_this().expired())
+    if (!contentView_->superview() && !weak_from_this().expired()) {
+        addSubview(blurView_);
         addSubview(contentView_);
+    }
     const FNRect b = bounds();
-    contentView_->setFrame(FNRect::make(0, 0, b.size.width, b.size.height));
-    if (b.size.width <= 0 || b.size.height <= 0 || (text_.empty() && chevronStyle_ != 1)) {
-        contentView_->layer()->setContents(nullptr);
+    const FNRect whole = FNRect::make(0, 0, b.size.width, b.size.height);
+    contentView_->setFrame(whole);
+    const bool empty = b.size.width <= 0 || b.size.height <= 0 || (text_.empty() && chevronStyle_ != 1);
+    if (empty) {
+        for (const auto& view : {blurView_, contentView_})
+            view->layer()->setContents(nullptr);
         return;
     }
     auto primary = legibilitySettings_ ? legibilitySettings_->primaryColor() : nullptr;
-    GXColor color = PWColorToGXColor(primary).value_or(GXColor{1, 1, 1, 1});
-    color.alpha *= highlight_ ? 1.0 : kRestingTextAlpha;
-    GXTextAttributes attributes{fontForDrawing()->gxFont(), color};
+    GXTextAttributes attributes{fontForDrawing()->gxFont(), PWColorToGXColor(primary).value_or(GXColor{1, 1, 1, 1})};
+    attributes.color.alpha *= highlight_ ? 1.0 : kRestingTextAlpha;
     attributes.lineBreak = GXLineBreak::TruncateTail;
     const FNRect label = labelFrame();
     const FNRect chevron = chevronFrame();
+    const double height = b.size.height;
     contentView_->layer()->setContentsMaker([text = text_, attributes, label, chevron, size = b.size]() -> std::shared_ptr<GXImage> {
-        auto screen = PWScreen::mainScreen();
-        GXContext context(size, screen ? screen->scale() : 1);
-        if (chevron.size.width > 0) {
-            // An open arrow pointing the way to swipe, under half the line high.
-            const double h = chevron.size.height * 0.42, w = std::min(chevron.size.width, h * 0.55);
-            const FNPoint mid{chevron.midX(), chevron.midY()};
-            const double line = std::max(1.5, chevron.size.height / 12);
-            context.strokeLine({mid.x - w / 2, mid.y - h / 2}, {mid.x + w / 2, mid.y}, line, attributes.color);
-            context.strokeLine({mid.x + w / 2, mid.y}, {mid.x - w / 2, mid.y + h / 2}, line, attributes.color);
-        }
-        if (!text.empty()) {
-            GXTextLayout layout(text, attributes);
-            const double height = layout.sizeForWidth(label.size.width).height;
-            layout.drawInRect(context, FNRect::make(label.origin.x, std::floor((size.height - height) / 2), label.size.width, height));
-        }
+        GXContext context(size, screenScale());
+        drawGroup(context, text, attributes, label, chevron, {0, 0}, size.height);
         return context.takeImage();
     });
+
+    // The soft blur reaches past the view by twice its radius, so it fades out before its edge.
+    const double radius = std::ceil(font_->lineHeight() * kBlurRadiusPerLine);
+    const double pad = 2 * radius;
+    blurView_->setFrame(FNRect::make(-pad, -pad, b.size.width + 2 * pad, b.size.height + 2 * pad));
+    GXTextAttributes shadow = attributes;
+    auto shadowColor = legibilitySettings_ ? legibilitySettings_->shadowColor() : nullptr;
+    shadow.color = PWColorToGXColor(shadowColor).value_or(GXColor{0, 0, 0, kBlurAlpha});
+    blurView_->layer()->setContentsMaker([text = text_, shadow, label, chevron, height, radius, pad,
+                                          size = blurView_->bounds().size]() -> std::shared_ptr<GXImage> {
+        GXContext context(size, screenScale());
+        drawGroup(context, text, shadow, label, chevron, {pad, pad}, height);
+        return context.takeImage()->blurredImage(radius);
+    });
+
+    updateBlurVisibility();
+}
+
+void _PWGlintyStringView::updateBlurVisibility()
+{
+    blurView_->setAlpha(isBlurHidden() ? 0 : blurAlpha_);
+}
+
+void _PWGlintyStringView::setBlurAlpha(double alpha)
+{
+    blurAlpha_ = alpha;
+    updateBlurVisibility();
 }
 
 void _PWGlintyStringView::startAnimating()
@@ -219,6 +270,7 @@ void _PWGlintyStringView::setBlurHiddenForRequester(bool hidden, const std::stri
         blurHiddenRequesters_.insert(requester);
     else
         blurHiddenRequesters_.erase(requester);
+    updateBlurVisibility();
 }
 
 FNSize _PWGlintyStringView::textSize() const

@@ -24,9 +24,10 @@ public:
 // A line of text with a chevron beside it, over a soft blur of its own, through which a glint
 // runs while it animates: it invites a swipe. Chevron style 0 shows none, 1 the arrow; the
 // highlight brightens the text. It fades in and out (telling its delegate at each end), and its
-// blur hides while any requester asks. The text and chevron are drawn in the legibility
+// blur (a soft shadow of the text in the legibility settings' shadow colour, dark without
+// settings) hides while any requester asks. The text and chevron are drawn in the legibility
 // settings' primary colour (white without settings), in a content view kept above any background
-// view. Main thread only.
+// view. Whether it animates is kept, but no glint is drawn yet. Main thread only.
 class _PWGlintyStringView : public PWView {
 public:
     static constexpr double kFadeDuration = 0.35;
@@ -66,7 +67,7 @@ public:
     void setBlurHiddenForRequester(bool hidden, const std::string& requester);
     bool isBlurHidden() const { return !blurHiddenRequesters_.empty(); }
     double blurAlpha() const { return blurAlpha_; }
-    void setBlurAlpha(double alpha) { blurAlpha_ = alpha; }
+    void setBlurAlpha(double alpha);
 
     const std::shared_ptr<PWView>& backgroundView() const { return backgroundView_; }
     void setBackgroundView(const std::shared_ptr<PWView>& view);
@@ -96,6 +97,7 @@ private:
     double groupStart() const;
     void fade(double to, bool in);
     void redraw();
+    void updateBlurVisibility();
 
     std::string text_;
     std::string textLanguage_;
@@ -111,6 +113,7 @@ private:
     std::shared_ptr<PWView> backgroundView_;
     std::shared_ptr<PWColor> chevronBackgroundColor_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
+    std::shared_ptr<PWView> blurView_;
     std::shared_ptr<PWView> contentView_;
     std::weak_ptr<_PWGlintyStringViewDelegate> delegate_;
 };

@@ -150,6 +150,16 @@ TEST_P(HTLockScreenBlockedOverlayTest, TemperatureWarning)
     const FNSize size = screen->size();
     EXPECT_LT(HTLightestLightnessInRect(*screen, {{0, size.height / 4}, {size.width, 1}}), 0.6);
     EXPECT_GT(HTLightestLightnessInRect(*screen, title->convertRectToView(title->bounds(), nullptr)), 0.8);
+    // The whole message shows, wrapped within the screen: its second line is drawn too.
+    const auto& subtitle = warningView->subtitleLabel();
+    const FNRect message = subtitle->convertRectToView(subtitle->bounds(), nullptr);
+    EXPECT_GE(message.minX(), 0);
+    EXPECT_LE(message.maxX(), size.width);
+    const double line = subtitle->font()->lineHeight();
+    if (subtitle->font()->sizeOfString(subtitle->text().value_or("")).width > size.width) {
+        ASSERT_GE(message.size.height, 2 * line - 1);
+        EXPECT_GT(HTLightestLightnessInRect(*screen, {{message.minX(), message.minY() + line}, {message.size.width, line}}), 0.8);
+    }
 
     // Hot and blocked for wrong passcodes: the warning stays, the blocked overlay does not come.
     blockWithWrongPasscodes();

@@ -116,7 +116,22 @@ TEST_F(HTUSSDShellTest, TypedReplyIsSentOnceWithNoCancel)
     EXPECT_EQ(display()->charsRemainingView()->text(), "182 characters remaining");
     display()->responseField()->insertText("1");
     EXPECT_EQ(display()->charsRemainingView()->text(), "181 characters remaining");
-    HTRenderScreenToTestImage("ussd-reply", 1);
+    auto reply = HTRenderScreenToTestImage("ussd-reply", 1);
+    ASSERT_TRUE(reply);
+    {
+        // The field spans the page 3 points in from either edge, with its text in the middle of
+        // its height, not at the top.
+        const auto& field = display()->responseField();
+        const FNRect frame = field->convertRectToView(field->bounds(), nullptr);
+        const double width = reply->size().width;
+        EXPECT_NEAR(frame.minX(), 3, 0.5);
+        EXPECT_NEAR(frame.maxX(), width - 3, 0.5);
+        const double fill = HTLightestLightnessInRect(*reply, {{frame.maxX() - 12, frame.midY()}, {2, 1}});
+        EXPECT_NEAR(fill, HTLightestLightnessInRect(*reply, {{frame.minX() + 40, frame.midY()}, {2, 1}}), 0.02);
+        const FNRect text = FNRect::make(frame.minX() + 3, frame.minY(), 16, frame.size.height);
+        EXPECT_LT(HTLightestLightnessInRect(*reply, {text.origin, {text.size.width, 6}}), fill + 0.05) << "no text at the top";
+        EXPECT_GT(HTLightestLightnessInRect(*reply, {{text.minX(), frame.midY() - 3}, {text.size.width, 6}}), 0.9);
+    }
 
     tap(display()->replyBar()->rightButton());
     runTransitions();

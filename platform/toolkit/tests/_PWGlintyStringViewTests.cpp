@@ -112,3 +112,33 @@ TEST(_PWGlintyStringView, CentresChevronAndTextTogether)
     EXPECT_NEAR(left, right, 1.5);
     EXPECT_LT(view->chevronFrame().maxX(), view->labelFrame().minX());
 }
+
+// Under the white text lies a soft dark blur that reaches past the glyphs, weaker at a lower blur
+// alpha, and gone while a requester hides it.
+TEST(_PWGlintyStringView, SoftBlurLiesUnderTheTextUntilHidden)
+{
+    auto view = glinty();
+    // The blur's pixels: dark ones (the text's are white), and the strongest of them.
+    const auto shadow = [&] {
+        Ink ink;
+        auto image = PWViewRenderImage(view, 2);
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                if (const auto pixel = image->pixelAt(x, y); pixel.red < 0.2 && pixel.alpha > 0.02) {
+                    ++ink.pixels;
+                    ink.strongest = std::max(ink.strongest, pixel.alpha);
+                }
+        return ink;
+    };
+    const Ink shown = shadow();
+    EXPECT_GT(shown.pixels, 1000);
+    EXPECT_GT(shown.strongest, 0.1);
+    EXPECT_LT(shown.strongest, 0.6);
+    view->setBlurAlpha(0.5);
+    EXPECT_LT(shadow().strongest, shown.strongest * 0.7);
+    view->setBlurAlpha(1);
+    view->setBlurHiddenForRequester(true, "test");
+    EXPECT_EQ(shadow().pixels, 0);
+    view->setBlurHiddenForRequester(false, "test");
+    EXPECT_EQ(shadow().pixels, shown.pixels);
+}
