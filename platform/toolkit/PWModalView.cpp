@@ -26,6 +26,14 @@ const FNProcessStateReset kResetStack([] {
     FNProcessState::retire(std::make_shared<std::vector<std::shared_ptr<PWModalView>>>(std::exchange(stack(), {})));
 });
 
+// The screen a popped-up view shows on: every one in the stack has been shown, in a window of
+// its screen, and keeps that window until it is dismissed.
+std::shared_ptr<PWScreen> popUpScreen(const PWModalView& view)
+{
+    auto window = view.window();
+    return window ? window->screen() : nullptr;
+}
+
 } // namespace
 
 PWModalView::PWModalView() = default;
@@ -38,9 +46,10 @@ std::shared_ptr<PWModalView> PWModalView::topMostAlert()
 
 std::shared_ptr<PWModalView> PWModalView::visibleAlert()
 {
-    for (const auto& view : stack())
-        if (view->isVisible())
-            return view;
+    const auto& views = stack();
+    for (auto view = views.rbegin(); view != views.rend(); ++view)
+        if ((*view)->isVisible())
+            return *view;
     return nullptr;
 }
 
@@ -64,10 +73,12 @@ void PWModalView::popupAlertAnimated(bool animated)
     auto self = std::static_pointer_cast<PWModalView>(shared_from_this());
     auto& views = stack();
     views.erase(std::remove(views.begin(), views.end(), self), views.end());
-    for (const auto& view : views)
-        view->hide();
     views.push_back(self);
     show(animated);
+    // Each screen shows its own top-most pop-up: a sheet on another screen stays in view.
+    for (const auto& view : views)
+        if (view != self && popUpScreen(*view) == popUpScreen(*self))
+            view->hide();
     FNNotificationCenter::defaultCenter()->postNotificationName(_PWAlertWillAppearNotification, self);
     noteStackChanged();
 }
@@ -106,10 +117,16 @@ void PWModalView::dismissAnimated(bool)
     auto self = std::static_pointer_cast<PWModalView>(shared_from_this());
     auto& views = stack();
     const bool wasVisible = visible_;
+    const auto screen = popUpScreen(*self);
     views.erase(std::remove(views.begin(), views.end(), self), views.end());
     _releaseWindow();
-    if (wasVisible && !views.empty())
-        views.back()->show(false);
+    // The one beneath it on its screen shows again.
+    if (wasVisible)
+        for (auto view = views.rbegin(); view != views.rend(); ++view)
+            if (popUpScreen(**view) == screen) {
+                (*view)->show(false);
+                break;
+            }
     FNNotificationCenter::defaultCenter()->postNotificationName(_PWAlertDidDisappearNotification, self);
     noteStackChanged();
 }

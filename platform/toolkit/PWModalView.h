@@ -9,15 +9,17 @@ class PWScreen;
 class PWWindow;
 
 // A view that pops up over everything in a window of its own at the alert level. Popped-up views
-// form one stack for the process: the top-most is the last popped up and not yet dismissed; only
-// one is shown at a time, and dismissing the shown one shows the one beneath it again. A pop-up
-// animates for a short while (isAnimating) unless asked not to. Main thread only.
+// form one stack for the process: the top-most is the last popped up and not yet dismissed; each
+// screen shows one at a time, its top-most, and dismissing the shown one shows the one beneath it
+// on that screen again. A pop-up animates for a short while (isAnimating) unless asked not to.
+// Main thread only.
 class PWModalView : public PWView {
 public:
     PWModalView();
     ~PWModalView() override;
 
     static std::shared_ptr<PWModalView> topMostAlert();
+    // The top-most of the shown ones.
     static std::shared_ptr<PWModalView> visibleAlert();
     // Every popped-up view, bottom first.
     static std::vector<std::shared_ptr<PWModalView>> allAlerts();

@@ -428,6 +428,44 @@ TEST_F(HTAurigaNotificationListTest, PhoneAlertSheetClaimsNoCarFocus)
     alert->dismissAnimated(false);
 }
 
+// The car screen and the phone each show their own top-most alert sheet: a sheet on one never
+// hides the other's, and a sheet that goes brings back the one beneath it on its own screen.
+TEST_F(HTAurigaNotificationListTest, SheetsOnTheCarAndThePhoneShowSideBySide)
+{
+    auto phoneAlert = [](const char* title) {
+        auto alert = PWAlertController::alertControllerWithTitleMessagePreferredStyle(title, "", PWAlertController::kStyleAlert);
+        alert->addAction({"OK", PWAlertAction::Cancel, nullptr});
+        alert->presentAnimated(false);
+        return alert;
+    };
+    auto first = phoneAlert("First on the phone");
+    publish(bulletin("choices", 1));
+    ASSERT_EQ(shownID(), "choices");
+    presses()->pressButton(PWPressTypeSelect);
+    runUntilIdle();
+    ASSERT_TRUE(list()->subActionAlert());
+    auto carSheet = list()->subActionAlert()->alertView();
+    ASSERT_TRUE(carSheet->isVisible());
+    EXPECT_TRUE(first->alertView()->isVisible()) << "the car's sheet leaves the phone's in view";
+
+    auto second = phoneAlert("Second on the phone");
+    EXPECT_FALSE(first->alertView()->isVisible());
+    EXPECT_TRUE(second->alertView()->isVisible());
+    EXPECT_TRUE(carSheet->isVisible()) << "the phone's sheet leaves the car's in view";
+    EXPECT_EQ(PWModalView::visibleAlert(), second->alertView());
+    second->dismissAnimated(false);
+    EXPECT_TRUE(first->alertView()->isVisible());
+    EXPECT_TRUE(carSheet->isVisible());
+
+    carSheet->dismissWithClickedButtonIndexAnimated(0, false);
+    runUntilIdle();
+    EXPECT_TRUE(first->alertView()->isVisible());
+    first->dismissAnimated(false);
+    EXPECT_FALSE(PWModalView::visibleAlert());
+    POServer::sharedInstance()->withdrawBulletinWithID("choices");
+    runUntilIdle();
+}
+
 namespace {
 
 // A car animation the test ends.
