@@ -2,6 +2,7 @@
 
 #include "car/HTAurigaRelockUIAlert.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "core/HTNotifications.h"
 #include "core/HTPlatformController.h"
 #include "device/HTBacklightController.h"
 #include "device/HTSpuriousScreenUndimmingAssertion.h"
@@ -54,6 +55,17 @@ constexpr const char* kHTAurigaEarlyConnectAssertionIdentifier = "Auriga-early-c
 constexpr double kHTAurigaEarlyConnectWindow = 10.0;
 constexpr double kHTAurigaUnlockIdleInterval = 20.0;
 constexpr int kHTAurigaUnlockSource = 11;
+
+// A car plugged in must never open a locked phone: the passcode is held off only while the owner
+// has the phone unlocked, never carried across a lock.
+bool HTAurigaMayHoldPasscodeLockDisableAssertions()
+{
+    auto deviceLock = HTDeviceLockController::sharedController();
+    if (!deviceLock->hasPasscodeSet())
+        return true;
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    return lockScreen && !lockScreen->isUILocked() && !deviceLock->isPasscodeLocked();
+}
 
 } // namespace
 
@@ -109,6 +121,25 @@ void HTAurigaScreenManager::_start()
                                nullptr, [weak](const std::shared_ptr<FNNotification>&) {
                                    if (auto self = weak.lock())
                                        self->_pairedVehiclesChanged();
+                               });
+    center->addObserverForName(weak, HTDeviceLockStateChangedNotification, nullptr, nullptr,
+                               [weak](const std::shared_ptr<FNNotification>&) {
+                                   auto self = weak.lock();
+                                   if (!self)
+                                       return;
+                                   if (!HTAurigaMayHoldPasscodeLockDisableAssertions()) {
+                                       for (auto* held : {&self->deviceLockDisableAssertion_,
+                                                          &self->earlyConnectDeviceLockDisableAssertion_})
+                                           if (auto assertion = std::exchange(*held, nullptr))
+                                               assertion->invalidate();
+                                       if (auto assertion = std::exchange(self->lockScreenDisableAssertion_, nullptr))
+                                           assertion->invalidate();
+                                       return;
+                                   }
+                                   // Unlocked again, by the passcode, with an unpaired vehicle connected.
+                                   const auto& controller = self->currentScreenController_;
+                                   if (controller && !controller->sessionConfiguration()->isPairedVehicle())
+                                       self->_takeUnpairedVehicleAssertions();
                                });
     _updateGeoSupport();
 }
@@ -221,7 +252,7 @@ void HTAurigaScreenManager::_screenConnected(const std::shared_ptr<PWScreen>& sc
 
     if (!spuriousScreenUndimmingAssertion_)
         spuriousScreenUndimmingAssertion_ = std::make_shared<HTSpuriousScreenUndimmingAssertion>(kHTAurigaAssertionIdentifier);
-    if (!configuration->isPairedVehicle())
+    if (!configuration->isPairedVehicle() && HTAurigaMayHoldPasscodeLockDisableAssertions())
         _takeUnpairedVehicleAssertions();
     if (autocastStatusBarStyleOverrideAssertion_)
         autocastStatusBarStyleOverrideAssertion_->invalidate();
@@ -295,7 +326,7 @@ void HTAurigaScreenManager::_pairedVehiclesChanged()
         // Released, not invalidated: the assertions end as they go.
         deviceLockDisableAssertion_.reset();
         lockScreenDisableAssertion_.reset();
-    } else {
+    } else if (HTAurigaMayHoldPasscodeLockDisableAssertions()) {
         _takeUnpairedVehicleAssertions();
     }
 }
@@ -309,7 +340,7 @@ void HTAurigaScreenManager::_earlyAurigaConnection()
         earlyAutocastStatusBarStyleOverrideAssertion_->invalidate();
     earlyAutocastStatusBarStyleOverrideAssertion_ = _acquireAutocastStatusBarAssertion();
     _postConnectedStatusChanged();
-    if (!earlyConnectDeviceLockDisableAssertion_)
+    if (!earlyConnectDeviceLockDisableAssertion_ && HTAurigaMayHoldPasscodeLockDisableAssertions())
         earlyConnectDeviceLockDisableAssertion_ =
             std::make_shared<HTPasscodeLockDisableAssertion>(kHTAurigaEarlyConnectAssertionIdentifier, 0);
     _scheduleClearEarlyConnectStateExpirationTimer();
@@ -445,6 +476,15 @@ bool HTAurigaScreenManager::handleUnlockAttempt()
 {
     if (!earlyAurigaConnection_ && !currentScreenController_)
         return false;
+    // The passcode was just typed: from now on this connection may hold the passcode lock off,
+    // also while the relock step keeps the interface locked.
+    if (!HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+        if (currentScreenController_ && !currentScreenController_->sessionConfiguration()->isPairedVehicle())
+            _takeUnpairedVehicleAssertions();
+        if (earlyAurigaConnection_ && !earlyConnectDeviceLockDisableAssertion_)
+            earlyConnectDeviceLockDisableAssertion_ =
+                std::make_shared<HTPasscodeLockDisableAssertion>(kHTAurigaEarlyConnectAssertionIdentifier, 0);
+    }
     delayShowingConnectedAlert_ = false;
     if (hasShownConnectedAlert_)
         return false;

@@ -1,8 +1,12 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTRequestingProcess.h"
+#include "support/HTShellProcess.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestCarScreen.h"
 #include "support/HTTestKeypad.h"
+#include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
+#include "testsupport/TSDirectories.h"
 
 #include "applications/HTApplication.h"
 #include "controlcenter/HTCCButtonLayoutView.h"
@@ -19,6 +23,7 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
@@ -32,6 +37,7 @@
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
+#include "stagehand/SHDisplayManager.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -40,9 +46,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,6 +67,9 @@ public:
     using HTShellTestCase::advance;
     using HTShellTestCase::runTransitions;
     using HTShellTestCase::runUntilIdle;
+
+    // With the demo car's accessory, so that its car can be plugged in.
+    explicit HTPasscodeRelockShellTest(bool carAccessory = false) : carAccessory_(describeTheCar(carAccessory)) {}
 
     void bootWithPasscode()
     {
@@ -208,6 +223,26 @@ public:
         runTransitions();
     }
 
+    // Answers whether a car was plugged in.
+    bool unplugTheCar()
+    {
+        auto screen = PWScreen::_carScreen();
+        if (!screen)
+            return false;
+        SHDisplayManager::sharedInstance()->disconnectDisplay(SHDisplayManager::displayForScreen(screen));
+        runTransitions();
+        return true;
+    }
+
+    // Described before the fingers are made, which take the screens as the description has them.
+    static bool describeTheCar(bool carAccessory)
+    {
+        if (carAccessory)
+            HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+        return carAccessory;
+    }
+
+    const bool carAccessory_;
     PWTouchInjector injector_;
     int messages_ = 0;
 };
@@ -273,9 +308,14 @@ std::vector<HTRelockWay> HTRelockWays()
 struct HTRelockRoute {
     const char* name;
     std::function<void(HTPasscodeRelockShellTest&)> tryPast;
+    // The device has the demo car's accessory, so its car can be plugged in.
+    bool carAccessory = false;
 };
 
-class HTPasscodeRelockRouteTest : public HTPasscodeRelockShellTest, public testing::WithParamInterface<HTRelockRoute> {};
+class HTPasscodeRelockRouteTest : public HTPasscodeRelockShellTest, public testing::WithParamInterface<HTRelockRoute> {
+public:
+    HTPasscodeRelockRouteTest() : HTPasscodeRelockShellTest(GetParam().carAccessory) {}
+};
 
 } // namespace
 
@@ -298,7 +338,9 @@ TEST_P(HTPasscodeRelockRouteTest, PasscodeIsAskedAfterEveryLock)
         if (HasFailure())
             return;
     }
-    unlockWithPasscode();
+    // With the car plugged in, the connection's first passcode goes to the car's relock step.
+    if (!GetParam().carAccessory)
+        unlockWithPasscode();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,7 +438,21 @@ INSTANTIATE_TEST_SUITE_P(
                           // Notes (opened by an earlier prompt, once its passcode was typed) stays behind.
                           auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
                           EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
-                      }}),
+                      }},
+        HTRelockRoute{"CarPlugIn",
+                      [](HTPasscodeRelockShellTest& test) {
+                          // The car stays plugged in from the last round, through the unlock and the
+                          // lock; plugged in again over the lock, it brings up the passcode page.
+                          if (test.unplugTheCar())
+                              test.expectLocked();
+                          HTPlugInCarDisplay();
+                          test.runTransitions();
+                          test.advance(1);
+                          test.runTransitions();
+                          ASSERT_TRUE(PWScreen::_carScreen());
+                          test.expectPasscodeAsked();
+                      },
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -506,4 +562,88 @@ TEST_F(HTPasscodeRelockShellTest, LaunchAsTheLockComesStaysBehindIt)
     EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.notes");
     scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
     EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
+}
+
+namespace {
+
+// hearthctl on the device directory, its output and exit status; each wait bounded by its timeout.
+std::pair<int, std::string> HTRelockCtl(const std::string& root, const std::string& arguments)
+{
+    const std::string command = TSBinaryDirectory() + "/hearthctl --timeout 10 --device '" + root + "' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, output};
+    char buffer[4096];
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, count);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+} // namespace
+
+// The shell process unlocked with the passcode, ended and started again on the same device: it
+// comes back locked, and a swipe asks for the passcode before anything behind the lock shows.
+TEST_F(HTPasscodeRelockShellTest, ARelaunchedShellAsksThePasscode)
+{
+    namespace fs = std::filesystem;
+    const std::string root = TSBinaryDirectory() + "/relock-relaunch/device-" + std::to_string(::getpid());
+    fs::remove_all(root);
+    fs::create_directories(fs::path(root).parent_path());
+    allowAutoLock();
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+    fs::copy(device_.root(), root, fs::copy_options::recursive);
+    const auto ctl = [&root](const std::string& arguments) { return HTRelockCtl(root, arguments); };
+    const auto lockStateBecomes = [&ctl](const std::string& state) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (ctl("lock-state").second == state + "\n")
+                return true;
+            ctl("wait 0.1");
+        }
+        return false;
+    };
+
+    // Where the keypad's keys are, from the same phone booted here.
+    bootWithPasscode();
+    wake();
+    swipe();
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen()->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    pad->layoutIfNeeded();
+    std::vector<FNPoint> keys;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        const auto& key = pad->numberPad()->keyViews().at(slot);
+        const FNRect frame = key->convertRectToView(key->bounds(), nullptr);
+        keys.push_back({frame.midX(), frame.midY()});
+    }
+    const std::string unlockSwipe = "swipe 94 333 281 333 0.33";
+
+    auto shell = HTStartShellProcess(root);
+    ASSERT_NE(shell->output().find(kHearthIsRunning), std::string::npos) << shell->output();
+    EXPECT_EQ(ctl("lock-state").second, "locked, passcode\n");
+    ctl("home");
+    ctl(unlockSwipe);
+    ctl("wait 1");
+    for (const FNPoint& key : keys)
+        ctl("tap " + std::to_string(std::lround(key.x)) + " " + std::to_string(std::lround(key.y)));
+    EXPECT_TRUE(lockStateBecomes("unlocked")) << shell->output();
+    ctl("wait 1");
+    shell->sendSignal(SIGTERM);
+    shell->waitForExit();
+
+    shell = HTStartShellProcess(root);
+    ASSERT_NE(shell->output().find(kHearthIsRunning), std::string::npos) << shell->output();
+    EXPECT_EQ(ctl("lock-state").second, "locked, passcode\n");
+    ctl("home");
+    ctl(unlockSwipe);
+    ctl("wait 1");
+    EXPECT_EQ(ctl("lock-state").second, "locked, passcode\n");
+    EXPECT_EQ(ctl("send com.varnel.hearth.services 2000002").second.find("text: com."), std::string::npos);
+    const std::string picture = HTTestImagePath("relaunched-shell-asks-the-passcode");
+    fs::create_directories(fs::path(picture).parent_path());
+    EXPECT_EQ(ctl("screenshot " + picture).first, 0);
+    shell->sendSignal(SIGTERM);
+    shell->waitForExit();
+    fs::remove_all(root);
 }

@@ -378,13 +378,11 @@ const HTMonkeyRegression kRegressions[] = {
      "rotate 4791658180938744211 2.1066839824505581\nidle 17061340677343848509 0.29098754496263846\nunlockSwipe 15626650716940667596 0.15231672080146202\nhomeTwice 8705876902177537328 0\nbulletin 8458406930323767157 0.071006652302608997\nsettle 0 0\ndrag 2658585975520077456 0\n", true},
     // With the car plugged in, the camera opened over the passcode lock opened another
     // application, which kept its scene in front behind the lock after a crash and a turn.
-    {"OpenedFromTheCameraStayedInFrontBehindTheLock", "demo-phone", 5, 0, "", true,
-     "a relock of what the camera opens over the passcode lock",
+    {"OpenedFromTheCameraStayedInFrontBehindTheLock", "demo-phone", 5, 0, "", true, nullptr,
      "carPlug 14993851635258114550 0.12166029551715406\nsimInserted 14161932904461105809 2.1799572357110097\ncarTap 13510750244774822577 0.11841553411999002\ntrouble 5642498657050341072 0.17932325494130957\nopen 14454766359278963143 2.3989459889735909\nopen 705474688512870526 0.080309200351776883\nrotate 13669339996176508680 2.0522916311412507\nhome 7221653909343240724 0.040550102375997273\ncrash 13490480515842881303 0\nhome 8821293578205361810 2.463505250586024\nrelayout 849339307208221816 2.2015675224996345\nsettle 0 0\ncarTap 11187675709115415104 0.3326524071513523\nswitcherCard 11255423564577288059 0\nlockButton 5655497057993742624 0.37896030551258303\nswitcherCard 17090265378283189518 1.6452728929318075\nreduceMotion 14527232655805714231 0\ntrouble 11050698515041048971 0.33620903956156994\nbattery 3270703858188251267 0.074909976399138184\nsettle 0 0\n"},
     // With the car plugged in and the SIM asking for its PIN, a plain slide across the lock screen
     // of a passcode phone unlocked it.
-    {"SlideWithTheCarPluggedInSkippedThePasscode", "demo-phone", 9, 0, "", true,
-     "a mend of the lock with a car plugged in (the car plug-in route of the passcode table)",
+    {"SlideWithTheCarPluggedInSkippedThePasscode", "demo-phone", 9, 0, "", true, nullptr,
      "carPlug 15570109714713117726 0.38819913643023429\nlockButton 15981922895178338502 0.23586119440217548\n"
      "wait 6510617625195285964 0.079004210461878333\nunlockSwipe 7242887813775930711 0.13079112072581564\n", true},
     // A thermal cool-down ended only the current of two video calls: the other kept running.
