@@ -321,9 +321,6 @@ void PWGestureRecognizer::setState(State state)
     // A change may be told again and again; any other state only once.
     if (state == state_ && state != State::Changed)
         return;
-    // A gesture under way that gives up is cancelled, so its targets hear that it ended.
-    if (state == State::Failed && (state_ == State::Began || state_ == State::Changed))
-        state = State::Cancelled;
     auto keep = self();
     if (state_ == State::Possible && (state == State::Began || state == State::Ended)) {
         recognize(state);

@@ -198,19 +198,6 @@ TEST_F(PWGestureRecognizerTest, RemovedFailureRequirementReleasesTheWaitingRecog
     EXPECT_DOUBLE_EQ(times_[0], 0.1);
 }
 
-// A gesture that gives up once under way is cancelled: its targets hear that it ended.
-TEST_F(PWGestureRecognizerTest, GestureGivenUpUnderWayIsCancelled)
-{
-    struct GivesUpAtTheLift : PWGestureRecognizer {
-        void touchesBegan(const PWTouchSet&, const std::shared_ptr<PWEvent>&) override { setState(State::Began); }
-        void touchesEnded(const PWTouchSet&, const std::shared_ptr<PWEvent>&) override { setState(State::Failed); }
-    };
-    auto recognizer = attach<GivesUpAtTheLift>(child_, "gesture");
-    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}});
-    EXPECT_EQ(std::vector(log_.end() - 2, log_.end()), (std::vector<std::string>{"gesture began", "gesture cancelled"}));
-    EXPECT_EQ(recognizer->state(), PWGestureRecognizerState::Possible);
-}
-
 // A recognizer still waiting on a lifted finger (a double tap's second tap) keeps neither the
 // finger's window nor its views alive once their owners let go.
 TEST_F(PWGestureRecognizerTest, WaitingRecognizerKeepsNoWindowAlive)
