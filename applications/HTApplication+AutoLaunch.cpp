@@ -13,6 +13,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "layout/HTSideAppState.h"
@@ -148,14 +149,14 @@ bool HTApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall)
     if (uninstalled_)
         return false;
     const bool system = isSystemApplication();
-    if (system && bundleIdentifier_ == kHTAutoLaunchMailIdentifier) {
+    if (system && FNEqualIgnoringASCIICase(bundleIdentifier_, kHTAutoLaunchMailIdentifier)) {
         if (HTDefaults::localDefaults()->applicationDefaults()->disableAutoLaunchForMail()) {
             FNLogDebug("Not autolaunching Mail since the HTDisableMailAutoLaunch default is set");
             return false;
         }
         if (!HTAutoLaunchMailWantsToRun(bootOrInstall))
             return false;
-    } else if (system && bundleIdentifier_ == kHTAutoLaunchClockIdentifier) {
+    } else if (system && FNEqualIgnoringASCIICase(bundleIdentifier_, kHTAutoLaunchClockIdentifier)) {
         if (HTDefaults::localDefaults()->notificationCenterDefaults()->legacyAlarmList().isNull())
             return false;
     } else if (!(((bootOrInstall || relaunchable) && _shouldAutoLaunchForVoIP()) || (relaunchable && _shouldAutoRelaunchForEA()))) {

@@ -130,6 +130,9 @@ public:
     virtual bool isWebApplication() const { return false; }
     bool isSystemApplication() const;
     bool isInternalApplication() const;
+    // Set by the registry while a newly added application is put into the icon model.
+    bool isRestoring() const { return restoring_; }
+    void setRestoring(bool restoring) { restoring_ = restoring; }
     bool isLaunchableDuringSetup() const;
     bool supportsFetchBackgroundMode() const;
     bool supportsRemoteNotificationBackgroundMode() const;
@@ -792,6 +795,7 @@ private:
     std::uint8_t failedLaunchCountForVoIPBehaviors_ = 0;
     std::int32_t cacheCleaningTerminationAssertionCount_ = 0;
     bool uninstalled_ = false;
+    bool restoring_ = false;
     std::map<int, std::shared_ptr<HTAlert>> alertImpersonatorsByWorkspaceType_;
     // 0 not read yet, 1 yes (present), 2 no (absent).
     mutable int hasBadgeValue_ = 0;

@@ -468,9 +468,22 @@ void HTApplicationController::_applicationStateDidChange(const FNValue& info)
 // The icons are revealed when the home screen is in front.
 void HTApplicationController::applicationsAdded(const Infos& infos)
 {
-    if (const IdentifierSet loaded = _loadApplications(infos, {}); !loaded.empty())
-        _updateIconControllerAndModelForLoadedApplicationsRevealPopInReloadAllIcons(
-            loaded, !HTWorkspaceHasForegroundApplicationScenes(), false, false);
+    const IdentifierSet loaded = _loadApplications(infos, {});
+    if (loaded.empty())
+        return;
+    std::vector<std::shared_ptr<HTApplication>> added;
+    for (const auto& identifier : loaded)
+        if (auto application = applicationWithBundleIdentifier(identifier)) {
+            application->setRestoring(true);
+            added.push_back(std::move(application));
+        }
+    _updateIconControllerAndModelForLoadedApplicationsRevealPopInReloadAllIcons(
+        loaded, !HTWorkspaceHasForegroundApplicationScenes(), false, false);
+    for (const auto& application : added) {
+        application->setRestoring(false);
+        if (application->isSystemApplication())
+            application->markRecentlyUpdated();
+    }
 }
 
 void HTApplicationController::applicationsModified(const Infos& infos)

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplicationLibraryObserver.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNString.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -152,9 +153,12 @@ private:
 
     // Keyed by a view of each application's own identifier: in order for the lists, hashed for the
     // lookups (several for each application at every start, of identifiers sharing long prefixes).
+    // Lookups take identifiers without regard to case, as the platform does: one that differs only in
+    // case replaces the application it names.
     using ApplicationMap = std::map<std::string_view, std::shared_ptr<HTApplication>>;
     ApplicationMap applicationsByBundleIdentifer_;
-    std::unordered_map<std::string_view, ApplicationMap::iterator> applicationsIndex_;
+    std::unordered_map<std::string_view, ApplicationMap::iterator, FNCaseInsensitiveASCIIHash, FNCaseInsensitiveASCIIEqual>
+        applicationsIndex_;
     // Where the next registration is tried first: after the last one (lock held; always valid).
     ApplicationMap::iterator registrationHint_ = applicationsByBundleIdentifer_.end();
     // Registers the application under its identifier in place of any other (lock held).

@@ -23,6 +23,8 @@
 #include "toolkit/PWWebClip.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
+#include <utility>
+
 namespace {
 
 constexpr double kResetBeginDelay = 0.01;
@@ -162,6 +164,7 @@ void HTSyncController::beginRestoring()
             clip->removeFromDisk();
     }
     setNetworkRegistrationEnabled(false);
+    applicationsFinishedTerminating_ = false;
     if (HTWorkspaceHasNoApplicationProcesses()) {
         finishedTerminatingApplications();
         return;
@@ -193,6 +196,8 @@ void HTSyncController::cancelRestoring()
 
 void HTSyncController::finishedTerminatingApplications()
 {
+    if (std::exchange(applicationsFinishedTerminating_, true))
+        return;
     FNNotificationCenter::defaultCenter()->postNotificationName(HTResetOrRestoreStateDidChangeNotification);
     if (auto pending = std::exchange(pendingFinishedTerminating_, nullptr))
         pending->cancel();

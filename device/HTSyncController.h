@@ -102,6 +102,9 @@ private:
     bool inExtendedAppSyncCoalescePeriod_ = false;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     std::shared_ptr<FNCancellable> pendingFinishedTerminating_;
+    // The restore has heard that the applications are gone (the last exit or the timeout, whichever
+    // came first); processes ending together each report it, and only the first counts.
+    bool applicationsFinishedTerminating_ = false;
     std::shared_ptr<FNCancellable> pendingEndRestoring_;
     std::shared_ptr<FNCancellable> pendingBeginReset_;
     std::shared_ptr<FNCancellable> pendingQuitApplications_;

@@ -2,9 +2,14 @@
 
 #include "compositing/LYLayer.h"
 #include "core/Hearth.h"
+#include "core/HTIconLogger.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "foundation/FNValue.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
@@ -49,6 +54,8 @@ void HTFolderView::setScrolling(bool scrolling)
     if (scrolling == scrolling_)
         return;
     scrolling_ = scrolling;
+    auto logger = HTIconLogger::sharedInstance();
+    logger->logOperation("setScrolling", "%@", FNYesNo(scrolling));
     auto me = self();
     auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
     if (scrolling) {
@@ -59,6 +66,12 @@ void HTFolderView::setScrolling(bool scrolling)
             delegate->folderViewWillBeginScrolling(me);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewWillBeginScrollingNotification, me);
         return;
+    }
+    if (logger->isEnabled()) {
+        scrollFrameCount_ = 0;
+        logger->logOperation("setScrolling", "Scroll frames: %@",
+                             FNValue(FNValue::Array(scrollFrames_.begin(), scrollFrames_.end())));
+        scrollFrames_.clear();
     }
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(currentPageIndex_);
@@ -129,18 +142,29 @@ void HTFolderView::_endScrollingTest()
     });
 }
 
-void HTFolderView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&) { setScrolling(true); }
-
-void HTFolderView::scrollViewDidScroll(const std::shared_ptr<PWScrollView>&)
+void HTFolderView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&)
 {
+    setScrolling(true);
+    scrollFrameCount_ = 0;
+}
+
+void HTFolderView::scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView)
+{
+    const bool logging = HTIconLogger::sharedInstance()->isEnabled();
+    const double start = logging ? FNClock::current().uptime() : 0;
+    if (logging)
+        ++scrollFrameCount_;
     setScrolling(_scrollViewThinksItsScrolling());
     updateIconListIndexAndVisibility(false);
-    if (rotating_ || currentPageIndex_ < 0)
-        return;
     // The wallpaper shows through the current page and the one coming in.
-    for (long page : {currentPageIndex_, currentPageIndex_ + 1})
-        if (auto listView = iconListViewAtIndex(page))
-            listView->setWallpaperRelativeFrame(convertRectFromView(listView->frame(), scrollView_.get()));
+    if (!rotating_ && currentPageIndex_ >= 0)
+        for (long page : {currentPageIndex_, currentPageIndex_ + 1})
+            if (auto listView = iconListViewAtIndex(page))
+                listView->setWallpaperRelativeFrame(convertRectFromView(listView->frame(), scrollView_.get()));
+    if (logging)
+        scrollFrames_.push_back(FNFormat("scroll view did scroll time: frame=%u, offset: %@, time: %f ms", scrollFrameCount_,
+                                         FNStringFromPoint(scrollView->contentOffset()),
+                                         (FNClock::current().uptime() - start) * 1000.0));
 }
 
 void HTFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<PWScrollView>&, bool decelerate)

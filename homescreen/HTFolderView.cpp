@@ -2,6 +2,7 @@
 
 #include "aggregation/AGClient.h"
 #include "core/HTCommon.h"
+#include "core/HTIconLogger.h"
 #include "core/HTNotifications.h"
 #include "gestures/HTReachabilityManager.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -12,6 +13,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNValue.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
 #include "iconmodel/HTFolder.h"
@@ -381,14 +383,23 @@ void HTFolderView::updateIconListViews()
         for (const auto& model : folder_->lists()) {
             auto found = std::find_if(iconListViews_.begin(), iconListViews_.end(),
                                       [&](const auto& listView) { return listView->model() == model; });
-            kept.push_back(found != iconListViews_.end() ? *found : _createIconListViewForList(model));
+            if (found != iconListViews_.end()) {
+                kept.push_back(*found);
+                continue;
+            }
+            HTIconLogger::sharedInstance()->logOperation("updateIconListViews", "adding new view for %@", model);
+            kept.push_back(_createIconListViewForList(model));
         }
-    bool removed = false;
-    for (const auto& listView : std::vector(iconListViews_))
-        if (std::find(kept.begin(), kept.end(), listView) == kept.end()) {
-            _removeIconListView(listView);
-            removed = true;
-        }
+    std::vector<std::shared_ptr<HTIconListView>> leftovers;
+    for (const auto& listView : iconListViews_)
+        if (std::find(kept.begin(), kept.end(), listView) == kept.end())
+            leftovers.push_back(listView);
+    const bool removed = !leftovers.empty();
+    if (removed)
+        HTIconLogger::sharedInstance()->logOperation("updateIconListViews", "removing leftover views: %@",
+                                                     FNValue(FNValue::Array(leftovers.begin(), leftovers.end())));
+    for (const auto& listView : leftovers)
+        _removeIconListView(listView);
     // A glide after a flick heads for an offset of the pages as they were: once a page has gone
     // it would come to rest part-way or past the last page. Settle on the page it headed for.
     const auto& scroll = scrollView();

@@ -319,6 +319,9 @@ private:
     bool editing_ = false;
     bool scrolling_ = false;
     bool rotating_ = false;
+    // One timing record per scroll step, kept only while the icon log is on.
+    std::vector<std::string> scrollFrames_;
+    unsigned scrollFrameCount_ = 0;
     long currentPageIndex_ = kNoPage;
     double statusBarHeight_ = 0;
     std::shared_ptr<HTFolder> folder_;

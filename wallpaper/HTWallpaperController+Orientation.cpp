@@ -2,6 +2,7 @@
 #include "foundation/FNProcessState.h"
 
 #include "core/HTSecureWindow.h"
+#include "applications/HTApplication.h"
 #include "core/Hearth.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
@@ -10,6 +11,7 @@
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperBackdrop.h"
 #include "wallpaper/_HTFakeBlur.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,14 +20,22 @@ HTWallpaperController::Environment& HTWallpaperController::environment()
 {
     static const auto standard = [] {
         return Environment{
-            // The home screen follows the device's orientation unless the shell says otherwise.
-            [] { return 1; },
+            [] {
+                auto shell = Hearth::sharedApplicationIfExists();
+                return shell ? shell->homeScreenRotationStyle() : 0;
+            },
             [] {
                 auto shell = Hearth::sharedApplicationIfExists();
                 return shell && shell->activeInterfaceOrientation() ? shell->activeInterfaceOrientation() : 1;
             },
-            // No application in front is known to be translucent yet.
-            [] { return std::vector<bool>{}; },
+            // The applications in front of the main display, and whether the wallpaper shows
+            // through each.
+            [] {
+                std::vector<bool> translucency;
+                for (const auto& application : HTWorkspaceForegroundApplications())
+                    translucency.push_back(application->isTranslucent());
+                return translucency;
+            },
         };
     };
     static Environment environment = standard();

@@ -50,8 +50,9 @@ constexpr const char* kMainDisplayIdentifier = "main";
 bool shutDownWhenFinished = false;
 bool rebootWhenFinished = false;
 bool rebootDark = false;
-// The waiting power-off or restart has been asked of the system (by the last exit).
-bool finishedTerminatingAsked = false;
+// The system has been asked to power off or restart for the waiting request: the last exit asks
+// as soon as no application is left, the shell's fallback timer later; the system is asked once.
+bool systemAskedToGoDown = false;
 bool relaunching = false;
 bool relaunchingToTargetURL = false;
 
@@ -65,7 +66,7 @@ const FNProcessStateReset kResetRelaunching([] {
     shutDownWhenFinished = false;
     rebootWhenFinished = false;
     rebootDark = false;
-    finishedTerminatingAsked = false;
+    systemAskedToGoDown = false;
     relaunching = false;
     relaunchingToTargetURL = false;
     FNProcessState::retire(std::exchange(blackFadeWindow(), nullptr));
@@ -182,7 +183,7 @@ void HTWorkspaceShutDownWhenFinishedTerminating(bool flag)
 {
     logWorkspaceFunction("HTWorkspaceShutDownWhenFinishedTerminating", flag ? "YES" : "NO");
     shutDownWhenFinished = flag;
-    finishedTerminatingAsked = false;
+    systemAskedToGoDown = false;
 }
 
 void HTWorkspaceRebootWhenFinishedTerminating(bool flag, bool dark)
@@ -190,20 +191,17 @@ void HTWorkspaceRebootWhenFinishedTerminating(bool flag, bool dark)
     logWorkspaceFunction("HTWorkspaceRebootWhenFinishedTerminating", flag ? "YES" : "NO");
     rebootWhenFinished = flag;
     rebootDark = flag && dark;
-    finishedTerminatingAsked = false;
+    systemAskedToGoDown = false;
 }
 
 bool HTWorkspaceFinishWaitingShutDownOrRestart()
 {
     if (!(rebootWhenFinished || shutDownWhenFinished))
         return false;
-    // Processes that end together each find none left: the system is asked once.
-    if (!std::exchange(finishedTerminatingAsked, true)) {
-        if (rebootWhenFinished)
-            HTWorkspaceRestart(rebootDark);
-        else
-            HTWorkspaceShutDownNow();
-    }
+    if (rebootWhenFinished)
+        HTWorkspaceRestart(rebootDark);
+    else
+        HTWorkspaceShutDownNow();
     return true;
 }
 
@@ -230,13 +228,15 @@ bool HTWorkspaceHasNoApplicationProcesses()
 void HTWorkspaceRestart(bool dark)
 {
     logWorkspaceFunction("HTWorkspaceRestart", FNFormat("Restart - dark? %@", dark ? "YES" : "NO"));
-    SHSystemService::sharedInstance()->shutdownWithOptions(dark ? 2 : 1);
+    if (!std::exchange(systemAskedToGoDown, true))
+        SHSystemService::sharedInstance()->shutdownWithOptions(dark ? 2 : 1);
 }
 
 void HTWorkspaceShutDownNow()
 {
     logWorkspaceFunction("HTWorkspaceShutDownNow", "Shutdown");
-    SHSystemService::sharedInstance()->shutdownWithOptions(0);
+    if (!std::exchange(systemAskedToGoDown, true))
+        SHSystemService::sharedInstance()->shutdownWithOptions(0);
 }
 
 void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& action,

@@ -77,10 +77,15 @@ public:
     HTAlertJournal()
     {
         auto centre = FNNotificationCenter::defaultCenter();
+        // Not the applications' own: they launch meanwhile (the mailer the boot started).
         launch_ = centre->addObserverForName(HTDisplayDidLaunchNotification, nullptr, nullptr,
-                                             [this](const std::shared_ptr<FNNotification>&) { entries.push_back("didLaunch"); });
+                                             [this](const std::shared_ptr<FNNotification>& note) {
+                                                 if (!std::dynamic_pointer_cast<HTApplication>(note->object()))
+                                                     entries.push_back("didLaunch");
+                                             });
         deactivate_ = centre->addObserverForName(HTDisplayDidDeactivateNotification, nullptr, nullptr, [this](const std::shared_ptr<FNNotification>& note) {
-            entries.push_back("didDeactivate " + nameOf(std::dynamic_pointer_cast<HTAlert>(note->object())));
+            if (!std::dynamic_pointer_cast<HTApplication>(note->object()))
+                entries.push_back("didDeactivate " + nameOf(std::dynamic_pointer_cast<HTAlert>(note->object())));
         });
     }
     void alertManagerWillActivateAlertOverAlerts(HTAlertManager&, const std::shared_ptr<HTAlert>& alert,

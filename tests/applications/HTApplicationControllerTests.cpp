@@ -121,6 +121,27 @@ TEST(HTApplicationController, FollowsTheLibrarysChanges)
     EXPECT_TRUE(registry->allApplications().empty());
 }
 
+// A system application installed while the shell runs is marked recently updated once its icon
+// is in; a user application is not, and neither is left marked as being restored.
+TEST(HTApplicationController, MarksAddedSystemApplicationsRecentlyUpdated)
+{
+    FNTemporaryDevice device;
+    auto library = std::make_shared<SHApplicationLibrary>([] { return std::make_shared<HTApplicationInfo>(); });
+    auto registry = HTApplicationController::withLibrary(library);
+    library->installApplicationBundle(
+        "S", FNValue::dictionary({{"FCBundleIdentifier", "com.example.s"}, {"HTApplicationType", "System"}}));
+    library->installApplicationBundle("U", FNValue::dictionary({{"FCBundleIdentifier", "com.example.u"}}));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    auto system = registry->applicationWithBundleIdentifier("com.example.s");
+    auto user = registry->applicationWithBundleIdentifier("com.example.u");
+    ASSERT_TRUE(system && user);
+    ASSERT_TRUE(system->isSystemApplication());
+    EXPECT_TRUE(system->_isRecentlyUpdated());
+    EXPECT_FALSE(user->_isRecentlyUpdated());
+    EXPECT_FALSE(system->isRestoring());
+    EXPECT_FALSE(user->isRestoring());
+}
+
 // The shell's own bundle is never an application of the registry, and the snapshot flags are
 // spent by the first load.
 TEST(HTApplicationController, LeavesOutTheShellAndSpendsTheSnapshotFlags)

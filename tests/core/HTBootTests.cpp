@@ -142,11 +142,12 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     // shows no alert of its own. Apart, from a background queue, the boot lock is announced
     // complete with its state, and the boot lock and the lock screen coming to the front tell
     // other processes that the home screen is not in view, and that a substantial transition
-    // happened.
+    // happened. The mailer is started in the background once the boot has finished.
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
                                                               "com.varnel.hearth.bootedcleanly",
-                                                              "com.varnel.hearth.finishedstartup"}));
+                                                              "com.varnel.hearth.finishedstartup",
+                                                              "com.varnel.Mailer-launched"}));
     EXPECT_EQ(postedCount(kLockComplete), 1);
     EXPECT_EQ(postedCount(kLockState), 1);
     EXPECT_EQ(postedCount(kHomescreenUnlocked), 2);
@@ -166,9 +167,11 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
 {
     HTWorkspaceWriteShutdownCookie();
     boot();
+    // The mailer is started in the background once the boot has finished.
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
-                                                              "com.varnel.hearth.finishedstartup"}));
+                                                              "com.varnel.hearth.finishedstartup",
+                                                              "com.varnel.Mailer-launched"}));
 }
 
 struct CarrierNoticeCase {

@@ -198,8 +198,8 @@ TEST_F(HTLowBatteryTest, ReadingsThatAreNoNumbersKeepTheLastLevel)
 
 // At the critical level the shell saves the low-battery log and restarts on power, or powers
 // off on battery, the orderly way: the coming shut-down is announced at once, applications are
-// asked to end, and the device is told 4 s later (the restart first, as it leaves the shell
-// able to power off after it).
+// asked to end, and the device is told once, when they have ended or at the latest 4 s later
+// (the restart first, as it leaves the shell able to power off after it).
 TEST_F(HTLowBatteryTest, CriticalLevelSavesTheLogAndEndsTheDevice)
 {
     PMSPowerSimulation::sharedInstance()->setAssertionsOfProcess(
@@ -227,9 +227,8 @@ TEST_F(HTLowBatteryTest, CriticalLevelSavesTheLogAndEndsTheDevice)
         EXPECT_TRUE(log_.contains(c.line));
         EXPECT_EQ(hearth()->isPoweringDown(), !c.onPower);
         EXPECT_EQ(willShutDown(), c.onPower ? 0 : 1);
-        advance(3.9);
-        EXPECT_EQ(SHSystemService::sharedInstance()->requestsForTesting().size(), before);
-        advance(0.2);
+        advance(4.1);
+        runUntilIdle();
         const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
         ASSERT_EQ(requests.size(), before + 1);
         EXPECT_EQ(requests.back().kind, SHSystemService::Request::Shutdown);

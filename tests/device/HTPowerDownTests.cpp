@@ -109,7 +109,7 @@ TEST_F(HTPowerDownTest, HoldShowsTheSlider)
 }
 
 // A finger half-way dims the backlight to 0.525 and darkens by half (PNG); at the end 0.05; let
-// go there, the view blacks out and the shell powers down, shutting down 4 s later.
+// go there, the view blacks out and the shell powers down, shutting down within 4 s.
 TEST_F(HTPowerDownTest, SlideToPowerOff)
 {
     ASSERT_TRUE(view());
@@ -133,9 +133,11 @@ TEST_F(HTPowerDownTest, SlideToPowerOff)
     EXPECT_TRUE(hearth()->isPoweringDown());
     // The backlight stays down for the shut-down.
     EXPECT_NEAR(HTGetRequestedBacklightFactor(), 0.05f, 1e-5);
-    const std::size_t before = shutdowns();
+    // The system is asked once: when the last application has ended (the mailer runs in the
+    // background), and not again by the 4 s fallback.
     advance(4.1);
-    EXPECT_EQ(shutdowns(), before + 1);
+    runUntilIdle();
+    EXPECT_EQ(shutdowns(), 1u);
 }
 
 // A slide let go short of the end brings the backlight back and restarts the 30 s timer; when it

@@ -80,8 +80,10 @@ protected:
         runUntilIdle();
         EXPECT_EQ(readyPosts(), 1u) << "only once";
     }
+    // With its fetching turned off, the mailer the boot started stays away once it has ended.
     void quitEveryApplication()
     {
+        writePlist("/home/Library/Mail/AutoFetchEnabled", FNValue(false));
         HTWorkspaceTerminateAllApplications(5, false, "test");
         runTransitions();
         ASSERT_TRUE(HTWorkspaceHasNoApplicationProcesses());

@@ -19,6 +19,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSystemService.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -213,10 +214,13 @@ TEST_F(HTLockButtonTest, RegisteredFrontmostApplicationTakesThePress)
     EXPECT_EQ(sent.size(), 2u);
 }
 
-// Powering down twice shuts down once, 4 s after the first.
+// Powering down twice shuts down once: 4 s after the first while the mailer running in the
+// background is slow to end, and its exit later asks no more.
 TEST_F(HTLockButtonTest, PowerDownTwiceShutsDownOnce)
 {
     auto system = SHSystemService::sharedInstance();
+    ASSERT_FALSE(SHProcessManager::sharedInstance()->allApplicationProcesses().empty());
+    SHProcessManager::sharedInstance()->setExitDelay(30);
     const auto before = system->requestsForTesting().size();
     hearth()->powerDown();
     advance(1);
@@ -230,7 +234,9 @@ TEST_F(HTLockButtonTest, PowerDownTwiceShutsDownOnce)
         return request.kind == SHSystemService::Request::Shutdown && request.value == 0;
     });
     EXPECT_EQ(shutdowns, 1);
-    advance(10);
+    advance(30);
+    runUntilIdle();
+    ASSERT_TRUE(SHProcessManager::sharedInstance()->allApplicationProcesses().empty());
     EXPECT_EQ(std::ranges::count_if(system->requestsForTesting(), [](const auto& request) {
                   return request.kind == SHSystemService::Request::Shutdown;
               }),

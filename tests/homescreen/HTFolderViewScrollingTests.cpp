@@ -1,9 +1,14 @@
 #include "HTFolderViewTestSupport.h"
 
+#include "core/HTIconLogger.h"
 #include "core/HTNotifications.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNUserDefaults.h"
 #include "settings/HTFolderSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +70,52 @@ TEST_F(HTFolderViewScrollingTest, DragScrollsOnePageAndPostsThePair)
     EXPECT_EQ(view->pageControl()->currentPage(), 1);
     EXPECT_EQ(counter.names, (std::vector<std::string>{"will begin", "did end"}));
     EXPECT_EQ(view->calls, (std::vector<std::string>{"will begin", "did end"}));
+}
+
+// With the icon log switched on in the shell's defaults, a drag logs when scrolling starts and
+// ends, and at the end one timing record of each scroll step; reconciling the pages logs the
+// views it makes and the leftovers it removes.
+TEST_F(HTFolderViewScrollingTest, IconLogRecordsScrollingAndReconciling)
+{
+    auto defaults = FNUserDefaults::withDomain("com.varnel.hearth");
+    defaults->setBoolForKey(true, "HTIconLogging");
+    defaults->synchronize();
+    HTIconLogger::sharedInstance()->reloadFromDefaults();
+    auto view = show(3);
+    FNLogCapture log;
+    drag(200);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(log.countContaining("HTIcon setScrolling: YES"), 1u);
+    EXPECT_EQ(log.countContaining("HTIcon setScrolling: NO"), 1u);
+    const auto lines = log.lines();
+    const auto frames = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.find("setScrolling: Scroll frames: ") != std::string::npos; });
+    ASSERT_NE(frames, lines.end());
+    EXPECT_NE(frames->find("scroll view did scroll time: frame=1, offset: "), std::string::npos) << *frames;
+    EXPECT_NE(frames->find("frame=2, "), std::string::npos) << *frames;
+
+    // A second drag starts its records afresh.
+    log.clear();
+    drag(200);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(log.countContaining("frame=1, "), 1u);
+
+    auto folder = view->folder();
+    const auto leftover = view->iconListViewAtIndex(2);
+    folder->_removeLists({folder->listAtIndex(2)});
+    folder->addEmptyList();
+    log.clear();
+    view->updateIconListViews();
+    EXPECT_EQ(log.countContaining("HTIcon updateIconListViews: adding new view for "), 1u);
+    EXPECT_EQ(log.countContaining("HTIcon updateIconListViews: removing leftover views: "), 1u);
+    EXPECT_TRUE(leftover->purged());
+
+    // Off, nothing is written.
+    HTIconLogger::sharedInstance()->_setEnabled(false);
+    log.clear();
+    drag(-200);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_FALSE(log.contains("HTIcon "));
 }
 
 // While the finger is down the delegate hears of the new page at once, but the dots follow only

@@ -407,7 +407,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, SlowedPresentationAndFourRows)
 }
 
 // Published items wait 10 s to be written; powering the phone down writes them as it shuts down,
-// 4 s after the user asked, so a relaunch finds them.
+// at the latest 4 s after the user asked, so a relaunch finds them.
 TEST_F(HTHomeScreenShortcutMenuTest, PowerDownWritesPublishedItemsAtOnce)
 {
     const std::string path = "/home/Library/Hearth/ApplicationShortcuts/com.varnel.notes.plist";
@@ -416,9 +416,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, PowerDownWritesPublishedItemsAtOnce)
     runUntilIdle();
     EXPECT_FALSE(device_.exists(path)) << "the write is still put off";
     hearth()->powerDown();
-    advance(3.9);
-    EXPECT_FALSE(device_.exists(path));
-    advance(0.2);
+    advance(4.1);
     ASSERT_TRUE(device_.exists(path)) << "written by the shut-down, 5.1 s after the change";
     const std::string contents = device_.read(path);
     auto plist = FNPropertyListSerialization::propertyListWithData(

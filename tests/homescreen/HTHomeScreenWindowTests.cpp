@@ -32,6 +32,8 @@
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewControllerTransitionCoordinator.h"
 #include "toolkit/PWWindow.h"
+#include "applications/HTApplication.h"
+#include "wallpaper/HTWallpaperController.h"
 
 #include "workspace/HTUnlockedShellTestCase.h"
 
@@ -410,4 +412,22 @@ TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
     EXPECT_EQ(window()->interfaceOrientation(), 1);
     EXPECT_EQ(controller()->view()->bounds().size, screen);
     EXPECT_EQ(icons->_rootFolderController()->iconListViewAtIndex(0)->orientation(), 1);
+}
+
+// The small phone's home screen never turns, so neither does its wallpaper, not even behind an
+// application that turns with the device.
+TEST_F(HTHomeScreenWindowPhoneTest, TheSmallPhonesWallpaperStaysPortrait)
+{
+    launch(kNotes);
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    EXPECT_EQ(HTWallpaperController::sharedInstance()->orientation(), 1);
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runTransitions();
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(HTWallpaperController::sharedInstance()->orientation(), 1);
 }

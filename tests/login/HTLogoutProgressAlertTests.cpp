@@ -77,13 +77,14 @@ TEST_F(HTLogoutProgressAlertTest, ListsTheApplicationsInRecentsOrder)
     launchSuspended("com.varnel.mauvelsteward");
     auto view = logOut();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(pendingNames(*view), (std::vector<std::string>{"Maps", "Notes", "Calculator", "Clock"}));
+    // The mailer the boot started in the background is among those the switcher does not show.
+    EXPECT_EQ(pendingNames(*view), (std::vector<std::string>{"Maps", "Notes", "Calculator", "Clock", "Mail"}));
     EXPECT_EQ(view->goodbyeLabel()->text(), "Goodbye, Ava");
     EXPECT_EQ(view->savingDocumentsLabel()->text(), "Saving documents from");
     EXPECT_EQ(view->blameAppNameLabel()->text(), "Maps");
     EXPECT_NE(view->blameAppIconView()->image(), nullptr);
     EXPECT_FALSE(view->blameContainerView()->isHidden());
-    EXPECT_EQ(view->savingDocumentsMoreLabel()->text(), "and 3 more");
+    EXPECT_EQ(view->savingDocumentsMoreLabel()->text(), "and 4 more");
     HTRenderScreenToTestImage("logout-alert-phone", 1);
 
     // Each exit shortens the list; when the last is gone the screen is frozen without the row.

@@ -136,7 +136,8 @@ TEST_F(HTUserSessionShellTest, LogoutWaitsForTheLastApplicationAndFreezesTheScre
     EXPECT_TRUE(log_.contains("-[HTLockScreenManager lockUIFromSource:withOptions:] UNKNOWN (7)"));
     EXPECT_FALSE(log_.contains("unknown lock source 7"));
     EXPECT_FALSE(sessions()->canLogout());
-    EXPECT_EQ(kills(), (std::vector<std::string>{"reason 9 report 0 logout", "reason 9 report 0 logout"}));
+    // The two launched and the mailer the boot started in the background.
+    EXPECT_EQ(kills(), std::vector<std::string>(3, "reason 9 report 0 logout"));
     // The applications take their time to exit: the switch waits for them.
     EXPECT_TRUE(UZUserManager::sharedManager()->switchesForSimulation().empty());
     EXPECT_EQ(prepareForRelaunchCount(), 0);

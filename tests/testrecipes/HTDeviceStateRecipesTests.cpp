@@ -38,15 +38,17 @@ protected:
         const double local = date.timeIntervalSinceReferenceDate + FNTimeZone::systemTimeZone()->secondsFromGMTForDate(date);
         return static_cast<long>(std::floor(local / 86400.0));
     }
+    // Asked of the system once: when the last application has ended, or by the fallback timer.
     void expectRebootRequested(int options)
     {
-        EXPECT_TRUE(systemRequests().empty() || systemRequests().back().kind != SHSystemService::Request::Shutdown);
         advance(5.0);
         runUntilIdle();
-        const auto requests = systemRequests();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests.back().kind, SHSystemService::Request::Shutdown);
-        EXPECT_EQ(requests.back().value, options);
+        std::vector<SHSystemService::Request> shutdowns;
+        for (const auto& request : systemRequests())
+            if (request.kind == SHSystemService::Request::Shutdown)
+                shutdowns.push_back(request);
+        ASSERT_EQ(shutdowns.size(), 1u);
+        EXPECT_EQ(shutdowns.front().value, options);
     }
     static std::vector<SHSystemService::Request> systemRequests()
     {
@@ -131,7 +133,7 @@ TEST_F(HTDeviceStateRecipesTest, RenderOverlaysFrozenAndRelaunched)
     KLSDisplayRenderOverlay::dismissAllOverlays();
 }
 
-// Up reboots dark (shut-down option 2) once the applications were told to end.
+// Up reboots dark (shut-down option 2) once the applications have ended.
 TEST_F(HTDeviceStateRecipesTest, UpRebootsDark)
 {
     choose("HTRebootRecipe");

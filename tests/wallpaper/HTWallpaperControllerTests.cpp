@@ -25,6 +25,7 @@ struct RecordingWallpaperObserver : HTWallpaperObserver {
 // Boots the demo phone with different lock and home pictures, so each variant has its own view.
 class HTWallpaperControllerTest : public HTShellTestCase {
 protected:
+    explicit HTWallpaperControllerTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
         device_.write("/home/Library/Hearth/LockBackground.png", wallpaperPicture({1, 0, 0, 1}));
@@ -34,6 +35,12 @@ protected:
         controller_ = HTWallpaperController::sharedInstance();
     }
     std::shared_ptr<HTWallpaperController> controller_;
+};
+
+// The tablet, whose home screen turns with the device.
+class HTTabletWallpaperControllerTest : public HTWallpaperControllerTest {
+protected:
+    HTTabletWallpaperControllerTest() : HTWallpaperControllerTest("demo-tablet") {}
 };
 
 } // namespace
@@ -227,7 +234,7 @@ TEST_F(HTWallpaperControllerTest, LockAlphaInsideAnimationHoldsRasterization)
 }
 
 // A crossfade to black fades the container out, turns it, and fades it back in.
-TEST_F(HTWallpaperControllerTest, CrossfadeToBlackRotatesBetweenFades)
+TEST_F(HTTabletWallpaperControllerTest, CrossfadeToBlackRotatesBetweenFades)
 {
     auto container = controller_->wallpaperContainerView();
     controller_->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(1, 2, true);

@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -419,13 +420,20 @@ TEST_F(HTActivationRoadTest, RegistryFollowsTheRealProcesses)
     auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
     ASSERT_EQ(processes.size(), 1u);
     const std::int32_t pid = processes.front()->pid();
-    EXPECT_EQ(registry->runningApplications(), std::vector<std::shared_ptr<HTApplication>>{app(kNotes)});
+    // The mailer the boot started in the background runs beside it.
+    const auto running = [&] {
+        const auto applications = registry->runningApplications();
+        return std::set<std::shared_ptr<HTApplication>>(applications.begin(), applications.end());
+    };
+    const auto mailer = registry->applicationWithBundleIdentifier("com.varnel.Mailer");
+    ASSERT_TRUE(mailer);
+    EXPECT_EQ(running(), (std::set<std::shared_ptr<HTApplication>>{app(kNotes), mailer}));
     EXPECT_EQ(registry->applicationWithPid(pid), app(kNotes));
     EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), app(kNotes));
 
     SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
     runTransitions();
-    EXPECT_TRUE(registry->runningApplications().empty());
+    EXPECT_EQ(running(), (std::set<std::shared_ptr<HTApplication>>{mailer}));
     EXPECT_EQ(registry->applicationWithPid(pid), nullptr);
     EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), nullptr);
 }
