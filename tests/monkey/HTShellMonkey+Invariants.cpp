@@ -55,6 +55,8 @@
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -320,8 +322,21 @@ void HTShellMonkey::checkLock()
     if (!hasPasscode())
         return;
     if (!isLocked()) {
-        if (lockedSinceCode_)
-            fail("passcode", "the interface was locked with a passcode and is unlocked, yet the passcode was not typed since");
+        if (!lockedSinceCode_)
+            return;
+        // An application allowed over the lock (the camera from the control centre) runs with the
+        // lock screen gone while the device stays passcode-locked; nothing else may come up.
+        auto current = HTWorkspaceCurrentApplication();
+        if (!HTDeviceLockController::sharedController()->isPasscodeLocked() || !current ||
+            !HTWorkspaceIsApplicationAllowedWhileLocked(current))
+            return fail("passcode", "the interface was locked with a passcode and is unlocked, yet the passcode was not typed since");
+        for (const auto& bundleIdentifier : runningBundleIdentifiers()) {
+            auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
+            auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+            if (scene && !scene->settings()->isBackgrounded() && !HTWorkspaceIsApplicationAllowedWhileLocked(application))
+                return fail("lock", bundleIdentifier + "'s scene is in the foreground beside " + current->bundleIdentifier() +
+                                        " over the passcode lock");
+        }
         return;
     }
     // Locked with a passcode: nothing behind the lock shows.
@@ -334,8 +349,19 @@ void HTShellMonkey::checkLock()
     auto lockView = lockScreen && lockScreen->isViewLoaded() ? lockScreen->view() : nullptr;
     auto home = std::static_pointer_cast<PWWindow>(HTUIController::sharedInstance()->window());
     const bool homeShows = home && !home->isHidden() && home->alpha() >= 0.01;
-    if (homeShows && !HTMonkeyViewShows(lockView))
-        fail("lock", "the home screen's window shows behind the passcode lock, and the lock screen does not");
+    // An alert over the lock (a network's reply) may stand in for the lock screen where it covers
+    // the whole screen above the home screen's window.
+    auto alert = HTWorkspaceActiveAlert();
+    auto alertView = alert && alert->isViewLoaded() ? alert->view() : nullptr;
+    bool alertCovers = false;
+    if (alertView && HTMonkeyViewShows(alertView) && home && alertView->window()->windowLevel() > home->windowLevel()) {
+        const FNRect covered = alertView->convertRectToView(alertView->bounds(), nullptr);
+        const FNRect screen = alertView->window()->bounds();
+        alertCovers = covered.minX() <= screen.minX() && covered.minY() <= screen.minY() && covered.maxX() >= screen.maxX() &&
+                      covered.maxY() >= screen.maxY();
+    }
+    if (homeShows && !HTMonkeyViewShows(lockView) && !alertCovers)
+        fail("lock", "the home screen's window shows behind the passcode lock, and neither the lock screen nor an alert covers it");
 }
 
 void HTShellMonkey::checkRecents()

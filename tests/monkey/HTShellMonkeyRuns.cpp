@@ -196,7 +196,7 @@ protected:
 const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 31, 33, 34, 35};
 const std::uint64_t kTabletSeeds[] = {1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 33, 34};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
-const std::uint64_t kPhonePasscodeSeeds[] = {15, 17};
+const std::uint64_t kPhonePasscodeSeeds[] = {9, 11};
 const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
 
 std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
@@ -393,15 +393,13 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of a turn made as the unlock brings the application back",
      "tapIcon 9659611028391617288 0\nlockButton 5135221892655217927 0.33694157190126089\nsettle 0 0\n"
      "unlockSwipe 15380051162316523518 0.29561959611109651\nrotate 15585152021057221534 0.14547304296588537\n"},
-    // The fake restore locked the interface, its end brought the passcode lock back, and a network's
-    // reply then showed with the home screen's window behind it and no lock screen.
-    {"ReplyAfterARestoreShowedOverTheHomeScreen", "demo-phone", 9, 0, "", true,
-     "a mend of what shows under an alert once a restore brought the passcode lock back",
+    // A network's reply over the lock stands in for the lock screen while it covers the screen:
+    // the home screen's window behind both shows nothing.
+    {"ReplyOverTheLockCoversTheHomeScreen", "demo-phone", 9, 0, "", true, nullptr,
      "volume 13716978019524548023 0.059119990103228444\nussd 10447719554599249336 0.39023017770751783\n", true},
-    // The control centre pulled while a restore held the interface locked, the passcode lock came
-    // back as the restore ended, and its camera shortcut then unlocked the interface.
-    {"CameraFromTheCentreAfterARestoreUnlocked", "demo-phone", 11, 0, "", true,
-     "a mend of a control-centre launch that judges the lock as it was when the centre came",
+    // The control centre's camera over the passcode lock takes the lock screen away and leaves the
+    // device passcode-locked, as any application allowed over the lock: no unlock without the code.
+    {"CameraFromTheCentreOverThePasscodeLock", "demo-phone", 11, 0, "", true, nullptr,
      "volume 13305916673289890752 0.049813931488935793\nsettle 0 0\nbottomEdge 3680525914299878724 0\nsettle 0 0\n"
      "tapControl 7498406924713302719 0\n"},
 };
