@@ -114,17 +114,8 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
     }
     if (!event || event->type() != PWEventType::Touches)
         return;
-    PWTouchSet touches = event->touchesForWindow(this);
-    // Whatever happens below, a finger up is done with its window.
-    struct ReleaseLifted {
-        PWTouchSet touches;
-        ~ReleaseLifted()
-        {
-            for (const auto& touch : touches)
-                if (touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled)
-                    touch->_releaseWindow();
-        }
-    } releaseLifted{event->touchesForWindow(this)};
+    const PWTouchSet delivered = event->touchesForWindow(this);
+    PWTouchSet touches = delivered;
     std::erase_if(touches, [](const auto& touch) { return touch->_isCancelledBySystem(); });
     for (const auto& touch : touches)
         if (touch->phase() == PWTouchPhase::Began) {
@@ -183,6 +174,10 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
         auto touch = weak.lock();
         return !touch || touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled;
     });
+    // Every recognizer heard the lift: a finger up is done with its window.
+    for (const auto& touch : delivered)
+        if (touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled)
+            touch->_releaseWindow();
 }
 
 void PWWindow::_cancelTouchesInProgressOnAllScreens(bool allScreens)

@@ -112,7 +112,7 @@ double numberArgument(const std::vector<std::string>& arguments, std::size_t ind
 
 FNData fileBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ifstream::binary);
     if (!file)
         fail(2, "cannot read " + path);
     return FNData(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -306,7 +306,7 @@ bool writeFileAtomically(const std::string& path, const FNData& bytes)
 {
     const std::string partial = path + ".partial";
     {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        std::ofstream file(partial, std::ofstream::binary | std::ofstream::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!file.flush())
             return false;

@@ -23,7 +23,7 @@ inline std::shared_ptr<GXImage> HTHearthctlScreenshot(const std::string& deviceR
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     const HTCtlRun run = HTRunHearthctl(deviceRoot, "screenshot " + path);
     EXPECT_EQ(run.status, 0) << run.output;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ifstream::binary);
     const FNData bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return GXImage::imageWithData(bytes, 2);
 }
