@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "device/HTBacklightController.h"
 #include "device/HTResetManager.h"
 #include "device/HTSyncController.h"
 #include "foundation/FCNotifyCenter.h"
@@ -87,6 +88,9 @@ TEST_F(HTResetTest, OneResetEndsWithWillEndThenEndedThenRestart)
     reset(1);
     HTResetManager::sharedInstance()->beginReset();
     EXPECT_EQ(HTSyncController::sharedInstance()->resetState(), HTSyncController::Resetting);
+    runUntilIdle();
+    // Under the progress window the interface stays as it was; the reset's end locks and lights it.
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
     waitForTheEnd();
     EXPECT_EQ(log_.countContaining("_resetThread: beginning device reset."), 1u);
     ASSERT_EQ(posted_.size(), 2u);
@@ -97,6 +101,8 @@ TEST_F(HTResetTest, OneResetEndsWithWillEndThenEndedThenRestart)
     advance(5);
     runUntilIdle();
     EXPECT_EQ(HTSyncController::sharedInstance()->resetState(), HTSyncController::ResetEnded);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
     EXPECT_EQ(restarts(), 1u);
     const auto windows = PRProgressWindow::windowsForTesting();
     ASSERT_EQ(windows.size(), 1u);

@@ -9,6 +9,7 @@
 #include "testsupport/TSDirectories.h"
 
 #include "applications/HTApplication.h"
+#include "assistant/HTAssistantController.h"
 #include "controlcenter/HTCCButtonLayoutView.h"
 #include "controlcenter/HTCCQuickLaunchSectionController.h"
 #include "controlcenter/HTControlCenterButton.h"
@@ -94,10 +95,14 @@ public:
         HTDragFingerSideways(injector_, {width() / 4, y}, width() / 2);
         runTransitions();
     }
+    // The home button lights the screen; a person then lets the double-press window pass, so
+    // that the next press is a press of its own.
     void wake()
     {
-        if (!screenIsOn())
+        if (!screenIsOn()) {
             HTClickHomeButton();
+            advance(1);
+        }
         runTransitions();
     }
     // The passcode typed on the lock screen's keypad; returns as the last digit is tapped, before
@@ -129,7 +134,8 @@ public:
         EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
         EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
         EXPECT_TRUE(lockScreen()->isPasscodeLockVisible());
-        EXPECT_EQ(lockScreen()->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
+        const auto view = lockScreen()->lockScreenView();
+        EXPECT_TRUE(view && view->currentPage() == HTLockScreenPagePasscode);
     }
     // Locked: the interface, the passcode and the keys, with the lock screen in front.
     void expectLocked()
@@ -223,6 +229,17 @@ public:
         runTransitions();
     }
 
+    // Another process opens Notes and asks the phone to prompt for the unlock first.
+    void promptFromAnotherProcess()
+    {
+        auto requester = HTRequestingProcess::daemon("com.example.launcher");
+        auto prompted = requester.openApplication(
+            "com.varnel.notes", FNValue::dictionary({{SHSOpenApplicationOptionKeyPromptUnlockDevice, true}}));
+        runTransitions();
+        advance(1);
+        runTransitions();
+    }
+
     // Answers whether a car was plugged in.
     bool unplugTheCar()
     {
@@ -290,6 +307,16 @@ std::vector<HTRelockWay> HTRelockWays()
              FNRunLoopTesting::advanceTimeForTesting(0.1);
              input.injectKeyEvent(0x0C, 0x30, false, 1, "main");
              FNRunLoopTesting::advanceTimeForTesting(1);
+         }},
+        {"the smart cover closed and opened",
+         [] {
+             FNRunLoopTesting::advanceTimeForTesting(1);
+             auto& input = *KLSServerSimulation::sharedInstance()->input();
+             input.injectSmartCoverChange(true);
+             FNRunLoopTesting::advanceTimeForTesting(1);
+             FNRunLoopTesting::runUntilIdleForTesting();
+             input.injectSmartCoverChange(false);
+             FNRunLoopTesting::advanceTimeForTesting(0.5);
          }},
         {"auto-lock",
          [] {
@@ -383,22 +410,30 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         HTRelockRoute{"HomeButtonHeld",
                       [](HTPasscodeRelockShellTest& test) {
-                          // The assistant may come up over the lock screen; nothing behind it does.
+                          // The assistant comes up over the lock screen; nothing behind it does. The
+                          // click that puts it away acts once the double-press window has passed.
                           HTHoldHomeButtonForAssistant();
                           test.runTransitions();
+                          EXPECT_TRUE(HTAssistantController::isAssistantVisible());
                           EXPECT_TRUE(test.manager()->isUILocked());
                           EXPECT_TRUE(test.deviceLock()->isPasscodeLocked());
                           EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
                           HTClickHomeButton();
+                          test.advance(1);
                           test.runTransitions();
+                          EXPECT_FALSE(HTAssistantController::isAssistantVisible());
                           test.wake();
                           test.expectLockedThenSwipeAsks();
                       }},
         HTRelockRoute{"ControlCentreShortcut",
                       [](HTPasscodeRelockShellTest& test) {
+                          // The calculator may come up over the passcode; leaving it goes back to the lock.
                           test.tapTheCalculatorShortcut();
                           auto front = HTWorkspaceCurrentApplication();
-                          EXPECT_FALSE(front && front->bundleIdentifier() == "com.varnel.calculator");
+                          EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.calculator");
+                          EXPECT_TRUE(test.deviceLock()->isPasscodeLocked());
+                          HTClickHomeButton();
+                          test.runTransitions();
                           test.expectLockedThenSwipeAsks();
                       }},
         HTRelockRoute{"Rotation",
@@ -428,16 +463,21 @@ INSTANTIATE_TEST_SUITE_P(
         HTRelockRoute{"UnlockPromptOfAnotherProcess",
                       [](HTPasscodeRelockShellTest& test) {
                           // The prompt scrolls the lock screen to its passcode page by itself.
-                          auto requester = HTRequestingProcess::daemon("com.example.launcher");
-                          auto prompted = requester.openApplication(
-                              "com.varnel.notes", FNValue::dictionary({{SHSOpenApplicationOptionKeyPromptUnlockDevice, true}}));
-                          test.runTransitions();
-                          test.advance(1);
-                          test.runTransitions();
+                          test.promptFromAnotherProcess();
                           test.expectPasscodeAsked();
                           // Notes (opened by an earlier prompt, once its passcode was typed) stays behind.
                           auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
                           EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
+                      }},
+        HTRelockRoute{"UnlockPromptOfAnotherProcessInTheDark",
+                      [](HTPasscodeRelockShellTest& test) {
+                          // With the screen off, the prompt lights it on the passcode page.
+                          HTPressLockButton();
+                          test.runTransitions();
+                          ASSERT_FALSE(test.screenIsOn());
+                          test.promptFromAnotherProcess();
+                          EXPECT_TRUE(test.screenIsOn());
+                          test.expectPasscodeAsked();
                       }},
         HTRelockRoute{"CarPlugIn",
                       [](HTPasscodeRelockShellTest& test) {
@@ -647,3 +687,4 @@ TEST_F(HTPasscodeRelockShellTest, ARelaunchedShellAsksThePasscode)
     shell->waitForExit();
     fs::remove_all(root);
 }
+
