@@ -18,6 +18,7 @@
 #include "keelson/KLSApplicationDataStore.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "toolkit/PWIconImages.h"
+#include "usernotifications/UEUserNotificationServer.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void HTApplication::setBadge(const FNValue& badge)
         hasBadgeValue_ = 2;
     }
     if (!current.isNull() && value.isNull() && !isSystemApplication())
-        FNLogDebug("The badge of %@ was cleared; its delivered notifications go with it", bundleIdentifier_);
+        UEClearNotificationsForBundleIdentifier(bundleIdentifier_);
     _noteIconDataSourceDidChange();
 }
 

@@ -103,12 +103,15 @@ bool HTNeighbourIsRestoringOrResetting()
 
 bool HTNeighbourLockScreenHasActiveUIAccessories()
 {
-    return false;
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    return lockScreen && lockScreen->hasActiveUIAccessories();
 }
 
-bool HTNeighbourApplicationExpectsFaceContact(bool)
+bool HTNeighbourApplicationExpectsFaceContact(bool landscape)
 {
-    return false;
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && (landscape ? shell->expectsFaceContactInLandscape() : shell->expectsFaceContact());
 }
 
 bool HTNeighbourIsReadaloudRunning()

@@ -34,6 +34,7 @@ bool HTNeighbourWorkspaceLaunchDemoApp();
 // The notification and control centres, plug-ins, sync: none of them shows or runs yet.
 bool HTNeighbourIsNotificationOrControlCenterVisible();
 bool HTNeighbourIsRestoringOrResetting();
+// The lock screen's own answer whether it shows accessories of its own.
 bool HTNeighbourLockScreenHasActiveUIAccessories();
 // The application object's own face-contact expectation (set while it shows the in-call screen).
 bool HTNeighbourApplicationExpectsFaceContact(bool landscape);

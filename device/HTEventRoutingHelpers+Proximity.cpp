@@ -13,8 +13,14 @@
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "telephony/HTTelephonyManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
 #include "toolkit/PWViewController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,12 +46,21 @@ void askForRejectedInputUpdate()
     FNQueue::main()->async([] { HTNeighbourUpdateRejectedInputSettings(); });
 }
 
-// The active alert decides; without one, foreground application scenes would, and none asks yet.
+// The active alert decides; without one, any application in front of the main display whose
+// scene asks for proximity detection in the orientation's kind (bit 4 landscape, bit 2 portrait).
 bool faceContactExpected(bool landscape)
 {
     if (auto alert = HTWorkspaceActiveAlert())
         return landscape ? alert->expectsFaceContactInLandscape() : alert->expectsFaceContact();
-    return false;
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    if (!manager)
+        return false;
+    const int mode = landscape ? 4 : 2;
+    const HTSceneSet& scenes = manager->externalForegroundApplicationScenes();
+    return std::any_of(scenes.begin(), scenes.end(), [mode](const std::shared_ptr<SHScene>& scene) {
+        const auto settings = scene ? scene->clientSettings() : nullptr;
+        return settings && (settings->proximityDetectionModes() & mode);
+    });
 }
 
 std::shared_ptr<HTTelephonyManager> proximityTelephony()

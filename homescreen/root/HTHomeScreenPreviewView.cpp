@@ -59,8 +59,13 @@ void HTHomeScreenPreviewView::build(const std::shared_ptr<HTIconController>& ico
     wallpaperView_->setImage(previewWallpaperThumbnail());
     addSubview(wallpaperView_);
 
-    // A map of its own, so the live home screen keeps its views while the preview draws.
-    viewMap_ = std::make_shared<HTIconViewMap>();
+    // A map of its own, so the live home screen keeps its views while the preview draws; the icon
+    // controller chooses its views as it does the live ones'.
+    viewMap_ = icons ? HTIconViewMap::withIconModelScreenDelegateViewDelegate(icons->model(), PWScreen::mainScreen(),
+                                                                              icons, nullptr)
+                     : nullptr;
+    if (!viewMap_)
+        viewMap_ = std::make_shared<HTIconViewMap>();
     viewMap_->setLegibilitySettings(legibility);
     auto root = icons && icons->model() ? icons->model()->rootFolder() : nullptr;
     if (root) {

@@ -1,11 +1,26 @@
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "media/MDVideoReader.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
+
+namespace {
+
+constexpr std::string_view kHTFFileURLPrefix = "file://";
+// How long a last frame shows when the video declares no length past it.
+constexpr double kHTFLastFrameFallbackDuration = 1.0 / 30;
+
+} // namespace
 
 HTFFlickerWallpaperView::HTFFlickerWallpaperView(const FNRect& frame,
                                                  const std::shared_ptr<HTFWallpaperConfiguration>& configuration,
@@ -117,6 +132,10 @@ void HTFFlickerWallpaperView::_scheduleStep(double delay, int state)
 void HTFFlickerWallpaperView::_advancePlayback(int state)
 {
     pendingStep_ = nullptr;
+    if (state == HTFFlickerPlaybackStateReady && !_loadVideo()) {
+        _stopPlayback();
+        return;
+    }
     _setPlaybackState(state);
     switch (state) {
     case HTFFlickerPlaybackStateReady:
@@ -124,9 +143,10 @@ void HTFFlickerWallpaperView::_advancePlayback(int state)
         _scheduleStep(kStartDuration, HTFFlickerPlaybackStatePlaying);
         break;
     case HTFFlickerPlaybackStatePlaying:
-        _scheduleStep(kVideoDuration, HTFFlickerPlaybackStateSettling);
+        _showNextFrame();
         break;
     case HTFFlickerPlaybackStateSettling:
+        _closeVideo();
         _scheduleStep(kSettleDuration, HTFFlickerPlaybackStateStill);
         break;
     default:
@@ -138,5 +158,86 @@ void HTFFlickerWallpaperView::_stopPlayback()
 {
     if (auto step = std::exchange(pendingStep_, nullptr))
         step->cancel();
+    _closeVideo();
     _setPlaybackState(HTFFlickerPlaybackStateStill);
+}
+
+bool HTFFlickerWallpaperView::_loadVideo()
+{
+    std::string error = "not a file inside the device";
+    const std::string_view url = videoURL_;
+    if (url.starts_with(kHTFFileURLPrefix))
+        reader_ = MDVideoReader::readerWithContentsOfFile(std::string(url.substr(kHTFFileURLPrefix.size())), &error);
+    std::optional<MDVideoReader::Frame> first = reader_ ? reader_->nextFrame(&error) : std::nullopt;
+    if (!first) {
+        if (reader_ && error.empty())
+            error = "it has no frames";
+        FNLog("Live wallpaper video %@ cannot be played (%@)", videoURL_, error);
+        reader_ = nullptr;
+        return false;
+    }
+    nextFrame_ = std::move(first->image);
+    nextFrameTime_ = first->time;
+    videoDuration_ = std::max(reader_->duration(), first->time + kHTFLastFrameFallbackDuration);
+    return true;
+}
+
+void HTFFlickerWallpaperView::_showNextFrame()
+{
+    if (!nextFrame_)
+        return;
+    if (!videoView_) {
+        videoView_ = std::make_shared<PWImageView>();
+        if (const auto& content = contentView()) {
+            content->addSubview(videoView_);
+            videoView_->setFrame(content->bounds());
+        }
+    }
+    videoView_->setImage(PWImage::imageWithBitmap(std::exchange(nextFrame_, nullptr)));
+    const double shownAt = nextFrameTime_;
+    std::string error;
+    if (std::optional<MDVideoReader::Frame> next = reader_->nextFrame(&error)) {
+        nextFrame_ = std::move(next->image);
+        nextFrameTime_ = next->time;
+        _scheduleFrame(std::max(0.0, nextFrameTime_ - shownAt));
+        return;
+    }
+    if (!error.empty())
+        FNLog("Live wallpaper video %@ ends early (%@)", videoURL_, error);
+    const double rest = videoDuration_ > shownAt ? videoDuration_ - shownAt : kHTFLastFrameFallbackDuration;
+    _scheduleStep(rest, HTFFlickerPlaybackStateSettling);
+}
+
+void HTFFlickerWallpaperView::_scheduleFrame(double delay)
+{
+    if (pendingStep_)
+        pendingStep_->cancel();
+    std::weak_ptr<HTFFlickerWallpaperView> weak = std::static_pointer_cast<HTFFlickerWallpaperView>(shared_from_this());
+    pendingStep_ = FNQueue::main()->asyncAfter(delay, [weak] {
+        if (auto self = weak.lock()) {
+            self->pendingStep_ = nullptr;
+            self->_showNextFrame();
+        }
+    });
+}
+
+void HTFFlickerWallpaperView::_closeVideo()
+{
+    if (auto view = std::exchange(videoView_, nullptr))
+        view->removeFromSuperview();
+    reader_ = nullptr;
+    nextFrame_ = nullptr;
+    videoDuration_ = 0;
+}
+
+std::shared_ptr<GXImage> HTFFlickerWallpaperView::displayedVideoFrame() const
+{
+    return videoView_ && videoView_->image() ? videoView_->image()->bitmap() : nullptr;
+}
+
+void HTFFlickerWallpaperView::layoutSubviews()
+{
+    HTFWallpaperView::layoutSubviews();
+    if (videoView_ && contentView())
+        videoView_->setFrame(contentView()->bounds());
 }

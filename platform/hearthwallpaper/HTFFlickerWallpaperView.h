@@ -6,8 +6,11 @@
 #include <string>
 
 class FNCancellable;
+class GXImage;
 class HTFFlickerWallpaperView;
+class MDVideoReader;
 class PWGestureRecognizer;
+class PWImageView;
 class PWLongPressGestureRecognizer;
 
 // Told how a live wallpaper's playback and the finger on it change, and when it starts
@@ -34,17 +37,18 @@ enum HTFFlickerPlaybackState : int {
 };
 
 // A live wallpaper: a still that plays its short video once when pressed on the lock screen.
-// Here the video is not decoded: a press held for a moment loads it, starts it and plays it
-// for its length on the shell's clock, then it settles back to the still; the view keeps
-// showing the still meanwhile. A press while it plays is told as interaction. Each arrival in
-// the locked mode brings a fresh press recognizer, announced to the delegate. Main thread.
+// A press held for a moment loads the video (a file URL inside the device), starts it and shows
+// its frames over the still, each at its time on the shell's clock, from the first to the last;
+// then it settles back to the still. A video that cannot be read plays nothing, with a log line.
+// Only the frame shown and the next are held. A press while it plays is told as interaction.
+// Each arrival in the locked mode brings a fresh press recognizer, announced to the delegate.
+// Main thread.
 class HTFFlickerWallpaperView : public HTFWallpaperView {
 public:
-    // How long the press must last, and the steps of a playback.
+    // How long the press must last, and the steps of a playback around the video's own length.
     static constexpr double kPressDuration = 0.25;
     static constexpr double kLoadDuration = 0.1;
     static constexpr double kStartDuration = 0.05;
-    static constexpr double kVideoDuration = 3.0;
     static constexpr double kSettleDuration = 0.25;
 
     HTFFlickerWallpaperView(const FNRect& frame, const std::shared_ptr<HTFWallpaperConfiguration>& configuration,
@@ -60,6 +64,10 @@ public:
     void switchToFlickerMode(bool flag);
     int flickerPlaybackState() const { return playbackState_; }
     bool isFlickerInteracting() const { return interacting_; }
+    // The length of the video loaded for the playback under way (0 when none is loaded).
+    double videoDuration() const { return videoDuration_; }
+    // The video's frame shown over the still while it plays; nullptr otherwise.
+    std::shared_ptr<GXImage> displayedVideoFrame() const;
 
     std::shared_ptr<HTFFlickerWallpaperViewDelegate> flickerDelegate() const { return flickerDelegate_.lock(); }
     void setFlickerDelegate(const std::shared_ptr<HTFFlickerWallpaperViewDelegate>& delegate) { flickerDelegate_ = delegate; }
@@ -67,6 +75,7 @@ public:
     std::shared_ptr<PWGestureRecognizer> flickerGestureRecognizer();
 
     bool wantsRasterization() const override { return playbackState_ == HTFFlickerPlaybackStateStill; }
+    void layoutSubviews() override;
 
 private:
     std::shared_ptr<PWLongPressGestureRecognizer> makeRecognizer();
@@ -77,6 +86,13 @@ private:
     void _scheduleStep(double delay, int state);
     void _advancePlayback(int state);
     void _stopPlayback();
+    // Reads the video; false (and a log line) when it cannot be played.
+    bool _loadVideo();
+    // Shows the frame read ahead and reads the one after it, then waits for that one's time; after
+    // the last frame the video settles.
+    void _showNextFrame();
+    void _scheduleFrame(double delay);
+    void _closeVideo();
 
     std::string videoURL_;
     double stillTimeInVideo_;
@@ -86,5 +102,10 @@ private:
     bool interacting_ = false;
     std::shared_ptr<PWLongPressGestureRecognizer> recognizer_;
     std::shared_ptr<FNCancellable> pendingStep_;
+    std::shared_ptr<MDVideoReader> reader_;
+    std::shared_ptr<GXImage> nextFrame_;
+    double nextFrameTime_ = 0;
+    double videoDuration_ = 0;
+    std::shared_ptr<PWImageView> videoView_;
     std::weak_ptr<HTFFlickerWallpaperViewDelegate> flickerDelegate_;
 };

@@ -3,6 +3,8 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
 #include "usernotifications/UESystemStateProviding.h"
 
 #include <utility>
@@ -68,4 +70,11 @@ void UEUserNotificationServer::requestAuthorization(const std::string& bundleIde
         if (answer)
             answer(prompted);
     });
+}
+
+void UEClearNotificationsForBundleIdentifier(const std::string& bundleIdentifier)
+{
+    auto server = POServer::sharedInstance();
+    for (const std::shared_ptr<POBulletin>& bulletin : server->_bulletinsInSection(bundleIdentifier))
+        server->withdrawBulletinWithID(bulletin->bulletinID());
 }

@@ -40,3 +40,7 @@ private:
 
 // Starts the process's server with the provider, which it keeps; a second start is ignored.
 void UEUserNotificationServerStart(std::shared_ptr<UESystemStateProviding> provider);
+
+// Takes back every notification delivered for the application: its section's bulletins leave the
+// bulletin server and every list that shows them.
+void UEClearNotificationsForBundleIdentifier(const std::string& bundleIdentifier);

@@ -3,6 +3,7 @@
 #include "car/HTAurigaSceneLayoutViewController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "car/HTCarDisplaySceneManager.h"
 

@@ -1,4 +1,6 @@
 #include "alerts/HTAlert.h"
+#include "applications/HTApplication.h"
+#include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTPostedNotifications.h"
@@ -7,7 +9,11 @@
 #include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSProximitySimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
 #include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <string>
@@ -242,4 +248,41 @@ TEST_F(HTEventRoutingShellTest, ProximityFollowsFaceContact)
     }
     EXPECT_EQ(calls("KLSHIDServicesRequestProximityDetectionMode").size() - before, 4u);
     HTWorkspaceDeactivateAlert(alert);
+}
+
+namespace {
+
+using HTFaceContactShellTest = HTUnlockedShellTestCase;
+
+} // namespace
+
+// Without an alert, the application in front asks for proximity through its scene's detection
+// modes (2 upright, 4 also turned), and the shell's own in-call expectation counts as well.
+TEST_F(HTFaceContactShellTest, TheApplicationInFrontAsksForProximity)
+{
+    launch("com.varnel.phone");
+    auto scene = app("com.varnel.phone")->mainScene();
+    ASSERT_TRUE(scene);
+    HTSetProximitySensorEnabled(true);
+    struct Case {
+        int modes;
+        bool shellExpects;
+        int orientation;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0, false, 1, false}, {2, false, 1, true}, {2, false, 3, false}, {6, false, 3, true},
+        {0, true, 1, true},   {0, true, 3, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "modes " << test.modes << ", shell " << test.shellExpects << ", orientation "
+                                        << test.orientation);
+        auto client = scene->clientSettings()->copy();
+        client->setProximityDetectionModes(test.modes);
+        ASSERT_TRUE(SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene, client, nullptr));
+        hearth()->setExpectsFaceContact(test.shellExpects);
+        HTSetHIDDeviceInterfaceOrientation(test.orientation);
+        runUntilIdle();
+        EXPECT_EQ(HTShouldEnableProximityForInCallState(false, false, false), test.expected);
+    }
 }

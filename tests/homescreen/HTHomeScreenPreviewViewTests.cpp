@@ -44,6 +44,8 @@ TEST_F(HTHomeScreenPreviewViewTest, DrawsTheFirstPageWithViewsOfItsOwn)
     EXPECT_EQ(root->currentPageIndex(), 0);
     ASSERT_EQ(root->iconListViewCount(), icons->rootFolder()->listCount());
     EXPECT_NE(preview->viewMap(), icons->homescreenIconViewMap());
+    EXPECT_EQ(preview->viewMap()->iconViewMapDelegate(), icons) << "the icon controller chooses its views";
+    EXPECT_EQ(preview->viewMap()->iconModel(), icons->model());
     EXPECT_EQ(root->viewMap(), preview->viewMap());
     ASSERT_NE(root->dockListView(), nullptr);
     EXPECT_EQ(root->dockListView()->icons().size(), icons->rootFolder()->dock()->icons().size());

@@ -26,14 +26,14 @@ namespace {
 constexpr const char* kIdleReason = "HTLockScreenPlayingFlickerIdleTimerDisabledReason";
 constexpr const char* kPlayCountKey = "com.varnel.hearth.flickerwallpaper.playcount";
 
-// The demo phone whose lock-screen wallpaper is live (a video beside its picture), locked with
-// the screen on.
+// The demo phone whose lock-screen wallpaper is live (the demo video beside its picture), locked
+// with the screen on.
 class HTLockScreenLiveWallpaperTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
         device_.write("/home/Library/Hearth/LockBackground.png", wallpaperPicture({0.2, 0.45, 0.7, 1}));
-        device_.write("/home/Library/Hearth/LockBackground.mov", "not decoded");
+        device_.write("/home/Library/Hearth/LockBackground.mov", device_.read(kDemoLiveWallpaperVideoPath));
         boot();
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
             1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
@@ -86,7 +86,7 @@ protected:
     }
     void playToTheEnd()
     {
-        advance(HTFFlickerWallpaperView::kVideoDuration + HTFFlickerWallpaperView::kSettleDuration + 0.1);
+        advance(kDemoLiveWallpaperVideoDuration + HTFFlickerWallpaperView::kSettleDuration + 0.1);
         runUntilIdle();
     }
     static bool faded() { return view()->slideToUnlockView()->alpha() == 0; }
@@ -113,6 +113,9 @@ TEST_F(HTLockScreenLiveWallpaperTest, APressPlaysTheWallpaper)
     EXPECT_TRUE(faded());
     EXPECT_FALSE(scrolls());
     EXPECT_TRUE(idleHeld());
+    ASSERT_TRUE(live()->displayedVideoFrame()) << "the video's frames show over the still";
+    advance(1.0);
+    runUntilIdle();
     HTRenderScreenToTestImage("lock-screen-live-wallpaper-playing", 0.5);
 
     playToTheEnd();
@@ -120,6 +123,7 @@ TEST_F(HTLockScreenLiveWallpaperTest, APressPlaysTheWallpaper)
     EXPECT_FALSE(faded());
     EXPECT_TRUE(scrolls());
     EXPECT_FALSE(idleHeld());
+    EXPECT_FALSE(live()->displayedVideoFrame());
     lift(finger);
     HTRenderScreenToTestImage("lock-screen-live-wallpaper-still", 0.5);
 }

@@ -8,6 +8,11 @@
 
 #include <string>
 
+// The demo devices' live wallpaper video: two seconds of 24 frames at half the screen's pixels.
+inline constexpr const char* kDemoLiveWallpaperVideoPath = "/System/Library/Wallpaper/LiveDusk.mov";
+inline constexpr double kDemoLiveWallpaperVideoDuration = 2.0;
+inline constexpr int kDemoLiveWallpaperVideoFrameCount = 24;
+
 // A picture of one colour (PNG bytes), as many pixels as the demo phone's screen has.
 inline std::string wallpaperPicture(const GXColor& color, FNSize size = {750, 1334})
 {

@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -56,9 +60,11 @@ protected:
         controller_->addObserverForVariant(changes_, 0);
         controller_->addObserverForVariant(changes_, 1);
     }
-    // Boots with a red lock and a blue home picture and vends a live lock wallpaper of the red one.
-    std::shared_ptr<HTFFlickerWallpaperView> bootWithLiveWallpaper()
+    // Boots with a red lock and a blue home picture and vends a live lock wallpaper of the red one,
+    // playing the video given (the demo video unless told otherwise).
+    std::shared_ptr<HTFFlickerWallpaperView> bootWithLiveWallpaper(std::optional<std::string> video = std::nullopt)
     {
+        device_.write("/live.mov", video.value_or(device_.read(kDemoLiveWallpaperVideoPath)));
         bootWith(wallpaperPicture({1, 0, 0, 1}), wallpaperPicture({0, 0, 1, 1}));
         auto still = controller_->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(0);
         auto options = HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
@@ -185,8 +191,9 @@ TEST_F(HTWallpaperViewsTest, ThumbnailRequests)
     EXPECT_NEAR(thumbnail->pixelAt(2, 2).blue, 1, 0.02);
 }
 
-// A live wallpaper pressed for a moment loads, starts, plays for its length and settles back to
-// its still; a second press while it plays is only interaction; rasterized only while still.
+// A live wallpaper pressed for a moment loads, starts, shows its video's frames over the still
+// each at its time and settles back to the still; a second press while it plays is only
+// interaction; rasterized only while still.
 TEST_F(HTWallpaperViewsTest, LiveWallpaperPlaysOnAPress)
 {
     auto view = bootWithLiveWallpaper();
@@ -202,12 +209,17 @@ TEST_F(HTWallpaperViewsTest, LiveWallpaperPlaysOnAPress)
         advance(HTFFlickerWallpaperView::kPressDuration / 2 + 0.01);
         EXPECT_EQ(events->states, (std::vector<int>{1}));
         EXPECT_FALSE(view->wantsRasterization());
+        EXPECT_FALSE(view->displayedVideoFrame()) << "nothing shows before it plays";
         advance(HTFFlickerWallpaperView::kLoadDuration + HTFFlickerWallpaperView::kStartDuration + 0.01);
         EXPECT_EQ(events->states, (std::vector<int>{1, 2, 3, 4}));
         finger.liftAll();
     }
     EXPECT_EQ(events->interacting, (std::vector<bool>{true, false}));
     EXPECT_EQ(view->flickerPlaybackState(), 4) << "the video plays on without the finger";
+    EXPECT_NEAR(view->videoDuration(), kDemoLiveWallpaperVideoDuration, 1e-6);
+    ASSERT_TRUE(view->displayedVideoFrame());
+    EXPECT_EQ(view->displayedVideoFrame()->pixelWidth(), 375) << "the video's own frames";
+    EXPECT_NE(view->displayedVideoFrame(), view->displayedImage());
     {
         HTTestHand again(view->flickerGestureRecognizer(), {{120, 220}});
         advance(HTFFlickerWallpaperView::kPressDuration + 0.01);
@@ -215,14 +227,39 @@ TEST_F(HTWallpaperViewsTest, LiveWallpaperPlaysOnAPress)
     }
     EXPECT_EQ(events->interacting, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(events->states.size(), 4u) << "a press while it plays does not restart it";
+    // The frames change as the clock goes: a new one each twelfth of a second.
+    std::vector<std::uint64_t> shown;
+    for (int i = 0; i < 6; ++i) {
+        shown.push_back(view->displayedVideoFrame()->pixelDigest());
+        advance(1.0 / 12);
+    }
+    EXPECT_EQ(std::set<std::uint64_t>(shown.begin(), shown.end()).size(), shown.size());
     // The video started 0.4 s in and lasts its length from there.
-    advance(HTFFlickerWallpaperView::kVideoDuration - 0.5);
+    advance(kDemoLiveWallpaperVideoDuration - 0.5 - 6.0 / 12);
     EXPECT_EQ(events->states.back(), 4);
+    EXPECT_TRUE(view->displayedVideoFrame());
     advance(0.3);
     EXPECT_EQ(events->states.back(), 5);
+    EXPECT_FALSE(view->displayedVideoFrame()) << "settling shows the still again";
     advance(HTFFlickerWallpaperView::kSettleDuration);
     EXPECT_EQ(events->states, (std::vector<int>{1, 2, 3, 4, 5, 0}));
     EXPECT_TRUE(view->wantsRasterization());
+}
+
+// A video that cannot be read plays nothing: the press goes back to the still with a log line.
+TEST_F(HTWallpaperViewsTest, AnUnreadableLiveWallpaperVideoPlaysNothing)
+{
+    auto view = bootWithLiveWallpaper("not a video");
+    ASSERT_TRUE(view);
+    auto events = std::make_shared<FlickerEvents>();
+    view->setFlickerDelegate(events);
+    HTTestHand finger(view->flickerGestureRecognizer(), {{100, 200}});
+    advance(HTFFlickerWallpaperView::kPressDuration + HTFFlickerWallpaperView::kLoadDuration + 0.02);
+    finger.liftAll();
+    EXPECT_EQ(events->states, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(view->displayedVideoFrame());
+    EXPECT_TRUE(view->wantsRasterization());
+    EXPECT_TRUE(logged("Live wallpaper video file:///live.mov cannot be played (not a video"));
 }
 
 // An unlocked (still-mode) wallpaper ignores presses; each return to the locked mode brings a
