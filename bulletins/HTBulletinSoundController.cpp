@@ -73,14 +73,14 @@ void HTBulletinSoundController::_init()
     observer_ = std::make_shared<POObserver>();
     observer_->setDelegate(self());
     observer_->setObserverFeed(kObserverFeed);
-    // Quiet mode may be on already: the server's changes tell only what follows. The state is
-    // told on the next turn, once this controller is there for the status bar to ask.
+    // Quiet mode may be on already: the server's changes tell only what follows. Asking may
+    // itself bring the kept settings in, telling this observer at once, while the status bar
+    // cannot reach this controller yet; so the state is told again on the next turn, once it can.
     observer_->getAlertBehaviorOverridesWithCompletion([this](std::uint32_t overrides) { quietModeEnabled_ = overrides == 1; });
-    observer_->getAlertBehaviorOverrideStateWithCompletion([weakSelf](unsigned state) {
-        FNQueue::main()->async([weakSelf, state] {
-            if (auto strong = weakSelf.lock())
-                strong->observerNoteAlertBehaviorOverrideStateChanged(*strong->observer_, state);
-        });
+    observer_->getAlertBehaviorOverrideStateWithCompletion([this](unsigned state) { quietModeState_ = state; });
+    FNQueue::main()->async([weakSelf] {
+        if (auto strong = weakSelf.lock())
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTQuietModeStatusChangedNotification, strong);
     });
 }
 

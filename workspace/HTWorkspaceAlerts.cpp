@@ -13,8 +13,10 @@
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
 #include "workspace/HTAlertWorkspaceTransaction.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -160,8 +162,14 @@ bool validateAlertDeactivation(const std::shared_ptr<HTAlert>& alert, const std:
     auto shell = Hearth::sharedApplicationIfExists();
     auto layout = HTMainWorkspace::sharedInstance()->layoutController();
     if (shell && layout) {
+        // The applications under the alert turn no more while it covers them: the last turn the
+        // shell took from the device meanwhile is where they come back.
+        auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
+        const int turned = scenes ? scenes->validInterfaceOrientation() : 0;
         const int orientation = shell->wantsOrientationEvents()
                                     ? layout->layoutOrientationForInterfaceOrientation(shell->interfaceOrientationForCurrentDeviceOrientation())
+                                : turned >= 1 && turned <= 4 && scenes && !scenes->externalForegroundApplicationScenes().empty()
+                                    ? layout->layoutOrientationForInterfaceOrientation(turned)
                                     : layout->layoutOrientation();
         request->modifyApplicationContext([orientation](HTWorkspaceApplicationTransitionContext& context) {
             context.setInterfaceOrientation(orientation);

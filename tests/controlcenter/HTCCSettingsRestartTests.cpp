@@ -13,6 +13,8 @@
 #include "keelson/KLSServerSimulation.h"
 #include "postwall/POServer.h"
 #include "postwall/POSettingsGateway.h"
+#include "statusbar/HTStatusBarData.h"
+#include "statusbar/HTStatusBarStateAggregator.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,10 @@ TEST_F(HTCCSettingsRestartTest, SettingsSurviveARestart)
     EXPECT_TRUE(BTLinkManager::sharedInstance()->enabled());
     EXPECT_EQ(POSettingsGateway::behaviorOverrideStatus(), POBehaviorOverrideStatusOn);
     EXPECT_EQ(POServer::sharedInstance()->alertBehaviorOverrides(), 1u) << "quiet mode is in force again";
+    runUntilIdle();
+    const auto& bar = HTStatusBarStateAggregator::sharedInstance()->_statusBarData();
+    EXPECT_TRUE(bar.itemIsEnabled[kHTStatusBarItemQuietMode]) << "the status bar shows quiet mode after the restart";
+    EXPECT_FALSE(bar.bitsB & kPWStatusBarBitQuietModeInactive) << "and shows it in force";
     EXPECT_FLOAT_EQ(systemBrightness(), dimmed);
     openPanel();
     EXPECT_FALSE(buttonIn(row(), "wifi")->isSelected());

@@ -7,12 +7,15 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -70,6 +73,24 @@ protected:
         return scene ? scene->settings()->interfaceOrientation() : 0;
     }
 
+    // A finger across the lock screen, a frame at a time, as the lock screen asks to be opened.
+    void slideAcrossTheLockScreen()
+    {
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        const FNPoint start{0.1 * screen.width(), 0.5 * screen.height()};
+        PWTouchInjector fingers;
+        const int finger = fingers.touchDownAtPoint(start);
+        for (int step = 1; step <= 16; ++step) {
+            advance(1.0 / 60);
+            runUntilIdle();
+            fingers.moveTouchToPoint(finger, {start.x + 0.6 * screen.width() * step / 16, start.y});
+        }
+        advance(1.0 / 60);
+        runUntilIdle();
+        fingers.liftTouch(finger);
+        runUntilIdle();
+    }
+
     PWKeyboardInjector keys;
 };
 
@@ -108,6 +129,17 @@ TEST_F(HTTurnUnderSurfacesShellTest, TheApplicationFollowsATurnMadeWhileASurface
              settle();
          },
          kTurnNotes},
+        {"lock screen, left by a slide across it",
+         [&] {
+             HTPressLockButton();
+             HTClickHomeButton();
+             settle();
+         },
+         [&] {
+             slideAcrossTheLockScreen();
+             settle();
+         },
+         kTurnMaps},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +151,7 @@ TEST_F(HTTurnUnderSurfacesShellTest, TheApplicationFollowsATurnMadeWhileASurface
         ASSERT_EQ(layoutOrientation(), 1);
         c.bringUp();
         const bool up = switcher()->isVisible() || HTControlCenterController::sharedInstance()->isVisible() ||
-                        HTCommandTabController::sharedInstance()->isVisible();
+                        HTCommandTabController::sharedInstance()->isVisible() || HTLockScreenManager::sharedInstance()->isUILocked();
         ASSERT_TRUE(up);
         turnDevice(3);
         settle();
@@ -127,9 +159,33 @@ TEST_F(HTTurnUnderSurfacesShellTest, TheApplicationFollowsATurnMadeWhileASurface
         ASSERT_FALSE(switcher()->isVisible());
         ASSERT_FALSE(HTControlCenterController::sharedInstance()->isVisible());
         ASSERT_FALSE(HTCommandTabController::sharedInstance()->isVisible());
+        ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
         EXPECT_EQ(HTWorkspaceCurrentApplication(), app(c.front));
         EXPECT_EQ(layoutOrientation(), 3);
         EXPECT_EQ(sceneOrientation(c.front), 3);
         EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
     }
+}
+
+// The tablet turned upside down just after a slide across the lock screen, the unlock that brings
+// Maps back still to come: once it is done, Maps stands as the device lies.
+TEST_F(HTTurnUnderSurfacesShellTest, ATurnAsTheUnlockBringsTheApplicationBackIsKept)
+{
+    launch(kTurnMaps);
+    ASSERT_EQ(layoutOrientation(), 1);
+    HTPressLockButton();
+    settle();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    slideAcrossTheLockScreen();
+    for (int frame = 0; frame < 18; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    turnDevice(2);
+    settle();
+    ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kTurnMaps));
+    EXPECT_EQ(layoutOrientation(), 2);
+    EXPECT_EQ(sceneOrientation(kTurnMaps), 2);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 2);
 }
