@@ -41,6 +41,7 @@
 #include "toolkit/PWAlertView.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "notificationcenter/HTNotificationsBulletinCell.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSimulatedApplicationNotifications.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,27 @@ protected:
         HTSettleNotificationCenter();
         EXPECT_EQ(footer->newWidgetsButton()->badgeNumber(), 0u);
         EXPECT_TRUE(shown("com.varnel.calendar.widget"));
+        centre->dismissAnimated(false);
+        runTransitions();
+
+        // Two applications installed, each with a widget: both wait as new.
+        for (const std::string name : {"Tides", "Transit"}) {
+            const std::string bundle = "/Applications/" + name + ".app";
+            writePlist(bundle + "/PlugIns/" + name + "Widget.appex/Info.plist",
+                       FNValue::dictionary({{"FCBundleIdentifier", "com.example." + name + ".widget"},
+                                            {"FCBundleDisplayName", name},
+                                            {"FCExtension", FNValue::dictionary({{"FCExtensionPointIdentifier", "com.varnel.widget-extension"}})}}));
+            SHApplicationLibrary::sharedInstance()->installApplicationBundle(
+                name, FNValue::dictionary({{"FCBundleIdentifier", "com.example." + name}, {"FCBundleDisplayName", name},
+                                           {"FCBundleExecutable", name}, {"HTApplicationType", "User"}}));
+        }
+        advance(1);
+        runUntilIdle();
+        openToday(device);
+        EXPECT_EQ(footer->newWidgetsButton()->badgeNumber(), 2u);
+        EXPECT_EQ(footer->newWidgetsButton()->text(), "2 New Widgets Available");
+        EXPECT_FALSE(shown("com.example.Tides.widget")) << "a new widget waits until the user turns it on";
+        HTRenderScreenToTestImage("today-new-widgets-" + device, 1);
     }
     // The user pulls the centre down to its Today page: the tablet shows the Today column beside
     // the notifications, the phone pages to it.
