@@ -16,6 +16,7 @@
 #include "applications/HTApplicationRestrictionController.h"
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
+#include "notificationui/NZWidgetExtensionRegistry.h"
 #include "services/HTApplicationServer.h"
 #include "services/HTCardItemsController.h"
 #include "services/HTRemoteAlertServer.h"
@@ -499,6 +500,7 @@ void Hearth::_startPostwallServer()
     HTClockDataProvider::sharedInstance();
     HTSettingsDataProvider::sharedInstance();
     HTTodaySummarySnippetSources::sharedInstance();
+    NZWidgetExtensionRegistry::sharedInstance();
     HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.
     POServerSetAllowsPublication(true);

@@ -101,6 +101,8 @@ void HTNotificationCenterLayoutViewController::widgetDataSourceRemoveDatum(const
     identifiersToDisabledInterfaceItems_.erase(identifier);
     if (const auto record = dataSourceIdentifiersToDatumIdentifiers_.find(source); record != dataSourceIdentifiersToDatumIdentifiers_.end())
         std::erase(record->second, identifier);
+    // A widget that goes (its application deleted) no longer waits as new.
+    _calculateAndPostNewWidgetsCount();
 }
 
 std::shared_ptr<HTWidgetHandlingNCColumnViewController>

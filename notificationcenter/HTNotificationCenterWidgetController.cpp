@@ -1,5 +1,7 @@
 #include "notificationcenter/HTNotificationCenterWidgetController.h"
 
+#include "applicationregistry/ARApplicationWorkspace.h"
+#include "applicationregistry/ARPluginHubProxy.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "deviceproperties/DQDeviceProperties.h"
@@ -68,13 +70,20 @@ std::shared_ptr<HTNotificationCenterWidgetController> HTNotificationCenterWidget
     return controller;
 }
 
-std::optional<std::string> HTNotificationCenterWidgetController::containingBundleIdentifierForWidgetWithBundleIdentifer(const std::string& identifier)
+std::shared_ptr<ARApplicationProxy> HTNotificationCenterWidgetController::containingBundleProxyForWidgetWithBundleIdentifer(const std::string& identifier)
 {
     if (identifier.empty())
+        return nullptr;
+    const auto plugin = ARPluginHubProxy::pluginHubProxyForIdentifier(identifier);
+    return plugin ? plugin->containingBundle() : nullptr;
+}
+
+std::optional<std::string> HTNotificationCenterWidgetController::containingBundleIdentifierForWidgetWithBundleIdentifer(const std::string& identifier)
+{
+    const auto application = containingBundleProxyForWidgetWithBundleIdentifer(identifier);
+    if (!application)
         return std::nullopt;
-    // No extension registry says which application holds a widget: its identifier less the last part.
-    const auto dot = identifier.rfind('.');
-    return dot == std::string::npos || dot == 0 ? identifier : identifier.substr(0, dot);
+    return application->applicationIdentifier();
 }
 
 bool HTNotificationCenterWidgetController::isInternalWidgetBundleIdentifier(const std::string& identifier)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class ARApplicationProxy;
 class GWAuditToken;
 
 // The shell's end of the widgets' content channel: it listens on the widget host's service for
@@ -28,7 +29,9 @@ public:
     static std::shared_ptr<HTNotificationCenterWidgetController> defaultWidgetController();
     static std::shared_ptr<HTNotificationCenterWidgetController> _sharedInstanceCreateIfNecessary(bool create);
 
-    // The application that contains the widget: none for an empty identifier or an unknown one.
+    // The installed application whose bundle carries the widget's extension, as the application
+    // registry knows it: none for an empty identifier or one no installed application carries.
+    static std::shared_ptr<ARApplicationProxy> containingBundleProxyForWidgetWithBundleIdentifer(const std::string& identifier);
     static std::optional<std::string> containingBundleIdentifierForWidgetWithBundleIdentifer(const std::string& identifier);
     static bool isInternalWidgetBundleIdentifier(const std::string& identifier);
 

@@ -253,11 +253,31 @@ bool FNExtension::optedIn() const
 
 bool FNExtension::setOptedIn(bool optedIn, FNError* error)
 {
-    std::lock_guard lock(mutex_);
-    if (script_.optInError)
-        return FNSetError(error, *script_.optInError);
-    optedIn_ = optedIn;
+    std::function<void(bool)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (script_.optInError)
+            return FNSetError(error, *script_.optInError);
+        const bool changed = optedIn_ != optedIn;
+        optedIn_ = optedIn;
+        if (changed)
+            handler = optInHandler_;
+    }
+    if (handler)
+        handler(optedIn);
     return true;
+}
+
+void FNExtension::setOptedInState(bool optedIn)
+{
+    std::lock_guard lock(mutex_);
+    optedIn_ = optedIn;
+}
+
+void FNExtension::setOptInHandler(std::function<void(bool)> handler)
+{
+    std::lock_guard lock(mutex_);
+    optInHandler_ = std::move(handler);
 }
 
 bool FNExtension::attemptOptIn(FNError* error) { return setOptedIn(true, error); }

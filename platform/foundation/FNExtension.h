@@ -129,6 +129,10 @@ public:
     bool optedIn() const;
     bool attemptOptIn(FNError* error);
     bool attemptOptOut(FNError* error);
+    // The registry that keeps the choice across boots: the state it kept, and a handler told of
+    // every choice that took (on the caller's thread).
+    void setOptedInState(bool optedIn);
+    void setOptInHandler(std::function<void(bool optedIn)> handler);
     // A description for logs.
     std::string nc_description() const;
     FNExtensionScript script() const;
@@ -158,6 +162,7 @@ private:
     mutable std::mutex mutex_;
     FNExtensionScript script_;
     bool optedIn_ = false;
+    std::function<void(bool)> optInHandler_;
     int nextRequest_ = 0;
     std::vector<std::shared_ptr<FNExtensionConnection>> connections_;
     std::vector<std::string> cancelled_;

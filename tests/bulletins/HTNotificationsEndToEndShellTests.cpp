@@ -11,7 +11,9 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinModalAlert.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTTodayTableFooterView.h"
 #include "notificationcenter/HTTodayViewController.h"
+#include "notificationcenter/HTWidgetViewController.h"
 #include "notificationcenter/HTSnippetSectionInfo.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
@@ -39,6 +41,7 @@
 #include "toolkit/PWAlertView.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "notificationcenter/HTNotificationsBulletinCell.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSimulatedApplicationNotifications.h"
 
 #include <gtest/gtest.h>
@@ -118,14 +121,7 @@ protected:
 
         // The alarm set for later today is the Today page's summary.
         until(60 + HTBannerController::kDismissInterval + 2);
-        auto centre = HTNotificationCenterController::sharedInstance();
-        centre->presentAnimated(false);
-        runUntilIdle();
-        // The tablet shows the Today column beside the notifications; the phone pages to it.
-        if (device == "phone") {
-            EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
-        }
-        HTSettleNotificationCenter();
+        auto centre = openToday(device);
         HTRenderScreenToTestImage("notifications-simulated-today-" + device, 1);
         const auto today = centre->viewController()->layoutViewController()->todayViewController();
         ASSERT_NE(today, nullptr);
@@ -145,6 +141,82 @@ protected:
         const auto alarm = std::static_pointer_cast<HTBulletinModalAlert>(alarms.front())->bulletin();
         EXPECT_EQ(alarm->sectionID(), "com.varnel.clockapp");
         EXPECT_EQ(alarm->title(), "Alarm");
+    }
+    // The demo device's widgets as a new user meets them: the two the shell turns on for a new
+    // user are live on the Today page (the tablet files the weather among its widgets), the news
+    // application's waits in the edit screen and the footer counts it as new; deleting that
+    // application takes its widget and the count away.
+    void walkTheTodayWidgets(const std::string& device)
+    {
+        bootUnlocked();
+        auto centre = openToday(device);
+        const auto layout = centre->viewController()->layoutViewController();
+        const auto shown = [&](const std::string& identifier) {
+            for (const auto& column : layout->widgetHandlingViewControllers())
+                if (auto widget = column->widgetWithIdentifier(identifier))
+                    return widget->view()->window() != nullptr;
+            return false;
+        };
+        EXPECT_TRUE(shown("com.varnel.calendar.widget"));
+        EXPECT_NE(layout->todayViewController()->widgetWithIdentifier("com.varnel.calendar.widget"), nullptr);
+        EXPECT_TRUE(shown("com.varnel.Daywise.widget"));
+        EXPECT_FALSE(shown("com.example.newsreader.widget"));
+        const auto footer = layout->todayViewController()->todayTableFooterView();
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(footer->newWidgetsButton()->badgeNumber(), 1u);
+        EXPECT_EQ(footer->newWidgetsButton()->alpha(), 1);
+        HTRenderScreenToTestImage("today-widgets-" + device, 1);
+        centre->dismissAnimated(false);
+        runTransitions();
+
+        auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.example.newsreader");
+        ASSERT_NE(icon, nullptr);
+        auto question = std::make_shared<HTDeleteIconAlertItem>(icon);
+        HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(question, false);
+        runUntilIdle();
+        HTTapAlertButtonTitled(question->alertSheet(), "Delete");
+        runTransitions();
+        advance(1);
+        runUntilIdle();
+        centre->presentAnimated(false);
+        runUntilIdle();
+        HTSettleNotificationCenter();
+        EXPECT_EQ(footer->newWidgetsButton()->badgeNumber(), 0u);
+        EXPECT_TRUE(shown("com.varnel.calendar.widget"));
+        centre->dismissAnimated(false);
+        runTransitions();
+
+        // Two applications installed, each with a widget: both wait as new.
+        for (const std::string name : {"Tides", "Transit"}) {
+            const std::string bundle = "/Applications/" + name + ".app";
+            writePlist(bundle + "/PlugIns/" + name + "Widget.appex/Info.plist",
+                       FNValue::dictionary({{"FCBundleIdentifier", "com.example." + name + ".widget"},
+                                            {"FCBundleDisplayName", name},
+                                            {"FCExtension", FNValue::dictionary({{"FCExtensionPointIdentifier", "com.varnel.widget-extension"}})}}));
+            SHApplicationLibrary::sharedInstance()->installApplicationBundle(
+                name, FNValue::dictionary({{"FCBundleIdentifier", "com.example." + name}, {"FCBundleDisplayName", name},
+                                           {"FCBundleExecutable", name}, {"HTApplicationType", "User"}}));
+        }
+        advance(1);
+        runUntilIdle();
+        openToday(device);
+        EXPECT_EQ(footer->newWidgetsButton()->badgeNumber(), 2u);
+        EXPECT_EQ(footer->newWidgetsButton()->text(), "2 New Widgets Available");
+        EXPECT_FALSE(shown("com.example.Tides.widget")) << "a new widget waits until the user turns it on";
+        HTRenderScreenToTestImage("today-new-widgets-" + device, 1);
+    }
+    // The user pulls the centre down to its Today page: the tablet shows the Today column beside
+    // the notifications, the phone pages to it.
+    std::shared_ptr<HTNotificationCenterController> openToday(const std::string& device)
+    {
+        auto centre = HTNotificationCenterController::sharedInstance();
+        centre->presentAnimated(false);
+        runUntilIdle();
+        if (device == "phone") {
+            EXPECT_TRUE(HTTapNotificationCenterSegment("Today"));
+        }
+        HTSettleNotificationCenter();
+        return centre;
     }
     // Booted and unlocked on the home screen, past the wait a new banner target gives itself.
     void bootUnlocked()
@@ -473,6 +545,17 @@ TEST_F(HTNotificationsEndToEndShellTest, TheDemoApplicationsPostTheirOwnNotifica
 TEST_F(HTNotificationsEndToEndTabletShellTest, TheDemoApplicationsPostTheirOwnNotifications)
 {
     walkTheDemoApplications("tablet");
+}
+
+// The Today page shows the widgets the installed applications carry.
+TEST_F(HTNotificationsEndToEndShellTest, TheTodayPageShowsTheInstalledWidgets)
+{
+    walkTheTodayWidgets("phone");
+}
+
+TEST_F(HTNotificationsEndToEndTabletShellTest, TheTodayPageShowsTheInstalledWidgets)
+{
+    walkTheTodayWidgets("tablet");
 }
 
 // The surfaces as the phone and the tablet draw them.

@@ -1,6 +1,7 @@
 #include "applications/HTApplicationController.h"
 #include "calendarui/EVMiniMonthView.h"
 #include "core/HTSetupManager.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNDate.h"
@@ -49,6 +50,9 @@ protected:
     explicit HTTodayContentModelTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
+        // The snippets alone: the demo applications' widget extensions are taken out.
+        for (const char* application : {"Calendar", "Daywise", "Headlines"})
+            FNFileManager::defaultManager()->removeItemAtPath(std::string("/Applications/") + application + ".app/PlugIns");
         boot();
         clock_.clock().setNow(FNDate::withTimeIntervalSince1970(1434369600.0 - 3 * 3600));
         manager_ = NZDataSourceManager::sharedManager();

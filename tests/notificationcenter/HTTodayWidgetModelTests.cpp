@@ -1,4 +1,5 @@
 #include "foundation/FNExtension.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "core/HTDefaults.h"
@@ -89,7 +90,15 @@ protected:
     explicit HTTodayWidgetModelTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
+        // Only the widgets a test publishes: the demo applications' own extensions are taken out.
+        for (const char* application : {"Calendar", "Daywise", "Headlines"})
+            FNFileManager::defaultManager()->removeItemAtPath(std::string("/Applications/") + application + ".app/PlugIns");
         boot();
+        // The news application carries the test's news widget (read from its bundle when asked
+        // which application holds it; the test publishes the widget itself).
+        writePlist("/Applications/Headlines.app/PlugIns/HeadlinesWidget.appex/Info.plist",
+                   FNValue::dictionary({{"FCBundleIdentifier", kHTTodayWidgetTestNews},
+                                        {"FCExtension", FNValue::dictionary({{"FCExtensionPointIdentifier", "com.varnel.widget-extension"}})}}));
         manager_ = NZDataSourceManager::sharedManager();
         source_ = std::make_shared<NZWidgetDataSource>(kHTTodayWidgetTestSource);
         manager_->registerWidgetDataSource(source_);
@@ -266,6 +275,10 @@ protected:
                                         {"FCBundleDisplayName", "Diagnostics"},
                                         {"FCBundleExecutable", "Diagnostics"},
                                         {"HTApplicationType", "User"}}));
+        // The application carries the widget, so the registry knows which application holds it.
+        writePlist("/Applications/VarnelInternalDiagnostics.app/PlugIns/DiagnosticsWidget.appex/Info.plist",
+                   FNValue::dictionary({{"FCBundleIdentifier", kWidget},
+                                        {"FCExtension", FNValue::dictionary({{"FCExtensionPointIdentifier", "com.varnel.widget-extension"}})}}));
         HTTodayWidgetModelTest::SetUp();
     }
 };

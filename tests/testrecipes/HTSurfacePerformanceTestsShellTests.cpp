@@ -6,6 +6,7 @@
 #include "alerts/HTAlertTestItem.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
+#include "foundation/FNFileManager.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNExtension.h"
@@ -257,9 +258,7 @@ TEST_F(HTSurfacePerformanceTestShellTest, LumenScrollSearchResultsSweepsTheResul
 }
 
 // The notification centre's scroll tests: hidden, the centre shows first and its page's table is
-// swept 2 s later; the end puts the centre away. Asked to scroll with the widgets, the test first
-// turns every widget on; with none to turn on (the demo phone's Today page has none) it fails at
-// once and the centre stays away.
+// swept 2 s later; the end puts the centre away.
 TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterScrollTestsSweepAPageAndPutTheCentreAway)
 {
     auto centre = HTNotificationCenterController::sharedInstance();
@@ -271,7 +270,6 @@ TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterScrollTestsSweepAPag
         {"NotificationCenterScrollNotifications", false,
          {"started NotificationCenterScrollNotifications", "finished NotificationCenterScrollNotifications"}},
         {"NotificationCenterScrollToday", false, {"started NotificationCenterScrollToday", "finished NotificationCenterScrollToday"}},
-        {"NotificationCenterScrollToday", true, {"failed NotificationCenterScrollToday"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.useAAGView ? " with the widgets" : ""));
@@ -287,7 +285,6 @@ TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterScrollTestsSweepAPag
         EXPECT_FALSE(centre->isVisible()) << "the end puts it away";
         EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
     }
-    EXPECT_TRUE(log_.contains("Failed to enable all widgets"));
 }
 
 // With a widget the user turned on, scrolling with the widgets finds every widget on and sweeps
@@ -328,6 +325,31 @@ TEST_F(HTSurfacePerformanceTestShellTest, NotificationCenterWidgetLaunchEndsWith
     for (int second = 0; second < 12 && hearth()->testReports().size() < 2; ++second)
         advance(1);
     EXPECT_EQ(reports(), (std::vector<std::string>{"started NotificationCenterWidgetLaunch", "finished NotificationCenterWidgetLaunch"}));
+}
+
+// A device none of whose applications carries a widget.
+class HTNoWidgetsPerformanceTestShellTest : public HTSurfacePerformanceTestShellTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* application : {"Calendar", "Daywise", "Headlines"})
+            FNFileManager::defaultManager()->removeItemAtPath(std::string("/Applications/") + application + ".app/PlugIns");
+        HTSurfacePerformanceTestShellTest::SetUp();
+    }
+};
+
+// Asked to scroll with the widgets, the test first turns every widget on; with none to turn on
+// it fails at once and the centre stays away.
+TEST_F(HTNoWidgetsPerformanceTestShellTest, NotificationCenterScrollWithTheWidgetsFailsWithoutWidgets)
+{
+    ASSERT_TRUE(hearth()->runTest("NotificationCenterScrollToday", FNValue::dictionary({{"useAAGView", true}, {"iterations", 1}, {"delta", 30}})));
+    runUntilIdle();
+    waitFor([this] { return !reports().empty() && !hearth()->isRunningTest(); });
+    advance(1.0);
+    runTransitions();
+    EXPECT_EQ(reports(), std::vector<std::string>{"failed NotificationCenterScrollToday"});
+    EXPECT_FALSE(HTNotificationCenterController::sharedInstance()->isVisible());
+    EXPECT_TRUE(log_.contains("Failed to enable all widgets"));
 }
 
 // A phone of the generation without the search page left of the first page.
