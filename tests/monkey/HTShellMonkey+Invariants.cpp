@@ -18,6 +18,7 @@
 #include "core/Hearth.h"
 #include "foundation/FNHoldRegistry.h"
 #include "device/HTBacklightController.h"
+#include "device/HTOrientationLockManager.h"
 #include "device/HTSyncController.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
@@ -424,6 +425,8 @@ void HTShellMonkey::checkSurfaces()
     auto current = HTWorkspaceCurrentApplication();
     if (options_.device != "demo-tablet" || isLocked() || switcher->isVisible() || centre->isVisible() || controls->isVisible() ||
         alerts->hasVisibleAlert() || HTWorkspaceActiveAlert() || device < 1 || device > 4 || (!current && !HTWorkspaceIsShowingHomeScreen()))
+        return;
+    if (HTOrientationLockManager::sharedInstance()->isEffectivelyLocked())
         return;
     for (const auto& hold : FNHoldRegistry::holds())
         if (hold.kind.find("orientation") != std::string::npos)

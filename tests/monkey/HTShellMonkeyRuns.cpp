@@ -436,6 +436,11 @@ const HTMonkeyRegression kRegressions[] = {
     {"CameraFromTheCentreOverThePasscodeLock", "demo-phone", 11, 0, "", true, nullptr,
      "volume 13305916673289890752 0.049813931488935793\nsettle 0 0\nbottomEdge 3680525914299878724 0\nsettle 0 0\n"
      "tapControl 7498406924713302719 0\n"},
+    // The rotation lock turned on from the control centre holds the application in front upright
+    // in a turned tablet.
+    {"RotationLockFromTheCentreHoldsTheApplication", "demo-tablet", 30, 0, "", false, nullptr,
+     "bottomEdge 11763158616062420035 1.9531600411305954\ntapControl 5303276688823231188 1.9054796147277084\n"
+     "tapControl 1243512532399983392 0.10382143835917901\nrotate 12585736342384887869 0\n"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
