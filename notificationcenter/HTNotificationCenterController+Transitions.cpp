@@ -709,6 +709,11 @@ void HTNotificationCenterController::_cleanupAfterTransition(bool presented)
     if (transitionState_ == Idle)
         return;
     transitionState_ = Idle;
+    // A presentation the toolkit cancelled under the finger left no sheet in the window, whatever
+    // the pull did after: the centre ends dismissed, never shown with nothing on the screen.
+    if (presented && _transitionWasCancelled() &&
+        activeTransitionContext_->viewControllerForKey(PWTransitionContextToViewControllerKey) == viewController_)
+        presented = false;
     presentedState_ = presented ? (grabberEnabled_ && presentedState_ == Dismissed ? GrabberTab : Presented) : Dismissed;
     auto windowController = HTBulletinWindowController::sharedInstance();
     windowController->setBusyForReason(false, HTNotificationCenterControllerBusyForShowingTab);

@@ -436,6 +436,12 @@ const HTMonkeyRegression kRegressions[] = {
     {"CameraFromTheCentreOverThePasscodeLock", "demo-phone", 11, 0, "", true, nullptr,
      "volume 13305916673289890752 0.049813931488935793\nsettle 0 0\nbottomEdge 3680525914299878724 0\nsettle 0 0\n"
      "tapControl 7498406924713302719 0\n"},
+    // A pull from the top edge as a slide across the lock screen unlocked it: the unlock cancelled
+    // the centre's presentation, the pull then counted it shown with no sheet on the screen, and
+    // the next launch waited for good on its dismissal.
+    {"PullAsTheUnlockRanLeftTheCentreWithNoSheet", "demo-phone", 25, 0, "", false, nullptr,
+     "lockButton 15852949097320485015 0\nsettle 0 0\nunlockSwipe 12115304338018879852 0.34041224792227498\n"
+     "topEdge 17635249795556815514 0.51839345828741523\nsettle 0 0\ntapPoint 10735219839800961115 0\n"},
     // The rotation lock turned on from the control centre holds the application in front upright
     // in a turned tablet.
     {"RotationLockFromTheCentreHoldsTheApplication", "demo-tablet", 30, 0, "", false, nullptr,
