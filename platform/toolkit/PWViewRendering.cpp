@@ -59,6 +59,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.center = layer->presentationPosition();
     node.anchorPoint = layer->anchorPoint();
     node.transform = layer->presentationTransform().affine();
+    node.sublayerTransform = layer->sublayerTransform().affine();
     node.opacity = layer->presentationOpacity();
     node.hidden = view->isHidden();
     node.backgroundColor = PWColorToGXColor(view->backgroundColor());
