@@ -1,14 +1,19 @@
 #include "layout/HTPIPController.h"
 
 #include "alerts/HTMainAlertManager.h"
+#include "applications/HTApplication.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
+#include "device/HTMediaController.h"
 #include "core/Hearth.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNValue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPTouchIgnoringViewController.h"
 #include "layout/HTPIPTouchIgnoringWindow.h"
@@ -18,7 +23,11 @@
 #include "overlook/OLPictureInPictureViewController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
 
@@ -86,10 +95,40 @@ void HTPIPController::startObserving()
                                                            if (auto self = weakSelf.lock())
                                                                self->_appSwitcherWillQuitApp(notification->userInfo());
                                                        }));
+    // Where only part of split screen is offered, a floating video that plays sound keeps no side
+    // application beside it.
+    if (auto platform = HTPlatformController::sharedInstance(); platform && platform->isMosaicDevice() && !platform->supportsAllMosaicFeatures())
+        observations_.push_back(center->addObserverForNames(
+            {HTMediaNowPlayingAppChangedNotification, HTMediaNowPlayingChangedNotification}, nullptr, nullptr,
+            [weakSelf](const auto&) {
+                if (auto self = weakSelf.lock())
+                    self->_nowPlayingStateChangedForPartialMosaicDevice();
+            }));
     HTAlertItemsController::sharedInstance()->addObserver(me);
     if (auto alerts = HTWorkspaceAlertManager())
         alerts->addObserver(me);
     HTAssistantController::sharedInstance()->addObserver(me);
+}
+
+void HTPIPController::_nowPlayingStateChangedForPartialMosaicDevice()
+{
+    auto media = HTMediaController::sharedInstance();
+    auto playing = media && media->isPlaying() ? media->nowPlayingApplication() : nullptr;
+    auto floating = platform_->isPictureInPictureActive() ? platform_->activePictureInPictureApplication() : nullptr;
+    if (!playing || !floating || playing->pid() != floating->processIdentifier())
+        return;
+    HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+            });
+        },
+        [](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            auto context = request->applicationContext();
+            auto previous = context ? context->previousLayoutState() : nullptr;
+            return previous && previous->layoutContainsRole(HTLayoutRoleSide);
+        });
 }
 
 void HTPIPController::setPictureInPictureWindowHiddenWithReason(bool hidden, const std::string& reason)
