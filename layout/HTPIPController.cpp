@@ -8,8 +8,10 @@
 #include "core/HTPlatformController.h"
 #include "device/HTMediaController.h"
 #include "core/Hearth.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNRunLoop.h"
 #include "foundation/FNValue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTLayoutRole.h"
@@ -30,6 +32,7 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -77,6 +80,17 @@ HTPIPController::~HTPIPController()
     if (auto assistant = HTAssistantController::sharedInstanceIfExists())
         assistant->removeObserver(this);
 }
+
+namespace {
+
+// The floating window is the main thread's: a call from elsewhere is logged, and goes on.
+void noteIfOffTheMainThread(const char* method)
+{
+    if (!FNIsMainThread())
+        FNLog("%@ needs to be invoked on the main thread!", std::string(method));
+}
+
+} // namespace
 
 void HTPIPController::startObserving()
 {
@@ -218,6 +232,7 @@ std::vector<std::shared_ptr<HTPIPContainerViewController>> HTPIPController::host
 void HTPIPController::pictureInPictureControllerDidCreatePictureInPictureViewController(
     OLPictureInPictureController&, const std::shared_ptr<OLPictureInPictureViewController>& viewController)
 {
+    noteIfOffTheMainThread(__func__);
     _createWindowAndRootViewControllerIfNeeded();
     auto container = HTPIPContainerViewController::withPictureInPictureViewController(viewController);
     container->setContentViewPaddingAnimationDurationAnimationOptions(margin_, 0, 0);
@@ -235,6 +250,7 @@ void HTPIPController::pictureInPictureControllerDidCreatePictureInPictureViewCon
 void HTPIPController::pictureInPictureControllerWillDestroyPictureInPictureViewController(
     OLPictureInPictureController&, const std::shared_ptr<OLPictureInPictureViewController>& viewController)
 {
+    noteIfOffTheMainThread(__func__);
     for (const auto& container : hostedContainers()) {
         if (container->pictureInPictureViewController() != viewController)
             continue;
@@ -248,6 +264,7 @@ void HTPIPController::pictureInPictureControllerWillDestroyPictureInPictureViewC
 
 void HTPIPController::_createWindowAndRootViewControllerIfNeeded()
 {
+    noteIfOffTheMainThread(__func__);
     if (window_)
         return;
     auto hearth = Hearth::sharedApplicationIfExists();
@@ -265,6 +282,7 @@ void HTPIPController::_createWindowAndRootViewControllerIfNeeded()
 
 void HTPIPController::_destroyWindowAndRootViewControllerIfPossible()
 {
+    noteIfOffTheMainThread(__func__);
     if (!window_ || !window_->rootViewController()->childViewControllers().empty())
         return;
     window_->setHidden(true);
@@ -340,6 +358,7 @@ void HTPIPController::_appSwitcherWillQuitApp(const FNValue& userInfo)
 void HTPIPController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(int orientation,
                                                                                                           double duration, int)
 {
+    noteIfOffTheMainThread(__func__);
     if (window_)
         window_->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, duration, false);
 }

@@ -57,6 +57,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -902,6 +903,22 @@ TEST_F(HTPictureInPictureTest, AFloatingVideoEndsWithItsProcess)
         EXPECT_FALSE(pip()->_pipWindow()->isHidden());
         closeFloatingVideo();
     }
+}
+
+// The floating window is the main thread's: a turn told from another thread is logged with its
+// operation and goes on; told on the main thread it is not.
+TEST_F(HTPictureInPictureTest, ACallOffTheMainThreadIsLogged)
+{
+    const char* line = "activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation needs to be "
+                       "invoked on the main thread!";
+    auto controller = pip();
+    controller->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(3, 0, 1);
+    EXPECT_FALSE(log_.contains(line));
+    std::thread elsewhere([controller] {
+        controller->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(1, 0, 3);
+    });
+    elsewhere.join();
+    EXPECT_TRUE(log_.contains(line));
 }
 
 namespace {
