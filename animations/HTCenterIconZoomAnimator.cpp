@@ -1,6 +1,7 @@
 #include "animations/HTCenterIconZoomAnimator.h"
 
 #include "compositing/LYLayer.h"
+#include "compositing/LYTransform3D.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconView.h"
@@ -29,7 +30,7 @@ void HTCenterIconZoomAnimator::_prepareAnimation()
     list->setLayoutDelegate(std::static_pointer_cast<HTCenterIconZoomAnimator>(shared_from_this()));
     zoomView_ = std::make_shared<PWView>(list->bounds());
     list->addSubview(zoomView_);
-    zoomView_->layer()->setSublayerTransformM34(kPerspective);
+    zoomView_->layer()->setSublayerTransform(LYTransform3D::perspective(kPerspective));
     _calculateCentersAndCameraPosition();
     const FNRect frame = zoomView_->frame();
     const FNSize size = zoomView_->bounds().size;

@@ -4,6 +4,7 @@
 #include "compositing/LYKeyframeAnimation.h"
 #include "compositing/LYLayer.h"
 #include "compositing/LYMediaTimingFunction.h"
+#include "compositing/LYTransform3D.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWView.h"
 
@@ -19,7 +20,7 @@ void HTZPositionDosidoAnimator::_prepareDosido()
     _rotateViewForOrientation(fromView(), fromOrientation(), true);
     _rotateViewForOrientation(toView(), fromOrientation(), true);
     HTDosidoAnimator::_prepareDosido();
-    animationContainerView()->layer()->setSublayerTransformM34(kPerspective);
+    animationContainerView()->layer()->setSublayerTransform(LYTransform3D::perspective(kPerspective));
 }
 
 void HTZPositionDosidoAnimator::_animateDosidoWithFactoryCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory,
@@ -41,7 +42,7 @@ void HTZPositionDosidoAnimator::_cleanupDosido()
 {
     if (isCleanedUp())
         return;
-    animationContainerView()->layer()->setSublayerTransformM34(0);
+    animationContainerView()->layer()->setSublayerTransform(LYTransform3D::identity());
     _transformedContentView()->layer()->removeAllAnimations();
     HTDosidoAnimator::_cleanupDosido();
 }

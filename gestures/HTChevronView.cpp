@@ -4,7 +4,6 @@
 #include "core/HTCommon.h"
 #include "foundation/FNFormat.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWViewRendering.h"
 
 #include <cmath>
 #include <numbers>
@@ -146,7 +145,6 @@ void HTChevronView::setStateAnimated(int state, bool animated)
         if (self->state_ == None) {
             self->_setUnified(true);
             self->leftGrabberView_->setFrame(_frameForGrabberViewForStateUnified(true, None, true));
-            self->updateMaskPicture();
         } else if (self->vibrantSettings_) {
             HTSetLayerRasterizes(self->layer(), true);
         }
@@ -193,17 +191,6 @@ void HTChevronView::layoutSubviews()
         return;
     _layoutGrabberViewForState(true, state_);
     _layoutGrabberViewForState(false, state_);
-    updateMaskPicture();
-}
-
-void HTChevronView::updateMaskPicture()
-{
-    // The compositor masks with a picture, not a layer tree: the bars' picture is the mask.
-    if (!vibrantSettings_ || alphaContainerView_->superview())
-        return;
-    const auto& mask = alphaContainerView_->layer();
-    mask->setContents(nullptr);
-    mask->setContents(PWViewRenderImage(alphaContainerView_, HTScreenScaleOrOne()));
 }
 
 void HTChevronView::setVibrantSettings(const std::shared_ptr<_HTFVibrantSettings>& settings)
@@ -221,13 +208,10 @@ void HTChevronView::setVibrantSettings(const std::shared_ptr<_HTFVibrantSettings
             tintView_->removeFromSuperview();
         tintView_ = settings->tintViewWithFrame(bounds());
         addSubview(tintView_);
-        updateMaskPicture();
         return;
     }
-    if (!alphaContainerView_->superview()) {
-        alphaContainerView_->layer()->setContents(nullptr);
+    if (!alphaContainerView_->superview())
         addSubview(alphaContainerView_);
-    }
     // The bars draw themselves again: the mask that showed the tint through them goes too.
     layer()->setMask(nullptr);
     if (tintView_)

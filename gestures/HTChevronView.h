@@ -55,7 +55,6 @@ private:
     bool _setUnified(bool unified);
     void applyAlphas();
     void _layoutGrabberViewForState(bool left, int state);
-    void updateMaskPicture();
 
     int state_ = None;
     std::shared_ptr<PWColor> color_;

@@ -1,6 +1,7 @@
 #include "gestures/HTReachabilityManager.h"
 
 #include "aggregation/AGClient.h"
+#include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
@@ -148,7 +149,10 @@ void HTReachabilityManager::_handleReachabilityActivated()
         FNLogDebug("Can't enter reachability mode with an HTAlertItem visible");
         return;
     }
-    // No assistant plug-in runs yet.
+    if (auto assistant = HTAssistantController::sharedInstanceIfExists(); assistant && assistant->isPluginRunning()) {
+        FNLog("Can't enter reachability mode with Vesper active");
+        return;
+    }
     if (controlCenter && controlCenter->isVisible()) {
         FNLog("Can't enter reachability mode while control center is visible");
         return;

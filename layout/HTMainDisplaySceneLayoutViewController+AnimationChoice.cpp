@@ -1,9 +1,9 @@
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 
 #include "animations/HTDosidoAnimator.h"
+#include "animations/HTUIBlockAnimationController.h"
 #include "animations/HTUIAnimationControllerGroup.h"
 #include "animations/HTUIAnimationZoomUpDown.h"
-#include "animations/HTUIStandInTransitionAnimationController.h"
 #include "animations/HTUISteppableAnimationControllerGroup.h"
 #include "applications/HTActivationSettings.h"
 #include "core/HTCommon.h"

@@ -18,6 +18,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "compositing/LYLayer.h"
+#include "compositing/LYTransform3D.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWTransformBias.h"
 #include "toolkit/PWWindow.h"
@@ -610,6 +611,12 @@ void HTMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
     for (const auto& view : views)
         if (view && clip)
             view->setClipsToBounds(true);
+    // Zoomed out, the whole turn shows inside the display, regions beyond it included.
+    const LYTransform3D sublayerBefore = container->layer()->sublayerTransform();
+    const double zoomOut = tunables ? tunables->zoomOutRotationFactor() : 1.0;
+    const bool zooms = zoomOut != 1.0 && std::isfinite(zoomOut) && zoomOut > 0;
+    if (zooms)
+        container->layer()->setSublayerTransform(LYTransform3D::scale(1 / zoomOut, 1 / zoomOut).concatenating(sublayerBefore));
 
     for (std::size_t index = 0; index < views.size(); ++index)
         if (views[index]) {
@@ -663,6 +670,8 @@ void HTMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
             for (const auto& view : views)
                 if (view && clip)
                     view->setClipsToBounds(false);
+            if (zooms)
+                container->layer()->setSublayerTransform(sublayerBefore);
             context->completeTransition(finished);
         });
 }

@@ -1,14 +1,21 @@
 #include "layout/HTPIPController.h"
 
 #include "alerts/HTMainAlertManager.h"
+#include "applications/HTApplication.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
+#include "device/HTMediaController.h"
 #include "core/Hearth.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNRunLoop.h"
 #include "foundation/FNValue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPTouchIgnoringViewController.h"
 #include "layout/HTPIPTouchIgnoringWindow.h"
@@ -18,9 +25,14 @@
 #include "overlook/OLPictureInPictureViewController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -69,6 +81,17 @@ HTPIPController::~HTPIPController()
         assistant->removeObserver(this);
 }
 
+namespace {
+
+// The floating window is the main thread's: a call from elsewhere is logged, and goes on.
+void noteIfOffTheMainThread(const char* method)
+{
+    if (!FNIsMainThread())
+        FNLog("%@ needs to be invoked on the main thread!", std::string(method));
+}
+
+} // namespace
+
 void HTPIPController::startObserving()
 {
     auto me = self();
@@ -86,10 +109,40 @@ void HTPIPController::startObserving()
                                                            if (auto self = weakSelf.lock())
                                                                self->_appSwitcherWillQuitApp(notification->userInfo());
                                                        }));
+    // Where only part of split screen is offered, a floating video that plays sound keeps no side
+    // application beside it.
+    if (auto platform = HTPlatformController::sharedInstance(); platform && platform->isMosaicDevice() && !platform->supportsAllMosaicFeatures())
+        observations_.push_back(center->addObserverForNames(
+            {HTMediaNowPlayingAppChangedNotification, HTMediaNowPlayingChangedNotification}, nullptr, nullptr,
+            [weakSelf](const auto&) {
+                if (auto self = weakSelf.lock())
+                    self->_nowPlayingStateChangedForPartialMosaicDevice();
+            }));
     HTAlertItemsController::sharedInstance()->addObserver(me);
     if (auto alerts = HTWorkspaceAlertManager())
         alerts->addObserver(me);
     HTAssistantController::sharedInstance()->addObserver(me);
+}
+
+void HTPIPController::_nowPlayingStateChangedForPartialMosaicDevice()
+{
+    auto media = HTMediaController::sharedInstance();
+    auto playing = media && media->isPlaying() ? media->nowPlayingApplication() : nullptr;
+    auto floating = platform_->isPictureInPictureActive() ? platform_->activePictureInPictureApplication() : nullptr;
+    if (!playing || !floating || playing->pid() != floating->processIdentifier())
+        return;
+    HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+            });
+        },
+        [](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            auto context = request->applicationContext();
+            auto previous = context ? context->previousLayoutState() : nullptr;
+            return previous && previous->layoutContainsRole(HTLayoutRoleSide);
+        });
 }
 
 void HTPIPController::setPictureInPictureWindowHiddenWithReason(bool hidden, const std::string& reason)
@@ -179,6 +232,7 @@ std::vector<std::shared_ptr<HTPIPContainerViewController>> HTPIPController::host
 void HTPIPController::pictureInPictureControllerDidCreatePictureInPictureViewController(
     OLPictureInPictureController&, const std::shared_ptr<OLPictureInPictureViewController>& viewController)
 {
+    noteIfOffTheMainThread(__func__);
     _createWindowAndRootViewControllerIfNeeded();
     auto container = HTPIPContainerViewController::withPictureInPictureViewController(viewController);
     container->setContentViewPaddingAnimationDurationAnimationOptions(margin_, 0, 0);
@@ -196,6 +250,7 @@ void HTPIPController::pictureInPictureControllerDidCreatePictureInPictureViewCon
 void HTPIPController::pictureInPictureControllerWillDestroyPictureInPictureViewController(
     OLPictureInPictureController&, const std::shared_ptr<OLPictureInPictureViewController>& viewController)
 {
+    noteIfOffTheMainThread(__func__);
     for (const auto& container : hostedContainers()) {
         if (container->pictureInPictureViewController() != viewController)
             continue;
@@ -209,6 +264,7 @@ void HTPIPController::pictureInPictureControllerWillDestroyPictureInPictureViewC
 
 void HTPIPController::_createWindowAndRootViewControllerIfNeeded()
 {
+    noteIfOffTheMainThread(__func__);
     if (window_)
         return;
     auto hearth = Hearth::sharedApplicationIfExists();
@@ -226,6 +282,7 @@ void HTPIPController::_createWindowAndRootViewControllerIfNeeded()
 
 void HTPIPController::_destroyWindowAndRootViewControllerIfPossible()
 {
+    noteIfOffTheMainThread(__func__);
     if (!window_ || !window_->rootViewController()->childViewControllers().empty())
         return;
     window_->setHidden(true);
@@ -301,6 +358,7 @@ void HTPIPController::_appSwitcherWillQuitApp(const FNValue& userInfo)
 void HTPIPController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(int orientation,
                                                                                                           double duration, int)
 {
+    noteIfOffTheMainThread(__func__);
     if (window_)
         window_->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, duration, false);
 }

@@ -118,6 +118,8 @@ private:
     void _destroyWindowAndRootViewControllerIfPossible();
     void _managePictureInPictureWindowVisibilityAnimated(bool animated);
     void _lockStateDidChange(const FNValue& userInfo);
+    // Closes the side application while the floating video's application plays media.
+    void _nowPlayingStateChangedForPartialMosaicDevice();
     void _appSwitcherWillQuitApp(const FNValue& userInfo);
     std::shared_ptr<OLPictureInPictureApplication> applicationWithProcessIdentifier(int pid) const;
 

@@ -2,16 +2,19 @@
 
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
+#include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFOrientation.h"
+#include "homescreen/HTIconController.h"
 #include "switcher/HTAppSwitcherController.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWViewRendering.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -91,6 +94,7 @@ HTAppSwitcherHomePageCellView::withFrameStatusBarCache(const FNRect& frame, cons
         {HTAppSwitcherAnimatePresentationNotification, &HTAppSwitcherHomePageCellView::_viewPresenting},
         {HTAppSwitcherAnimateDismissalNotification, &HTAppSwitcherHomePageCellView::_viewDismissing},
         {HTAppSwitcherDidAnimatePresentationNotification, &HTAppSwitcherHomePageCellView::_viewDidAnimatePresentation},
+        {HTApplicationStatusBarStyleOverridesDidChangeNotification, &HTAppSwitcherHomePageCellView::_statusBarStyleOverridesDidChange},
     };
     for (const auto& notice : notices) {
         const auto handler = notice.second;
@@ -252,6 +256,15 @@ void HTAppSwitcherHomePageCellView::_viewDismissing()
         homeScreenView_->setAlpha(1);
     });
     homeSnapshot_->setAlpha(0);
+}
+
+void HTAppSwitcherHomePageCellView::_statusBarStyleOverridesDidChange()
+{
+    // The card carries no fake bar of its own, so its style always changes: the home screen's
+    // rows make room for the bar's new height along the bar's default change.
+    const auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->updateNumberOfRowsWithDuration(parameters->duration());
 }
 
 void HTAppSwitcherHomePageCellView::_viewDidAnimatePresentation()

@@ -57,6 +57,7 @@ private:
     void _viewPresenting();
     void _viewDismissing();
     void _viewDidAnimatePresentation();
+    void _statusBarStyleOverridesDidChange();
 
     std::shared_ptr<PWView> possiblyRotatedContainer_;
     std::shared_ptr<PWView> nonRotatedContainer_;

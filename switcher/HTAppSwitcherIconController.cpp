@@ -52,9 +52,35 @@ double HTAppSwitcherIconController::nominalDistanceBetween5IconCentersForSize(FN
     return std::round(0.125 * HTIconView::defaultIconImageSize().width + 0.25 * size.width);
 }
 
+FNSize HTAppSwitcherIconView::defaultIconSize()
+{
+    const FNRect visible = _rectForLayoutMetric(1);
+    return {visible.size.width, visible.size.height + _labelHeight()};
+}
+
+FNSize HTAppSwitcherIconView::maxLabelSize()
+{
+    // As wide as five of the strip's icons are apart across the main screen turned a quarter.
+    const FNSize screen = PWScreen::mainScreen()->_referenceBounds().size;
+    return {HTAppSwitcherIconController::nominalDistanceBetween5IconCentersForSize({screen.height, screen.width}),
+            HTIconView::maxLabelSize().height};
+}
+
+double HTAppSwitcherIconView::_labelVerticalOffset() const
+{
+    if (HTDeviceIsTablet())
+        return 6.0;
+    const double height = PWScreen::mainScreen()->_referenceBounds().size.height;
+    if (height > 667)
+        return double(-4.0f / 3.0f);
+    if (height > 568)
+        return 2.5;
+    return location() == 6 ? -1.0 : 5.0;
+}
+
 HTAppSwitcherIconController::HTAppSwitcherIconController()
 {
-    iconViewDefaultFrame_ = {{0, 0}, HTIconView::defaultIconSize()};
+    iconViewDefaultFrame_ = {{0, 0}, HTAppSwitcherIconView::defaultIconSize()};
 }
 
 HTAppSwitcherIconController::~HTAppSwitcherIconController()

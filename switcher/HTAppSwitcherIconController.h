@@ -39,10 +39,17 @@ public:
     virtual std::shared_ptr<HTWindow> switcherIconScrollerWindowForViewRecycling(HTAppSwitcherIconController& scroller) = 0;
 };
 
-// A switcher icon: the home screen's icon view, labelled as the switcher's icons are.
+// A switcher icon: the home screen's icon view, labelled as the switcher's icons are (labels as
+// wide as five icons stand apart across the turned screen, and a little taller and lower).
 class HTAppSwitcherIconView : public HTIconView {
 public:
-    using HTIconView::HTIconView;
+    HTAppSwitcherIconView() : HTIconView(HTIconViewContentTypeFull, HTIconViewClassMetrics::of<HTAppSwitcherIconView>()) {}
+
+    static double _labelHeight() { return HTIconView::_labelHeight() + 5; }
+    static FNSize defaultIconSize();
+    static FNSize maxLabelSize();
+    // HTIconView
+    double _labelVerticalOffset() const override;
 };
 
 // The icon strip under the classic switcher's cards: icons spaced so that three fit across near

@@ -17,6 +17,7 @@
 #include "settings/HTRootSettings.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWSystemNavigationAction.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
@@ -30,6 +31,22 @@ bool appViewWrapperHasPinnedSideApplication(const std::shared_ptr<HTLayoutState>
     auto mainState = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
     return mainState && mainState->layoutContainsRole(HTLayoutRoleSide) && mainState->sideAppState() &&
            mainState->sideAppState()->presentationStyle() == HTSideAppPresentationStylePinned;
+}
+
+// The way back the application in front was handed, on its fake bar: where the user came from,
+// and the link it may escape to; none clears both.
+void showBreadcrumbTitles(HTFakeStatusBarView& bar)
+{
+    const auto manager = HTMainDisplaySceneManager::sharedInstance();
+    const auto action = manager ? manager->currentBreadcrumbNavigationAction() : nullptr;
+    std::string title, secondaryTitle;
+    if (action && action->isValid()) {
+        const auto& destinations = action->destinationContexts();
+        if (const auto origin = destinations.find(0); origin != destinations.end() && origin->second)
+            title = origin->second->title().value_or("");
+        secondaryTitle = action->URLForDestination(1).value_or("");
+    }
+    bar.setOverrideBreadcrumbTitleSecondaryTitle(title, secondaryTitle);
 }
 
 } // namespace
@@ -158,9 +175,10 @@ void HTSwitcherAppViewWrapperPageContentView::_createFakeStatusBarIfNecessary()
     fakeStatusBar_ = std::make_shared<HTFakeStatusBarView>(FNRect::make(0, 0, appTransformView_->bounds().size.width, PWStatusBar::kHeight));
     fakeStatusBar_->setStyleRequest(application->effectiveStatusBarStyleRequest());
     appTransformView_->addContentView(fakeStatusBar_);
-    // No breadcrumb navigation is ever current, so the bar shows no breadcrumb titles.
+    showBreadcrumbTitles(*fakeStatusBar_);
     _layoutFakeStatusBar();
 }
+
 
 void HTSwitcherAppViewWrapperPageContentView::_layoutFakeStatusBar()
 {

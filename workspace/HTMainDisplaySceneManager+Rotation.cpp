@@ -15,6 +15,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "toolkit/PWWindow.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTRotateScenesWorkspaceTransaction.h"
@@ -146,6 +147,10 @@ void HTMainDisplaySceneManager::_applicationInitiatedChangeFromInterfaceOrientat
             auto animation = toolkitContext ? toolkitContext->animationSettings() : nullptr;
             if (auto hearth = Hearth::sharedApplicationIfExists())
                 hearth->noteInterfaceOrientationChangedDuration(to, animation ? float(animation->duration()) : 0.0f);
+            // The shell's windows turn in the same frame as the application's drawing under the fence.
+            if (toolkitContext && toolkitContext->animationFence() &&
+                HTApplication::shouldHaveContextsForActivationState(application->activationState()))
+                PWWindow::_synchronizeDrawing();
         }
         _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(to, to != sceneOrientation);
     }

@@ -4,6 +4,7 @@
 #include "alerts/HTAlertManager.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
 #include "applications/HTDisplayItem.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
@@ -16,11 +17,13 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "gestures/HTReachabilityManager.h"
 #include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWAction.h"
+#include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "foundation/FNProcessState.h"
@@ -50,7 +53,15 @@ bool HTNeighbourIsShowingCarHomeScreen()
     return !(alerts && alerts->activeAlert());
 }
 
-void HTNeighbourShellDidReceiveMemoryWarning() {}
+void HTNeighbourShellDidReceiveMemoryWarning()
+{
+    // Delivered as the toolkit delivers a memory warning: the application's own handler, then
+    // every observer (the icon images drop their cached pictures).
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (shell)
+        shell->didReceiveMemoryWarning();
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWApplicationDidReceiveMemoryWarningNotification, shell);
+}
 
 
 void HTNeighbourCountReachabilityDismissalByHome()
@@ -61,9 +72,9 @@ void HTNeighbourCountReachabilityDismissalByHome()
         AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome", 1);
 }
 
-bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>&)
+bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>& application)
 {
-    return false;
+    return application && application->_appInfo() && application->_appInfo()->isWatchApp();
 }
 
 bool HTNeighbourIsSyncRestoring()

@@ -15,13 +15,13 @@ class PWAction;
 // The car screen: whether its alert manager shows an alert, and whether it shows its home screen.
 bool HTNeighbourCarScreenHasActiveAlert();
 bool HTNeighbourIsShowingCarHomeScreen();
-// The shell's caches drop what they can, as for a memory warning: none of them exists yet.
+// The shell's caches drop what they can, as for a memory warning.
 void HTNeighbourShellDidReceiveMemoryWarning();
 
 // Counts leaving reachability by going home, when a home button press is what goes home.
 void HTNeighbourCountReachabilityDismissalByHome();
 
-// No application of the device is a watch application yet.
+// Whether the application's information marks it a watch application.
 bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>& application);
 // No restore from backup or reset runs on the simulated device.
 bool HTNeighbourIsSyncRestoring();

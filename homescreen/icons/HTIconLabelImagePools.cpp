@@ -52,11 +52,7 @@ std::shared_ptr<HTIconLabelImagePools> HTIconLabelImagePools::shared()
 
 FNSize HTIconLabelImagePools::switcherMaxLabelSize()
 {
-    // The switcher's labels are as wide as five of its icons are apart across the main screen
-    // turned a quarter.
-    const FNSize screen = PWScreen::mainScreen()->_referenceBounds().size;
-    return {HTAppSwitcherIconController::nominalDistanceBetween5IconCentersForSize({screen.height, screen.width}),
-            HTIconView::maxLabelSize().height};
+    return HTAppSwitcherIconView::maxLabelSize();
 }
 
 void HTIconLabelImagePools::raiseSlotTooSmall(std::size_t slotLength, bool gray, FNSize size, double scale,

@@ -148,6 +148,19 @@ FNAffineTransform placementInParent(const GXRenderNode& child)
         .concatenating(FNAffineTransform::translation(child.center.x, child.center.y));
 }
 
+// Takes the space the node's children are placed in to its bounds space: the sublayer transform
+// about the anchor point.
+FNAffineTransform childrenPlacement(const GXRenderNode& node)
+{
+    if (node.sublayerTransform.isIdentity())
+        return node.sublayerTransform;
+    const FNPoint anchor{node.bounds.origin.x + node.bounds.size.width * node.anchorPoint.x,
+                         node.bounds.origin.y + node.bounds.size.height * node.anchorPoint.y};
+    return FNAffineTransform::translation(-anchor.x, -anchor.y)
+        .concatenating(node.sublayerTransform)
+        .concatenating(FNAffineTransform::translation(anchor.x, anchor.y));
+}
+
 bool isShown(const GXRenderNode& node)
 {
     return !node.hidden && node.opacity > 0;
@@ -175,10 +188,11 @@ FNRect paintedExtent(const GXRenderNode& node)
     // A warped node's picture is its bounds' picture, moved about inside them.
     if (node.clipsToBounds || node.mask || isWarped(node))
         return extent;
+    const FNAffineTransform inside = childrenPlacement(node);
     for (const GXRenderNode& child : node.children) {
         if (!isShown(child))
             continue;
-        const FNRect reach = placementInParent(child).apply(paintedExtent(child));
+        const FNRect reach = placementInParent(child).concatenating(inside).apply(paintedExtent(child));
         const double x0 = std::min(extent.minX(), reach.minX()), y0 = std::min(extent.minY(), reach.minY());
         extent = FNRect::make(x0, y0, std::max(extent.maxX(), reach.maxX()) - x0,
                               std::max(extent.maxY(), reach.maxY()) - y0);
@@ -357,8 +371,20 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
         drawStretchedContents(*node.contents, node.contentsCenter, node.bounds, context);
     else if (node.contents)
         context.drawImagePart(*node.contents, node.contentsRect, node.bounds);
-    for (const GXRenderNode& child : node.children)
-        paintChild(painting, child, context);
+    if (node.sublayerTransform.isIdentity()) {
+        for (const GXRenderNode& child : node.children)
+            paintChild(painting, child, context);
+    } else {
+        const FNAffineTransform inside = childrenPlacement(node);
+        const FNAffineTransform nodeToFrame = painting.toFrame;
+        painting.toFrame = inside.concatenating(nodeToFrame);
+        context.save();
+        context.concatTransform(inside);
+        for (const GXRenderNode& child : node.children)
+            paintChild(painting, child, context);
+        context.restore();
+        painting.toFrame = nodeToFrame;
+    }
     if (node.mask)
         context.drawImage(*node.mask, node.bounds, GXBlendMode::DestinationIn);
     context.restore();

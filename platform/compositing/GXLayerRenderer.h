@@ -31,6 +31,9 @@ struct GXRenderNode {
     // the transform turns and scales.
     FNPoint anchorPoint{0.5, 0.5};
     FNAffineTransform transform;
+    // Laid over the children's own placements, about the anchor point: what is inside the node
+    // scales or turns as one.
+    FNAffineTransform sublayerTransform;
     double opacity = 1;
     bool hidden = false;
     std::optional<GXColor> backgroundColor;

@@ -191,10 +191,10 @@ public:
     // The point of the bounds, in unit coordinates, about which the layer's transforms apply.
     FNPoint anchorPoint() const { return anchorPoint_; }
     void setAnchorPoint(FNPoint point) { anchorPoint_ = point; }
-    // The perspective the layer gives its sublayers: the entry of the third row, fourth column of
-    // the sublayer transform (0: none).
-    double sublayerTransformM34() const { return sublayerTransformM34_; }
-    void setSublayerTransformM34(double m34) { sublayerTransformM34_ = m34; }
+    // The transform the layer gives its sublayers on top of their own, about its anchor point: a
+    // scale or turn of everything inside it, or the perspective (m34) of a 3-D turn.
+    const LYTransform3D& sublayerTransform() const { return sublayerTransform_; }
+    void setSublayerTransform(const LYTransform3D& transform) { sublayerTransform_ = transform; }
     // The warp of the layer's content (none: unwarped).
     const std::shared_ptr<const LYMutableMeshTransform>& meshTransform() const { return meshTransform_; }
     void setMeshTransform(std::shared_ptr<const LYMutableMeshTransform> mesh) { meshTransform_ = std::move(mesh); }
@@ -316,7 +316,7 @@ private:
     LYTransform3D transform_;
     FNRect bounds_;
     double opacity_ = 1;
-    double sublayerTransformM34_ = 0;
+    LYTransform3D sublayerTransform_;
     std::shared_ptr<const LYMutableMeshTransform> meshTransform_;
     LYPathValue path_;
     std::optional<GXColor> fillColor_{GXColor{0, 0, 0, 1}};

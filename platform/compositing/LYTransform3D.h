@@ -34,6 +34,14 @@ struct LYTransform3D {
         return m;
     }
 
+    // The depth a 3-D turn is seen with: m34 is -1 over the eye's distance.
+    static LYTransform3D perspective(double m34)
+    {
+        LYTransform3D m;
+        m.m34 = m34;
+        return m;
+    }
+
     bool isIdentity() const { return *this == identity(); }
     // Whether only the entries an affine transform has differ from the identity.
     bool isAffine() const

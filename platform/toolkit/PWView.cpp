@@ -9,6 +9,7 @@
 #include "toolkit/PWViewAnimationGroup.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWWindow.h"
+#include "toolkit/_PWViewLayerOwner.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -137,7 +139,28 @@ FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform)
             std::round(transform.ty)};
 }
 
-PWView::PWView() : layer_(std::make_shared<LYLayer>()) {}
+namespace {
+
+// Each view's layer, back to its view.
+std::unordered_map<const LYLayer*, PWView*>& layerOwners()
+{
+    static std::unordered_map<const LYLayer*, PWView*> owners;
+    return owners;
+}
+
+} // namespace
+
+std::shared_ptr<PWView> _PWViewOwningLayer(const LYLayer* layer)
+{
+    const auto& owners = layerOwners();
+    const auto found = owners.find(layer);
+    return found == owners.end() ? nullptr : std::static_pointer_cast<PWView>(found->second->weak_from_this().lock());
+}
+
+PWView::PWView() : layer_(std::make_shared<LYLayer>())
+{
+    layerOwners().emplace(layer_.get(), this);
+}
 
 PWView::PWView(const FNRect& frame) : PWView()
 {
@@ -147,7 +170,10 @@ PWView::PWView(const FNRect& frame) : PWView()
     layer_->setPosition(midPoint(frame));
 }
 
-PWView::~PWView() = default;
+PWView::~PWView()
+{
+    layerOwners().erase(layer_.get());
+}
 
 FNRect PWView::bounds() const
 {

@@ -8,6 +8,7 @@
 #include "toolkit/PWView.h"
 #include "toolkit/PWVisualEffectView.h"
 #include "toolkit/PWWindow.h"
+#include "toolkit/_PWViewLayerOwner.h"
 
 std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 {
@@ -59,6 +60,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.center = layer->presentationPosition();
     node.anchorPoint = layer->anchorPoint();
     node.transform = layer->presentationTransform().affine();
+    node.sublayerTransform = layer->sublayerTransform().affine();
     node.opacity = layer->presentationOpacity();
     node.hidden = view->isHidden();
     node.backgroundColor = PWColorToGXColor(view->backgroundColor());
@@ -94,10 +96,16 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
             node.monochromeBias = filter->inputBias();
         }
     }
-    if (layer->mask())
-        node.mask = layer->mask()->contents();
-    if (const auto& maskView = view->maskView()) {
-        // The mask's own picture, stretched images included, over this view's bounds.
+    // A mask layer with a picture masks with the picture over this view's bounds. A mask view, or
+    // a view's layer without a picture of its own made the mask, masks with its whole tree as it
+    // shows now (part-way through animations, stretched images included).
+    std::shared_ptr<PWView> maskView = view->maskView();
+    if (const auto& maskLayer = layer->mask(); maskLayer && !maskView) {
+        node.mask = maskLayer->contents();
+        if (!node.mask)
+            maskView = _PWViewOwningLayer(maskLayer.get());
+    }
+    if (maskView) {
         GXRenderNode maskRoot;
         maskRoot.bounds = node.bounds;
         maskRoot.center = {node.bounds.midX(), node.bounds.midY()};

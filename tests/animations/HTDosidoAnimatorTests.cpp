@@ -257,7 +257,7 @@ TEST_F(HTDosidoAnimatorTest, ZPositionDipsWhileItSlides)
     EXPECT_NEAR(to_->transform().b, -1, 1e-9);
     auto container = animator->animationContainerView()->layer();
     auto content = animator->_transformedContentView()->layer();
-    EXPECT_DOUBLE_EQ(container->sublayerTransformM34(), -0.0012266);
+    EXPECT_DOUBLE_EQ(container->sublayerTransform().m34, -0.0012266);
     auto dip = std::dynamic_pointer_cast<LYKeyframeAnimation>(content->animationForKey("zPosition-in-out"));
     ASSERT_TRUE(dip);
     EXPECT_EQ(dip->calculationMode(), kLYAnimationCubicPaced);
@@ -270,7 +270,7 @@ TEST_F(HTDosidoAnimatorTest, ZPositionDipsWhileItSlides)
     runUntilIdle();
     EXPECT_EQ(completions_, std::vector<bool>{true});
     animator->cancelDosido();
-    EXPECT_DOUBLE_EQ(container->sublayerTransformM34(), 0);
+    EXPECT_TRUE(container->sublayerTransform().isIdentity());
     EXPECT_TRUE(content->animationKeys().empty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(HTCenterIconZoomAnimatorTest, CentreAndCameraTable)
         EXPECT_NEAR(animator->cameraPosition().y, mid(std::floor(c.row), std::ceil(c.row), false), 1e-9);
         auto zoomView = animator->zoomView();
         EXPECT_EQ(zoomView->superview(), list);
-        EXPECT_FLOAT_EQ(float(zoomView->layer()->sublayerTransformM34()), -0.0033333334f);
+        EXPECT_FLOAT_EQ(float(zoomView->layer()->sublayerTransform().m34), -0.0033333334f);
         EXPECT_NEAR(zoomView->layer()->anchorPoint().x, animator->cameraPosition().x / 320, 1e-9);
         animator->cleanup();
         EXPECT_FALSE(zoomView->superview());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // The grabber mark on the demo phone's screen scale: its bars, their alphas and the change
@@ -127,3 +129,37 @@ TEST_F(HTChevronViewTest, VibrantSettingsAndBack)
 }
 
 } // namespace
+
+namespace {
+
+// How far two pictures of one size differ, summed over their pixels' alpha.
+double alphaDifference(const GXImage& one, const GXImage& other)
+{
+    double difference = 0;
+    for (int y = 0; y < one.pixelHeight(); ++y)
+        for (int x = 0; x < one.pixelWidth(); ++x)
+            difference += std::fabs(one.pixelAt(x, y).alpha - other.pixelAt(x, y).alpha);
+    return difference;
+}
+
+} // namespace
+
+// A vibrant chevron turning from down to up shows its bars part-way through the turn, not already
+// at their end: the mask is the bars' tree as it shows now.
+TEST_F(HTChevronViewTest, VibrantBarsMoveWhileTheyTurn)
+{
+    auto view = chevron();
+    view->setState(HTChevronView::Down);
+    view->setVibrantSettings(std::make_shared<_HTFVibrantSettings>(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1)));
+    const auto down = PWViewRenderImage(view, 4);
+    view->setStateAnimated(HTChevronView::Up, true);
+    advance(0.125);
+    const auto midway = HTRenderViewToTestImage(view, "chevron-vibrant-midway", 4);
+    advance(0.2);
+    runUntilIdle();
+    const auto up = HTRenderViewToTestImage(view, "chevron-vibrant-up", 4);
+    ASSERT_TRUE(down && midway && up);
+    EXPECT_GT(alphaDifference(*down, *up), 20) << "the two ends differ";
+    EXPECT_GT(alphaDifference(*midway, *up), 5) << "part-way is not yet the end";
+    EXPECT_GT(alphaDifference(*midway, *down), 5) << "part-way has left the start";
+}

@@ -7,6 +7,8 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "assistant/HTAssistantController.h"
+#include "hearthui/HTUIPluginController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "core/HTSecureWindow.h"
@@ -135,6 +137,13 @@ TEST_F(HTReachabilityTest, Refusals)
     controlCenter->presentAnimated(false);
     hearth()->noteInterfaceOrientationChangedForce(3, true);
     manager()->setReachabilityTemporarilyDisabledForReason(true, "test");
+    // The assistant's plug-in tells the shell it runs, and later that it stopped.
+    auto assistant = HTAssistantController::sharedInstance();
+    assistant->uiPluginIsNowRunning(*assistant->pluginController(), true);
+    manager()->_handleReachabilityActivated();
+    EXPECT_TRUE(logged("Can't enter reachability mode with Vesper active"));
+    EXPECT_FALSE(logged("Can't enter reachability mode while control center is visible"));
+    assistant->uiPluginIsNowRunning(*assistant->pluginController(), false);
     manager()->_handleReachabilityActivated();
     EXPECT_TRUE(logged("Can't enter reachability mode while control center is visible"));
     controlCenter->dismissAnimated(false);

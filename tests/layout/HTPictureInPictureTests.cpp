@@ -12,12 +12,20 @@
 #include "core/HTWindow.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNValue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPContentViewLayoutSettings.h"
+#include "keelson/KLSApplicationStateSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTPIPController.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "medialink/MQMediaLink.h"
+#include "overlook/OLPictureInPictureApplication.h"
 #include "overlook/OLPictureInPictureController.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "overlook/OLPictureInPictureViewController.h"
@@ -40,6 +48,8 @@
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 
 #include "compositing/LYLayer.h"
 
@@ -47,6 +57,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -892,4 +903,85 @@ TEST_F(HTPictureInPictureTest, AFloatingVideoEndsWithItsProcess)
         EXPECT_FALSE(pip()->_pipWindow()->isHidden());
         closeFloatingVideo();
     }
+}
+
+// The floating window is the main thread's: a turn told from another thread is logged with its
+// operation and goes on; told on the main thread it is not.
+TEST_F(HTPictureInPictureTest, ACallOffTheMainThreadIsLogged)
+{
+    const char* line = "activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation needs to be "
+                       "invoked on the main thread!";
+    auto controller = pip();
+    controller->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(3, 0, 1);
+    EXPECT_FALSE(log_.contains(line));
+    std::thread elsewhere([controller] {
+        controller->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(1, 0, 3);
+    });
+    elsewhere.join();
+    EXPECT_TRUE(log_.contains(line));
+}
+
+namespace {
+
+// The demo tablet offering side-by-side applications but no pinning: only part of split screen.
+class HTPictureInPicturePartialSplitTest : public HTPictureInPictureTest {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("split-screen-pinning", false);
+        // The puzzler plays its video's sound on in the background.
+        const std::string path = "/Applications/Puzzler.app/Info.plist";
+        FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        info.set("PWBackgroundModes", FNValue::array({"audio"}));
+        writePlist(path, info);
+        HTPictureInPictureTest::SetUp();
+    }
+    void showBeside(const std::string& primary, const std::string& side)
+    {
+        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
+            });
+        });
+        runUntilIdle();
+        advance(1);
+        runTransitions();
+    }
+    static bool hasSideApplication()
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        return state && state->layoutContainsRole(HTLayoutRoleSide);
+    }
+    static void nowPlaying(int pid)
+    {
+        MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationPID(pid);
+        MQMediaLinkSimulation::sharedInstance()->setNowPlayingApplicationIsPlaying(true);
+    }
+};
+
+} // namespace
+
+// Whole shell: where only part of split screen is offered, the side application closes once the
+// floating video's application plays; another application playing leaves it.
+TEST_F(HTPictureInPicturePartialSplitTest, PlayingFloatingVideoClosesTheSideApplication)
+{
+    const int floating = playVideoIn(kPuzzler);
+    goHome();
+    ASSERT_TRUE(pip()->isPictureInPictureWindowVisible());
+    showBeside(kNotes, kMaps);
+    ASSERT_TRUE(hasSideApplication());
+    nowPlaying(process(kNotes)->pid());
+    runUntilIdle();
+    advance(1);
+    runTransitions();
+    EXPECT_TRUE(hasSideApplication());
+    // Its sound keeps it running in the background.
+    KLSServerSimulation::sharedInstance()->applicationStates()->postApplicationStateChange(kPuzzler, 4);
+    nowPlaying(floating);
+    runUntilIdle();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(hasSideApplication());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kNotes));
 }

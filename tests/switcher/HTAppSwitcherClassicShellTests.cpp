@@ -49,6 +49,12 @@
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
+#include "homescreen/icons/HTIconLabelImagePools.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "toolkit/PWStatusBar.h"
+#include "support/HTTestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,6 +303,44 @@ TEST_F(HTClassicSwitcherShellTest, IconSpacingFollowsTheCardsAsTheyScroll)
         EXPECT_EQ(icons->distanceBetweenCenters(), expected[index - 2]) << index;
     }
     ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-icons-at-the-end", 0.5));
+}
+
+// With the classic switcher up, a change of the status bar's style overrides (an in-call bar
+// coming) has the home screen's rows make room for the taller bar.
+TEST_F(HTClassicSwitcherShellTest, AStyleOverrideChangeReflowsTheHomeRows)
+{
+    launch(kClassicNotes);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    ASSERT_TRUE(content);
+    const double plain = content->statusBarHeight();
+    hearth()->statusBarStyleForRequestedStyleOverrides(0, 0x4);
+    runUntilIdle();
+    EXPECT_GT(content->statusBarHeight(), plain);
+    EXPECT_EQ(content->statusBarHeight(), PWStatusBar::heightForStyleOrientation(204, 1));
+    hearth()->statusBarStyleForRequestedStyleOverrides(0, 0);
+    runUntilIdle();
+    EXPECT_EQ(content->statusBarHeight(), plain);
+}
+
+// The strip's icons are the switcher's own: on the tablet their labels sit 6 points under the
+// image (the home screen's 6.5) in a label band 5 points taller than the home screen's (PNG).
+TEST_F(HTClassicSwitcherShellTest, StripIconsAreLabelledAsTheSwitchersOwn)
+{
+    launch(kClassicNotes);
+    launch(kClassicMaps);
+    doublePressHome();
+    ASSERT_TRUE(classic());
+    std::shared_ptr<HTAppSwitcherIconView> view;
+    for (const auto& item : classic()->displayItems())
+        if (!view)
+            view = classic()->iconController()->iconViewForDisplayItem(item);
+    ASSERT_TRUE(view);
+    EXPECT_DOUBLE_EQ(view->_labelVerticalOffset(), 6.0);
+    EXPECT_DOUBLE_EQ(view->classMetrics().defaultIconSize().height, HTIconView::defaultIconSize().height + 5);
+    EXPECT_EQ(view->classMetrics().maxLabelSize(), HTIconLabelImagePools::switcherMaxLabelSize());
+    HTRenderScreenToTestImage("classic-switcher-icon-labels", 0.5);
 }
 
 // With no application launched only the home card is listed: nothing scrolls, whatever the finger

@@ -283,6 +283,15 @@ TEST_F(HTSwitcherLiveContentsTest, LiveCardPicture)
     // A rounded corner leaves the very corner pixel clear.
     EXPECT_LT(image->pixelAt(0, 0).alpha, 0.1);
     EXPECT_GT(image->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2).alpha, 0.9);
+    // A new radius inside an animation rounds the corners along it.
+    PWView::animateWithDurationAnimations(0.2, [&] { live->setCornerRadius(20); });
+    advance(0.1);
+    const double midway = live->layer()->presentationValueForKeyPath(kLYLayerCornerRadiusKeyPath);
+    EXPECT_GT(midway, 20.5);
+    EXPECT_LT(midway, 39.5);
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(live->layer()->presentationValueForKeyPath(kLYLayerCornerRadiusKeyPath), 20);
 }
 
 // A hosted card hosts the scene only while it is in a superview; taken out and put back, it asks

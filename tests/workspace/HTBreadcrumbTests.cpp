@@ -2,12 +2,20 @@
 
 #include "aggregation/AGClient.h"
 #include "applications/HTActivationSettings.h"
+#include "applications/HTDisplayItem.h"
 #include "core/HTDefaults.h"
 #include "groundwork/GWAuditToken.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSAppLink.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
+#include "statusbar/HTFakeStatusBarView.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestImages.h"
+#include "switcher/HTDeckSwitcherPageViewProvider.h"
+#include "switcher/HTDeckSwitcherViewController.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "switcher/HTSwitcherAppViewWrapperPageContentView.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "toolkit/PWSystemNavigationAction.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -349,4 +357,26 @@ TEST_F(HTBreadcrumbTest, EscapingAnAppLink)
     EXPECT_EQ(side->bundleIdentifier(), kMailer);
     EXPECT_EQ(primary->bundleIdentifier(), kNotes);
     runTransitions();
+}
+
+// Whole shell: the switcher's live card of an application handed a way back shows on its status
+// bar where the user came from, and no link when none was offered.
+TEST_F(HTBreadcrumbTest, TheSwitcherCardShowsTheWayBack)
+{
+    ASSERT_TRUE(openMapsFromNotes());
+    HTDoublePressHomeButton();
+    runTransitions();
+    advance(1);
+    runTransitions();
+    auto deck = std::dynamic_pointer_cast<HTDeckSwitcherViewController>(
+        HTMainSwitcherViewController::sharedInstance()->_contentViewController());
+    ASSERT_TRUE(deck);
+    const auto& hosted = deck->pageViewProvider()->currentlyHostedDisplayItems();
+    const auto maps = hosted.find({HTDisplayItemTypeApp, kMaps});
+    ASSERT_NE(maps, hosted.end());
+    const auto bar = maps->second->fakeStatusBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->overrideBreadcrumbTitle(), app(kNotes)->displayName());
+    EXPECT_EQ(bar->overrideBreadcrumbSecondaryTitle(), "");
+    HTRenderScreenToTestImage("switcher-card-way-back", 0.5);
 }

@@ -14,6 +14,7 @@
 #include "workspace/HTExternalDisplayUpdateSlaveTransaction.h"
 #include "workspace/HTExternalDisplayWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -221,3 +222,37 @@ TEST_F(HTExternalDisplayControllerTest, SlaveWithoutAScreenUsesTheReferenceBound
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* kWatchMaps = "com.varnel.Maps";
+
+// The demo phone whose maps application's information marks it a watch application.
+class HTExternalWatchDisplayTest : public HTExternalDisplayControllerTest {
+protected:
+    void SetUp() override
+    {
+        const std::string path = "/Applications/Maps.app/Info.plist";
+        FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        info.set("RZWristwareApp", true);
+        writePlist(path, info);
+        HTExternalDisplayControllerTest::SetUp();
+    }
+};
+
+} // namespace
+
+// A watch display connects once a watch application has a scene on the main display, and then
+// expects it in front; another application's scene does not count.
+TEST_F(HTExternalWatchDisplayTest, AWatchDisplayWaitsForAWatchApplication)
+{
+    launch(kNotes);
+    auto display = connect(SHSDisplayTypeWatch);
+    EXPECT_FALSE(log_.contains("Executing workspace event HTExternalDisplayConnect"));
+    EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty());
+    launch(kWatchMaps);
+    KLSServerSimulation::sharedInstance()->applicationStates()->postApplicationStateChange(kWatchMaps, 8);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Executing workspace event HTExternalDisplayConnect"));
+    EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<HTApplication>>{app(kWatchMaps)});
+}

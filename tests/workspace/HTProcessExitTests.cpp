@@ -17,6 +17,7 @@
 #include "stagehand/SHSystemService.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWApplication.h"
 #include "steward/STSetupAssistant.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -275,3 +276,21 @@ TEST_F(HTProcessExitTest, SetupAssistantEndingAfterSetupCompletes)
 }
 
 } // namespace
+
+// A process ended for memory is a memory warning to the shell: its observers hear it once (the
+// icon images drop their cached pictures); an ending for any other reason is none.
+TEST_F(HTProcessExitTest, AKillForMemoryWarnsTheShell)
+{
+    int warnings = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWApplicationDidReceiveMemoryWarningNotification, nullptr, nullptr, [&warnings](const auto&) { ++warnings; });
+    launch(kNotes);
+    launch(kMaps);
+    crash(kNotes);
+    EXPECT_EQ(warnings, 0);
+    auto running = process(kMaps);
+    ASSERT_TRUE(running);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(running, SHApplicationProcessExitContext::kExitReasonKilledForMemory);
+    runUntilIdle();
+    EXPECT_EQ(warnings, 1);
+}

@@ -18,6 +18,12 @@
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "compositing/GXImage.h"
+#include "compositing/LYTransform3D.h"
+#include "settings/HTPrototypeController.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "toolkit/PWWindow.h"
+#include "settings/HTRootSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +51,19 @@ protected:
         log_.clear();
     }
     std::size_t rotationRequests() const { return log_.countContaining("Device Rotation: #"); }
+    // Turns the device to landscape right and steps the frames until the application's view has
+    // left the scene container for the turning group, which it answers (none if it never left).
+    std::shared_ptr<PWView> turnUntilGrouped(const std::shared_ptr<PWView>& primary, const std::shared_ptr<PWView>& container)
+    {
+        turnDevice(3);
+        for (int frame = 0; frame < 30; ++frame) {
+            runUntilIdle();
+            if (primary->superview() != container)
+                return primary->superview();
+            advance(1.0 / 60);
+        }
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -182,14 +201,7 @@ TEST_F(HTSceneRotationTest, TheApplicationViewTurnsAboutTheCentre)
     auto primary = layout->primaryLayoutElementController()->containerView();
     const auto container = layout->sceneContainerView();
     ASSERT_EQ(container, primary->superview());
-    turnDevice(3);
-    std::shared_ptr<PWView> group;
-    for (int frame = 0; frame < 30 && !group; ++frame) {
-        runUntilIdle();
-        if (primary->superview() != container)
-            group = primary->superview();
-        advance(1.0 / 60);
-    }
+    auto group = turnUntilGrouped(primary, container);
     ASSERT_TRUE(group) << "the view never left the scene container";
     advance(0.1);
     runUntilIdle();
@@ -202,4 +214,59 @@ TEST_F(HTSceneRotationTest, TheApplicationViewTurnsAboutTheCentre)
     auto state = layout->layoutState();
     EXPECT_EQ(state->interfaceOrientation(), 3);
     EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(kNotes, state), primary->frame());
+}
+
+// Whole shell: with the split-screen tunable zooming out by 2, the scene container shows all it
+// holds at half size about the screen's centre while the turn runs, and at full size again after.
+TEST_F(HTSceneRotationTest, ZoomedOutTheTurnShowsAtHalfSize)
+{
+    HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->setZoomOutRotationFactor(2);
+    launchNotes();
+    auto layout = HTMainDisplaySceneManager::sharedInstance()->layoutController();
+    auto primary = layout->primaryLayoutElementController()->containerView();
+    const auto container = layout->sceneContainerView();
+    ASSERT_TRUE(container->layer()->sublayerTransform().isIdentity());
+    ASSERT_TRUE(turnUntilGrouped(primary, container));
+    advance(0.1);
+    runUntilIdle();
+    const LYTransform3D zoomed = container->layer()->sublayerTransform();
+    EXPECT_DOUBLE_EQ(zoomed.m11, 0.5);
+    EXPECT_DOUBLE_EQ(zoomed.m22, 0.5);
+    // The application's picture keeps to the middle of the screen: at full size, turned part-way,
+    // it covers the screen's left middle too.
+    const FNSize screen = container->bounds().size;
+    auto picture = HTRenderScreenToTestImage("rotation-zoomed-out", 0.5);
+    ASSERT_TRUE(picture);
+    const auto shownAt = [&](double x, double y) { return picture->pixelAt(int(x * 0.5), int(y * 0.5)); };
+    EXPECT_GT(shownAt(screen.width / 2, screen.height * 0.35).red, 0.8) << "the note, nearer the centre";
+    EXPECT_LT(shownAt(screen.width * 0.1, screen.height / 2).red, 0.2) << "the screen's left, which the note covers at full size";
+    runTransitions();
+    EXPECT_EQ(container, primary->superview());
+    EXPECT_TRUE(container->layer()->sublayerTransform().isIdentity());
+    HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->setZoomOutRotationFactor(1);
+}
+
+// An application in front turning its own scene under a drawing fence has the shell's windows
+// drawn in step with it: each turn synchronises the drawing more often than the same turn without.
+TEST_F(HTSceneRotationTest, AnApplicationTurningUnderAFenceDrawsInStep)
+{
+    launchNotes();
+    auto scene = app(kNotes)->mainScene();
+    ASSERT_NE(scene, nullptr);
+    const auto synchronisationsOfTurn = [&](int to, bool fenced) {
+        auto published = scene->clientSettings()->copy();
+        published->setDeviceOrientationEventsEnabled(true);
+        published->setInterfaceOrientation(to);
+        auto context = std::make_shared<PWApplicationSceneTransitionContext>();
+        if (fenced)
+            context->setAnimationFence(PWWindow::_synchronizedDrawingFence());
+        const unsigned before = PWWindow::_synchronizeDrawingCountForTesting();
+        SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene, published, context);
+        runTransitions();
+        EXPECT_EQ(scene->settings()->interfaceOrientation(), to);
+        return PWWindow::_synchronizeDrawingCountForTesting() - before;
+    };
+    const unsigned plainThere = synchronisationsOfTurn(3, false), plainBack = synchronisationsOfTurn(1, false);
+    EXPECT_GT(synchronisationsOfTurn(3, true), plainThere);
+    EXPECT_GT(synchronisationsOfTurn(1, true), plainBack);
 }

@@ -1,6 +1,7 @@
 #include "toolkit/PWView.h"
 
 #include "compositing/LYLayer.h"
+#include "compositing/LYTransform3D.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWColor.h"
@@ -175,4 +176,38 @@ TEST_F(PWViewPresentationTest, LayerShadowsAreDrawn)
     EXPECT_NEAR(image->pixelAt(7, 20).red, 1, 0.01);
     card->layer()->setShadowOpacity(0);
     EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(9, 20).red, 1, 0.01);
+}
+
+// A layer's sublayer transform scales what is inside it about its anchor point, not its own
+// background: at half size about the centre a full-size child covers the middle quarter; about
+// the top left corner it covers the top left quarter.
+TEST_F(PWViewPresentationTest, SublayerTransformScalesTheChildrenAboutTheAnchor)
+{
+    struct Case {
+        FNPoint anchor;
+        FNPoint inside;
+        FNPoint outside;
+    };
+    const Case cases[] = {{{0.5, 0.5}, {20, 20}, {5, 5}}, {{0, 0}, {5, 5}, {30, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "anchor " << c.anchor.x << ", " << c.anchor.y);
+        auto root = std::make_shared<PWView>(FNRect::make(0, 0, 40, 40));
+        auto container = std::make_shared<PWView>(FNRect::make(0, 0, 40, 40));
+        container->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
+        container->layer()->setAnchorPoint(c.anchor);
+        container->setFrame(FNRect::make(0, 0, 40, 40));
+        root->addSubview(container);
+        auto child = std::make_shared<PWView>(FNRect::make(0, 0, 40, 40));
+        child->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+        container->addSubview(child);
+        container->layer()->setSublayerTransform(LYTransform3D::scale(0.5, 0.5));
+        auto image = PWViewRenderImage(root, 1);
+        EXPECT_NEAR(image->pixelAt(int(c.inside.x), int(c.inside.y)).red, 1, 0.01);
+        EXPECT_NEAR(image->pixelAt(int(c.outside.x), int(c.outside.y)).blue, 1, 0.01);
+        EXPECT_NEAR(image->pixelAt(int(c.outside.x), int(c.outside.y)).red, 0, 0.01);
+        // The child's frame is its own: only the picture changes.
+        EXPECT_EQ(FNRect::make(0, 0, 40, 40), child->frame());
+        container->layer()->setSublayerTransform(LYTransform3D::identity());
+        EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(int(c.outside.x), int(c.outside.y)).red, 1, 0.01);
+    }
 }
