@@ -3,6 +3,7 @@
 #include "core/Hearth.h"
 
 #include "core/HTUIController.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNQueue.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr const char* kHearthSwitcherBringupTest = "AppSliderBringup";
 constexpr const char* kHearthSwitcherDismissTest = "AppSliderDismiss";
 constexpr const char* kHearthSwitcherScrollTest = "AppSliderScroll";
-// The rest between the cold and the warm scroll, so the warm one starts from a settled deck.
+// How long the main thread is held between the cold and the warm scroll, so the warm one starts
+// from a settled deck with nothing else run meanwhile.
 constexpr double kHearthSwitcherScrollRest = 1.0;
 
 bool HearthSwitcherTestsSwitcherShowing()
@@ -83,9 +85,8 @@ void Hearth::_runScrollAppSwitcherTest(const FNValue& options)
             if (!self)
                 return;
             self->finishedSubTestForTest("cold", kHearthSwitcherScrollTest);
-            // A rest on the clock rather than a blocked main thread: the shell keeps drawing and
-            // handling events while the deck settles.
-            FNQueue::main()->asyncAfter(kHearthSwitcherScrollRest, [weakSelf, weakDeck] {
+            FNClock::current().blockCallingThread(kHearthSwitcherScrollRest);
+            FNQueue::main()->async([weakSelf, weakDeck] {
                 auto self = weakSelf.lock();
                 if (!self)
                     return;

@@ -1,7 +1,6 @@
 #include "device/HTBatteryUsage.h"
 
 #include "core/HTDefaults.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNDevice.h"
@@ -11,8 +10,19 @@
 #include "groundwork/GWCommon.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "power/PMSRegistryEntry.h"
+#include "core/HTUIController.h"
 
 #include <exception>
+
+namespace {
+
+float batteryCapacity()
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    return ui ? ui->batteryCapacity() : 0;
+}
+
+} // namespace
 
 namespace {
 
@@ -133,7 +143,7 @@ void HTWriteBatteryUsageLogLine(int kind)
         return;
     }
     auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
-    const int capacity = static_cast<int>(HTNeighbourBatteryCapacity() * 100);
+    const int capacity = static_cast<int>(batteryCapacity() * 100);
     const std::string line =
         FNFormat("%@,%d,%f,%f,%d,%d,%d\n", FNValue(FNClock::current().now()), kind, usageTime, standbyTime, capacity,
                  powerSourceReading(source, "VarnelRawBatteryVoltage"), powerSourceReading(source, "Amperage"));

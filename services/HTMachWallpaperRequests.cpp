@@ -106,6 +106,40 @@ int _HTXXSetWallpaperImageSurface(MPServerCall& call)
     return kHTMachResultSuccess;
 }
 
+int _HTXXSetProceduralWallpaper(MPServerCall& call)
+{
+    // The reserved identifier takes the procedural wallpaper away; options count only as a dictionary.
+    std::optional<std::string> identifier = call.string(0);
+    if (identifier == kHTProceduralWallpaperUnsetIdentifier)
+        identifier.reset();
+    const FNValue options = HTMachPropertyListFromRequest(call.bytes(2), HTMachPropertyListKind::Dictionary).value_or(FNValue());
+    if (auto manager = HTWallpaperController::sharedInstance()->wallpaperConfigurationManager())
+        manager->setProceduralWallpaperIdentifierOptionsForVariants(identifier, options, call.uint8(1));
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetWallpaperVideo(MPServerCall& call)
+{
+    call.setUInt8(0, false);
+    const std::optional<std::string> path = call.string(0);
+    if (!path || path->empty() || !path->starts_with('/'))
+        return kHTMachResultSuccess;
+    auto manager = HTWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    const bool set = manager && manager->setVideoURLForVariantShoudCropRelativeCropRect(
+                                    "file://" + *path, HTFWallpaperVariantLockScreen, call.uint8(1) != 0,
+                                    FNRect::make(call.float32(2), call.float32(3), call.float32(4), call.float32(5)));
+    call.setUInt8(0, set);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXRemoveWallpaperVideo(MPServerCall& call)
+{
+    if (auto manager = HTWallpaperController::sharedInstance()->wallpaperConfigurationManager())
+        manager->removeVideoForVariants(HTFWallpaperLocationBoth);
+    call.setUInt8(0, true);
+    return kHTMachResultSuccess;
+}
+
 int _HTXXSetWallpaperVariant(MPServerCall& call)
 {
     call.setUInt8(0, false);

@@ -9,7 +9,13 @@ class MPServerCall;
 // surface, the current
 // variant, a variant's options and legibility settings, scaled previews and the animation suspension a client holds while
 // its port lives.
+// The identifier that asks for no procedural wallpaper.
+inline constexpr const char* kHTProceduralWallpaperUnsetIdentifier = "com.varnel.hearth.unset-procedural-wallpaper";
+
+int _HTXXSetProceduralWallpaper(MPServerCall& call);
 int _HTXXSetWallpaperImage(MPServerCall& call);
+int _HTXXSetWallpaperVideo(MPServerCall& call);
+int _HTXXRemoveWallpaperVideo(MPServerCall& call);
 int _HTXXSetWallpaperImageSurface(MPServerCall& call);
 int _HTXXSetWallpaperVariant(MPServerCall& call);
 int _HTXXGetWallpaperOptions(MPServerCall& call);

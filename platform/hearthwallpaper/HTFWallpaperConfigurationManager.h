@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -47,6 +48,22 @@ public:
     bool setWallpaperImageWallpaperOptionsForVariants(const std::shared_ptr<GXImage>& image,
                                                       const std::shared_ptr<HTFWallpaperOptions>& options,
                                                       int locations);
+    // A procedural wallpaper, drawn rather than read, for the variants of the mask, kept (a small
+    // property list beside the pictures) over the pictures it replaces; none takes it away again, so
+    // the variants show their pictures or the default. The identifier is at most 256 bytes. Tells
+    // the delegate; true when every variant of the mask took it.
+    bool setProceduralWallpaperIdentifierOptionsForVariants(const std::optional<std::string>& identifier,
+                                                            const FNValue& options, int locations);
+    // Makes the variant a live wallpaper: the video file (a "file://" URL on the device, at most
+    // kMaximumVideoBytes) is copied beside the variant's picture, which stays its still; the crop
+    // (relative to the picture, each edge within 0 to 1) applies when asked. False, with nothing
+    // changed, for a variant without a picture, a URL that is no readable file, or a bad crop.
+    bool setVideoURLForVariantShoudCropRelativeCropRect(const std::string& url, int variant, bool shouldCrop,
+                                                        const FNRect& relativeCropRect);
+    // The variants of the mask show their stills again.
+    void removeVideoForVariants(int locations);
+    static constexpr std::size_t kMaximumVideoBytes = 64 * 1024 * 1024;
+
     // Drops the user's pictures of both variants; tells the delegate when asked.
     void restoreDefaultWallpaperForAllVariantsAndNotify(bool notify);
     // Reads the pictures again and tells the delegate about the variants that changed.

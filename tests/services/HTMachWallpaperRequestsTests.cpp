@@ -4,6 +4,8 @@
 #include "core/HTCommon.h"
 #include "compositing/GXImageArchiver.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
@@ -280,6 +282,105 @@ TEST_F(HTMachWallpaperRequestsTest, PreviewsAreScaledToTheWidthAskedFor)
     reply = call(kHTMainServiceName, MPRequestBuilder(2000088).float64(80).build(), peer);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->result(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class HTMachLiveWallpaperRequestsTest : public HTMachWallpaperRequestsTest {
+protected:
+    int setProcedural(const std::string& identifier, std::uint8_t variants, const FNValue& options)
+    {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000096).string(identifier).uint8(variants).propertyList(options).build(),
+                          daemon("com.varnel.settings"));
+        EXPECT_TRUE(reply);
+        runUntilIdle();
+        return reply ? reply->result() : -1;
+    }
+    // _HTXXSetWallpaperVideo: the result and the output flag.
+    std::pair<int, bool> setVideo(const std::string& path, bool crop, FNRect rect)
+    {
+        auto reply = call(kHTMainServiceName,
+                          MPRequestBuilder(2000099).string(path).uint8(crop).float32(float(rect.origin.x)).float32(float(rect.origin.y))
+                              .float32(float(rect.size.width)).float32(float(rect.size.height)).build(),
+                          daemon("com.varnel.settings"));
+        EXPECT_TRUE(reply);
+        runUntilIdle();
+        return reply ? std::pair{reply->result(), reply->word(0) != 0} : std::pair{-1, false};
+    }
+    std::pair<int, bool> removeVideo()
+    {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000100).build(), daemon("com.varnel.settings"));
+        EXPECT_TRUE(reply);
+        runUntilIdle();
+        return reply ? std::pair{reply->result(), reply->word(0) != 0} : std::pair{-1, false};
+    }
+    static std::shared_ptr<HTFWallpaperConfigurationManager> manager()
+    {
+        return HTWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    }
+};
+
+// A procedural wallpaper stands over the lock screen's picture, outlives a reload from disk, and
+// the reserved identifier brings the picture back; a huge identifier changes nothing.
+TEST_F(HTMachLiveWallpaperRequestsTest, ProceduralWallpaperSetKeptAndUnset)
+{
+    auto picture = configuration(0);
+    ASSERT_TRUE(picture && picture->wallpaperImage());
+    EXPECT_EQ(setProcedural("com.varnel.hearth.bloom", 1, FNValue::dictionary({{"speed", 2}})), 0);
+    auto procedural = configuration(0);
+    ASSERT_TRUE(procedural);
+    EXPECT_EQ(procedural->wallpaperType(), HTFWallpaperTypeProcedural);
+    EXPECT_EQ(procedural->proceduralWallpaper(), "com.varnel.hearth.bloom");
+    EXPECT_EQ(procedural->proceduralWallpaperOptions()["speed"].integerValue(), 2);
+    EXPECT_NE(configuration(1)->wallpaperType(), HTFWallpaperTypeProcedural) << "only the lock screen was asked for";
+
+    manager()->reloadFromDisk();
+    EXPECT_EQ(configuration(0)->proceduralWallpaper(), "com.varnel.hearth.bloom") << "kept across a reload";
+
+    EXPECT_EQ(setProcedural(std::string(300, 'x'), 1, FNValue()), 0);
+    EXPECT_EQ(configuration(0)->proceduralWallpaper(), "com.varnel.hearth.bloom");
+
+    EXPECT_EQ(setProcedural("com.varnel.hearth.unset-procedural-wallpaper", 1, FNValue()), 0);
+    ASSERT_TRUE(configuration(0));
+    EXPECT_NE(configuration(0)->wallpaperType(), HTFWallpaperTypeProcedural);
+    EXPECT_TRUE(configuration(0)->wallpaperImage());
+}
+
+// A video file becomes the lock screen's live wallpaper over its picture, with the crop asked for;
+// a missing file, a path that is no absolute file path or a crop outside the picture leave it as it
+// was; removing the video leaves the still.
+TEST_F(HTMachLiveWallpaperRequestsTest, WallpaperVideoSetAndRemoved)
+{
+    auto files = FNFileManager::defaultManager();
+    ASSERT_TRUE(files->createDirectoryAtPath("/home/Media", true));
+    const FNData clip{0, 0, 0, 0x18, 'f', 't', 'y', 'p'};
+    ASSERT_TRUE(FNDataWriteToFile(clip, "/home/Media/clip.mov"));
+    auto before = configuration(0);
+
+    EXPECT_EQ(setVideo("/home/Media/missing.mov", false, {}), (std::pair{0, false}));
+    EXPECT_EQ(setVideo("home/Media/clip.mov", false, {}), (std::pair{0, false}));
+    EXPECT_EQ(setVideo("/home/Media/clip.mov", true, FNRect::make(0.5, 0, 0.75, 1)), (std::pair{0, false}));
+    EXPECT_EQ(configuration(0), before);
+
+    EXPECT_EQ(setVideo("/home/Media/clip.mov", true, FNRect::make(0, 0.25, 1, 0.5)), (std::pair{0, true}));
+    auto live = configuration(0);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->wallpaperType(), HTFWallpaperTypeVideo);
+    EXPECT_EQ(live->videoURL(), "file:///home/Library/Hearth/LockBackground.mov");
+    EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/Hearth/LockBackground.mov"), clip);
+    ASSERT_TRUE(live->wallpaperOptions());
+    EXPECT_TRUE(live->wallpaperOptions()->supportsCropping());
+    EXPECT_EQ(live->wallpaperOptions()->cropRect(), FNRect::make(0, 0.25, 1, 0.5));
+    manager()->reloadFromDisk();
+    EXPECT_EQ(configuration(0)->wallpaperType(), HTFWallpaperTypeVideo) << "kept across a reload";
+
+    EXPECT_EQ(removeVideo(), (std::pair{0, true}));
+    ASSERT_TRUE(configuration(0));
+    EXPECT_NE(configuration(0)->wallpaperType(), HTFWallpaperTypeVideo);
+    EXPECT_TRUE(configuration(0)->wallpaperImage());
+    EXPECT_FALSE(files->fileExistsAtPath("/home/Library/Hearth/LockBackground.mov"));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
+#include "homescreen/HTIconController.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "kernel/KNKernel.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -312,7 +312,7 @@ TEST_F(HTClassicSwitcherShellTest, AStyleOverrideChangeReflowsTheHomeRows)
     launch(kClassicNotes);
     doublePressHome();
     ASSERT_TRUE(classic());
-    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView());
     ASSERT_TRUE(content);
     const double plain = content->statusBarHeight();
     hearth()->statusBarStyleForRequestedStyleOverrides(0, 0x4);

@@ -4,6 +4,8 @@
 #include "switcher/HTSwitcherShellTestCase.h"
 
 #include "core/Hearth.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNTimer.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -70,16 +72,31 @@ TEST_F(HTSwitcherPerformanceTestShellTest, BringupScrollAndDismissReportInOrder)
     EXPECT_FALSE(deck()->isTransitioning());
     ASSERT_EQ(deck()->displayItems().size(), 4u);
 
+    // A timer of the main run loop ticks through the test: while the main thread is held between
+    // the scrolls none runs, so the clock jumps a second from one tick to the next (a tick overdue
+    // at the end of the hold may still come before the warm scroll's turn).
+    int ticksBetweenScrolls = 0;
+    double coldEnd = -1;
+    double lastTickBeforeColdEnd = FNClock::current().uptime();
+    auto ticker = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(0.1, true, [&](FNTimer&) {
+        const bool cold = reported("finishedSubTest AppSliderScroll cold");
+        const bool warm = reported("startedSubTest AppSliderScroll warm");
+        if (cold && !warm)
+            ++ticksBetweenScrolls;
+        if (!cold)
+            lastTickBeforeColdEnd = FNClock::current().uptime();
+        else if (coldEnd < 0)
+            coldEnd = FNClock::current().uptime();
+    });
     ASSERT_TRUE(hearth()->runTest("AppSliderScroll", FNValue::dictionary({{"index", 2}})));
     waitFor([this] { return reported("finishedSubTest AppSliderScroll cold"); });
     // The deck stops at its end, short of centring a card near it.
     EXPECT_NEAR(deck()->_normalizedScrollProgress(), std::min(1.0, deck()->_scrollProgressForCenteringIndex(2)), 1e-6);
     EXPECT_GT(deck()->_normalizedScrollProgress(), 0);
-    advance(0.9);
-    runUntilIdle();
-    EXPECT_FALSE(reported("startedSubTest AppSliderScroll warm")) << "the warm scroll waits a second";
-    EXPECT_TRUE(hearth()->isRunningTest("AppSliderScroll"));
     waitFor([this] { return !hearth()->isRunningTest(); });
+    ticker->invalidate();
+    EXPECT_LE(ticksBetweenScrolls, 1) << "the main thread is held between the scrolls";
+    EXPECT_GE(coldEnd - lastTickBeforeColdEnd, 1.0) << "for a second";
     runTransitions();
     EXPECT_NEAR(deck()->_normalizedScrollProgress(), 0, 1e-6) << "back at the first card";
     EXPECT_TRUE(switcher()->isVisible());
@@ -138,7 +155,8 @@ TEST_F(HTSwitcherPerformanceTestShellTest, WrongStartingStatesFailAtOnce)
     doublePressHome();
     ASSERT_FALSE(switcher()->isVisible());
 
-    // Put away by the user during the rest between the scrolls, the deck is not scrolled back.
+    // A press right after the cold scroll waits out the held main thread: the deck scrolls back
+    // before it goes.
     doublePressHome();
     ASSERT_TRUE(deck());
     ASSERT_TRUE(hearth()->runTest("AppSliderScroll", FNValue::dictionary({{"index", 1}})));
@@ -168,7 +186,8 @@ TEST_F(HTSwitcherPerformanceTestShellTest, WrongStartingStatesFailAtOnce)
         "startedSubTest AppSliderScroll cold",
         "finishedSubTest AppSliderScroll cold",
         "startedSubTest AppSliderScroll warm",
-        "failed AppSliderScroll",
+        "finishedSubTest AppSliderScroll warm",
+        "finished AppSliderScroll",
         "started AppSliderScroll",
         "startedSubTest AppSliderScroll cold",
         "failed AppSliderScroll",
