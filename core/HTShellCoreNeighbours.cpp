@@ -60,20 +60,6 @@ void HTNeighbourResetForTesting()
 
 namespace {
 const FNProcessStateReset kResetNeighbours([] { HTNeighbourResetForTesting(); });
-
-// The caller of the home screen's unscatter on its way, if any.
-struct UnscatterWait {
-    std::function<void(bool)> completion;
-    unsigned generation = 0;
-};
-
-UnscatterWait& unscatterWait()
-{
-    static UnscatterWait* shared = new UnscatterWait;
-    return *shared;
-}
-
-const FNProcessStateReset kResetUnscatterWait([] { unscatterWait() = UnscatterWait(); });
 } // namespace
 
 std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
@@ -108,30 +94,9 @@ void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool ani
                                                                          std::function<void(bool)> completion)
 {
     record(FNFormat("unscatterAnimatedAfterDelay(%d, %g)", animated ? 1 : 0, delay));
-    auto icons = HTIconController::sharedInstance();
-    const auto& root = icons ? icons->_rootFolderController() : nullptr;
-    // The folder controller drops the completion of an unscatter a later one cuts short: its
-    // caller hears it ended unfinished, once, rather than waiting for ever.
-    UnscatterWait& wait = unscatterWait();
-    auto cutShort = std::exchange(wait.completion, nullptr);
-    const unsigned generation = ++wait.generation;
-    if (root && animated) {
-        wait.completion = std::move(completion);
-        icons->setIsEditing(false);
-        root->unscatterAnimatedAfterDelayWithCompletion(true, delay, [generation](bool finished) {
-            UnscatterWait& running = unscatterWait();
-            if (running.generation != generation)
-                return;
-            if (auto done = std::exchange(running.completion, nullptr))
-                done(finished);
-        });
-    } else if (root) {
-        icons->setIsEditing(false);
-        root->unscatterAnimatedAfterDelayWithCompletion(false, delay, nullptr);
-    }
-    if (cutShort)
-        cutShort(false);
-    if (!(root && animated) && completion)
+    if (auto icons = HTIconController::sharedInstance())
+        icons->unscatterAnimatedAfterDelayWithCompletion(animated, delay, std::move(completion));
+    else if (completion)
         completion(true);
 }
 

@@ -47,6 +47,8 @@
 #include "toolkit/PWStatusBar.h"
 #include "wallpaper/HTWallpaperController.h"
 
+#include <utility>
+
 namespace {
 
 // Hands the restriction controller's tags to the icon controller while it lives.
@@ -398,6 +400,37 @@ void HTIconController::removeAllIconAnimations()
         page->removeAllIconAnimations();
     if (auto dock = rootFolderController_->dockListView())
         dock->layer()->removeAllAnimations();
+}
+
+void HTIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                 std::function<void(bool)> completion)
+{
+    auto cutShort = std::exchange(unscatterCompletion_, nullptr);
+    const unsigned generation = ++unscatterGeneration_;
+    const auto& root = _rootFolderController();
+    setIsEditing(false);
+    if (root && animated) {
+        animatingForUnscatter_ = true;
+        unscatterCompletion_ = std::move(completion);
+        std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+        // The folder controller drops the completion of an unscatter a later one cuts short.
+        root->unscatterAnimatedAfterDelayWithCompletion(true, delay, [weak, generation](bool finished) {
+            auto self = weak.lock();
+            if (!self || self->unscatterGeneration_ != generation)
+                return;
+            self->animatingForUnscatter_ = false;
+            if (auto done = std::exchange(self->unscatterCompletion_, nullptr))
+                done(finished);
+        });
+    } else {
+        animatingForUnscatter_ = false;
+        if (root)
+            root->unscatterAnimatedAfterDelayWithCompletion(false, delay, nullptr);
+    }
+    if (cutShort)
+        cutShort(false);
+    if (!(root && animated) && completion)
+        completion(true);
 }
 
 void HTIconController::updateNumberOfRowsWithDuration(double duration)

@@ -132,6 +132,11 @@ public:
     // The rows fit a new status-bar height: the content view takes it and the root pages lay
     // out again over the duration (at once for 0).
     void updateNumberOfRowsWithDuration(double duration);
+    // The icons fly back into place from beyond the viewer (editing ends); the completion hears
+    // whether they got there. An unscatter a later one cuts short hears it did not, once.
+    void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay, std::function<void(bool)> completion);
+    // From an unscatter's start until its completion: nothing scrolls to the icon to reveal then.
+    bool isAnimatingForUnscatter() const { return animatingForUnscatter_; }
 
     // The home screen's map of icon views, made on first use and dropped with its model.
     const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();
@@ -463,6 +468,10 @@ private:
     std::shared_ptr<HTIcon> highlightedIcon_;
     std::optional<std::string> highlightedIdentifier_;
     std::shared_ptr<HTLeafIcon> iconToReveal_;
+    bool animatingForUnscatter_ = false;
+    // The caller of the unscatter on its way, and which unscatter that is.
+    std::function<void(bool)> unscatterCompletion_;
+    unsigned unscatterGeneration_ = 0;
     std::shared_ptr<HTIcon> grabbedIcon_;
     std::shared_ptr<HTIcon> recipientIcon_;
     std::shared_ptr<PWTouch> lastTouch_;
