@@ -1,11 +1,13 @@
 #include "applications/HTApplicationController.h"
 
+#include "applications/HTAppVisibilityPreferences.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
 #include "applications/HTApplicationRestrictionController.h"
 #include "applications/HTGazetteApplication.h"
 #include "applications/HTSMSApplication.h"
 #include "applications/HTWebApplication.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNDurableWriteBatch.h"
@@ -127,6 +129,13 @@ HTApplicationController::HTApplicationController(ConstructionKey, std::shared_pt
     firstUnlockObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTFDeviceUnlockedForFirstTimeNotification, nullptr, FNQueue::main(),
         [this](const std::shared_ptr<FNNotification>&) { _autoLaunchAppsIfNecessaryAfterBoot(); });
+    // The data source lives exactly as long as the registry, as the state monitor does.
+    visibilityPreferencesToken_ = FCNotifyCenter::sharedInstance()->registerDispatch(
+        kHTAppIconVisibilityPreferencesChangedNotification, FNQueue::main(),
+        [this, alive = std::weak_ptr(restrictionDataSource_)](int) {
+            if (alive.lock())
+                _updateVisibilityOverrides();
+        });
 }
 
 void HTApplicationController::_autoLaunchAppsIfNecessaryAfterBoot()
@@ -176,6 +185,8 @@ HTApplicationController::~HTApplicationController()
 {
     appStateMonitor_->invalidate();
     appLibraryObserver_->removeApplicationLifecycleObserver(libraryObserver_.get());
+    if (visibilityPreferencesToken_)
+        FCNotifyCenter::sharedInstance()->cancel(*visibilityPreferencesToken_);
 }
 
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance()
@@ -214,6 +225,7 @@ HTApplicationController::applicationWithBundleIdentifier(const std::string& bund
 
 void HTApplicationController::_registerApplication(const std::shared_ptr<HTApplication>& application)
 {
+    cachedSystemAppsWithVisibilityOverrideHidden_.reset();
     const std::string_view identifier = application->bundleIdentifier();
     // The keys view the identifier of the application they hold, so one that is replaced takes its keys along.
     if (auto found = applicationsIndex_.find(identifier); found != applicationsIndex_.end()) {
@@ -232,6 +244,7 @@ void HTApplicationController::_registerApplication(const std::shared_ptr<HTAppli
 
 HTApplicationController::ApplicationMap::iterator HTApplicationController::_eraseRegistered(ApplicationMap::iterator registered)
 {
+    cachedSystemAppsWithVisibilityOverrideHidden_.reset();
     const bool hint = registered == registrationHint_;
     auto next = applicationsByBundleIdentifer_.erase(registered);
     if (hint)
@@ -516,14 +529,33 @@ void HTApplicationController::applicationsDemoted(const Infos& infos)
 
 std::set<std::string> HTApplicationController::bundleIdentifiersWithVisibilityOverrideHidden() const
 {
-    // No application declares an icon-visibility override the registry keeps yet.
-    return {};
+    if (!cachedSystemAppsWithVisibilityOverrideHidden_) {
+        std::set<std::string> hidden;
+        for (const auto& application : allApplications()) {
+            const auto& visibility = application->_appInfo()->iconVisibilityOverride();
+            if (visibility && !visibility->currentlyVisible())
+                hidden.insert(application->bundleIdentifier());
+        }
+        cachedSystemAppsWithVisibilityOverrideHidden_ = std::move(hidden);
+    }
+    return *cachedSystemAppsWithVisibilityOverrideHidden_;
 }
 
 void HTApplicationController::noteNeedsToRefreshVisiblityOverrides()
 {
-    if (!bundleIdentifiersWithVisibilityOverrideHidden().empty())
-        restrictionController_->noteVisibilityOverridesDidChange();
+    _updateVisibilityOverrides();
+}
+
+void HTApplicationController::_updateVisibilityOverrides()
+{
+    bool changed = false;
+    for (const auto& application : allApplications())
+        if (const auto& visibility = application->_appInfo()->iconVisibilityOverride())
+            changed = visibility->update() || changed;
+    if (!changed)
+        return;
+    cachedSystemAppsWithVisibilityOverrideHidden_.reset();
+    restrictionController_->noteVisibilityOverridesDidChange();
 }
 
 void HTApplicationController::uninstallApplication(const std::shared_ptr<HTApplication>& application)

@@ -35,6 +35,9 @@ inline constexpr const char* HTInstalledApplicationsDidChangeNotification = "HTI
 inline constexpr const char* HTInstalledApplicationsAddedBundleIDs = "HTInstalledApplicationsAddedBundleIDs";
 inline constexpr const char* HTInstalledApplicationsModifiedBundleIDs = "HTInstalledApplicationsModifiedBundleIDs";
 inline constexpr const char* HTInstalledApplicationsRemovedBundleIDs = "HTInstalledApplicationsRemovedBundleIDs";
+// Posted system-wide when an application's own icon-visibility preference changed.
+inline constexpr const char* kHTAppIconVisibilityPreferencesChangedNotification =
+    "com.varnel.hearth.appIconVisibilityPreferencesChanged";
 
 // The one registry of installed applications: one application per bundle identifier, loaded from
 // the scene server's application library when made and kept current as the library reports
@@ -166,6 +169,13 @@ private:
     // Answers the registration after it (lock held).
     ApplicationMap::iterator _eraseRegistered(ApplicationMap::iterator registered);
     mutable std::mutex applicationsLock_;
+    // The registered applications whose own icon-visibility preference hides their icon; none
+    // until asked, and again after every registration or preference change (main thread).
+    mutable std::optional<std::set<std::string>> cachedSystemAppsWithVisibilityOverrideHidden_;
+    // Reads every registered application's icon-visibility preference again; a change is posted
+    // with the restriction state.
+    void _updateVisibilityOverrides();
+    std::optional<int> visibilityPreferencesToken_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     bool booting_ = true;
     // Waiting for their launch after boot; none once every one has been launched.

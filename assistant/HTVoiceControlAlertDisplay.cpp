@@ -4,6 +4,7 @@
 #include "applications/HTDeactivationSettings.h"
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
+#include "device/HTBluetoothController.h"
 #include "lockscreen-notifications/HTNotificationTextMeasuring.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -548,9 +549,8 @@ void HTVoiceControlAlertDisplay::_configureRoutingIfNecessary()
     const bool wireless = route[AQController_RouteDescriptionKey_RouteType].stringValue() == AQController_PickableRouteType_Wireless;
     const std::string uid = route[AQController_RouteDescriptionKey_RouteUID].stringValue();
     if (wireless && alert->objectForKey(kHTVoiceControlTriggeringBluetoothDeviceKey).isNull())
-        for (const auto& device : BTLinkManager::sharedInstance()->pairedDevices())
-            if (!device->address().empty() && uid.starts_with(device->address()))
-                alert->setObjectForKey(std::static_pointer_cast<FNObject>(device), kHTVoiceControlTriggeringBluetoothDeviceKey);
+        if (auto device = HTBluetoothController::sharedInstance()->deviceForAudioRoute(route))
+            alert->setObjectForKey(std::static_pointer_cast<FNObject>(device), kHTVoiceControlTriggeringBluetoothDeviceKey);
     auto audio = AQSystemController::sharedInstance();
     audio->setAttributeForKey(route, AQController_PickedRouteAttribute);
     configuredRoute_ = route;

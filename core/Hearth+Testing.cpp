@@ -66,8 +66,10 @@ std::vector<std::string> HearthTestingSplitArguments(const FNValue& option)
     return parts;
 }
 
-// The key the test devices' passcode is made of: four presses of it unlock them.
-constexpr int kHearthTestingPasscodeKey = 1;
+// The key the test devices' passcode is made of (four presses of it unlock them), unless the test's
+// set-up names another in its options.
+constexpr int kHearthTestingDefaultPasscodeKey = 1;
+constexpr const char* kHearthTestingPasscodeKeyOption = "PasscodeKey";
 constexpr const char* kHearthTestingTransactionCompleted = "GWTransactionCompletedNotification";
 constexpr const char* kHearthTestingCameraIdentifier = "com.varnel.camera";
 
@@ -86,7 +88,20 @@ struct HearthTestingUnlockRun {
     }
 };
 
-void HearthTestingPressPasscodeKey()
+int HearthTestingPasscodeKey(const FNValue& options)
+{
+    const FNValue& key = options[kHearthTestingPasscodeKeyOption];
+    if (key.isNull())
+        return kHearthTestingDefaultPasscodeKey;
+    if (!key.isNumber() || key.integerValue() < 0 || key.integerValue() > 9) {
+        FNLog("The unlock test's passcode key %@ is no key of the number pad; it presses %d", key,
+              kHearthTestingDefaultPasscodeKey);
+        return kHearthTestingDefaultPasscodeKey;
+    }
+    return int(key.integerValue());
+}
+
+void HearthTestingPressPasscodeKey(int key)
 {
     auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
     auto view = controller ? controller->lockScreenView() : nullptr;
@@ -95,7 +110,7 @@ void HearthTestingPressPasscodeKey()
         FNLog("The unlock test finds no passcode keypad to press");
         return;
     }
-    pad->numberPad()->_keyPressed(kHearthTestingPasscodeKey);
+    pad->numberPad()->_keyPressed(key);
 }
 
 void HearthTestingObserveUnlock(const std::weak_ptr<Hearth>& weakShell, const std::string& test)
@@ -131,7 +146,7 @@ void HearthTestingObserveUnlock(const std::weak_ptr<Hearth>& weakShell, const st
 }
 
 // Five seconds after the lock: the swipe (and the passcode) the named test measures.
-void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell)
+void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell, int passcodeKey)
 {
     const std::string test = HTApplicationTestingManager::sharedInstance()->currentTestName().value_or("");
     std::weak_ptr<Hearth> weakShell = shell;
@@ -144,14 +159,14 @@ void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell)
     if (test == "UnlockToHomeScreenWithPasscode") {
         shell->startedTest(test);
         shell->startedSubTestForTest("swipeToPasscode", test);
-        view->scrollToPageAnimatedCompletion(HTLockScreenPagePasscode, true, [weakShell, test] {
+        view->scrollToPageAnimatedCompletion(HTLockScreenPagePasscode, true, [weakShell, test, passcodeKey] {
             auto shell = weakShell.lock();
             if (!shell)
                 return;
             shell->finishedSubTestForTest("swipeToPasscode", test);
             shell->startedSubTestForTest("enterPasscode", test);
             for (int press = 0; press < 4; ++press)
-                FNQueue::main()->asyncAfter(0.3 * press, [] { HearthTestingPressPasscodeKey(); });
+                FNQueue::main()->asyncAfter(0.3 * press, [passcodeKey] { HearthTestingPressPasscodeKey(passcodeKey); });
         });
     } else if (test == "UnlockToHomeScreen") {
         shell->startedTest(test);
@@ -176,7 +191,7 @@ void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell)
 
 // Locks the device as the lock button does, wakes it on the lock screen 2 s later, and unlocks 5 s
 // after the lock.
-void HearthTestingRunUnlockTest(const std::shared_ptr<Hearth>& shell)
+void HearthTestingRunUnlockTest(const std::shared_ptr<Hearth>& shell, int passcodeKey)
 {
     shell->_lockButtonDownFromSource(nullptr, 1);
     shell->_lockButtonUpFromSource(nullptr, 1);
@@ -187,9 +202,9 @@ void HearthTestingRunUnlockTest(const std::shared_ptr<Hearth>& shell)
             shell->_menuButtonUp(nullptr);
         }
     });
-    FNQueue::main()->asyncAfter(5.0, [weakShell] {
+    FNQueue::main()->asyncAfter(5.0, [weakShell, passcodeKey] {
         if (auto shell = weakShell.lock())
-            HearthTestingUnlockStep(shell);
+            HearthTestingUnlockStep(shell, passcodeKey);
     });
 }
 
@@ -206,7 +221,7 @@ bool Hearth::runTest(const std::string& name, const FNValue& options)
             HTApplicationTestingManager::sharedInstance()->setCurrentTestName(std::nullopt);
             return false;
         }
-        HearthTestingRunUnlockTest(std::static_pointer_cast<Hearth>(shared_from_this()));
+        HearthTestingRunUnlockTest(std::static_pointer_cast<Hearth>(shared_from_this()), HearthTestingPasscodeKey(options));
         return true;
     }
     using Scenario = void (Hearth::*)();

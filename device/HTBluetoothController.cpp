@@ -1,6 +1,7 @@
 #include "device/HTBluetoothController.h"
 
 #include "assistant/HTVoiceControlController.h"
+#include "audio/AQSystemController.h"
 #include "bluetooth/BTLinkManager.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
@@ -82,6 +83,15 @@ std::shared_ptr<BTDevice> HTBluetoothController::firstBTDeviceToReportBatteryLev
 {
     auto found = std::find_if(devices_.begin(), devices_.end(),
                               [](const auto& device) { return device->supportsBatteryLevel() && device->connected(); });
+    return found == devices_.end() ? nullptr : *found;
+}
+
+std::shared_ptr<BTDevice> HTBluetoothController::deviceForAudioRoute(const FNValue& route) const
+{
+    const std::string uid = route[AQController_RouteDescriptionKey_RouteUID].stringValue();
+    auto found = std::find_if(devices_.begin(), devices_.end(), [&](const auto& device) {
+        return !device->address().empty() && uid.starts_with(device->address());
+    });
     return found == devices_.end() ? nullptr : *found;
 }
 

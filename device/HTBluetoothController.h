@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <memory>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     bool canReportBatteryLevel() const;
     int batteryLevel() const;
     std::shared_ptr<BTDevice> firstBTDeviceToReportBatteryLevel() const;
+    // The first device whose address the pickable route's identifier carries (an audio route of a
+    // device begins with its address); nullptr for none.
+    std::shared_ptr<BTDevice> deviceForAudioRoute(const FNValue& route) const;
     bool tetheringConnected() const { return tetheringConnected_; }
     HTBluetoothLinkState linkState() const;
 

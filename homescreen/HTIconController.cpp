@@ -401,6 +401,37 @@ void HTIconController::removeAllIconAnimations()
         dock->layer()->removeAllAnimations();
 }
 
+void HTIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                 std::function<void(bool)> completion)
+{
+    auto cutShort = std::exchange(unscatterCompletion_, nullptr);
+    const unsigned generation = ++unscatterGeneration_;
+    const auto& root = _rootFolderController();
+    setIsEditing(false);
+    if (root && animated) {
+        animatingForUnscatter_ = true;
+        unscatterCompletion_ = std::move(completion);
+        std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+        // The folder controller drops the completion of an unscatter a later one cuts short.
+        root->unscatterAnimatedAfterDelayWithCompletion(true, delay, [weak, generation](bool finished) {
+            auto self = weak.lock();
+            if (!self || self->unscatterGeneration_ != generation)
+                return;
+            self->animatingForUnscatter_ = false;
+            if (auto done = std::exchange(self->unscatterCompletion_, nullptr))
+                done(finished);
+        });
+    } else {
+        animatingForUnscatter_ = false;
+        if (root)
+            root->unscatterAnimatedAfterDelayWithCompletion(false, delay, nullptr);
+    }
+    if (cutShort)
+        cutShort(false);
+    if (!(root && animated) && completion)
+        completion(true);
+}
+
 void HTIconController::updateNumberOfRowsWithDuration(double duration)
 {
     auto content = std::dynamic_pointer_cast<HTIconContentView>(contentView());
@@ -435,33 +466,4 @@ void HTIconController::closeOpenFolderIfRevealingIcon()
 {
     if (iconToReveal() && hasOpenFolder())
         closeFolderAnimated(false);
-}
-
-void HTIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
-                                                                 std::function<void(bool)> completion)
-{
-    const auto& root = _rootFolderController();
-    // The folder controller drops the completion of an unscatter a later one cuts short.
-    auto cutShort = std::exchange(unscatterCompletion_, nullptr);
-    const unsigned generation = ++unscatterGeneration_;
-    if (root) {
-        setIsEditing(false);
-        if (animated) {
-            unscatterCompletion_ = std::move(completion);
-            std::weak_ptr<HTIconController> weakSelf = std::static_pointer_cast<HTIconController>(shared_from_this());
-            root->unscatterAnimatedAfterDelayWithCompletion(true, delay, [weakSelf, generation](bool finished) {
-                auto self = weakSelf.lock();
-                if (!self || self->unscatterGeneration_ != generation)
-                    return;
-                if (auto done = std::exchange(self->unscatterCompletion_, nullptr))
-                    done(finished);
-            });
-        } else {
-            root->unscatterAnimatedAfterDelayWithCompletion(false, delay, nullptr);
-        }
-    }
-    if (cutShort)
-        cutShort(false);
-    if (!(root && animated) && completion)
-        completion(true);
 }

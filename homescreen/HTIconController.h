@@ -140,6 +140,8 @@ public:
     // then hears it ended unfinished, once. Without animation, or with no root folder yet, the
     // icons are in place at once and the completion hears so.
     void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay, std::function<void(bool)> completion);
+    // From an unscatter's start until its completion: nothing scrolls to the icon to reveal then.
+    bool isAnimatingForUnscatter() const { return animatingForUnscatter_; }
     // A folder opened to reveal an icon closes, at once.
     void closeOpenFolderIfRevealingIcon();
 
@@ -406,8 +408,6 @@ public:
 
 private:
     std::shared_ptr<PWView> contentView_;
-    std::function<void(bool)> unscatterCompletion_;
-    unsigned unscatterGeneration_ = 0;
     void init();
     void observeModel(const std::shared_ptr<HTIconModel>& model);
     void _iconModelDidReloadIcons();
@@ -476,6 +476,10 @@ private:
     std::shared_ptr<HTIcon> highlightedIcon_;
     std::optional<std::string> highlightedIdentifier_;
     std::shared_ptr<HTLeafIcon> iconToReveal_;
+    bool animatingForUnscatter_ = false;
+    // The caller of the unscatter on its way, and which unscatter that is.
+    std::function<void(bool)> unscatterCompletion_;
+    unsigned unscatterGeneration_ = 0;
     std::shared_ptr<HTIcon> grabbedIcon_;
     std::shared_ptr<HTIcon> recipientIcon_;
     std::shared_ptr<PWTouch> lastTouch_;

@@ -29,6 +29,7 @@
 #include "foundation/FNQueue.h"
 #include "hearthservices/HTSLockScreenNotifications.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "homescreen/HTIconController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTPIPController.h"
@@ -589,6 +590,9 @@ void HTAlertToAppsWorkspaceTransaction::_didComplete()
     auto shell = Hearth::sharedApplicationIfExists();
     if (shell)
         shell->updateMirroredDisplayOrientation();
+    if (goingToHearth_)
+        if (auto icons = HTIconController::sharedInstanceIfExists(); icons && icons->iconToReveal() && !icons->isAnimatingForUnscatter())
+            icons->scrollToIconToRevealAnimated(true);
     if (_alertIsLockScreen()) {
         if (!HTLockStateAggregator::sharedInstance()->hasAnyLockState()) {
             FCNotifyCenter::sharedInstance()->post(kHTSFinishedUnlockingFromLockScreenToAppNotification);

@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "audio/AQSystemController.h"
 #include "bluetooth/BTLinkManager.h"
 #include "device/HTBluetoothController.h"
 #include "foundation/FNNotificationCenter.h"
@@ -106,4 +107,19 @@ TEST_F(HTBluetoothControllerTest, ListAndTethering)
     controller->stopWatchingForDevices();
     EXPECT_TRUE(controller->devices().empty());
     EXPECT_FALSE(controller->canReportBatteryLevel());
+}
+
+// A pickable route names the device it goes to by an identifier that begins with the device's
+// address: the first listed device it names is the one; a route of no listed device names none.
+TEST_F(HTBluetoothControllerTest, TheDeviceOfAnAudioRoute)
+{
+    auto controller = HTBluetoothController::sharedInstance();
+    auto devices = pair({{true, 50}, {true, 60}});
+    const auto route = [](const std::string& uid) {
+        return FNValue::dictionary({{AQController_RouteDescriptionKey_RouteUID, uid}});
+    };
+    EXPECT_EQ(controller->deviceForAudioRoute(route(devices[1]->address() + "-tacl")), devices[1]);
+    EXPECT_EQ(controller->deviceForAudioRoute(route(devices[0]->address())), devices[0]);
+    EXPECT_EQ(controller->deviceForAudioRoute(route("Speaker")), nullptr);
+    EXPECT_EQ(controller->deviceForAudioRoute(FNValue()), nullptr);
 }

@@ -20,6 +20,7 @@
 #include "iconmodel/HTIconListModel.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "homescreen/HTIconView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
@@ -525,6 +526,43 @@ TEST_F(HTIconPlacementTest, IconToRevealIsPlacedAndCleared)
     icons->setIconToRevealRevealingPrevious(puzzler, false);
     icons->removeIconCompactFolder(puzzler, true);
     EXPECT_FALSE(icons->iconToReveal());
+}
+
+// An unlock to the home screen reveals the icon to reveal once it has ended.
+TEST_F(HTIconPlacementTest, AnUnlockHomeRevealsTheIconToReveal)
+{
+    auto puzzler = icon(kPuzzler);
+    icons->removeIconCompactFolder(puzzler, true);
+    icons->setIconToRevealRevealingPrevious(puzzler, false);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_TRUE(icons->iconToReveal());
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_FALSE(icons->iconToReveal());
+    EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(puzzler));
+}
+
+// The icons flying back in are animating for the unscatter until they land; one cut short by an
+// unscatter at once hears it did not finish, and an unscatter at once never animates.
+TEST_F(HTIconPlacementTest, UnscatterIsAnimatingUntilItLands)
+{
+    std::vector<bool> heard;
+    const auto hear = [&](bool finished) { heard.push_back(finished); };
+    icons->unscatterAnimatedAfterDelayWithCompletion(true, 0, hear);
+    EXPECT_TRUE(icons->isAnimatingForUnscatter());
+    advance(2);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isAnimatingForUnscatter());
+    EXPECT_EQ(heard, (std::vector<bool>{true}));
+
+    icons->unscatterAnimatedAfterDelayWithCompletion(true, 0, hear);
+    icons->unscatterAnimatedAfterDelayWithCompletion(false, 0, hear);
+    EXPECT_FALSE(icons->isAnimatingForUnscatter());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    advance(2);
+    runUntilIdle();
+    EXPECT_EQ(heard.size(), 3u) << "the one cut short is heard once";
 }
 
 // The folder name of an identifier inside a folder, and none for one on a page.

@@ -302,6 +302,30 @@ TEST_F(HTUnlockPerformanceTestShellTest, UnlockToHomeScreenWithPasscodeReportsIt
     EXPECT_EQ(HTApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
 }
 
+// The demo tablet set up with a passcode of four sevens, which the test's options name.
+class HTUnlockPerformanceTestOtherKeyShellTest : public HTShellTestCase {
+protected:
+    HTUnlockPerformanceTestOtherKeyShellTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("7777"));
+        boot();
+        runUntilIdle();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
+};
+
+// The key the passcode test presses is its set-up's: named in the options, the device unlocks.
+TEST_F(HTUnlockPerformanceTestOtherKeyShellTest, ThePasscodeKeyIsTheSetUpsChoice)
+{
+    ASSERT_TRUE(hearth()->runTest("UnlockToHomeScreenWithPasscode", FNValue::dictionary({{"PasscodeKey", 7}})));
+    waitFor([this] {
+        const auto& reports = hearth()->testReports();
+        return !reports.empty() && reports.back().kind == "finished";
+    });
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
 // The camera test needs the lock screen's camera grabber: with the camera disabled by the carrier
 // it answers no and leaves the device as it was. Otherwise it locks, wakes and, at 5 s, reports
 // the start and brings the camera up from the lock screen; a camera still running from before is
