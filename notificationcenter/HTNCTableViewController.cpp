@@ -195,8 +195,19 @@ void HTNCTableViewController::performOperation(OperationKind kind, const std::sh
     if (!store(true))
         return;
     if (!animationsEnabled_ || !isShowing()) {
-        realRun();
-        setTableViewNeedsReload();
+        // Off screen, a loaded table that matches the store takes the change as a batch without
+        // animation, so adding to a long section costs the same as to a short one; otherwise the
+        // whole table is reloaded before it is next used.
+        if (!animationsEnabled_ || tableViewNeedsReload_ || !isViewLoaded()) {
+            realRun();
+            setTableViewNeedsReload();
+            return;
+        }
+        auto tableView = this->tableView();
+        tableView->beginUpdates();
+        if (realRun())
+            table(*tableView, PWTableViewRowAnimationNone);
+        tableView->endUpdates();
         return;
     }
     _reloadTableForOperationIfNecessary(operation);
