@@ -7,6 +7,10 @@
 #include "lockscreen-notifications/HTNotificationCell.h"
 #include "notificationcenter/HTInfoOperation.h"
 #include "notificationcenter/HTInterfaceItemInfo.h"
+#include "notificationcenter/HTNotificationRowActionFactory.h"
+#include "notificationcenter/HTPOBulletinInfo.h"
+#include "hearthui/HTUIBulletinActions.h"
+#include "postwall/POBulletin.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWPanGestureRecognizer.h"
@@ -73,7 +77,7 @@ int HTNCTableViewControllerDelegate::layoutModeForNotificationCenterTableViewCon
     return screen && screen->_userInterfaceIdiom() == 1 ? 2 : 0;
 }
 
-HTNCTableViewController::HTNCTableViewController()
+HTNCTableViewController::HTNCTableViewController() : cellButtonFactory_(HTNotificationRowActionFactory::notificationCenterRowActionFactory())
 {
     auto center = FNNotificationCenter::defaultCenter();
     // The observations end with the controller, on the main thread where they are posted.
@@ -103,6 +107,8 @@ void HTNCTableViewController::viewDidLoad()
     table->setShowsHorizontalScrollIndicator(false);
     if (PWScreen::mainScreen() && PWScreen::mainScreen()->_userInterfaceIdiom() == 1)
         table->setShowsVerticalScrollIndicator(false);
+    if (usesTableViewSeparators_)
+        table->setTableFooterView(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)));
     tableViewNeedsReload_ = true;
 }
 
@@ -195,8 +201,19 @@ void HTNCTableViewController::performOperation(OperationKind kind, const std::sh
     if (!store(true))
         return;
     if (!animationsEnabled_ || !isShowing()) {
-        realRun();
-        setTableViewNeedsReload();
+        // Off screen, a loaded table that matches the store takes the change as a batch without
+        // animation, so adding to a long section costs the same as to a short one; otherwise the
+        // whole table is reloaded before it is next used.
+        if (!animationsEnabled_ || tableViewNeedsReload_ || !isViewLoaded()) {
+            realRun();
+            setTableViewNeedsReload();
+            return;
+        }
+        auto tableView = this->tableView();
+        tableView->beginUpdates();
+        if (realRun())
+            table(*tableView, PWTableViewRowAnimationNone);
+        tableView->endUpdates();
         return;
     }
     _reloadTableForOperationIfNecessary(operation);
@@ -782,6 +799,42 @@ bool HTNCTableViewController::tableViewShouldHighlightRowAtIndexPath(PWTableView
     // Never under a scrolling finger.
     const auto state = table.panGestureRecognizer()->state();
     return state != PWGestureRecognizerState::Began && state != PWGestureRecognizerState::Changed;
+}
+
+// Swiping a row: its bulletin's swipe actions and the dismiss button; a chosen one goes to the
+// delegate with the row and section found at the path then.
+
+bool HTNCTableViewController::tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)
+{
+    if (canDismissBulletins_)
+        return true;
+    const auto info = std::dynamic_pointer_cast<HTPOBulletinInfo>(rowAtIndexPath(indexPath));
+    const auto bulletin = info ? info->representedBulletin() : nullptr;
+    return bulletin && !ht_minimalSupplementaryActions(*bulletin).empty();
+}
+
+std::optional<std::vector<std::shared_ptr<PWTableViewRowAction>>>
+HTNCTableViewController::tableViewEditActionsForRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)
+{
+    const auto info = std::dynamic_pointer_cast<HTPOBulletinInfo>(rowAtIndexPath(indexPath));
+    const auto bulletin = info ? info->representedBulletin() : nullptr;
+    if (!bulletin)
+        return std::nullopt;
+    const std::size_t section = indexPath.indexAtPosition(0), row = indexPath.indexAtPosition(1);
+    const auto* rows = section < sections_.size() ? rowsOf(sections_[section]) : nullptr;
+    const bool last = rows && row + 1 == rows->size();
+    std::weak_ptr<HTNCTableViewController> weak = std::static_pointer_cast<HTNCTableViewController>(shared_from_this());
+    return cellButtonFactory_->rowActionsForBulletinIsFirstIsLastHandler(
+        bulletin, row == 0, last, [weak](const std::shared_ptr<POAction>& action, const std::shared_ptr<FNIndexPath>& path) {
+            auto self = weak.lock();
+            auto owner = self ? self->delegate() : nullptr;
+            if (!owner || !action || !path || path->length() != 2 || path->indexAtPosition(0) >= self->sections_.size())
+                return;
+            const auto chosenRow = self->rowAtIndexPath(*path);
+            if (chosenRow)
+                owner->notificationCenterTableViewControllerDidSelectActionForRowInSection(*self, action, chosenRow,
+                                                                                         self->sections_[path->indexAtPosition(0)]);
+        });
 }
 
 void HTNCTableViewController::tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)

@@ -16,10 +16,12 @@ class FNNotificationObservation;
 class FNObject;
 class HTInfoOperation;
 class HTInterfaceItemInfo;
+class HTNotificationRowActionFactory;
 class HTNCTableViewController;
 class HTRowInfo;
 class HTSectionInfo;
 class POAction;
+class PWTableViewRowAction;
 
 // Where a row sits in its section, as row heights are asked: the only row is top and bottom.
 enum HTSectionLocation : int {
@@ -146,6 +148,14 @@ public:
     // A tap on the row (its default action).
     bool selectRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section);
 
+    // Every bulletin row may be swiped for its actions and the dismiss button (otherwise only
+    // rows whose bulletin has swipe actions); the notifications page sets it.
+    bool canDismissBulletins() const { return canDismissBulletins_; }
+    void setCanDismissBulletins(bool can) { canDismissBulletins_ = can; }
+    // An empty footer under the last section; set before the view loads.
+    bool usesTableViewSeparators() const { return usesTableViewSeparators_; }
+    void setUsesTableViewSeparators(bool uses) { usesTableViewSeparators_ = uses; }
+
     // PWViewController
     void loadView() override;
     void viewDidLoad() override;
@@ -159,6 +169,9 @@ public:
     double tableViewHeightForHeaderInSection(PWTableView&, std::size_t section) override;
     bool tableViewShouldHighlightRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
+    bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
+    std::optional<std::vector<std::shared_ptr<PWTableViewRowAction>>> tableViewEditActionsForRowAtIndexPath(PWTableView&,
+                                                                                                            const FNIndexPath& indexPath) override;
     // PWScrollViewDelegate
     void scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView) override;
     void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;
@@ -204,5 +217,8 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     bool tableViewNeedsReload_ = true;
     bool animationsEnabled_ = true;
+    bool canDismissBulletins_ = false;
+    bool usesTableViewSeparators_ = false;
+    const std::shared_ptr<HTNotificationRowActionFactory> cellButtonFactory_;
     std::weak_ptr<HTNCTableViewControllerDelegate> delegate_;
 };

@@ -58,6 +58,9 @@ HTNotificationsViewController::~HTNotificationsViewController() = default;
 void HTNotificationsViewController::init()
 {
     HTBulletinObserverViewController::init();
+    // Every row of the page may be swiped for its actions and dismissed.
+    ncTableViewController()->setUsesTableViewSeparators(true);
+    ncTableViewController()->setCanDismissBulletins(true);
     std::weak_ptr<HTNotificationsViewController> weak = std::static_pointer_cast<HTNotificationsViewController>(shared_from_this());
     auto center = FNNotificationCenter::defaultCenter();
     // The work always goes to the main queue, wherever the change was posted.

@@ -29,6 +29,9 @@ void pwTableFadeIn(const std::shared_ptr<PWView>& view, int animation)
     PWView::animateWithDurationAnimations(kPWTableRowFadeDuration, [&] { view->setAlpha(1); });
 }
 
+// The height of a row a batch brought or reloaded, until the data source is asked.
+constexpr double kPWTableHeightToAsk = -1;
+
 int pwTableSectionLocation(std::size_t row, std::size_t count)
 {
     if (count == 1)
@@ -629,8 +632,10 @@ bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewData
             section.asksHeader = true;
             section.headerAppearance = animation;
             section.rows.assign(rowCount, Row{});
-            for (auto& row : section.rows)
+            for (auto& row : section.rows) {
                 row.appearance = animation;
+                row.height = kPWTableHeightToAsk;
+            }
             continue;
         }
         const auto from = static_cast<std::size_t>(newFrom[index]);
@@ -650,6 +655,7 @@ bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewData
             if (const auto reload = updates.reloadedRows.find({from, row}); reload != updates.reloadedRows.end()) {
                 leaving.emplace_back(std::exchange(entry.cell, nullptr), reload->second);
                 entry.appearance = reload->second;
+                entry.height = kPWTableHeightToAsk;
             }
             section.rows.push_back(std::move(entry));
         }
@@ -660,6 +666,7 @@ bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewData
                 return false;
             Row row;
             row.appearance = inserted->second;
+            row.height = kPWTableHeightToAsk;
             section.rows.insert(section.rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
         }
         if (section.rows.size() != rowCount)
@@ -697,6 +704,14 @@ void PWTableView::applyUpdates(PendingUpdates updates)
         return reloadData();
     }
     sections_ = std::move(rebuilt);
+    // A batch that changes nothing asks every height again (the way to have rows measured anew);
+    // otherwise only the rows that came or were reloaded, the rows beside them and each section's
+    // ends (whose place in the section may have changed) are asked, so one row added costs the
+    // same however many rows the table holds.
+    const bool measureAll = updates.insertedSections.empty() && updates.deletedSections.empty() && updates.movedSections.empty() &&
+                            updates.insertedRows.empty() && updates.deletedRows.empty() && updates.reloadedRows.empty() &&
+                            updates.reloadedHeaders.empty();
+    std::vector<bool> fresh;
     for (std::size_t index = 0; index < sections_.size(); ++index) {
         Section& section = sections_[index];
         section.headerHeight = std::max(0.0, source->tableViewHeightForHeaderInSection(*this, index));
@@ -706,9 +721,16 @@ void PWTableView::applyUpdates(PendingUpdates updates)
             section.header = source->tableViewViewForHeaderInSection(*this, index);
         }
         section.asksHeader = false;
-        for (std::size_t row = 0; row < section.rows.size(); ++row)
-            section.rows[row].height =
-                std::max(0.0, source->tableViewHeightForRowAtIndexPath(*this, *PWIndexPathForRowInSection(row, index)));
+        auto& rows = section.rows;
+        fresh.assign(rows.size(), false);
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            fresh[row] = rows[row].height == kPWTableHeightToAsk;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const bool asks = measureAll || fresh[row] || row == 0 || row + 1 == rows.size() || (row > 0 && fresh[row - 1]) ||
+                              (row + 1 < rows.size() && fresh[row + 1]);
+            if (asks)
+                rows[row].height = std::max(0.0, source->tableViewHeightForRowAtIndexPath(*this, *PWIndexPathForRowInSection(row, index)));
+        }
     }
     for (auto& [view, animation] : leaving)
         fadeOut(view, animation);

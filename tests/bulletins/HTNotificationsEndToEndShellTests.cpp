@@ -23,6 +23,8 @@
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTPOBulletinInfo.h"
+#include "notificationcenter/HTTableViewCellDismissActionButton.h"
+#include "toolkit/PWTableViewRowAction.h"
 #include "postwall/POServer.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTHomeButtonPresses.h"
@@ -442,6 +444,45 @@ TEST_F(HTNotificationsEndToEndShellTest, ALockScreenRowOpensItsApplicationAfterT
     runTransitions();
     EXPECT_FALSE(manager()->isUILocked());
     EXPECT_EQ(frontmost(), "com.varnel.Mailer");
+}
+
+// A finger swipes a notification of the centre sideways onto its dismiss button, and a tap on the
+// button clears the notification from the centre and the bulletin server.
+TEST_F(HTNotificationsEndToEndShellTest, ACentreRowSwipedOpenIsDismissedByItsButton)
+{
+    bootUnlocked();
+    auto messages = provider({"com.varnel.Messages"});
+    messages->post("1", "Ada Marsh", "Are we still on for lunch at the station?");
+    messages->post("2", "Ada Marsh", "I'll book the table");
+    advance(HTBannerController::kDismissInterval * 3);
+    runUntilIdle();
+    auto column = openCentre();
+    ASSERT_EQ(centreMessages(*column, "com.varnel.Messages").size(), 2u);
+    const auto table = column->ncTableViewController()->tableView();
+    const auto cell = table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+    ASSERT_NE(cell, nullptr);
+    const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+    PWTouchInjector finger;
+    const int touch = finger.touchDownAtPoint({frame.maxX() - 20, frame.midY()});
+    for (int step = 1; step <= 20; ++step) {
+        advance(1.0 / 60);
+        finger.moveTouchToPoint(touch, {frame.maxX() - 20 - 10 * step, frame.midY()});
+    }
+    advance(0.2);
+    finger.liftTouch(touch);
+    for (int frameCount = 0; frameCount < 30; ++frameCount)
+        advance(1.0 / 60);
+    runUntilIdle();
+    ASSERT_TRUE(cell->isShowingRowActions());
+    ASSERT_EQ(cell->rowActions().size(), 1u) << "a message has no swipe actions of its own: the dismiss button alone";
+    const auto button = cell->rowActions().front()->button();
+    ASSERT_NE(std::dynamic_pointer_cast<HTTableViewCellDismissActionButton>(button), nullptr);
+    HTRenderScreenToTestImage("centre-row-swiped-open", 1);
+    tapCentreOf(button);
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(centreMessages(*column, "com.varnel.Messages").size(), 1u);
+    EXPECT_EQ(POServer::sharedInstance()->_bulletinsInSection("com.varnel.Messages").size(), 1u);
 }
 
 // Deleting an application takes its notifications with it: its banner goes, the one queued behind

@@ -24,7 +24,11 @@ public:
         }
         return cell;
     }
-    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return 50; }
+    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath& path) override
+    {
+        asked.push_back({path.indexAtPosition(0), path.indexAtPosition(1)});
+        return 50;
+    }
     std::shared_ptr<PWTableViewHeaderFooterView> tableViewViewForHeaderInSection(PWTableView&, std::size_t) override
     {
         return std::make_shared<PWTableViewHeaderFooterView>("header");
@@ -33,6 +37,8 @@ public:
 
     std::vector<std::size_t> rows{3, 40};
     int made = 0;
+    // The rows whose heights were asked, (section, row), in order.
+    std::vector<std::pair<std::size_t, std::size_t>> asked;
 };
 
 } // namespace
@@ -125,4 +131,36 @@ TEST(PWTableViewTest, TableHeaderPushesTheSectionsDown)
     table->setTableHeaderView(nullptr);
     EXPECT_EQ(header->superview(), nullptr);
     EXPECT_EQ(table->rectForHeaderInSection(0), FNRect::make(0, 0, 320, 20));
+}
+
+// A batch asks the heights of the rows it brings or reloads, their neighbours and each section's
+// ends (whose place in the section may change), so adding a row to a long section asks a handful;
+// a batch that changes nothing has every row measured again.
+TEST(PWTableViewTest, BatchesAskOnlyTheHeightsThatMayHaveChanged)
+{
+    using Rows = std::vector<std::pair<std::size_t, std::size_t>>;
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 300));
+    auto source = std::make_shared<RowsSource>();
+    source->rows = {1000};
+    table->setDataSource(source);
+    table->reloadData();
+    EXPECT_EQ(source->asked.size(), 1000u);
+
+    source->asked.clear();
+    source->rows = {1001};
+    table->beginUpdates();
+    table->insertRowsAtIndexPathsWithRowAnimation({PWIndexPathForRowInSection(0, 0)}, PWTableViewRowAnimationNone);
+    table->endUpdates();
+    EXPECT_EQ(source->asked, (Rows{{0, 0}, {0, 1}, {0, 1000}})) << "the new first row, the old first beside it, the last";
+    EXPECT_EQ(table->contentSize().height, 20 + 1001 * 50.0);
+
+    source->asked.clear();
+    table->beginUpdates();
+    table->reloadRowsAtIndexPathsWithRowAnimation({PWIndexPathForRowInSection(500, 0)}, PWTableViewRowAnimationNone);
+    table->endUpdates();
+    EXPECT_EQ(source->asked, (Rows{{0, 0}, {0, 499}, {0, 500}, {0, 501}, {0, 1000}}));
+
+    source->asked.clear();
+    table->performBatchUpdatesCompletion(nullptr, nullptr);
+    EXPECT_EQ(source->asked.size(), 1001u);
 }
