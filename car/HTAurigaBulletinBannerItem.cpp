@@ -212,14 +212,15 @@ std::vector<std::shared_ptr<HTUIBannerAction>> HTAurigaBulletinBannerItem::subAc
 std::shared_ptr<HTUIBannerAction> HTAurigaBulletinBannerItem::_uiBannerActionForPOAction(const std::shared_ptr<POAction>& action) const
 {
     auto block = bulletin_->actionBlockForActionWithOriginContext(action, kHTAurigaBulletinBannerActionOrigin, nullptr);
-    return std::make_shared<HTUIBannerAction>(
-        [block](const std::shared_ptr<FNObject>&, const FNValue&) {
-            if (!block)
-                return false;
-            block(false);
-            return true;
-        },
-        std::nullopt, std::nullopt, action->identifier(), action->activationMode(), action->behavior(), FNValue());
+    HTUIBannerAction::Block run = [block](const std::shared_ptr<FNObject>&, const FNValue&) {
+        if (!block)
+            return false;
+        block(false);
+        return true;
+    };
+    FNValue noParameters;
+    return std::make_shared<HTUIBannerAction>(std::move(run), std::nullopt, std::nullopt, action->identifier(),
+                                              action->activationMode(), action->behavior(), std::move(noParameters));
 }
 
 std::shared_ptr<HTUISound> HTAurigaBulletinBannerItem::sound() const
