@@ -1,6 +1,5 @@
 #include "alerts/HTAlertItemsController.h"
 
-#include "alerts/HTAlertItemsNeighbours.h"
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplication.h"
 #include "core/HTSetupManager.h"
@@ -26,6 +25,10 @@
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "core/Hearth.h"
+#include "graphicsevents/GRServices.h"
+#include "homescreen/HTIconController.h"
+#include "login/HTUserSessionController.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,6 +49,15 @@ void remove(Items& items, const HTAlertItem* item)
 {
     items.erase(std::remove_if(items.begin(), items.end(), [item](const auto& each) { return each.get() == item; }),
                 items.end());
+}
+
+// Whether the user-session controller is logging the user out (no before the application object
+// made it).
+bool isLoggingOut()
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    auto sessions = hearth ? hearth->userSessionController() : nullptr;
+    return sessions && sessions->isLoggingOut();
 }
 
 // No list holds an item twice: it is taken out before it goes to the end.
@@ -241,7 +253,7 @@ void HTAlertItemsController::activateAlertItemAnimated(const std::shared_ptr<HTA
     if (!item)
         return;
     const auto sameClass = [&item](const HTAlertItem& other) { return FNTypeOf(other) == FNTypeOf(*item); };
-    if (systemShuttingDown_ || HTNeighbourIsLoggingOut() ||
+    if (systemShuttingDown_ || isLoggingOut() ||
         (item->ignoreIfAlreadyDisplaying() && !alertItemsMatching(sameClass).empty())) {
         item->didFailToActivate();
         return;
@@ -266,11 +278,13 @@ void HTAlertItemsController::show(const std::shared_ptr<HTAlertItem>& item, bool
     item->willActivate();
     item->_noteActivated();
     notifyObservers([&](auto& observer) { observer.alertItemsControllerWillActivateAlertItem(me, item); });
-    HTNeighbourNoteIconViewCovered();
+    // A controller not made yet holds no grabbed icon.
+    if (auto icons = HTIconController::sharedInstanceIfExists())
+        icons->noteViewCovered();
     auto deviceLock = HTDeviceLockController::sharedController();
     const bool locked = isUILocked();
     const bool autoUnlock = locked && !deviceLock->isPasscodeLockedOrBlocked() &&
-                            HTNeighbourIsHardwareKeyboardAttached() && !everActivated && item->allowAutoUnlock();
+                            GREventIsHardwareKeyboardAttached() && !everActivated && item->allowAutoUnlock();
     auto lockScreenController = lockScreen();
     auto backlight = HTBacklightController::sharedInstanceIfExists();
     if (!autoUnlock && lockScreenController && lockScreenController->wantsToHandleAlert(item)) {

@@ -1,10 +1,10 @@
 #include "alerts/HTManyApplicationsAlertItem.h"
 
-#include "alerts/HTAlertItemsNeighbours.h"
 #include "applications/HTApplication.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "skyvault/CDExternalDocuments.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ void HTManyApplicationsAlertItem::configureRequirePasscodeForActions(bool, bool)
 
 bool HTManyApplicationsAlertItem::openWithApplication(const std::shared_ptr<HTApplication>& application) const
 {
-    if (auto error = HTNeighbourAddExternalDocumentToBundle(url_, application->bundleIdentifier())) {
+    if (auto error = CDAddExternalDocumentToBundle(url_, application->bundleIdentifier())) {
         FNLog("Unable to add external document (error: %@).", *error);
         return false;
     }

@@ -1,8 +1,8 @@
 #include "alerts/HTNoLocalApplicationAlertItem.h"
 
 #include "alerts/HTAlertItemURLOpening.h"
-#include "alerts/HTAlertItemsNeighbours.h"
 #include "foundation/FNAssert.h"
+#include "applicationregistry/TITypeIdentifiers.h"
 
 HTNoLocalApplicationAlertItem::HTNoLocalApplicationAlertItem(std::string url, Completion completion)
     : url_(std::move(url)), completion_(std::move(completion))
@@ -25,7 +25,7 @@ std::string HTNoLocalApplicationAlertItem::catalogueLookupURL() const
     const std::string name = url_.substr(slash == std::string::npos ? 0 : slash + 1);
     const std::size_t dot = name.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    return "vmss-apps://documents?uti=" + HTNeighbourTypeIdentifierForFilenameExtension(extension);
+    return "vmss-apps://documents?uti=" + TITypeCreatePreferredIdentifierForTag(kTITagClassFilenameExtension, extension);
 }
 
 void HTNoLocalApplicationAlertItem::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>& sheet, long index)

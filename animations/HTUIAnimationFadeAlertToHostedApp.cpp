@@ -7,7 +7,6 @@
 #include "core/HTCommon.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -30,6 +29,7 @@
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "telephony/HTConferenceManager.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void HTUIAnimationFadeAlertToHostedApp::_prepareAnimation()
     auto application = _application();
     if (entity && transitionRequest())
         launchingOrientation_ = entity->preferredInterfaceOrientationOnDisplay(transitionRequest()->display());
-    appIsTranslucent_ = application && application->isTranslucent() && !HTNeighbourActiveVistelCallExists();
+    appIsTranslucent_ = application && application->isTranslucent() && !HTConferenceManager::sharedInstance()->activeVistelCallExists();
     auto wallpaper = HTWallpaperController::sharedInstance();
     if (application)
         wallpaper->setHomescreenStyleTransitionStateForBundleIdentifierWithPriorityAnimationFactory(

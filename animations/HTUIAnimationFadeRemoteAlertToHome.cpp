@@ -3,7 +3,6 @@
 #include "alerts/HTAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTAlertTransitionSteps.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindowSelfHostWrapper.h"
 #include "core/Hearth.h"
@@ -17,6 +16,7 @@
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "homescreen/HTIconController.h"
 
 HTUIAnimationFadeRemoteAlertToHome::HTUIAnimationFadeRemoteAlertToHome(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTUIMainScreenAnimationController(std::move(request))
@@ -71,7 +71,8 @@ void HTUIAnimationFadeRemoteAlertToHome::_startAnimation()
                 self->_noteAnimationDidFinish();
         });
     alert_->removeBackgroundStyleWithAnimationFactory(GWUIAnimationFactory::factoryWithDuration(duration));
-    HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(duration);
+    if (auto icons = HTIconController::sharedInstance())
+        icons->updateNumberOfRowsWithDuration(duration);
     auto ui = HTUIController::sharedInstanceIfExists();
     HTAlertTransitionAnimateFakeStatusBar(ui ? ui->fakeStatusBarStyleRequestForStyle(targetStatusBarStyle_) : nullptr, duration);
     _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDuration(duration));

@@ -1,12 +1,12 @@
 #include "animations/HTUIBootToHomescreenAnimationController.h"
 
 #include "animations/HTAlertTransitionSteps.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "toolkit/PWScreen.h"
+#include "homescreen/HTIconController.h"
 
 namespace {
 
@@ -39,10 +39,14 @@ void HTUIBootToHomescreenAnimationController::_startAnimation()
             overlay->dismissWithAnimation(GWAnimationSettings::settingsWithDuration(kBootOverlayFadeDuration)->duration());
     const double delay = behindOverlay ? kBootUnscatterDelayBehindOverlay : 0;
     auto weak = _weakSelfAs<HTUIBootToHomescreenAnimationController>();
-    HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(true, delay, [weak](bool) {
+    auto finished = [weak](bool) {
         if (auto self = weak.lock())
             self->_noteAnimationDidFinish();
-    });
+    };
+    if (auto icons = HTIconController::sharedInstance())
+        icons->unscatterAnimatedAfterDelayWithCompletion(true, delay, std::move(finished));
+    else
+        finished(true);
     _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDuration(delay + kBootUnscatterDuration));
 }
 

@@ -49,6 +49,11 @@ bool HTApplication::behavesLikePhone() const
     return info_ && info_->behavesAsCaller();
 }
 
+bool HTApplication::isWatchApplication() const
+{
+    return info_ && info_->isWatchApp();
+}
+
 bool HTApplication::hasViewServiceEntitlement() const
 {
     return info_ && info_->hasViewServiceEntitlement();

@@ -242,6 +242,7 @@ public:
     bool hasTag(const std::string& tag) const;
     bool suspendingUnsupported() const;
     bool behavesLikePhone() const;
+    bool isWatchApplication() const;
     bool hasViewServiceEntitlement() const;
     // Whether the control centre must stay away while this application is in front: a profile
     // forbids it over applications, or the application's entitlement refuses it.

@@ -2,7 +2,6 @@
 
 #include "applications/HTApplication.h"
 #include "core/Hearth.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
 #include "hearthservices/HTSApplicationService.h"
@@ -169,7 +168,7 @@ private:
                 return std::nullopt;
             auto shell = Hearth::sharedApplicationIfExists();
             const bool nowPlaying = shell && application->pid() > 0 && shell->nowPlayingProcessPID() == application->pid() &&
-                                    HTNeighbourIsNowPlayingAppPlaying();
+                                    shell->isNowPlayingAppPlaying();
             if (application->isRecordingAudio() || application->applicationState() == HTApplicationStateForegroundRunning ||
                 nowPlaying)
                 return terminationAssertionError(-1, "the application is busy");

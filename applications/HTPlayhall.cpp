@@ -1,8 +1,8 @@
 #include "applications/HTPlayhall.h"
 
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
+#include "playhall/PHGame.h"
 
 bool HTPlayhall::hasAuthenticatedAccount()
 {
@@ -13,7 +13,5 @@ bool HTPlayhall::hasAuthenticatedAccount()
 void HTPlayhall::removeHistoryForGameWithBundleIdentifierCompletionHandler(const std::string& bundleIdentifier,
                                                                            std::function<void()> completion)
 {
-    HTNeighbourTell("playhall.removeHistoryForGame " + bundleIdentifier);
-    if (completion)
-        FNQueue::main()->async(std::move(completion));
+    PHGame::removeHistoryForGameWithBundleIdentifierCompletionHandler(bundleIdentifier, std::move(completion));
 }

@@ -3,7 +3,6 @@
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerLogger.h"
 #include "bulletins/HTBulletinRootViewController.h"
-#include "bulletins/HTBulletinsNeighbours.h"
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
@@ -27,6 +26,7 @@
 #include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRequests.h"
+#include "assistant/HTUIPluginManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,7 +245,7 @@ void HTBannerController::_updateBannerSuppressionStateAndDequeueIfPossibleWithDe
 {
     setTopAlert(HTWorkspaceActiveAlert());
     bool suppress = false;
-    if (HTNeighbourUIPluginSuppressesNotifications()) {
+    if (HTUIPluginManager::sharedInstance()->suppressingNotifications()) {
         HTBannerLog("Banners suppressed because active plugins suggest that's a bad idea.");
         suppress = true;
     } else if (topAlert_ && topAlert_->suppressesBanners()) {

@@ -2,7 +2,6 @@
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "compositing/GXImage.h"
-#include "bulletins/HTBulletinsNeighbours.h"
 #include "core/Hearth.h"
 #include "foundation/FNFormat.h"
 #include "groundwork/GWDescriptionBuilder.h"
@@ -15,6 +14,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
 #include "toolkit/PWImage.h"
+#include "lockscreen/HTLockScreenManager.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::_bannerActionForPOAction
         // Whatever the behaviour: a text-input action that needs authentication must not run
         // on a locked device either.
         if (passcodeLocked && action && (action->isAuthenticationRequired() || action->activationMode() == 0)) {
-            HTNeighbourRequestDeviceUnlockWithCompletion([finish](bool unlocked) { finish(unlocked); });
+            HTLockScreenManager::sharedInstance()->applicationRequestedDeviceUnlockWithCompletion([finish](bool unlocked) { finish(unlocked); });
             return false;
         }
         if (!runnable)

@@ -3,7 +3,6 @@
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "bulletins/HTBulletinModalController.h"
 #include "bulletins/HTBulletinSoundController.h"
-#include "bulletins/HTBulletinsNeighbours.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNLog.h"
 #include "hearthui/POLocalized.h"
@@ -13,6 +12,7 @@
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "lockscreen/HTLockScreenManager.h"
 
 HTBulletinModalAlert::HTBulletinModalAlert(std::shared_ptr<POBulletin> bulletin, std::shared_ptr<HTBulletinModalAlert> superseded)
     : bulletin_(std::move(bulletin)), superseded_(std::move(superseded))
@@ -183,7 +183,7 @@ void HTBulletinModalAlert::_handleAction(const std::shared_ptr<POAction>& action
     };
     const bool passcodeLocked = HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked;
     if (passcodeLocked && (action->isAuthenticationRequired() || action->activationMode() == POActionActivationModeForeground))
-        HTNeighbourRequestDeviceUnlockWithCompletion(completion);
+        HTLockScreenManager::sharedInstance()->applicationRequestedDeviceUnlockWithCompletion(completion);
     else
         completion(true);
 }

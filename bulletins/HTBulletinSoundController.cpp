@@ -1,7 +1,6 @@
 #include "bulletins/HTBulletinSoundController.h"
 
 #include "bulletins/HTBulletinSounds.h"
-#include "bulletins/HTBulletinsNeighbours.h"
 #include "core/HTSoundLogger.h"
 #include "device/HTSoundController.h"
 #include "foundation/FNAssert.h"
@@ -16,6 +15,7 @@
 #include "postwall/POBulletin.h"
 #include "tones/TOToneManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "assistant/HTUIPluginManager.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ bool HTBulletinSoundController::_playsSoundForFeed(std::uint32_t feed) const
             return !(feed & kSoundFeedLockScreen);
         return (feed & (kSoundFeedModal | kSoundFeedLockScreen)) != (kSoundFeedModal | kSoundFeedLockScreen);
     }
-    if (HTNeighbourUIPluginSuppressesNotifications())
+    if (HTUIPluginManager::sharedInstance()->suppressingNotifications())
         return !(feed & kSoundFeedModal);
     return !(feed & (kSoundFeedBanner | kSoundFeedModal));
 }

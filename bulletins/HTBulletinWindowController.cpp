@@ -5,7 +5,6 @@
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinRootViewController.h"
 #include "bulletins/HTBulletinWindow.h"
-#include "bulletins/HTBulletinsNeighbours.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTPolicyAggregator.h"
 #include "foundation/FNProcessState.h"
@@ -24,6 +23,8 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "assistant/HTUIPluginManager.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
 
 #include <algorithm>
 
@@ -218,7 +219,7 @@ bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
     auto lockState = HTLockStateAggregator::sharedInstance();
     if (lockState->hasAnyLockState() && notificationCenter && !notificationCenter->isAvailableWhileLocked())
         return refuse("Not allowing gesture because NC is not available while locked.");
-    if (notificationCenter && notificationCenter->isVisible() && !HTNeighbourNotificationCenterGrabberIsVisible())
+    if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible())
         return refuse("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
     if (controlCenter && controlCenter->isVisible())
@@ -226,7 +227,7 @@ bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
     auto banners = HTBannerController::sharedInstanceIfExists();
     if (!fromBanner && banners && banners->isShowingBanner())
         return refuse("Not allowing gesture because banner is showing.");
-    if (HTNeighbourUIPluginSuppressesNotifications())
+    if (HTUIPluginManager::sharedInstance()->suppressingNotifications())
         return refuse("Not allowing gesture because blocking UI plugin (assistant?) is showing.");
     for (const auto& application : HTWorkspaceForegroundApplications())
         if (application && application->suppressesNotificationCenter())
@@ -241,7 +242,10 @@ bool HTBulletinWindowController::allowsShowNotificationsSystemGesture()
     if (!_allowsShowNotificationsGestureFromBanner(false))
         return false;
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
-    if (lockScreen && lockScreen->isUILocked() && !HTNeighbourLockScreenPermitsNotificationCenterGesture())
+    auto lockScreenAlert = lockScreen && lockScreen->isUILocked() ? lockScreen->lockScreenAlertIfExists() : nullptr;
+    if (lockScreen && lockScreen->isUILocked() &&
+        !(lockScreenAlert && lockScreenAlert->isSystemGesturePermittedForPresentingController(
+                                 HTNotificationCenterController::sharedInstanceIfExists().get())))
         return refuse("Not allowing gesture because we are locked and the lock screen view controller doesn't permit it.");
     return true;
 }

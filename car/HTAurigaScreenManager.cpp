@@ -12,6 +12,9 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "alerts/HTAlertManager.h"
+#include "applications/HTApplication.h"
 
 #include "caraccessory/AQExternalDevice.h"
 #include "caraccessory/VHVehicleInformation.h"
@@ -513,4 +516,37 @@ std::string HTAurigaScreenManager::description() const
     builder.appendObject(lockScreenDisableAssertion_, "lockscreenDisableAssertion", true);
     builder.appendObject(earlyConnectDeviceLockDisableAssertion_, "earlyUnlockAssertion", true);
     return builder.build();
+}
+
+bool HTAurigaScreenManager::currentScreenHasActiveAlert() const
+{
+    auto alerts = currentScreenController_ ? currentScreenController_->alertManager() : nullptr;
+    return alerts && alerts->activeAlert();
+}
+
+bool HTAurigaScreenManager::isShowingHomeScreen() const
+{
+    auto controller = activeScreenController();
+    if (!controller)
+        return false;
+    // An application full screen on the car covers its home screen only while it is in front here.
+    if (HTWorkspaceHasForegroundApplicationScenes())
+        for (const auto& application : HTWorkspaceForegroundApplications())
+            if (application->supportsAurigaFullScreenForConfiguration(controller->sessionConfiguration().get()))
+                return false;
+    auto alerts = controller->alertManager();
+    return !(alerts && alerts->activeAlert());
+}
+
+bool HTAurigaScreenManager::runsFullScreenOnActiveScreen(const std::shared_ptr<HTApplication>& application) const
+{
+    auto controller = activeScreenController();
+    auto configuration = controller ? controller->sessionConfiguration() : nullptr;
+    return application && configuration && application->supportsAurigaFullScreenForConfiguration(configuration.get());
+}
+
+bool HTAurigaScreenManager::applicationRunsFullScreenOnActiveScreen(const std::shared_ptr<HTApplication>& application)
+{
+    auto manager = sharedInstanceIfExists();
+    return manager && manager->runsFullScreenOnActiveScreen(application);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class FNCancellable;
+class HTApplication;
 class FNNotification;
 class HTAurigaScreenManager;
 class HTLockScreenDisableAssertion;
@@ -65,6 +66,15 @@ public:
     std::shared_ptr<HTAurigaScreenController> screenControllerForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
     bool isGeoSupported() const { return geoSupported_; }
     bool shouldShowAutocastStatusBarItem() const;
+    // The current car screen shows an alert of its own.
+    bool currentScreenHasActiveAlert() const;
+    // The active car screen shows its home screen: no alert of its own, and no application full
+    // screen on it in front here.
+    bool isShowingHomeScreen() const;
+    // The application runs full screen on the active car screen, so what it asks to open opens there.
+    bool runsFullScreenOnActiveScreen(const std::shared_ptr<HTApplication>& application) const;
+    // The same of the manager, when there is one.
+    static bool applicationRunsFullScreenOnActiveScreen(const std::shared_ptr<HTApplication>& application);
 
     // The lock screen's passcode attempts.
     void prepareToHandleUnlockAttempt();

@@ -12,10 +12,8 @@
 #include "core/HTDefaults.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "switcher/HTCommandTabController.h"
 #include "core/Hearth.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNString.h"
@@ -34,8 +32,31 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "hearthui/HTAwayViewPluginController.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
 
 #include <set>
+
+namespace {
+
+// The plug-in active on the lock screen, if any, decides what it allows.
+std::shared_ptr<HTAwayViewPluginController> activeLockScreenPlugin()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    return lockScreen ? lockScreen->activeLockScreenPluginController() : nullptr;
+}
+
+// No control centre made yet is none available.
+bool controlCenterIsAvailableWhileLocked()
+{
+    auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    return controlCenter && controlCenter->isAvailableWhileLocked();
+}
+
+} // namespace
 
 namespace {
 
@@ -158,23 +179,25 @@ bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* 
         return refuse(explanation, "Making an emergency call");
     if (HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp())
         return refuse(explanation, "Voice control disabled by current application");
-    const bool inCall = HTNeighbourTelephonyInCall();
-    const bool incoming = HTNeighbourTelephonyIncomingCallExists();
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const bool inCall = telephony && telephony->inCall();
+    const bool incoming = telephony && telephony->incomingCallExists();
     if (inCall || incoming)
         return refuse(explanation, FNFormat("In call: %s / incoming call exists: %s", FNYesNo(inCall), FNYesNo(incoming)));
     const bool lockInterrupted = HTWorkspaceIsLockInterrupted();
-    const bool endingCall = HTNeighbourIsEndingCallForLockButtonPress();
-    if ((lockInterrupted || endingCall) && HTNeighbourHasActiveInCallAlert())
+    auto inCallAlerts = HTInCallAlertManager::sharedInstance();
+    const bool endingCall = inCallAlerts->isEndingCallForLockButtonPress();
+    if ((lockInterrupted || endingCall) && inCallAlerts->currentActiveInCallAlert())
         return refuse(explanation, FNFormat("Call interrupted lock: %s / ending call for lock button press: %s",
                                             FNYesNo(lockInterrupted), FNYesNo(endingCall)));
-    if (HTNeighbourIsInVistel())
+    if (HTConferenceManager::sharedInstance()->inVistel())
         return refuse(explanation, "In conference");
     if (HTDeviceIsTablet() && !HTLockScreenManager::sharedInstance()->isUILocked() &&
         HTAlertItemsController::sharedInstance()->hasVisibleAlert())
         return refuse(explanation, "Showing a modal alert on the Slabra");
     if (HTAlertItemsController::sharedInstance()->hasVisibleSuperModalAlert())
         return refuse(explanation, "Super modal alert visible");
-    if (HTNeighbourActiveLockScreenPluginAllowsAssistant() == false)
+    if (auto plugin = activeLockScreenPlugin(); plugin && !plugin->allowsVesper())
         return refuse(explanation, "Active away view plugin has disabled assistant");
     if (auto alert = HTWorkspaceActiveAlert(); alert && alert->suppressesVesper())
         return refuse(explanation, "Active alert has disabled assistant");
@@ -206,11 +229,12 @@ bool HTPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(std::strin
         return refuse(explanation, "We are disabled for remote lock");
     if (HTVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp())
         return refuse(explanation, "Disabled by the currently running app");
-    const bool inCall = HTNeighbourTelephonyInCall();
-    const bool incoming = HTNeighbourTelephonyIncomingCallExists();
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const bool inCall = telephony && telephony->inCall();
+    const bool incoming = telephony && telephony->incomingCallExists();
     if (inCall || incoming)
         return refuse(explanation, FNFormat("We are inCall: %@ incomingCall: %@", FNYesNo(inCall), FNYesNo(incoming)));
-    if (HTNeighbourIsInVistel())
+    if (HTConferenceManager::sharedInstance()->inVistel())
         return refuse(explanation, "We are in a Vistel call");
     return true;
 }
@@ -232,12 +256,14 @@ bool HTPolicyAggregator::_allowsCapabilityLockScreenCameraWithExplanation(std::s
     auto deviceLock = HTDeviceLockController::sharedController();
     const bool blocked = deviceLock->isBlocked();
     const bool thermal = deviceLock->isBlockedForThermalCondition();
-    const int telephonyCalls = HTNeighbourTelephonyCallCount();
-    const bool vistelCall = HTNeighbourActiveVistelCallExists();
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const int telephonyCalls = telephony ? static_cast<int>(telephony->callCount()) : 0;
+    const bool vistelCall = HTConferenceManager::sharedInstance()->activeVistelCallExists();
     const bool inCall = telephonyCalls != 0 || vistelCall;
     std::string setUpExplanation;
     const bool setUp = _hasFullySetUpUserWithExplanation(&setUpExplanation);
-    const std::optional<bool> pluginAllows = HTNeighbourActiveLockScreenPluginAllowsCamera();
+    auto plugin = activeLockScreenPlugin();
+    const std::optional<bool> pluginAllows = plugin ? std::optional{plugin->allowsLockScreenCamera()} : std::nullopt;
     const bool ephemeral = sessionType() == 2;
     if (supported && !restricted && !blocked && !inCall && setUp && pluginAllows.value_or(true) && !ephemeral)
         return true;
@@ -269,7 +295,7 @@ bool HTPolicyAggregator::_allowsCapabilityControlCenterWithExplanation(std::stri
 {
     std::string why;
     bool allowed = _allowsNotificationOrControlCenterWithExplanation(&why);
-    if (allowed && HTLockStateAggregator::sharedInstance()->hasAnyLockState() && !HTNeighbourControlCenterIsAvailableWhileLocked().value_or(false)) {
+    if (allowed && HTLockStateAggregator::sharedInstance()->hasAnyLockState() && !controlCenterIsAvailableWhileLocked()) {
         allowed = false;
         why = "Not available while locked";
     }

@@ -6,7 +6,6 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "device/HTBatteryUsage.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTLowPowerAlertItem.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FCNotifyCenter.h"
@@ -166,7 +165,7 @@ void HTUIController::ACPowerChanged()
 
 void HTUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(int source)
 {
-    if (HTNeighbourCaseIsEnabledAndLatched())
+    if (auto hearth = Hearth::sharedApplicationIfExists(); hearth && hearth->caseIsEnabledAndLatched())
         return;
     auto lockScreen = HTLockScreenManager::sharedInstance();
     if (lockScreen->isUILocked()) {

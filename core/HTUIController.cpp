@@ -16,7 +16,6 @@
 #include "core/HTNotifications.h"
 #include "core/Hearth.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTWindow.h"
 #include "device/HTMediaController.h"
 #include "device/HTSoundController.h"
@@ -63,9 +62,36 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "services/HTSheetController.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+std::shared_ptr<PWView> homeIconContentView()
+{
+    auto icons = HTIconController::sharedInstance();
+    return icons ? icons->contentView() : nullptr;
+}
+
+bool homeIconsAreScrolling()
+{
+    auto icons = HTIconController::sharedInstance();
+    return icons && icons->isScrolling();
+}
+
+bool foregroundApplicationBehavesLikePhone()
+{
+    for (const auto& application : HTWorkspaceForegroundApplications())
+        if (application->behavesLikePhone())
+            return true;
+    return false;
+}
+
+} // namespace
 
 namespace {
 
@@ -130,7 +156,7 @@ void HTUIController::_init()
     contentView_ = homeScreenViewController_->view();
     contentView_->setFrame(window_->bounds());
 
-    if (auto iconsView = HTNeighbourIconControllerContentView()) {
+    if (auto iconsView = homeIconContentView()) {
         iconsView_ = iconsView;
         contentView_->insertSubviewAtIndex(iconsView_, 0);
     }
@@ -223,7 +249,8 @@ void HTUIController::restoreContentUpdatingStatusBar(bool updateStatusBar)
     }
     _closeOpenFolderIfNecessary();
     window_->makeKeyWindow();
-    HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(0);
+    if (auto icons = HTIconController::sharedInstance())
+        icons->updateNumberOfRowsWithDuration(0);
     if (updateStatusBar) {
         HTSetApplicationStatusBarStyle(HTDefaultStatusBarStyle());
         updateStatusBarLegibility();
@@ -235,7 +262,10 @@ void HTUIController::restoreContentAndUnscatterIconsAnimatedAfterDelayWithComple
                                                                                      std::function<void(bool)> completion)
 {
     restoreContent();
-    HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(animated, delay, std::move(completion));
+    if (auto icons = HTIconController::sharedInstance())
+        icons->unscatterAnimatedAfterDelayWithCompletion(animated, delay, std::move(completion));
+    else if (completion)
+        completion(true);
 }
 
 void HTUIController::tearDownIconListAndBar()
@@ -275,12 +305,14 @@ void HTUIController::endRequiringContentForReason(const std::string& reason)
 
 void HTUIController::stopRestoringIconList()
 {
-    HTNeighbourIconControllerRemoveAllIconAnimations();
+    if (auto icons = HTIconController::sharedInstance())
+        icons->removeAllIconAnimations();
 }
 
 void HTUIController::_closeOpenFolderIfNecessary()
 {
-    HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon();
+    if (auto icons = HTIconController::sharedInstance())
+        icons->closeOpenFolderIfRevealingIcon();
 }
 
 void HTUIController::_switchToHomeScreenWallpaperAnimated(bool animated)
@@ -365,7 +397,8 @@ bool HTUIController::_allowSwitcherGesture() const
 {
     if (isAppSwitcherShowing())
         return false;
-    return !HTNeighbourIconControllerHasGrabbedIcon() && !HTLockStateAggregator::sharedInstance()->hasAnyLockState();
+    auto icons = HTIconController::sharedInstance();
+    return !(icons && icons->grabbedIcon()) && !HTLockStateAggregator::sharedInstance()->hasAnyLockState();
 }
 
 bool HTUIController::clickedMenuButton()
@@ -391,8 +424,9 @@ bool HTUIController::clickedMenuButton()
     }
     bool handled = false;
     if (!_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr) && HTWorkspaceCanUserLaunchIcon(false) &&
-        !HTNeighbourIconControllerIsScrolling()) {
-        HTNeighbourIconControllerHandleHomeButtonTap();
+        !homeIconsAreScrolling()) {
+        if (auto icons = HTIconController::sharedInstance())
+            icons->handleHomeButtonTap();
         handled = true;
     }
     handlingHomePress_ = false;
@@ -440,9 +474,9 @@ bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         activateApplication(setupApplication);
         return true;
     }
-    if (HTLockScreenManager::sharedInstance()->isInLostMode() && HTNeighbourForegroundApplicationBehavesLikePhone())
+    if (HTLockScreenManager::sharedInstance()->isInLostMode() && foregroundApplicationBehavesLikePhone())
         return true;
-    if (HTNeighbourIsEndingCallForLockButtonPress())
+    if (HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress())
         return true;
     if (auto alert = HTWorkspaceActiveAlert()) {
         if (suspendDisplays)
@@ -475,7 +509,7 @@ unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSyste
     for (const auto& view : PWModalView::allAlerts())
         if (!alerts->ownsSheet(view.get()))
             sheets.push_back(view);
-    const bool remoteSheetsShowing = HTNeighbourAreSheetsShowing();
+    const bool remoteSheetsShowing = HTSheetController::sharedInstance()->isShowingSheets();
     if (alerts->hasVisibleAlert() || !sheets.empty() || remoteSheetsShowing || HTMiniAlertController::sharedInstance()->miniAlertVisible())
         state |= 1;
     if (alerts->canDeactivateAlertForMenuClickOrSystemGesture())
@@ -484,7 +518,7 @@ unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSyste
         sheet->dismissAnimated(true);
     // Applications' remote sheets go too, so no process keeps one over the screen past a press.
     if (remoteSheetsShowing)
-        HTNeighbourDismissAllSheets();
+        HTSheetController::sharedInstance()->dismissAllSheets();
     return state;
 }
 
@@ -589,7 +623,8 @@ void HTUIController::noteStatusBarHeightChanged(const FNValue& userInfo)
     const double duration = userInfo[PWApplicationStatusBarHeightChangedDurationKey].doubleValue();
     workspace->eventQueue()->executeOrPrependEvent(
         SHWorkspaceEvent::eventWithNameHandler("updateLayoutForStatusBarHeightChange", [duration] {
-            HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(HTWorkspaceIsShowingHomeScreen() ? duration : 0);
+            if (auto icons = HTIconController::sharedInstance())
+                icons->updateNumberOfRowsWithDuration(HTWorkspaceIsShowingHomeScreen() ? duration : 0);
         }));
 }
 

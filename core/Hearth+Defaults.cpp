@@ -5,7 +5,6 @@
 #include "core/HTFileLogger.h"
 #include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationRestrictionController.h"
 #include "gestures/HTSystemGestureManager.h"
@@ -13,7 +12,6 @@
 #include "telephony/HTTelephonyManager.h"
 #include "telephony/HTNetworkAlerts.h"
 #include "telephony/HTUSSDAlert.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTBluetoothController.h"
 #include "device/HTWiFiManager.h"
@@ -40,6 +38,7 @@
 #include "stagehand/SHPreferences.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "searchui/LMUISearchModel.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -256,7 +255,7 @@ void Hearth::userDefaultsDidChange(const std::string& key)
         local->synchronizeDefaults();
         HTWorkspaceSetObservesScheduledPowerEvents(local->powerDefaults()->trackPowerEvents());
     } else if (key == "HTSearchResultOrdering") {
-        HTNeighbourTell("search.setSearchDomains");
+        LMUISearchModel::sharedInstance()->setSearchDomains(std::nullopt);
     } else if (key == "HTUseHardwareSwitchAsOrientationLock") {
         _updateRingerStateWithVisualsUpdatePreferenceRegister(ringerSwitchState_, false, true);
     } else if (key == "HTSuppressScreenSharingStatusBarOverridePreferenceKey") {
@@ -296,7 +295,7 @@ void Hearth::profileConnectionDidReceivePasscodePolicyChangedNotificationUserInf
 void Hearth::localeChanged()
 {
     FNUserDefaults::globalDomain()->synchronize();
-    if (HTNeighbourIsRelaunchingForSetupLanguageChange())
+    if (relaunchingForSetupLanguageChange())
         return;
     _performAfterDelayCancellingPrevious(pendingLocaleChange_, 1.0, &Hearth::_localeChanged);
 }

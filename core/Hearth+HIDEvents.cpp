@@ -6,14 +6,12 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 
-#include "core/HTShellCoreNeighbours.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTPolicyAggregator.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
 #include "device/HTBrightnessHUDView.h"
 #include "device/HTMediaController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/VolumeControl.h"
 #include "foundation/FNBundle.h"
@@ -41,6 +39,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "toolkit/PWAccessibility.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -381,7 +380,7 @@ bool Hearth::_shouldSwallowHIDEvent(const std::shared_ptr<HSEvent>& event)
         ++swallowPressCount_;
     const float applied = HTGetAppliedBacklightFactor();
     const bool wakes =
-        key.down && (applied <= 0 || (_isDim() && !HTNeighbourIsReadaloudRunning()));
+        key.down && (applied <= 0 || (_isDim() && !PWAccessibilityIsReadaloudRunning()));
     if (wakes) {
         // After the event's own handling.
         std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());

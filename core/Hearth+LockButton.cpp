@@ -8,10 +8,8 @@
 #include "bulletins/HTBannerController.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTScreenshotManager.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTMediaController.h"
 #include "device/HTOrientationLockManager.h"
@@ -33,6 +31,7 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "device/HTSyncController.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ void sendLockButtonEventTo(const std::shared_ptr<HSEvent>& event, const HTApplic
 
 bool Hearth::relaunchingForSetupLanguageChange() const
 {
-    return HTNeighbourIsRelaunchingForSetupLanguageChange();
+    return HTWorkspaceIsRelaunching() && HTDefaults::localDefaults()->bootDefaults()->restartForLanguageSetup();
 }
 
 void Hearth::_setLockButtonTimer(const std::shared_ptr<FNTimer>& timer)
@@ -177,7 +176,7 @@ void Hearth::_lockButtonUpFromSource(const std::shared_ptr<HSEvent>& event, int 
     }
     HTAlertItemsController::sharedInstance()->noteVolumeOrLockPressedOverLockedAlerts();
     FNNotificationCenter::defaultCenter()->postNotificationName("HTLockButtonPressedNotification");
-    if (HTNeighbourIsRestoringOrResetting())
+    if (HTSyncController::sharedInstance()->isInUse())
         _setLockButtonTimer(nullptr);
     if (poweringDown_ || isPowerDownAlertFrontmost()) {
         _setLockButtonTimer(nullptr);
@@ -250,7 +249,7 @@ void Hearth::_lockButtonUpFromSource(const std::shared_ptr<HSEvent>& event, int 
 
 void Hearth::lockButtonWasHeld()
 {
-    if (HTWorkspaceIsSystemGoingToSleep() || HTNeighbourIsRestoringOrResetting())
+    if (HTWorkspaceIsSystemGoingToSleep() || HTSyncController::sharedInstance()->isInUse())
         return;
     dontLockOnNextLockUp_ = true;
     _setLockButtonTimer(nullptr);

@@ -7,9 +7,7 @@
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTSoundPreferences.h"
 #include "foundation/FCNotifyCenter.h"
@@ -28,6 +26,9 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceRequests.h"
+#include "device/HTSyncController.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTTelephonyManager.h"
 
 namespace {
 
@@ -58,14 +59,15 @@ void Hearth::lockAfterCall()
     HTWorkspaceClearLockInterrupted();
     inCall->setEndingCallForLockButtonPress(false);
     FNLog("%s locking after call", "lockAfterCall");
-    if (HTNeighbourIsInEmergencyCallbackMode())
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (telephony && telephony->isInEmergencyCallbackMode())
         return;
 
     auto active = HTWorkspaceActiveAlert();
     const bool lockScreenActive = std::dynamic_pointer_cast<HTLockScreenViewController>(active) != nullptr;
     const auto inCallAlert = inCall->inCallAlert();
     const bool inCallAlertActive = inCallAlert && inCallAlert == active;
-    const bool callRemains = HTNeighbourActiveVistelCallExists() || HTNeighbourTelephonyCallCount() != 0;
+    const bool callRemains = HTConferenceManager::sharedInstance()->activeVistelCallExists() || (telephony && telephony->callCount() != 0);
     const bool locked = uiLocked();
 
     if (lockScreenActive && locked) {
@@ -190,7 +192,7 @@ void Hearth::_caseLatchWantsToAttemptLock()
     noteCaseHardwarePresent();
     if (!allowCaseLatchLockAndUnlock())
         return;
-    if (HTDefaults::localDefaults()->securityDefaults()->dontLockEver() || HTNeighbourIsRestoringOrResetting() ||
+    if (HTDefaults::localDefaults()->securityDefaults()->dontLockEver() || HTSyncController::sharedInstance()->isInUse() ||
         poweringDown_) {
         FNLog("Can't lock in response to case latch event due to demo defaults, syncing, resetting, or powering down");
         return;
@@ -241,7 +243,8 @@ void Hearth::_enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWi
 
 void Hearth::updateRejectedInputSettingsTriggeredByRouteChangeToReceiverNotification(bool triggered)
 {
-    const bool inCall = HTNeighbourTelephonyIncomingCallExists() && !HTNeighbourTelephonyInCall() &&
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const bool inCall = telephony && telephony->incomingCallExists() && !telephony->inCall() &&
                         (triggered || !HTIsRingtoneCategoryActive());
     updateRejectedInputSettingsForInCallStateIsOutgoing(inCall, false);
 }

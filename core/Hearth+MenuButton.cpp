@@ -15,10 +15,8 @@
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "device/HTScreenshotManager.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -46,6 +44,28 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertItemsController.h"
+#include "device/HTSyncController.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "toolkit/PWAccessibility.h"
+
+namespace {
+
+bool telephonyInCall()
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCall();
+}
+
+// A call while the phone is in emergency callback mode keeps the home button to itself.
+bool inEmergencyCallbackCall()
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->isInEmergencyCallbackMode() && telephony->inCall();
+}
+
+} // namespace
 
 namespace {
 
@@ -78,7 +98,7 @@ bool ignoresMenuButton(const Hearth& hearth, bool consultDemoLock)
 {
     (void)consultDemoLock; // No store demonstration locks the applications yet.
     const bool ignore = HTDefaults::localDefaults()->hardwareDefaults()->disableHomeButton() ||
-                        HTNeighbourIsRelaunchingForSetupLanguageChange() || hearth.setupPreparingForLanguageReset() ||
+                        hearth.relaunchingForSetupLanguageChange() || hearth.setupPreparingForLanguageReset() ||
                         HTWorkspaceIsRelaunchingToTargetURL();
     if (ignore)
         FNLog("Ignoring menu button events");
@@ -132,15 +152,15 @@ void Hearth::_menuButtonDown(const std::shared_ptr<HSEvent>& event)
     menuButtonHoldAbsoluteStartTime_ = 0;
     HTReachabilityManager::sharedInstance()->cancelPendingReachabilityRequests();
     HTLockScreenManager::sharedInstance()->noteMenuButtonDown();
-    if (HTNeighbourIsInEmergencyCallbackMode() && HTNeighbourTelephonyInCall())
+    if (inEmergencyCallbackCall())
         return;
-    if (isInSetupMode() && HTNeighbourTelephonyInCall())
+    if (isInSetupMode() && telephonyInCall())
         return;
     screenWasDimOnMenuDown_ = _isDim();
     if (systemGestureRunning())
         return;
     screenshotWasTaken_ = false;
-    const bool lit = !screenWasDimOnMenuDown_ || (isUILocked() && !HTProximityDetected()) || HTNeighbourIsReadaloudRunning();
+    const bool lit = !screenWasDimOnMenuDown_ || (isUILocked() && !HTProximityDetected()) || PWAccessibilityIsReadaloudRunning();
     if (lit) {
         if (isUILocked())
             HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(5, unlockOptions());
@@ -182,16 +202,16 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
     menuButtonUpBlocks_.clear();
     for (const auto& block : upBlocks)
         block();
-    if (HTNeighbourIsInEmergencyCallbackMode() && HTNeighbourTelephonyInCall())
+    if (inEmergencyCallbackCall())
         return;
-    if (isInSetupMode() && HTNeighbourTelephonyInCall())
+    if (isInSetupMode() && telephonyInCall())
         return;
     if (systemGestureRunning())
         return;
     // A voice-control alert made for this press but not shown yet goes with the release.
     if (auto voiceControl = HTVoiceControlAlert::pendingOrActiveAlert())
         voiceControl->cancelIfNotActivated();
-    if (HTNeighbourIsRestoringOrResetting())
+    if (HTSyncController::sharedInstance()->isInUse())
         clearMenuButtonTimer();
     auto lockScreenController = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
     if (!screenshotWasTaken_ && lockButtonTimer_ && !(lockScreenController && lockScreenController->isInScreenOffMode())) {
@@ -207,7 +227,7 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
         screenshotWasTaken_ = false;
         return;
     }
-    if (HTWorkspaceIsShowingHomeScreen() && !HTNeighbourHasVisibleAlertItem()) {
+    if (HTWorkspaceIsShowingHomeScreen() && !HTAlertItemsController::sharedInstance()->hasVisibleAlert()) {
         if (auto icons = HTIconController::sharedInstance(); icons && icons->isEditing()) {
             icons->setIsEditing(false);
             _setMenuButtonTimer(nullptr);
@@ -215,7 +235,7 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
         }
     }
     const bool lit = (!screenWasDimOnMenuDown_ && !_isDim()) || (isUILocked() && !HTProximityDetected()) ||
-                     HTNeighbourIsReadaloudRunning();
+                     PWAccessibilityIsReadaloudRunning();
     if (!menuButtonTimer_)
         return;
     _setMenuButtonTimer(nullptr);
@@ -341,7 +361,7 @@ void Hearth::handleMenuDoubleTap()
 
 bool Hearth::isMenuDoubleTapAllowed() const
 {
-    if (HTNeighbourIsRestoringOrResetting() || isBlocked() || HTNeighbourIsEndingCallForLockButtonPress())
+    if (HTSyncController::sharedInstance()->isInUse() || isBlocked() || HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress())
         return false;
     // Over a locked application only a second click that something in front of it can take is
     // waited for.
@@ -376,7 +396,7 @@ void Hearth::_menuButtonWasHeld()
     const bool waking = HTWorkspaceIsSystemPoweringOn();
     FNLog("Menu button held: sleeping %d started wake %d blocked %d lockButtonTimer %@ steward mode %d", sleeping ? 1 : 0,
           waking ? 1 : 0, isBlocked() ? 1 : 0, lockButtonTimer_ ? "<timer>" : "(null)", isInSetupMode() ? 1 : 0);
-    if ((sleeping && !waking) || isBlocked() || isInSetupMode() || lockButtonTimer_ || HTNeighbourIsRestoringOrResetting())
+    if ((sleeping && !waking) || isBlocked() || isInSetupMode() || lockButtonTimer_ || HTSyncController::sharedInstance()->isInUse())
         return;
     if (menuButtonClickCount_ != 0) {
         clearMenuButtonTimer();

@@ -8,7 +8,6 @@
 #include "applications/HTApplication.h"
 #include "assistant/HTAssistantController.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFileCoordinator.h"

@@ -8,12 +8,10 @@
 #include "core/HTPlatformController.h"
 #include "core/HTInterfaceOrientation.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTTransientActiveInterfaceOrientationRequester.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTOrientationLockManager.h"
@@ -372,7 +370,7 @@ void Hearth::setExpectsFaceContactInLandscape(bool expects, bool inLandscape)
     expectsFaceContact_ = expects;
     expectsFaceContactInLandscape_ = inLandscape;
     if (changed)
-        HTNeighbourUpdateRejectedInputSettings();
+        updateRejectedInputSettings();
 }
 
 void Hearth::updateProximitySettings()

@@ -5,7 +5,6 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
@@ -27,6 +26,7 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "services/HTSheetController.h"
 
 #include <algorithm>
 #include <string>
@@ -73,7 +73,7 @@ void Hearth::frontDisplayDidChange(const std::shared_ptr<HTApplication>& applica
     updateRejectedInputSettings();
     updateOrientationDetectionSettings();
     updateProximitySettings();
-    HTNeighbourDismissAllSheets();
+    HTSheetController::sharedInstance()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     FNNotificationCenter::defaultCenter()->postNotificationName(
         HTFrontmostDisplayChangedNotification, nullptr,

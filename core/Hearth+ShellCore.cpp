@@ -5,7 +5,6 @@
 #include "core/HTInterfaceOrientation.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTMediaController.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FCNotifyCenter.h"
@@ -63,7 +62,7 @@ void Hearth::setNowPlayingInfoForProcessWithPID(const FNValue& info, std::int32_
     nowPlayingProcessPID_ = clear ? 0 : pid;
     media->setNowPlayingInfo(clear ? FNValue() : info);
     FCNotifyCenter::sharedInstance()->post("com.varnel.hearth.nowPlayingAppChanged");
-    if (HTNeighbourIsOnAC())
+    if (HTUIController::isOnAC())
         if (auto backlight = HTBacklightController::sharedInstanceIfExists())
             backlight->resetIdleTimerAndUndim(false);
 }

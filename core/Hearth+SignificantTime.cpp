@@ -1,7 +1,6 @@
 #include "core/Hearth.h"
 
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 
 #include "device/HTPowerNotifications.h"
 #include "foundation/FCNotifyCenter.h"

@@ -7,11 +7,9 @@
 #include "applications/HTApplication.h"
 #include "audio/SoundServices.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTVolumePressBandits.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTMediaController.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNClock.h"
@@ -66,7 +64,7 @@ void playCallSoundThen(SystemSoundID sound, std::function<void()> action)
 
 bool volumeButtonsIgnored(const Hearth& hearth)
 {
-    return HTNeighbourIsRelaunchingForSetupLanguageChange() || hearth.setupPreparingForLanguageReset() ||
+    return hearth.relaunchingForSetupLanguageChange() || hearth.setupPreparingForLanguageReset() ||
            HTWorkspaceIsRelaunchingToTargetURL();
 }
 
@@ -138,7 +136,7 @@ void Hearth::_headsetButtonDown(const std::shared_ptr<HSEvent>& event)
     headsetButtonDownTime_ = FNClock::current().uptime();
     HTVoiceControlController::sharedInstance()->handleHeadsetButtonDownWithClickCount(headsetClickCount_);
     if (headsetClickCount_ > 0 && !HTSetupManager::sharedInstance()->isInSetupMode())
-        HTNeighbourTell("toolkit.headsetButtonDown");
+        PWApplication::headsetButtonDown();
     else if (headsetClickCount_ == 0)
         _setDeferredHeadsetButtonDownEvent(event);
 }
@@ -191,8 +189,8 @@ void Hearth::_headsetButtonUp(const std::shared_ptr<HSEvent>&)
     } else if (!HTSetupManager::sharedInstance()->isInSetupMode()) {
         // Nobody took the press: media play and pause get it.
         if (headsetDownEvent_)
-            HTNeighbourTell("toolkit.headsetButtonDown");
-        HTNeighbourTell("toolkit.headsetButtonUp");
+            PWApplication::headsetButtonDown();
+        PWApplication::headsetButtonUp();
         if (!shouldDelaySleepForHeadsetClick_)
             shouldDelaySleepForHeadsetClick_ = DQGetBoolAnswer("delay-sleep-for-headset-click");
         if (*shouldDelaySleepForHeadsetClick_) {

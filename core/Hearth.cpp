@@ -7,7 +7,6 @@
 #include "audio/AQSystemController.h"
 #include "core/HTDefaults.h"
 #include "core/HTPolicyAggregator.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNDevice.h"

@@ -4,7 +4,6 @@
 
 #include "bulletins/HTBannerController.h"
 #include "core/HTCommon.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -19,8 +18,31 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/Hearth.h"
+#include "device/HTSyncController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <cfloat>
+
+namespace {
+
+bool shellRelaunchingForSetupLanguageChange()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->relaunchingForSetupLanguageChange();
+}
+
+bool notificationOrControlCenterIsVisible()
+{
+    auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    return (controlCenter && controlCenter->isVisible()) || (notificationCenter && notificationCenter->isVisible());
+}
+
+} // namespace
 
 namespace {
 
@@ -97,8 +119,8 @@ void HTBacklightController::cancelLockScreenIdleTimer()
 
 void HTBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, int mode)
 {
-    if (!lockScreenIsUILocked() || !_lockScreenIsActiveAlert() || HTNeighbourIsRestoringOrResetting() ||
-        HTNeighbourIsRelaunchingForSetupLanguageChange() || !lockScreenViewController()->wantsLockScreenIdleTimer())
+    if (!lockScreenIsUILocked() || !_lockScreenIsActiveAlert() || HTSyncController::sharedInstance()->isInUse() ||
+        shellRelaunchingForSetupLanguageChange() || !lockScreenViewController()->wantsLockScreenIdleTimer())
         return;
     if (!idleTimerDisabledReasons_.empty() || disableAutoDimming_ || !allowIdleTimerToBeReset_)
         duration = -1;
@@ -154,7 +176,8 @@ void HTBacklightController::_didIdle()
 void HTBacklightController::_autoLockTimerFired()
 {
     _dropAutoLockTimer();
-    if (HTNeighbourWorkspaceLaunchDemoApp())
+    // Before the workspace starts there is nothing to launch into.
+    if (HTMainWorkspace::_instanceIfExists() && HTWorkspaceLaunchDemoApp())
         return;
     HTSAutolockTimerPostExternalChangeNotification(0);
     _lockFromIdleTimer();
@@ -197,7 +220,7 @@ void HTBacklightController::_userEventOccurred()
     auto lockScreen = lockScreenViewController();
     if (!lockScreen->wantsScreenToAutoDim())
         return;
-    if (lockScreen->isLockScreenPluginViewVisible() || HTNeighbourIsNotificationOrControlCenterVisible())
+    if (lockScreen->isLockScreenPluginViewVisible() || notificationOrControlCenterIsVisible())
         _resetLockScreenIdleTimerWithDurationMode(kLockScreenIdleTimeWithOverlay, 2);
     else if (double interval = 0; HTUIPluginManager::sharedInstance()->overrideScreenDimInterval(&interval))
         _resetLockScreenIdleTimerWithDurationMode(interval, 2);

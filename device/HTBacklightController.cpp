@@ -9,7 +9,6 @@
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
 #include "core/HTSetupManager.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTPowerNotifications.h"
 #include "device/HTSpuriousScreenUndimmingAssertion.h"
@@ -33,10 +32,53 @@
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "core/HTUIController.h"
+#include "core/Hearth.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "keelson/KLSDisplayServices.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTTelephonyManager.h"
 
 #include <cfloat>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+bool inEmergencyCallbackMode()
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->isInEmergencyCallbackMode();
+}
+
+bool inCallUsingSpeakerOrReceiver()
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCallUsingSpeakerOrReceiver();
+}
+
+bool nowPlayingAppIsPlaying()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->isNowPlayingAppPlaying();
+}
+
+bool batterySaverModeIsActive()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->isBatterySaverModeActive();
+}
+
+// The device has a fingerprint sensor, a passcode is set and fingerprint unlock is on.
+bool fingerprintUnlockIsAllowedAndEnabled()
+{
+    auto deviceLock = HTDeviceLockController::sharedController();
+    return DQCopyDeviceDescription()["Hardware"]["FingerprintSensor"].boolValue() && deviceLock->hasPasscodeSet() &&
+           deviceLock->isFingerprintUnlockEnabled();
+}
+
+} // namespace
 
 namespace {
 
@@ -273,11 +315,11 @@ double HTBacklightController::_nextIdleTimeDuration() const
         FNLog("Not dimming: auto-dim is off");
         return -1;
     }
-    if (HTNeighbourIsInEmergencyCallbackMode()) {
+    if (inEmergencyCallbackMode()) {
         FNLog("Not dimming: in emergency callback mode");
         return -1;
     }
-    if (HTDontDimOrLockWhileConnectedToPower && HTNeighbourIsOnAC()) {
+    if (HTDontDimOrLockWhileConnectedToPower && HTUIController::isOnAC()) {
         FNLog("Not dimming: connected to power");
         return -1;
     }
@@ -299,7 +341,7 @@ double HTBacklightController::_nextLockTimeDuration() const
         FNLog("Not locking: auto-lock is off");
         return -1;
     }
-    if (HTNeighbourIsOnAC() && (HTNeighbourIsNowPlayingAppPlaying() || HTDontDimOrLockWhileConnectedToPower) &&
+    if (HTUIController::isOnAC() && (nowPlayingAppIsPlaying() || HTDontDimOrLockWhileConnectedToPower) &&
         !HTAurigaScreenManager::aurigaScreenIsAttached()) {
         FNLog("Not locking: connected to power");
         return -1;
@@ -308,11 +350,11 @@ double HTBacklightController::_nextLockTimeDuration() const
         FNLog("Not locking: an alert item is showing");
         return -1;
     }
-    if (HTNeighbourIsInEmergencyCallbackMode()) {
+    if (inEmergencyCallbackMode()) {
         FNLog("Not locking: in emergency callback mode");
         return -1;
     }
-    if (HTNeighbourInCallUsingSpeakerOrReceiver() || HTNeighbourActiveVistelCallExists()) {
+    if (inCallUsingSpeakerOrReceiver() || HTConferenceManager::sharedInstance()->activeVistelCallExists()) {
         FNLog("Not locking: in a call");
         return -1;
     }
@@ -337,9 +379,9 @@ void HTBacklightController::adjustIdleLockDurationIdleDimDuration(double* inoutI
     double& dim = *inoutIdleDimDuration;
     if (lock < 0)
         return;
-    if (HTWorkspaceIsShowingHomeScreen() && HTNeighbourIsFingerprintUnlockAllowedAndEnabled())
+    if (HTWorkspaceIsShowingHomeScreen() && fingerprintUnlockIsAllowedAndEnabled())
         lock = std::max(lock / 2, 30.0);
-    if (HTNeighbourIsBatterySaverModeActive()) {
+    if (batterySaverModeIsActive()) {
         lock = std::min(lock, 30.0);
         if (dim > lock - 10)
             dim = lock - 10 >= 10 ? lock - 10 : lock * 2 / 3;
@@ -583,7 +625,7 @@ void HTBacklightController::setBacklightFactorToZeroForProx()
 void HTBacklightController::_setBacklightFactorToZeroForProx()
 {
     proximityZeroRequest_ = nullptr;
-    setBacklightFactorSource(HTNeighbourDeviceIsTethered() ? 0.01f : 0.0f, kHTBacklightChangeSourceProximity);
+    setBacklightFactorSource(KLSDisplayServicesDisplayIsTethered() ? 0.01f : 0.0f, kHTBacklightChangeSourceProximity);
 }
 
 void HTBacklightController::restoreBacklightFactorForProx()

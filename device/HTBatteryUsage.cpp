@@ -1,7 +1,6 @@
 #include "device/HTBatteryUsage.h"
 
 #include "core/HTDefaults.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNDevice.h"
@@ -11,8 +10,25 @@
 #include "groundwork/GWCommon.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "power/PMSRegistryEntry.h"
+#include "core/HTUIController.h"
 
+#include <algorithm>
 #include <exception>
+
+namespace {
+
+// The home-screen controller's reading once it exists; before, the power source's own.
+float batteryCapacity(const std::shared_ptr<PMSRegistryEntry>& source)
+{
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        return ui->batteryCapacity();
+    const double maximum = source ? source->property("MaxCapacity").doubleValue() : 0;
+    if (maximum <= 0)
+        return 0;
+    return static_cast<float>(std::clamp(source->property("CurrentCapacity").doubleValue() / maximum, 0.0, 1.0));
+}
+
+} // namespace
 
 namespace {
 
@@ -133,7 +149,7 @@ void HTWriteBatteryUsageLogLine(int kind)
         return;
     }
     auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
-    const int capacity = static_cast<int>(HTNeighbourBatteryCapacity() * 100);
+    const int capacity = static_cast<int>(batteryCapacity(source) * 100);
     const std::string line =
         FNFormat("%@,%d,%f,%f,%d,%d,%d\n", FNValue(FNClock::current().now()), kind, usageTime, standbyTime, capacity,
                  powerSourceReading(source, "VarnelRawBatteryVoltage"), powerSourceReading(source, "Amperage"));

@@ -6,7 +6,6 @@
 #include "audio/AQSystemController.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTCommon.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -15,6 +14,27 @@
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWViewController.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "core/Hearth.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "toolkit/PWAccessibility.h"
+
+namespace {
+
+// The application object's own face-contact expectation (set while it shows the in-call screen).
+bool applicationExpectsFaceContact(bool landscape)
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && (landscape ? shell->expectsFaceContactInLandscape() : shell->expectsFaceContact());
+}
+
+bool lockScreenHasActiveUIAccessories()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager ? manager->lockScreenAlertIfExists() : nullptr;
+    return lockScreen && lockScreen->hasActiveUIAccessories();
+}
+
+} // namespace
 
 namespace {
 
@@ -37,7 +57,12 @@ const FNProcessStateReset kResetProximity([] { proximityState() = ProximityState
 
 void askForRejectedInputUpdate()
 {
-    FNQueue::main()->async([] { HTNeighbourUpdateRejectedInputSettings(); });
+    FNQueue::main()->async([] {
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->updateRejectedInputSettings();
+        else
+            HTUpdateRejectedInputSettingsForInCallState(false, false, false);
+    });
 }
 
 // The active alert decides; without one, foreground application scenes would, and none asks yet.
@@ -69,7 +94,7 @@ bool inCallAudioWantsProximity(bool routeChange)
     if (routeChange || telephony->callWouldUseReceiver(false))
         return true;
     auto call = telephony->displayedCall();
-    if (!call || !HTNeighbourIsReadaloudRunning())
+    if (!call || !PWAccessibilityIsReadaloudRunning())
         return false;
     for (const auto& route : TWAudioSystemController::sharedAudioSystemController()->pickableRoutesForCategoryAndMode(
              call->audioCategory(), call->audioMode())) {
@@ -141,10 +166,10 @@ bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool ro
     if (!proximity.sensorEnabled)
         return false;
     if (PWInterfaceOrientationIsLandscape(proximity.interfaceOrientation) && !faceContactExpected(true) &&
-        !HTEventRoutingAssistantExpectsFaceContact() && !HTNeighbourApplicationExpectsFaceContact(true))
+        !HTEventRoutingAssistantExpectsFaceContact() && !applicationExpectsFaceContact(true))
         return false;
     const bool faceContact = faceContactExpected(false) || HTEventRoutingAssistantExpectsFaceContact() ||
-                             HTNeighbourApplicationExpectsFaceContact(false);
+                             applicationExpectsFaceContact(false);
     if (!faceContact) {
         bool accepted;
         if (!incoming)
@@ -157,9 +182,9 @@ bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool ro
             return false;
     }
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
-    if (lockScreen && lockScreen->isUILocked() && !HTNeighbourLockScreenHasActiveUIAccessories() && screenIsOff())
+    if (lockScreen && lockScreen->isUILocked() && !lockScreenHasActiveUIAccessories() && screenIsOff())
         return false;
-    return HTNeighbourIsReadaloudRunning() || routeChange || !HTIsSpeakerphoneCallActive();
+    return PWAccessibilityIsReadaloudRunning() || routeChange || !HTIsSpeakerphoneCallActive();
 }
 
 void HTUpdateRejectedInputSettingsForInCallState(bool incoming, bool outgoing, bool routeChange)

@@ -3,7 +3,6 @@
 #include "core/HTCommon.h"
 #include "core/HTPlatformController.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"

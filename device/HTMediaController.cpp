@@ -8,7 +8,6 @@
 #include "core/HTPolicyAggregator.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/VolumeControl.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
@@ -26,6 +25,7 @@
 #include "stagehand/SHProcessManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "hearthservices/HTSSideSwitchPreference.h"
 
 #include <unistd.h>
 
@@ -461,7 +461,7 @@ void HTMediaController::_systemMuteChanged()
 
 void HTMediaController::_softMuteChanged(const std::shared_ptr<FNNotification>& notification)
 {
-    if (!HTNeighbourSideSwitchServesAsRotationLock())
+    if (!HTSGetSideSwitchPreference())
         return;
     const FNValue& muted = notification->userInfo()[AQSystemController_SoftMuteNotificationParameter];
     if (muted.isNumber())

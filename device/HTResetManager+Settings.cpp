@@ -3,7 +3,6 @@
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalGlobalDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTWiFiManager.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
@@ -191,7 +190,7 @@ void HTResetNetworkSettings(HTResetSteps& steps, HTResetProgress& progress)
                                  "Preferences/com.varnel.ids.deviceproperties.plist"})
             if (files->fileExistsAtPath(libraryPath(name)))
                 files->removeItemAtPath(libraryPath(name));
-        HTNeighbourTell("networkingDefaults.removeWifiPromptCookie");
+        HTDefaults::localDefaults()->networkingDefaults()->removeWifiPromptCookie();
         HTResetProgressReport(progress);
         auto wifi = HTWiFiManager::sharedInstance();
         wifi->setWiFiEnabled(false);

@@ -1,11 +1,24 @@
 #include "device/HTVolumeHUDView.h"
 
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/VolumeControl.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "telephony/HTTelephonyManager.h"
 
 #include <cmath>
+
+namespace {
+
+// Before the deferred start-up makes the telephony manager, the device property it reads answers.
+bool hasCellularTelephony()
+{
+    if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
+        return telephony->hasCellularTelephony();
+    return DQGetBoolAnswer("CellularTelephonyCapability");
+}
+
+} // namespace
 
 namespace {
 
@@ -111,7 +124,7 @@ void HTVolumeHUDView::_updateLabels()
 {
     std::string title;
     if (mode_ == 1)
-        title = HTNeighbourHasCellularTelephony() ? "RINGER_VOLUME" : "SOUND_EFFECTS_VOLUME";
+        title = hasCellularTelephony() ? "RINGER_VOLUME" : "SOUND_EFFECTS_VOLUME";
     else if (mode_ == 3)
         title = "BLUETOOTH_VOLUME";
     else

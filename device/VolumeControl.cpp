@@ -5,7 +5,6 @@
 #include "core/HTDeviceClass.h"
 #include "core/HTHUDController.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTVolumeHUDView.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotification.h"
@@ -15,6 +14,26 @@
 #include "graphicsevents/GRKeyEvent.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "core/Hearth.h"
+#include "lockscreen/HTLockScreenViewController.h"
+
+namespace {
+
+// The locked interface's lock screen is in its screen-off mode.
+bool lockScreenIsInScreenOffMode()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = manager && manager->isUILocked() ? manager->lockScreenViewControllerIfExists() : nullptr;
+    return lockScreen && lockScreen->isInScreenOffMode();
+}
+
+bool caseIsEnabledAndLatched()
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    return hearth && hearth->caseIsEnabledAndLatched();
+}
+
+} // namespace
 
 namespace {
 
@@ -139,7 +158,7 @@ void VolumeControl::handleVolumeEvent(const GRKeyEvent& event)
         }
     }
     _turnOnScreenIfNecessaryForEULimit(false);
-    if (locked && !HTNeighbourLockScreenIsInScreenOffMode()) {
+    if (locked && !lockScreenIsInScreenOffMode()) {
         if (auto backlight = HTBacklightController::sharedInstanceIfExists())
             backlight->resetLockScreenIdleTimer();
     }
@@ -266,7 +285,7 @@ void VolumeControl::_effectiveVolumeChanged(const std::shared_ptr<FNNotification
 
 bool VolumeControl::_HUDIsDisplayableForCategory(const std::string& category) const
 {
-    if (!uiLocked() || HTNeighbourLockScreenIsInScreenOffMode()) {
+    if (!uiLocked() || lockScreenIsInScreenOffMode()) {
         for (const auto& application : HTWorkspaceForegroundApplications()) {
             if (!application->showSystemVolumeHUDForCategory(category))
                 return false;
@@ -348,7 +367,7 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool fromChange)
 {
     if (!euDevice_ || euVolumeLimit_ == 1.0f)
         return false;
-    if (!uiLocked() || !HTNeighbourLockScreenIsInScreenOffMode() || HTNeighbourCaseIsEnabledAndLatched())
+    if (!uiLocked() || !lockScreenIsInScreenOffMode() || caseIsEnabledAndLatched())
         return false;
     if (!(volumeUpButtonIsDown_ || volumeDownButtonIsDown_ || fromChange))
         return false;

@@ -4,7 +4,6 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/Hearth.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNClock.h"
@@ -22,6 +21,7 @@
 #include "settings/HTRootSettings.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "alerts/HTAlertItemsController.h"
 
 #include <algorithm>
 
@@ -144,7 +144,7 @@ void HTReachabilityManager::_handleReachabilityActivated()
         FNLogDebug("Can't enter reachability mode with an HTAlert active");
         return;
     }
-    if (HTNeighbourHasVisibleAlertItem()) {
+    if (auto alerts = HTAlertItemsController::sharedInstanceIfExists(); alerts && alerts->hasVisibleAlert()) {
         FNLogDebug("Can't enter reachability mode with an HTAlertItem visible");
         return;
     }

@@ -6,7 +6,6 @@
 #include "animations/HTIconFadeAnimator.h"
 #include "core/HTCommon.h"
 #include "core/HTIconLogger.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
@@ -52,6 +51,16 @@
 
 namespace {
 
+std::shared_ptr<PWView> folderHostContentView()
+{
+    auto icons = HTIconController::sharedInstance();
+    return icons ? icons->contentView() : nullptr;
+}
+
+} // namespace
+
+namespace {
+
 constexpr const char* kGrabbedIconCoalesceID = "HTGrabbedIconCoalesceID";
 constexpr double kFolderDragPauseDelay = 0.04;
 constexpr double kFolderDragPauseSlop = 3;
@@ -67,7 +76,7 @@ std::shared_ptr<HTRootAnimationSettings> folderRootAnimationSettings()
 
 std::shared_ptr<HTIconContentView> folderIconContentView()
 {
-    return std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    return std::dynamic_pointer_cast<HTIconContentView>(folderHostContentView());
 }
 
 // The position of a path, or the not-found index when the path is shorter.

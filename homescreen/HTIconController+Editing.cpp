@@ -8,7 +8,6 @@
 #include "core/HTExternalDemoDefaults.h"
 #include "core/HTIconLogger.h"
 #include "core/HTPolicyAggregator.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "foundation/FNFormat.h"
@@ -177,7 +176,7 @@ void HTIconController::setGrabbedIcon(std::shared_ptr<HTIcon> icon)
 
 void HTIconController::_moveIconToContentView(const std::shared_ptr<HTIconView>& view)
 {
-    const std::shared_ptr<PWView> content = HTNeighbourIconControllerContentView();
+    const std::shared_ptr<PWView> content = contentView();
     const std::shared_ptr<PWView> from = view ? view->superview() : nullptr;
     if (!content || !from)
         return;

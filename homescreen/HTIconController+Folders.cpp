@@ -2,7 +2,6 @@
 
 #include "compositing/LYLayer.h"
 #include "core/HTIconLogger.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -525,7 +524,7 @@ void HTIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
     const std::shared_ptr<HTFolderController> controller = _openFolderController();
     const std::shared_ptr<HTIconView> view =
         homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
-    const std::shared_ptr<PWView> content = HTNeighbourIconControllerContentView();
+    const std::shared_ptr<PWView> content = contentView();
     const std::shared_ptr<HTIconListView> list = controller ? controller->currentIconListView() : nullptr;
     const std::shared_ptr<PWView> folderView = controller ? controller->contentView() : nullptr;
     const std::shared_ptr<HTRootFolder> root = rootFolder();
@@ -599,7 +598,7 @@ void HTIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::s
     const std::shared_ptr<HTRootFolder> root = rootFolder();
     const std::shared_ptr<HTIconView> view =
         homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
-    const std::shared_ptr<PWView> content = HTNeighbourIconControllerContentView();
+    const std::shared_ptr<PWView> content = contentView();
     const std::shared_ptr<HTIconListView> list = rootFolderController_ ? rootFolderController_->currentIconListView() : nullptr;
     FNIndexPathRef relative;
     const bool onPages = path && closingFolder_ && root && folderContainingIndexPath(path, relative) == root &&

@@ -6,7 +6,6 @@
 #include "applications/HTApplication.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNFormat.h"
@@ -98,8 +97,8 @@ void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>&
     const std::shared_ptr<HTIcon> icon = iconView ? iconView->icon() : nullptr;
     // A web clip's application stands in the icon's own; folders and placeholders have none.
     const std::shared_ptr<HTApplication> application = icon ? icon->application() : nullptr;
-    const auto contentView = HTNeighbourIconControllerContentView();
-    if (!application || !contentView || !_canRevealShortcutMenu())
+    const auto content = contentView();
+    if (!application || !content || !_canRevealShortcutMenu())
         return;
     HTSystemGestureLogger::sharedInstance()->logForCategory(
         "HTShortcutMenuSystemGestureLog",
@@ -110,13 +109,13 @@ void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>&
     shortcutMenuHoldPages(rootFolderController_, true);
     const long orientation = rootFolderController_ ? rootFolderController_->orientation() : 1;
     auto progress = std::make_shared<PWInteractionProgress>(kShortcutMenuPeekForce, kShortcutMenuPopForce);
-    auto menu = HTApplicationShortcutMenu::menuWithFrame(contentView->bounds(), application, iconView, progress, orientation);
+    auto menu = HTApplicationShortcutMenu::menuWithFrame(content->bounds(), application, iconView, progress, orientation);
     menu->setApplicationShortcutMenuDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
     // Only a page of the home screen shrinks behind the menu; the dock and open folders stay still.
     if (iconView->location() == HTIconLocationHomeScreen && !hasOpenFolder())
         menu->setTransformedContainerView(iconView->superview());
     presentedShortcutMenu_ = menu;
-    contentView->addSubview(menu);
+    content->addSubview(menu);
     // The menu shows its own picture of the icon meanwhile.
     iconView->setIconImageAndAccessoryAlpha(0);
 }

@@ -6,7 +6,6 @@
 #include "applications/HTApplicationPlaceholderController.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTDeleteIconAlertItem.h"
@@ -26,6 +25,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "telephony/HTCarrierDebuggingAlert.h"
+#include "support/SPCrashReportSupport.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void HTIconController::showCarrierDebuggingAlertIfNeeded()
         return;
     }
     if (HTPlatformController::sharedInstance()->isInternalInstall()) {
-        HTNeighbourTell("crashreporter.configureInternalDebugging 1");
+        ConfigureInternalDebugging(true);
         HTCarrierDebuggingAlert::noteShownForCurrentBuild();
     }
 }

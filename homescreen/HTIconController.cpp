@@ -6,7 +6,6 @@
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTLumenFeatureSwitches.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
@@ -46,6 +45,8 @@
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWStatusBar.h"
 #include "wallpaper/HTWallpaperController.h"
+
+#include <utility>
 
 namespace {
 
@@ -245,7 +246,7 @@ void HTIconController::_willRotateToInterfaceOrientationDuration(long orientatio
 
 void HTIconController::_willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration)
 {
-    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(contentView()))
         content->setOrientation(std::int32_t(orientation));
     if (rootFolderController_)
         rootFolderController_->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
@@ -260,7 +261,7 @@ void HTIconController::_didRotateFromInterfaceOrientation(long fromOrientation)
 
 void HTIconController::_prepareToResetRootIconLists()
 {
-    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(contentView());
     if (rootFolderController_) {
         // Where the user is, to come back to once the new lists stand: the open folder's page under
         // its icon's path, else the root page.
@@ -308,7 +309,7 @@ void HTIconController::_resetRootIconLists()
     rootFolderController_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
     rootFolderController_->setLegibilitySettings(legibilitySettings_);
     rootFolderController_->setOpen(true);
-    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(contentView()))
         content->pushFolderContentView(rootFolderController_->contentView());
     rootFolderController_->setEditingAnimated(editing_, false);
     if (idleModeText_)
@@ -402,7 +403,7 @@ void HTIconController::removeAllIconAnimations()
 
 void HTIconController::updateNumberOfRowsWithDuration(double duration)
 {
-    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(contentView());
     if (!content)
         return;
     const auto application = Hearth::sharedApplicationIfExists();
@@ -422,3 +423,45 @@ void HTIconController::updateNumberOfRowsWithDuration(double duration)
         nullptr);
 }
 
+
+const std::shared_ptr<PWView>& HTIconController::contentView()
+{
+    if (!contentView_)
+        contentView_ = std::make_shared<HTIconContentView>(1, PWStatusBar::kHeight);
+    return contentView_;
+}
+
+void HTIconController::closeOpenFolderIfRevealingIcon()
+{
+    if (iconToReveal() && hasOpenFolder())
+        closeFolderAnimated(false);
+}
+
+void HTIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                 std::function<void(bool)> completion)
+{
+    const auto& root = _rootFolderController();
+    // The folder controller drops the completion of an unscatter a later one cuts short.
+    auto cutShort = std::exchange(unscatterCompletion_, nullptr);
+    const unsigned generation = ++unscatterGeneration_;
+    if (root) {
+        setIsEditing(false);
+        if (animated) {
+            unscatterCompletion_ = std::move(completion);
+            std::weak_ptr<HTIconController> weakSelf = std::static_pointer_cast<HTIconController>(shared_from_this());
+            root->unscatterAnimatedAfterDelayWithCompletion(true, delay, [weakSelf, generation](bool finished) {
+                auto self = weakSelf.lock();
+                if (!self || self->unscatterGeneration_ != generation)
+                    return;
+                if (auto done = std::exchange(self->unscatterCompletion_, nullptr))
+                    done(finished);
+            });
+        } else {
+            root->unscatterAnimatedAfterDelayWithCompletion(false, delay, nullptr);
+        }
+    }
+    if (cutShort)
+        cutShort(false);
+    if (!(root && animated) && completion)
+        completion(true);
+}

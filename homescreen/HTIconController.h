@@ -132,6 +132,16 @@ public:
     // The rows fit a new status-bar height: the content view takes it and the root pages lay
     // out again over the duration (at once for 0).
     void updateNumberOfRowsWithDuration(double duration);
+    // The view that holds the folder views: made on first ask (portrait, standard status-bar
+    // height), then kept for the controller's life.
+    const std::shared_ptr<PWView>& contentView();
+    // Icons fly in from beyond the viewer after the delay and editing ends. The completion hears
+    // whether the fly-in ran to its end: a later unscatter cuts an earlier one short, whose caller
+    // then hears it ended unfinished, once. Without animation, or with no root folder yet, the
+    // icons are in place at once and the completion hears so.
+    void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay, std::function<void(bool)> completion);
+    // A folder opened to reveal an icon closes, at once.
+    void closeOpenFolderIfRevealingIcon();
 
     // The home screen's map of icon views, made on first use and dropped with its model.
     const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();
@@ -395,6 +405,9 @@ public:
     std::set<std::string> firstPageLeafIdentifiers() override;
 
 private:
+    std::shared_ptr<PWView> contentView_;
+    std::function<void(bool)> unscatterCompletion_;
+    unsigned unscatterGeneration_ = 0;
     void init();
     void observeModel(const std::shared_ptr<HTIconModel>& model);
     void _iconModelDidReloadIcons();

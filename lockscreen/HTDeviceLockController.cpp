@@ -6,7 +6,6 @@
 #include "keelson/KLSDisplayServices.h"
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTThermalController.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTLockScreenManager.h"

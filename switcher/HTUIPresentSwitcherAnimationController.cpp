@@ -2,7 +2,6 @@
 
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
@@ -18,6 +17,7 @@
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "services/HTSheetController.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void HTSwitcherDismissOverlappingSurfaces(bool searchAndSheetsToo)
     if (!searchAndSheetsToo)
         return;
     HTSearchViewController::sharedInstance()->dismissAnimatedCompletionBlock(true, nullptr);
-    if (HTNeighbourAreSheetsShowing())
-        HTNeighbourDismissAllSheets();
+    if (auto sheets = HTSheetController::sharedInstance(); sheets->isShowingSheets())
+        sheets->dismissAllSheets();
 }
 
 HTUIPresentSwitcherAnimationController::HTUIPresentSwitcherAnimationController(std::shared_ptr<HTWorkspaceTransitionRequest> request,

@@ -2,9 +2,9 @@
 
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "support/SPCrashReportSupport.h"
 
 bool HTCarrierDebuggingAlert::haveShownAlert()
 {
@@ -23,7 +23,7 @@ void HTCarrierDebuggingAlert::didDeactivateForReason(HTAlertItemDeactivationReas
     HTDismissOnlyAlertItem::didDeactivateForReason(reason);
     if (!HTAlertItemIsUserDeactivate(reason))
         return;
-    HTNeighbourTell("crashreporter.configureCarrierDebugging 1");
+    ConfigureCarrierDebugging(true);
     FNLog("Configured device for carrier debugging.");
     noteShownForCurrentBuild();
 }

@@ -8,7 +8,6 @@
 #include "core/HTNotifications.h"
 #include "device/HTBluetoothController.h"
 #include "device/HTWiFiManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTStatusBarishLogger.h"
 #include "device/HTBacklightController.h"
 #include "deviceproperties/DQDeviceProperties.h"

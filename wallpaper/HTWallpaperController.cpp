@@ -3,7 +3,6 @@
 #include "core/HTCommon.h"
 #include "core/HTSecureWindow.h"
 #include "device/HTBacklightController.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -29,6 +28,7 @@
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "wallpaper/HTWallpaperObserver.h"
 #include "wallpaper/HTWallpaperStyleInfo.h"
+#include "core/Hearth.h"
 
 #include <algorithm>
 #include <mutex>
@@ -548,7 +548,8 @@ bool HTWallpaperController::updateFlickerWallpaperForUnlockedState()
 
 void HTWallpaperController::batterySaverModeChanged()
 {
-    const bool active = HTNeighbourIsBatterySaverModeActive();
+    auto shell = Hearth::sharedApplicationIfExists();
+    const bool active = shell && shell->isBatterySaverModeActive();
     if (active == batterySaverActive_)
         return;
     batterySaverActive_ = active;

@@ -26,7 +26,6 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceHome.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 
 #include <cstring>
 #include <utility>
@@ -68,7 +67,7 @@ std::shared_ptr<HTApplication> firstWatchApplication()
         if (!client || !client->isApplicationProcess())
             continue;
         auto application = registry->applicationWithBundleIdentifier(client->bundleIdentifier());
-        if (application && HTNeighbourIsWatchApplication(application))
+        if (application && application->isWatchApplication())
             return application;
     }
     return nullptr;
@@ -183,7 +182,7 @@ bool HTExternalDisplayController::_mayUseDisplay(const std::shared_ptr<HTApplica
     case SHSDisplayTypeMusic:
         return application->bundleIdentifier() == "com.varnel.Music";
     case SHSDisplayTypeWatch:
-        return HTNeighbourIsWatchApplication(application);
+        return application->isWatchApplication();
     default:
         return false;
     }

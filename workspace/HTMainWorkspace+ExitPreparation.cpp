@@ -6,7 +6,9 @@
 #include "hearthfoundation/HTFLog.h"
 #include "shortcuts/HTApplicationShortcutStoreManager.h"
 #include "workspace/HTWorkspaceLifecycle.h"
-#include "workspace/HTWorkspaceNeighbours.h"
+#include "device/HTThermalController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 
 void HTMainWorkspace::systemServicePrepareForExitAndRelaunch(const std::shared_ptr<SHSystemService>&, bool)
 {
@@ -27,7 +29,10 @@ void HTMainWorkspace::_prepareForExit()
     HTSaveBatteryUsageToDefaults();
     // The next start counts as clean, also after a relaunch.
     HTWorkspaceRemoveShutdownCookie();
-    HTNeighbourLogThermalExitIfShowingOverheatUI();
+    auto lockScreenManager = HTLockScreenManager::sharedInstanceIfExists();
+    auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    if (lockScreen && lockScreen->isShowingOverheatUI())
+        HTThermalController::logThermalEvent("ThermalUIAlertExit");
     if (auto registry = HTApplicationController::sharedInstanceIfExists())
         registry->waitForUninstallsToComplete();
     HTApplicationShortcutStoreManager::sharedManager()->saveSynchronously();

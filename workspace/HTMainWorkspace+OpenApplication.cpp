@@ -50,7 +50,27 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
-#include "workspace/HTWorkspaceNeighbours.h"
+#include "car/HTAurigaScreenManager.h"
+#include "device/HTSyncController.h"
+
+namespace {
+
+// The shell's own main scene takes the actions a request without an application sends: it opens
+// the URL of an open-URL action; it has no handler for any other kind, which it logs.
+void sendActionsToShellMainScene(const std::vector<std::shared_ptr<PWAction>>& actions)
+{
+    for (const auto& action : actions) {
+        auto openURL = std::dynamic_pointer_cast<PWOpenURLAction>(action);
+        if (!openURL) {
+            FNLog("The shell has no handler for %@", action);
+            continue;
+        }
+        if (auto application = HTWorkspaceApplicationForURLWithActivationURL(openURL->url()))
+            HTWorkspaceActivateApplication(application);
+    }
+}
+
+} // namespace
 
 using namespace HTOpenRequestOptions;
 
@@ -139,7 +159,7 @@ void HTMainWorkspace::systemServiceHandleOpenApplicationRequestOptionsOriginWith
     // Who asked, and whether it was on the car screen, as things stood when the request came.
     auto process = origin ? SHProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr;
     auto requester = process ? HTWorkspaceApplicationForIdentifier(process->bundleIdentifier()) : nullptr;
-    const bool requesterOnCarScreen = requester && HTNeighbourRunsFullScreenOnActiveAurigaScreen(requester);
+    const bool requesterOnCarScreen = requester && HTAurigaScreenManager::applicationRunsFullScreenOnActiveScreen(requester);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(
         3, "", FNFormat("Received openApplication request for \"%@\" from %@", bundleIdentifier.value_or("(null)"),
                         process ? process->description() : std::string("(null)")));
@@ -207,7 +227,7 @@ std::shared_ptr<HTApplication> HTMainWorkspace::_validateRequestToOpenApplicatio
             return nullptr;
         }
     } else {
-        if (HTNeighbourIsSyncRestoring() || HTNeighbourIsSyncResetting()) {
+        if (HTSyncController::sharedInstance()->isInUse()) {
             FNLog("Can't launch %@ when syncing.", bundleIdentifier.value_or("(null)"));
             code = HTActivationResultNotNow;
             return nullptr;
@@ -508,7 +528,7 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
 
     if (!application) {
         if (!actions.empty()) {
-            HTNeighbourSendActionsToShellMainScene(actions);
+            sendActionsToShellMainScene(actions);
             answer(HTActivationResultSuccess);
         } else if (launchedExtension) {
             answer(HTActivationResultSuccess);

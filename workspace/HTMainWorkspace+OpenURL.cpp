@@ -22,10 +22,11 @@
 #include "workspace/HTOpenRequestOptions.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTWorkspaceRequests.h"
+#include "car/HTAurigaScreenManager.h"
 
 #include <algorithm>
+
 
 using namespace HTOpenRequestOptions;
 
@@ -122,7 +123,7 @@ void HTMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
         target = registry->applicationWithBundleIdentifier(*bundleIdentifier);
 
     bool carLaunch = false;
-    if (requester && HTNeighbourRunsFullScreenOnActiveAurigaScreen(requester) && target &&
+    if (requester && HTAurigaScreenManager::applicationRunsFullScreenOnActiveScreen(requester) && target &&
         !HTWorkspaceIsApplicationUnsupportedByAuriga(target)) {
         target->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAuriga);
         carLaunch = true;

@@ -10,7 +10,6 @@
 #include "core/HTExternalSetupDefaults.h"
 #include "core/HTSetupManager.h"
 #include "core/Hearth.h"
-#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
@@ -34,9 +33,12 @@
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "applications/HTDisplayItem.h"
+#include "device/HTSyncController.h"
+#include "switcher/HTAppSwitcherModel.h"
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -211,9 +213,10 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
         FNLog("No transaction needed for exiting app.");
 
     // A restore quits the applications without shutting down, and waits for the last to go.
-    if ((shuttingDown || HTNeighbourIsSyncRestoring()) && HTWorkspaceHasNoApplicationProcesses()) {
-        if (!HTWorkspaceFinishWaitingShutDownOrRestart() && HTNeighbourIsSyncRestoring())
-            HTNeighbourSyncFinishedTerminatingApplications();
+    auto sync = HTSyncController::sharedInstance();
+    if ((shuttingDown || sync->isRestoring()) && HTWorkspaceHasNoApplicationProcesses()) {
+        if (!HTWorkspaceFinishWaitingShutDownOrRestart() && sync->isRestoring())
+            sync->finishedTerminatingApplications();
     }
 }
 
@@ -252,7 +255,11 @@ bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr
     if (!endedByItselfOrForMemory && terminationReason != 7 &&
         !SHSApplicationTerminationReasonIsGraceful(static_cast<int>(terminationReason))) {
         const std::string bundleIdentifier = application->bundleIdentifier();
-        FNQueue::main()->async([bundleIdentifier] { HTNeighbourReportFailedTestForExitOf(bundleIdentifier); });
+        FNQueue::main()->async([bundleIdentifier] {
+            if (auto shell = Hearth::sharedApplicationIfExists())
+                shell->failedTestWithResults(
+                    std::nullopt, FNValue::dictionary({{PWApplicationTestingNotificationBundleIdKey, FNValue(bundleIdentifier)}}));
+        });
     }
     if (!endedByItselfOrForMemory)
         if (alertManager_)
@@ -267,21 +274,23 @@ bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr
         application->clearDeactivationSettings();
     }
     if (exitReason & kExitReasonKilledForMemory)
-        HTNeighbourShellDidReceiveMemoryWarning();
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->didReceiveMemoryWarning();
     return relaunch;
 }
 
 bool HTMainWorkspace::_handleSetupExited(const std::shared_ptr<HTApplication>& setup, bool failedToLaunch)
 {
-    const bool relaunchingForLanguage = HTNeighbourIsRelaunchingForSetupLanguageChange();
-    if (auto shell = Hearth::sharedApplicationIfExists())
+    auto shell = Hearth::sharedApplicationIfExists();
+    const bool relaunchingForLanguage = shell && shell->relaunchingForSetupLanguageChange();
+    if (shell)
         shell->setSetupPreparingForLanguageReset(false);
     if (relaunchingForLanguage)
         return false;
     auto setupManager = HTSetupManager::sharedInstance();
     setupManager->updateInSetupMode();
     HTDefaults::externalDefaults()->setupDefaults()->synchronizeStewardPreferences();
-    if (setupManager->isInSetupMode() && !HTNeighbourIsSyncRestoring() && !HTNeighbourIsSyncResetting()) {
+    if (setupManager->isInSetupMode() && !HTSyncController::sharedInstance()->isInUse()) {
         if (!failedToLaunch) {
             setupLaunchFailures_ = 0;
             return true;
@@ -297,7 +306,9 @@ bool HTMainWorkspace::_handleSetupExited(const std::shared_ptr<HTApplication>& s
         return false;
     }
     setupLaunchFailures_ = 0;
-    HTNeighbourRemoveStewardFromSwitcher();
+    // Once setup is over its assistant is no application the user switches back to.
+    HTAppSwitcherModel::sharedInstance()->remove(
+        HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, "com.varnel.mauvelsteward"));
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, setup->bundleIdentifier());
     auto locks = HTOrientationLockManager::sharedInstance();
     locks->setLockOverrideEnabledForReason(false, HTOrientationLockedForStewardReason);

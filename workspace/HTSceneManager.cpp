@@ -23,7 +23,6 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"

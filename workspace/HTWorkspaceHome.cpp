@@ -26,8 +26,30 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceEntity.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTWorkspaceTransaction.h"
+#include "aggregation/AGClient.h"
+#include "car/HTAurigaScreenManager.h"
+#include "core/HTUIController.h"
+#include "gestures/HTReachabilityManager.h"
+
+namespace {
+
+bool carScreenHasActiveAlert()
+{
+    auto car = HTAurigaScreenManager::sharedInstanceIfExists();
+    return car && car->currentScreenHasActiveAlert();
+}
+
+// Counts leaving reachability by going home, when a home button press is what goes home.
+void countReachabilityDismissalByHome()
+{
+    auto reachability = HTReachabilityManager::sharedInstance();
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (reachability && reachability->reachabilityModeActive() && ui && ui->isHandlingHomeButtonPress())
+        AGClientAddValueForScalarKey("com.varnel.hearth.reachability.dismissesByHome", 1);
+}
+
+} // namespace
 
 namespace {
 
@@ -63,7 +85,7 @@ HTApplicationSet applicationsOfScenes(const HTSceneSet& scenes, bool occludedOnl
 
 bool alertPresent()
 {
-    return HTNeighbourCarScreenHasActiveAlert() || HTWorkspaceActiveAlert() != nullptr || HTWorkspaceIsAlertActivationPending();
+    return carScreenHasActiveAlert() || HTWorkspaceActiveAlert() != nullptr || HTWorkspaceIsAlertActivationPending();
 }
 
 // Decides, when the request's event runs, whether there is anything to leave and how to leave it.
@@ -149,7 +171,7 @@ bool HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool interru
     if (preStep)
         preStep();
     else
-        HTNeighbourCountReachabilityDismissalByHome();
+        countReachabilityDismissalByHome();
     workspace->_disableReachabilityImmediately(true);
     auto shared = std::make_shared<std::function<void(int)>>(std::move(result));
     workspace->executeTransitionRequestWithValidator(request, homeValidator(canDeactivateAlerts, fail, shared));
@@ -167,7 +189,9 @@ bool HTWorkspaceIsShowingHomeScreenOnScreen(int screenKind)
     case 0:
         return !HTWorkspaceHasForegroundApplicationScenes() && !HTWorkspaceActiveAlert();
     case 1:
-        return HTNeighbourIsShowingCarHomeScreen();
+        if (auto car = HTAurigaScreenManager::sharedInstanceIfExists())
+            return car->isShowingHomeScreen();
+        return false;
     default:
         return false;
     }

@@ -27,7 +27,25 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceHome.h"
-#include "workspace/HTWorkspaceNeighbours.h"
+#include "core/Hearth.h"
+#include "device/HTSyncController.h"
+#include "telephony/HTInCallAlertManager.h"
+
+namespace {
+
+std::shared_ptr<HTApplication> nowRecordingApplication()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell ? shell->nowRecordingApp() : nullptr;
+}
+
+std::shared_ptr<HTApplication> leastRecentlyForegroundLocatingApplication()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell ? shell->leastRecentlyForegroundLocatingApp() : nullptr;
+}
+
+} // namespace
 
 namespace {
 
@@ -98,7 +116,7 @@ void HTWorkspacePrelaunchMusicApplication()
 {
     auto registry = HTApplicationController::sharedInstanceIfExists();
     auto music = registry ? registry->musicApplication() : nullptr;
-    if (!music || HTNeighbourIsSyncRestoring() || HTNeighbourIsSyncResetting() || !HTWorkspaceIsSystemBootComplete() ||
+    if (!music || HTSyncController::sharedInstance()->isInUse() || !HTWorkspaceIsSystemBootComplete() ||
         HTWorkspaceHasRunningTransaction() || HTWorkspaceForegroundApplications().contains(music))
         return;
     HTWorkspaceLaunchApplicationSuspendedIfNotRunning(music);
@@ -154,13 +172,13 @@ void HTWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<HTApplicati
     switch (style) {
     case 200:
     case 204:
-        HTNeighbourReactivateInCallAlertFromStatusBarTap();
+        HTInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
         break;
     case 201:
         HTWorkspaceReturnToApplication("com.varnel.pacewell");
         break;
     case 202:
-        returnToOtherApplication(HTNeighbourNowRecordingApplication(), application);
+        returnToOtherApplication(nowRecordingApplication(), application);
         break;
     case 203:
         openShellURL("prefs:root=INTERNET_TETHERING");
@@ -173,7 +191,7 @@ void HTWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<HTApplicati
         FNNotificationCenter::defaultCenter()->postNotificationName(HTStatusBarReturnToHearingAidNotification);
         break;
     case 208:
-        returnToOtherApplication(HTNeighbourLeastRecentlyForegroundLocatingApplication(), application);
+        returnToOtherApplication(leastRecentlyForegroundLocatingApplication(), application);
         break;
     case 209:
         if (HTPlatformController::sharedInstance()->isInternalInstall())

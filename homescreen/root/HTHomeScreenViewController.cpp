@@ -1,6 +1,5 @@
 #include "homescreen/root/HTHomeScreenViewController.h"
 
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
@@ -140,11 +139,12 @@ void HTHomeScreenViewController::_animateTransitionToSizeAndInterfaceOrientation
     FNSize, int orientation, const std::shared_ptr<PWViewControllerTransitionCoordinator>& context)
 {
     // Views here do not resize with their superview: the content view takes the turned bounds.
-    auto contentView = HTNeighbourIconControllerContentView();
+    auto icons = HTIconController::sharedInstance();
+    auto contentView = icons ? icons->contentView() : nullptr;
     if (contentView && (!contentView->superview() || contentView->superview() == view()))
         contentView->setFrame(view()->bounds());
     const double duration = context ? context->transitionDuration() : 0;
-    if (auto icons = HTIconController::sharedInstance())
+    if (icons)
         icons->_willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
     HTWallpaperController::sharedInstance()->orientationSourceWillAnimateRotationToInterfaceOrientationDuration(
         kHomeScreenOrientationSource, orientation, duration);

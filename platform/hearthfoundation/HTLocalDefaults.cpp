@@ -187,6 +187,11 @@ std::shared_ptr<HTThermalDefaults> HTLocalDefaults::thermalDefaults()
     return domain(thermalDefaults_, store_);
 }
 
+std::shared_ptr<HTNetworkingDefaults> HTLocalDefaults::networkingDefaults()
+{
+    return domain(networkingDefaults_, store_);
+}
+
 std::shared_ptr<HTPIPDefaults> HTLocalDefaults::pipDefaults()
 {
     return domain(pipDefaults_, store_);

@@ -320,6 +320,23 @@ private:
     GWDefaultProperty suppressThermalWarning_{*this, "suppressThermalWarning", "HTSuppressThermalWarning", false};
 };
 
+// Networking: the cookie that says the user was already asked to join a Wi-Fi network, so the
+// prompt is not shown again; a reset of the network settings removes it.
+class HTNetworkingDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTNetworkingDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool wifiPromptCookie() const { return wifiPromptCookie_.boolValue(); }
+    void setWifiPromptCookie(bool flag) { wifiPromptCookie_.set(flag); }
+    void removeWifiPromptCookie() { wifiPromptCookie_.set(FNValue()); }
+
+private:
+    GWDefaultProperty wifiPromptCookie_{*this, "wifiPromptCookie", "HTWiFiPromptCookie", false};
+};
+
 // Picture in picture: whether a video may float by itself when its application leaves the screen.
 class HTPIPDefaults : public GWAbstractDefaultDomain {
 public:
@@ -807,6 +824,7 @@ public:
     std::shared_ptr<HTIconDefaults> iconDefaults();
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
+    std::shared_ptr<HTNetworkingDefaults> networkingDefaults();
     std::shared_ptr<HTPIPDefaults> pipDefaults();
     std::shared_ptr<HTApplicationDefaults> applicationDefaults();
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults();
@@ -844,6 +862,7 @@ private:
     std::shared_ptr<HTIconDefaults> iconDefaults_;
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;
+    std::shared_ptr<HTNetworkingDefaults> networkingDefaults_;
     std::shared_ptr<HTPIPDefaults> pipDefaults_;
     std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;

@@ -16,3 +16,14 @@ void LMUISearchModel::setResultIdentifiers(std::vector<std::string> identifiers)
     results_ = std::move(identifiers);
     FNNotificationCenter::defaultCenter()->postNotificationName(LMUISearchModelDidChangeNotification, shared_from_this());
 }
+
+const std::vector<std::string>& LMUISearchModel::defaultSearchDomains()
+{
+    static const std::vector<std::string> domains{"applications"};
+    return domains;
+}
+
+void LMUISearchModel::setSearchDomains(const std::optional<std::vector<std::string>>& domains)
+{
+    domains_ = domains ? *domains : defaultSearchDomains();
+}

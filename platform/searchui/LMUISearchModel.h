@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ public:
     void setResultIdentifiers(std::vector<std::string> identifiers);
     void clear() { setResultIdentifiers({}); }
 
+    // The kinds of result searched, in the order they show; none puts back the system's order
+    // (installed applications only, the one kind this search finds).
+    const std::vector<std::string>& searchDomains() const { return domains_; }
+    void setSearchDomains(const std::optional<std::vector<std::string>>& domains);
+    static const std::vector<std::string>& defaultSearchDomains();
+
 private:
     std::vector<std::string> results_;
+    std::vector<std::string> domains_ = defaultSearchDomains();
 };

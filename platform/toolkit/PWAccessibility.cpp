@@ -28,6 +28,11 @@ bool PWAccessibilityIsReduceTransparencyEnabled()
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);
 }
 
+bool PWAccessibilityIsReadaloudRunning()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReadaloudKey);
+}
+
 bool PWAccessibilityIsInvertColorsEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityInvertColorsKey);

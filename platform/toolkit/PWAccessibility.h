@@ -37,6 +37,14 @@ inline constexpr const char* PWAccessibilityInvertColorsStatusDidChangeNotificat
 
 bool PWAccessibilityIsInvertColorsEnabled();
 
+// Whether the screen reader runs: it speaks what is under the finger, so a call on the speaker
+// still keeps the proximity sensor on and a press on a dimmed screen does what it would lit.
+// Whoever changes the setting posts the notification.
+inline constexpr const char* kPWAccessibilityReadaloudKey = "ReadaloudEnabled";
+inline constexpr const char* PWAccessibilityReadaloudStatusDidChangeNotification = "PWAccessibilityReadaloudStatusDidChangeNotification";
+
+bool PWAccessibilityIsReadaloudRunning();
+
 // Bold text: labels drawn in a heavier face may give up room to an ellipsis.
 inline constexpr const char* kPWAccessibilityBoldTextKey = "BoldText";
 bool PWAccessibilityIsBoldTextEnabled();

@@ -12,6 +12,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimeZone.h"
 #include "keelson/KLSHIDServices.h"
+#include "medialink/MQMediaLink.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWModalView.h"
 #include "toolkit/PWStatusBarWindow.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -195,4 +197,22 @@ void PWApplication::_setProtectedDataAvailable(bool available)
     if (protectedDataAvailable().exchange(available) == available || !available)
         return;
     FNNotificationCenter::defaultCenter()->postNotificationName(PWApplicationProtectedDataDidBecomeAvailable, nullptr);
+}
+
+namespace {
+// The media service's play-or-pause command, whichever applies.
+constexpr unsigned kTogglePlayPauseCommand = 2;
+} // namespace
+
+void PWApplication::headsetButtonDown()
+{
+    headsetButtonIsDown_ = true;
+}
+
+void PWApplication::headsetButtonUp()
+{
+    if (!std::exchange(headsetButtonIsDown_, false))
+        return;
+    if (!MQMediaLinkSendCommand(kTogglePlayPauseCommand, FNValue()))
+        FNLog("Nothing playing takes the headset click");
 }

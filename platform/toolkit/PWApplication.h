@@ -195,6 +195,11 @@ public:
     // What the harness was told, in order.
     const std::vector<PWTestReport>& testReports() const { return testReports_; }
 
+    // The toolkit's own headset handling, for presses nobody else took: a click (a down, then its
+    // up) plays or pauses what plays now. An up with no down before it does nothing.
+    void headsetButtonDown();
+    void headsetButtonUp();
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
@@ -208,6 +213,7 @@ private:
     std::weak_ptr<PWWindow> shownStatusBarWindow_;
     std::weak_ptr<PWViewController> firstResponder_;
     int ignoringInteractionEvents_ = 0;
+    bool headsetButtonIsDown_ = false;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("PWApplication", [this](FNHoldReport& report) {

@@ -12,7 +12,6 @@
 #include "alerts/HTStewardLockScreenDismissOnlyAlertItem.h"
 #include "alerts/HTTelephonyAirplaneModeAlertItem.h"
 #include "telephony/HTTelephonyManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFileCoordinator.h"
 #include "foundation/FNProgress.h"
@@ -23,8 +22,10 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWModalView.h"
+#include "skyvault/CDExternalDocuments.h"
 #include "vitalis/VLHealthStore.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "playhall/PHGame.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,41 @@ TEST_F(HTStockAlertItemsTest, MissingArgumentsAreRefused)
     }
 }
 
+// Choosing an application hands the document to its container, then opens it; a container that
+// refuses keeps the application closed and the caller hears the document was not handed over.
+TEST_F(HTStockAlertItemsTest, ChosenApplicationTakesTheDocument)
+{
+    const std::string document = "file:///Documents/plan.txt";
+    // Refused first, so nothing is open yet when it is.
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        auto chosen = applications(3).at(refused ? 1 : 2);
+        if (refused)
+            CDExternalDocumentsSimulation::setError(chosen->bundleIdentifier(), "No room");
+        const std::size_t before = CDExternalDocumentsSimulation::additions().size();
+        std::optional<bool> handedOver;
+        auto item = std::make_shared<HTManyApplicationsAlertItem>(document, applications(3),
+                                                                  [&handedOver](bool done) { handedOver = done; });
+        queue()->activateAlertItemAnimated(item, false);
+        item->alertSheet()->dismissWithClickedButtonIndexAnimated(refused ? 1 : 2, false);
+        runUntilIdle();
+        const auto additions = CDExternalDocumentsSimulation::additions();
+        const auto foreground = HTWorkspaceForegroundApplications();
+        const bool opened = std::find(foreground.begin(), foreground.end(), chosen) != foreground.end();
+        if (refused) {
+            EXPECT_EQ(additions.size(), before);
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(handedOver, false);
+        } else {
+            ASSERT_EQ(additions.size(), before + 1);
+            EXPECT_EQ(additions.back(), (CDExternalDocumentsSimulation::Addition{document, chosen->bundleIdentifier()}));
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(handedOver, true);
+        }
+        EXPECT_FALSE(queue()->hasAlerts());
+    }
+}
+
 // A dismiss-only notice on the lock screen has no button and the unlock gesture ends it; over the
 // unlocked interface a new title shows on its sheet at once.
 TEST_F(HTStockAlertItemsTest, DismissOnlyOnTheLockScreenAndRetitled)
@@ -321,7 +357,7 @@ TEST_F(HTStockAlertItemsTest, RelatedDataIsAskedAboutOneStoreAtATime)
         Strings told;
         Strings healthDeleted;
     };
-    const std::string forget = std::string("playhall.removeHistoryForGame ") + kPuzzler;
+    const std::string forget = kPuzzler;
     const std::string vitalisTitle = "Delete the Vitalis Data of Puzzler?";
     const std::string playhallTitle = "Delete the Playhall Statistics of Puzzler?";
     const Case cases[] = {
@@ -334,8 +370,8 @@ TEST_F(HTStockAlertItemsTest, RelatedDataIsAskedAboutOneStoreAtATime)
         SCOPED_TRACE(c.name);
         // An icon of the game's name outside the home screen, so each case uninstalls afresh.
         auto icon = std::make_shared<HTStockPuzzlerIcon>();
-        HTNeighbourResetForTesting();
         const std::size_t deletedBefore = VLHealthStoreSimulation::deletedSources().size();
+        const std::size_t forgottenBefore = PHGameSimulation::removedHistories().size();
         auto item = std::make_shared<HTRelatedDataDeletionAlertItem>(icon);
         item->setHasVitalisData(c.vitalis);
         item->setHasPlayhallData(c.playhall);
@@ -352,11 +388,8 @@ TEST_F(HTStockAlertItemsTest, RelatedDataIsAskedAboutOneStoreAtATime)
         }
         EXPECT_EQ(titles, c.titles);
         EXPECT_FALSE(queue()->hasAlerts());
-        Strings told;
-        for (const std::string& call : HTNeighbourCallsForTesting())
-            if (call.starts_with("playhall."))
-                told.push_back(call);
-        EXPECT_EQ(told, c.told);
+        const auto forgotten = PHGameSimulation::removedHistories();
+        EXPECT_EQ(Strings(forgotten.begin() + long(forgottenBefore), forgotten.end()), c.told);
         EXPECT_TRUE(icon->isUninstalled()) << "the application is uninstalled after the last answer";
         const auto deleted = VLHealthStoreSimulation::deletedSources();
         EXPECT_EQ(Strings(deleted.begin() + long(deletedBefore), deleted.end()), c.healthDeleted);

@@ -24,7 +24,6 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "toolkit/PWScreen.h"
 
 #include <algorithm>
@@ -345,19 +344,19 @@ TEST_F(HTAurigaScreenManagerTest, WhichApplicationsTheCarSupports)
     auto notes = applications->applicationWithBundleIdentifier("com.varnel.notes");
     ASSERT_TRUE(maps && notes);
     EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(maps)) << "no car";
-    EXPECT_FALSE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(maps));
+    EXPECT_FALSE(HTAurigaScreenManager::sharedInstance()->runsFullScreenOnActiveScreen(maps));
 
     auto display = plugInCar();
     ASSERT_TRUE(manager()->activeScreenController());
     EXPECT_FALSE(HTWorkspaceIsApplicationUnsupportedByAuriga(maps));
     EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(notes));
     EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(nullptr));
-    EXPECT_TRUE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(maps));
-    EXPECT_FALSE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(notes));
+    EXPECT_TRUE(HTAurigaScreenManager::sharedInstance()->runsFullScreenOnActiveScreen(maps));
+    EXPECT_FALSE(HTAurigaScreenManager::sharedInstance()->runsFullScreenOnActiveScreen(notes));
 
     pairDemoCar(1);
     runUntilIdle();
     EXPECT_TRUE(HTWorkspaceIsApplicationUnsupportedByAuriga(maps)) << "known but not paired";
     unplug(display);
-    EXPECT_FALSE(HTNeighbourRunsFullScreenOnActiveAurigaScreen(maps));
+    EXPECT_FALSE(HTAurigaScreenManager::sharedInstance()->runsFullScreenOnActiveScreen(maps));
 }

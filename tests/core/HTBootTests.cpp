@@ -5,7 +5,6 @@
 #include "settings/HTRootSettings.h"
 #include "alerts/HTAlertItemsController.h"
 #include "core/HTDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
@@ -35,6 +34,7 @@
 
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
+#include "support/SPCrashReportSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -178,7 +178,7 @@ struct CarrierNoticeCase {
     const char* name;
     const char* answer;
     bool notice;
-    std::vector<std::string> told;
+    bool internalDebugging;
 };
 
 class HTBootCarrierNoticeTest : public HTBootTest, public testing::WithParamInterface<CarrierNoticeCase> {};
@@ -191,30 +191,24 @@ TEST_P(HTBootCarrierNoticeTest, IsAskedForTwoSecondsAfterLaunch)
     const CarrierNoticeCase& c = GetParam();
     if (c.answer)
         setDeviceAnswer(c.answer, true);
-    HTNeighbourResetForTesting();
     bootIntoFirstTransition();
     auto notices = [] { return HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTCarrierDebuggingAlert>().size(); };
-    auto crashReporterCalls = [] {
-        auto calls = HTNeighbourCallsForTesting();
-        std::erase_if(calls, [](const std::string& call) { return !call.starts_with("crashreporter."); });
-        return calls;
-    };
     advance(1.9);
     runUntilIdle();
     EXPECT_EQ(notices(), 0u);
-    EXPECT_TRUE(crashReporterCalls().empty());
+    EXPECT_FALSE(SPInternalDebuggingIsConfigured());
     advance(0.2);
     runUntilIdle();
     EXPECT_EQ(notices(), c.notice ? 1u : 0u);
-    EXPECT_EQ(crashReporterCalls(), c.told);
-    EXPECT_EQ(HTCarrierDebuggingAlert::haveShownAlert(), !c.told.empty());
+    EXPECT_EQ(SPInternalDebuggingIsConfigured(), c.internalDebugging);
+    EXPECT_EQ(HTCarrierDebuggingAlert::haveShownAlert(), c.internalDebugging);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Phones, HTBootCarrierNoticeTest,
-    testing::Values(CarrierNoticeCase{"force", "HTCanForceDebuggingInfo", true, {}},
-                    CarrierNoticeCase{"internal", "InternalBuild", false, {"crashreporter.configureInternalDebugging 1"}},
-                    CarrierNoticeCase{"shipping", nullptr, false, {}}),
+    testing::Values(CarrierNoticeCase{"force", "HTCanForceDebuggingInfo", true, false},
+                    CarrierNoticeCase{"internal", "InternalBuild", false, true},
+                    CarrierNoticeCase{"shipping", nullptr, false, false}),
     [](const testing::TestParamInfo<CarrierNoticeCase>& info) { return std::string(info.param.name); });
 
 // With "never lock" the unlocked phone shows the home screen; a passcode still locks.

@@ -5,7 +5,6 @@
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
@@ -38,7 +37,6 @@ class HTDefaultsReactionsTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        HTNeighbourResetForTesting();
         allowAutoLock();
         boot();
         observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
@@ -49,7 +47,6 @@ protected:
             HTCurrentLocaleDidChangeNotification, nullptr, nullptr,
             [this](const auto&) { localeChanges_.push_back(FNClock::current().uptime()); }));
     }
-    void TearDown() override { HTNeighbourResetForTesting(); }
 
     void change(const std::string& key, const FNValue& value)
     {

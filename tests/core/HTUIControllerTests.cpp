@@ -7,7 +7,6 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTHUDController.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "device/HTVolumeHUDView.h"
@@ -34,6 +33,8 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "toolkit/PWStatusBar.h"
 
 #include <gtest/gtest.h>
 
@@ -62,27 +63,25 @@ class HTUIControllerTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        HTNeighbourResetForTesting();
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue::dictionary());
         runTransitions();
-        HTNeighbourResetForTesting();
     }
     void TearDown() override
     {
         HTUIController::resetForTesting();
-        HTNeighbourResetForTesting();
     }
     static std::shared_ptr<HTUIController> controller() { return HTUIController::sharedInstance(); }
     static std::shared_ptr<HTApplication> application(const std::string& identifier)
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
     }
-    static bool neighbourWasCalled(const std::string& call)
+    // The home screen shows a page past its first, where a press on it goes back to the first.
+    static void leaveFirstPage()
     {
-        auto calls = HTNeighbourCallsForTesting();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
+        ASSERT_TRUE(HTIconController::sharedInstance()->scrollToIconListAtIndexAnimate(1, false));
     }
+    static long page() { return HTIconController::sharedInstance()->currentIconListIndex(); }
     static GRKeyEvent volume(bool down) { return {12, 0xE9, down ? 1 : 0, 0, "", -1}; }
 };
 
@@ -171,7 +170,6 @@ TEST_F(HTUIControllerTest, ActivationFromIcon)
     controller()->activateApplicationFromIconLocation(calculator, nullptr, 1);
     EXPECT_EQ(calculator->flagForActivationSetting(HTActivationSettingFromHomeScreen), GWSettingFlagYes);
     EXPECT_EQ(calculator->flagForActivationSetting(HTActivationSettingFromAuriga), GWSettingFlagNotSet);
-    EXPECT_TRUE(neighbourWasCalled("removeAllIconAnimations"));
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), calculator);
 
@@ -212,18 +210,23 @@ TEST_F(HTUIControllerTest, HomePressDismissesSwitcherUnlessAnAlertIsUp)
 // On the home screen a press goes to the icons; over an application it goes home.
 TEST_F(HTUIControllerTest, HomePressGoesHomeOrToTheIcons)
 {
+    leaveFirstPage();
     EXPECT_TRUE(controller()->clickedMenuButton());
-    EXPECT_TRUE(neighbourWasCalled("handleHomeButtonTap"));
+    // The pages scroll back over 0.3 s.
+    advance(0.5);
+    runTransitions();
+    EXPECT_EQ(page(), 0);
 
     auto calculator = application("com.varnel.calculator");
     controller()->activateApplication(calculator);
     runTransitions();
     ASSERT_EQ(HTWorkspaceCurrentApplication(), calculator);
-    HTNeighbourResetForTesting();
+    leaveFirstPage();
     EXPECT_FALSE(controller()->clickedMenuButton());
+    advance(0.5);
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
-    EXPECT_FALSE(neighbourWasCalled("handleHomeButtonTap"));
+    EXPECT_EQ(page(), 1) << "the press went home, not to the icons";
 }
 
 // A double press counts by the switcher's state and toggles it.
@@ -245,7 +248,6 @@ TEST_F(HTUIControllerTest, VolumeRouting)
 {
     auto ui = controller();
     ui->handleVolumeEvent(volume(false));
-    EXPECT_TRUE(HTNeighbourCallsForTesting().empty());
 
     ui->handleVolumeEvent(volume(true));
     ui->handleVolumeEvent(volume(false));
@@ -277,11 +279,14 @@ TEST_F(HTUIControllerTest, IgnoringEventsIsNotCounted)
 // A status-bar height change relays out the icons with its duration while the home screen shows.
 TEST_F(HTUIControllerTest, StatusBarHeightChangeUpdatesRows)
 {
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView());
+    ASSERT_TRUE(content);
+    content->setStatusBarHeight(40);
     FNNotificationCenter::defaultCenter()->postNotificationName(
         PWApplicationStatusBarHeightChangedNotification, nullptr,
         FNValue::dictionary({{PWApplicationStatusBarHeightChangedDurationKey, 0.3}}));
     runTransitions();
-    EXPECT_TRUE(neighbourWasCalled("updateNumberOfRowsWithDuration(0.3)"));
+    EXPECT_EQ(content->statusBarHeight(), PWStatusBar::kHeight);
 }
 
 // A double-height style is drawn so on a phone in portrait only.

@@ -1,7 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTRestoreFailureAlertItem.h"
 #include "device/HTSyncController.h"

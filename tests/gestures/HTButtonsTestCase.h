@@ -2,15 +2,13 @@
 
 #include "support/HTShellTestCase.h"
 
-#include "core/HTShellCoreNeighbours.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
 #include <algorithm>
 #include <string>
 
-// The demo phone booted and at rest, with the calls to absent subsystems forgotten, for tests
-// that press its buttons and keys through the simulated event-routing service.
+// The demo phone booted and at rest, for tests that press its buttons and keys through the simulated event-routing service.
 class HTButtonsTestCase : public HTShellTestCase {
 protected:
     void SetUp() override
@@ -19,7 +17,6 @@ protected:
         input().injectUserEvent();
         boot();
         runTransitions();
-        HTNeighbourResetForTesting();
     }
     static KLSInputSimulation& input() { return *KLSServerSimulation::sharedInstance()->input(); }
     // The home button (consumer page, menu usage) going down or up, delivered.
@@ -32,11 +29,5 @@ protected:
     {
         input().injectButtonUp(0x0C, 0x40, "main");
         runUntilIdle();
-    }
-    // How many times the shell made that call of an absent subsystem.
-    static std::size_t count(const std::string& call)
-    {
-        const auto calls = HTNeighbourCallsForTesting();
-        return static_cast<std::size_t>(std::ranges::count(calls, call));
     }
 };

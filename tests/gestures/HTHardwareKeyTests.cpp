@@ -1,7 +1,6 @@
 #include "gestures/HTButtonsTestCase.h"
 
 #include "aggregation/AGClient.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "graphicsevents/GRServices.h"
 #include "hidevents/HSEvent.h"

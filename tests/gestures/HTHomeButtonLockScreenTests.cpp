@@ -52,7 +52,6 @@ protected:
         runTransitions();
         ASSERT_EQ(lockScreen->lockScreenViewController()->activeLockScreenPluginController(), plugin);
         ASSERT_TRUE(lockScreen->lockScreenViewController()->isLockScreenPluginViewVisible());
-        HTNeighbourResetForTesting();
     }
     void click()
     {

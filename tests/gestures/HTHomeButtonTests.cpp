@@ -4,7 +4,6 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNTimer.h"
@@ -19,6 +18,10 @@
 #include "toolkit/PWGestureRecognizer.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/folders/HTIconScrollView.h"
+#include "homescreen/HTIconController.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,22 @@ protected:
         advance(held);
         up();
     }
-    static std::size_t singlePresses() { return count("handleHomeButtonTap"); }
+    void SetUp() override
+    {
+        HTButtonsTestCase::SetUp();
+        leaveFirstPage();
+    }
+    // The home screen shows its second page; a single press that reaches it scrolls back to the first.
+    static void leaveFirstPage()
+    {
+        ASSERT_TRUE(HTIconController::sharedInstance()->scrollToIconListAtIndexAnimate(1, false));
+    }
+    static std::size_t singlePresses()
+    {
+        auto icons = HTIconController::sharedInstance();
+        const bool scrollingBack = icons->_rootFolderController()->contentView()->scrollView()->isScrollAnimating();
+        return icons->currentIconListIndex() == 0 || scrollingBack ? 1 : 0;
+    }
     // A double press toggles the switcher, counted by whether it showed.
     static std::size_t doublePresses()
     {
@@ -103,7 +121,7 @@ TEST_F(HTHomeButtonTest, DynamicTapTimingTable)
     const Case cases[] = {{0.08, 0.11}, {0.095, 0.12}, {0.115, 0.15}, {0.2, 0.3}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.held);
-        HTNeighbourResetForTesting();
+        leaveFirstPage();
         click(test.held);
         advance(test.wait - 0.005);
         EXPECT_EQ(singlePresses(), 0u);

@@ -6,7 +6,6 @@
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTPowerDownController.h"
 #include "device/HTScreenshotManager.h"
@@ -153,7 +152,6 @@ TEST_F(HTLockButtonTest, HoldShowsPowerDown)
 // nothing more.
 TEST_F(HTLockButtonTest, LockAndHomeTakeOneScreenshot)
 {
-    HTNeighbourResetForTesting();
     press(kLockUsage);
     press(kLockMenuUsage);
     release(kLockUsage);
@@ -166,7 +164,6 @@ TEST_F(HTLockButtonTest, LockAndHomeTakeOneScreenshot)
     // Home released first while the lock button is held: one screenshot as well, once the first
     // has been written.
     waitFor([this] { return !hearth()->screenshotManager()->persistenceCoordinator()->isSaving(); });
-    HTNeighbourResetForTesting();
     press(kLockUsage);
     press(kLockMenuUsage);
     release(kLockMenuUsage);

@@ -136,6 +136,20 @@ TEST_F(HTVolumeHeadsetTest, HeadsetClicksCountWithinTheBurst)
     EXPECT_EQ(hearth()->headsetClickCount(), 0);
 }
 
+// Without a call, a later click of a burst that nobody else takes plays or pauses what plays,
+// once per click.
+TEST_F(HTVolumeHeadsetTest, LaterHeadsetClicksWithoutACallPlayOrPause)
+{
+    press(kVolumeTelephonyPage, kVolumeHeadset, 0.05);
+    const std::size_t before = mediaCommands().size();
+    advance(0.1);
+    press(kVolumeTelephonyPage, kVolumeHeadset, 0.05);
+    advance(0.1);
+    press(kVolumeTelephonyPage, kVolumeHeadset, 0.05);
+    const auto sent = mediaCommands();
+    EXPECT_EQ(std::vector<FNValue>(sent.begin() + long(before), sent.end()), (std::vector<FNValue>{FNValue(2), FNValue(2)}));
+}
+
 // Next track tapped skips a track; held past 0.6 s it seeks and the release ends the seek
 // without a skip.
 TEST_F(HTVolumeHeadsetTest, NextTrackSkipsOrSeeks)

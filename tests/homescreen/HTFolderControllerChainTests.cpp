@@ -1,5 +1,4 @@
 #include "core/HTIconLogger.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "foundation/FNNotificationCenter.h"
@@ -80,7 +79,7 @@ public:
         HTIconLogger::sharedInstance()->_setEnabled(true);
         root = std::dynamic_pointer_cast<HTRootFolderController>(HTIconController::sharedInstance()->_rootFolderController());
         ASSERT_NE(root, nullptr);
-        content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+        content = std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView());
         ASSERT_NE(content, nullptr);
         if (content->_folderViews().empty())
             content->pushFolderContentView(root->contentView());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
@@ -63,12 +62,6 @@ protected:
         advance(0.2);
         monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
         runUntilIdle();
-    }
-    // How often the shell asked its neighbours for the call.
-    static std::size_t calls(const std::string& call)
-    {
-        const auto made = HTNeighbourCallsForTesting();
-        return std::size_t(std::ranges::count(made, call));
     }
     std::shared_ptr<HTIconController> icons;
     PWTouchInjector fingers_;

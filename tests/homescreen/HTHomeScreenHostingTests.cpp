@@ -6,7 +6,6 @@
 #include "support/HTTestImages.h"
 
 #include "controlcenter/HTControlCenterController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "iconmodel/HTApplicationIcon.h"

@@ -1,6 +1,5 @@
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "homescreen/HTFolderController.h"
@@ -60,7 +59,7 @@ TEST_P(HTHomeScreenRenderingTest, HomeScreenRendersWithDockIconsAndPageDots)
     runUntilIdle();
     const double scale = PWScreen::mainScreen()->scale();
     // The icon controller's root pages stand on the icon content view since boot.
-    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView());
     ASSERT_NE(content, nullptr);
     ASSERT_NE(content->window(), nullptr);
     auto controller = HTIconController::sharedInstance()->_rootFolderController();

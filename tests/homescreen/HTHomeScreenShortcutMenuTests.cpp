@@ -5,7 +5,6 @@
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "hearthservices/HTSApplicationService.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"

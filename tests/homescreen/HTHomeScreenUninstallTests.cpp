@@ -10,7 +10,6 @@
 #include "compositing/LYLayer.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -35,6 +34,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "vitalis/VLHealthStore.h"
+#include "support/SPCrashReportSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -431,10 +431,9 @@ TEST_F(HTHomeScreenCarrierNoticeTest, OncePerBuild)
     runUntilIdle();
     ASSERT_EQ(count(), 1u);
     EXPECT_EQ(shownSheet()->title(), "Carrier Debugging");
-    HTNeighbourResetForTesting();
     answer(0);
     EXPECT_TRUE(log_.contains("Configured device for carrier debugging."));
-    EXPECT_EQ(HTNeighbourCallsForTesting(), (std::vector<std::string>{"crashreporter.configureCarrierDebugging 1"}));
+    EXPECT_TRUE(SPCarrierDebuggingIsConfigured());
     const auto misc = HTDefaults::localDefaults()->miscellaneousDefaults();
     EXPECT_EQ(misc->carrierDebuggingAlertVersion(), HTPlatformController::sharedInstance()->systemBuildVersion().value_or("?"));
     icons->showCarrierDebuggingAlertIfNeeded();

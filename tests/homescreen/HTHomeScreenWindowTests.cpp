@@ -1,4 +1,3 @@
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -76,11 +75,6 @@ protected:
         controller()->addChildViewController(recorder);
         return recorder;
     }
-    static bool calledNeighbour(const std::string& call)
-    {
-        auto calls = HTNeighbourCallsForTesting();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
 };
 
 class HTHomeScreenWindowPhoneTest : public HTHomeScreenWindowTest {
@@ -115,7 +109,7 @@ TEST_F(HTHomeScreenWindowTest, WindowAtItsLevelWithItsOwnController)
     view->setFrame(FNRect::make(10, 10, 50, 50));
     EXPECT_EQ(view->frame(), home->bounds());
     EXPECT_EQ(std::dynamic_pointer_cast<HTIconContentView>(view->subviews().front()),
-              HTNeighbourIconControllerContentView());
+              HTIconController::sharedInstance()->contentView());
 
     EXPECT_THROW(HTHomeScreenWindow(PWScreen::mainScreen(), HTWindow::defaultLayoutStrategy(), "Other",
                                     std::make_shared<PWViewController>(), nullptr),
@@ -381,7 +375,7 @@ TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
     ASSERT_EQ(window()->interfaceOrientation(), 3);
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
     EXPECT_EQ(controller()->view()->bounds().size, (FNSize{screen.height, screen.width}));
-    EXPECT_EQ(std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView())->orientation(), 3);
+    EXPECT_EQ(std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView())->orientation(), 3);
     EXPECT_EQ(icons->_rootFolderController()->iconListViewAtIndex(0)->orientation(), 3);
 
     auto image = HTRenderScreenToTestImage("home-screen-landscape-tablet", 0.5);

@@ -1,4 +1,3 @@
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "homescreen/HTFolderController.h"
@@ -7,7 +6,6 @@
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWWindow.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/folders/HTRootFolderController.h"
@@ -129,7 +127,7 @@ protected:
     void SetUp() override
     {
         HTRootFolderControllerTest::SetUp();
-        auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+        auto content = std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView());
         content->pushFolderContentView(controller_->rootFolderView());
         HTUIController::sharedInstance()->window()->layoutIfNeeded();
         ASSERT_GE(controller_->contentView()->iconListViews().size(), 2u);

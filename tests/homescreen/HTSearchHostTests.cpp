@@ -3,7 +3,6 @@
 // the reachability shift of its content.
 #include "core/HTNotifications.h"
 #include "aggregation/AGClient.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"

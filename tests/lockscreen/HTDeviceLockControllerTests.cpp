@@ -2,7 +2,6 @@
 #include "support/HTTestLockState.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalWifiDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTWiFiManager.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNHoldRegistry.h"

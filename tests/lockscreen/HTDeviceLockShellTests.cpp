@@ -1,4 +1,3 @@
-#include "core/HTShellCoreNeighbours.h"
 #include "device/HTSyncController.h"
 #include "hearthfoundation/HTFObliterationController.h"
 #include "support/HTTestLockState.h"
@@ -166,7 +165,6 @@ class HTDeviceWipeTest : public HTDeviceLockShellTest, public testing::WithParam
 TEST_P(HTDeviceWipeTest, TooManyWrongPasscodes)
 {
     bootWithPasscode(false, GetParam().userSessions, true);
-    HTNeighbourResetForTesting();
     // Each block is waited out, as a user must before the next try.
     for (int i = 0; i < 9; ++i) {
         EXPECT_FALSE(attempt("0000", false));

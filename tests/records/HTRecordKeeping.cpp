@@ -4,7 +4,6 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNBoundedRecord.h"
 #include "keelson/KLSServerSimulation.h"
 #include "stagehand/SHProcessManager.h"
@@ -51,14 +50,12 @@ TEST_F(HTRecordKeepingTest, ServicesRecordTheShellsCallsOnlyWhileAsked)
     launchNotesAndGoHome();
     EXPECT_EQ(notesLaunches(), 0u);
     EXPECT_EQ(serverCalls(), 0u);
-    EXPECT_TRUE(HTNeighbourCallsForTesting().empty());
 
     {
         const FNRecordRequest asked;
         launchNotesAndGoHome();
         EXPECT_EQ(notesLaunches(), 1u);
         EXPECT_GT(serverCalls(), 0u);
-        EXPECT_FALSE(HTNeighbourCallsForTesting().empty());
     }
     const std::size_t callsWhileAsked = serverCalls();
     launchNotesAndGoHome();

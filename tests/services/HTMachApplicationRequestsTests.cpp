@@ -20,7 +20,6 @@
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "gestures/HTReachabilityManager.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 

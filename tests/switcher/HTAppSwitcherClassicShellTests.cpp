@@ -8,7 +8,6 @@
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
 #include "core/HTNotifications.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "hearthuiservices/HTUICommon.h"

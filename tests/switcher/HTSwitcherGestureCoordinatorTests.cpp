@@ -2,7 +2,6 @@
 
 #include "aggregation/AGClient.h"
 #include "core/HTDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNHoldRegistry.h"

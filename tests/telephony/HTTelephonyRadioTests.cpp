@@ -7,7 +7,6 @@
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
@@ -30,6 +29,7 @@
 #include "toolkit/PWAlertView.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "wifi/WLWiFi.h"
+#include "support/SPCrashReportSupport.h"
 
 #include <string>
 #include <vector>
@@ -508,10 +508,9 @@ TEST_F(HTCarrierDebuggingNoticeTest, OnlyTheUsersDismissalConfiguresDebugging)
     runUntilIdle();
     auto notices = queue()->alertItemsOfClass<HTCarrierDebuggingAlert>();
     ASSERT_EQ(notices.size(), 1u);
-    HTNeighbourResetForTesting();
     queue()->deactivateAlertItem(notices.front());
     runUntilIdle();
-    EXPECT_TRUE(HTNeighbourCallsForTesting().empty());
+    EXPECT_FALSE(SPCarrierDebuggingIsConfigured());
     EXPECT_FALSE(HTCarrierDebuggingAlert::haveShownAlert());
 
     icons->showCarrierDebuggingAlertIfNeeded();
@@ -521,7 +520,7 @@ TEST_F(HTCarrierDebuggingNoticeTest, OnlyTheUsersDismissalConfiguresDebugging)
     ASSERT_TRUE(notice);
     HTTapAlertButtonTitled(notice->alertSheet(), notice->alertSheet()->buttonTitleAtIndex(0).value_or(""));
     runTransitions();
-    EXPECT_EQ(HTNeighbourCallsForTesting(), (std::vector<std::string>{"crashreporter.configureCarrierDebugging 1"}));
+    EXPECT_TRUE(SPCarrierDebuggingIsConfigured());
     EXPECT_TRUE(HTCarrierDebuggingAlert::haveShownAlert());
     EXPECT_FALSE(misc->carrierDebuggingAlertVersion().empty());
 }

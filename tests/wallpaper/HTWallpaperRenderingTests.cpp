@@ -1,5 +1,4 @@
 #include "compositing/GXImage.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "compositing/GXLayerRenderer.h"
 #include "foundation/FNFileIO.h"
 #include "support/HTShellTestCase.h"
@@ -7,6 +6,7 @@
 #include "toolkit/PWViewRendering.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "homescreen/HTIconController.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     runUntilIdle();
     ASSERT_TRUE(controller->sharedWallpaperView());
     // The wallpaper alone, without the icons and the dock over it.
-    HTNeighbourIconControllerContentView()->setHidden(true);
+    HTIconController::sharedInstance()->contentView()->setHidden(true);
 
     auto image = PWScreenRenderImage(2);
     ASSERT_TRUE(image);

@@ -21,7 +21,6 @@
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSwitchAppSwipeTransaction.h"
 #include "workspace/HTWorkspaceHome.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,6 @@
 #include "alerts/HTAlert.h"
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"

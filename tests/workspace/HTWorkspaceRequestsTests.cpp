@@ -3,7 +3,6 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "core/HTPlatformController.h"
 #include "core/HTSecureWindow.h"
-#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIVarnelLogoView.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -19,9 +18,9 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTWorkspaceRequests.h"
 #include "testsupport/TSParamName.h"
+#include "audio/AQSystemController.h"
 
 namespace {
 
@@ -65,7 +64,10 @@ TEST_F(HTWorkspaceRequestsTest, DoubleHeightTapTable)
 {
     auto hearingAid = count(HTStatusBarReturnToHearingAidNotification);
     launch("com.varnel.notes");
-    HTWorkspaceSetApplicationRecordingAudio(app("com.varnel.notes"), true);
+    // The audio service reports the application recording.
+    AQSystemController::sharedAQSystemController()->setAttributeForKey(FNValue(app("com.varnel.notes")->pid()),
+                                                                       AQSystemController_IsSomeoneRecordingAttribute);
+    runUntilIdle();
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runTransitions();
     offerCallScreen();
