@@ -12,14 +12,20 @@
 #include "power/PMSRegistryEntry.h"
 #include "core/HTUIController.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
-float batteryCapacity()
+// The home-screen controller's reading once it exists; before, the power source's own.
+float batteryCapacity(const std::shared_ptr<PMSRegistryEntry>& source)
 {
-    auto ui = HTUIController::sharedInstanceIfExists();
-    return ui ? ui->batteryCapacity() : 0;
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        return ui->batteryCapacity();
+    const double maximum = source ? source->property("MaxCapacity").doubleValue() : 0;
+    if (maximum <= 0)
+        return 0;
+    return static_cast<float>(std::clamp(source->property("CurrentCapacity").doubleValue() / maximum, 0.0, 1.0));
 }
 
 } // namespace
@@ -143,7 +149,7 @@ void HTWriteBatteryUsageLogLine(int kind)
         return;
     }
     auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
-    const int capacity = static_cast<int>(batteryCapacity() * 100);
+    const int capacity = static_cast<int>(batteryCapacity(source) * 100);
     const std::string line =
         FNFormat("%@,%d,%f,%f,%d,%d,%d\n", FNValue(FNClock::current().now()), kind, usageTime, standbyTime, capacity,
                  powerSourceReading(source, "VarnelRawBatteryVoltage"), powerSourceReading(source, "Amperage"));
