@@ -24,6 +24,15 @@ void SHSystemService::prepareForExitAndRelaunch(bool relaunch)
     requests_.push_back({Request::PrepareForExitAndRelaunch, relaunch ? 1 : 0});
 }
 
+void SHSystemService::endSessionAndRelaunch()
+{
+    requests_.push_back({Request::SessionEnd, 1});
+    FNLog("Simulated system: the user session switched, the shell ends to start in the new one");
+    _prepareDelegateForEnd(false, true);
+    exitStatus_ = kSHExitStatusRelaunch;
+    FNRunLoop::main()->stop();
+}
+
 void SHSystemService::shutdownWithOptions(int options)
 {
     requests_.push_back({Request::Shutdown, options});

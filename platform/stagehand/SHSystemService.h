@@ -19,13 +19,17 @@ public:
     static std::shared_ptr<SHSystemService> sharedInstance();
 
     struct Request {
-        enum Kind { ExitAndRelaunch, PrepareForExitAndRelaunch, Shutdown } kind;
+        enum Kind { ExitAndRelaunch, PrepareForExitAndRelaunch, Shutdown, SessionEnd } kind;
         int value; // relaunch flag or shut-down options
     };
 
     // Ends the run loop of the system application; with relaunch, the shell is started again.
     void exitAndRelaunch(bool relaunch);
     void prepareForExitAndRelaunch(bool relaunch);
+    // The user session switched: the shell ends, to be started again in the new session.
+    void endSessionAndRelaunch();
+    // Whether the shell was ended to be started again (a relaunch asked for, or a session switched).
+    bool relaunchIsDue() const { return exitStatus_ == kSHExitStatusRelaunch; }
     // Options: 0 power off, 1 reboot, 2 dark reboot.
     void shutdownWithOptions(int options);
 

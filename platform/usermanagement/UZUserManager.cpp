@@ -1,14 +1,24 @@
 #include "usermanagement/UZUserManager.h"
 
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNKeptState.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "stagehand/SHSystemService.h"
 #include "usermanagement/UZUser.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kUZKeptCurrentUserKey = "CurrentUser";
+
+FNKeptState& uzKeptState()
+{
+    static FNProcessWide<FNKeptState> kept([] { return std::make_shared<FNKeptState>("com.varnel.usermanagement"); });
+    return *kept.get();
+}
 
 std::shared_ptr<UZUser> uzUserFromDescription(const FNValue& entry, const std::string& fallbackName, std::int64_t fallbackType)
 {
@@ -39,6 +49,14 @@ UZUserManager::UZUserManager() : queue_(FNQueue::serial("com.varnel.usermanageme
         }
     }
     current_ = multiUser_ && sessions["LoginSession"].boolValue() ? loginUser_ : own;
+    // The session the device was left in, on a shared device: a name it does not know is not trusted.
+    const FNValue kept = uzKeptState().objectForKey(kUZKeptCurrentUserKey);
+    if (!multiUser_ || kept.isNull())
+        return;
+    if (auto user = kept.isString() ? userNamed(kept.stringValue()) : nullptr)
+        current_ = user;
+    else
+        uzKeptState().noteIgnoredValueForKey(kUZKeptCurrentUserKey, kept);
 }
 
 std::shared_ptr<UZUserManager> UZUserManager::sharedManager()
@@ -139,10 +157,16 @@ void UZUserManager::finishSwitchIfUnblocked()
     }
     for (const auto& stakeholder : liveStakeholders())
         stakeholder->readyToSwitchToUser(target);
-    std::lock_guard lock(mutex_);
-    current_ = target;
-    pendingSwitch_ = nullptr;
-    switches_.push_back(target->username());
+    {
+        std::lock_guard lock(mutex_);
+        current_ = target;
+        pendingSwitch_ = nullptr;
+        switches_.push_back(target->username());
+    }
+    uzKeptState().setObjectForKey(FNValue(target->username()), kUZKeptCurrentUserKey);
+    // The old session's processes end with it, the shell among them, which the system starts
+    // again in the new session.
+    FNQueue::main()->async([] { SHSystemService::sharedInstance()->endSessionAndRelaunch(); });
 }
 
 void UZUserManager::disableUserCompletionHandler(const std::shared_ptr<UZUser>& user, Completion completion)

@@ -20,7 +20,9 @@ inline constexpr const char* kUZUserManagerErrorDomain = "UZUserManagerErrorDoma
 // from the device's "UserSessions" ({"MultiUser", "LoginSession", "User", "UserType",
 // "GivenName", "FamilyName", "Users": [{"User", "UserType", "GivenName", "FamilyName"}]}).
 // Switches run on the manager's own serial queue: the completion, then willSwitchToUser to every
-// stakeholder, a wait for the blocking tasks, then readyToSwitchToUser, then the switch.
+// stakeholder, a wait for the blocking tasks, then readyToSwitchToUser, then the switch. Who is
+// logged in is kept across restarts (FNKeptState "com.varnel.usermanagement", "CurrentUser"), and
+// a switch ends the session: the system ends the shell and starts it again in the new one.
 class UZUserManager : public FNObject {
 public:
     UZUserManager();

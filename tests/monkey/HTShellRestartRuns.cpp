@@ -3,6 +3,10 @@
 // SIGTERM and started again on the same device directory.
 #include "support/HTShellScreenshots.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLoginApplication.h"
+
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNValue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +25,16 @@ constexpr double kRestartWiFiX = 119;
 constexpr double kRestartDoNotDisturbX = 256;
 constexpr double kRestartOrientationLockX = 324;
 constexpr double kRestartBrightnessY = 350;
+// The shared tablet's lock screen: its "Log Out" button, in points; what the simulated system says
+// as the switch ends the session, and what the shell booting in the login session says.
+constexpr double kRestartLogoutX = 953;
+constexpr double kRestartLogoutY = 1333;
+constexpr const char* kRestartSessionEnded = "the user session switched";
+constexpr const char* kRestartLoginBoot = "Boot destination: lock screen for the login user";
 
 class HTShellRestartTest : public HTShellTestCase {
 protected:
+    explicit HTShellRestartTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void TearDown() override { stop(); }
 
     void start()
@@ -126,3 +137,42 @@ TEST_F(HTShellRestartTest, SettingsChangedInTheControlCentreAreKept)
     ctl("wait 1");
     EXPECT_NE(orientationOfNotesTurned().find("word 0: 1 "), std::string::npos) << shell_->output();
 }
+
+namespace {
+
+// The demo tablet shared by Ava and Ben, with its login window.
+class HTSharedTabletRestartTest : public HTShellRestartTest {
+protected:
+    HTSharedTabletRestartTest() : HTShellRestartTest("demo-tablet")
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        description->set("UserSessions", FNValue::dictionary({{"MultiUser", true},
+                                                              {"User", "ava"},
+                                                              {"UserType", 1},
+                                                              {"GivenName", "Ava"},
+                                                              {"Users", FNValue::array({FNValue::dictionary({{"User", "ben"}})})}}));
+        writePlist("/device.plist", *description);
+        writePlist("/Applications/LoginUI.app/Info.plist", HTTestLoginApplication::infoPlist());
+    }
+};
+
+// The lock screen's "Log Out" ends Ava's session: the shell exits for the switch and the system
+// starts it again on the same device, in the login session.
+TEST_F(HTSharedTabletRestartTest, LoggingOutStartsTheShellAgainInTheLoginSession)
+{
+    start();
+    ASSERT_TRUE(ctlUntil("lock-state", "locked")) << shell_->output();
+    ctl("wait 1");
+    screenshot("restart-shared-tablet-lock-screen");
+    tap(kRestartLogoutX, kRestartLogoutY);
+    ASSERT_TRUE(shell_->waitForLine(kRestartSessionEnded)) << shell_->output();
+    const std::size_t ended = shell_->output().find(kRestartSessionEnded);
+    ASSERT_TRUE(shell_->waitForLine(kRestartLoginBoot)) << shell_->output();
+    EXPECT_GT(shell_->output().rfind(kRestartLoginBoot), ended) << "the shell booted again after the switch";
+    // The new shell answers on the same device.
+    ASSERT_TRUE(ctlUntil("lock-state", "locked")) << shell_->output();
+    ctl("wait 1");
+    EXPECT_TRUE(screenshot("restart-shared-tablet-login-session"));
+}
+
+} // namespace
