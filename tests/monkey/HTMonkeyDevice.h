@@ -4,12 +4,14 @@
 #include "monkey/HTShellMonkey.h"
 
 #include "core/HTDefaults.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "support/HTTestCarScreen.h"
+#include "support/HTTestLoginApplication.h"
 #include "telephony/TYRegistration.h"
 
 #include <string>
@@ -17,7 +19,7 @@
 // What the monkey's devices carry beyond the demo devices as they ship: on the phone a SIM with
 // the monkey's PIN (locked at boot when asked) and the demo car's accessory, whose display the
 // world plugs in and out; on both an internal build whose fake restore recipe the volume keys
-// drive. Written before the boot.
+// drive; when asked, the users of a shared device and its login window. Written before the boot.
 inline void HTMonkeyDescribeDevice(HTShellMonkey::Options& options)
 {
     auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
@@ -37,6 +39,18 @@ inline void HTMonkeyDescribeDevice(HTShellMonkey::Options& options)
                                                              "/Applications/Maps.app/Entitlements.plist", FNPropertyListFormat::XML);
     } else {
         options.lockedSIM = false;
+    }
+    if (options.shared) {
+        // A tablet the family shares: Ava's session, Ben's account beside it, and the login window.
+        description->set("UserSessions", FNValue::dictionary({{"MultiUser", true},
+                                                              {"User", "ava"},
+                                                              {"UserType", 1},
+                                                              {"GivenName", "Ava"},
+                                                              {"FamilyName", "Lund"},
+                                                              {"Users", FNValue::array({FNValue::dictionary({{"User", "ben"}, {"GivenName", "Ben"}})})}}));
+        FNFileManager::defaultManager()->createDirectoryAtPath("/Applications/LoginUI.app", true);
+        FNPropertyListSerialization::writePropertyListToFile(HTTestLoginApplication::infoPlist(), "/Applications/LoginUI.app/Info.plist",
+                                                             FNPropertyListFormat::XML);
     }
     HTDescribeDevice(*description);
     HTDefaults::localDefaults()->prototypingDefaults()->setAllowPrototypeSettings(true);

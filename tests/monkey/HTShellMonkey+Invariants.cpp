@@ -64,6 +64,7 @@
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cmath>
 #include <iterator>
@@ -166,6 +167,10 @@ void HTShellMonkey::checkHolds()
         HTAlertItemsController::sharedInstance()->hasVisibleAlert() || HTBannerController::sharedInstance()->isShowingBanner() ||
         HTAssistantController::isAssistantVisible() || HTWorkspaceActiveAlert() || PWScreen::_carScreen())
         return;
+    if (std::exchange(holdsToRetake_, false)) {
+        bootHolds_ = now;
+        return;
+    }
     std::vector<std::string> extra;
     std::set_difference(now.begin(), now.end(), bootHolds_.begin(), bootHolds_.end(), std::back_inserter(extra));
     std::erase_if(extra, [&](const std::string& hold) { return liveFragment(hold) == true; });
@@ -309,6 +314,16 @@ void HTShellMonkey::checkModel()
         return;
     std::map<std::string, int> counts;
     HTMonkeyCountApplications(icons->rootFolder(), counts);
+    if (std::exchange(modelToRetake_, false)) {
+        // A new shell: what it shows of the applications known, and what its restrictions hide.
+        shown_.insert(hidden_.begin(), hidden_.end());
+        hidden_.clear();
+        for (const auto& [bundleIdentifier, count] : counts)
+            shown_.insert(bundleIdentifier);
+        for (const auto& bundleIdentifier : shown_)
+            if (!counts.count(bundleIdentifier))
+                hidden_.insert(bundleIdentifier);
+    }
     for (const auto& bundleIdentifier : shown_) {
         const int count = counts.count(bundleIdentifier) ? counts[bundleIdentifier] : 0;
         const int expected = hidden_.count(bundleIdentifier) ? 0 : 1;

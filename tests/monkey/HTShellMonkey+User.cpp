@@ -665,10 +665,12 @@ void HTShellMonkey::dragDivider()
     for (int move = 1; move <= steps; ++move) {
         pass(kMonkeyFrame);
         panel_->moveTouchToPoint(finger, {start.x + by * move / steps, start.y});
-        if (move == crashAt)
+        if (move == crashAt) {
+            met("a side application crashes under a finger on the divider");
             for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(sideIdentifier))
                 if (!process->hasExited())
                     SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
+        }
     }
     pass(chance(0.5) ? between(0.05, 0.4) : 0);
     panel_->liftTouch(finger);

@@ -21,6 +21,15 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "hearthuiservices/HTUIVibrantButton.h"
+#include "login/HTLockScreenLogoutButtonViewController.h"
+#include "login/HTUserSessionController.h"
+#include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWTouchInjector.h"
+#include "usermanagement/UZUser.h"
+#include "usermanagement/UZUserManager.h"
+#include "stagehand/SHSystemService.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "osupdate/OUSimulatedManager.h"
 #include "osupdate/OUTypes.h"
@@ -660,4 +669,62 @@ void HTShellMonkey::openURLOfScheme()
     // The system's own application handles its schemes, whatever else claims them.
     if (claimerProcesses() > before)
         fail("url", url + " launched " + kHTMonkeySchemeClaimer + ", not the system's handler of its scheme");
+}
+
+// A shared device's sessions
+
+bool HTShellMonkey::inLoginSession() const
+{
+    auto sessions = hearth_ ? hearth_->userSessionController() : nullptr;
+    return options_.shared && sessions && sessions->isLoginSession();
+}
+
+void HTShellMonkey::tapLogoutButton()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto controller = lockScreen ? lockScreen->logoutButtonViewController() : nullptr;
+    auto button = controller ? controller->button() : nullptr;
+    if (!button || !HTMonkeyViewShows(button))
+        return;
+    const FNPoint point = HTMonkeyScreenCenterOf(button);
+    record(FNFormat("a finger taps the lock screen's \"Log Out\" at (%.0f, %.0f)", point.x, point.y));
+    met("a logout from the lock screen");
+    stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::logIn()
+{
+    // The login application, once a user has picked an account and given its password, asks the
+    // system to switch to it.
+    const std::string name = pick(std::vector<std::string>{"ava", "ben"});
+    auto users = UZUserManager::sharedManager();
+    auto user = users->userNamed(name);
+    if (!user)
+        return;
+    record("the login window logs " + name + " in");
+    users->switchToUserWithCompletionHandler(user, [](std::optional<FNError>) {});
+}
+
+void HTShellMonkey::relaunchIfDue()
+{
+    if (!options_.relaunch || !SHSystemService::sharedInstance()->relaunchIsDue())
+        return;
+    record(inLoginSession() ? "the system ends the login session's shell and starts it in the user's session"
+                            : "the system ends the shell and starts it again");
+    // Whatever the fingers and keys held went with the old shell.
+    panel_.reset();
+    keys_.reset();
+    taps_.clear();
+    hanging_.clear();
+    hearth_ = options_.relaunch();
+    panel_ = std::make_unique<PWTouchInjector>();
+    keys_ = std::make_unique<PWKeyboardInjector>();
+    holdsToRetake_ = modelToRetake_ = true;
+    met(inLoginSession() ? "the shell started again in the login session" : "the shell started again in a user's session");
+    wasLocked_ = false;
+    auto icons = HTIconController::sharedInstance();
+    idleText_ = icons ? icons->idleModeText() : std::nullopt;
+    lastThermalEntry_.clear();
+    if (const auto entries = THServiceEventLogEntries(); !entries.empty())
+        lastThermalEntry_ = entries.back();
 }

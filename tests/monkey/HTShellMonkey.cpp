@@ -29,6 +29,9 @@
 #include "telephony/HTSIMLockManager.h"
 #include "switcher/HTCommandTabController.h"
 #include "thermal/THThermal.h"
+#include "overlook/OLPictureInPictureController.h"
+#include "overlook/OLPictureInPictureSimulation.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWScreen.h"
@@ -111,6 +114,8 @@ std::string HTShellMonkey::transcript() const
     text << "HEARTH_MONKEY_DEVICE=" << options_.device;
     if (options_.sim)
         text << " HEARTH_MONKEY_LOCKED_SIM=" << (options_.lockedSIM ? 1 : 0);
+    if (options_.shared)
+        text << " HEARTH_MONKEY_SHARED=1";
     if (!options_.without.empty()) {
         std::string kinds;
         for (const auto& kind : options_.without)
@@ -245,6 +250,7 @@ bool HTShellMonkey::playEvent(const Event& event)
     try {
         // Each event rolls its own dice, so it plays alike whatever came before it.
         engine_.seed(event.seed);
+        noteMeetings(event);
         for (auto& choice : choices())
             if (event.name == choice.name) {
                 choice.play();
@@ -290,6 +296,18 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
     const bool sideSwitcher = sideElement && sideElement->identifier() == kHTSideSwitcherIdentifier;
     const bool side = sideElement && !sideSwitcher;
     const bool commandHeld = (keys_->modifierFlags() & PWKeyModifierCommand) != 0;
+    if (inLoginSession())
+        // The login window is all there is until a user logs in.
+        return {
+            {"login", "session", 20, [this] { logIn(); }},
+            {"rotate", "rotate", 3, [this] { rotate(); }},
+            {"tapPoint", "tap", 2, [this] { tapPoint(); }},
+            {"wait", "wait", 4, [this] {
+                 const double seconds = between(0.1, 3);
+                 record(FNFormat("wait %.2f s", seconds));
+                 pass(seconds);
+             }},
+        };
     return {
         {"tapIcon", "tap", home ? 24 : 0, [this] { tapIcon(false); }},
         {"tapDock", "tap", home ? 7 : 0, [this] { tapIcon(true); }},
@@ -356,6 +374,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"videoCall", "thermal", 1, [this] { videoCall(); }},
         {"openURL", "url", 2, [this] { openURLOfScheme(); }},
         {"volume", "restore", options_.restoreRecipe ? 1 : 0, [this] { pressVolume(); }},
+        {"logout", "session", options_.shared && locked ? 3 : 0, [this] { tapLogoutButton(); }},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));
@@ -400,6 +419,7 @@ void HTShellMonkey::settle()
     bool watchdog = false;
     while (waited < kMonkeySettleLimitSeconds) {
         step(0.25);
+        relaunchIfDue();
         waited += 0.25;
         auto workspace = HTMainWorkspace::_instanceIfExists();
         // A transition under way (a banner going by its own timer) is waited out too; one that never
@@ -432,6 +452,12 @@ void HTShellMonkey::settle()
 
 void HTShellMonkey::check()
 {
+    if (inLoginSession()) {
+        for (auto invariant : {&HTShellMonkey::checkWorkspace, &HTShellMonkey::checkMemory})
+            if ((this->*invariant)(); !failures_.empty())
+                return;
+        return;
+    }
     for (auto invariant : {&HTShellMonkey::checkWorkspace, &HTShellMonkey::checkHolds, &HTShellMonkey::judgeTaps,
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
@@ -446,6 +472,7 @@ void HTShellMonkey::passCatching(double seconds)
 {
     try {
         pass(seconds);
+        relaunchIfDue();
     } catch (const std::exception& exception) {
         fail("exception", std::string("an exception escaped as time passed: ") + exception.what());
     }
@@ -453,7 +480,53 @@ void HTShellMonkey::passCatching(double seconds)
 
 std::string HTShellMonkey::summary() const
 {
+    std::string meetings;
+    for (const auto& [meeting, count] : meetings_)
+        meetings += FNFormat("\n  met %d times: %s", count, meeting.c_str());
     return FNFormat("%zu events in %.0f s of the virtual clock; resident memory %zu MB after %zu events, %zu MB at the end",
                     played_.size(), FNClock::current().uptime() - startUptime_, baseResident_.value_or(0) >> 20, baseEvents_,
-                    lastResident_ >> 20);
+                    lastResident_ >> 20) +
+           meetings;
+}
+
+void HTShellMonkey::noteMeetings(const Event& event)
+{
+    const auto& name = event.name;
+    auto ui = HTUIController::sharedInstance();
+    const bool switcher = ui->isAppSwitcherShowing();
+    const bool controls = HTControlCenterController::sharedInstance()->isVisible();
+    const bool centre = HTNotificationCenterController::sharedInstance()->isVisible();
+    auto commandTab = HTCommandTabController::sharedInstance();
+    const bool keyboardSwitcher = commandTab && commandTab->isVisible();
+    auto pictures = OLPictureInPictureSimulation::sharedInstance()->controller();
+    const bool floating = pictures && pictures->isPictureInPictureActive();
+    const bool alert = HTAlertItemsController::sharedInstance()->visibleAlertItem() != nullptr || HTWorkspaceActiveAlert() != nullptr;
+    if (name == "rotate") {
+        if (switcher)
+            met("a turn over the switcher");
+        if (controls)
+            met("a turn over the control centre");
+        if (centre)
+            met("a turn over the notification centre");
+        if (keyboardSwitcher)
+            met("a turn over the keyboard switcher");
+        if (isLocked())
+            met("a turn over the lock screen");
+    }
+    if ((name == "crash" || name == "exit") && floating)
+        met("an application " + std::string(name == "crash" ? "crashes" : "exits") + " with a video floating");
+    if (name == "switcherCard" && floating)
+        met("a switcher card touched with a video floating");
+    if ((name == "peerAlert" || name == "alertButton") && switcher)
+        met(name == "peerAlert" ? "an alert asked for over the switcher" : "an alert's button over the switcher");
+    if ((name == "home" || name == "homeTwice") && switcher && alert)
+        met("home pressed with an alert over the switcher");
+    if (name == "carPlug" && !PWScreen::_carScreen()) {
+        auto current = HTWorkspaceCurrentApplication();
+        const std::string front = !current                                               ? "nothing"
+                                  : current->bundleIdentifier() == "com.varnel.Music" ? "an audio application"
+                                  : current->bundleIdentifier() == "com.varnel.Maps"  ? "a navigation application"
+                                                                                        : "an ordinary application";
+        met("the car plugged in with " + front + " in front");
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -60,7 +61,7 @@ public:
         // "idle", "switcher", "controlcentre", "notificationcentre", "bulletin", "banner", "alert",
         // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
-        // "url", "wait"), to look past a fault already known.
+        // "url", "session", "wait"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -69,6 +70,12 @@ public:
         bool car = false;
         // The fake restore recipe is chosen, the volume buttons entering and leaving it.
         bool restoreRecipe = false;
+        // The device is shared by several users: the lock screen offers to log out, and the login
+        // window logs a user in.
+        bool shared = false;
+        // Ends the shell and boots a new one on the same device, as the system starts it again
+        // after a relaunch or a switch of the user session; answers the new shell.
+        std::function<std::shared_ptr<Hearth>()> relaunch;
     };
     HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCapture& log, std::shared_ptr<Hearth> hearth);
     ~HTShellMonkey();
@@ -82,8 +89,11 @@ public:
     const std::vector<Event>& played() const { return played_; }
     // The seed and every event played, in order, with the virtual time of each.
     std::string transcript() const;
-    // How many events, how much virtual time and memory the run took.
+    // How many events, how much virtual time and memory the run took, and the surfaces' meetings.
     std::string summary() const;
+    // How often each meeting of surfaces came about (a turn over the switcher, a crash under a
+    // finger on the divider, a car plugged in with an audio application in front...).
+    const std::map<std::string, int>& meetings() const { return meetings_; }
 
 private:
     struct PendingTap {
@@ -107,6 +117,9 @@ private:
     template <typename T> const T& pick(const std::vector<T>& items) { return items[std::size_t(below(int(items.size())))]; }
 
     void record(const std::string& event);
+    // Counts the meetings of surfaces the event is about to play into.
+    void noteMeetings(const Event& event);
+    void met(const std::string& meeting) { ++meetings_[meeting]; }
     void fail(const std::string& invariant, const std::string& what);
     // Time passes with the user at the screen; the run loop runs what comes due.
     void pass(double seconds);
@@ -192,6 +205,12 @@ private:
     void overheat();
     void videoCall();
     void openURLOfScheme();
+    // A shared device: the lock screen's log-out button, and the login window logging a user in.
+    void tapLogoutButton();
+    void logIn();
+    bool inLoginSession() const;
+    // Once the system has ended the shell to start it again, the new shell takes its place.
+    void relaunchIfDue();
 
     std::vector<std::shared_ptr<HTIconView>> iconViewsOnScreen(bool dockOnly) const;
     std::vector<std::string> runningBundleIdentifiers() const;
@@ -227,6 +246,7 @@ private:
     std::vector<std::string> events_;
     std::vector<Event> played_;
     std::vector<std::string> failures_;
+    std::map<std::string, int> meetings_;
     std::string failedInvariant_;
     std::vector<PendingTap> taps_;
     // Whether anything but time passed since the last tap of the burst.
@@ -237,8 +257,11 @@ private:
     std::set<std::string> hidden_;
     std::set<std::string> installed_;
     std::set<std::string> hanging_;
-    // What the settled boot held.
+    // What the settled boot held; after a relaunch, taken again at the first rest on the home screen.
     std::vector<std::string> bootHolds_;
+    bool holdsToRetake_ = false;
+    // After a relaunch the icon model is read again once there is one (a login session has none).
+    bool modelToRetake_ = false;
     int installs_ = 0;
     // The idle-mode text the home screen must show: what was last set, none after a telephony restart.
     std::optional<std::string> idleText_;

@@ -9,6 +9,8 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "testsupport/TSChildProcess.h"
+#include "foundation/FNProcessState.h"
+#include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ struct HTMonkeyReplayResult {
 };
 
 HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t seed, const std::string& passcode, bool lockedSIM,
-                                      const std::vector<HTShellMonkey::Event>& events)
+                                      bool shared, const std::vector<HTShellMonkey::Event>& events)
 {
     const auto list = std::filesystem::temp_directory_path() / ("hearth-monkey-" + std::to_string(::getpid()) + ".list");
     std::ofstream(list) << HTShellMonkey::encode(events);
@@ -66,6 +68,7 @@ HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t s
                            {"HEARTH_MONKEY_SHRINKING", "1"},
                            {"HEARTH_MONKEY_PASSCODE", passcode.empty() ? "none" : passcode},
                            {"HEARTH_MONKEY_LOCKED_SIM", lockedSIM ? "1" : "0"},
+                           {"HEARTH_MONKEY_SHARED", shared ? "1" : "0"},
                            {"HEARTH_MONKEY_TRACE", ""}};
     HTMonkeyReplayResult result;
     auto child = TSChildProcess::start(options);
@@ -95,7 +98,8 @@ class HTShellMonkeyTestBase : public HTShellTestCase {
 protected:
     explicit HTShellMonkeyTestBase(const std::string& device) : HTShellTestCase(device), device_(device) {}
 
-    void playMonkey(std::uint64_t seed, int events, bool passcode, std::vector<HTShellMonkey::Event> script = {}, bool lockedSIM = false)
+    void playMonkey(std::uint64_t seed, int events, bool passcode, std::vector<HTShellMonkey::Event> script = {}, bool lockedSIM = false,
+                    bool shared = false)
     {
         HTShellMonkey::Options options;
         options.device = device_;
@@ -108,6 +112,18 @@ protected:
         leaveOut(environment("HEARTH_MONKEY_WITHOUT"));
         options.without = without_;
         options.lockedSIM = lockedSIM;
+        options.shared = shared_ = shared;
+        // As the system does once the shell has ended to be started again: a new shell on the same
+        // device, every simulated service started anew with what it keeps.
+        options.relaunch = [this] {
+            PWApplication::setSharedApplication(nullptr);
+            FNProcessState::resetForTesting();
+            FNProcessState::releaseRetired();
+            boot();
+            runTransitions();
+            HTMonkeyChooseRecipe();
+            return hearth();
+        };
         HTMonkeyDescribeDevice(options);
         lockedSIM_ = options.lockedSIM;
         // The device locks itself when left alone, as it ships.
@@ -151,7 +167,7 @@ protected:
     {
         if (environment("HEARTH_MONKEY_SHRINK") == "0")
             return "";
-        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, lockedSIM_, played);
+        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, played);
         if (last.invariant != invariant)
             return "\nthe list played again on its own broke " + last.invariant.value_or("nothing") + ", not " + invariant +
                    ": not shrunk\n";
@@ -160,7 +176,7 @@ protected:
             played,
             [&](const std::vector<HTShellMonkey::Event>& events) {
                 ++replays;
-                auto result = replayInAProcess(device_, seed, passcode_, lockedSIM_, events);
+                auto result = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, events);
                 if (result.invariant != invariant)
                     return false;
                 last = std::move(result);
@@ -170,7 +186,8 @@ protected:
         std::ostringstream text;
         text << "\nshrunk by " << replays << " replays to " << shortest.size() << " of " << played.size()
              << " events, seed " << seed << " on " << device_ << "; the list (HEARTH_MONKEY_LIST=file HEARTH_MONKEY_SEED=" << seed
-             << " HEARTH_MONKEY_DEVICE=" << device_ << " HEARTH_MONKEY_LOCKED_SIM=" << lockedSIM_ << " scripts/monkey replays it):\n"
+             << " HEARTH_MONKEY_DEVICE=" << device_ << " HEARTH_MONKEY_LOCKED_SIM=" << lockedSIM_ << " HEARTH_MONKEY_SHARED=" << shared_
+             << " scripts/monkey replays it):\n"
              << HTShellMonkey::encode(shortest) << "its replay:\n"
              << last.output.substr(last.output.find(kMonkeyFailedLine));
         return text.str();
@@ -188,6 +205,7 @@ protected:
     std::set<std::string> without_;
     std::string passcode_;
     bool lockedSIM_ = false;
+    bool shared_ = false;
 };
 
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
@@ -232,6 +250,23 @@ INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest, testing::ValuesIn(monke
     return shortName(std::get<0>(info.param)) + (std::get<2>(info.param) ? "PasscodeSeed" : "Seed") +
            std::to_string(std::get<1>(info.param));
 });
+
+// A tablet shared by two users, played with logouts from its lock screen and logins from its
+// login window: the shell ends at each switch and starts again in the new session.
+class HTShellMonkeySharedTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<std::uint64_t> {
+protected:
+    HTShellMonkeySharedTest() : HTShellMonkeyTestBase("demo-tablet") {}
+};
+
+const std::uint64_t kSharedTabletSeeds[] = {1, 2, 3, 4};
+
+TEST_P(HTShellMonkeySharedTest, PlaysThreeHundredEvents)
+{
+    playMonkey(GetParam(), kCIEvents, false, {}, false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedTablet, HTShellMonkeySharedTest, testing::ValuesIn(kSharedTabletSeeds),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // Every seed that once found a fault, played as it was when it found it. The seeds replay this
 // program's dice: a change to what the monkey plays re-rolls them, and each is then found again.
@@ -389,8 +424,7 @@ const HTMonkeyRegression kRegressions[] = {
     {"CoolDownLeftTheSecondVideoCallRunning", "demo-tablet", 22, 300, ""},
     // The tablet turned as a slide across the lock screen brought the application back: once
     // settled, the application stood upright in the turned device.
-    {"TurnAsTheUnlockBroughtTheApplicationBackWasLost", "demo-tablet", 26, 0, "", false,
-     "a mend of a turn made as the unlock brings the application back",
+    {"TurnAsTheUnlockBroughtTheApplicationBackWasLost", "demo-tablet", 26, 0, "", false, nullptr,
      "tapIcon 9659611028391617288 0\nlockButton 5135221892655217927 0.33694157190126089\nsettle 0 0\n"
      "unlockSwipe 15380051162316523518 0.29561959611109651\nrotate 15585152021057221534 0.14547304296588537\n"},
     // A network's reply over the lock stands in for the lock screen while it covers the screen:
@@ -449,8 +483,9 @@ TEST_F(HTShellMonkeyReplay, SeedFromTheEnvironment)
     // The phone's SIM asks for its PIN at boot on seeds a multiple of three, unless
     // HEARTH_MONKEY_LOCKED_SIM says (1 or 0).
     const std::string lockedSIM = environment("HEARTH_MONKEY_LOCKED_SIM", std::stoull(seed) % 3 ? "0" : "1");
+    // A shared tablet, logging out and in, when HEARTH_MONKEY_SHARED=1.
     playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")), passcode != "none", std::move(script),
-               lockedSIM == "1");
+               lockedSIM == "1", environment("HEARTH_MONKEY_SHARED") == "1" && device_ == "demo-tablet");
 }
 
 // Shrinking keeps the order and ends with no item that could go: of a hundred, the two that
