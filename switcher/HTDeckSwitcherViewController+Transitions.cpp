@@ -262,6 +262,7 @@ void HTDeckSwitcherViewController::animateDismissalToDisplayItemForTransitionReq
     const std::shared_ptr<HTDisplayItem>& item, const std::shared_ptr<HTWorkspaceTransitionRequest>& request, Completion completion)
 {
     view();
+    _endPresentationCutShort();
     if (item && item->type() == HTDisplayItemTypeCarryoverApp) {
         startInteractiveTransitionPresentingWithRequest(false, false, request);
         _finishDismissalWithCompletion(std::move(completion));
@@ -284,9 +285,20 @@ void HTDeckSwitcherViewController::animateDismissalToDisplayItemForTransitionReq
     });
 }
 
+void HTDeckSwitcherViewController::_endPresentationCutShort()
+{
+    if (!transitioning_ || !presenting_)
+        return;
+    if (transitionAnimation_)
+        transitionAnimation_->stop();
+    transitionAnimation_ = nullptr;
+    endTransitionWithSuccessCompletion(true, nullptr);
+}
+
 void HTDeckSwitcherViewController::_dismissAnimatedWithRequestCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
                                                                         Completion completion)
 {
+    _endPresentationCutShort();
     startInteractiveTransitionPresentingWithRequest(false, false, request);
     _revealSideAppForDismissalWithTransitionRequest(request);
     std::weak_ptr<HTDeckSwitcherViewController> weakSelf = self();

@@ -77,9 +77,12 @@ TEST_P(HTLockScreenLogoutTest, TheButtonLogsOut)
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->name(), "logout");
     EXPECT_TRUE(overlay->isFrozen());
+    // The shell prepared for its relaunch, then the switch ended the session, to start it again.
     const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().kind, SHSystemService::Request::PrepareForExitAndRelaunch);
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[requests.size() - 2].kind, SHSystemService::Request::PrepareForExitAndRelaunch);
+    EXPECT_EQ(requests.back().kind, SHSystemService::Request::SessionEnd);
+    EXPECT_TRUE(SHSystemService::sharedInstance()->relaunchIsDue());
 }
 
 // A shared device's lock screen shows whose it is, under every other overlay (priority 1); the

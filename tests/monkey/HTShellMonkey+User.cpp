@@ -34,6 +34,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -703,6 +704,10 @@ void HTShellMonkey::keyboardSwitcher()
     } else if (roll < 0.7) {
         record("Escape, Command still held");
         keys_->typeKey(PWKeyInputEscape);
+    } else if (roll < 0.8 && HTCommandTabController::sharedInstance()->isVisible()) {
+        // The tablet turned in the hands holding the keyboard, the switcher up.
+        met("a turn over the keyboard switcher");
+        rotate();
     } else {
         letGoOfCommand();
         return;

@@ -62,6 +62,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -442,6 +443,21 @@ void HTShellMonkey::plugCar()
         }
         return;
     }
+    // Now and then the driver has music playing or the way shown just before plugging in.
+    if (chance(0.4)) {
+        const std::string target = chance(0.5) ? "com.varnel.Music" : "com.varnel.Maps";
+        if (auto current = HTWorkspaceCurrentApplication(); !current || current->bundleIdentifier() != target) {
+            record("a peer opens " + target + " before the car is plugged in");
+            SHSystemServiceClient(monkeyRequester(current)).openApplication(target, FNValue::dictionary(), [](int) {});
+            pass(between(0.5, 2));
+        }
+    }
+    if (auto current = HTWorkspaceCurrentApplication())
+        met(current->bundleIdentifier() == "com.varnel.Music"  ? "the car plugged in with an audio application in front"
+            : current->bundleIdentifier() == "com.varnel.Maps" ? "the car plugged in with a navigation application in front"
+                                                               : "the car plugged in with an ordinary application in front");
+    else
+        met("the car plugged in with nothing in front");
     record("the car is plugged in");
     displays->connectDisplayWithType(SHSDisplayTypeCar, FNRect::make(0, 0, 800, 480));
 }
@@ -616,6 +632,18 @@ void HTShellMonkey::overheat()
     auto center = FCNotifyCenter::sharedInstance();
     center->setStateForName(kTHThermalNotificationAlert, show ? 1 : 0);
     center->post(kTHThermalNotificationAlert);
+    overheated_ = show;
+}
+
+void HTShellMonkey::coolDown()
+{
+    if (!std::exchange(overheated_, false))
+        return;
+    record("the device cools down: the thermal service takes its warning back");
+    auto center = FCNotifyCenter::sharedInstance();
+    center->setStateForName(kTHThermalNotificationAlert, 0);
+    center->post(kTHThermalNotificationAlert);
+    step(0);
 }
 
 void HTShellMonkey::videoCall()
@@ -716,6 +744,7 @@ void HTShellMonkey::relaunchIfDue()
     keys_.reset();
     taps_.clear();
     hanging_.clear();
+    overheated_ = false;
     hearth_ = options_.relaunch();
     panel_ = std::make_unique<PWTouchInjector>();
     keys_ = std::make_unique<PWKeyboardInjector>();

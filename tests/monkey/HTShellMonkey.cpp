@@ -267,6 +267,7 @@ void HTShellMonkey::settleAndCheck()
     try {
         settle();
         check();
+        coolDown();
     } catch (const std::exception& exception) {
         fail("exception", std::string("an exception escaped while settling: ") + exception.what());
     }
@@ -521,12 +522,4 @@ void HTShellMonkey::noteMeetings(const Event& event)
         met(name == "peerAlert" ? "an alert asked for over the switcher" : "an alert's button over the switcher");
     if ((name == "home" || name == "homeTwice") && switcher && alert)
         met("home pressed with an alert over the switcher");
-    if (name == "carPlug" && !PWScreen::_carScreen()) {
-        auto current = HTWorkspaceCurrentApplication();
-        const std::string front = !current                                               ? "nothing"
-                                  : current->bundleIdentifier() == "com.varnel.Music" ? "an audio application"
-                                  : current->bundleIdentifier() == "com.varnel.Maps"  ? "a navigation application"
-                                                                                        : "an ordinary application";
-        met("the car plugged in with " + front + " in front");
-    }
 }

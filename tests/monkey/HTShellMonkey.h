@@ -203,6 +203,8 @@ private:
     void restartTelephony();
     void changePasscodePolicy();
     void overheat();
+    // A heat warning asked for lasts the burst: checked at rest, the device then cools down.
+    void coolDown();
     void videoCall();
     void openURLOfScheme();
     // A shared device: the lock screen's log-out button, and the login window logging a user in.
@@ -270,6 +272,7 @@ private:
     // The newest entry of the thermal service's log looked at (the log keeps only its last entries).
     std::vector<std::string> lastThermalEntry_;
     int bulletins_ = 0;
+    bool overheated_ = false;
     // Whether the interface was seen locked, with a passcode, since the right code was last typed.
     bool lockedSinceCode_ = false;
     bool wasLocked_ = false;

@@ -285,6 +285,8 @@ struct HTMonkeyRegression {
     const char* list = nullptr;
     // Whether the phone boots with its SIM asking for the PIN.
     bool lockedSIM = false;
+    // Whether the tablet is a shared one, logged out of and into.
+    bool shared = false;
 };
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
@@ -427,6 +429,17 @@ const HTMonkeyRegression kRegressions[] = {
     {"TurnAsTheUnlockBroughtTheApplicationBackWasLost", "demo-tablet", 26, 0, "", false, nullptr,
      "tapIcon 9659611028391617288 0\nlockButton 5135221892655217927 0.33694157190126089\nsettle 0 0\n"
      "unlockSwipe 15380051162316523518 0.29561959611109651\nrotate 15585152021057221534 0.14547304296588537\n"},
+    // With the car plugged in, the car's home key pressed as the phone's switcher came in threw: the
+    // deck began its dismissal with its cut-short presentation still under way.
+    {"CarHomeKeyAsTheSwitcherCameInThrew", "demo-phone", 15, 0, "", false, nullptr,
+     "carPlug 16730839178168993123 0.3165634505581324\nussd 14850040048396803636 0.17473976270731306\n"
+     "home 13981579595778592091 2.022887892982459\ntapIcon 16865258337977825536 2.0829464340772139\n"
+     "home 12561537681153541367 0\nhome 6907576749334732976 0\ncarHome 3837036986556430318 0.82178944368496243\n", true},
+    // On the shared tablet, after logouts and logins and with the user's orientation lock on (kept
+    // upside down), Mail launched from the dock then a pull from the side edge: Mail stood in
+    // landscape in the upright device. Whether the lock or the launch is at fault is not known yet.
+    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false,
+     "the cause of an application standing in neither the locked nor the device's orientation", nullptr, false, true},
     // A network's reply over the lock stands in for the lock screen while it covers the screen:
     // the home screen's window behind both shows nothing.
     {"ReplyOverTheLockCoversTheHomeScreen", "demo-phone", 9, 0, "", true, nullptr,
@@ -461,7 +474,8 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
     leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
-               GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM);
+               GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM,
+               GetParam().shared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, HTShellMonkeyRegressionTest, testing::ValuesIn(kRegressions),
