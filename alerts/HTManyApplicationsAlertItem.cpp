@@ -1,6 +1,7 @@
 #include "alerts/HTManyApplicationsAlertItem.h"
 
 #include "applications/HTApplication.h"
+#include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -34,7 +35,14 @@ bool HTManyApplicationsAlertItem::openWithApplication(const std::shared_ptr<HTAp
         FNLog("Unable to add external document (error: %@).", *error);
         return false;
     }
-    return HTWorkspaceActivateApplication(application);
+    auto hearth = Hearth::sharedApplicationIfExists();
+    auto target = HTWorkspaceApplicationForIdentifier(application->bundleIdentifier());
+    if (!hearth || !target)
+        return false;
+    // The application gets the document as the URL it is opened with.
+    hearth->applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        url_, target, std::nullopt, true, true, true, nullptr, nullptr);
+    return true;
 }
 
 void HTManyApplicationsAlertItem::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>& sheet, long index)

@@ -1,6 +1,6 @@
 #include "alerts/HTNoLocalApplicationAlertItem.h"
 
-#include "alerts/HTAlertItemURLOpening.h"
+#include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "applicationregistry/TITypeIdentifiers.h"
 
@@ -31,7 +31,8 @@ std::string HTNoLocalApplicationAlertItem::catalogueLookupURL() const
 void HTNoLocalApplicationAlertItem::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>& sheet, long index)
 {
     if (index != sheet->cancelButtonIndex())
-        HTAlertItemOpenURL(catalogueLookupURL());
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            hearth->applicationOpenURL(catalogueLookupURL());
     buttonDismissed();
     if (completion_)
         completion_(true);

@@ -2,10 +2,13 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "core/Hearth.h"
 #include "device/HTMediaController.h"
 #include "foundation/FNLog.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
@@ -34,10 +37,18 @@ void HTLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     if (isInLostMode_)
         return;
     isInLostMode_ = true;
+    // On a shared device the session ends instead: the login window takes over from the lock.
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (auto sessions = hearth ? hearth->userSessionController() : nullptr; sessions && sessions->canLogout()) {
+        sessions->logout();
+        return;
+    }
     lockScreenAlert()->prepareToEnterLostMode();
     HTMediaController::sharedInstance()->stop();
     if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
         telephony->disconnectAllCalls();
+    if (auto conference = HTConferenceManager::sharedInstance(); conference->inVistel())
+        conference->endVistel();
     if (!uiLocked_)
         lockUIFromSourceWithOptions(kLostModeLockSource,
                                     FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false},

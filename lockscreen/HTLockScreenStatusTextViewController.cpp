@@ -12,7 +12,7 @@ namespace {
 
 std::string statusTextInternalString(const std::string& key)
 {
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::nullopt, "Hearth-Internal");
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, std::string(), "Hearth-Internal");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
-#include "controlcenter/HTControlCenterController.h"
 #include "core/HTNotifications.h"
 #include "core/Hearth.h"
 #include "lockscreen/HTLockOverlayContext.h"
@@ -37,7 +36,6 @@
 
 #include <utility>
 #include "wallpaper/HTWallpaperController.h"
-#include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
 
@@ -601,13 +599,9 @@ bool HTLockScreenViewController::suppressesControlCenter() const
     return plugin && !plugin->allowsControlCenter();
 }
 
-bool HTLockScreenViewController::isSystemGesturePermittedForPresentingController(const FNObject* controller) const
+bool HTLockScreenViewController::isSystemGesturePermittedForPresentingController(const FNObject*) const
 {
-    // In front, the lock screen brings both centres out through its own hint gestures.
-    if (!controller || HTWorkspaceActiveAlert().get() != this)
-        return true;
-    const auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
-    const auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
-    return controller != static_cast<const FNObject*>(notificationCenter.get()) &&
-           controller != static_cast<const FNObject*>(controlCenter.get());
+    // The lock screen's hint gestures do not bring the centres up themselves yet, so their own
+    // edge gestures stay allowed over it.
+    return true;
 }

@@ -94,7 +94,7 @@ std::uint32_t HTStatusBarStyleOverridesTableRemoveAssertion(const std::shared_pt
 HTStatusBarStyleOverridesAssertionManager::HTStatusBarStyleOverridesAssertionManager()
     : ipcListener_(std::make_shared<FNIPCListener>(kHTSStatusBarStyleOverridesServiceName)),
       internalQueue_(FNQueue::serial("com.varnel.hearth.statusbarservicesqueue")),
-      eventQueue_(std::make_shared<SHWorkspaceEventQueue>())
+      eventQueue_(std::make_shared<SHWorkspaceEventQueue>("com.varnel.hearth.statusbareventqueue"))
 {
 }
 

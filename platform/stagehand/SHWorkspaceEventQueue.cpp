@@ -133,8 +133,9 @@ void SHWorkspaceEventQueue::runPendingEvents()
 
 std::string SHWorkspaceEventQueue::description() const
 {
-    return FNFormat("<%@: %p; executing = %@; pending = %lu; locks = %lu>", className(), static_cast<const void*>(this),
-                    executing_, pending_.size(), lockReasons().size());
+    const std::string named = name_.empty() ? std::string() : FNFormat("; name = %@", name_);
+    return FNFormat("<%@: %p%@; executing = %@; pending = %lu; locks = %lu>", className(), static_cast<const void*>(this),
+                    named, executing_, pending_.size(), lockReasons().size());
 }
 
 SHWorkspaceEventQueueLock::SHWorkspaceEventQueueLock(std::shared_ptr<SHWorkspaceEventQueue> queue, std::string reason)

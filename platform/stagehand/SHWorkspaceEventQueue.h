@@ -11,11 +11,15 @@
 class SHWorkspaceEvent;
 class SHWorkspaceEventQueueLock;
 
-// The one queue that serialises display changes: an event runs when no other event runs and no
-// lock is held; the others wait in order. Main thread only.
+// A queue that serialises display changes (the shared one, or a service's own): an event runs
+// when no other event runs and no lock is held; the others wait in order. Main thread only.
 class SHWorkspaceEventQueue : public FNObject {
 public:
     static std::shared_ptr<SHWorkspaceEventQueue> sharedInstance();
+
+    // A queue of its own; the name goes into its description.
+    explicit SHWorkspaceEventQueue(std::string name = {}) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
 
     // The event whose handler runs now, else nullptr.
     std::shared_ptr<SHWorkspaceEvent> executingEvent() const { return executing_; }
@@ -45,6 +49,7 @@ private:
     void lockRelinquished(bool now);
     void runPendingEvents();
 
+    std::string name_;
     std::shared_ptr<SHWorkspaceEvent> executing_;
     std::deque<std::shared_ptr<SHWorkspaceEvent>> pending_;
     std::vector<std::weak_ptr<SHWorkspaceEventQueueLock>> locks_;

@@ -11,9 +11,12 @@
 #include "alerts/HTRelatedDataDeletionAlertItem.h"
 #include "alerts/HTStewardLockScreenDismissOnlyAlertItem.h"
 #include "alerts/HTTelephonyAirplaneModeAlertItem.h"
+#include "alerts/HTUnsupportedURLAlertItem.h"
 #include "telephony/HTTelephonyManager.h"
+#include "core/HTNotifications.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFileCoordinator.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProgress.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -262,6 +265,12 @@ TEST_F(HTStockAlertItemsTest, DismissOnlyOnTheLockScreenAndRetitled)
 TEST_F(HTStockAlertItemsTest, ChoosingAnApplicationOpensIt)
 {
     auto chosen = app(kNotes);
+    std::vector<std::string> opened;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTApplicationURLWillOpenNotification, nullptr, nullptr, [&opened](const std::shared_ptr<FNNotification>& note) {
+            opened.push_back(std::string(note->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue()) + " " +
+                             std::string(note->userInfo()[kHTNotificationKeyApplicationURL].stringValue()));
+        });
     std::vector<bool> answers;
     for (const bool choose : {false, true}) {
         auto item = std::make_shared<HTManyApplicationsAlertItem>("file:///Documents/plan.txt",
@@ -274,6 +283,19 @@ TEST_F(HTStockAlertItemsTest, ChoosingAnApplicationOpensIt)
     }
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), chosen);
+    // The document is the URL the chosen application is opened with.
+    EXPECT_EQ(opened, std::vector<std::string>{std::string(kNotes) + " file:///Documents/plan.txt"});
+}
+
+// The no-application sheet's store button asks the shell to open the catalogue's lookup for the
+// document's type, as any URL is opened: where no application takes it, the user hears so.
+TEST_F(HTStockAlertItemsTest, TheStoreButtonOpensTheLookupAsTheShellOpensURLs)
+{
+    auto item = std::make_shared<HTNoLocalApplicationAlertItem>("file:///Documents/plan.vsd", nullptr);
+    queue()->activateAlertItemAnimated(item, false);
+    item->alertSheet()->dismissWithClickedButtonIndexAnimated(0, false);
+    runTransitions();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTUnsupportedURLAlertItem>(queue()->visibleAlertItem()));
 }
 
 // The airplane-mode sheets' buttons: the telephony sheet's second button turns airplane mode off,

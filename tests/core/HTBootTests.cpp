@@ -9,6 +9,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTFScreenTime.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "device/HTEventRoutingHelpers.h"
@@ -35,6 +36,7 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "support/SPCrashReportSupport.h"
+#include "steward/STSetupAssistant.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -296,6 +298,22 @@ TEST_F(HTBootTest, LoginOverlayForARealUserGoesHomeFromTheOverlay)
     EXPECT_TRUE(log_.contains("Boot destination: home screen from an overlay"));
     EXPECT_TRUE(showsHomeScreen());
     EXPECT_FALSE(hearth()->launchedForUserTransition());
+}
+
+// A real user booted with the login overlay into setup gets the setup for a user switch: the
+// boot leaves the overlay up, the zoom into the setup assistant puts a snapshot of it in its
+// place once the assistant is up (so it goes at once, not faded), and the user transition goes on.
+TEST_F(HTBootTest, LoginOverlayIntoSetupGoesWithTheZoom)
+{
+    auto setup = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
+    setup->setBoolForKey(false, kSTSetupDoneKey);
+    ASSERT_TRUE(setup->synchronize());
+    auto login = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("login", "main");
+    boot();
+    EXPECT_TRUE(log_.contains("Boot destination: setup for a user switch"));
+    EXPECT_TRUE(login->isDismissed());
+    EXPECT_DOUBLE_EQ(login->dismissalDuration(), 0);
+    EXPECT_TRUE(hearth()->launchedForUserTransition());
 }
 
 // The login user booting with the logout overlay up gets the lock screen, flagged for the user

@@ -5,6 +5,7 @@
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUINotifications.h"
@@ -12,6 +13,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "lostdevice/LFDLFTXManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "telephony/HTConferenceManager.h"
@@ -147,6 +149,22 @@ TEST_F(HTLockingTest, CoverClosingEndsAVideoCall)
     EXPECT_EQ(chat->state(), 5);
     EXPECT_TRUE(locked());
     EXPECT_TRUE(lockedFromSource("SMART COVER"));
+}
+
+// Lost mode, asked for by the lost-device service during a video call, ends the call and locks.
+TEST_F(HTLockingTest, LostModeEndsAVideoCall)
+{
+    auto chat = IQCallChat::receiveInvitation("ada@example.com", true);
+    chat->setState(3);
+    runUntilIdle();
+    ASSERT_TRUE(HTConferenceManager::sharedInstance()->inVistel());
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);
+    FCNotifyCenter::sharedInstance()->post(kLostModeChangedNotification);
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isInLostMode());
+    EXPECT_FALSE(HTConferenceManager::sharedInstance()->inVistel());
+    EXPECT_EQ(chat->state(), 5);
+    EXPECT_TRUE(locked());
 }
 
 // Closing and opening the cover behind a busy workspace leaves only the unlock queued; with the

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
 
 #include "core/HTDefaults.h"
 #include "foundation/FNUserDefaults.h"
@@ -65,6 +66,26 @@ TEST_F(HTLockScreenTabletStatusTextsTest, TabletTimerGapBothWays)
     expectTimerGap(12);
 }
 
+// The dial beside a countdown is a stopwatch drawn in the legibility colour: its ring is lit and
+// the face inside it shows what lies under it.
+TEST_F(HTLockScreenStatusTextsTest, TheTimerDialIsARingNotABlock)
+{
+    auto timer = HTLockScreenTimerView::withFrame(FNRect::make(0, 0, 0, 0));
+    timer->setEndDate(FNDate::now().dateByAddingTimeInterval(125));
+    timer->updateTimerLabel();
+    timer->setFrame(FNRect::make(0, 0, 80, 24));
+    timer->layoutIfNeeded();
+    auto picture = HTRenderViewToTestImage(timer, "lock-screen-timer", 2);
+    ASSERT_TRUE(picture);
+    auto black = HTWriteTestImage(HTImageOverColor(picture, GXColor{0, 0, 0, 1}), "lock-screen-timer-on-black");
+    ASSERT_TRUE(black);
+    const FNRect dial = timer->timerDial()->frame();
+    const FNPoint centre{dial.midX(), dial.midY() + 1};
+    // The ring at the dial's left, and the face between the ring and the hand's root.
+    EXPECT_GT(HTLightestLightnessInRect(*black, FNRect::make(dial.origin.x + 1.5, centre.y - 1, 1.5, 2)), 0.8);
+    EXPECT_LT(HTLightestLightnessInRect(*black, FNRect::make(centre.x - 3.5, centre.y + 1, 1.5, 1.5)), 0.2);
+}
+
 // The legal notice shows only while the lock-screen defaults ask for it, read again as the
 // controller is attached: the declaration, a comma, the instructions and the contact.
 TEST_F(HTLockScreenStatusTextsTest, LegalTextFollowsTheDefault)
@@ -78,8 +99,8 @@ TEST_F(HTLockScreenStatusTextsTest, LegalTextFollowsTheDefault)
     EXPECT_TRUE(label->isHidden());
     controller->didMoveToParentViewController(nullptr);
     EXPECT_FALSE(label->isHidden());
-    EXPECT_EQ(label->string(), "INTERNAL_INSTALL_LEGAL_DECLARATION, INTERNAL_INSTALL_LEGAL_INSTRUCTIONS "
-                               "INTERNAL_INSTALL_LEGAL_CONTACT");
+    EXPECT_EQ(label->string(), "Confidential engineering device, not for sale or public use. If found, please "
+                               "return it to the engineering office that lent it.");
     EXPECT_DOUBLE_EQ(label->alpha(), 0.6);
 }
 

@@ -14,6 +14,7 @@
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "core/HTSecureWindow.h"
 #include "statusbar/HTAppStatusBarManager.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWApplication.h"
@@ -181,4 +182,20 @@ TEST_F(HTScreenFadeAnimationControllerTest, ABlankedScreenHoldsTheFadeIn)
     runUntilIdle();
     EXPECT_EQ(done, 1);
     EXPECT_EQ(fade()->fadeWindow(), nullptr);
+}
+
+// The shell's status bar comes in with the lock screen's content: dark at first, part way up
+// mid-fade, whole at the end.
+TEST_F(HTScreenFadeAnimationControllerTest, TheStatusBarFadesInWithTheContent)
+{
+    fadeIn(nullptr);
+    auto bar = PWStatusBarWindow::sharedStatusBarWindow()->statusBar();
+    EXPECT_EQ(bar->presentationAlpha(), 0);
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_GT(bar->presentationAlpha(), 0.1);
+    EXPECT_LT(bar->presentationAlpha(), 0.9);
+    advance(fade()->fadeInAnimationDuration() + 2);
+    runUntilIdle();
+    EXPECT_EQ(bar->presentationAlpha(), 1);
 }

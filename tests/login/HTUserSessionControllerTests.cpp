@@ -1,12 +1,14 @@
 #include "alerts/HTAlertTestItem.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTLogoutProgressAlertView.h"
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "login/HTUserSessionController.h"
+#include "lostdevice/LFDLFTXManager.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTDemoDevice.h"
@@ -163,6 +165,22 @@ TEST_F(HTUserSessionShellTest, LogoutWaitsForTheLastApplicationAndFreezesTheScre
     const auto second = logoutResult();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->code, 1);
+}
+
+// Lost mode on a shared device logs the user out instead of holding the session under a lost-mode
+// lock: the applications end for the logout and the login user comes.
+TEST_F(HTUserSessionShellTest, LostModeLogsTheUserOut)
+{
+    launch(kUserSessionNotes);
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);
+    FCNotifyCenter::sharedInstance()->post(kLostModeChangedNotification);
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isInLostMode());
+    EXPECT_TRUE(sessions()->isLoggingOut());
+    for (const std::string& kill : kills())
+        EXPECT_EQ(kill, "reason 9 report 0 logout");
+    EXPECT_EQ(UZUserManager::sharedManager()->switchesForSimulation(), (std::vector<std::string>{"login"}));
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(false);
 }
 
 // While a logout waits for its applications to exit, an alert item that arrives is refused: it

@@ -11,6 +11,8 @@
 #include "toolkit/PWStatusBar.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include "stagehand/SHWorkspaceEventQueue.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,8 @@ TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ExclusiveAssertions)
 // shown when foreground, it stays active and names the application.
 TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ForegroundSuppression)
 {
+    EXPECT_EQ(HTStatusBarStyleOverridesAssertionManager::sharedInstance()->eventQueue()->name(),
+              "com.varnel.hearth.statusbareventqueue");
     launch(kMaps);
     auto maps = app(kMaps);
     auto client = OverridesClient::connect(kOverridesLocationDaemon);

@@ -70,3 +70,12 @@ TEST_F(SHWorkspaceEventQueueTest, LockTakenByAnEventHoldsTheQueue)
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(ran_, (std::vector<std::string>{"launch", "next"}));
 }
+
+// A queue of a service's own says its name where it describes itself; the shared one has none.
+TEST_F(SHWorkspaceEventQueueTest, AServicesQueueDescribesItselfByName)
+{
+    auto named = std::make_shared<SHWorkspaceEventQueue>("com.example.queue");
+    EXPECT_EQ(named->name(), "com.example.queue");
+    EXPECT_NE(named->description().find("; name = com.example.queue;"), std::string::npos) << named->description();
+    EXPECT_EQ(queue_->description().find("name ="), std::string::npos) << queue_->description();
+}
