@@ -359,6 +359,8 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
         context.drawImagePart(*node.contents, node.contentsRect, node.bounds);
     for (const GXRenderNode& child : node.children)
         paintChild(painting, child, context);
+    if (node.borderWidth > 0)
+        context.fillRoundedRectBorder(node.bounds, node.cornerRadius, node.borderWidth, node.borderColor);
     if (node.mask)
         context.drawImage(*node.mask, node.bounds, GXBlendMode::DestinationIn);
     context.restore();
