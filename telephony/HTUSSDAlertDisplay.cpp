@@ -1,5 +1,6 @@
 #include "telephony/HTUSSDAlertDisplay.h"
 
+#include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "core/Hearth.h"
 #include "foundation/FNBundle.h"
@@ -247,10 +248,11 @@ void HTUSSDAlertDisplay::_buildReplyPage()
     responseField_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
     responseField_->setKeyboardAppearance(1);
     responseField_->setAutocorrectionType(1);
-    // A rounded field lighter than the page stands for the white-edged one (layers draw no edges).
-    responseField_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.18));
-    if (const auto& layer = responseField_->layer())
+    if (const auto& layer = responseField_->layer()) {
         layer->setCornerRadius(8);
+        layer->setBorderWidth(1);
+        layer->setBorderColor(GXColor{1, 1, 1, 1});
+    }
     responseField_->setDelegate(std::static_pointer_cast<PWTextFieldDelegate>(self()));
     replyView_->addSubview(responseField_);
 

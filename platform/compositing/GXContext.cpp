@@ -159,11 +159,14 @@ void GXContext::fillEllipse(const FNRect& rect, const GXColor& color)
     cairo_fill(cairo_);
 }
 
-void GXContext::addRoundedRectPath(const FNRect& rect, double radius)
+void GXContext::addRoundedRectPath(const FNRect& rect, double radius, bool newPath)
 {
     const double r = std::max(0.0, std::min({radius, rect.width() / 2, rect.height() / 2}));
     constexpr double kPi = 3.14159265358979323846;
-    cairo_new_path(cairo_);
+    if (newPath)
+        cairo_new_path(cairo_);
+    else
+        cairo_new_sub_path(cairo_);
     cairo_arc(cairo_, rect.maxX() - r, rect.minY() + r, r, -kPi / 2, 0);
     cairo_arc(cairo_, rect.maxX() - r, rect.maxY() - r, r, 0, kPi / 2);
     cairo_arc(cairo_, rect.minX() + r, rect.maxY() - r, r, kPi / 2, kPi);
@@ -184,6 +187,22 @@ void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor
     addRoundedRectPath(rect, radius);
     cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
     cairo_fill(cairo_);
+}
+
+void GXContext::fillRoundedRectBorder(const FNRect& rect, double radius, double width, const GXColor& color)
+{
+    if (rect.isEmpty() || width <= 0)
+        return;
+    const double inset = std::min({width, rect.width() / 2, rect.height() / 2});
+    addRoundedRectPath(rect, radius);
+    const FNRect inner = FNRect::make(rect.minX() + inset, rect.minY() + inset, rect.width() - 2 * inset, rect.height() - 2 * inset);
+    if (!inner.isEmpty())
+        addRoundedRectPath(inner, std::max(0.0, radius - inset), false);
+    cairo_save(cairo_);
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+    cairo_restore(cairo_);
 }
 
 void GXContext::save()

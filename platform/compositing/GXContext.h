@@ -50,6 +50,9 @@ public:
     void fillEllipse(const FNRect& rect, const GXColor& color);
     // A rectangle with all four corners rounded at the radius.
     void fillRoundedRect(const FNRect& rect, double radius, const GXColor& color);
+    // A line of the width just inside the rectangle's edge, its outer corners rounded at the radius
+    // (its inner ones at the radius less the width).
+    void fillRoundedRectBorder(const FNRect& rect, double radius, double width, const GXColor& color);
 
     // Circles and wedges about a centre, angles in radians clockwise from three o'clock (y grows
     // downwards). With the copy mode only the shape's own pixels are replaced.
@@ -87,7 +90,7 @@ public:
 
 private:
     void setOperator(GXBlendMode mode);
-    void addRoundedRectPath(const FNRect& rect, double radius);
+    void addRoundedRectPath(const FNRect& rect, double radius, bool newPath = true);
     // With the part's pixels as the user space: paints the rows of a lazily painted image the clip lets show.
     void paintSampledRows(const GXImage& image, double partTop);
 

@@ -385,6 +385,8 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
         context.restore();
         painting.toFrame = nodeToFrame;
     }
+    if (node.borderWidth > 0)
+        context.fillRoundedRectBorder(node.bounds, node.cornerRadius, node.borderWidth, node.borderColor);
     if (node.mask)
         context.drawImage(*node.mask, node.bounds, GXBlendMode::DestinationIn);
     context.restore();

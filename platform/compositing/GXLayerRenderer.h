@@ -45,6 +45,10 @@ struct GXRenderNode {
     bool clipsToBounds = false;
     // Rounds the corners of the background and, when clipping, of everything inside.
     double cornerRadius = 0;
+    // A line just inside the bounds' edge, round with the corners, over the contents and children;
+    // 0: none.
+    double borderWidth = 0;
+    GXColor borderColor{0, 0, 0, 1};
     // Only what this node's alpha covers of its subtree shows; it fills the bounds.
     std::shared_ptr<GXImage> mask;
     // The warp of the node's picture (its subtree included): each face shows the part of the

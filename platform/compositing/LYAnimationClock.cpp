@@ -110,6 +110,17 @@ void LYAnimationClock::scheduleTimer(double date, double now)
     });
 }
 
+bool LYAnimationClock::hasRunningAnimations() const
+{
+    for (const Noted& noted : layers_) {
+        auto layer = std::static_pointer_cast<LYLayer>(noted.layer.lock());
+        if (layer && std::any_of(layer->animations_.begin(), layer->animations_.end(),
+                                 [](const LYLayer::Held& held) { return !held.told; }))
+            return true;
+    }
+    return false;
+}
+
 std::pair<double, double> LYAnimationClock::passTimeMapping(const LYLayer& layer)
 {
     // Every layer's time is media time: no table, no walk.

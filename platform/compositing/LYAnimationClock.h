@@ -27,6 +27,9 @@ public:
     // An animation was taken off a layer (removed, replaced, or gone with its layer).
     void noteAnimationRemoved() { passNeeded_ = true; }
     void update();
+    // Whether any layer still runs an animation (one that repeats without end included): the
+    // picture may change with no change of the tree.
+    bool hasRunningAnimations() const;
 
 private:
     struct Pending;

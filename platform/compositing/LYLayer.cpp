@@ -8,6 +8,7 @@
 #include "compositing/LYAnimationDelegate.h"
 #include "compositing/LYLayerTiming.h"
 #include "compositing/LYMediaTime.h"
+#include "compositing/LYTransaction.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
 
@@ -508,6 +509,8 @@ void LYLayer::hold(std::string_view key, std::shared_ptr<LYAnimation> animation,
         delegate->animationDidStart(animation);
     animations_.emplace_back(key, std::move(animation), action);
     LYAnimationClock::shared().noteLayerChanged(*this);
+    // A new animation is a change of the tree: it reaches the compositor with this turn's commit.
+    LYTransaction::activate();
 }
 
 std::shared_ptr<LYAnimation> LYLayer::animationForKey(const std::string& key) const

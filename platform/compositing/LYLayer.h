@@ -32,6 +32,7 @@ inline constexpr const char* kLYLayerPositionYKeyPath = "position.y";
 inline constexpr const char* kLYLayerZPositionKeyPath = "zPosition";
 inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
 inline constexpr const char* kLYLayerShadowOpacityKeyPath = "shadowOpacity";
+inline constexpr const char* kLYLayerBorderWidthKeyPath = "borderWidth";
 // The key path of the mesh transform (keyframe animations move it through meshes).
 inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
 // The key path of the outline a shape layer fills, and the rules it fills by.
@@ -170,6 +171,12 @@ public:
     void setZPosition(double z) { setValueForKeyPath(z, kLYLayerZPositionKeyPath); }
     double cornerRadius() const { return valueForKeyPath(kLYLayerCornerRadiusKeyPath); }
     void setCornerRadius(double radius) { setValueForKeyPath(radius, kLYLayerCornerRadiusKeyPath); }
+    // The line drawn just inside the bounds' edge, round with the corner radius, over the contents
+    // and sublayers: its width (0 draws none; animatable) and colour.
+    double borderWidth() const { return valueForKeyPath(kLYLayerBorderWidthKeyPath); }
+    void setBorderWidth(double width) { setValueForKeyPath(width, kLYLayerBorderWidthKeyPath); }
+    const GXColor& borderColor() const { return borderColor_; }
+    void setBorderColor(const GXColor& color) { borderColor_ = color; }
     // The shadow drawn under the layer: its strength (0 draws none; animatable), colour, offset,
     // blur radius and outline, a rectangle of the layer's space rounded by its radius (the bounds
     // with the layer's corner radius when none is given).
@@ -272,6 +279,7 @@ public:
 
 private:
     GXColor shadowColor_{0, 0, 0, 1};
+    GXColor borderColor_{0, 0, 0, 1};
     FNSize shadowOffset_{0, 0};
     double shadowRadius_ = 3;
     std::optional<ShadowPath> shadowPath_;

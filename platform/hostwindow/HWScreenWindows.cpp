@@ -1,6 +1,7 @@
 #include "hostwindow/HWScreenWindows.h"
 
 #include "compositing/GXImage.h"
+#include "compositing/LYAnimationClock.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNDevice.h"
@@ -396,7 +397,9 @@ void HWScreenWindows::presentFrame()
     std::erase_if(injectors_, [&](const auto& entry) { return !screens.contains(entry.first); });
     host_->submit(std::move(frames), std::move(screens));
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
-    if (unchangedFrames_ < kFramesAfterChange)
+    // A running animation changes the picture without a commit (a fade a timer began under a still
+    // picture): frames go on until it ends.
+    if (unchangedFrames_ < kFramesAfterChange || LYAnimationClock::shared().hasRunningAnimations())
         scheduleFrame(false);
 }
 

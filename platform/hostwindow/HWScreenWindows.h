@@ -26,7 +26,7 @@ struct HWWindowInput {
 
 // Shows each simulated screen in a window of the host's display, of the screen's size in points,
 // drawn by the same renderer as every picture of the screen and redrawn after each commit (and
-// frame by frame while the picture still changes). The window's mouse is a finger on the screen's
+// frame by frame while the picture still changes or any animation runs). The window's mouse is a finger on the screen's
 // simulated touch panel and its keys press the simulated device's buttons (HWButtonKeys). The
 // window system runs on a thread of its own; everything that touches the shell runs on the main
 // queue. Closing the main screen's window ends the program as an interrupt does.

@@ -70,6 +70,8 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.contentsRect = layer->contentsRect();
     node.contentsCenter = layer->contentsCenter();
     node.meshTransform = layer->presentationMeshTransform();
+    node.borderWidth = layer->presentationValueForKeyPath(kLYLayerBorderWidthKeyPath);
+    node.borderColor = layer->borderColor();
     node.shadowOpacity = layer->presentationValueForKeyPath(kLYLayerShadowOpacityKeyPath);
     node.shadowColor = layer->shadowColor();
     node.shadowOffset = layer->shadowOffset();

@@ -2,6 +2,7 @@
 
 #include "compositing/GXContext.h"
 #include "compositing/GXTextLayout.h"
+#include "compositing/LYBasicAnimation.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNGuardedBlock.h"
 #include "toolkit/PWColor.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -26,6 +28,9 @@ constexpr double kMinimumFontScale = 0.6;
 // The soft blur under the text: its radius and its strength, as parts of a line.
 constexpr double kBlurRadiusPerLine = 0.2;
 constexpr double kBlurAlpha = 0.6;
+// The glint's band is this many lines wide; for this share of each period it is past the text.
+constexpr double kGlintBandPerLine = 2.5;
+constexpr double kGlintRestShare = 0.45;
 
 // What the view draws: the chevron (an open arrow pointing the way to swipe) and the text, in one
 // colour, offset by the origin.
@@ -53,17 +58,34 @@ double screenScale()
     return screen ? screen->scale() : 1;
 }
 
+// The glint's band as a mask: clear at both sides, full in the middle, softly between.
+std::shared_ptr<GXImage> glintBandImage(FNSize size)
+{
+    GXContext context(size, screenScale());
+    constexpr int kStrips = 48;
+    const double strip = size.width / kStrips;
+    for (int index = 0; index < kStrips; ++index) {
+        const double along = (index + 0.5) / kStrips;
+        const double strength = std::pow(std::sin(M_PI * along), 2);
+        context.fillRect(FNRect::make(index * strip, 0, strip, size.height), GXColor{1, 1, 1, strength});
+    }
+    return context.takeImage();
+}
+
 } // namespace
 
 _PWGlintyStringView::_PWGlintyStringView(std::string text, std::shared_ptr<PWFont> font)
     : text_(std::move(text)), font_(font ? std::move(font) : PWFont::systemFontOfSize(25)),
-      blurView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))), contentView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
+      blurView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))), contentView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))),
+      glintView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))), glintBandView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
 {
     setOpaque(false);
-    for (const auto& view : {blurView_, contentView_}) {
+    for (const auto& view : {blurView_, contentView_, glintView_, glintBandView_}) {
         view->setOpaque(false);
         view->setUserInteractionEnabled(false);
     }
+    glintView_->setMaskView(glintBandView_);
+    glintView_->setHidden(true);
 }
 
 void _PWGlintyStringView::setText(const std::string& text)
@@ -94,7 +116,7 @@ void _PWGlintyStringView::setBackgroundView(const std::shared_ptr<PWView>& view)
 {
     backgroundView_ = view;
     // The text stays readable over whatever background a caller adds.
-    for (const auto& own : {blurView_, contentView_})
+    for (const auto& own : {blurView_, contentView_, glintView_})
         if (own->superview().get() == this)
             bringSubviewToFront(own);
 }
@@ -147,14 +169,16 @@ void _PWGlintyStringView::redraw()
     if (!contentView_->superview() && !weak_from_this().expired()) {
         addSubview(blurView_);
         addSubview(contentView_);
+        addSubview(glintView_);
     }
     const FNRect b = bounds();
     const FNRect whole = FNRect::make(0, 0, b.size.width, b.size.height);
     contentView_->setFrame(whole);
-    const bool empty = b.size.width <= 0 || b.size.height <= 0 || (text_.empty() && chevronStyle_ != 1);
-    if (empty) {
-        for (const auto& view : {blurView_, contentView_})
+    glintView_->setFrame(whole);
+    if (isEmpty()) {
+        for (const auto& view : {blurView_, contentView_, glintView_})
             view->layer()->setContents(nullptr);
+        updateGlint();
         return;
     }
     auto primary = legibilitySettings_ ? legibilitySettings_->primaryColor() : nullptr;
@@ -167,6 +191,13 @@ void _PWGlintyStringView::redraw()
     contentView_->layer()->setContentsMaker([text = text_, attributes, label, chevron, size = b.size]() -> std::shared_ptr<GXImage> {
         GXContext context(size, screenScale());
         drawGroup(context, text, attributes, label, chevron, {0, 0}, size.height);
+        return context.takeImage();
+    });
+    GXTextAttributes bright = attributes;
+    bright.color.alpha = PWColorToGXColor(primary).value_or(GXColor{1, 1, 1, 1}).alpha;
+    glintView_->layer()->setContentsMaker([text = text_, bright, label, chevron, size = b.size]() -> std::shared_ptr<GXImage> {
+        GXContext context(size, screenScale());
+        drawGroup(context, text, bright, label, chevron, {0, 0}, size.height);
         return context.takeImage();
     });
 
@@ -185,6 +216,45 @@ void _PWGlintyStringView::redraw()
     });
 
     updateBlurVisibility();
+    updateGlint();
+}
+
+bool _PWGlintyStringView::isEmpty() const
+{
+    const FNRect b = bounds();
+    return b.size.width <= 0 || b.size.height <= 0 || (text_.empty() && chevronStyle_ != 1);
+}
+
+void _PWGlintyStringView::updateGlint()
+{
+    LYLayer& band = *glintBandView_->layer();
+    const bool shows = animating_ && !isEmpty();
+    glintView_->setHidden(!shows);
+    if (!shows) {
+        band.removeAnimationForKey(kGlintAnimationKey);
+        glintSweep_ = {0, 0};
+        return;
+    }
+    // From before the chevron (or the text) to past the text, and on for the rest.
+    const double width = std::ceil(font_->lineHeight() * kGlintBandPerLine);
+    const FNRect label = labelFrame();
+    const double start = (chevronStyle_ == 1 ? chevronFrame().minX() : label.minX()) - width / 2;
+    const double end = label.maxX() + width / 2;
+    const std::pair<double, double> sweep{start, end + (end - start) * kGlintRestShare / (1 - kGlintRestShare)};
+    const FNSize size{width, bounds().size.height};
+    if (glintBandView_->bounds().size != size || !band.contents())
+        band.setContents(glintBandImage(size));
+    performWithoutAnimation([&] { glintBandView_->setFrame(FNRect::make(start - width / 2, 0, size.width, size.height)); });
+    if (glintSweep_ == sweep && band.animationForKey(kGlintAnimationKey))
+        return;
+    glintSweep_ = sweep;
+    auto animation = LYBasicAnimation::animationWithKeyPath(kLYLayerPositionXKeyPath);
+    animation->setFromValue(LYAnimationValue(sweep.first));
+    animation->setToValue(LYAnimationValue(sweep.second));
+    animation->setDuration(kGlintPeriod);
+    animation->setRepeatCount(std::numeric_limits<float>::max());
+    animation->setRemovedOnCompletion(false);
+    band.addAnimationForKey(animation, kGlintAnimationKey);
 }
 
 void _PWGlintyStringView::updateBlurVisibility()
@@ -203,6 +273,7 @@ void _PWGlintyStringView::startAnimating()
     if (animating_)
         return;
     animating_ = true;
+    updateGlint();
     if (auto delegate = delegate_.lock())
         delegate->glintyAnimationDidStart();
 }
@@ -212,6 +283,7 @@ void _PWGlintyStringView::stopAnimating()
     if (!animating_)
         return;
     animating_ = false;
+    updateGlint();
     if (auto delegate = delegate_.lock())
         delegate->glintyAnimationDidStop();
 }

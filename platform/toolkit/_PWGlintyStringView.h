@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 class FNObject;
 class PWColor;
@@ -27,10 +28,15 @@ public:
 // blur (a soft shadow of the text in the legibility settings' shadow colour, dark without
 // settings) hides while any requester asks. The text and chevron are drawn in the legibility
 // settings' primary colour (white without settings), in a content view kept above any background
-// view. Whether it animates is kept, but no glint is drawn yet. Main thread only.
+// view. While it animates, a soft band of the text at full strength sweeps across it from the
+// chevron's side, again and again, with a rest between sweeps. Main thread only.
 class _PWGlintyStringView : public PWView {
 public:
     static constexpr double kFadeDuration = 0.35;
+    // One sweep of the glint and the rest after it.
+    static constexpr double kGlintPeriod = 2.5;
+    // The key of the sweep's animation on the glint band's layer.
+    static constexpr const char* kGlintAnimationKey = "glint";
 
     _PWGlintyStringView(std::string text, std::shared_ptr<PWFont> font);
 
@@ -98,6 +104,8 @@ private:
     void fade(double to, bool in);
     void redraw();
     void updateBlurVisibility();
+    bool isEmpty() const;
+    void updateGlint();
 
     std::string text_;
     std::string textLanguage_;
@@ -115,5 +123,10 @@ private:
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     std::shared_ptr<PWView> blurView_;
     std::shared_ptr<PWView> contentView_;
+    // The text at full strength, seen only through the band its mask sweeps across it.
+    std::shared_ptr<PWView> glintView_;
+    std::shared_ptr<PWView> glintBandView_;
+    // Where the band's centre starts and ends a sweep, as running now.
+    std::pair<double, double> glintSweep_{0, 0};
     std::weak_ptr<_PWGlintyStringViewDelegate> delegate_;
 };

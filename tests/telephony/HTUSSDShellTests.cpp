@@ -129,8 +129,15 @@ TEST_F(HTUSSDShellTest, TypedReplyIsSentOnceWithNoCancel)
         const double fill = HTLightestLightnessInRect(*reply, {{frame.maxX() - 12, frame.midY()}, {2, 1}});
         EXPECT_NEAR(fill, HTLightestLightnessInRect(*reply, {{frame.minX() + 40, frame.midY()}, {2, 1}}), 0.02);
         const FNRect text = FNRect::make(frame.minX() + 3, frame.minY(), 16, frame.size.height);
-        EXPECT_LT(HTLightestLightnessInRect(*reply, {text.origin, {text.size.width, 6}}), fill + 0.05) << "no text at the top";
+        // Past the rounded corner and below the edge.
+        EXPECT_LT(HTLightestLightnessInRect(*reply, {{frame.minX() + 9, frame.minY() + 2}, {12, 5}}), fill + 0.05)
+            << "no text at the top";
         EXPECT_GT(HTLightestLightnessInRect(*reply, {{text.minX(), frame.midY() - 3}, {text.size.width, 6}}), 0.9);
+        // A white line of one point edges the field, its rounded corners outside it left clear.
+        EXPECT_GT(HTLightestLightnessInRect(*reply, {{frame.minX(), frame.midY()}, {1, 1}}), 0.95);
+        EXPECT_GT(HTLightestLightnessInRect(*reply, {{frame.midX(), frame.maxY() - 1}, {1, 1}}), 0.95);
+        EXPECT_LT(HTLightestLightnessInRect(*reply, {{frame.minX() + 2, frame.midY()}, {1, 1}}), fill + 0.05);
+        EXPECT_LT(HTLightestLightnessInRect(*reply, {frame.origin, {1, 1}}), 0.5);
     }
 
     tap(display()->replyBar()->rightButton());

@@ -440,6 +440,39 @@ TEST(GXLayerRenderer, ShadowsLieUnderTheirNode)
     }
 }
 
+// A border is a line of its width just inside the node's edge, drawn over its children and round
+// with its corners: the corner's outside stays clear, the middle keeps what lies under it.
+TEST(GXLayerRenderer, BorderLiesInsideTheEdgeOverChildren)
+{
+    GXRenderNode root;
+    root.bounds = FNRect::make(0, 0, 40, 30);
+    root.backgroundColor = GXColor{0, 0, 1, 1};
+    root.cornerRadius = 8;
+    root.borderWidth = 2;
+    root.borderColor = GXColor{1, 1, 1, 1};
+    GXRenderNode child;
+    child.bounds = FNRect::make(0, 0, 40, 30);
+    child.center = {20, 15};
+    child.backgroundColor = GXColor{1, 0, 0, 1};
+    root.children.push_back(child);
+    std::string error;
+    ASSERT_TRUE(GXLayerRenderer::writePNGToHostPath(root, 2, TSBinaryDirectory() + "/gx-border.png", &error)) << error;
+    auto image = GXLayerRenderer::renderImage(root, 2);
+    // Left edge, middle row: two points (four pixels) of white over the red child, then red.
+    for (int x = 0; x < 4; ++x)
+        EXPECT_NEAR(image->pixelAt(x, 30).green, 1, 0.02) << x;
+    EXPECT_NEAR(image->pixelAt(5, 30).green, 0, 0.02);
+    EXPECT_NEAR(image->pixelAt(5, 30).red, 1, 0.02);
+    // The top edge too; the rounded corner's outside is not stroked.
+    EXPECT_NEAR(image->pixelAt(40, 1).green, 1, 0.02);
+    EXPECT_LT(image->pixelAt(0, 0).green, 0.1);
+    EXPECT_NEAR(image->pixelAt(40, 30).red, 1, 0.02);
+    EXPECT_NEAR(image->pixelAt(40, 30).green, 0, 0.02);
+
+    root.borderWidth = 0;
+    EXPECT_NEAR(GXLayerRenderer::renderImage(root, 2)->pixelAt(1, 30).green, 0, 0.02);
+}
+
 // The header tells the format, the size and whether the whole picture is held while decoding,
 // before anything is decoded; data without a whole header tells nothing.
 TEST(GXImage, HeaderOfPictures)

@@ -1,3 +1,4 @@
+#include "compositing/LYAnimationClock.h"
 #include "compositing/LYAnimationDelegate.h"
 #include "compositing/LYCommitObservation.h"
 #include "compositing/LYBasicAnimation.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <memory>
@@ -297,6 +299,34 @@ TEST_F(LYLayerTimingTest, ImplicitTransactionCommitsOnce)
     LYTransaction::flush();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 2);
+}
+
+// A layer taking an animation opens the implicit transaction, so whoever presents the tree hears
+// of it; the clock says the animation runs until it ends, and one that repeats runs for good.
+TEST_F(LYLayerTimingTest, NewAnimationCommitsAndRunsUntilItEnds)
+{
+    auto layer = std::make_shared<LYLayer>();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    const auto before = LYTransaction::commitCountForTesting();
+    auto fade = LYBasicAnimation::animationWithKeyPath(kLYLayerOpacityKeyPath);
+    fade->setDuration(1);
+    fade->setToValue(LYAnimationValue(0.0));
+    layer->addAnimationForKey(fade, "fade");
+    EXPECT_TRUE(LYTransaction::isImplicitTransactionOpen());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 1);
+    EXPECT_TRUE(LYAnimationClock::shared().hasRunningAnimations());
+    advance(1.1);
+    EXPECT_FALSE(LYAnimationClock::shared().hasRunningAnimations());
+
+    auto endless = LYBasicAnimation::animationWithKeyPath(kLYLayerOpacityKeyPath);
+    endless->setDuration(1);
+    endless->setRepeatCount(std::numeric_limits<float>::max());
+    layer->addAnimationForKey(endless, "endless");
+    advance(100);
+    EXPECT_TRUE(LYAnimationClock::shared().hasRunningAnimations());
+    layer->removeAnimationForKey("endless");
+    EXPECT_FALSE(LYAnimationClock::shared().hasRunningAnimations());
 }
 
 // A commit observation hears every commit, implicit or explicit, while it lives, and one that

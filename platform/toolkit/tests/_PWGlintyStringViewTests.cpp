@@ -1,4 +1,6 @@
 #include "compositing/GXImage.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
@@ -141,4 +143,36 @@ TEST(_PWGlintyStringView, SoftBlurLiesUnderTheTextUntilHidden)
     EXPECT_EQ(shadow().pixels, 0);
     view->setBlurHiddenForRequester(false, "test");
     EXPECT_EQ(shadow().pixels, shown.pixels);
+}
+
+// While it animates, a band of the text at full strength sweeps across it from the chevron's
+// side, over and over; stopped, the text is even again.
+TEST(_PWGlintyStringView, GlintSweepsAcrossTheTextWhileAnimating)
+{
+    FNVirtualClockScope clock;
+    auto view = glinty();
+    const FNRect label = view->labelFrame();
+    const FNRect left = FNRect::make(label.minX(), label.minY(), label.size.width / 3, label.size.height);
+    const FNRect right = FNRect::make(label.maxX() - label.size.width / 3, label.minY(), label.size.width / 3, label.size.height);
+    const auto strongestIn = [&](const FNRect& rect) { return inkIn(*PWViewRenderImage(view, 2), rect, 2).strongest; };
+    const double resting = strongestIn(label);
+    EXPECT_LT(resting, 0.9);
+
+    view->startAnimating();
+    // Early in a sweep the band lies over the left of the text, later over its right.
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.15);
+    PWViewRenderImage(view, 2)->writePNGToHostPath(TSBinaryDirectory() + "/glinty-string-glint.png");
+    EXPECT_GT(strongestIn(left), 0.95);
+    EXPECT_LT(strongestIn(right), resting + 0.05);
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.3);
+    EXPECT_LT(strongestIn(left), resting + 0.05);
+    EXPECT_GT(strongestIn(right), 0.95);
+    // At rest between sweeps, then the next sweep comes.
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.45);
+    EXPECT_LT(strongestIn(label), resting + 0.05);
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.25);
+    EXPECT_GT(strongestIn(left), 0.95);
+
+    view->stopAnimating();
+    EXPECT_LT(strongestIn(label), resting + 0.05);
 }
