@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -74,11 +75,48 @@ cairo_status_t readPNGBytes(void* closure, unsigned char* out, unsigned int leng
     return CAIRO_STATUS_SUCCESS;
 }
 
-cairo_status_t writePNGBytes(void* closure, const unsigned char* bytes, unsigned int length)
+struct PNGWriter {
+    FNData bytes;
+    std::jmp_buf jump;
+};
+
+void writePNGBytes(png_structp png, png_bytep bytes, png_size_t length)
 {
-    auto* out = static_cast<FNData*>(closure);
-    out->insert(out->end(), bytes, bytes + length);
-    return CAIRO_STATUS_SUCCESS;
+    auto* writer = static_cast<PNGWriter*>(png_get_io_ptr(png));
+    writer->bytes.insert(writer->bytes.end(), bytes, bytes + length);
+}
+
+void flushPNGBytes(png_structp) {}
+
+[[noreturn]] void pngWriteFailed(png_structp png, png_const_charp)
+{
+    std::longjmp(static_cast<PNGWriter*>(png_get_error_ptr(png))->jump, 1);
+}
+
+void pngWriteWarning(png_structp, png_const_charp) {}
+
+// One row of native-endian premultiplied ARGB words as straight RGBA bytes (RGB bytes when the
+// picture has no alpha), rounded as the PNG reader multiplies them back.
+void straightRow(const std::uint8_t* from, std::uint8_t* to, int width, bool alpha)
+{
+    for (int x = 0; x < width; ++x, from += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, from, 4);
+        const std::uint32_t a = alpha ? word >> 24 : 0xff;
+        std::uint32_t r = (word >> 16) & 0xff, g = (word >> 8) & 0xff, b = word & 0xff;
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a != 0xff) {
+            r = (r * 255 + a / 2) / a;
+            g = (g * 255 + a / 2) / a;
+            b = (b * 255 + a / 2) / a;
+        }
+        *to++ = std::uint8_t(r);
+        *to++ = std::uint8_t(g);
+        *to++ = std::uint8_t(b);
+        if (alpha)
+            *to++ = std::uint8_t(a);
+    }
 }
 
 struct JPEGError {
@@ -866,10 +904,50 @@ FNData GXImage::pngData() const
 {
     if (isAlphaOnly())
         return fullColourImage(*this)->pngData();
-    FNData out;
-    cairo_surface_flush(_surface());
-    cairo_surface_write_to_png_stream(_surface(), writePNGBytes, &out);
-    return out;
+    cairo_surface_t* surface = _surface();
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (width <= 0 || height <= 0)
+        return {};
+    // A picture with no transparent pixel is written without alpha: a quarter less to compress.
+    bool alpha = false;
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
+        for (int y = 0; y < height && !alpha; ++y) {
+            const std::uint8_t* pixel = rowOf(surface, y);
+            for (int x = 0; x < width && !alpha; ++x, pixel += 4) {
+                std::uint32_t word;
+                std::memcpy(&word, pixel, 4);
+                alpha = (word >> 24) != 0xff;
+            }
+        }
+    // Pictures are written often (every snapshot of an application) and read back rarely: the
+    // fastest deflate, and one cheap filter that suits the flat colours of an interface.
+    PNGWriter writer;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, pngWriteFailed, pngWriteWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    std::vector<std::uint8_t> row(std::size_t(width) * (alpha ? 4 : 3));
+    if (setjmp(writer.jump)) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &writer, writePNGBytes, flushPNGBytes);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        straightRow(rowOf(surface, y), row.data(), width, alpha);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::move(writer.bytes);
 }
 
 bool GXImage::writePNGToFile(const std::string& devicePath, std::string* error) const

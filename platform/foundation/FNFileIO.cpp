@@ -1,4 +1,5 @@
 #include "foundation/FNFileIO.h"
+#include "foundation/FNFileExchange.h"
 
 #include "foundation/FNDevice.h"
 #include "foundation/FNDurableWriteBatch.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -260,6 +262,45 @@ bool FNDataWriteToFileReplacing(const FNData& data, const std::string& devicePat
         return fail(error, FNFormat("Could not write %s: its directory cannot be opened: %s", devicePath,
                                     errnoText(errno)));
     return writeFile(data, entry->directory, entry->name, devicePath, error, beforeReplacing);
+}
+
+bool FNDataWriteOverSpareAndExchange(const FNData& data, const std::string& devicePath, const std::string& spareDevicePath)
+{
+    std::optional<FNDeviceEntry> target = FNDevice::openEntry(devicePath, O_RDONLY);
+    std::optional<FNDeviceEntry> spare = target ? FNDevice::openEntry(spareDevicePath, O_RDONLY) : std::nullopt;
+    if (!spare)
+        return false;
+    FNFileDescriptor file(::openat(spare->directory.get(), spare->name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat spareStatus {}, targetStatus {};
+    if (!file || ::fstat(file.get(), &spareStatus) != 0 ||
+        ::fstatat(target->directory.get(), target->name.c_str(), &targetStatus, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    // A second name of another file (the target's own included) is never written through.
+    if (!S_ISREG(spareStatus.st_mode) || spareStatus.st_nlink != 1 || !S_ISREG(targetStatus.st_mode) ||
+        spareStatus.st_dev != targetStatus.st_dev || spareStatus.st_ino == targetStatus.st_ino)
+        return false;
+    // The room is taken first (the size too, so a file size limit counts), so a full disk stops
+    // the write before the spare's contents are touched.
+    if (!data.empty() && ::fallocate(file.get(), 0, 0, off_t(data.size())) != 0)
+        return false;
+    if (!writeAll(file.get(), data) || ::ftruncate(file.get(), off_t(data.size())) != 0)
+        return false;
+    const bool batched = syncedByBatch(spare->directory);
+    if (!batched && ::fdatasync(file.get()) != 0)
+        return false;
+    if (file.close() != 0)
+        return false;
+    if (::renameat2(spare->directory.get(), spare->name.c_str(), target->directory.get(), target->name.c_str(),
+                    RENAME_EXCHANGE) != 0)
+        return false;
+    if (!batched) {
+        ::fsync(target->directory.get());
+        struct stat targetFolder {}, spareFolder {};
+        if (::fstat(target->directory.get(), &targetFolder) != 0 || ::fstat(spare->directory.get(), &spareFolder) != 0 ||
+            targetFolder.st_ino != spareFolder.st_ino)
+            ::fsync(spare->directory.get());
+    }
+    return true;
 }
 
 bool FNDataWriteToFileAtHostPath(const FNData& data, const std::string& hostPath, std::string* error)

@@ -1,6 +1,7 @@
 #include "foundation/FNSavedFile.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileExchange.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -206,6 +207,12 @@ bool FNSavedFile::write(const FNValue& value, FNPropertyListFormat format, std::
     // The good file it replaces becomes the previous one only once the new one is whole on disk, so
     // a write that fails (a full disk) changes nothing.
     const bool keep = currentIsGood_;
+    // The previous file, written over and traded for the current one, keeps the same two files
+    // without making a new one each time (a store written at every change of a setting).
+    if (keep && FNDataWriteOverSpareAndExchange(*data, path_, previousPath())) {
+        currentIsGood_ = true;
+        return true;
+    }
     std::string reason;
     if (!FNDataWriteToFileReplacing(*data, path_, [&] {
             if (keep)

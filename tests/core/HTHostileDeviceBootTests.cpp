@@ -1004,6 +1004,14 @@ TEST_F(HTHostileSavedFilesBootTest, FullDiskLosesNothing)
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{home};
     fs::copy(kept, home, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // A store with a previous copy writes over it, which needs no room: without them, every write
+    // of this boot needs room.
+    std::vector<fs::path> previousCopies;
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path().extension() == ".previous")
+            previousCopies.push_back(entry.path());
+    for (const fs::path& path : previousCopies)
+        fs::remove(path);
     // This boot has to write: a relaunch reason it spends, and a layout short of one application.
     editShellDefaults([](FNValue& defaults) { defaults.set("RelaunchReason", "hostile"); });
     std::optional<FNValue> layout = readPlist(device_ / kLayout);

@@ -113,6 +113,36 @@ TEST(GXImage, PNGRoundTripAndDamagedData)
     EXPECT_FALSE(GXImage::imageWithData(truncatedJPEG, 1, &error));
 }
 
+// Every degree of transparency, with colours up to it, comes back from its PNG as the same
+// premultiplied words.
+TEST(GXImage, PNGKeepsEveryPremultipliedWord)
+{
+    constexpr int kChannels[] = {0, 1, 37, 128, 200, 254, 255};
+    auto image = GXImage::imageWithPixelSize(256, int(std::size(kChannels)));
+    cairo_surface_t* surface = image->_surface();
+    cairo_surface_flush(surface);
+    for (int y = 0; y < int(std::size(kChannels)); ++y)
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+            const std::uint32_t c = std::min<std::uint32_t>(std::uint32_t(kChannels[y]), alpha);
+            const std::uint32_t word = (alpha << 24) | (c << 16) | ((c / 2) << 8) | (alpha - c);
+            std::memcpy(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + alpha * 4, &word, 4);
+        }
+    cairo_surface_mark_dirty(surface);
+    auto decoded = GXImage::imageWithData(image->pngData(), 1);
+    ASSERT_TRUE(decoded);
+    cairo_surface_t* back = decoded->_surface();
+    cairo_surface_flush(back);
+    ASSERT_EQ(cairo_image_surface_get_format(back), CAIRO_FORMAT_ARGB32);
+    for (int y = 0; y < int(std::size(kChannels)); ++y)
+        for (int x = 0; x < 256; ++x) {
+            std::uint32_t wrote, read;
+            std::memcpy(&wrote, cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
+            std::memcpy(&read, cairo_image_surface_get_data(back) + y * cairo_image_surface_get_stride(back) + x * 4, 4);
+            ASSERT_EQ(read, wrote) << "at " << x << ", " << y;
+        }
+
+}
+
 // A PNG without alpha decodes to an opaque picture of its colours that lives on its own: drawn,
 // blurred and encoded again after the decoder's buffer would have gone.
 TEST(GXImage, OpaquePNGDecodesToAnOpaquePicture)
@@ -143,6 +173,8 @@ TEST(GXImage, OpaquePNGDecodesToAnOpaquePicture)
     expectNear(decoded->pixelAt(2, 2), {0, 128 / 255.0, 0, 1});
     expectNear(decoded->pixelAt(15, 5), {1, 1, 0, 1});
     const FNData again = decoded->pngData();
+    ASSERT_GT(again.size(), 26u);
+    EXPECT_EQ(again[25], 2) << "an opaque picture was written with alpha";
     png.clear();
     EXPECT_EQ(GXImage::imageWithData(again, 1)->pngData(), again);
 

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -111,6 +114,64 @@ TEST_F(FNSavedFileTest, WritesKeepThePreviousFileAndSetAsideUnderFreeNames)
     // The bad current file was no good state: the next write keeps the previous file as it is.
     ASSERT_TRUE(again.write(FNValue::dictionary({{"v", 3}})));
     EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), plist(FNValue::dictionary({{"v", 1}})));
+}
+
+// Once both files exist, a write goes over the previous file, which then trades places with the
+// current one: the same two files hold the newest value and the one before, and nothing else is made.
+TEST_F(FNSavedFileTest, WritesTradeTheCurrentFileForThePrevious)
+{
+    const std::string previous = std::string(kPath) + ".previous";
+    auto links = [&](const std::string& path) { return fs::hard_link_count(device_.host(path)); };
+    FNSavedFile file(kPath, "Store file");
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 1}})));
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 2}})));
+    struct stat first {}, second {};
+    ASSERT_EQ(::stat(device_.host(kPath).c_str(), &first), 0);
+    ASSERT_EQ(::stat(device_.host(previous).c_str(), &second), 0);
+    for (int v = 3; v <= 5; ++v) {
+        SCOPED_TRACE(v);
+        ASSERT_TRUE(file.write(FNValue::dictionary({{"v", std::string(std::size_t(v) * 100, 'x')}})));
+        EXPECT_EQ(device_.read(kPath), plist(FNValue::dictionary({{"v", std::string(std::size_t(v) * 100, 'x')}})));
+        EXPECT_EQ(device_.read(previous), v == 3 ? plist(FNValue::dictionary({{"v", 2}}))
+                                                 : plist(FNValue::dictionary({{"v", std::string(std::size_t(v - 1) * 100, 'x')}})));
+        EXPECT_EQ(links(kPath), 1u);
+        EXPECT_EQ(links(previous), 1u);
+    }
+    struct stat now {};
+    ASSERT_EQ(::stat(device_.host(kPath).c_str(), &now), 0);
+    EXPECT_TRUE(now.st_ino == first.st_ino || now.st_ino == second.st_ino);
+    // A shorter value leaves nothing of the longer one behind it.
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 6}})));
+    EXPECT_EQ(FNSavedFile(kPath, "Store file").read().value, FNValue::dictionary({{"v", 6}}));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(device_.host("/home/Library/Preferences")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other", "store.plist", "store.plist.previous"}));
+}
+
+// A previous file that is a second name of another file, or no regular file, is never written
+// through: it is replaced as a new file would be, and what it named stays as it was.
+TEST_F(FNSavedFileTest, APreviousFileOfAnotherNameIsNeverWrittenThrough)
+{
+    const std::string previous = std::string(kPath) + ".previous";
+    FNSavedFile file(kPath, "Store file");
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 1}})));
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 2}})));
+    device_.write("/home/Library/Preferences/other", "kept");
+    fs::remove(device_.host(previous));
+    fs::create_hard_link(device_.host("/home/Library/Preferences/other"), device_.host(previous));
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 3}})));
+    EXPECT_EQ(device_.read("/home/Library/Preferences/other"), "kept");
+    EXPECT_EQ(device_.read(kPath), plist(FNValue::dictionary({{"v", 3}})));
+    EXPECT_EQ(device_.read(previous), plist(FNValue::dictionary({{"v", 2}})));
+
+    fs::remove(device_.host(previous));
+    fs::create_symlink(device_.host("/home/Library/Preferences/other"), device_.host(previous));
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 4}})));
+    EXPECT_EQ(device_.read("/home/Library/Preferences/other"), "kept");
+    EXPECT_EQ(device_.read(kPath), plist(FNValue::dictionary({{"v", 4}})));
+    EXPECT_EQ(device_.read(previous), plist(FNValue::dictionary({{"v", 3}})));
 }
 
 // A store that mends its values reads a file with parts of the wrong kind without them, logs each,
