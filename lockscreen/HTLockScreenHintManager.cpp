@@ -351,12 +351,14 @@ std::shared_ptr<HTCoordinatedPresenting> HTLockScreenHintManager::controllerForI
         controller = lockScreenView_;
     } else {
         // The camera, the notification list and the bottom-left application take part once they
-        // register themselves; the notification centre is the shell's own unless one registered.
+        // register themselves; the two centres are the shell's own unless one registered.
         for (const auto& registration : registrations_)
             if (auto held = registration.controller.lock(); held && held->coordinatedPresentingControllerIdentifier() == identifier)
                 controller = held;
         if (!controller && identifier == 1)
             controller = HTNotificationCenterController::sharedInstanceIfExists();
+        if (!controller && identifier == 3)
+            controller = HTControlCenterController::sharedInstanceIfExists();
     }
     if (controller && controller->coordinatedPresentingControllerIdentifier() != identifier)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTNotifications.h"
 #include "core/Hearth.h"
 #include "lockscreen/HTLockOverlayContext.h"
@@ -36,6 +37,7 @@
 
 #include <utility>
 #include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
 
@@ -599,9 +601,13 @@ bool HTLockScreenViewController::suppressesControlCenter() const
     return plugin && !plugin->allowsControlCenter();
 }
 
-bool HTLockScreenViewController::isSystemGesturePermittedForPresentingController(const FNObject*) const
+bool HTLockScreenViewController::isSystemGesturePermittedForPresentingController(const FNObject* controller) const
 {
-    // The lock screen's hint gestures do not bring the centres up themselves yet, so their own
-    // edge gestures stay allowed over it.
-    return true;
+    // In front, the lock screen brings both centres out through its own hint gestures.
+    if (!controller || HTWorkspaceActiveAlert().get() != this)
+        return true;
+    const auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    return controller != static_cast<const FNObject*>(notificationCenter.get()) &&
+           controller != static_cast<const FNObject*>(controlCenter.get());
 }

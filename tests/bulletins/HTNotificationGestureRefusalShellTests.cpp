@@ -223,11 +223,13 @@ TEST_F(HTNotificationGestureRefusalShellTest, WhileLockedAnUnavailableCentreRefu
     profile->setEffectiveValueForSetting(FNValue(), MNFeatureLockScreenTodayViewAllowed);
     profile->setEffectiveValueForSetting(FNValue(), MNFeatureLockScreenNotificationsViewAllowed);
     runUntilIdle();
-    // The lock screen's hint arbiter takes the pull now and brings the centre down itself, so the
-    // system gesture finds it showing; nothing refuses it for being unavailable.
-    for (const auto& line : refusalsOfAPull())
-        EXPECT_EQ(line, "Not allowing gesture because NC is already showing (and the grabber isn't visible).")
-            << "both pages may show while locked again";
+    // Both pages may show while locked again: the lock screen in front keeps the system gesture
+    // for itself, and its hint arbiter brings the centre down under the finger.
+    const auto lines = refusalsOfAPull(false);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines)
+        EXPECT_EQ(line, "Not allowing gesture because we are locked and the lock screen view controller doesn't permit it.");
+    EXPECT_TRUE(centre()->isVisible());
 }
 
 // With the centre pulled down and resting, a second pull from the top edge is refused because
