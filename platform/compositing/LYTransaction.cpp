@@ -3,6 +3,7 @@
 #include "compositing/LYCommitObservation.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
@@ -36,6 +37,15 @@ void commitNow()
         block();
     LYCommitObservation::_noteCommit();
 }
+
+// A fresh start closes the implicit transaction whose queued commit went with the old run loop; a
+// commit still queued from before finds its generation gone and does nothing.
+const FNProcessStateReset kResetTransactions([] {
+    auto& s = state();
+    const std::uint64_t generation = s.generation + 1;
+    s = LYTransactionState();
+    s.generation = generation;
+});
 
 std::vector<LYCommitObservation*>& observations()
 {
