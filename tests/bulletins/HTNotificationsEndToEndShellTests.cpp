@@ -171,13 +171,7 @@ protected:
         centre->dismissAnimated(false);
         runTransitions();
 
-        auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.example.newsreader");
-        ASSERT_NE(icon, nullptr);
-        auto question = std::make_shared<HTDeleteIconAlertItem>(icon);
-        HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(question, false);
-        runUntilIdle();
-        HTTapAlertButtonTitled(question->alertSheet(), "Delete");
-        runTransitions();
+        ASSERT_NO_FATAL_FAILURE(deleteTheNewsReader());
         advance(1);
         runUntilIdle();
         centre->presentAnimated(false);
@@ -221,6 +215,17 @@ protected:
         return centre;
     }
     // Booted and unlocked on the home screen, past the wait a new banner target gives itself.
+    // The user deletes the news reader from its icon's delete question.
+    void deleteTheNewsReader()
+    {
+        auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.example.newsreader");
+        ASSERT_NE(icon, nullptr);
+        auto question = std::make_shared<HTDeleteIconAlertItem>(icon);
+        HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(question, false);
+        runUntilIdle();
+        HTTapAlertButtonTitled(question->alertSheet(), "Delete");
+        runTransitions();
+    }
     void bootUnlocked()
     {
         boot();
@@ -496,13 +501,7 @@ TEST_F(HTNotificationsEndToEndShellTest, DeletingAnApplicationWithdrawsItsNotifi
     advance(HTBannerController::kBannerAnimationDuration);
     ASSERT_EQ(shownItem() ? shownItem()->seedBulletin()->message() : "", "Storm warning for the coast");
 
-    auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier("com.example.newsreader");
-    ASSERT_NE(icon, nullptr);
-    auto question = std::make_shared<HTDeleteIconAlertItem>(icon);
-    HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(question, false);
-    runUntilIdle();
-    HTTapAlertButtonTitled(question->alertSheet(), "Delete");
-    runTransitions();
+    ASSERT_NO_FATAL_FAILURE(deleteTheNewsReader());
     advance(HTBannerController::kDismissInterval + 1);
     runUntilIdle();
     EXPECT_EQ(shownBanner(), "");
