@@ -68,8 +68,10 @@ constexpr const char* kLockManagerPasscodeTypeScalar = "com.varnel.passcode.Pass
 
 std::shared_ptr<HTLockScreenManager>& sharedManager()
 {
-    static std::shared_ptr<HTLockScreenManager> manager;
-    return manager;
+    // Never destroyed at exit: the manager's teardown posts lock changes whose observers ask for
+    // the manager again, which a holder in its own destruction would hand out a second time.
+    static auto* manager = new std::shared_ptr<HTLockScreenManager>();
+    return *manager;
 }
 
 const FNProcessStateReset kResetSharedManager([] { FNProcessState::retire(std::exchange(sharedManager(), nullptr)); });

@@ -198,11 +198,20 @@ bool FNDevice::rootPathIs(std::string_view hostPath)
 {
     // Asked at every read of a store or a defaults domain: each thread keeps the path it last saw
     // and takes the lock only once the root has moved on since.
+    // A store read by an object torn down at exit can come after the thread's own copy is gone:
+    // that read takes the lock and keeps nothing.
+    thread_local bool seenGone = false;
     struct Seen {
         std::optional<std::uint64_t> generation;
         std::string path;
+        ~Seen() { seenGone = true; }
     };
     thread_local Seen seen;
+    if (seenGone) {
+        std::lock_guard lock(rootMutex());
+        const std::shared_ptr<Root>& root = rootStorage();
+        return root ? root->path == hostPath : hostPath.empty();
+    }
     if (seen.generation != rootGenerationCounter.load(std::memory_order_acquire)) {
         std::lock_guard lock(rootMutex());
         const std::shared_ptr<Root>& root = rootStorage();
