@@ -4,6 +4,11 @@
 #include <bit>
 #include <random>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kSHA256RoundConstants{
@@ -15,52 +20,24 @@ constexpr std::array<std::uint32_t, 64> kSHA256RoundConstants{
     0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208,
     0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-class FNSHA256Hasher {
-public:
-    void update(std::span<const std::uint8_t> bytes)
-    {
-        for (std::uint8_t byte : bytes) {
-            block_[filled_++] = byte;
-            if (filled_ == block_.size()) {
-                compress();
-                filled_ = 0;
-            }
-        }
-        length_ += bytes.size();
-    }
+using FNSHA256State = std::array<std::uint32_t, 8>;
 
-    FNSHA256Digest finish()
-    {
-        const std::uint64_t bits = length_ * 8;
-        const std::uint8_t one = 0x80;
-        update({&one, 1});
-        const std::uint8_t zero = 0;
-        while (filled_ != 56)
-            update({&zero, 1});
-        for (int shift = 56; shift >= 0; shift -= 8) {
-            const auto byte = static_cast<std::uint8_t>(bits >> shift);
-            update({&byte, 1});
-        }
-        FNSHA256Digest digest{};
-        for (std::size_t word = 0; word < 8; ++word)
-            for (std::size_t byte = 0; byte < 4; ++byte)
-                digest[word * 4 + byte] = static_cast<std::uint8_t>(state_[word] >> (24 - 8 * byte));
-        return digest;
-    }
+constexpr FNSHA256State kSHA256InitialState{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                            0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
-private:
-    void compress()
-    {
-        std::array<std::uint32_t, 64> schedule{};
+void compressPortable(FNSHA256State& state, const std::uint8_t* data, std::size_t blocks)
+{
+    for (; blocks > 0; --blocks, data += 64) {
+        std::array<std::uint32_t, 64> schedule;
         for (std::size_t i = 0; i < 16; ++i)
-            schedule[i] = std::uint32_t(block_[i * 4]) << 24 | std::uint32_t(block_[i * 4 + 1]) << 16 |
-                          std::uint32_t(block_[i * 4 + 2]) << 8 | std::uint32_t(block_[i * 4 + 3]);
+            schedule[i] = std::uint32_t(data[i * 4]) << 24 | std::uint32_t(data[i * 4 + 1]) << 16 |
+                          std::uint32_t(data[i * 4 + 2]) << 8 | std::uint32_t(data[i * 4 + 3]);
         for (std::size_t i = 16; i < 64; ++i) {
             const std::uint32_t s0 = std::rotr(schedule[i - 15], 7) ^ std::rotr(schedule[i - 15], 18) ^ (schedule[i - 15] >> 3);
             const std::uint32_t s1 = std::rotr(schedule[i - 2], 17) ^ std::rotr(schedule[i - 2], 19) ^ (schedule[i - 2] >> 10);
             schedule[i] = schedule[i - 16] + s0 + schedule[i - 7] + s1;
         }
-        auto [a, b, c, d, e, f, g, h] = state_;
+        auto [a, b, c, d, e, f, g, h] = state;
         for (std::size_t i = 0; i < 64; ++i) {
             const std::uint32_t t1 = h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) + ((e & f) ^ (~e & g)) +
                                      kSHA256RoundConstants[i] + schedule[i];
@@ -76,64 +53,264 @@ private:
         }
         const std::array<std::uint32_t, 8> added{a, b, c, d, e, f, g, h};
         for (std::size_t i = 0; i < 8; ++i)
-            state_[i] += added[i];
+            state[i] += added[i];
+    }
+}
+
+#if defined(__x86_64__)
+// The processor's own SHA-256 rounds, several times the portable rounds' speed: a passcode's
+// thousands of rounds are what a device unlock waits for.
+__attribute__((target("sha,sse4.1"))) void compressWithSHAExtensions(FNSHA256State& state, const std::uint8_t* data,
+                                                                      std::size_t blocks)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    // The instructions keep the state as ABEF and CDGH.
+    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abefBefore = abef;
+        const __m128i cdghBefore = cdgh;
+        __m128i words[4];
+        for (std::size_t group = 0; group < 16; ++group) {
+            __m128i& w = words[group % 4];
+            if (group < 4) {
+                w = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + group * 16)), byteSwap);
+            } else {
+                const __m128i& previous = words[(group + 3) % 4];
+                __m128i next = _mm_sha256msg1_epu32(w, words[(group + 1) % 4]);
+                next = _mm_add_epi32(next, _mm_alignr_epi8(previous, words[(group + 2) % 4], 4));
+                w = _mm_sha256msg2_epu32(next, previous);
+            }
+            const __m128i message =
+                _mm_add_epi32(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kSHA256RoundConstants[group * 4])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(message, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+bool hasSHAExtensions()
+{
+#if defined(__x86_64__)
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1))
+            return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA) != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+void compressBlocks(FNSHA256Engine engine, FNSHA256State& state, const std::uint8_t* data, std::size_t blocks)
+{
+#if defined(__x86_64__)
+    if (engine == FNSHA256Engine::Processor) {
+        compressWithSHAExtensions(state, data, blocks);
+        return;
+    }
+#endif
+    (void)engine;
+    compressPortable(state, data, blocks);
+}
+
+FNSHA256Engine fastestEngine()
+{
+    return hasSHAExtensions() ? FNSHA256Engine::Processor : FNSHA256Engine::Portable;
+}
+
+class FNSHA256Hasher {
+public:
+    explicit FNSHA256Hasher(FNSHA256Engine engine = fastestEngine())
+        : engine_(engine)
+    {
     }
 
-    std::array<std::uint32_t, 8> state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    void update(std::span<const std::uint8_t> bytes)
+    {
+        length_ += bytes.size();
+        if (filled_ > 0) {
+            const std::size_t taken = std::min(bytes.size(), block_.size() - filled_);
+            std::copy_n(bytes.begin(), taken, block_.begin() + filled_);
+            filled_ += taken;
+            bytes = bytes.subspan(taken);
+            if (filled_ < block_.size())
+                return;
+            compressBlocks(engine_, state_, block_.data(), 1);
+            filled_ = 0;
+        }
+        const std::size_t whole = bytes.size() / block_.size();
+        if (whole > 0)
+            compressBlocks(engine_, state_, bytes.data(), whole);
+        const auto rest = bytes.subspan(whole * block_.size());
+        std::copy(rest.begin(), rest.end(), block_.begin());
+        filled_ = rest.size();
+    }
+
+    FNSHA256Digest finish()
+    {
+        const std::uint64_t bits = length_ * 8;
+        block_[filled_++] = 0x80;
+        if (filled_ > 56) {
+            std::fill(block_.begin() + static_cast<std::ptrdiff_t>(filled_), block_.end(), 0);
+            compressBlocks(engine_, state_, block_.data(), 1);
+            filled_ = 0;
+        }
+        std::fill(block_.begin() + static_cast<std::ptrdiff_t>(filled_), block_.begin() + 56, 0);
+        for (std::size_t i = 0; i < 8; ++i)
+            block_[56 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+        compressBlocks(engine_, state_, block_.data(), 1);
+        filled_ = 0;
+        return digestOfState(state_);
+    }
+
+    // Carries on after one block already hashed into `state` (a HMAC key's padded block).
+    void resume(const FNSHA256State& state)
+    {
+        state_ = state;
+        length_ = 64;
+        filled_ = 0;
+    }
+
+    static FNSHA256Digest digestOfState(const FNSHA256State& state)
+    {
+        FNSHA256Digest digest{};
+        for (std::size_t word = 0; word < 8; ++word)
+            for (std::size_t byte = 0; byte < 4; ++byte)
+                digest[word * 4 + byte] = static_cast<std::uint8_t>(state[word] >> (24 - 8 * byte));
+        return digest;
+    }
+
+private:
+    FNSHA256Engine engine_;
+    FNSHA256State state_ = kSHA256InitialState;
     std::array<std::uint8_t, 64> block_{};
     std::size_t filled_ = 0;
     std::uint64_t length_ = 0;
+};
+
+// HMAC's key turned into its two padded blocks, each hashed once: every message after costs only
+// its own blocks.
+class FNHMACSHA256Key {
+public:
+    FNHMACSHA256Key(std::span<const std::uint8_t> key, FNSHA256Engine engine)
+        : engine_(engine)
+    {
+        std::array<std::uint8_t, 64> block{};
+        if (key.size() > block.size()) {
+            FNSHA256Hasher shortened(engine);
+            shortened.update(key);
+            const FNSHA256Digest digest = shortened.finish();
+            std::copy(digest.begin(), digest.end(), block.begin());
+        } else {
+            std::copy(key.begin(), key.end(), block.begin());
+        }
+        std::array<std::uint8_t, 64> pad;
+        for (std::size_t i = 0; i < block.size(); ++i)
+            pad[i] = block[i] ^ 0x36;
+        compressBlocks(engine, inner_, pad.data(), 1);
+        for (std::size_t i = 0; i < block.size(); ++i)
+            pad[i] = block[i] ^ 0x5c;
+        compressBlocks(engine, outer_, pad.data(), 1);
+    }
+
+    FNSHA256Digest sign(std::span<const std::uint8_t> message) const
+    {
+        FNSHA256Hasher inner = continuing(inner_);
+        inner.update(message);
+        return signInnerDigest(inner.finish());
+    }
+
+    // A message of one digest, as each PBKDF2 round signs: one block inside, one outside.
+    FNSHA256Digest signDigest(const FNSHA256Digest& message) const
+    {
+        FNSHA256State state = inner_;
+        compressBlocks(engine_, state, paddedDigestBlock(message).data(), 1);
+        return signInnerDigest(FNSHA256Hasher::digestOfState(state));
+    }
+
+private:
+    FNSHA256Digest signInnerDigest(const FNSHA256Digest& innerDigest) const
+    {
+        FNSHA256State state = outer_;
+        compressBlocks(engine_, state, paddedDigestBlock(innerDigest).data(), 1);
+        return FNSHA256Hasher::digestOfState(state);
+    }
+
+    // A digest after one key block, padded: 96 bytes hashed in all.
+    static std::array<std::uint8_t, 64> paddedDigestBlock(const FNSHA256Digest& digest)
+    {
+        std::array<std::uint8_t, 64> block{};
+        std::copy(digest.begin(), digest.end(), block.begin());
+        block[32] = 0x80;
+        constexpr std::uint64_t bits = (64 + 32) * 8;
+        block[62] = static_cast<std::uint8_t>(bits >> 8);
+        block[63] = static_cast<std::uint8_t>(bits);
+        return block;
+    }
+
+    FNSHA256Hasher continuing(const FNSHA256State& state) const
+    {
+        FNSHA256Hasher hasher(engine_);
+        hasher.resume(state);
+        return hasher;
+    }
+
+    FNSHA256Engine engine_;
+    FNSHA256State inner_ = kSHA256InitialState;
+    FNSHA256State outer_ = kSHA256InitialState;
 };
 
 } // namespace
 
 FNSHA256Digest FNSHA256(std::span<const std::uint8_t> bytes)
 {
-    FNSHA256Hasher hasher;
+    return FNSHA256WithEngine(bytes, fastestEngine());
+}
+
+FNSHA256Digest FNSHA256WithEngine(std::span<const std::uint8_t> bytes, FNSHA256Engine engine)
+{
+    FNSHA256Hasher hasher(engine);
     hasher.update(bytes);
     return hasher.finish();
 }
 
+bool FNSHA256EngineAvailable(FNSHA256Engine engine)
+{
+    return engine == FNSHA256Engine::Portable || hasSHAExtensions();
+}
+
 FNSHA256Digest FNHMACSHA256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message)
 {
-    std::array<std::uint8_t, 64> block{};
-    if (key.size() > block.size()) {
-        const FNSHA256Digest shortened = FNSHA256(key);
-        std::copy(shortened.begin(), shortened.end(), block.begin());
-    } else {
-        std::copy(key.begin(), key.end(), block.begin());
-    }
-    std::array<std::uint8_t, 64> inner{};
-    std::array<std::uint8_t, 64> outer{};
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        inner[i] = block[i] ^ 0x36;
-        outer[i] = block[i] ^ 0x5c;
-    }
-    FNSHA256Hasher innerHash;
-    innerHash.update(inner);
-    innerHash.update(message);
-    const FNSHA256Digest innerDigest = innerHash.finish();
-    FNSHA256Hasher outerHash;
-    outerHash.update(outer);
-    outerHash.update(innerDigest);
-    return outerHash.finish();
+    return FNHMACSHA256Key(key, fastestEngine()).sign(message);
 }
 
 std::vector<std::uint8_t> FNPBKDF2SHA256(std::string_view secret, std::span<const std::uint8_t> salt,
                                          std::uint32_t rounds, std::size_t length)
 {
     const std::span<const std::uint8_t> key{reinterpret_cast<const std::uint8_t*>(secret.data()), secret.size()};
+    const FNHMACSHA256Key signer(key, fastestEngine());
     std::vector<std::uint8_t> derived;
     derived.reserve(length);
     for (std::uint32_t blockIndex = 1; derived.size() < length; ++blockIndex) {
         std::vector<std::uint8_t> first(salt.begin(), salt.end());
         for (int shift = 24; shift >= 0; shift -= 8)
             first.push_back(static_cast<std::uint8_t>(blockIndex >> shift));
-        FNSHA256Digest u = FNHMACSHA256(key, first);
+        FNSHA256Digest u = signer.sign(first);
         FNSHA256Digest t = u;
         for (std::uint32_t round = 1; round < std::max<std::uint32_t>(rounds, 1); ++round) {
-            u = FNHMACSHA256(key, u);
+            u = signer.signDigest(u);
             for (std::size_t i = 0; i < t.size(); ++i)
                 t[i] ^= u[i];
         }

@@ -13,6 +13,11 @@ using FNSHA256Digest = std::array<std::uint8_t, 32>;
 
 // SHA-256 of the bytes.
 FNSHA256Digest FNSHA256(std::span<const std::uint8_t> bytes);
+// Where the rounds run: the portable code, or the processor's SHA instructions where it has them
+// (what FNSHA256 and the others use when it does). Both give the same digests.
+enum class FNSHA256Engine { Portable, Processor };
+bool FNSHA256EngineAvailable(FNSHA256Engine engine);
+FNSHA256Digest FNSHA256WithEngine(std::span<const std::uint8_t> bytes, FNSHA256Engine engine);
 // HMAC with SHA-256.
 FNSHA256Digest FNHMACSHA256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message);
 // A key stretched from a secret with PBKDF2 over HMAC-SHA-256: `rounds` iterations (at least 1),
