@@ -545,6 +545,18 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
     auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
     std::shared_ptr<HTWorkspaceApplication> additionalEntity;
     if (additional) {
+        // The width and pinning asked for go into the settings the entity takes when it is made.
+        const bool pinning = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->enablePinningSideApps();
+        if (pinning) {
+            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagYes : GWSettingFlagNotSet,
+                                                    HTActivationSettingResizeSideAppLarge);
+            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagNotSet : GWSettingFlagYes,
+                                                    HTActivationSettingResizeSideAppNarrow);
+            additional->setFlagForActivationSetting(additionalRole.pinned ? GWSettingFlagYes : GWSettingFlagNo,
+                                                    HTActivationSettingPinSideApp);
+        } else {
+            additional->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingResizeSideAppNarrow);
+        }
         additionalEntity = HTWorkspaceApplication::entityForApplication(additional);
         if (!(additionalEntity->supportedLayoutRoles() & (1u << HTLayoutRoleSide))) {
             answer(HTActivationResultInvalidRequest);
@@ -558,19 +570,6 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
     auto requesterProcess = origin ? SHProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr;
     request->setEventLabelWithFormat("OpenApplication(%@)ForRequester(%@)", *bundleIdentifier,
                                      requesterProcess ? requesterProcess->description() : FNFormat("%d", origin ? origin->pid() : 0));
-    if (additional) {
-        const bool pinning = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->enablePinningSideApps();
-        if (pinning) {
-            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagYes : GWSettingFlagNotSet,
-                                                    HTActivationSettingResizeSideAppLarge);
-            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagNotSet : GWSettingFlagYes,
-                                                    HTActivationSettingResizeSideAppNarrow);
-            additional->setFlagForActivationSetting(additionalRole.pinned ? GWSettingFlagYes : GWSettingFlagNo,
-                                                    HTActivationSettingPinSideApp);
-        } else {
-            additional->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingResizeSideAppNarrow);
-        }
-    }
     request->applicationContext()->setResultBlock([result, fetchRequest](int code) {
         if (result)
             result(code);
