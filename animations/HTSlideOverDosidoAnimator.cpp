@@ -2,6 +2,7 @@
 
 #include "animations/HTZOrderAnimatableView.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 
@@ -42,6 +43,18 @@ HTSlideOverDosidoAnimator::HTSlideOverDosidoAnimator(std::shared_ptr<PWView> par
     toDimmingView_ = std::make_shared<PWView>(FNRect{});
     fromDimmingView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
     toDimmingView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
+}
+
+std::uint32_t HTSlideOverDosidoAnimator::_actualAnimationDirection() const
+{
+    const std::uint32_t given = direction();
+    if (PWApplication::userInterfaceLayoutDirection() != 1)
+        return given;
+    if (given == HTDosidoDirectionLeft)
+        return HTDosidoDirectionRight;
+    if (given == HTDosidoDirectionRight)
+        return HTDosidoDirectionLeft;
+    return given;
 }
 
 void HTSlideOverDosidoAnimator::setFromView(std::shared_ptr<PWView> view)

@@ -15,8 +15,8 @@ public:
 
     void setFromView(std::shared_ptr<PWView> view) override;
     void setToView(std::shared_ptr<PWView> view) override;
-    // The direction; left to right is the only reading direction here.
-    std::uint32_t _actualAnimationDirection() const { return direction(); }
+    // The direction, with left and right exchanged in a right-to-left interface.
+    std::uint32_t _actualAnimationDirection() const;
 
     const std::shared_ptr<PWView>& fromContainerView() const { return fromContainerView_; }
     const std::shared_ptr<PWView>& toContainerView() const { return toContainerView_; }

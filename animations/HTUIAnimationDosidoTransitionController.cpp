@@ -5,11 +5,16 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTStateSettings.h"
+#include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTCommon.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
+#include "core/Hearth.h"
+#include "compositing/GXLayerRenderer.h"
+#include "compositing/LYLayer.h"
 #include "device/HTOrientationLockManager.h"
+#include "homescreen/HTIconController.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -32,6 +37,9 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTextEffectsWindow.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
@@ -104,6 +112,41 @@ bool HTUIAnimationDosidoTransitionController::_isTransitionToLumen() const
         return false;
     auto main = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
     return main->source() == HTMainWorkspaceTransitionSourceBreadcrumb && !activatingApp();
+}
+
+bool HTUIAnimationDosidoTransitionController::_isTransitionFromLumen() const
+{
+    auto request = transitionRequest();
+    if (!request || !request->isMainWorkspaceTransitionRequest())
+        return false;
+    auto entity = activatingApp();
+    return entity && entity->boolForActivationSetting(HTActivationSettingFromSearchView);
+}
+
+std::shared_ptr<PWView> HTUIAnimationDosidoTransitionController::_mainScreenSnapshot()
+{
+    auto screen = PWScreen::mainScreen();
+    if (!screen)
+        return nullptr;
+    std::vector<std::shared_ptr<PWWindow>> excluded;
+    if (auto bulletins = HTBulletinWindowController::sharedInstance(); bulletins && bulletins->window())
+        excluded.push_back(bulletins->window());
+    // The swap's own window holds no picture yet.
+    excluded.push_back(transitionWindow());
+    auto shell = Hearth::sharedApplicationIfExists();
+    const std::string reason = _animationIdentifier();
+    if (shell)
+        shell->pushTransientActiveInterfaceOrientationForReason(1, reason);
+    GXRenderNode root;
+    root.bounds = screen->_referenceBounds();
+    for (const auto& window : PWScreenVisibleWindows(screen))
+        if (std::ranges::find(excluded, window) == excluded.end() && !std::dynamic_pointer_cast<PWTextEffectsWindow>(window))
+            root.children.push_back(PWViewRenderNode(window));
+    auto snapshot = std::make_shared<PWView>(root.bounds);
+    snapshot->layer()->setContents(GXLayerRenderer::renderImage(root, screen->scale()));
+    if (shell)
+        shell->popTransientActiveInterfaceOrientationForReason(reason);
+    return snapshot;
 }
 
 void HTUIAnimationDosidoTransitionController::enableSteppingWithAnimationSettings(std::shared_ptr<const GWAnimationSettings> settings)
@@ -193,10 +236,14 @@ void HTUIAnimationDosidoTransitionController::_startAnimation()
 {
     // After the current layer transaction has committed; cleanup may come first.
     auto self = std::static_pointer_cast<HTUIAnimationDosidoTransitionController>(shared_from_this());
-    FNQueue::main()->async([self] {
+    auto perform = [self] {
         if (self->dosidoAnimator_)
             self->_performDosido();
-    });
+    };
+    if (auto application = PWApplication::sharedApplication())
+        application->performBlockAfterLYTransactionCommits(perform);
+    else
+        FNQueue::main()->async(perform);
 }
 
 void HTUIAnimationDosidoTransitionController::_performDosido()
@@ -211,8 +258,15 @@ void HTUIAnimationDosidoTransitionController::_performDosido()
     if (deactivatingApp())
         fromView_ = _primaryPictureOfLayout(context ? context->previousLayoutState() : nullptr,
                                             [this](HTAppView& appView) { _setupDisplayModeForDeactivatingAppView(appView); });
-    if (!fromView_)
-        fromView_ = std::make_shared<PWView>(bounds);
+    if (!fromView_) {
+        // The home screen or the search goes away: a picture of the screen stands for it.
+        fromView_ = _mainScreenSnapshot();
+        if (!fromView_)
+            fromView_ = std::make_shared<PWView>(bounds);
+        if (_isTransitionFromLumen())
+            if (auto icons = HTIconController::sharedInstanceIfExists())
+                icons->dismissLumenAnimated(false);
+    }
     hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
     if (!deactivatingApp() && activatingApp())
         HTUIController::sharedInstance()->tearDownIconListAndBar();

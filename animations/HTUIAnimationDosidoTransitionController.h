@@ -50,6 +50,11 @@ public:
 protected:
     std::shared_ptr<GWUIAnimationFactory> _animationFactory() const;
     bool _isTransitionToLumen() const;
+    // An application is launched from the search page, which goes away with the swap.
+    bool _isTransitionFromLumen() const;
+    // A still picture of what the screen shows, upright, without the banners and text effects:
+    // the outgoing picture when no application goes away.
+    std::shared_ptr<PWView> _mainScreenSnapshot();
 
     std::shared_ptr<PWWindow> _getTransitionWindow() override;
     void _setHidden(bool hidden) override;

@@ -6,6 +6,7 @@
 
 #include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "applications/HTDisplayItem.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "core/HTCommon.h"
@@ -16,10 +17,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWSpringAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "settings/HTAppSwitcherSettings.h"
@@ -42,6 +46,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -65,6 +70,18 @@ bool classicSameItem(const std::shared_ptr<HTDisplayItem>& a, const std::shared_
 std::string classicItemDescription(const std::shared_ptr<HTDisplayItem>& item)
 {
     return item ? item->uniqueStringRepresentation() : std::string("(null)");
+}
+
+std::shared_ptr<HTMainDisplaySceneLayoutViewController> classicMainDisplayLayout()
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    return manager ? std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(manager->layoutController()) : nullptr;
+}
+
+// The spring the side application leaves and comes back on, the switcher's own.
+std::shared_ptr<const GWAnimationSettings> classicSideAppSpring()
+{
+    return GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(3, 1000, 500, 0.001, 0, nullptr);
 }
 
 // The switcher's own view; lowered for reachability it also takes the touches of the band above
@@ -473,6 +490,9 @@ void HTAppSwitcherController::animatePresentationForTransitionRequestWithComplet
     HTSwitcherPerformanceTestPresentationStarted();
     center->postNotificationName(HTAppSwitcherWillAnimatePresentationNotification);
     _setSnapshotQueueSuspended(false);
+    // The side application leaves the screen while the cards come.
+    if (auto layout = classicMainDisplayLayout(); returnToSideDisplayItem_ && layout)
+        layout->_popSideAppControllerWithAnimationSettingsCompletion(classicSideAppSpring(), nullptr);
 
     auto me = self();
     if (HTReduceMotionEnabled()) {
@@ -561,11 +581,38 @@ void HTAppSwitcherController::_finishPresentation(Completion completion)
         FNLog("App Switcher presentation mode ordering error. Switcher was dismissed before presentation completed. Attempting to avoid "
               "a crash by bailing out now.");
     }
+    _hostSideAppHidden();
     if (completion)
         completion();
     visible_ = true;
     FNNotificationCenter::defaultCenter()->postNotificationName(HTAppSwitcherDidAppearNotification);
     HTSwitcherPerformanceTestPresentationEnded();
+}
+
+void HTAppSwitcherController::_hostSideAppHidden()
+{
+    const auto& item = returnToSideDisplayItem_;
+    auto layout = classicMainDisplayLayout();
+    if (!item || item->displayIdentifier().empty() || item->type() != HTDisplayItemTypeApp || !layout)
+        return;
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(item->displayIdentifier());
+    if (!application)
+        return;
+    _unhostSideApp();
+    hideSideAppView_ = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, HTLayoutRoleSide,
+                                                                                              layout->layoutState(), self());
+    if (!hideSideAppView_)
+        return;
+    view()->addSubview(hideSideAppView_);
+    hideSideAppView_->setHidden(true);
+}
+
+void HTAppSwitcherController::_unhostSideApp()
+{
+    if (auto appView = std::exchange(hideSideAppView_, nullptr)) {
+        appView->removeFromSuperview();
+        appView->invalidate();
+    }
 }
 
 // Dismissal
@@ -627,6 +674,15 @@ void HTAppSwitcherController::_zoomInToDisplayItem(const std::shared_ptr<HTDispl
     const FNValue userInfo = FNValue::dictionary({{HTAppSwitcherDismissalDisplayItemUserInfoKey, FNValue(item)}});
     center->postNotificationName(HTAppSwitcherWillAnimateDismissalNotification, me);
     PWView::_beginSuspendingMotionEffectsForReason(kClassicDismissingMotionReason);
+    // The side application comes back beside the one zoomed into.
+    auto layout = classicMainDisplayLayout();
+    auto state = layout ? layout->layoutState() : nullptr;
+    auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+    if (returnToSideDisplayItem_ && side && !side->identifier().empty()) {
+        layout->_pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+            layout->_layoutElementControllerForLayoutRole(HTLayoutRoleSide), classicSideAppSpring(), false, nullptr);
+        _unhostSideApp();
+    }
     auto factory = _transitionAnimationFactory();
     auto finish = [me, userInfo, completion] {
         FNNotificationCenter::defaultCenter()->postNotificationName(HTAppSwitcherDidAnimateDismissalNotification, me, userInfo);
@@ -674,6 +730,7 @@ void HTAppSwitcherController::_invalidate(bool animated)
     mode_ = Idle;
     _setInteractionEnabled(true);
     hostedApps_.clear();
+    _unhostSideApp();
     _dropHomePageCell();
     _endWallpaper();
     for (const auto& [item, snapshot] : appSnapshots_)

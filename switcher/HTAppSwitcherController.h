@@ -2,12 +2,14 @@
 
 #include "foundation/FNGeometry.h"
 #include "gestures/HTReachabilityManager.h"
+#include "layout/HTAppView.h"
 #include "switcher/HTAppSwitcherIconController.h"
 #include "switcher/HTAppSwitcherPageViewController.h"
 #include "switcher/HTMainAppSwitcherContentViewControlling.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +52,7 @@ class HTAppSwitcherController : public PWViewController,
                                 public HTAppSwitcherScrollingViewDelegate,
                                 public HTAppSwitcherIconControllerDelegate,
                                 public HTReachabilityObserver,
+                                public HTAppViewHostRequester,
                                 public PWGestureRecognizerDelegate {
 public:
     enum Mode { Idle = 0, Presenting = 1, Presented = 2, Dismissing = 3 };
@@ -96,8 +99,12 @@ public:
     bool isLoweredForReachability() const { return presentingForReachabilityLayout_; }
     void handleCancelReachabilityGesture();
     void handleRevealNotificationCenterGesture();
-    std::string appViewRequesterIdentifier() const { return kRequesterIdentifier; }
-    int appViewRequesterPriority() const { return 1; }
+    // The side application's live view, hidden here while the switcher is up so it shows nowhere.
+    const std::shared_ptr<HTAppView>& hideSideAppView() const { return hideSideAppView_; }
+
+    // HTAppViewHostRequester
+    std::string appViewRequesterIdentifier(const HTAppView&) const override { return kRequesterIdentifier; }
+    std::int64_t appViewRequesterPriority(const HTAppView&) const override { return 1; }
 
     // HTMainAppSwitcherContentViewControlling
     std::shared_ptr<PWViewController> contentViewController() override;
@@ -197,6 +204,9 @@ private:
     std::shared_ptr<GWUIAnimationFactory> _transitionAnimationFactory() const;
     static std::shared_ptr<GWUIAnimationFactory> _animationFactoryForIconAlphaTransition();
     void _finishPresentation(Completion completion);
+    // The side application's live view, hosted here hidden from the end of the presentation.
+    void _hostSideAppHidden();
+    void _unhostSideApp();
     void _zoomInToDisplayItem(const std::shared_ptr<HTDisplayItem>& item, Completion completion);
     // With reduce motion on: the switcher's view fades in over a picture of the screen; `changes`
     // run once the picture is up, `done` when the fade has ended and the view is back in its place.
@@ -252,6 +262,7 @@ private:
     std::shared_ptr<HTDisplayItem> initialDisplayItem_;
     std::shared_ptr<HTDisplayItem> returnToSideDisplayItem_;
     std::shared_ptr<HTLayoutState> initialLayoutState_;
+    std::shared_ptr<HTAppView> hideSideAppView_;
     HTAppSwitcherIndexRange lastVisibleRange_{0, 0};
     int startingOrientation_ = 1;
     int layoutOrientation_ = 0;

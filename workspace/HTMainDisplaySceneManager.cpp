@@ -29,6 +29,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSystemApp.h"
+#include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
 
@@ -299,6 +300,19 @@ void HTMainDisplaySceneManager::applicationDidUpdateClientSettingKey(const std::
             setDefault(expiration, kHTDefaultPNGExpirationAbsoluteTimeKey);
     } else if (key == Keys::kCompatibilityModeKey) {
         setDefault(settings->compatibilityMode() == 2 ? 1 : 0, HTClassicAppZoomedInKey);
+    } else if (key == SHUIApplicationSceneClientSettings::kPrimaryWindowOverlayInsetsKey) {
+        // An application's own bars count only while it is in the layout, in its role there.
+        auto controller = layoutController();
+        auto state = controller ? controller->layoutState() : nullptr;
+        auto roleOf = [&](HTLayoutRole role) {
+            auto element = state ? state->elementWithRole(role) : nullptr;
+            return app && element && element->identifier() == app->bundleIdentifier();
+        };
+        const FNEdgeInsets insets = SHUIApplicationSceneClientSettings::windowOverlayInsetsOfClientSettings(settings);
+        if (roleOf(HTLayoutRolePrimary))
+            applyWindowOverlayInsetsFromSourceDuration(insets, HTWindowOverlayInsetsSourcePrimaryApplication, 0.2);
+        else if (roleOf(HTLayoutRoleSide))
+            applyWindowOverlayInsetsFromSourceDuration(insets, HTWindowOverlayInsetsSourceSideApplication, 0.2);
     } else if (key == Keys::kIdleTimerDisabledKey) {
         const bool disabled = settings->idleTimerDisabled();
         const bool backgrounded = scene->settings()->isBackgrounded();

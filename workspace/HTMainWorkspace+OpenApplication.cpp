@@ -16,6 +16,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "hearthuiservices/HTUICommon.h"
@@ -54,6 +55,9 @@
 #include "device/HTSyncController.h"
 
 namespace {
+
+// Posted once an application says it has handled the notification action it was woken for.
+constexpr const char* kHTApplicationFinishedBackgroundNotificationAction = "HTApplicationFinishedBackgroundNotificationAction";
 
 // The shell's own main scene takes the actions a request without an application sends: it opens
 // the URL of an open-URL action; it has no handler for any other kind, which it logs.
@@ -464,6 +468,27 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
         application->isRunning())
         HTWorkspaceTerminateApplication(application, 5, false, "exit for classic mode relaunch");
 
+    if (urlSession)
+        actions.push_back(std::make_shared<PWHandleBackgroundURLSessionAction>(*urlSession));
+    const auto notificationAction = stringOption(working, SHSOpenApplicationOptionKeyNotificationAction);
+    const FNValue remoteNotification = dictionaryOption(working, SHSOpenApplicationOptionKeyRemoteNotification);
+    if (remoteNotification.count() > 0) {
+        if (notificationAction) {
+            // The application says when it has handled the action the user chose.
+            const std::string finished = bundleIdentifier.value_or("");
+            actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(
+                remoteNotification, *notificationAction, payloadOptions[SHSOpenApplicationOptionKeyNotificationActionResponse],
+                [finished](const std::shared_ptr<FNObject>&) {
+                    FNQueue::main()->async([finished] {
+                        FNNotificationCenter::defaultCenter()->postNotificationName(
+                            kHTApplicationFinishedBackgroundNotificationAction, nullptr,
+                            FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, finished}}));
+                    });
+                }));
+        } else {
+            actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remoteNotification, nullptr));
+        }
+    }
     if (payloadURL)
         actions.push_back(std::make_shared<PWOpenURLAction>(*payloadURL));
 
@@ -545,6 +570,18 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
     auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
     std::shared_ptr<HTWorkspaceApplication> additionalEntity;
     if (additional) {
+        // The width and pinning asked for go into the settings the entity takes when it is made.
+        const bool pinning = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->enablePinningSideApps();
+        if (pinning) {
+            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagYes : GWSettingFlagNotSet,
+                                                    HTActivationSettingResizeSideAppLarge);
+            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagNotSet : GWSettingFlagYes,
+                                                    HTActivationSettingResizeSideAppNarrow);
+            additional->setFlagForActivationSetting(additionalRole.pinned ? GWSettingFlagYes : GWSettingFlagNo,
+                                                    HTActivationSettingPinSideApp);
+        } else {
+            additional->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingResizeSideAppNarrow);
+        }
         additionalEntity = HTWorkspaceApplication::entityForApplication(additional);
         if (!(additionalEntity->supportedLayoutRoles() & (1u << HTLayoutRoleSide))) {
             answer(HTActivationResultInvalidRequest);
@@ -558,19 +595,6 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
     auto requesterProcess = origin ? SHProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr;
     request->setEventLabelWithFormat("OpenApplication(%@)ForRequester(%@)", *bundleIdentifier,
                                      requesterProcess ? requesterProcess->description() : FNFormat("%d", origin ? origin->pid() : 0));
-    if (additional) {
-        const bool pinning = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->enablePinningSideApps();
-        if (pinning) {
-            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagYes : GWSettingFlagNotSet,
-                                                    HTActivationSettingResizeSideAppLarge);
-            additional->setFlagForActivationSetting(additionalRole.large ? GWSettingFlagNotSet : GWSettingFlagYes,
-                                                    HTActivationSettingResizeSideAppNarrow);
-            additional->setFlagForActivationSetting(additionalRole.pinned ? GWSettingFlagYes : GWSettingFlagNo,
-                                                    HTActivationSettingPinSideApp);
-        } else {
-            additional->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingResizeSideAppNarrow);
-        }
-    }
     request->applicationContext()->setResultBlock([result, fetchRequest](int code) {
         if (result)
             result(code);

@@ -7,6 +7,7 @@
 #include "core/HTPlatformController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNString.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "layout/HTLayoutRole.h"
@@ -23,6 +24,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -279,6 +281,7 @@ void HTSceneLayoutWorkspaceTransaction::_prepareScenesForTransition()
     auto platform = HTPlatformController::sharedInstance();
     const bool multiActivation = platform && platform->isMosaicDevice() && activatingAppsBySceneID_.size() > 1;
     auto scenes = SHSceneManager::sharedInstance();
+    FNEdgeInsets primaryInsets, sideInsets;
     for (const auto& [sceneID, entity] : activatingAppsBySceneID_) {
         auto scene = scenes->sceneWithIdentifier(sceneID);
         if (!scene || !scene->isValid())
@@ -286,6 +289,10 @@ void HTSceneLayoutWorkspaceTransaction::_prepareScenesForTransition()
         const auto& application = entity ? entity->application() : nullptr;
         const bool newerKit = application && application->_appInfo() && application->_appInfo()->isCedarlineLinked();
         scene->contextHostManager()->setDefaultHostedLayerTypes(multiActivation && newerKit ? 2 : -1);
+        if (entity && entity->layoutRole() == HTLayoutRolePrimary)
+            primaryInsets = SHUIApplicationSceneClientSettings::windowOverlayInsetsOfClientSettings(scene->clientSettings());
+        else if (entity && entity->layoutRole() == HTLayoutRoleSide)
+            sideInsets = SHUIApplicationSceneClientSettings::windowOverlayInsetsOfClientSettings(scene->clientSettings());
     }
     if (platform && platform->isMosaicDevice()) {
         // The keyboard stays away while applications come and go beside each other.
@@ -298,16 +305,15 @@ void HTSceneLayoutWorkspaceTransaction::_prepareScenesForTransition()
             HTKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
                 kSuppressKeyboardForSceneLayoutTransition, nullptr);
     }
-    // Floating video keeps clear of what the arriving applications cover; no application's client
-    // settings carry overlay insets yet, so each role reports none.
+    // Floating video keeps clear of what the arriving applications' own bars cover.
     double duration = 0;
     if (transitionContext_ && !transitionContext_->animationDisabled()) {
         const auto& settings = transitionContext_->animationSettings();
         duration = settings ? settings->duration() : 0.5;
     }
     if (auto manager = HTMainDisplaySceneManager::sharedInstance()) {
-        manager->applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourcePrimaryApplication, duration);
-        manager->applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourceSideApplication, duration);
+        manager->applyWindowOverlayInsetsFromSourceDuration(primaryInsets, HTWindowOverlayInsetsSourcePrimaryApplication, duration);
+        manager->applyWindowOverlayInsetsFromSourceDuration(sideInsets, HTWindowOverlayInsetsSourceSideApplication, duration);
     }
     _updateAggregateDictionary();
 }

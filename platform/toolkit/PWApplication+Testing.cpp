@@ -1,5 +1,7 @@
 #include "toolkit/PWApplication.h"
 
+#include "compositing/LYTransaction.h"
+
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -147,5 +149,7 @@ bool PWApplication::rotateIfNeeded(int orientation)
 
 void PWApplication::performBlockAfterLYTransactionCommits(std::function<void()> block)
 {
-    FNQueue::main()->async(std::move(block));
+    // With nothing changed yet there is still a commit to wait for: the one opened now.
+    LYTransaction::activate();
+    LYTransaction::setCompletionBlock(std::move(block));
 }

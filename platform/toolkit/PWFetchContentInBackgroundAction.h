@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 inline constexpr int PWActionTypeFetchContentInBackground = 40;
 inline constexpr int PWActionTypeHandleRemoteNotification = 41;
+inline constexpr int PWActionTypeHandleBackgroundURLSession = 42;
 
 // What an application answers when it has fetched: 0 new data, 1 no new data, 2 failed.
 class PWFetchContentInBackgroundActionResponse : public FNObject {
@@ -42,7 +44,8 @@ private:
     bool responded_ = false;
 };
 
-// The same for a push with content: the payload goes with the request.
+// The same for a push with content: the payload goes with the request, and, when the user chose
+// one of the notification's actions, that action's identifier and the user's response.
 class PWHandleRemoteNotificationAction : public PWFetchContentInBackgroundAction {
 public:
     PWHandleRemoteNotificationAction(FNValue payload, ResponseHandler handler)
@@ -50,9 +53,35 @@ public:
           payload_(std::move(payload))
     {
     }
+    PWHandleRemoteNotificationAction(FNValue payload, std::string action, FNValue userResponse, ResponseHandler handler)
+        : PWFetchContentInBackgroundAction(std::move(handler), FNValue::dictionary({{"payload", payload},
+                                                                                    {"action", action},
+                                                                                    {"userResponse", userResponse}})),
+          payload_(std::move(payload)), action_(std::move(action)), userResponse_(std::move(userResponse))
+    {
+    }
     int actionType() const override { return PWActionTypeHandleRemoteNotification; }
     const FNValue& payload() const { return payload_; }
+    // Empty when the notification itself was chosen.
+    const std::string& action() const { return action_; }
+    const FNValue& userResponse() const { return userResponse_; }
 
 private:
     const FNValue payload_;
+    const std::string action_;
+    const FNValue userResponse_;
+};
+
+// Wakes an application in the background for the events of one of its background URL sessions.
+class PWHandleBackgroundURLSessionAction : public PWAction {
+public:
+    explicit PWHandleBackgroundURLSessionAction(std::string sessionIdentifier)
+        : PWAction(FNValue::dictionary({{"sessionIdentifier", sessionIdentifier}})), sessionIdentifier_(std::move(sessionIdentifier))
+    {
+    }
+    int actionType() const override { return PWActionTypeHandleBackgroundURLSession; }
+    const std::string& sessionIdentifier() const { return sessionIdentifier_; }
+
+private:
+    const std::string sessionIdentifier_;
 };

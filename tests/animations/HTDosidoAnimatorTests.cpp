@@ -13,9 +13,12 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWView.h"
 
+#include "toolkit/PWApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -161,6 +164,27 @@ TEST_F(HTDosidoAnimatorTest, SlideOverByDirection)
     EXPECT_DOUBLE_EQ(right->toContainerView()->alpha(), 1.0);
     EXPECT_DOUBLE_EQ(right->toDimmingView()->alpha(), 0.2);
     EXPECT_TRUE(right->_transformedContentView()->transform().isIdentity());
+    settle();
+    EXPECT_EQ(completions_, std::vector<bool>{true});
+}
+
+// In a right-to-left interface the slide-over runs the other way: a swap to the left uncovers the
+// incoming picture as the outgoing one leaves, and a swap to the right slides the incoming one over.
+TEST_F(HTDosidoAnimatorTest, SlideOverExchangesItsDirectionsRightToLeft)
+{
+    PWApplication::setUserInterfaceLayoutDirection(1);
+    for (const auto& [given, actual] : {std::pair{HTDosidoDirectionRight, HTDosidoDirectionLeft}, std::pair{HTDosidoDirectionUnknown, HTDosidoDirectionUnknown}}) {
+        auto alone = std::make_shared<HTSlideOverDosidoAnimator>(parent_, 1);
+        alone->setDirection(given);
+        EXPECT_EQ(alone->_actualAnimationDirection(), std::uint32_t(actual));
+    }
+    auto left = make<HTSlideOverDosidoAnimator>(HTDosidoDirectionLeft);
+    EXPECT_EQ(left->_actualAnimationDirection(), HTDosidoDirectionRight);
+    animate(left);
+    EXPECT_DOUBLE_EQ(left->fromContainerView()->frame().origin.x, 375) << "the outgoing picture slides off";
+    EXPECT_TRUE(left->_transformedContentView()->transform().isIdentity());
+    PWApplication::setUserInterfaceLayoutDirection(0);
+    EXPECT_EQ(left->_actualAnimationDirection(), HTDosidoDirectionLeft);
     settle();
     EXPECT_EQ(completions_, std::vector<bool>{true});
 }

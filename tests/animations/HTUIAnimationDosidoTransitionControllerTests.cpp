@@ -12,6 +12,13 @@
 
 #include "animations/HTPartWay.h"
 #include "animations/HTZOrderAnimatableView.h"
+#include "applications/HTActivationSettings.h"
+#include "homescreen/HTIconController.h"
+#include "compositing/GXImage.h"
+#include "compositing/LYLayer.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTWorkspaceHome.h"
 
 
 #include <gtest/gtest.h>
@@ -150,4 +157,42 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, PerformHidesTheOutgoingLiveV
     EXPECT_TRUE(leaving->isHidden());
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+}
+
+// Launched from the search page, the application slides in over a still picture of the home screen
+// as the screen showed it (the banners left out), and search is put away without animation.
+TEST_F(HTUIAnimationDosidoTransitionControllerTest, FromSearchTheHomeScreenLeavesAsAPictureOfTheScreen)
+{
+    HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    auto icons = HTIconController::sharedInstance();
+    ASSERT_TRUE(icons->presentLumenFromEdgeFromBreadcrumbAnimated(1, false, false));
+    runUntilIdle();
+    ASSERT_TRUE(icons->isShowingSearch());
+    workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+            auto maps = HTWorkspaceApplication::entityForApplication(app(kMaps));
+            maps->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromSearchView);
+            context.setActivatingApplication(maps);
+        });
+    });
+    runUntilIdle();
+    auto swap = findInCurrentTransaction<HTUIAnimationDosidoTransitionController>();
+    ASSERT_TRUE(swap);
+    runUntilIdle();
+    ASSERT_TRUE(swap->dosidoAnimator());
+    const auto picture = swap->dosidoAnimator()->fromView();
+    ASSERT_TRUE(picture);
+    const auto drawn = picture->layer()->contents();
+    ASSERT_TRUE(drawn) << "a picture of the screen, not a plain view";
+    EXPECT_EQ(picture->bounds().size, PWScreen::mainScreen()->_referenceBounds().size);
+    advance(0.3);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("dosido-from-search-over-home-picture", 0.5));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+    advance(1);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isShowingSearch()) << "search went with the home screen";
 }

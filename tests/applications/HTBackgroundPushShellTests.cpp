@@ -6,6 +6,9 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNHoldRegistry.h"
+#include "foundation/FNNotificationCenter.h"
+#include "applications/HTApplication.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSProcessAssertion.h"
@@ -292,4 +295,47 @@ TEST(HTBackgroundSequenceNumberTest, DistinctAcrossThreads)
     all.insert(second.begin(), second.end());
     EXPECT_EQ(all.size(), 4000u);
     EXPECT_GE(*all.begin(), 1);
+}
+
+// A peer wakes the reader in the background for one of its URL sessions, and for the action the user
+// chose on a push: the reader's scene is handed the session's action, then the push with the chosen
+// action and the user's response; its answer to the push is announced once it is in.
+TEST_F(HTBackgroundPushShellTest, URLSessionAndNotificationActionsReachTheApplication)
+{
+    auto requester = HTRequestingProcess::daemon("com.example.syncer");
+    auto session = requester.openApplication(
+        kHTPushReader, FNValue::dictionary({{SHSOpenApplicationOptionKeyActivateSuspended, true},
+                                            {SHSOpenApplicationOptionKeyPayloadOptions,
+                                             FNValue::dictionary({{PWApplicationLaunchOptionsURLSessionKey, "com.example.downloads"}})}}));
+    runUntilIdle();
+    ASSERT_TRUE(*session);
+    EXPECT_EQ(**session, 0);
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    auto woken = received<PWHandleBackgroundURLSessionAction>();
+    ASSERT_TRUE(woken);
+    EXPECT_EQ(woken->sessionIdentifier(), "com.example.downloads");
+
+    std::vector<std::string> finished;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTApplicationFinishedBackgroundNotificationAction", nullptr, nullptr,
+        [&finished](const auto& notification) { finished.push_back(notification->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue()); });
+    const FNValue push = FNValue::dictionary({{"aps", FNValue::dictionary({{"alert", "Rain at noon"}})}});
+    auto chosen = requester.openApplication(
+        kHTPushReader, FNValue::dictionary({{SHSOpenApplicationOptionKeyActivateSuspended, true},
+                                            {SHSOpenApplicationOptionKeyRemoteNotification, push},
+                                            {SHSOpenApplicationOptionKeyNotificationAction, "save"},
+                                            {SHSOpenApplicationOptionKeyPayloadOptions,
+                                             FNValue::dictionary({{SHSOpenApplicationOptionKeyNotificationActionResponse,
+                                                                   FNValue::dictionary({{"text", "later"}})}})}}));
+    runUntilIdle();
+    EXPECT_EQ(**chosen, 0);
+    auto handled = received<PWHandleRemoteNotificationAction>();
+    ASSERT_TRUE(handled);
+    EXPECT_EQ(handled->payload(), push);
+    EXPECT_EQ(handled->action(), "save");
+    EXPECT_EQ(handled->userResponse()["text"].stringValue(), "later");
+    EXPECT_TRUE(finished.empty());
+    handled->sendResponse(nullptr);
+    runUntilIdle();
+    EXPECT_EQ(finished, std::vector<std::string>{kHTPushReader});
 }

@@ -30,6 +30,8 @@
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "overlook/OLPictureInPictureViewController.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -580,6 +582,39 @@ TEST_F(HTWindowOverlayInsetsBeforeBootTest, ReportsAreDropped)
     manager.applyWindowOverlayInsetsFromSourceDuration({0, 0, 300, 0}, HTWindowOverlayInsetsSourceKeyboard, 0);
     EXPECT_EQ(manager.windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceKeyboard), std::nullopt);
     EXPECT_TRUE(manager.windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceHomeScreen));
+}
+
+// Whole shell: an application's own bars keep the floating video clear while it is in front,
+// whether it reports them while shown or had reported them before it came back; insets that are
+// not distances count as none.
+TEST_F(HTPictureInPictureTest, AnApplicationsOwnBarsKeepTheVideoClear)
+{
+    floatVideoOf(kMaps);
+    launch(kNotes);
+    auto notes = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
+    ASSERT_NE(notes, nullptr);
+    auto publish = [&notes](FNEdgeInsets insets) {
+        auto client = std::make_shared<SHUIApplicationSceneClientSettings>();
+        client->setPrimaryWindowOverlayInsets(insets);
+        return SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(notes, client, nullptr);
+    };
+    auto margin = [this] {
+        runUntilIdle();
+        return pip()->pictureInPictureWindowMargin();
+    };
+    EXPECT_EQ(margin(), (FNEdgeInsets{0, 0, 0, 0}));
+    ASSERT_TRUE(publish({64, 10, 50, 10}));
+    EXPECT_EQ(margin(), (FNEdgeInsets{64, 0, 50, 0}));
+
+    goHome();
+    const double dock = margin().bottom;
+    EXPECT_GT(dock, 0);
+    launch(kNotes);
+    EXPECT_EQ(margin(), (FNEdgeInsets{64, 0, 50, 0})) << "the bars it reported before count again as it comes back";
+
+    ASSERT_TRUE(publish({std::nan(""), 0, 50, 0}));
+    EXPECT_EQ(margin(), (FNEdgeInsets{0, 0, 0, 0}));
+    EXPECT_TRUE(log_.contains("Ignoring window overlay insets that are not a distance"));
 }
 
 namespace {

@@ -13,6 +13,10 @@
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "switcher/HTAppSwitcherController.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTReduceMotionDeckSwitcherViewController.h"
@@ -172,5 +176,53 @@ TEST_F(HTDeckSideAppShellTest, UnderReduceMotionTheSideApplicationGoesAtOnceAndF
     EXPECT_LT(coming->layer()->presentationOpacity(), 0.95);
     HTRenderScreenToTestImage("deck-side-app-fading-back", 0.25);
     settle();
+    ASSERT_NO_FATAL_FAILURE(expectSideBackBesideNotes());
+}
+
+namespace {
+
+// The same split layout with the classic switcher (style 0) in the deck's place.
+class HTClassicSideAppShellTest : public HTDeckSideAppShellTest {
+protected:
+    void SetUp() override
+    {
+        HTDeckSideAppShellTest::SetUp();
+        HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->setSwitcherStyle(0);
+    }
+    static std::shared_ptr<HTAppSwitcherController> classic()
+    {
+        return std::dynamic_pointer_cast<HTAppSwitcherController>(switcher()->_contentViewController());
+    }
+};
+
+} // namespace
+
+// The classic switcher sends the side application off the screen on its own spring as the cards
+// come, keeps its live view hidden while it is up, and springs it back as it zooms into the card.
+TEST_F(HTClassicSideAppShellTest, TheSideApplicationLeavesWithTheCardsAndComesBack)
+{
+    auto leaving = sideView();
+    ASSERT_NE(leaving, nullptr);
+    HTDoublePressHomeButton();
+    runUntilIdle();
+    ASSERT_TRUE(classic());
+    EXPECT_NE(leaving->transform(), FNAffineTransform::identity()) << "sent off the screen";
+    EXPECT_TRUE(animates(leaving, "transform")) << "on the spring";
+    settleSprings();
+    ASSERT_TRUE(switcher()->isVisible());
+    auto hidden = classic()->hideSideAppView();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->superview().get(), classic()->view().get());
+    EXPECT_EQ(hidden->application()->bundleIdentifier(), kMaps);
+    ASSERT_TRUE(HTRenderScreenToTestImage("classic-switcher-side-app-away", 0.25));
+
+    auto shown = classic();
+    auto coming = pressHomeAndWaitForTheSideView();
+    EXPECT_EQ(shown->hideSideAppView(), nullptr) << "let go as the switcher zooms in";
+    EXPECT_FALSE(hidden->superview());
+    ASSERT_NE(coming, nullptr);
+    EXPECT_TRUE(animates(coming, "transform")) << "springs back in";
+    settleSprings();
     ASSERT_NO_FATAL_FAILURE(expectSideBackBesideNotes());
 }

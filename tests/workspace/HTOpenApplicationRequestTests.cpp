@@ -8,6 +8,18 @@
 #include "stagehand/SHSOpenApplicationOptions.h"
 #include "support/HTRequestingProcess.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "compositing/LYLayer.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTLayoutElementViewController.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "settings/HTMosaicSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
 
 namespace {
 
@@ -253,6 +265,53 @@ TEST_F(HTOpenAdditionalApplicationTest, RefusalTable)
         EXPECT_EQ(*result, std::optional<int>(c.code));
         EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "");
     }
+}
+
+// A peer asks, in landscape, for the pinned pair it shows at the other width: the two views move
+// from the narrow split to the half split over a quarter of a second (PNG part-way), not at once,
+// and end at the new layout's frames.
+TEST_F(HTOpenAdditionalApplicationTest, ANewSideWidthMovesTheViewsOverTime)
+{
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    settle();
+    HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings()->setEnablePinningSideApps(true);
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    auto narrow = requester.openApplication(kNotes, withAdditional(FNValue::dictionary({{kMaps, side("SideNarrow")}})));
+    settle();
+    ASSERT_EQ(*narrow, std::optional<int>(0));
+    auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+        HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+    ASSERT_EQ(layout->mainLayoutState()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+    ASSERT_EQ(layout->mainLayoutState()->sideAppWidth(), HTSideAppPresentationWidthNarrow);
+    const auto primary = layout->primaryLayoutElementController()->containerView();
+    const auto sideView = layout->sideLayoutElementController()->containerView();
+    const FNRect primaryBefore = primary->frame(), sideBefore = sideView->frame();
+
+    auto half = requester.openApplication(kNotes, withAdditional(FNValue::dictionary({{kMaps, side("SideLarge")}})));
+    runUntilIdle();
+    ASSERT_EQ(layout->mainLayoutState()->sideAppWidth(), HTSideAppPresentationWidthHalfScreen);
+    const FNRect primaryAfter = layout->referenceFrameForIdentifierInLayoutState(kNotes, layout->layoutState());
+    const FNRect sideAfter = layout->referenceFrameForIdentifierInLayoutState(kMaps, layout->layoutState());
+    // The frames are the portrait panel's: the landscape layout's width runs along their height.
+    auto across = [](FNSize size) { return size.height; };
+    ASSERT_LT(across(primaryAfter.size), across(primaryBefore.size));
+    ASSERT_GT(across(sideAfter.size), across(sideBefore.size));
+    advance(0.1);
+    runUntilIdle();
+    const double primaryWidth = across(primary->layer()->presentationBounds().size);
+    const double sideWidth = across(sideView->layer()->presentationBounds().size);
+    EXPECT_GT(primaryWidth, across(primaryAfter.size) + 1) << "part-way, the primary is still wider than it ends";
+    EXPECT_LT(primaryWidth, across(primaryBefore.size) - 1) << "part-way, the primary has begun to narrow";
+    EXPECT_GT(sideWidth, across(sideBefore.size) + 1);
+    EXPECT_LT(sideWidth, across(sideAfter.size) - 1);
+    ASSERT_TRUE(HTRenderScreenToTestImage("split-resizing-to-half", 0.5));
+    settle();
+    EXPECT_EQ(*half, std::optional<int>(0));
+    EXPECT_EQ(primary->frame(), primaryAfter);
+    EXPECT_EQ(sideView->frame(), sideAfter);
+    EXPECT_EQ(primary->layer()->presentationBounds().size, primaryAfter.size);
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
 }
 
 } // namespace
