@@ -24,15 +24,18 @@ void HTAurigaScreenController::_setUpNotificationWindow()
         configuration_, systemGestureManager_,
         // Beside the car status bar, which stays in view while a banner shows.
         HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration_, HTCarWindowLayoutStrategy::kLayoutBesideStatusBar),
-        "Auriga Notification Window");
+        "AurigaNotifications");
+    // Above the car status bar: the car's presses and knob reach the front-most window shown.
     notificationWindow_->setWindowLevel(PWWindowLevelAlert);
     notificationWindow_->setFocusController(focusController_);
 }
 
 void HTAurigaScreenController::_tearDownNotificationWindow()
 {
-    if (auto window = std::exchange(notificationWindow_, nullptr))
+    if (auto window = std::exchange(notificationWindow_, nullptr)) {
+        window->setFocusController(nullptr);
         window->setHidden(true);
+    }
     systemGestureManager_ = nullptr;
 }
 

@@ -129,7 +129,6 @@ std::weak_ptr<HTAurigaScreenController> HTAurigaScreenController::weakSelf()
 void HTAurigaScreenController::_noteInitializationCompleted()
 {
     _start();
-    _setUpNotificationWindow();
     if (lockOutViewController_)
         lockOutViewController_->setScreenController(weakSelf().lock());
     _updateLockOutMode();
@@ -279,8 +278,6 @@ void HTAurigaScreenController::_updateLockOutMode()
         });
         screenState_ = 0;
         _tearDownAndInvalidate(false);
-        // The banner window outlives the session: no banner shows over the lock-out screen.
-        _setNotificationsSuspendedForReason(true, kHTAurigaScreenLockOutReason);
         if (focusController_)
             focusController_->takeWithPriorityReasonForWindowBundleIdentifierPid(9, kHTAurigaScreenLockOutFocus, lockOutWindow_,
                                                                                 kSHSystemApplicationBundleIdentifier,
@@ -309,6 +306,7 @@ void HTAurigaScreenController::_buildSession()
     statusBarWindow_->setWindowLevel(PWWindowLevelNormal + 6);
     statusBarWindow_->setRootViewController(statusBarViewController_);
     _setUpStatusBarStyleDelegate();
+    _setUpNotificationWindow();
     updateStatusBarStateForDisplayWithAnimationFactory(effectiveTopDisplay_, nullptr);
     _setUpNowPlaying();
     _setUpVesperWindow();
@@ -356,9 +354,6 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     if (focusController_)
         focusController_->invalidate();
     focusController_ = invalidate ? nullptr : std::make_shared<HTAurigaScreenFocusController>(configuration_->screen());
-    // The banner window claims its focus among the screen's other claims.
-    if (notificationWindow_)
-        notificationWindow_->setFocusController(focusController_);
     actualTopDisplay_ = nullptr;
     effectiveTopDisplay_ = nullptr;
     showingNowPlaying_ = false;
@@ -372,6 +367,8 @@ void HTAurigaScreenController::_tearDownAndInvalidate(bool invalidate)
     if (statusBarWindow_)
         statusBarWindow_->setHidden(true);
     statusBarWindow_ = nullptr;
+    // The banners go with the session: a lock-out shows none, and the next session lists afresh.
+    _tearDownNotificationWindow();
     _tearDownNowPlaying();
     _tearDownVesper();
     _tearDownAlertManager();
@@ -410,7 +407,6 @@ void HTAurigaScreenController::invalidate()
         return;
     _tearDownAndInvalidate(true);
     invalidated_ = true;
-    _tearDownNotificationWindow();
     setState(HTAurigaScreenControllerStateInvalid);
 }
 

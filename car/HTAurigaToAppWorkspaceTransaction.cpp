@@ -9,7 +9,6 @@
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 #include "groundwork/GWUIAnimationFactory.h"
-#include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTDisplayLayoutContext.h"
@@ -51,27 +50,10 @@ std::shared_ptr<HTWorkspaceEntity> HTAurigaToAppWorkspaceTransaction::toEntity()
     return nullptr;
 }
 
-bool HTAurigaToAppWorkspaceTransaction::_canLayOutToEntity() const
-{
-    auto nowPlaying = std::dynamic_pointer_cast<HTAurigaWorkspaceNowPlayingEntity>(toEntity());
-    return !nowPlaying || HTLayoutElementViewController::isViewControllerClassRegistered(nowPlaying->viewControllerClass());
-}
-
 void HTAurigaToAppWorkspaceTransaction::_begin()
 {
-    if (_canLayOutToEntity()) {
-        layoutTransaction_->setDelegate(std::dynamic_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(shared_from_this()));
-        addChildTransaction(layoutTransaction_);
-    } else {
-        // No view of the car's layout shows now playing yet: the car layout stays as it is, and
-        // the car's top display still follows once the main display's scenes are in.
-        const std::weak_ptr<HTAurigaToAppWorkspaceTransaction> weak =
-            std::static_pointer_cast<HTAurigaToAppWorkspaceTransaction>(shared_from_this());
-        transitionCompletion_ = [weak] {
-            if (auto self = weak.lock())
-                self->_setTopDisplaysWithAnimationFactory(nullptr);
-        };
-    }
+    layoutTransaction_->setDelegate(std::dynamic_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(shared_from_this()));
+    addChildTransaction(layoutTransaction_);
     HTAurigaWorkspaceTransaction::_begin();
 }
 

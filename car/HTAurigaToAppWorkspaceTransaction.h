@@ -41,8 +41,6 @@ public:
 
 protected:
     void _begin() override;
-    // Whether the car's layout has a view for the entity it goes to.
-    bool _canLayOutToEntity() const;
     // Runs when both the car layout is ready and the main scenes have committed.
     virtual void _performTransition() {}
     void _evaluateShouldPerformTransition();

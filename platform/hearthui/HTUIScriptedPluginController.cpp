@@ -65,8 +65,8 @@ bool HTUIScriptedPluginController::wantsActivationEventEventSourceInterval(int, 
 {
     if (script_.declinesActivationEvents)
         return false;
-    if (interval)
-        *interval = script_.activationInterval;
+    if (interval && script_.activationInterval)
+        *interval = *script_.activationInterval;
     return true;
 }
 

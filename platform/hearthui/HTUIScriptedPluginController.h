@@ -3,6 +3,7 @@
 #include "hearthui/HTUIPluginController.h"
 #include "hearthui/HTUIPluginViewController.h"
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
     struct Script {
         bool supportedAndEnabled = true;
         bool declinesActivationEvents = false;
-        double activationInterval = 0;
+        // The hold the plug-in asks for; unset leaves the caller's own.
+        std::optional<double> activationInterval;
         std::set<int> buttonSources;
         bool handlesPasscodeUnlock = false;
         // Whether an activation brings a view to show, and what it allows.

@@ -132,8 +132,9 @@ protected:
 
 } // namespace
 
-// The car screen holds banners back while its session waits for the connect and again once it is
-// locked out; a top display that suppresses banners (an alert) holds them while it is in front.
+// The car screen holds banners back while its session waits for the connect, and shows none once
+// it is locked out; a top display that suppresses banners (an alert) holds them while it is in
+// front.
 TEST_F(HTAurigaAnimationTest, LockOutAndTopDisplaySuspendBanners)
 {
     auto hold = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("busy");
@@ -162,24 +163,23 @@ TEST_F(HTAurigaAnimationTest, LockOutAndTopDisplaySuspendBanners)
     EXPECT_EQ(shownID(), "under the alert");
     advance(20);
 
-    // A banner up when the car locks out: the lock-out's focus wins over it in the screen's new
-    // focus controller, and the banner, pushed aside, gives its claim up there.
+    // A banner up when the car locks out goes with the session's banner window: the lock-out
+    // takes the car's focus and no banner claim is left behind.
     publish("at the lock-out");
     ASSERT_EQ(shownID(), "at the lock-out");
     EXPECT_EQ(car()->focusWindow(), car()->notificationWindow());
+    std::weak_ptr<HTAurigaNotificationWindow> bannerWindow = car()->notificationWindow();
     tunables()->setLockOutMode(HTAurigaLockOutModePasscode);
     runTransitions();
     ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
-    EXPECT_EQ(shownID(), "");
+    EXPECT_FALSE(car()->notificationController());
+    EXPECT_FALSE(bannerWindow.lock());
     EXPECT_EQ(car()->focusWindow(), car()->lockoutWindow());
-    advance(PWCollectionView::kUpdateAnimationDuration);
-    EXPECT_FALSE(car()->notificationWindow()->isAssertingFocus());
     for (const auto& claim : car()->focusController()->assertions())
         EXPECT_NE(claim->name(), HTAurigaNotificationWindow::kFocusReason);
-    EXPECT_TRUE(list()->bannerTarget()->isSuspendedForReason(kHTAurigaScreenLockOutReason));
-    EXPECT_FALSE(list()->bannerTarget()->isSuspendedForReason(kHTAurigaScreenTopDisplaySuppressesNotificationsReason));
     publish("locked out");
-    EXPECT_EQ(shownID(), "");
+    advance(PWCollectionView::kUpdateAnimationDuration);
+    EXPECT_EQ(car()->focusWindow(), car()->lockoutWindow()) << "no banner over the lock-out";
 }
 
 // Car animations run in the car's animation window, which takes no touches; a start-up animation

@@ -41,6 +41,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "layout/HTLayoutRole.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "support/HTHomeButtonPresses.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "support/HTCarShellTestCase.h"
@@ -342,11 +343,26 @@ TEST(HTAurigaLayoutStateTest, PortraitOnly)
     EXPECT_TRUE(std::dynamic_pointer_cast<HTAurigaLayoutState>(initial->_stateWithElementsInterfaceOrientation({}, 1)));
 }
 
-// The application in front on the phone and the car exits: the car's layout falls back to the
-// launcher with the main display, its icons come back and the car shows nothing in front.
-TEST_F(HTAurigaAppTransactionsTest, ExitedAppLeavesTheCarOnItsLauncher)
+namespace {
+
+// Whether the phone is locked (without a passcode) while the car is in use.
+class HTAurigaAppExitedTest : public HTAurigaAppTransactionsTest, public testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// The application in front on the car exits: the car's layout falls back to the launcher, its
+// icons come back and the car shows nothing in front. So too with the phone locked, where Maps
+// opened from the car's icon runs on the car under the phone's lock screen.
+TEST_P(HTAurigaAppExitedTest, ExitedAppLeavesTheCarOnItsLauncher)
 {
+    const bool phoneLocked = GetParam();
     bootWithCar();
+    if (phoneLocked) {
+        HTPressLockButton();
+        runTransitions();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    }
     tapCarIcon(kHTAurigaAppTransactionsMaps);
     runTransitions();
     ASSERT_EQ(car()->effectiveTopDisplay(), maps());
@@ -357,10 +373,14 @@ TEST_F(HTAurigaAppTransactionsTest, ExitedAppLeavesTheCarOnItsLauncher)
     runTransitions();
     EXPECT_FALSE(maps()->isRunning());
     EXPECT_FALSE(car()->effectiveTopDisplay());
+    EXPECT_FALSE(car()->actualTopDisplay());
     EXPECT_FALSE(car()->areIconsHidden());
     EXPECT_FALSE(car()->iconController()->isHidden());
-    writeCarScreen("car-app-exited");
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->isUILocked(), phoneLocked);
+    writeCarScreen(phoneLocked ? "car-app-exited-under-the-lock" : "car-app-exited");
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneLocked, HTAurigaAppExitedTest, testing::Bool(), TSParamName());
 
 // The car's road on the virtual clock: a car application zooms up out of its icon; a second car
 // application opened on the phone swaps in side by side, 25 points apart, holding the car

@@ -3,6 +3,8 @@
 #include "car/HTAurigaScreenFocusController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaLockOutViewController.h"
+#include "car/HTAurigaNotificationViewController.h"
+#include "car/HTAurigaNotificationWindow.h"
 #include "car/HTAurigaNowPlayingController.h"
 #include "car/HTAurigaStatusBarViewController.h"
 #include "car/HTWaitForCarNowPlayingActiveTransaction.h"
@@ -197,6 +199,40 @@ TEST_F(HTAurigaScreenControllerTest, OverheatingLocksTheCarOut)
     EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone);
     EXPECT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
     EXPECT_TRUE(car()->iconWindow());
+}
+
+// The car's banner window and its system gestures belong to each unlocked session: there is none
+// over the lock-out screen, and the next unlock makes them afresh.
+TEST_F(HTAurigaScreenControllerTest, BannerWindowComesWithEachSession)
+{
+    bootPhone(false);
+    plugIn();
+    ASSERT_TRUE(car());
+    auto window = car()->notificationWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->debugName(), "AurigaNotifications");
+    auto gestures = car()->systemGestureManager();
+    ASSERT_TRUE(gestures);
+    std::weak_ptr<HTAurigaNotificationViewController> list = car()->notificationController();
+    ASSERT_TRUE(list.lock());
+
+    THThermalSimulateLevel(30);
+    runTransitions();
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateLockedOut);
+    EXPECT_FALSE(car()->notificationWindow());
+    EXPECT_FALSE(car()->notificationController());
+    EXPECT_FALSE(car()->systemGestureManager());
+    EXPECT_TRUE(window->isHidden());
+    window = nullptr;
+    EXPECT_FALSE(list.lock()) << "the banner list went with its window";
+
+    THThermalSimulateLevel(0);
+    runTransitions();
+    ASSERT_EQ(car()->state(), HTAurigaScreenControllerStateActive);
+    ASSERT_TRUE(car()->notificationWindow());
+    ASSERT_TRUE(car()->systemGestureManager());
+    EXPECT_NE(car()->systemGestureManager(), gestures);
+    EXPECT_TRUE(car()->notificationController());
 }
 
 // A lock-out message slides in; a change asked for meanwhile waits for it, only the latest one

@@ -1,10 +1,12 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "assistant/HTAssistantController.h"
 #include "audio/SoundServices.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTVolumePressBandit.h"
 #include "core/HTVolumePressBandits.h"
 #include "device/HTMediaController.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "medialink/MQMediaLink.h"
@@ -136,18 +138,31 @@ TEST_F(HTVolumeHeadsetTest, HeadsetClicksCountWithinTheBurst)
     EXPECT_EQ(hearth()->headsetClickCount(), 0);
 }
 
-// Without a call, a later click of a burst that nobody else takes plays or pauses what plays,
-// once per click.
-TEST_F(HTVolumeHeadsetTest, LaterHeadsetClicksWithoutACallPlayOrPause)
+// Without a call, every click of a burst that nobody else takes plays or pauses what plays, the
+// first one included, and none brings the assistant up; a hold past the assistant's default
+// interval (1.3 s, its plug-in choosing none) brings it up instead and plays or pauses nothing.
+TEST_F(HTVolumeHeadsetTest, HeadsetClicksWithoutACallPlayOrPause)
 {
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    ASSERT_TRUE(plugin);
+    ASSERT_FALSE(plugin->script().activationInterval);
     press(kVolumeTelephonyPage, kVolumeHeadset, 0.05);
-    const std::size_t before = mediaCommands().size();
+    EXPECT_EQ(mediaCommands(), (std::vector<FNValue>{FNValue(2)})) << "the first click of a burst";
     advance(0.1);
     press(kVolumeTelephonyPage, kVolumeHeadset, 0.05);
     advance(0.1);
     press(kVolumeTelephonyPage, kVolumeHeadset, 0.05);
-    const auto sent = mediaCommands();
-    EXPECT_EQ(std::vector<FNValue>(sent.begin() + long(before), sent.end()), (std::vector<FNValue>{FNValue(2), FNValue(2)}));
+    EXPECT_EQ(mediaCommands(), (std::vector<FNValue>{FNValue(2), FNValue(2), FNValue(2)}));
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
+
+    advance(1);
+    press(kVolumeTelephonyPage, kVolumeHeadset, 1.2);
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible()) << "released before the hold";
+    EXPECT_EQ(mediaCommands().size(), 4u) << "a release before the hold is a click";
+    advance(1);
+    press(kVolumeTelephonyPage, kVolumeHeadset, 1.4);
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible());
+    EXPECT_EQ(mediaCommands().size(), 4u) << "the hold the assistant took plays or pauses nothing";
 }
 
 // Next track tapped skips a track; held past 0.6 s it seeks and the release ends the seek
