@@ -1,4 +1,6 @@
 #include "layout/HTAppView.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+#include "core/Hearth.h"
 
 #include "animations/HTZoomView.h"
 #include "animations/HTZoomableCrossfadeView.h"
@@ -467,10 +469,13 @@ void HTAppView::_recheckLiveContentDependencies()
     const bool showingLive = effectiveDisplayMode_ == HTAppViewDisplayModeLiveContent;
     if (displayMode_ == HTAppViewDisplayModeAutomatic) {
         if (live != showingLive) {
+            // Under the setup logo, or coming back for a language change, nothing shows the switch.
+            auto shell = Hearth::sharedApplicationIfExists();
+            const bool still = HTWorkspaceIsSetupLogoWindowVisible() || (shell && shell->isRestartForLanguageSetup());
             // Live content that went away is stepped down from as a fallback would.
             _setEffectiveDisplayModeOptionsWithAnimationFactoryCompletion(
                 live ? int(HTAppViewDisplayModeLiveContent) : bestDisplayModeLessThanMode(HTAppViewDisplayModeLiveContent),
-                options_ | HTAppViewDisplayModeOptionAllowFallback, defaultDisplayModeAnimationFactory(), nullptr);
+                options_ | HTAppViewDisplayModeOptionAllowFallback, still ? nullptr : defaultDisplayModeAnimationFactory(), nullptr);
         } else if (live && !contextHostView_) {
             _showLiveContentNow();
         }

@@ -14,6 +14,7 @@
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "switcher/HTAppSwitcherPageServiceRemoteViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSwitcherContextHostWrapperView.h"
 #include "switcher/HTAppSwitcherHomePageCellView.h"
@@ -189,15 +190,11 @@ void HTAppSwitcherController::_dropHomePageCell()
     homePageCell_ = nullptr;
 }
 
-void HTAppSwitcherController::_installServiceViewControllerInCell(const std::shared_ptr<HTSUIRemoteViewController>& controller,
-                                                                  const std::shared_ptr<HTAppSwitcherServiceCellView>& cell)
+void HTAppSwitcherController::_installServiceViewControllerInCell(
+    const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller, const std::shared_ptr<HTAppSwitcherServiceCellView>& cell)
 {
-    const auto& content = controller->contentView();
-    if (!content)
-        return;
-    content->removeFromSuperview();
-    content->setFrame(cell->bounds());
-    cell->addSubview(content);
+    // The page strip holds the served page as its child while a card shows it.
+    controller->showInCellAsChildOfViewController(cell, pageController_);
 }
 
 std::shared_ptr<HTAppSwitcherServiceCellView> HTAppSwitcherController::_viewForService(const std::shared_ptr<HTAppSwitcherService>& service)
@@ -211,15 +208,15 @@ std::shared_ptr<HTAppSwitcherServiceCellView> HTAppSwitcherController::_viewForS
     // The card comes at once; the remote content joins it when the service answers.
     std::weak_ptr<HTAppSwitcherController> weakSelf = self();
     std::weak_ptr<HTAppSwitcherServiceCellView> weakCell = cell;
-    const std::string className = service->viewServiceClassName();
-    HTSUIRemoteViewService::sharedInstance()->requestViewControllerWithServiceClass(
-        identifier, className, [weakSelf, weakCell, identifier, className](const std::shared_ptr<HTSUIRemoteViewController>& controller) {
+    HTAppSwitcherPageServiceRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
+        service->viewServiceClassName(), identifier,
+        [weakSelf, weakCell, identifier](const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller,
+                                         const std::optional<std::string>& error) {
             auto me = weakSelf.lock();
             if (!me || me->invalidated_)
                 return;
             if (!controller) {
-                FNLog("Failed to load remote view service: %@. %@", identifier,
-                      FNFormat("the service offers no view controller of class %@", className));
+                FNLog("Failed to load remote view service: %@. %@", identifier, error.value_or(""));
                 return;
             }
             me->switcherServiceViewControllers_[identifier] = controller;

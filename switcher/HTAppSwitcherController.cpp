@@ -2,6 +2,7 @@
 
 #include "switcher/HTAppSwitcherHomePageCellView.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "switcher/HTAppSwitcherPageServiceRemoteViewController.h"
 #include "toolkit/PWAccessibility.h"
 
 #include "animations/HTZoomableCrossfadeView.h"
@@ -737,8 +738,7 @@ void HTAppSwitcherController::_invalidate(bool animated)
         snapshot->invalidate();
     appSnapshots_.clear();
     for (const auto& [identifier, controller] : switcherServiceViewControllers_)
-        if (controller->contentView())
-            controller->contentView()->removeFromSuperview();
+        controller->leaveCellAndParent();
     switcherServiceViewControllers_.clear();
 }
 

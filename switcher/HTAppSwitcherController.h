@@ -22,7 +22,7 @@ class HTAppSwitcherContextHostWrapperView;
 class HTAppSwitcherHomePageCellView;
 class HTAppSwitcherService;
 class HTAppSwitcherServiceCellView;
-class HTSUIRemoteViewController;
+class HTAppSwitcherPageServiceRemoteViewController;
 class HTAppSwitcherSettings;
 class HTAppSwitcherSnapshotView;
 class HTMainAppSwitcherPageView;
@@ -239,7 +239,7 @@ private:
     std::shared_ptr<HTAppSwitcherHomePageCellView> _homePageCell();
     // A service's card: its remote content once its view service has answered.
     std::shared_ptr<HTAppSwitcherServiceCellView> _viewForService(const std::shared_ptr<HTAppSwitcherService>& service);
-    void _installServiceViewControllerInCell(const std::shared_ptr<HTSUIRemoteViewController>& controller,
+    void _installServiceViewControllerInCell(const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller,
                                              const std::shared_ptr<HTAppSwitcherServiceCellView>& cell);
     // Gives the home screen back to its own window.
     void _dropHomePageCell();
@@ -253,7 +253,7 @@ private:
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherSnapshotView>> appSnapshots_;
     std::map<std::shared_ptr<HTDisplayItem>, std::shared_ptr<HTAppSwitcherContextHostWrapperView>> hostedApps_;
     std::shared_ptr<HTAppSwitcherHomePageCellView> homePageCell_;
-    std::map<std::string, std::shared_ptr<HTSUIRemoteViewController>> switcherServiceViewControllers_;
+    std::map<std::string, std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>> switcherServiceViewControllers_;
     // The home window, shown in the home card: it leaves its own place meanwhile.
     std::shared_ptr<HTWindowSelfHostWrapper> homeScreenHost_;
     bool homeWindowWasHidden_ = false;

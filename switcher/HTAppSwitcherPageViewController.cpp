@@ -12,6 +12,7 @@
 #include "toolkit/PWTapGestureRecognizer.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,21 @@ bool pageStripRectsIntersect(const FNRect& a, const FNRect& b)
 }
 
 } // namespace
+
+std::shared_ptr<HTAppSwitcherItemScrollView> HTAppSwitcherItemScrollView::make(const FNRect& frame)
+{
+    auto container = std::make_shared<HTAppSwitcherItemScrollView>(frame);
+    std::weak_ptr<HTAppSwitcherItemScrollView> weak = container;
+    auto center = FNNotificationCenter::defaultCenter();
+    for (const auto& [name, enabled] : {std::pair{HTSignificantAnimationWillBeginNotification, false},
+                                        std::pair{HTSignificantAnimationDidEndNotification, true}})
+        center->addObserverForName(weak, name, nullptr, nullptr, [weak, enabled](const auto&) {
+            if (auto strong = weak.lock())
+                strong->setScrollEnabled(enabled);
+        });
+    container->setScrollEnabled(!HTIsSignificantAnimationInProgress());
+    return container;
+}
 
 void HTAppSwitcherItemScrollView::setItem(const std::shared_ptr<HTMainAppSwitcherPageView>& item)
 {
@@ -124,8 +140,6 @@ void HTAppSwitcherPageViewController::_setScrollingEnabledForSignificantAnimatio
 {
     if (scrollView_)
         scrollView_->setScrollEnabled(enabled);
-    for (const auto& container : containers_)
-        container->setScrollEnabled(enabled);
 }
 
 void HTAppSwitcherPageViewController::setDisplayItems(const Items& items)
@@ -227,7 +241,7 @@ void HTAppSwitcherPageViewController::_layoutItemContainer(const std::shared_ptr
 
 std::shared_ptr<HTAppSwitcherItemScrollView> HTAppSwitcherPageViewController::_createScrollViewForItem()
 {
-    auto container = std::make_shared<HTAppSwitcherItemScrollView>(_naturalFrame());
+    auto container = HTAppSwitcherItemScrollView::make(_naturalFrame());
     container->setBounces(true);
     container->setPagingEnabled(true);
     container->setShowsHorizontalScrollIndicator(false);
@@ -236,7 +250,6 @@ std::shared_ptr<HTAppSwitcherItemScrollView> HTAppSwitcherPageViewController::_c
     container->setDelegate(std::dynamic_pointer_cast<PWScrollViewDelegate>(shared_from_this()));
     container->setClipsToBounds(false);
     container->setLayoutOrientation(layoutOrientation_);
-    container->setScrollEnabled(!HTIsSignificantAnimationInProgress());
     return container;
 }
 

@@ -45,6 +45,8 @@ public:
 class HTAppSwitcherItemScrollView : public PWScrollView {
 public:
     using PWScrollView::PWScrollView;
+    // A container that holds its scrolling still during the shell's significant animations itself.
+    static std::shared_ptr<HTAppSwitcherItemScrollView> make(const FNRect& frame);
     const std::shared_ptr<HTMainAppSwitcherPageView>& item() const { return item_; }
     void setItem(const std::shared_ptr<HTMainAppSwitcherPageView>& item);
     int layoutOrientation() const { return layoutOrientation_; }

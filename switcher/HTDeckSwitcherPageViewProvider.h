@@ -12,6 +12,7 @@
 #include <vector>
 
 class FNQueue;
+class HTAppSwitcherPageServiceRemoteViewController;
 class HTAppSwitcherRemoteAlertCellView;
 class HTAppSwitcherServiceCellView;
 class HTAppSwitcherSnapshotView;
@@ -96,4 +97,6 @@ private:
     std::shared_ptr<HTDeckSwitcherPageView> homeScreenPageView_;
     std::map<ItemKey, std::shared_ptr<HTSwitcherAppViewWrapperPageContentView>> hostedApps_;
     std::map<ItemKey, std::shared_ptr<HTAppSwitcherSnapshotView>> appSnapshots_;
+    // The served pages of switcher services, by bundle identifier, once they arrived.
+    std::map<std::string, std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>> serviceViewControllers_;
 };

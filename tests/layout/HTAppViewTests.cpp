@@ -28,6 +28,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,35 @@ TEST_F(HTAppViewTest, AutomaticFallsBackToStaticContentAndCrossfades)
     ASSERT_TRUE(view->staticContentView());
     EXPECT_EQ(view->staticContentView()->superview(), view);
     EXPECT_EQ(view->subviews().front(), view->backgroundView());
+    view->invalidate();
+}
+
+// The automatic switch between live and static content cross-fades, except while the setup logo
+// covers the screen, when it is made at once.
+TEST_F(HTAppViewTest, AutomaticSwitchesAtOnceUnderTheSetupLogo)
+{
+    auto view = makePuzzlerView();
+    auto window = windowWith(view);
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, nullptr, nullptr);
+    launch(puzzler);
+    ASSERT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    for (const bool logo : {false, true}) {
+        SCOPED_TRACE(logo ? "under the setup logo" : "in plain sight");
+        if (logo)
+            HTWorkspaceShowSetupLogoWindow();
+        puzzler->setActivationStateForTesting(HTActivationStateDeactivated);
+        EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeStaticContent);
+        EXPECT_EQ(hasCrossfade(view), !logo);
+        advance(0.5);
+        runUntilIdle();
+        puzzler->setActivationStateForTesting(HTActivationStateActivated);
+        EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+        EXPECT_EQ(hasCrossfade(view), !logo);
+        advance(0.5);
+        runUntilIdle();
+        EXPECT_FALSE(hasCrossfade(view));
+    }
+    HTWorkspaceHideSetupLogoWindow();
     view->invalidate();
 }
 

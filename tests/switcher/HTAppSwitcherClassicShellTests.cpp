@@ -1007,12 +1007,23 @@ TEST_F(HTClassicSwitcherShellTest, AServiceCardShowsItsRemoteContent)
         (item->displayIdentifier() == "com.example.radio" ? radio : silent) = card ? card->view() : nullptr;
     }
     ASSERT_TRUE(radio && silent);
-    EXPECT_EQ(drawn->superview(), radio);
+    // The served page is a child of the page strip, its view in the card, the content over it all.
+    auto strip = pages();
+    ASSERT_EQ(strip->childViewControllers().size(), 1u);
+    auto served = strip->childViewControllers().front();
+    ASSERT_TRUE(served->isViewLoaded());
+    EXPECT_EQ(served->view()->superview(), radio);
+    EXPECT_EQ(served->view()->frame(), radio->bounds());
+    EXPECT_EQ(drawn->superview(), served->view());
+    served->view()->layoutBelowIfNeeded();
     EXPECT_EQ(drawn->frame(), radio->bounds());
     EXPECT_TRUE(silent->subviews().empty());
     EXPECT_TRUE(log.contains("Failed to load remote view service: com.example.silent. the service offers no view controller of class Nothing"));
     EXPECT_EQ(std::ranges::count(views->requests(), std::pair<std::string, std::string>{"com.example.radio", "RadioPage"}), 1);
+    ASSERT_TRUE(HTRenderViewToTestImage(radio, "classic-switcher-service-card", 0.25));
 
     doublePressHome();
-    EXPECT_FALSE(drawn->superview()) << "the switcher's teardown lets the remote content go";
+    EXPECT_FALSE(served->view()->superview()) << "the switcher's teardown lets the served page go";
+    EXPECT_FALSE(served->parentViewController());
+    EXPECT_TRUE(strip->childViewControllers().empty());
 }

@@ -13,7 +13,12 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "toolkit/PWViewController.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -51,8 +56,9 @@ public:
     }
     std::shared_ptr<PWViewController> containerViewControllerForPageViewFromProvider(HTDeckSwitcherPageViewProvider&) override
     {
-        return nullptr;
+        return container;
     }
+    std::shared_ptr<PWViewController> container;
 };
 
 std::shared_ptr<HTDisplayItem> providerApp(const std::string& identifier)
@@ -185,7 +191,7 @@ TEST_F(HTDeckSwitcherPageViewProviderPhoneTest, PhoneBudget)
 }
 
 // A switcher service's card is a service cell of the page's size turned to the provider's
-// orientation; with no remote view to show the cell stays empty and the failure is logged.
+// orientation; a service that serves no page of its class leaves the cell empty, logged.
 TEST_F(HTDeckSwitcherPageViewProviderTest, FailingServiceLeavesItsCellEmpty)
 {
     auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.remote", "RemoteSwitcherView");
@@ -200,10 +206,45 @@ TEST_F(HTDeckSwitcherPageViewProviderTest, FailingServiceLeavesItsCellEmpty)
     EXPECT_EQ(cell->sizeThatFits({}), (FNSize{1024, 1366}));
     cell->setOrientation(3);
     EXPECT_EQ(cell->sizeThatFits({}), (FNSize{1366, 1024}));
-    EXPECT_TRUE(log_.contains("Failed to load remote view service: com.example.remote. remote view services are not available"));
+    runUntilIdle();
+    EXPECT_TRUE(cell->subviews().empty());
+    EXPECT_TRUE(log_.contains(
+        "Failed to load remote view service: com.example.remote. the service offers no view controller of class RemoteSwitcherView"));
     EXPECT_FALSE(provider->pageViewForDisplayItemSynchronously(
                              HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSwitcherService, "com.example.gone"), false)
                      ->view())
         << "an unregistered service has no cell";
+    HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
+}
+
+// A service that serves its page: the page comes into the cell when the service answers, as a
+// child of the deck's container, and a later card of the same service takes the same page.
+TEST_F(HTDeckSwitcherPageViewProviderTest, AServedPageJoinsItsCellAsAChildOfTheDeck)
+{
+    auto drawn = std::make_shared<PWView>();
+    HTSUIRemoteViewService::sharedInstance()->offerViewControllerClassServing(
+        "com.example.radio", "RadioPage", [drawn](const auto& controller) { controller->setContentView(drawn); });
+    auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.radio", "RadioPage");
+    HTAppSwitcherServiceManager::sharedInstance()->registerService(service);
+    delegate->container = std::make_shared<PWViewController>();
+    const auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSwitcherService, "com.example.radio");
+    auto cell = std::dynamic_pointer_cast<HTAppSwitcherServiceCellView>(provider->pageViewForDisplayItemSynchronously(item, false)->view());
+    ASSERT_TRUE(cell);
+    runUntilIdle();
+    ASSERT_EQ(delegate->container->childViewControllers().size(), 1u);
+    auto served = delegate->container->childViewControllers().front();
+    EXPECT_EQ(served->view()->superview(), cell);
+    EXPECT_EQ(served->view()->frame(), cell->bounds());
+    EXPECT_EQ(drawn->superview(), served->view());
+
+    provider->purgePageViewForDisplayItem(item);
+    auto again = std::dynamic_pointer_cast<HTAppSwitcherServiceCellView>(provider->pageViewForDisplayItemSynchronously(item, false)->view());
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, cell);
+    EXPECT_EQ(served->view()->superview(), again) << "at once, from the page kept";
+    EXPECT_EQ(delegate->container->childViewControllers().size(), 1u);
+    EXPECT_EQ(std::ranges::count(HTSUIRemoteViewService::sharedInstance()->requests(),
+                                 std::pair<std::string, std::string>{"com.example.radio", "RadioPage"}),
+              1);
     HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
 }
