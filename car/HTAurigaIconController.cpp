@@ -10,6 +10,7 @@
 #include "core/HTUIController.h"
 #include "device/HTSyncController.h"
 #include "compositing/GXImage.h"
+#include "compositing/GXContext.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
@@ -26,6 +27,11 @@
 #include "iconmodel/HTRootFolder.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "tessera/TZBitmap.h"
+#include "tessera/TZIconRendering.h"
+#include "toolkit/PWBitmapImage.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWIconImages.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWPress.h"
 #include "toolkit/PWScreen.h"
@@ -518,27 +524,74 @@ std::optional<std::size_t> HTAurigaIconController::bestOEMIconIndex(const std::v
     return best;
 }
 
+namespace {
+
+// A vehicle's own glyph goes over the canvas at most this large, in points.
+constexpr double kHTAurigaOEMOverlayMaximumSide = 52;
+
+std::shared_ptr<PWImage> aurigaCanvasImage(const std::string& identifier)
+{
+    return PWImage::imageNamedInBundle("CarDisplayCanvasIcon-" + identifier, FNBundle::mainBundle());
+}
+
+// The base drawn over the variant's whole square, the overlay centred on it at its own size (no
+// larger than the cap), then cut to the icon shape of the variant.
+std::shared_ptr<PWImage> aurigaShapedIcon(const std::shared_ptr<GXImage>& base, const std::shared_ptr<GXImage>& overlay,
+                                         TZIconVariant variant)
+{
+    auto square = base ? TZBitmap::create(variant.pixelSize(), variant.pixelSize()) : nullptr;
+    if (!square)
+        return nullptr;
+    {
+        GXContext context(square->sharedImage(variant.scale), GXContext::InPlace{});
+        const FNSize size = context.size();
+        context.drawImage(*base, FNRect::make(0, 0, size.width, size.height), GXBlendMode::Copy);
+        if (overlay) {
+            const FNSize own = overlay->size();
+            const double width = std::min(own.width, kHTAurigaOEMOverlayMaximumSide);
+            const double height = std::min(own.height, kHTAurigaOEMOverlayMaximumSide);
+            context.drawImage(*overlay, FNRect::make((size.width - width) / 2, (size.height - height) / 2, width, height));
+        }
+    }
+    return PWBitmapImage::imageWithBitmap(TZCreateIconFromImageForVariant(square, variant, 0), variant.scale);
+}
+
+} // namespace
+
 std::shared_ptr<PWImage> HTAurigaIconController::iconImageWithFormat(const std::shared_ptr<HTLeafIcon>& icon, int format)
 {
     if (!icon)
         return nullptr;
+    double scale = configuration_->screenScale();
+    const TZIconVariant variant = PWIconVariantForImageFormat(format, &scale);
+    if (variant.pixelSize() == 0)
+        return nullptr;
     const std::string identifier = icon->leafIdentifier().value_or("");
+    std::shared_ptr<GXImage> base;
+    std::shared_ptr<GXImage> overlay;
     auto device = configuration_->device();
     if (identifier == kHTAurigaOEMIconIdentifier && device && !device->OEMIcons().empty()) {
         const auto& offered = device->OEMIcons();
         std::vector<HTAurigaOEMIconCandidate> candidates;
         for (const auto& image : offered)
             candidates.push_back({image.isPrerendered, image.pixelSize});
-        const double scale = configuration_->screenScale();
-        const FNSize points = HTIconImageVisibleBoundsForFormat(format).size;
-        if (auto best = bestOEMIconIndex(candidates, FNSize{points.width * scale, points.height * scale})) {
+        const double expected = double(variant.pixelSize());
+        if (auto best = bestOEMIconIndex(candidates, FNSize{expected, expected})) {
             std::string error;
-            if (auto bitmap = GXImage::imageWithData(offered[*best].imageData, scale, &error))
-                return PWImage::imageWithBitmap(bitmap);
-            FNLogError("The car's own icon image cannot be read (%@); its canvas is used", error);
+            if (auto bitmap = GXImage::imageWithData(offered[*best].imageData, scale, &error)) {
+                // A finished picture is used as it is; a plain glyph is drawn in white over the canvas.
+                if (offered[*best].isPrerendered)
+                    base = bitmap;
+                else if (auto white = PWImage::imageWithBitmap(bitmap)->_flatImageWithColor(PWColor::colorWithWhiteAlpha(1, 1)))
+                    overlay = PWImageDisplayBitmap(white);
+            } else {
+                FNLogError("The car's own icon image cannot be read (%@); its canvas is used", error);
+            }
         }
     }
-    return PWImage::imageNamedInBundle("CarDisplayCanvasIcon-" + identifier, FNBundle::mainBundle());
+    if (!base)
+        base = PWImageDisplayBitmap(aurigaCanvasImage(identifier));
+    return aurigaShapedIcon(base, overlay, variant);
 }
 
 std::optional<std::string> HTAurigaIconController::iconDisplayNameForLocation(const std::shared_ptr<HTLeafIcon>& icon,

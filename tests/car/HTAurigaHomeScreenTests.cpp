@@ -8,6 +8,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "caraccessory/AQExternalDevice.h"
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/icons/HTIconImageFormats.h"
@@ -40,6 +41,7 @@
 #include "toolkit/PWPressInjector.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
+#include "testsupport/TSParamName.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include "statusbar/HTMainStatusBarStateProvider.h"
@@ -50,6 +52,9 @@
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -387,31 +392,99 @@ TEST_F(HTAurigaHomeScreenTest, BackPressGoesToTheCar)
     EXPECT_EQ(calls.back().arguments[0], FNValue("oem:back"));
 }
 
-// The car's own icon takes the car's label and, of the images it offers, the one closest to the
-// car format's size, growing toward it.
-TEST_F(HTAurigaHomeScreenTest, VehicleIconFromTheCar)
+namespace {
+
+// What the car offers for its own icon (each image's pixel side against the expected one, and
+// whether it is a finished picture), what its icon then shows in the middle, and which offer's
+// white glyph shows there.
+struct HTAurigaVehicleIconCase {
+    const char* name;
+    std::vector<std::pair<int, bool>> offered;
+    GXColor centre;
+    std::optional<int> glyph;
+};
+
+class HTAurigaVehicleIconTest : public HTAurigaHomeScreenTest, public testing::WithParamInterface<HTAurigaVehicleIconCase> {};
+
+constexpr GXColor kHTAurigaTestGraphite{0x36 / 255.0, 0x3E / 255.0, 0x47 / 255.0, 1};
+constexpr GXColor kHTAurigaTestWhite{1, 1, 1, 1};
+constexpr GXColor kHTAurigaTestRed{1, 0, 0, 1};
+
+bool HTAurigaTestColorsNear(const GXColor& a, const GXColor& b)
 {
+    return std::abs(a.red - b.red) < 0.1 && std::abs(a.green - b.green) < 0.1 && std::abs(a.blue - b.blue) < 0.1 &&
+           std::abs(a.alpha - b.alpha) < 0.1;
+}
+
+} // namespace
+
+// The car's own icon takes the car's label and, of the images it offers, the one closest to the
+// car format's size, growing toward it: a plain glyph goes white over the graphite canvas, no
+// larger than 52 points; a finished picture fills the icon; without one the canvas alone shows.
+// Every way the icon is the car format's size and cut to the icon shape, its corners clear.
+TEST_P(HTAurigaVehicleIconTest, VehicleIconFromTheCar)
+{
+    const auto& c = GetParam();
     const double scale = PWScreen::_carScreen() ? PWScreen::_carScreen()->scale() : 1;
     const int expected = int(HTIconImageVisibleBoundsForFormat(kHTIconImageFormatCarDisplay).size.width * scale);
     ASSERT_GT(expected, 40);
-    auto offer = [](int side) {
-        auto bitmap = GXImage::imageWithPixelSize(side, side);
-        return FNValue::dictionary({{"Prerendered", false}, {"PixelWidth", side}, {"PixelHeight", side},
-                                    {"ImageData", FNValue(bitmap->pngData())}});
-    };
-    bootPhone(std::nullopt, FNValue::dictionary({{"OEMIconLabel", "Roadster"},
-                                                 {"OEMIcons", FNValue(FNValue::Array{offer(expected - 40), offer(expected - 20),
-                                                                                     FNValue("not an image"),
-                                                                                     offer(expected + 60)})}}));
+    FNValue::Array offers;
+    for (const auto& [side, prerendered] : c.offered) {
+        auto context = std::make_shared<GXContext>(FNSize{double(expected + side), double(expected + side)}, 1.0);
+        context->fill(prerendered ? kHTAurigaTestRed : GXColor{0.1, 0.2, 0.3, 1});
+        offers.push_back(FNValue::dictionary({{"Prerendered", prerendered}, {"PixelWidth", expected + side},
+                                              {"PixelHeight", expected + side}, {"ImageData", FNValue(context->takeImage()->pngData())}}));
+    }
+    offers.push_back(FNValue("not an image"));
+    bootPhone(std::nullopt, FNValue::dictionary({{"OEMIconLabel", "Roadster"}, {"OEMIcons", FNValue(offers)}}));
     plugIn();
     ASSERT_TRUE(home());
     auto vehicle = home()->leafIconForIdentifier(kHTAurigaOEMIconIdentifier);
     ASSERT_TRUE(vehicle);
     EXPECT_EQ(vehicle->displayName(), "Roadster");
-    ASSERT_EQ(AQExternalDevice::connectedCarDevice()->OEMIcons().size(), 3u) << "the entry that is no image is left out";
-    auto image = home()->iconImageWithFormat(vehicle, kHTIconImageFormatCarDisplay);
-    ASSERT_TRUE(image && image->bitmap());
-    EXPECT_EQ(image->bitmap()->pixelWidth(), expected + 60) << "grown past the smaller ones toward the format";
+    ASSERT_EQ(AQExternalDevice::connectedCarDevice()->OEMIcons().size(), c.offered.size()) << "the entry that is no image is left out";
+    auto bitmap = PWImageDisplayBitmap(home()->iconImageWithFormat(vehicle, kHTIconImageFormatCarDisplay));
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(bitmap->pixelWidth(), expected);
+    ASSERT_EQ(bitmap->pixelHeight(), expected);
+    EXPECT_LT(bitmap->pixelAt(0, 0).alpha, 0.1) << "cut to the icon shape";
+    const int middle = expected / 2;
+    EXPECT_TRUE(HTAurigaTestColorsNear(bitmap->pixelAt(middle, middle), c.centre));
+    if (c.glyph) {
+        // The glyph at its own size, no larger than 52 points.
+        const int half = int(std::min((expected + *c.glyph) / scale, 52.0) * scale / 2);
+        EXPECT_TRUE(HTAurigaTestColorsNear(bitmap->pixelAt(middle + half - 2, middle), kHTAurigaTestWhite)) << "inside the glyph";
+        EXPECT_FALSE(HTAurigaTestColorsNear(bitmap->pixelAt(middle + half + 2, middle), kHTAurigaTestWhite)) << "past the glyph";
+    }
+    HTWriteTestImage(bitmap, std::string("car-vehicle-icon-") + TSParamNameFromText(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, HTAurigaVehicleIconTest,
+    testing::Values(HTAurigaVehicleIconCase{"larger glyph capped", {{-40, false}, {-20, false}, {60, false}}, kHTAurigaTestWhite, 60},
+                    HTAurigaVehicleIconCase{"smaller glyph at its size", {{-40, false}, {-30, false}}, kHTAurigaTestWhite, -30},
+                    HTAurigaVehicleIconCase{"finished picture", {{-20, false}, {-30, true}}, kHTAurigaTestRed, std::nullopt},
+                    HTAurigaVehicleIconCase{"nothing offered", {}, kHTAurigaTestGraphite, std::nullopt}),
+    TSParamName());
+
+// The now-playing launcher icon is its canvas, red with a white note, at the car format's size in
+// the icon shape.
+TEST_F(HTAurigaHomeScreenTest, NowPlayingIconIsItsCanvas)
+{
+    bootPhone();
+    plugIn();
+    ASSERT_TRUE(home());
+    auto icon = home()->leafIconForIdentifier(kHTAurigaNowPlayingIconIdentifier);
+    ASSERT_TRUE(icon);
+    auto bitmap = PWImageDisplayBitmap(home()->iconImageWithFormat(icon, kHTIconImageFormatCarDisplay));
+    ASSERT_TRUE(bitmap);
+    EXPECT_LT(bitmap->pixelAt(0, 0).alpha, 0.1);
+    const GXColor corner = bitmap->pixelAt(bitmap->pixelWidth() / 6, bitmap->pixelHeight() / 6);
+    EXPECT_GT(corner.red, 0.8);
+    EXPECT_LT(corner.green, 0.5);
+    EXPECT_GT(bitmap->pixelAt(bitmap->pixelWidth() * 22 / 60, bitmap->pixelHeight() * 42 / 60).green, 0.9) << "the note";
+    auto screen = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-launcher-icons");
+    ASSERT_TRUE(screen);
 }
 
 // Which of the car's own icon images is used for the expected size.

@@ -101,6 +101,19 @@ protected:
                 return &entry;
         return nullptr;
     }
+    // The reply with each launcher image's pixels left out (each screen draws them at its own
+    // scale), its presence kept.
+    static FNValue withoutIconPixels(FNValue info)
+    {
+        FNValue::Array entries;
+        for (FNValue entry : *info["iconOrder"].asArray()) {
+            if (entry["iconData"].isData())
+                entry.set("iconData", true);
+            entries.push_back(std::move(entry));
+        }
+        info.set("iconOrder", FNValue(std::move(entries)));
+        return info;
+    }
 };
 
 } // namespace
@@ -178,7 +191,7 @@ TEST_F(HTMachCarRequestsTest, DisplayedApplications)
     plugIn();
     auto [result, info] = displayedAppInfo(peer);
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(info, unplugged) << "the car's home screen and the one made for the question agree";
+    EXPECT_EQ(withoutIconPixels(info), withoutIconPixels(unplugged)) << "the car's home screen and the one made for the question agree";
     EXPECT_EQ(info["maxIconRowCount"], FNValue(std::int64_t(2)));
     EXPECT_EQ(info["maxIconColumnCount"], FNValue(std::int64_t(4)));
 
