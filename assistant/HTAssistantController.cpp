@@ -81,12 +81,6 @@ void HTAssistantController::_start()
     _observeAurigaVesperAppearance();
     if (pluginController() || !DQGetBoolAnswer("assistant"))
         return;
-    // The assistant's bundle is compiled in: its principal class is the scripted plug-in that
-    // stands in for the assistant's own.
-    auto principal = std::make_shared<HTPluginPrincipalClass>();
-    principal->name = "HTUIScriptedPluginController";
-    principal->makeInstance = [] { return std::make_shared<HTUIScriptedPluginController>(); };
-    HTPluginCode::sharedInstance()->registerExecutable("Assistant", {principal});
     auto self = std::static_pointer_cast<HTAssistantController>(shared_from_this());
     if (!HTUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost(HTAssistantPluginBundleName, self))
         FNLog("%s Assistant failed to load!", "-[HTAssistantController init]");

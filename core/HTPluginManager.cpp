@@ -7,6 +7,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNSharedCode.h"
 #include "foundation/FNThread.h"
 
 #include <algorithm>
@@ -59,21 +60,49 @@ std::shared_ptr<HTPluginCode> HTPluginCode::sharedInstance()
     return shared.get();
 }
 
-void HTPluginCode::registerExecutable(const std::string& executable, std::vector<std::shared_ptr<const HTPluginPrincipalClass>> classes)
+void HTPluginCode::registerExecutableForTesting(const std::string& executable, HTPluginClassList classes)
 {
     executables_[executable] = std::move(classes);
 }
 
+std::variant<HTPluginClassList, std::string> HTPluginCode::_classesOfExecutable(const FNBundle& bundle, const std::string& executable)
+{
+    if (const auto registered = executables_.find(executable); registered != executables_.end())
+        return registered->second;
+    if (executable.find('/') != std::string::npos || executable == "." || executable == "..")
+        return FNFormat("The bundle's executable \"%@\" is not a file of the bundle.", executable);
+    auto loaded = FNSharedCode::loadFromPath(bundle.bundlePath() + "/" + executable);
+    if (auto* error = std::get_if<std::string>(&loaded))
+        return std::move(*error);
+    const auto& code = std::get<std::shared_ptr<FNSharedCode>>(loaded);
+    const auto* version = static_cast<const unsigned*>(code->symbol(kHTPluginInterfaceVersionSymbol));
+    const auto copyClasses = reinterpret_cast<HTPluginCopyPrincipalClassesFunction>(code->symbol(kHTPluginClassesSymbol));
+    if (!version || !copyClasses)
+        return FNFormat("The executable \"%@\" is not a Hearth plug-in.", code->path());
+    if (*version != kHTPluginInterfaceVersion)
+        return FNFormat("The executable \"%@\" was built for plug-in interface %u, not %u.", code->path(), *version,
+                        kHTPluginInterfaceVersion);
+    HTPluginClassList classes;
+    try {
+        copyClasses(&classes);
+    } catch (const std::exception& exception) {
+        return FNFormat("The executable \"%@\" failed listing its classes: %s", code->path(), exception.what());
+    } catch (...) {
+        return FNFormat("The executable \"%@\" failed listing its classes.", code->path());
+    }
+    std::erase(classes, nullptr);
+    return classes;
+}
+
 std::variant<std::shared_ptr<const HTPluginPrincipalClass>, std::string> HTPluginCode::load(const FNBundle& bundle)
 {
-    const std::string executable = HTPluginExecutableName(bundle);
-    const auto found = executables_.find(executable);
-    if (found == executables_.end())
-        return FNFormat("The bundle's executable \"%@\" could not be loaded.", executable);
+    auto listed = _classesOfExecutable(bundle, HTPluginExecutableName(bundle));
+    if (auto* error = std::get_if<std::string>(&listed))
+        return std::move(*error);
+    const auto& classes = std::get<HTPluginClassList>(listed);
     auto held = std::make_shared<FNBundle>(bundle.bundlePath());
     loaded_[bundle.bundlePath()] = held;
     ++loadCounts_[bundle.bundlePath()];
-    const auto& classes = found->second;
     for (const auto& principalClass : classes)
         classBundles_[principalClass.get()] = held;
     const FNValue named = bundle.objectForInfoDictionaryKey(kFCBundlePrincipalClassKey);

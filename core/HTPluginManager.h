@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,18 +25,53 @@ struct HTPluginPrincipalClass {
     std::function<std::shared_ptr<FNObject>()> makeInstance;
 };
 
-// The shell's plug-in code is compiled in: a bundle's executable (its "FCBundleExecutable", else
-// its file name without the extension) names a registered unit of code, which holds the principal
-// class ("FCPrincipalClass" of the bundle, else the unit's first class; a unit may hold none).
-// Loading the code of an executable nobody registered fails. Main thread.
+using HTPluginClassList = std::vector<std::shared_ptr<const HTPluginPrincipalClass>>;
+
+// What a plug-in's shared object exports, with C linkage: the interface version it was built
+// for, and the function that lists its classes.
+inline constexpr unsigned kHTPluginInterfaceVersion = 1;
+inline constexpr const char* kHTPluginInterfaceVersionSymbol = "HTPluginInterfaceVersion";
+inline constexpr const char* kHTPluginClassesSymbol = "HTPluginCopyPrincipalClasses";
+using HTPluginCopyPrincipalClassesFunction = void (*)(HTPluginClassList* classes);
+
+// A principal class whose class operation makes a new T for the lock screen's root view
+// controller, or whose instance is a new T (user-interface plug-ins).
+template <typename T> std::shared_ptr<const HTPluginPrincipalClass> HTPluginRootViewControllerClass(std::string name)
+{
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = std::move(name);
+    principal->rootViewController = [] { return std::make_shared<T>(); };
+    return principal;
+}
+template <typename T> std::shared_ptr<const HTPluginPrincipalClass> HTPluginInstanceClass(std::string name)
+{
+    auto principal = std::make_shared<HTPluginPrincipalClass>();
+    principal->name = std::move(name);
+    principal->makeInstance = [] { return std::make_shared<T>(); };
+    return principal;
+}
+
+// Defined by each plug-in's code, never by the shell.
+extern "C" {
+extern const unsigned HTPluginInterfaceVersion;
+void HTPluginCopyPrincipalClasses(HTPluginClassList* classes);
+}
+
+// The code of plug-in bundles: a bundle's executable (its "FCBundleExecutable", else its file name
+// without the extension) is a shared object inside the bundle, loaded through the device, which
+// lists the classes it holds. The principal class is the bundle's "FCPrincipalClass", else the
+// code's first class; code may hold none. A file that is no plug-in of this machine and this
+// interface is refused. Main thread.
 class HTPluginCode : public FNObject {
 public:
     static std::shared_ptr<HTPluginCode> sharedInstance();
 
-    void registerExecutable(const std::string& executable, std::vector<std::shared_ptr<const HTPluginPrincipalClass>> classes);
+    // Code a test brings in its own program, found by executable name before any file.
+    void registerExecutableForTesting(const std::string& executable, HTPluginClassList classes);
     // The bundle's principal class once its code is loaded (nullptr: it has none); an error text
     // when the code cannot be loaded.
     std::variant<std::shared_ptr<const HTPluginPrincipalClass>, std::string> load(const FNBundle& bundle);
+    // Forgets the bundle's code; its mapping stays, since objects it made may live on.
     void unload(const FNBundle& bundle);
     bool isLoaded(const FNBundle& bundle) const;
     // The bundle whose loaded code holds the class, or nullptr.
@@ -44,7 +80,9 @@ public:
     unsigned loadCount(const std::string& bundlePath) const;
 
 private:
-    std::map<std::string, std::vector<std::shared_ptr<const HTPluginPrincipalClass>>> executables_;
+    std::variant<HTPluginClassList, std::string> _classesOfExecutable(const FNBundle& bundle, const std::string& executable);
+
+    std::map<std::string, HTPluginClassList> executables_;
     std::map<std::string, std::shared_ptr<FNBundle>> loaded_;
     std::map<const HTPluginPrincipalClass*, std::shared_ptr<FNBundle>> classBundles_;
     std::map<std::string, unsigned> loadCounts_;

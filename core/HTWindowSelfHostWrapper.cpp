@@ -8,9 +8,9 @@
 #include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHWindow.h"
-#include "toolkit/PWScreen.h"
+#include "toolkit/PWPortalView.h"
 #include "toolkit/PWView.h"
-#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWWindow.h"
 
 #include <algorithm>
 
@@ -30,19 +30,10 @@ bool sceneCarriesPixels(const std::shared_ptr<SHScene>& scene)
     return std::ranges::any_of(layers, [](const auto& layer) { return layer->contents() != nullptr; });
 }
 
-void drawWindowLayersInView(const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWView>& view)
+// The window drawn live where it is hosted, even while the window itself stays off the screen.
+void showWindowInView(const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWView>& view)
 {
-    std::weak_ptr<PWWindow> weakWindow = window;
-    view->layer()->setContentsMaker([weakWindow]() -> std::shared_ptr<GXImage> {
-        auto shown = weakWindow.lock();
-        if (!shown)
-            return nullptr;
-        // Drawn where it is hosted, even while the window itself stays off the screen.
-        auto node = PWViewRenderNode(shown);
-        node.hidden = false;
-        auto screen = PWScreen::mainScreen();
-        return GXLayerRenderer::renderImage(node, screen ? screen->scale() : 1.0);
-    });
+    view->addSubview(std::make_shared<PWPortalView>(view->bounds(), window));
 }
 
 } // namespace
@@ -52,7 +43,7 @@ void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
     auto scene = sceneOfWindow(window_);
     if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
         return;
-    drawWindowLayersInView(window_, contextHostView_);
+    showWindowInView(window_, contextHostView_);
 }
 
 HTWindowSelfHostWrapper::HTWindowSelfHostWrapper(std::shared_ptr<PWWindow> window,
@@ -97,7 +88,6 @@ std::shared_ptr<HTWindowSelfHostWrapper> HTWindowSelfHostWrapperShowingWindowLay
         wrapper->showWindowLayersIfSceneCarriesNoPixels();
         return wrapper;
     }
-    auto view = std::make_shared<PWView>(FNRect{{0, 0}, window->bounds().size});
-    drawWindowLayersInView(window, view);
+    auto view = std::make_shared<PWPortalView>(FNRect{{0, 0}, window->bounds().size}, window);
     return std::make_shared<HTWindowSelfHostWrapper>(window, view, requester);
 }

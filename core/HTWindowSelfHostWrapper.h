@@ -20,8 +20,7 @@ public:
 
     void stopHosting();
     // A window the shell draws itself puts no pixels into its scene's layers; for one the host
-    // view shows the window's own layers instead, as they stand when first drawn. A scene with
-    // pixels keeps them.
+    // view shows the window's own layers instead, live. A scene with pixels keeps them.
     void showWindowLayersIfSceneCarriesNoPixels();
 
 private:
@@ -35,7 +34,7 @@ private:
 std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHostRequester(
     const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWWindow>& targetWindow, const std::string& requester);
 // The same for a window that may draw into no scene of its own: such a window is shown through a
-// plain view that draws the window's layers as they stand.
+// view that draws the window's layers live.
 std::shared_ptr<HTWindowSelfHostWrapper> HTWindowSelfHostWrapperShowingWindowLayers(const std::shared_ptr<PWWindow>& window,
                                                                                   const std::shared_ptr<PWWindow>& targetWindow,
                                                                                   const std::string& requester);

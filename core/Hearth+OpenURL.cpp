@@ -2,10 +2,14 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDocumentAccessAlertItem.h"
+#include "alerts/HTManyApplicationsAlertItem.h"
+#include "alerts/HTNoLocalApplicationAlertItem.h"
 #include "alerts/HTTelephonyAirplaneModeAlertItem.h"
 #include "alerts/HTUnsupportedURLAlertItem.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
+#include "applicationregistry/ARApplicationWorkspace.h"
+#include "applicationregistry/ARDocumentProxy.h"
 #include "assistant/HTAssistantController.h"
 #include "core/HTNotifications.h"
 #include "foundation/FNAssert.h"
@@ -18,6 +22,9 @@
 #include "foundation/FNTimer.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "skyvault/CDExternalDocuments.h"
+#include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "telephony/HTCallPermissionAlertItem.h"
@@ -88,6 +95,63 @@ bool isFileURL(const std::string& url)
     return url.rfind("file://", 0) == 0;
 }
 
+// The document goes to a kept application its container names, else is added to the one kept
+// application, else the user chooses among the kept ones or learns there is none.
+void openDocumentURLInContainer(Hearth& hearth, const std::string& url, const std::optional<CDContainer>& container,
+                                const std::function<void(bool)>& completion)
+{
+    const auto finish = [&completion](bool success) {
+        if (completion)
+            completion(success);
+    };
+    if (!container) {
+        FNLog("Unable to find the container associated with the given URL (url: %@).", url);
+        hearth.showAlertForUnhandledURLError(url, 0);
+        finish(false);
+        return;
+    }
+    // Applications that open the document and may keep documents in the store, in the registry's order.
+    auto library = SHApplicationLibrary::sharedInstance();
+    std::vector<std::shared_ptr<HTApplication>> kept;
+    auto document = ARDocumentProxy::documentProxyForNameTypeMIMEType(url, std::nullopt, std::nullopt);
+    for (const auto& proxy : document->applicationsAvailableForOpening()) {
+        auto info = library->installedApplicationWithBundleIdentifier(proxy->applicationIdentifier());
+        if (!info || !info->builtOnOrAfterSDKVersion("8.0") || info->entitlements()[kCDContainerIdentifiersEntitlement].isNull())
+            continue;
+        if (auto application = HTWorkspaceApplicationForIdentifier(proxy->applicationIdentifier()))
+            kept.push_back(std::move(application));
+    }
+    const auto open = [&hearth, &url](const std::shared_ptr<HTApplication>& application) {
+        hearth.applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+            url, application, std::nullopt, true, true, true, nullptr, nullptr);
+    };
+    const auto owner = std::ranges::find_if(kept, [&](const std::shared_ptr<HTApplication>& application) {
+        return std::ranges::find(container->bundleIdentifiers, application->bundleIdentifier()) != container->bundleIdentifiers.end();
+    });
+    if (owner != kept.end()) {
+        open(*owner);
+        finish(true);
+        return;
+    }
+    if (kept.size() == 1) {
+        if (auto error = CDAddExternalDocumentToBundle(url, kept.front()->bundleIdentifier())) {
+            FNLog("Unable to add external document (error: %@).", *error);
+            hearth.showAlertForUnhandledURLError(url, 0);
+            finish(false);
+            return;
+        }
+        open(kept.front());
+        finish(true);
+        return;
+    }
+    std::shared_ptr<HTAlertItem> alert;
+    if (kept.empty())
+        alert = std::make_shared<HTNoLocalApplicationAlertItem>(url, completion);
+    else
+        alert = std::make_shared<HTManyApplicationsAlertItem>(url, std::move(kept), completion);
+    HTAlertItemsController::sharedInstance()->activateAlertItem(alert);
+}
+
 } // namespace
 
 void Hearth::applicationOpenURL(const std::string& url)
@@ -154,11 +218,15 @@ void Hearth::_openDocumentURLWithResult(const std::string& url, std::function<vo
 
 void Hearth::handleDocumentsAndDataURLCompletion(const std::string& url, std::function<void(bool)> completion)
 {
-    // No cloud-documents service runs on the device, so no document belongs to a container.
-    FNLog("Unable to find the container associated with the given URL (url: %@).", url);
-    showAlertForUnhandledURLError(url, 0);
-    if (completion)
-        completion(false);
+    // The store reads the device; its answer comes back to the main queue.
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    FNQueue::global()->async([weakSelf, url, completion = std::move(completion)]() mutable {
+        auto container = CDContainerForURL(url);
+        FNQueue::main()->async([weakSelf, url, container = std::move(container), completion = std::move(completion)] {
+            if (auto self = weakSelf.lock())
+                openDocumentURLInContainer(*self, url, container, completion);
+        });
+    });
 }
 
 void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActivationSettingsWithResult(

@@ -126,10 +126,11 @@ void HTIconController::iconWasTapped(const std::shared_ptr<HTIcon>& icon)
             controller->_launchIcon(icon);
         }
     };
-    // An icon off the page shown is scrolled to first (the page moves at once on these pages).
-    if (std::shared_ptr<HTFolderController> current = _currentFolderController(); current && !current->isDisplayingIcon(icon))
-        current->setCurrentPageIndexToListContainingIconAnimated(icon, false);
-    launch();
+    // An icon off the page shown is scrolled to first; the launch waits for the scroll's end.
+    if (std::shared_ptr<HTFolderController> current = _currentFolderController())
+        current->prepareToLaunchTappedIconCompletionHandler(icon, launch);
+    else
+        launch();
 }
 
 void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)

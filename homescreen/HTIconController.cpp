@@ -23,6 +23,7 @@
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -41,6 +42,7 @@
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWStatusBar.h"
@@ -242,6 +244,10 @@ void HTIconController::_willRotateToInterfaceOrientationDuration(long orientatio
     dismissShortcutMenuWithCompletion(nullptr);
     if (rootFolderController_)
         rootFolderController_->willRotateToInterfaceOrientationDuration(orientation, duration);
+    // A keyboard up for a folder's name or the search turns with the home screen; the keyboard
+    // keeps the turn it was asked to prepare until it is finished.
+    if ((hasOpenFolder() || showingSearch_) && PWKeyboardIsAutomaticAppearanceEnabled() && PWKeyboardIsOrderedIn())
+        PWKeyboardPrepareForRotationToOrientation(int(orientation));
 }
 
 void HTIconController::_willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration)
@@ -250,12 +256,17 @@ void HTIconController::_willAnimateRotationToInterfaceOrientationDuration(long o
         content->setOrientation(std::int32_t(orientation));
     if (rootFolderController_)
         rootFolderController_->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    if (PWKeyboardIsRotating())
+        PWKeyboardRotateToOrientation(int(orientation), duration);
 }
 
 void HTIconController::_didRotateFromInterfaceOrientation(long fromOrientation)
 {
     if (rootFolderController_)
         rootFolderController_->didRotateFromInterfaceOrientation(fromOrientation);
+    if (PWKeyboardIsRotating())
+        PWKeyboardFinishRotation();
+    HTSearchGesture::sharedInstance()->updateForRotation();
     rotating_ = false;
 }
 
@@ -266,6 +277,12 @@ void HTIconController::_prepareToResetRootIconLists()
         // Where the user is, to come back to once the new lists stand: the open folder's page under
         // its icon's path, else the root page.
         indexPathToResetTo_ = rootFolderController_->currentIndexPath();
+        // A finger on an icon whose view is about to go would otherwise end on a view that no
+        // longer shows: the touch is given up.
+        if (auto touched = lastTouchedIcon_ ? homescreenIconViewMap()->mappedIconViewForIcon(lastTouchedIcon_) : nullptr;
+            touched && touched->isTouchDownInIcon())
+            if (auto application = PWApplication::sharedApplication())
+                application->_cancelAllTouches();
         // The old chain gives its pages and their icon views back before the new one takes them.
         rootFolderController_->prepareToTearDown();
         rootFolderController_.reset();

@@ -7,7 +7,6 @@
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
-#include "lockscreen/HTNowPlayingArtPluginController.h"
 #include "power/PXPersistentTimer.h"
 
 #include <utility>
@@ -49,7 +48,6 @@ HTLockScreenNowPlayingPluginController::HTLockScreenNowPlayingPluginController(
     const std::shared_ptr<HTLockScreenViewController>& viewController, std::shared_ptr<HTMediaController> mediaController)
     : viewController_(viewController), mediaController_(std::move(mediaController))
 {
-    HTNowPlayingArtPluginController::registerCompiledInPlugin();
     if (auto view = viewController ? viewController->lockScreenView() : nullptr)
         view->setMediaControlsHiddenForRequester(true, kNowPlayingMediaControlsRequester);
 }

@@ -5,6 +5,8 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTextEffectsWindow.h"
 
 #include <memory>
@@ -16,6 +18,8 @@ struct PWKeyboardState {
     bool automaticAppearance = true;
     bool orderedIn = false;
     double lastDuration = 0;
+    bool rotating = false;
+    int orientation = 1;
     std::shared_ptr<FNCancellable> slide;
     // The did-show or did-hide notice the running slide ends with.
     const char* pendingDidNotice = nullptr;
@@ -80,3 +84,36 @@ void PWKeyboardOrderOutAutomaticSkippingAnimation() { order(false, false); }
 bool PWKeyboardIsOrderedIn() { return keyboard().orderedIn; }
 bool PWKeyboardIsAnimating() { return keyboard().slide != nullptr; }
 double PWKeyboardLastOrderDuration() { return keyboard().lastDuration; }
+
+void PWKeyboardPrepareForRotationToOrientation(int orientation)
+{
+    auto& state = keyboard();
+    if (!state.orderedIn)
+        return;
+    state.rotating = true;
+    // Where the keyboard will stand: the foot of the interface turned to the orientation, in the
+    // main screen's space.
+    auto screen = PWScreen::mainScreen();
+    const FNSize size = screen ? screen->bounds().size : FNSize{};
+    const bool landscape = orientation == 3 || orientation == 4;
+    const FNSize turned = landscape == (size.width > size.height) ? size : FNSize{size.height, size.width};
+    const double height = PWTextEffectsWindow::keyboardHeightForInterfaceSize(turned);
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        _PWKeyboardInternalWillRotateNotification, nullptr,
+        FNValue::dictionary({{PWKeyboardFrameEndUserInfoKey, PWValueWithRect(FNRect::make(0, turned.height - height, turned.width, height))},
+                             {PWKeyboardAnimationDurationUserInfoKey, FNValue(0.0)},
+                             {PWKeyboardOriginatedFromRotationUserInfoKey, FNValue(true)}}));
+}
+
+void PWKeyboardRotateToOrientation(int orientation, double duration)
+{
+    auto& state = keyboard();
+    if (!state.orderedIn)
+        return;
+    state.orientation = orientation;
+    PWTextEffectsWindow::sharedTextEffectsWindow()->_rotateKeyboardToInterfaceOrientation(orientation, duration);
+}
+
+void PWKeyboardFinishRotation() { keyboard().rotating = false; }
+bool PWKeyboardIsRotating() { return keyboard().rotating; }
+int PWKeyboardInterfaceOrientation() { return keyboard().orientation; }

@@ -39,3 +39,14 @@ void PWKeyboardOrderOutAutomaticSkippingAnimation();
 bool PWKeyboardIsOrderedIn();
 bool PWKeyboardIsAnimating();
 double PWKeyboardLastOrderDuration();
+
+// Turning the keyboard with the interface. Prepared for the orientation it is to stand in, an
+// ordered-in keyboard announces the frame it will take (_PWKeyboardInternalWillRotateNotification,
+// from a rotation); turned, it lays itself out for that orientation over the duration; finished,
+// the turn is over. A keyboard that is not ordered in is left alone and announces nothing.
+void PWKeyboardPrepareForRotationToOrientation(int orientation);
+void PWKeyboardRotateToOrientation(int orientation, double duration);
+void PWKeyboardFinishRotation();
+// Whether a turn was prepared and has not finished, and the orientation the keyboard last stood in.
+bool PWKeyboardIsRotating();
+int PWKeyboardInterfaceOrientation();

@@ -115,7 +115,7 @@ void PWTextEffectsWindow::_updateWindowLevel()
     setWindowLevel(level);
 }
 
-void PWTextEffectsWindow::_layOutKeyboardContainer()
+void PWTextEffectsWindow::_layOutKeyboardContainer(int orientation)
 {
     if (!container_) {
         container_ = std::make_shared<PWView>(bounds());
@@ -124,19 +124,50 @@ void PWTextEffectsWindow::_layOutKeyboardContainer()
     }
     if (auto screen = PWScreen::mainScreen(); screen && screen->bounds() != frame())
         setFrame(screen->bounds());
-    auto application = PWApplication::sharedApplication();
-    const int orientation = application ? application->activeInterfaceOrientation() : 1;
     const FNRect window = bounds();
     PWWindowLayOutViewForInterfaceOrientation(*container_, PWWindowSizeForInterfaceOrientation(window.size, orientation),
                                               FNPoint{window.midX(), window.midY()}, orientation);
     _setWindowInterfaceOrientation(orientation);
 }
 
+double PWTextEffectsWindow::keyboardHeightForInterfaceSize(FNSize size)
+{
+    return size.width > size.height ? kKeyboardLandscapeHeight : kKeyboardPortraitHeight;
+}
+
 FNRect PWTextEffectsWindow::_keyboardFrame(bool shown) const
 {
     const FNSize interface = container_->bounds().size;
-    const double height = interface.width > interface.height ? kKeyboardLandscapeHeight : kKeyboardPortraitHeight;
+    const double height = keyboardHeightForInterfaceSize(interface);
     return FNRect::make(0, shown ? interface.height - height : interface.height, interface.width, height);
+}
+
+void PWTextEffectsWindow::_makeKeyboardView(bool shown)
+{
+    // A keyboard of another size (the other orientation's) is made anew.
+    if (keyboardView_ && keyboardView_->bounds().size == _keyboardFrame(true).size)
+        return;
+    if (keyboardView_)
+        keyboardView_->removeFromSuperview();
+    keyboardView_ = std::make_shared<PWView>(_keyboardFrame(shown));
+    keyboardView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.82, 0.84, 0.87, 1));
+    addKeys(*keyboardView_);
+    container_->addSubview(keyboardView_);
+}
+
+void PWTextEffectsWindow::_rotateKeyboardToInterfaceOrientation(int orientation, double duration)
+{
+    if (!keyboardIn_ || !container_)
+        return;
+    const auto turn = [&] {
+        _layOutKeyboardContainer(orientation);
+        _makeKeyboardView(true);
+        keyboardView_->setFrame(_keyboardFrame(true));
+    };
+    if (duration <= 0)
+        PWView::performWithoutAnimation(turn);
+    else
+        PWView::animateWithDurationAnimationsCompletion(duration, turn, nullptr);
 }
 
 void PWTextEffectsWindow::_orderKeyboard(bool in, double duration)
@@ -144,16 +175,9 @@ void PWTextEffectsWindow::_orderKeyboard(bool in, double duration)
     const std::uint64_t generation = ++orderGeneration_;
     keyboardIn_ = in;
     if (in) {
-        _layOutKeyboardContainer();
-        const FNRect shown = _keyboardFrame(true);
-        if (!keyboardView_ || keyboardView_->bounds().size != shown.size) {
-            if (keyboardView_)
-                keyboardView_->removeFromSuperview();
-            keyboardView_ = std::make_shared<PWView>(_keyboardFrame(false));
-            keyboardView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.82, 0.84, 0.87, 1));
-            addKeys(*keyboardView_);
-            container_->addSubview(keyboardView_);
-        }
+        auto application = PWApplication::sharedApplication();
+        _layOutKeyboardContainer(application ? application->activeInterfaceOrientation() : 1);
+        _makeKeyboardView(false);
         _updateWindowLevel();
         setHidden(false);
     }

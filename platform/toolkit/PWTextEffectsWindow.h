@@ -29,13 +29,19 @@ public:
     const std::shared_ptr<PWView>& keyboardView() const { return keyboardView_; }
     // Brings the keyboard in or takes it away, sliding for the duration (0: at once).
     void _orderKeyboard(bool in, double duration);
+    // How tall the keyboard stands at the foot of an interface of that size.
+    static double keyboardHeightForInterfaceSize(FNSize size);
+    // Lays the keyboard out for the interface turned to the orientation, over the duration (0: at
+    // once); a keyboard not ordered in is left where it is.
+    void _rotateKeyboardToInterfaceOrientation(int orientation, double duration);
 
     bool _isInternalWindow() const override { return true; }
     std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
 
 private:
     void _updateWindowLevel();
-    void _layOutKeyboardContainer();
+    void _layOutKeyboardContainer(int orientation);
+    void _makeKeyboardView(bool shown);
     FNRect _keyboardFrame(bool shown) const;
 
     std::shared_ptr<PWView> container_;

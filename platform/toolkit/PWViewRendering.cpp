@@ -4,6 +4,7 @@
 #include "toolkit/_PWBackdropView.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWPortalView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWVisualEffectView.h"
@@ -121,6 +122,17 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.backdrop = backdropLook(effectView->backdropSettings(), effectView->backdropSettings()->blurRadius());
     for (const std::shared_ptr<PWView>& subview : view->subviews())
         node.children.push_back(PWViewRenderNode(subview));
+    if (auto portal = dynamic_cast<const PWPortalView*>(view.get())) {
+        // Over its own subviews, filling its bounds; a portal inside its source would draw itself.
+        if (auto source = portal->sourceView(); source && !portal->isDescendantOfView(source.get())) {
+            GXRenderNode shown = PWViewRenderNode(source);
+            shown.hidden = false;
+            shown.anchorPoint = {0.5, 0.5};
+            shown.transform = FNAffineTransform::identity();
+            shown.center = {node.bounds.origin.x + shown.bounds.size.width / 2, node.bounds.origin.y + shown.bounds.size.height / 2};
+            node.children.push_back(std::move(shown));
+        }
+    }
     return node;
 }
 

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertManager.h"
 #include "alerts/HTMainAlertManager.h"
+#include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "applications/HTApplicationController.h"
 #include "animations/HTIconAnimator.h"
@@ -22,6 +23,8 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
@@ -108,6 +111,34 @@ protected:
         return std::ranges::find(requesters, std::string(HTZoomDownLockScreenToHomeRequester)) != requesters.end();
     }
 };
+
+// The zooming lock screen is the alert window live: what changes in it part-way shows in the
+// zoom, though the window itself is hidden meanwhile.
+TEST_F(HTLockScreenToHomeZoomTest, TheZoomShowsTheLockScreenLive)
+{
+    lock();
+    auto lockView = lockScreen()->lockScreenView();
+    ASSERT_TRUE(lockView);
+    auto zoom = openCover();
+    ASSERT_TRUE(zoom);
+    step(0.05);
+    auto before = HTRenderScreenToTestImage("lock-to-home-zoom-live-before", 0.5);
+    ASSERT_TRUE(before);
+    const int x = before->pixelWidth() / 2;
+    const int y = before->pixelHeight() / 2;
+    const auto isMagenta = [](const GXColor& colour) { return colour.red > 0.8 && colour.green < 0.3 && colour.blue > 0.8; };
+    ASSERT_FALSE(isMagenta(before->pixelAt(x, y)));
+    auto mark = std::make_shared<PWView>(lockView->bounds());
+    mark->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 1, 1));
+    lockView->addSubview(mark);
+    step(0.05);
+    auto after = HTRenderScreenToTestImage("lock-to-home-zoom-live-after", 0.5);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(isMagenta(after->pixelAt(x, y))) << "the zoom shows the lock screen as it is now";
+    mark->removeFromSuperview();
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+}
 
 // The zoom is chosen for the cover and shows what it hosts: the wallpaper goes under the
 // home-screen window, the host view of the alert window sits in that window, and part-way the

@@ -9,6 +9,8 @@
 #include "core/HTNotifications.h"
 #include "foundation/FNFileCoordinator.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "skyvault/CDExternalDocuments.h"
 #include "support/HTTestImages.h"
 #include "telephony/HTCallPermissionAlertItem.h"
 #include "telephony/HTTelephonyManager.h"
@@ -68,8 +70,100 @@ protected:
     }
 };
 
+// The phone with a cloud-documents store: Notes and Reminders open text and keep documents in the
+// store (Reminders rich text too), Calculator opens text but keeps none there; the container
+// "notes-docs" is Notes', the container "shared" is nobody's yet.
+class HTCloudDocumentsTest : public HTOpenURLTest {
+protected:
+    void SetUp() override
+    {
+        const auto declare = [this](const std::string& folder, FNValue::Array types, bool keepsDocuments) {
+            const std::string bundle = "/Applications/" + folder + ".app";
+            FNValue info = FNPropertyListSerialization::propertyListWithContentsOfFile(bundle + "/Info.plist").value_or(FNValue());
+            info.set("FCBundleDocumentTypes", FNValue::array({FNValue::dictionary({{"TIItemContentTypes", FNValue(std::move(types))}})}));
+            writePlist(bundle + "/Info.plist", info);
+            if (keepsDocuments)
+                writePlist(bundle + "/Entitlements.plist",
+                           FNValue::dictionary({{kCDContainerIdentifiersEntitlement, FNValue::array({"docs"})}}));
+        };
+        declare("Notes", {"com.varnel.plain-text"}, true);
+        declare("Reminders", {"com.varnel.plain-text", "com.varnel.rich-text"}, true);
+        declare("Calculator", {"com.varnel.text"}, false);
+        writePlist(std::string(kCDStoreDirectory) + "/Containers.plist",
+                   FNValue::dictionary({{"notes-docs", FNValue::array({"com.varnel.notes"})}, {"shared", FNValue::array({})}}));
+        HTOpenURLTest::SetUp();
+    }
+    static std::string documentURL(const std::string& container, const std::string& name)
+    {
+        return "file://" + std::string(kCDStoreDirectory) + "/" + container + "/Documents/" + name;
+    }
+};
 
 } // namespace
+
+// A document of the store goes to the application that keeps it, is added to the one application
+// that could keep it, or asks the user; a document outside the store, or one the store will not
+// add, is refused with the unhandled-URL alert.
+TEST_F(HTCloudDocumentsTest, DocumentsOpenInTheApplicationThatKeepsThem)
+{
+    // The URL each opening hands its application.
+    std::optional<std::pair<std::string, std::string>> announced;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTApplicationURLWillOpenNotification, nullptr, nullptr, [&](const auto& notification) {
+            announced = std::make_pair(notification->userInfo()[kHTNotificationKeyApplicationURL].stringValue(),
+                                       notification->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue());
+        });
+    const struct {
+        std::string url;
+        std::optional<int> result;
+        std::string opensIn;
+        const char* alert;
+        bool added;
+    } cases[] = {
+        {documentURL("notes-docs", "plan.txt"), 0, "com.varnel.notes", nullptr, false},
+        {documentURL("shared", "list.rtf"), 0, "com.varnel.reminders", nullptr, true},
+        {documentURL("shared", "plan.txt"), std::nullopt, "", "HTManyApplicationsAlertItem", false},
+        {documentURL("shared", "page.html"), std::nullopt, "", "HTNoLocalApplicationAlertItem", false},
+        {"file:///home/Documents/plan.txt", 1, "", "HTUnsupportedURLAlertItem", false},
+        {documentURL("unlisted", "plan.txt"), 1, "", "HTUnsupportedURLAlertItem", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto additionsBefore = CDExternalDocumentsSimulation::additions().size();
+        const Opened opened = open(c.url, false);
+        EXPECT_EQ(opened.result, c.result);
+        auto alert = HTAlertItemsController::sharedInstance()->visibleAlertItem();
+        EXPECT_EQ(alert ? alert->className() : std::string(), c.alert ? c.alert : "");
+        using Announced = std::optional<std::pair<std::string, std::string>>;
+        const Announced expected = c.opensIn.empty() ? Announced() : Announced(std::make_pair(c.url, c.opensIn));
+        EXPECT_EQ(announced, expected);
+        announced.reset();
+        if (!c.opensIn.empty()) {
+            EXPECT_EQ(frontmost(), c.opensIn);
+        }
+        const auto additions = CDExternalDocumentsSimulation::additions();
+        ASSERT_EQ(additions.size(), additionsBefore + (c.added ? 1 : 0));
+        if (c.added) {
+            EXPECT_EQ(additions.back(), (CDExternalDocumentsSimulation::Addition{c.url, c.opensIn}));
+        }
+        if (alert)
+            HTAlertItemsController::sharedInstance()->deactivateAlertItem(alert);
+        HTWorkspaceActivateHearth();
+        runTransitions();
+    }
+}
+
+// The one application that could keep a document but the store will not add it to: a log line, the
+// unhandled-URL alert, and nothing opens.
+TEST_F(HTCloudDocumentsTest, AFailedAdditionOpensNothing)
+{
+    CDExternalDocumentsSimulation::setError("com.varnel.reminders", "container full");
+    const std::string url = documentURL("shared", "list.rtf");
+    EXPECT_EQ(open(url, false).result, std::optional<int>(1));
+    EXPECT_TRUE(log_.contains("Unable to add external document (error: container full)."));
+    EXPECT_TRUE(unsupportedAlert());
+    EXPECT_NE(frontmost(), "com.varnel.reminders");
+}
 
 // What each URL comes to: the result, the alert it shows, and the source of the activation.
 TEST_F(HTOpenURLTest, OutcomeTable)

@@ -95,13 +95,13 @@ TEST_F(HTPluginManagerTest, UnloadableCodeIsRetriedAndMissingClassIsNot)
     EXPECT_TRUE(log_.contains("Unable to load plugin bundle "));
     auto later = std::make_shared<HTPluginPrincipalClass>();
     later->name = "Later";
-    HTPluginCode::sharedInstance()->registerExecutable("Later", {later});
+    HTPluginCode::sharedInstance()->registerExecutableForTesting("Later", {later});
     EXPECT_EQ(manager()->loadPluginNamed("Later.bundle"), later);
     EXPECT_TRUE(log_.contains("No conforming principal class found in "));
 
     HTInstallCompiledInPlugin("Empty.bundle", nullptr);
     EXPECT_FALSE(manager()->loadPluginNamed("Empty.bundle"));
-    HTPluginCode::sharedInstance()->registerExecutable("Empty.bundle", {later});
+    HTPluginCode::sharedInstance()->registerExecutableForTesting("Empty.bundle", {later});
     EXPECT_FALSE(manager()->loadPluginNamed("Empty.bundle"));
     EXPECT_EQ(loads("Empty.bundle"), 1u);
 }

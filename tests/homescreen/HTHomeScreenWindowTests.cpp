@@ -6,6 +6,11 @@
 #include "gestures/HTReachabilityTrigger.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "homescreen/HTFolderView.h"
+#include "homescreen/folders/HTFolderTitleTextField.h"
+#include "foundation/FNNotificationCenter.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTRootFolder.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconView.h"
@@ -27,6 +32,9 @@
 #include "iconmodel/HTIconModel.h"
 #include "workspace/HTWorkspace.h"
 #include "toolkit/PWDevice.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWTextEffectsWindow.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewControllerTransitionCoordinator.h"
@@ -406,6 +414,60 @@ TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
     EXPECT_EQ(window()->interfaceOrientation(), 1);
     EXPECT_EQ(controller()->view()->bounds().size, screen);
     EXPECT_EQ(icons->_rootFolderController()->iconListViewAtIndex(0)->orientation(), 1);
+}
+
+// A keyboard up for a folder's name turns with the tablet's home screen: it is laid out for the
+// landscape interface once the turn is done, and the turn tells the search gesture. With no
+// keyboard up nothing brings one.
+TEST_F(HTHomeScreenWindowTest, TheFolderNameKeyboardTurnsWithTheHomeScreen)
+{
+    auto icons = HTIconController::sharedInstance();
+    std::shared_ptr<HTFolder> folder;
+    for (std::size_t index = 0; !folder && index < icons->model()->rootFolder()->lists().size(); ++index)
+        for (const auto& icon : icons->model()->rootFolder()->lists()[index]->icons())
+            if (icon->isFolderIcon())
+                folder = icon->folder();
+    ASSERT_TRUE(folder);
+    icons->setIsEditing(true);
+    icons->openFolderAnimated(folder, false);
+    runTransitions();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    auto title = icons->_openFolderController()->contentView()->titleTextField();
+    ASSERT_TRUE(title && title->becomeFirstResponder());
+    runUntilIdle();
+    ASSERT_TRUE(PWKeyboardIsOrderedIn());
+    auto keyboard = PWTextEffectsWindow::sharedTextEffectsWindow()->keyboardView();
+    ASSERT_TRUE(keyboard);
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    EXPECT_DOUBLE_EQ(keyboard->frame().size.width, screen.width);
+
+    std::optional<FNRect> announced;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        _PWKeyboardInternalWillRotateNotification, nullptr, nullptr,
+        [&](const auto& notification) { announced = PWRectFromValue(notification->userInfo()[PWKeyboardFrameEndUserInfoKey]); });
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    ASSERT_EQ(window()->interfaceOrientation(), 3);
+    ASSERT_TRUE(announced);
+    EXPECT_DOUBLE_EQ(announced->size.width, screen.height);
+    EXPECT_EQ(PWKeyboardInterfaceOrientation(), 3);
+    EXPECT_FALSE(PWKeyboardIsRotating());
+    keyboard = PWTextEffectsWindow::sharedTextEffectsWindow()->keyboardView();
+    EXPECT_DOUBLE_EQ(keyboard->frame().size.width, screen.height) << "laid out along the landscape interface";
+    EXPECT_LT(keyboard->frame().size.height, 216);
+    EXPECT_TRUE(HTRenderScreenToTestImage("home-screen-folder-keyboard-landscape", 0.5));
+
+    title->resignFirstResponder();
+    runUntilIdle();
+    announced.reset();
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(1);
+    runUntilIdle();
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_FALSE(announced) << "no keyboard up, none turned";
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
 }
 
 // The small phone's home screen never turns, so neither does its wallpaper, not even behind an

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The demo phone booted to its home screen, with the icon controller the boot made.
@@ -59,6 +61,12 @@ protected:
     std::shared_ptr<HTIconView> viewOf(const std::string& identifier) const
     {
         return icons->homescreenIconViewMap()->iconViewForIcon(icon(identifier));
+    }
+    // The view of the first icon of the page shown.
+    std::shared_ptr<HTIconView> firstShownIconView() const
+    {
+        auto list = icons->_rootFolderController()->currentIconListView();
+        return list && !list->icons().empty() ? list->viewMap()->mappedIconViewForIcon(list->icons().front()) : nullptr;
     }
     std::size_t pendingLaunches() const
     {
@@ -264,26 +272,43 @@ TEST_F(HTIconControllerTest, FingerHeldPastTheLongPressLaunchesNothing)
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
 }
 
-// A real finger on a shown icon that slides off it before lifting launches nothing: the highlight
-// goes as the finger leaves and no "launchIcon" event is queued.
-TEST_F(HTIconControllerTest, FingerSlidingOffTheIconLaunchesNothing)
+// A real finger on a shown icon launches nothing when it slides off before lifting (the highlight
+// goes as it leaves), nor when the model lays its icons out again under it (the touch is given up
+// with the icon's view): no "launchIcon" event is queued.
+TEST_F(HTIconControllerTest, AFingerThatLosesItsIconLaunchesNothing)
 {
-    auto list = icons->_rootFolderController()->currentIconListView();
-    ASSERT_TRUE(list && !list->icons().empty());
-    auto view = list->viewMap()->mappedIconViewForIcon(list->icons().front());
-    ASSERT_TRUE(view && view->window());
-    const FNPoint centre = view->convertPointToView(view->iconImageCenter(), nullptr);
-    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
-    PWTouchInjector panel;
-    const int finger = panel.touchDownAtPoint(centre);
-    EXPECT_TRUE(view->isHighlighted());
-    panel.moveTouchToPoint(finger, {centre.x, centre.y + 150});
-    EXPECT_FALSE(view->isHighlighted());
-    panel.liftTouch(finger);
-    EXPECT_EQ(pendingLaunches(), 0u);
-    EXPECT_FALSE(icons->highlightedIcon());
-    EXPECT_FALSE(view->isHighlighted());
-    lock->relinquish();
+    const struct {
+        const char* what;
+        std::function<void(PWTouchInjector&, int finger, FNPoint centre)> loseIcon;
+    } cases[] = {
+        {"relayout", [this](PWTouchInjector&, int, FNPoint) {
+             icons->model()->layout();
+             runUntilIdle();
+         }},
+        {"slides off",
+         [](PWTouchInjector& panel, int finger, FNPoint centre) { panel.moveTouchToPoint(finger, {centre.x, centre.y + 150}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = firstShownIconView();
+        ASSERT_TRUE(view && view->window());
+        const FNPoint centre = view->convertPointToView(view->iconImageCenter(), nullptr);
+        auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
+        PWTouchInjector panel;
+        const int finger = panel.touchDownAtPoint(centre);
+        EXPECT_TRUE(view->isHighlighted());
+        ASSERT_TRUE(view->isTouchDownInIcon());
+        c.loseIcon(panel, finger, centre);
+        EXPECT_FALSE(view->isHighlighted());
+        EXPECT_FALSE(view->isTouchDownInIcon());
+        panel.liftTouch(finger);
+        runUntilIdle();
+        EXPECT_EQ(pendingLaunches(), 0u);
+        EXPECT_FALSE(icons->highlightedIcon());
+        lock->relinquish();
+        advance(1.0);
+        runUntilIdle();
+    }
 }
 
 // While the finger moves the highlight follows whether it is still in the icon; a grabbed view is
@@ -306,6 +331,30 @@ TEST_F(HTIconControllerTest, HighlightFollowsTheFinger)
     view->setIsGrabbed(true);
     icons->iconTouchBegan(*view);
     EXPECT_FALSE(view->isHighlighted());
+}
+
+// A tap on an icon of another page (an accessibility activation, a search result) scrolls there
+// first and asks for the launch only once the page has come.
+TEST_F(HTIconControllerTest, ATapOffThePageShownLaunchesAfterTheScroll)
+{
+    auto root = icons->_rootFolderController();
+    ASSERT_EQ(root->currentPageIndex(), 0);
+    ASSERT_GT(pages(), 1);
+    std::shared_ptr<HTIcon> offPage;
+    for (const auto& candidate : root->folder()->listAtIndex(1)->icons())
+        if (!offPage && candidate->isApplicationIcon())
+            offPage = candidate;
+    ASSERT_TRUE(offPage);
+    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
+    icons->iconWasTapped(offPage);
+    EXPECT_EQ(pendingLaunches(), 0u) << "the page is still on its way";
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(root->currentPageIndex(), 1);
+    EXPECT_EQ(pendingLaunches(), 1u);
+    lock->relinquish();
+    runTransitions();
+    EXPECT_TRUE(offPage->application()->isRunning());
 }
 
 // Two quick taps while the queue is held leave only the second launch queued.

@@ -5,6 +5,7 @@
 #include "compositing/GXImage.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
 #include "device/VolumeControl.h"
@@ -13,7 +14,6 @@
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
-#include "lockscreen/HTNowPlayingArtPluginController.h"
 #include "medialink/MQMediaLink.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "power/PXPersistentTimer.h"
@@ -66,9 +66,38 @@ protected:
         return controller && controller->isNowPlayingPluginActive();
     }
     static bool controlsHidden() { return lockScreen()->lockScreenView()->mediaControlsHidden(); }
-    static std::shared_ptr<HTNowPlayingArtPluginController> artPlugin()
+    // The now-playing plug-in's code is its bundle's: a test sees it as the lock screen does, a
+    // plug-in with a view holding the title and the artwork.
+    struct ArtPlugin {
+        std::shared_ptr<HTAwayViewPluginController> controller;
+        std::shared_ptr<PWView> view() const { return controller->view(); }
+        template <typename View>
+        std::shared_ptr<View> subview() const
+        {
+            for (const auto& subview : controller->view()->subviews())
+                if (auto found = std::dynamic_pointer_cast<View>(subview))
+                    return found;
+            return nullptr;
+        }
+        std::shared_ptr<PWLabel> titleLabel() const { return subview<PWLabel>(); }
+        std::shared_ptr<PWImageView> artworkView() const { return subview<PWImageView>(); }
+        // The placeholder is a rounded tile, clear at its corners; artwork fills its square.
+        bool showsArtworkPlaceholder() const
+        {
+            auto image = artworkView() ? artworkView()->image() : nullptr;
+            return image && image->bitmap() && image->bitmap()->pixelAt(0, 0).alpha < 0.5;
+        }
+        ArtPlugin* operator->() { return this; }
+        explicit operator bool() const
+        {
+            return controller && lockScreen()->pluginController()->activePluginBundleName() == std::optional<std::string>("NowPlayingArtLockScreen");
+        }
+    };
+    static constexpr double kFadeDuration = 0.3;
+    static constexpr double kArtworkSide = 240;
+    static ArtPlugin artPlugin()
     {
-        return std::dynamic_pointer_cast<HTNowPlayingArtPluginController>(lockScreen()->pluginController()->displayedPlugin());
+        return {lockScreen()->pluginController()->displayedPlugin()};
     }
     // A cover as a player hands it over: a PNG of a red field with a yellow disc.
     static FNData coverPNG(int side)
@@ -157,7 +186,7 @@ TEST_F(HTLockScreenNowPlayingTest, EndsAtOnceWithoutAPause)
 // The plug-in shows the title of what plays, and the next track's title as the track changes.
 TEST_F(HTLockScreenNowPlayingTest, ThePluginFollowsTheTrack)
 {
-    auto plugin = std::dynamic_pointer_cast<HTNowPlayingArtPluginController>(lockScreen()->pluginController()->displayedPlugin());
+    auto plugin = artPlugin();
     ASSERT_TRUE(plugin);
     ASSERT_TRUE(plugin->titleLabel());
     EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Evening Rain"));
@@ -304,9 +333,7 @@ TEST_F(HTLockScreenNowPlayingTest, NothingPlayingNothingToggles)
 // again, the media controls moving with it; over a dark screen it comes at once.
 TEST_F(HTLockScreenNowPlayingTest, ThePluginFadesInAndOutOverALitScreen)
 {
-    const auto plugin = [] {
-        return std::dynamic_pointer_cast<HTNowPlayingArtPluginController>(lockScreen()->pluginController()->displayedPlugin());
-    };
+    const auto plugin = [] { return artPlugin().controller; };
     auto shown = plugin();
     ASSERT_TRUE(shown);
     auto shownView = shown->view();
@@ -315,20 +342,20 @@ TEST_F(HTLockScreenNowPlayingTest, ThePluginFadesInAndOutOverALitScreen)
     ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
     // The lock screen came up with the music playing: the plug-in fades in with it.
     EXPECT_LT(shownView->presentationAlpha(), 0.1);
-    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    advance(kFadeDuration);
     runUntilIdle();
     ASSERT_DOUBLE_EQ(shownView->presentationAlpha(), 1);
 
     remote()->setNowPlayingInfo(FNValue());
     setPlaying(false);
     ASSERT_FALSE(pluginShown());
-    advance(HTNowPlayingArtPluginController::kFadeDuration / 2);
+    advance(kFadeDuration / 2);
     EXPECT_GT(shownView->presentationAlpha(), 0.1) << "half way out";
     EXPECT_LT(shownView->presentationAlpha(), 0.9);
     EXPECT_GT(controls->presentationAlpha(), 0.1);
     EXPECT_LT(controls->presentationAlpha(), 0.9);
     EXPECT_TRUE(shownView->superview()) << "still on the lock screen while it fades";
-    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    advance(kFadeDuration);
     runUntilIdle();
     EXPECT_FALSE(shownView->superview());
     EXPECT_EQ(lockScreen()->lockScreenView()->pluginView(), nullptr);
@@ -340,13 +367,13 @@ TEST_F(HTLockScreenNowPlayingTest, ThePluginFadesInAndOutOverALitScreen)
     auto back = plugin();
     ASSERT_TRUE(back);
     EXPECT_EQ(lockScreen()->lockScreenView()->pluginView(), back->view());
-    advance(HTNowPlayingArtPluginController::kFadeDuration / 2);
+    advance(kFadeDuration / 2);
     EXPECT_GT(back->view()->presentationAlpha(), 0.1) << "half way in";
     EXPECT_LT(back->view()->presentationAlpha(), 0.9);
     EXPECT_GT(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 0.1);
     EXPECT_LT(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 0.9);
     HTRenderScreenToTestImage("lock-screen-now-playing-fading-in", 0.5);
-    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    advance(kFadeDuration);
     runUntilIdle();
     EXPECT_DOUBLE_EQ(back->view()->presentationAlpha(), 1);
     EXPECT_DOUBLE_EQ(lockScreen()->lockScreenView()->mediaControlsView()->presentationAlpha(), 1);
@@ -391,7 +418,7 @@ TEST_F(HTLockScreenNowPlayingTest, ArtworkComesOnlyWhenAskedFor)
 // none, and follows the player putting artwork in and taking it out.
 TEST_F(HTLockScreenNowPlayingTest, ThePluginShowsTheArtworkOrItsPlaceholder)
 {
-    advance(HTNowPlayingArtPluginController::kFadeDuration);
+    advance(kFadeDuration);
     runUntilIdle();
     auto plugin = artPlugin();
     ASSERT_TRUE(plugin);
@@ -408,7 +435,7 @@ TEST_F(HTLockScreenNowPlayingTest, ThePluginShowsTheArtworkOrItsPlaceholder)
     ASSERT_TRUE(plugin->artworkView()->image()->bitmap());
     EXPECT_EQ(plugin->artworkView()->image()->bitmap()->pixelWidth(), 480);
     const FNRect frame = plugin->artworkView()->convertRectToView(plugin->artworkView()->bounds(), nullptr);
-    EXPECT_DOUBLE_EQ(frame.size.width, HTNowPlayingArtPluginController::kArtworkSide);
+    EXPECT_DOUBLE_EQ(frame.size.width, kArtworkSide);
     EXPECT_DOUBLE_EQ(frame.size.height, frame.size.width);
     auto screen = HTRenderScreenToTestImage("lock-screen-now-playing-artwork", 1);
     ASSERT_TRUE(screen);

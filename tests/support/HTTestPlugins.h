@@ -3,6 +3,7 @@
 #include "core/HTPluginManager.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
@@ -10,13 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Puts a plug-in bundle of that file name into the device's plug-in directory, its executable the
-// compiled-in code holding the class (no class: code without a principal class); the extra
+// Puts a plug-in bundle of that file name into the device's plug-in directory, its executable code
+// of the test program holding the class (no class: code without a principal class); the extra
 // entries go into its Info.plist.
 inline void HTInstallCompiledInPlugin(const std::string& fileName, const std::shared_ptr<const HTPluginPrincipalClass>& principalClass,
                                       FNValue::Dictionary info = {})
@@ -25,7 +27,7 @@ inline void HTInstallCompiledInPlugin(const std::string& fileName, const std::sh
     ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(path, true));
     info[kFCBundleExecutableKey] = FNValue(fileName);
     ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(FNValue(info), path + "/Info.plist", FNPropertyListFormat::XML));
-    HTPluginCode::sharedInstance()->registerExecutable(fileName, principalClass ? std::vector{principalClass}
+    HTPluginCode::sharedInstance()->registerExecutableForTesting(fileName, principalClass ? std::vector{principalClass}
                                                                                 : std::vector<std::shared_ptr<const HTPluginPrincipalClass>>{});
 }
 
@@ -56,15 +58,15 @@ public:
     mutable std::vector<std::string> askedStyleFor;
 };
 
-// The assistant as a device with one has it: the capability answered and its bundle in the
-// plug-in directory (the demo devices ship both; a bare test device has neither). Call before the
-// assistant controller is made.
+// The assistant as a device with one has it: the capability answered and its bundle, code and
+// all, copied from the demo device into the plug-in directory (a bare test device has neither).
+// Call before the assistant controller is made.
 inline void HTInstallAssistantPlugin()
 {
     DQSetAnswerForTesting("assistant", true);
-    const std::string path = HTPluginManager::sharedInstance()->hearthPluginsDirectory() + "/Assistant.uibundle";
-    ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(path, true));
-    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
-        FNValue::dictionary({{kFCBundleExecutableKey, "Assistant"}, {kFCBundlePrincipalClassKey, "HTUIScriptedPluginController"}}),
-        path + "/Info.plist", FNPropertyListFormat::XML));
+    const auto path = FNDevice::hostPath(HTPluginManager::sharedInstance()->hearthPluginsDirectory() + "/Assistant.uibundle");
+    ASSERT_TRUE(path);
+    std::filesystem::create_directories(*path);
+    std::filesystem::copy(TSDemoDevicePath() + "/System/Library/HearthPlugins/Assistant.uibundle", *path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }

@@ -1,4 +1,4 @@
-#include "lockscreen/HTNowPlayingArtPluginController.h"
+#include "lockscreen/plugins/NowPlayingArtLockScreen/HTNowPlayingArtPluginController.h"
 
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
@@ -7,7 +7,6 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
-#include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "medialink/MQMediaLink.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
@@ -15,14 +14,18 @@
 #include "toolkit/PWView.h"
 
 #include <algorithm>
+#include <utility>
 
-void HTNowPlayingArtPluginController::registerCompiledInPlugin()
+extern "C" {
+
+const unsigned HTPluginInterfaceVersion = kHTPluginInterfaceVersion;
+
+void HTPluginCopyPrincipalClasses(HTPluginClassList* classes)
 {
-    auto principal = std::make_shared<HTPluginPrincipalClass>();
-    principal->name = "HTNowPlayingArtPluginController";
-    principal->rootViewController = [] { return std::make_shared<HTNowPlayingArtPluginController>(); };
-    HTPluginCode::sharedInstance()->registerExecutable(HTLockScreenNowPlayingPluginBundleName, {principal});
+    classes->push_back(HTPluginRootViewControllerClass<HTNowPlayingArtPluginController>("HTNowPlayingArtPluginController"));
 }
+
+} // extern "C"
 
 void HTNowPlayingArtPluginController::loadView()
 {

@@ -9,7 +9,7 @@ class PWImage;
 class PWImageView;
 class PWLabel;
 
-// The lock screen's now-playing plug-in, compiled into the shell under its bundle name: the
+// The lock screen's now-playing plug-in, the code of its bundle ("NowPlayingArtLockScreen"): the
 // artwork and title of what plays, above the notification list, which stays (a drawn placeholder
 // stands in for missing or unreadable artwork); it follows a change of track while it shows, and fades itself in and out as it comes and goes over a lit screen (the media
 // controls travel with its fades).
@@ -21,9 +21,6 @@ public:
     static constexpr double kArtworkTop = 150;
     // Artwork is another process's picture: none decodes to more pixels than this.
     static constexpr double kMaximumArtworkPixelCount = 2048.0 * 2048.0;
-
-    // Makes the plug-in findable by its bundle name; again is harmless.
-    static void registerCompiledInPlugin();
 
     std::int32_t pluginPriority() const override { return 1; }
     int overlayStyle() const override { return 5; }
