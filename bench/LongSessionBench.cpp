@@ -1,8 +1,8 @@
 // What a long session costs in memory: the heap the shell holds after many launches and returns
 // home, app-to-app switches, folders opened and closed, and relaunches, beyond what it held after
-// a warm-up of the same: after a short one, and once the system log's ring has filled. The figures
-// are the counters; the last two should stay near zero however many cycles run (the last compares
-// the heap's lowest over a minute of the clock, which the status bar's pictures move within).
+// a warm-up of the same: after a short one (20 cycles) and after a long one (200). The figures are
+// the counters; all three should stay near zero however many cycles run (the last compares the
+// heap's lowest over a minute of the clock, which the status bar's pictures move within).
 #include "BenchApplications.h"
 #include "BenchShell.h"
 
@@ -142,8 +142,7 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     double growth = 0, settledGrowth = 0, floorGrowth = 0;
     for (auto _ : state) {
         growth = growthAfter(20);
-        // The system log is a bounded ring that takes some cycles to fill; once full, the
-        // session's heap should stay flat.
+        // Whatever fills only over many cycles (a bounded record) shows as the two growths part.
         settledGrowth = growthAfter(200);
         const double floor = floorOverAMinute();
         cycles(100 - 12);
