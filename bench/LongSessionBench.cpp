@@ -1,13 +1,15 @@
 // What a long session costs in memory: the heap the shell holds after many launches and returns
 // home, app-to-app switches, folders opened and closed, and relaunches, beyond what it held after
-// a warm-up of the same: after a short one, and once the system log's ring has filled. The figures
-// are the counters; the last two should stay near zero however many cycles run (the last compares
-// the heap's lowest over a minute of the clock, which the status bar's pictures move within).
+// a warm-up of the same: after a short one (20 cycles) and after a long one (200). The figures are
+// the counters; all three should stay near zero however many cycles run (the last compares the
+// heap's lowest over a minute of the clock, which the status bar's pictures move within).
+#include "BenchApplications.h"
 #include "BenchShell.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLargePageHeap.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
@@ -26,6 +28,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <malloc.h>
+#include <time.h>
+#include <vector>
 
 namespace {
 
@@ -138,8 +142,7 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     double growth = 0, settledGrowth = 0, floorGrowth = 0;
     for (auto _ : state) {
         growth = growthAfter(20);
-        // The system log is a bounded ring that takes some cycles to fill; once full, the
-        // session's heap should stay flat.
+        // Whatever fills only over many cycles (a bounded record) shows as the two growths part.
         settledGrowth = growthAfter(200);
         const double floor = floorOverAMinute();
         cycles(100 - 12);
@@ -151,3 +154,66 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     BenchShutDown(shell);
 }
 BENCHMARK(BM_HeapGrowthOver100Cycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+double threadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// A user who opens one application after another all day: 120 different ones launched in turn on
+// the tablet, each in front and then left in the background. The figures: the main thread's CPU
+// per launch over the first ten and over the last ten, the applications left running, and the
+// heap and the process's resident memory at the end (run each argument alone for the latter).
+// With the argument 0 the simulated system has memory for every application, so nothing is ever
+// ended (as before it kept count); with 1 it has the device's.
+static void BM_LaunchesWithApplicationsInTheBackground(benchmark::State& state)
+{
+    const int kLaunches = BenchSize(120);
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-tablet")};
+    HTBenchWriteApplications(device, kLaunches);
+    FNLogCapture quiet;
+    auto shell = BenchBootToHomeScreen();
+    auto processes = SHProcessManager::sharedInstance();
+    if (state.range(0) == 0)
+        processes->setApplicationMemoryLimit(UINT64_MAX / 2);
+    auto registry = HTApplicationController::sharedInstance();
+    std::vector<double> launches;
+    for (auto _ : state) {
+        for (int index = 0; index < kLaunches; ++index) {
+            auto application = registry->applicationWithBundleIdentifier(FNFormat("com.example.app%d", index));
+            if (!application) {
+                state.SkipWithError("an application of the bench is not installed");
+                break;
+            }
+            quiet.clear();
+            const double before = threadCPUSeconds();
+            activate(application);
+            launches.push_back(threadCPUSeconds() - before);
+            goHome();
+        }
+    }
+    const auto meanMilliseconds = [&](std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t index = from; index < to; ++index)
+            sum += launches[index];
+        return to > from ? sum * 1000 / double(to - from) : 0;
+    };
+    if (launches.size() >= 20) {
+        state.counters["first_10_launches_ms"] = meanMilliseconds(0, 10);
+        state.counters["last_10_launches_ms"] = meanMilliseconds(launches.size() - 10, launches.size());
+    }
+    state.counters["running_applications"] = double(processes->allApplicationProcesses().size());
+    FNReturnFreeHeapMemory();
+    const auto heap = mallinfo2();
+    state.counters["heap_MiB"] = double(heap.uordblks + heap.hblkhd) / double(1u << 20);
+    state.counters["resident_MiB"] = double(BenchResidentBytes()) / double(1u << 20);
+    BenchShutDown(shell);
+}
+BENCHMARK(BM_LaunchesWithApplicationsInTheBackground)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -5,20 +5,104 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <deque>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <mutex>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr std::size_t kKeptMessages = 5000;
+// The recent messages are kept in one buffer of this size, made at the first message and never
+// grown, so a long session's heap stays flat however much it logs (some thousands of lines).
+constexpr std::size_t kKeptBytes = 1u << 20;
+
+// The recent messages, packed one after another in a ring of bytes: a header, the sender, the
+// text. The oldest go as the newest need their room.
+class KeptMessages {
+public:
+    void append(const FNDate& time, std::string_view sender, std::string_view message, FNLogLevel level)
+    {
+        if (bytes_.empty())
+            bytes_.resize(kKeptBytes);
+        const Header header{time.timeIntervalSinceReferenceDate, std::uint32_t(sender.size()), std::uint32_t(message.size()),
+                            static_cast<std::int32_t>(level)};
+        const std::size_t size = sizeof header + sender.size() + message.size();
+        if (size > bytes_.size())
+            return;
+        while (used_ + size > bytes_.size())
+            dropOldest();
+        std::size_t at = (first_ + used_) % bytes_.size();
+        at = put(at, &header, sizeof header);
+        at = put(at, sender.data(), sender.size());
+        put(at, message.data(), message.size());
+        used_ += size;
+        ++count_;
+    }
+
+    std::vector<FNLogMessage> all() const
+    {
+        std::vector<FNLogMessage> messages;
+        messages.reserve(count_);
+        std::size_t at = first_;
+        for (std::size_t index = 0; index < count_; ++index) {
+            Header header;
+            at = get(at, &header, sizeof header);
+            FNLogMessage message{FNDate{header.time}, std::string(header.senderLength, '\0'),
+                                 std::string(header.messageLength, '\0'), static_cast<FNLogLevel>(header.level)};
+            at = get(at, message.sender.data(), header.senderLength);
+            at = get(at, message.message.data(), header.messageLength);
+            messages.push_back(std::move(message));
+        }
+        return messages;
+    }
+
+private:
+    struct Header {
+        double time;
+        std::uint32_t senderLength;
+        std::uint32_t messageLength;
+        std::int32_t level;
+    };
+
+    void dropOldest()
+    {
+        Header header;
+        get(first_, &header, sizeof header);
+        const std::size_t size = sizeof header + header.senderLength + header.messageLength;
+        first_ = (first_ + size) % bytes_.size();
+        used_ -= size;
+        --count_;
+    }
+    std::size_t put(std::size_t at, const void* from, std::size_t size)
+    {
+        const auto* source = static_cast<const char*>(from);
+        const std::size_t first = std::min(size, bytes_.size() - at);
+        std::copy_n(source, first, bytes_.data() + at);
+        std::copy_n(source + first, size - first, bytes_.data());
+        return (at + size) % bytes_.size();
+    }
+    std::size_t get(std::size_t at, void* to, std::size_t size) const
+    {
+        auto* target = static_cast<char*>(to);
+        const std::size_t first = std::min(size, bytes_.size() - at);
+        std::copy_n(bytes_.data() + at, first, target);
+        std::copy_n(bytes_.data(), size - first, target + first);
+        return (at + size) % bytes_.size();
+    }
+
+    std::vector<char> bytes_;
+    std::size_t first_ = 0; // where the oldest begins
+    std::size_t used_ = 0;
+    std::size_t count_ = 0;
+};
 
 struct LogState {
     std::mutex mutex;
     std::string sender = "hearth";
-    std::deque<FNLogMessage> kept;
+    KeptMessages kept;
     std::atomic<FNLogLevel> minimum{FNLogLevel::Default};
     int fileDescriptor = -1;
     std::string filePath;
@@ -78,9 +162,7 @@ void FNLogWrite(FNLogLevel level, std::string message)
         message = FNLogQuoted(message, kFNLogMaximumLineLength);
     const FNDate now = FNDate::now();
     std::lock_guard lock(log.mutex);
-    log.kept.push_back({now, log.sender, message, level});
-    if (log.kept.size() > kKeptMessages)
-        log.kept.pop_front();
+    log.kept.append(now, log.sender, message, level);
     if (log.captures > 0) {
         log.captured.push_back(std::move(message));
         return;
@@ -102,7 +184,7 @@ std::vector<FNLogMessage> FNLogQueryAllMessages()
 {
     LogState& log = state();
     std::lock_guard lock(log.mutex);
-    return {log.kept.begin(), log.kept.end()};
+    return log.kept.all();
 }
 
 void FNLogSetSender(const std::string& sender)

@@ -7,6 +7,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "framekeep/FKSnapshotImageCache.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "tessera/TZBitmap.h"
 #include "tessera/TZIconRendering.h"
@@ -46,9 +47,38 @@ std::string FKApplicationSnapshot::path() const
 
 void FKApplicationSnapshot::setPath(std::string path)
 {
+    std::size_t held = 0;
+    {
+        std::lock_guard lock(mutex_);
+        path_ = std::move(path);
+        fileRefused_ = false;
+        if (!path_.empty())
+            held = bytesOfImagesLocked();
+    }
+    // Saved, its picture can be read again: it joins the recent ones instead of staying for good.
+    if (held)
+        FKSnapshotImageCache::sharedInstance()->noteImageOfSnapshot(self(), held);
+}
+
+std::size_t FKApplicationSnapshot::bytesOfImagesLocked() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [orientation, image] : images_)
+        if (image)
+            bytes += image->byteCount();
+    return bytes;
+}
+
+std::shared_ptr<const FKApplicationSnapshot> FKApplicationSnapshot::self() const
+{
+    return std::static_pointer_cast<const FKApplicationSnapshot>(weak_from_this().lock());
+}
+
+void FKApplicationSnapshot::_purgeImagesReadFromFile() const
+{
     std::lock_guard lock(mutex_);
-    path_ = std::move(path);
-    fileRefused_ = false;
+    if (!path_.empty() && !fileRefused_)
+        images_.clear();
 }
 
 std::string FKApplicationSnapshot::filename() const
@@ -105,22 +135,33 @@ bool FKApplicationSnapshot::hasCachedImage() const
 
 std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(int orientation) const
 {
-    std::lock_guard lock(mutex_);
-    if (images_.empty() && !path_.empty() && !fileRefused_) {
-        std::string error;
-        auto data = FNDataWithContentsOfFile(path_, &error);
-        auto bitmap = data ? TZCreateBitmapFromPNGData(*data, &error) : nullptr;
-        if (bitmap) {
-            images_[interfaceOrientation_] = std::move(bitmap);
-        } else {
-            fileRefused_ = true;
-            FNLog("Snapshot image %@ could not be read: %@", FNLogQuoted(path_), error);
+    std::shared_ptr<TZBitmap> image;
+    std::size_t held = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (images_.empty() && !path_.empty() && !fileRefused_) {
+            std::string error;
+            auto data = FNDataWithContentsOfFile(path_, &error);
+            auto bitmap = data ? TZCreateBitmapFromPNGData(*data, &error) : nullptr;
+            if (bitmap) {
+                images_[interfaceOrientation_] = std::move(bitmap);
+            } else {
+                fileRefused_ = true;
+                FNLog("Snapshot image %@ could not be read: %@", FNLogQuoted(path_), error);
+            }
         }
+        auto found = images_.find(orientation);
+        if (found == images_.end())
+            found = images_.find(interfaceOrientation_);
+        if (found != images_.end())
+            image = found->second;
+        if (image && !path_.empty())
+            held = bytesOfImagesLocked();
     }
-    auto found = images_.find(orientation);
-    if (found == images_.end())
-        found = images_.find(interfaceOrientation_);
-    return found == images_.end() ? nullptr : found->second;
+    // Shown again: the most recent of the cache.
+    if (held)
+        FKSnapshotImageCache::sharedInstance()->noteImageOfSnapshot(self(), held);
+    return image;
 }
 
 bool FKApplicationSnapshot::imageHasTransparentPixelsForInterfaceOrientation(int orientation) const
@@ -150,8 +191,15 @@ void FKApplicationSnapshot::_noteImageIsOpaque(const std::shared_ptr<TZBitmap>& 
 
 void FKApplicationSnapshot::setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation)
 {
-    std::lock_guard lock(mutex_);
-    images_[orientation] = std::move(image);
+    std::size_t held = 0;
+    {
+        std::lock_guard lock(mutex_);
+        images_[orientation] = std::move(image);
+        if (!path_.empty())
+            held = bytesOfImagesLocked();
+    }
+    if (held)
+        FKSnapshotImageCache::sharedInstance()->noteImageOfSnapshot(self(), held);
 }
 
 void FKApplicationSnapshot::purgeCachedImageAfterInterval(double seconds)
@@ -159,8 +207,11 @@ void FKApplicationSnapshot::purgeCachedImageAfterInterval(double seconds)
     std::weak_ptr<FKApplicationSnapshot> weak = std::static_pointer_cast<FKApplicationSnapshot>(shared_from_this());
     (void)FNQueue::main()->asyncAfter(seconds, [weak] {
         if (auto snapshot = weak.lock()) {
-            std::lock_guard lock(snapshot->mutex_);
-            snapshot->images_.clear();
+            {
+                std::lock_guard lock(snapshot->mutex_);
+                snapshot->images_.clear();
+            }
+            FKSnapshotImageCache::sharedInstance()->forgetSnapshot(snapshot.get());
         }
     });
 }

@@ -73,6 +73,8 @@ public:
     // Drops the image kept in memory after the interval on the main queue; one read from a file
     // is read again when asked.
     void purgeCachedImageAfterInterval(double seconds);
+    // Lets go of the pictures its file can give again (the recent-image cache's call).
+    void _purgeImagesReadFromFile() const;
     void setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation);
     double scale() const { return scale_; }
     double imageScale() const { return scale_; }
@@ -107,6 +109,9 @@ public:
     void setBackgroundStyle(int style) { backgroundStyle_ = style; }
 
 private:
+    std::size_t bytesOfImagesLocked() const;
+    std::shared_ptr<const FKApplicationSnapshot> self() const;
+
     FNSize referenceSize_;
     int interfaceOrientation_;
     double scale_;

@@ -9,6 +9,7 @@
 #include "stagehand/SHWorkspace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment,
@@ -114,6 +115,10 @@ void SHApplicationProcess::_changeState(std::shared_ptr<SHProcessState> state)
         std::lock_guard lock(mutex_);
         previous = std::exchange(state_, state);
     }
+    // Every step into or out of the foreground stamps it, so the order is that of the last sight.
+    static std::atomic<std::uint64_t> foregroundOrder{0};
+    if ((state && state->isForeground()) || (previous && previous->isForeground()))
+        lastForegroundOrder_ = ++foregroundOrder;
     if (previous && state && previous->taskState() == state->taskState() && previous->visibility() == state->visibility())
         return;
     auto self = std::static_pointer_cast<SHApplicationProcess>(shared_from_this());

@@ -72,6 +72,12 @@ public:
     // while it runs, on the clock's time.
     void setSimulatedCPULoad(double load);
 
+    // The memory it holds in the simulated system, in bytes (simulation control).
+    std::uint64_t simulatedMemoryFootprint() const { return memoryFootprint_; }
+    void setSimulatedMemoryFootprint(std::uint64_t bytes) { memoryFootprint_ = bytes; }
+    // When it was last in the foreground, as an order among processes (0: never).
+    std::uint64_t lastForegroundOrder() const { return lastForegroundOrder_; }
+
     // Whether its client side commits the scene updates it is sent.
     bool commitsSceneUpdates() const { return commitsSceneUpdates_; }
 
@@ -114,6 +120,8 @@ private:
     double cpuLoad_ = 0;
     double cpuLoadSince_ = 0;
     bool applicationProcess_ = true;
+    std::uint64_t memoryFootprint_ = 0;
+    std::uint64_t lastForegroundOrder_ = 0;
     std::shared_ptr<SHWorkspace> workspace_;
     FNWeakCollection<SHApplicationProcessObserver> observers_;
     std::weak_ptr<SHProcessManager> manager_;

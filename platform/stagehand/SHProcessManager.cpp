@@ -5,10 +5,39 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "groundwork/GWAuditToken.h"
 #include "groundwork/GWEntitlementsRegistry.h"
+#include "kernel/KNMemoryPressureSource.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationProcess.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr std::uint64_t kMegabyte = 1u << 20;
+// The device's memory when its description names none, and what the system and the shell keep
+// of it for themselves.
+constexpr std::uint64_t kDefaultDeviceMemory = 1024 * kMegabyte;
+constexpr std::uint64_t kSystemReservedMemory = 384 * kMegabyte;
+// What an application holds besides its window's pixels.
+constexpr std::uint64_t kApplicationBaseFootprint = 64 * kMegabyte;
+
+// Which band a process's memory is in, lowest ended first; none for one never ended for memory.
+std::optional<int> memoryBand(const SHApplicationProcess& process)
+{
+    if (!process.isApplicationProcess() || !process.hasLaunched() || process.hasExited() || process.isBeingDebugged())
+        return std::nullopt;
+    const auto state = process.state();
+    if (!state || !state->isRunning() || state->isForeground())
+        return std::nullopt;
+    const bool atWork = process.isNowPlayingWithAudio() || process.isRecordingAudio() || process.isConnectedToWiredAccessory();
+    return atWork ? 1 : 0;
+}
+
+} // namespace
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedInstance()
 {
@@ -78,9 +107,11 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
     auto process = std::make_shared<SHApplicationProcess>(bundleIdentifier, nextPID_++, std::move(environment),
                                                           std::move(arguments));
     process->_beginLaunch(sharedManager(), behavior != SHSimulatedLaunchBehavior::HangScenes);
+    process->setSimulatedMemoryFootprint(defaultApplicationFootprint());
     registerProcess(process, "launch");
     FNLog("Launching %@ (process %d)", bundleIdentifier, int(process->pid()));
     launches_[process->pid()] = std::move(completion);
+    reclaimMemory();
 
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
     FNQueue::main()->async([weakSelf, process, behavior] {
@@ -229,6 +260,7 @@ void SHProcessManager::reportExit(const std::shared_ptr<SHApplicationProcess>& p
         [&](SHApplicationProcessObserver& observer) { observer.applicationProcessDidExitWithContext(process, context); });
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processDidExit(process); });
     processes_.erase(process->pid());
+    updateMemoryPressure();
     GWEntitlementsRegistry::sharedInstance()->removeEntitlementsForAuditToken(process->auditToken());
     auto self = sharedManager();
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidRemoveProcess(self, process); });
@@ -289,6 +321,76 @@ void SHProcessManager::_killProcess(const std::shared_ptr<SHApplicationProcess>&
                                     std::move(done));
     if (!ending && completion)
         FNQueue::main()->async([completion = std::move(completion)] { completion(false); });
+}
+
+std::uint64_t SHProcessManager::applicationMemoryLimit()
+{
+    if (!memoryLimit_) {
+        const FNValue megabytes = DQCopyDeviceDescription()["Hardware"]["Memory"];
+        const std::uint64_t device =
+            megabytes.isNumber() && megabytes.integerValue() > 0 ? std::uint64_t(megabytes.integerValue()) * kMegabyte : kDefaultDeviceMemory;
+        memoryLimit_ = device > 2 * kSystemReservedMemory ? device - kSystemReservedMemory : device / 2;
+    }
+    return *memoryLimit_;
+}
+
+std::uint64_t SHProcessManager::applicationMemoryInUse() const
+{
+    std::uint64_t used = 0;
+    for (const auto& [pid, process] : processes_)
+        if (process->isApplicationProcess() && !process->hasExited())
+            used += process->simulatedMemoryFootprint();
+    return used;
+}
+
+std::uint64_t SHProcessManager::defaultApplicationFootprint()
+{
+    if (!defaultFootprint_) {
+        const FNValue& screen = DQCopyDeviceDescription()["Screens"][0];
+        const double scale = screen["Scale"].isNumber() ? screen["Scale"].doubleValue() : 1;
+        const double pixels = screen["Width"].doubleValue() * screen["Height"].doubleValue() * scale * scale;
+        defaultFootprint_ = kApplicationBaseFootprint + (pixels > 0 ? std::uint64_t(pixels) * 4 : 0);
+    }
+    return *defaultFootprint_;
+}
+
+void SHProcessManager::reclaimMemory()
+{
+    const std::uint64_t limit = applicationMemoryLimit();
+    std::uint64_t used = applicationMemoryInUse();
+    if (used > limit) {
+        // Lowest band first, and within a band the one the user saw longest ago.
+        std::vector<std::tuple<int, std::uint64_t, std::shared_ptr<SHApplicationProcess>>> candidates;
+        for (const auto& [pid, process] : processes_)
+            if (const auto band = memoryBand(*process))
+                candidates.emplace_back(*band, process->lastForegroundOrder(), process);
+        std::stable_sort(candidates.begin(), candidates.end(),
+                  [](const auto& a, const auto& b) { return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b)); });
+        for (const auto& [band, order, process] : candidates) {
+            if (used <= limit)
+                break;
+            FNLog("Ending %@ (process %d) for memory: %llu MB in use of %llu MB", process->bundleIdentifier(), int(process->pid()),
+                  static_cast<unsigned long long>(used / kMegabyte), static_cast<unsigned long long>(limit / kMegabyte));
+            used -= std::min(used, process->simulatedMemoryFootprint());
+            FNAppendBounded(record_, FNFormat("memory %d band %d", process->pid(), band));
+            exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
+                                     SHApplicationProcessExitContext::kExitReasonKilledForMemory, 0));
+        }
+    }
+    updateMemoryPressure();
+}
+
+void SHProcessManager::updateMemoryPressure()
+{
+    const std::uint64_t limit = applicationMemoryLimit();
+    const std::uint64_t used = applicationMemoryInUse();
+    if (!reportedPressure_ && used * 10 > limit * 9) {
+        reportedPressure_ = true;
+        KNMemoryPressureSource::setSimulatedStatus(kKNMemoryPressureWarn);
+    } else if (reportedPressure_ && used * 4 < limit * 3) {
+        reportedPressure_ = false;
+        KNMemoryPressureSource::setSimulatedStatus(kKNMemoryPressureNormal);
+    }
 }
 
 void SHProcessManager::notifyObservers(const std::function<void(SHProcessManagerObserver&)>& body)

@@ -36,6 +36,13 @@ enum class SHSimulatedLaunchBehavior {
 
 // The scene server's application processes: it launches them (after a configurable delay, on the
 // virtual clock when one is installed), tells observers of their life, and reports each exit once.
+// It also stands in for the system's memory: every application process holds its footprint of
+// the memory the device leaves to applications, and a launch that would need more ends
+// applications in the background for memory (exit reason 0x8), lowest band first: those that
+// merely wait, then those at work the user hears or plugged in (audio, an accessory), the one
+// seen longest ago first within a band. The front application, launches under way and processes
+// being debugged are never ended. Crossing into the top tenth of the limit reports memory
+// pressure to the memory-status sources; falling under three quarters of it reports it normal.
 // Every callback reaches the main queue on a later turn than the call that caused it. Tests steer
 // the simulated processes (failing, hanging, crashing, debugged) and read what was done to them.
 // Main thread only.
@@ -89,6 +96,15 @@ public:
     void simulateCrashOfProcess(const std::shared_ptr<SHApplicationProcess>& process);
     void simulateExitOfProcess(const std::shared_ptr<SHApplicationProcess>& process, std::uint32_t exitReason);
     void setProcessBeingDebugged(const std::shared_ptr<SHApplicationProcess>& process, bool debugged);
+    // The memory the device leaves to its applications, in bytes: the device description's
+    // Hardware "Memory" (megabytes, 1024 when absent) less what the system keeps for itself.
+    std::uint64_t applicationMemoryLimit();
+    void setApplicationMemoryLimit(std::uint64_t bytes) { memoryLimit_ = bytes; }
+    // What the running application processes hold now, in bytes.
+    std::uint64_t applicationMemoryInUse() const;
+    // What a process launched later holds: a base and its window's pixels, unless told otherwise.
+    std::uint64_t defaultApplicationFootprint();
+    void setDefaultApplicationFootprint(std::uint64_t bytes) { defaultFootprint_ = bytes; }
     // What was asked of the processes, one line each ("launch <id> <pid>", "daemon <id> <pid>", "kill <pid> reason <r>
     // report <0|1> <description>", "crash <pid>", "exit <pid> <bits>", "debug <pid> <0|1>").
     const std::vector<std::string>& recordForTesting() const { return record_; }
@@ -110,6 +126,10 @@ private:
     void reportExit(const std::shared_ptr<SHApplicationProcess>& process,
                     const std::shared_ptr<SHApplicationProcessExitContext>& context);
     void notifyObservers(const std::function<void(SHProcessManagerObserver&)>& body);
+    // Ends background applications, lowest band first, until what runs fits the limit.
+    void reclaimMemory();
+    // Reports pressure to the memory-status sources when the use crossed a threshold.
+    void updateMemoryPressure();
 
     std::map<std::int32_t, std::shared_ptr<SHApplicationProcess>> processes_;
     mutable std::mutex identitiesMutex_;
@@ -121,5 +141,8 @@ private:
     double launchDelay_ = 0;
     double exitDelay_ = 0;
     std::int32_t nextPID_ = 1001;
+    std::optional<std::uint64_t> memoryLimit_;
+    std::optional<std::uint64_t> defaultFootprint_;
+    bool reportedPressure_ = false;
     std::vector<std::string> record_;
 };

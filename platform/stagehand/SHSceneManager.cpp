@@ -143,7 +143,7 @@ std::shared_ptr<SHSceneSettings> SHSceneManager::settingsToApply(const std::shar
         applied->setLevel(std::clamp(applied->level(), 0.0, SHSSceneLevelMaximum));
     applied->setDeactivationReasons(deactivationReasonsForScene(scene));
     if (client && client->isApplicationProcess()) {
-        applied->setOccluded(isCoveredByScenesAbove(*scene, *applied));
+        applied->setOccluded(isCoveredByScenesAbove(*scene, *applied, covers()));
         applied->setIgnoringOcclusions(!applied->ignoreOcclusionReasons().empty());
     }
     return applied;
@@ -161,27 +161,40 @@ bool SHSceneManagerSameDisplay(const std::shared_ptr<SHSDisplay>& first, const s
 
 } // namespace
 
-bool SHSceneManager::isCoveredByScenesAbove(const SHScene& scene, const SHSceneSettings& settings) const
+std::vector<SHSceneManager::Cover> SHSceneManager::covers() const
 {
-    const FNRect& frame = settings.frame();
-    constexpr double tolerance = 0.001;
+    std::vector<Cover> covers;
     for (const auto& entry : scenes_) {
         const SHScene& other = *entry.second;
         const auto& otherSettings = other.settings();
         const auto& clientSettings = other.clientSettings();
-        if (&other == &scene || !otherSettings || !clientSettings || otherSettings->isBackgrounded() ||
-            otherSettings->level() <= settings.level() || !SHSceneManagerSameDisplay(other.display(), scene.display()))
+        if (!otherSettings || !clientSettings || otherSettings->isBackgrounded())
+            continue;
+        std::vector<FNRect> units = clientSettings->occlusions();
+        if (units.empty())
             continue;
         const FNRect& over = otherSettings->frame();
-        for (const FNRect& unit : clientSettings->occlusions()) {
-            const double minX = over.minX() + unit.minX() * over.width();
-            const double minY = over.minY() + unit.minY() * over.height();
-            const double maxX = over.minX() + unit.maxX() * over.width();
-            const double maxY = over.minY() + unit.maxY() * over.height();
-            if (frame.minX() >= minX - tolerance && frame.minY() >= minY - tolerance && frame.maxX() <= maxX + tolerance &&
-                frame.maxY() <= maxY + tolerance)
+        for (FNRect& unit : units)
+            unit = FNRect::make(over.minX() + unit.minX() * over.width(), over.minY() + unit.minY() * over.height(),
+                                unit.width() * over.width(), unit.height() * over.height());
+        covers.push_back({&other, otherSettings->level(), std::move(units)});
+    }
+    return covers;
+}
+
+bool SHSceneManager::isCoveredByScenesAbove(const SHScene& scene, const SHSceneSettings& settings,
+                                            const std::vector<Cover>& covers) const
+{
+    const FNRect& frame = settings.frame();
+    constexpr double tolerance = 0.001;
+    for (const Cover& cover : covers) {
+        if (cover.scene == &scene || cover.level <= settings.level() ||
+            !SHSceneManagerSameDisplay(cover.scene->display(), scene.display()))
+            continue;
+        for (const FNRect& opaque : cover.opaque)
+            if (frame.minX() >= opaque.minX() - tolerance && frame.minY() >= opaque.minY() - tolerance &&
+                frame.maxX() <= opaque.maxX() + tolerance && frame.maxY() <= opaque.maxY() + tolerance)
                 return true;
-        }
     }
     return false;
 }
@@ -194,12 +207,13 @@ void SHSceneManager::updateOccludedScenes()
     // An update told to observers may move other scenes; look again until nothing changes.
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<std::shared_ptr<SHScene>> changed;
+        const std::vector<Cover> shownCovers = covers();
         for (const auto& entry : scenes_) {
             const auto& scene = entry.second;
             const auto& client = scene->clientProcess();
             const auto& settings = scene->settings();
             if (client && client->isApplicationProcess() && settings &&
-                (settings->isOccluded() != isCoveredByScenesAbove(*scene, *settings) ||
+                (settings->isOccluded() != isCoveredByScenesAbove(*scene, *settings, shownCovers) ||
                  settings->isIgnoringOcclusions() == settings->ignoreOcclusionReasons().empty()))
                 changed.push_back(scene);
         }

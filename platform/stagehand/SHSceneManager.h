@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
@@ -152,7 +153,15 @@ private:
     std::shared_ptr<SHSceneSettings> settingsToApply(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings) const;
     void updateDeactivatedScenes(const std::shared_ptr<FNObject>& transitionContext);
     // Whether another scene above this one on its display hides all of the frame.
-    bool isCoveredByScenesAbove(const SHScene& scene, const SHSceneSettings& settings) const;
+    // The shown scenes whose clients say what of them is opaque: the only ones that may cover
+    // another, each with its opaque parts in display points.
+    struct Cover {
+        const SHScene* scene;
+        double level;
+        std::vector<FNRect> opaque;
+    };
+    std::vector<Cover> covers() const;
+    bool isCoveredByScenesAbove(const SHScene& scene, const SHSceneSettings& settings, const std::vector<Cover>& covers) const;
     // Updates the application scenes whose occlusion no longer matches the scenes above them.
     void updateOccludedScenes();
     std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Outside text is quoted whole when short, else as a prefix that never splits a character, with
 // its length.
 TEST(FNLogQuoted, QuotesABoundedPrefix)
@@ -52,4 +54,26 @@ TEST(FNLogFile, RotatesAtItsBound)
     EXPECT_NE(current.find("line 199 of"), std::string::npos);
     EXPECT_EQ(previous.find("line 199 of"), std::string::npos);
     EXPECT_EQ(current.find("line 0 of"), std::string::npos);
+}
+
+// The log keeps its most recent messages, oldest first and whole, in a buffer of its own: once it
+// is full each new message pushes out the oldest, and a message that wraps past the buffer's end
+// reads back as it was written.
+TEST(FNLogKept, KeepsTheMostRecentMessagesWhole)
+{
+    FNLogCapture quiet;
+    const std::string padding(97, 'x'); // lengths that do not divide the buffer
+    constexpr int kWritten = 30000;
+    for (int index = 0; index < kWritten; ++index)
+        FNLogWrite(FNLogLevel::Error, "kept " + std::to_string(index) + " " + padding.substr(0, std::size_t(index % 97)));
+    const auto messages = FNLogQueryAllMessages();
+    ASSERT_GT(messages.size(), 1000u);
+    ASSERT_LT(messages.size(), std::size_t(kWritten));
+    const int first = kWritten - int(messages.size());
+    for (std::size_t offset = 0; offset < messages.size(); ++offset) {
+        const int index = first + int(offset);
+        ASSERT_EQ(messages[offset].message, "kept " + std::to_string(index) + " " + padding.substr(0, std::size_t(index % 97)));
+        ASSERT_EQ(messages[offset].level, FNLogLevel::Error);
+        ASSERT_FALSE(messages[offset].sender.empty());
+    }
 }

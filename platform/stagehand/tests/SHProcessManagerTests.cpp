@@ -1,5 +1,10 @@
 #include "SHStagehandTestSupport.h"
 
+#include "kernel/KNMemoryPressureSource.h"
+
+#include <algorithm>
+#include <map>
+
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -160,4 +165,123 @@ TEST_F(SHProcessManagerTest, ObserversAreWeak)
     runUntilIdle();
     EXPECT_TRUE(removed->log.empty());
     EXPECT_EQ(observer_->log.size(), 4u);
+}
+
+namespace {
+
+constexpr std::uint64_t kFootprint = 100u << 20;
+
+// Processes of one footprint each, under a limit counted in footprints; a launch comes to the
+// front as a user's would, the one before going to the background.
+class SHProcessManagerMemoryTest : public SHProcessManagerTest {
+protected:
+    explicit SHProcessManagerMemoryTest()
+    {
+        processes_->setDefaultApplicationFootprint(kFootprint);
+        KNMemoryPressureSource::setSimulatedStatus(kKNMemoryPressureNormal);
+    }
+    ~SHProcessManagerMemoryTest() override { KNMemoryPressureSource::setSimulatedStatus(kKNMemoryPressureNormal); }
+
+    void setLimit(std::uint64_t footprints) { processes_->setApplicationMemoryLimit(footprints * kFootprint); }
+
+    std::shared_ptr<SHApplicationProcess> launchInFront(const std::string& name)
+    {
+        auto process = launch("com.example." + name);
+        runUntilIdle();
+        for (const auto& scene : front_)
+            scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings(true), nullptr, {});
+        front_.clear();
+        if (process->isRunning()) {
+            front_.push_back(scenes_->createSceneWithIdentifierDisplayClientProcessSettings(name, nullptr, process, settings(false), {}));
+            runUntilIdle();
+        }
+        return process;
+    }
+
+    // The processes ended for memory so far, by bundle identifier, in order.
+    Lines endedForMemory()
+    {
+        Lines ended;
+        for (const auto& line : observer_->take())
+            for (const auto& [pid, name] : names_)
+                if (line == FNFormat("didExit %d %u", pid, SHApplicationProcessExitContext::kExitReasonKilledForMemory))
+                    ended.push_back(name);
+        return ended;
+    }
+    void name(const std::shared_ptr<SHApplicationProcess>& process) { names_[process->pid()] = process->bundleIdentifier().substr(12); }
+
+    std::vector<std::shared_ptr<SHScene>> front_;
+    std::map<int, std::string> names_;
+};
+
+} // namespace
+
+// A launch that needs more than the limit ends background applications for memory: those that
+// only wait first, the one seen longest ago first, then those playing audio; never the front
+// application or one being debugged.
+TEST_F(SHProcessManagerMemoryTest, LaunchEndsBackgroundApplicationsByBand)
+{
+    setLimit(4);
+    auto waiting = launch("com.example.waiting"); // launched in the background, never seen
+    runUntilIdle();
+    name(waiting);
+    for (const char* each : {"mail", "music", "maps"})
+        name(launchInFront(each));
+    auto music = processes_->applicationProcessesForBundleIdentifier("com.example.music").front();
+    music->setNowPlayingWithAudio(true);
+    EXPECT_EQ(endedForMemory(), Lines{});
+
+    const auto launchAndName = [&](const char* each) { name(launchInFront(each)); };
+    struct Step {
+        const char* launch;
+        Lines ended;
+    };
+    const Step steps[] = {
+        {"notes", {"waiting"}}, // never seen goes before the others
+        {"clock", {"mail"}},
+        {"photos", {"maps"}}, // the front one at the launch before is background now
+        {"debugged", {"notes"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.launch);
+        launchAndName(step.launch);
+        EXPECT_EQ(endedForMemory(), step.ended);
+    }
+    auto debugged = processes_->applicationProcessesForBundleIdentifier("com.example.debugged").front();
+    processes_->setProcessBeingDebugged(debugged, true);
+    runUntilIdle();
+    setLimit(2);
+    // Only the music, the debugged one (in front) and those waiting remain: the waiting go, then the music.
+    launchAndName("camera");
+    EXPECT_EQ(endedForMemory(), (Lines{"clock", "photos", "music"}));
+    EXPECT_TRUE(debugged->isRunning());
+    EXPECT_EQ(processes_->applicationMemoryInUse(), 2 * kFootprint);
+    EXPECT_EQ(std::count_if(processes_->recordForTesting().begin(), processes_->recordForTesting().end(),
+                            [](const std::string& line) { return line.starts_with("memory "); }),
+              7);
+}
+
+// The memory-status sources hear pressure once the use passes nine tenths of the limit, and
+// normal again only under three quarters of it.
+TEST_F(SHProcessManagerMemoryTest, PressureFollowsTheUse)
+{
+    setLimit(20);
+    std::vector<std::shared_ptr<SHApplicationProcess>> running;
+    std::vector<unsigned> statuses;
+    const auto note = [&] { statuses.push_back(KNMemoryPressureSource::simulatedStatus()); };
+    for (int count = 1; count <= 19; ++count) {
+        running.push_back(launch(FNFormat("com.example.app%d", count)));
+        runUntilIdle();
+        if (count == 18 || count == 19)
+            note();
+    }
+    for (int count = 19; count > 14; --count) {
+        processes_->simulateCrashOfProcess(running[count - 1]);
+        runUntilIdle();
+        if (count - 1 == 15 || count - 1 == 14)
+            note();
+    }
+    EXPECT_EQ(statuses, (std::vector<unsigned>{kKNMemoryPressureNormal, kKNMemoryPressureWarn, kKNMemoryPressureWarn,
+                                               kKNMemoryPressureNormal}));
+    EXPECT_EQ(endedForMemory(), Lines{});
 }
