@@ -934,6 +934,9 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
     } else if (!slideUpTransaction_->isGestureCompleted()) {
         auto workspace = HTMainWorkspace::sharedInstance();
         auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
+        // The launch under the lock screen may still be under way and its setting not yet spent;
+        // this activation takes the lock screen away.
+        entity->setFlagForActivationSetting(GWSettingFlagNotSet, HTActivationSettingLaunchForegroundUnderLockScreen);
         auto request = workspace->createRequestForApplicationActivationOptions(
             entity, disablingOcclusionsForTargetApp_ ? unsigned(HTWorkspaceRequestOptionAnimationDisabled) : 0u);
         request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {

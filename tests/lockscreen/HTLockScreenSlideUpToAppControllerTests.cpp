@@ -20,6 +20,7 @@
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
+#include "stagehand/SHProcessManager.h"
 #include "toolkit/PWTouchInjector.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -249,14 +250,26 @@ TEST_F(HTSlideUpToAppTest, TargetChangesWaitForTheSlidesEnd)
     EXPECT_EQ(controller->targetApp()->bundleIdentifier(), "com.varnel.calculator");
 }
 
-// Passcode locked, the camera still opens without a passcode view.
+// Passcode locked, the camera still opens without a passcode view, and the lock screen goes also
+// when the camera's launch under it is slow to end (still under way as the slide ends).
 TEST_F(HTSlideUpToAppPasscodeTest, CameraOpensWithoutAPasscodeView)
 {
-    EXPECT_FALSE(camera()->passcodeView());
-    lift(dragUp(view()->cameraGrabberView(), 15, height() - 150, false));
-    EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
-    EXPECT_FALSE(camera()->isShowingPasscodeView());
-    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    for (const double launchDelay : {1.46, 0.0}) {
+        SCOPED_TRACE(launchDelay);
+        SHProcessManager::sharedInstance()->setLaunchDelay(launchDelay);
+        ASSERT_TRUE(lockScreen());
+        EXPECT_FALSE(camera()->passcodeView());
+        lift(dragUp(view()->cameraGrabberView(), 12, height() - 84, false));
+        advance(launchDelay + 1);
+        runTransitions();
+        EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
+        EXPECT_NE(HTWorkspaceActiveAlert(), lockScreen());
+        EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+        // Back to the lock screen for the next round.
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+        runTransitions();
+    }
 }
 
 // Another target reveals its passcode view under the sliding lock screen (the picture half-way) and
