@@ -26,6 +26,7 @@ std::shared_ptr<HTUIPasscodeViewWithLockScreenStyle> HTLockScreenPasscodeOverlay
         PWScreen::mainScreen()->bounds(), false, [] { return HTUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle(); });
     if (const auto& lockView = made->passcodeView()) {
         lockView->setDelegate(std::dynamic_pointer_cast<HTUIPasscodeLockViewDelegate>(shared_from_this()));
+        lockView->setShowsCancelButton(true);
         lockView->setBackgroundLegibilitySettingsProvider(std::make_shared<HTWallpaperLegibilitySettingsProvider>(0));
     }
     made->setBlurEnabled(false);

@@ -1,6 +1,8 @@
 #include "lockscreen/HTLockScreenSlideUpToAppController.h"
 
 #include "animations/PWView+HTAnimations.h"
+#include "assistant/HTAssistantController.h"
+#include "assistant/HTUIPluginManager.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -10,12 +12,16 @@
 #include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthui/HTUIPluginController.h"
+#include "hearthui/HTUIPluginViewController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUIPasscodeLockViewFactory.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "kernel/KNKernel.h"
 #include "layout/HTAppView.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
@@ -33,6 +39,8 @@
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
 #include "notificationcenter/HTNotificationCenterBounceAnimator.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POObserver.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTNotificationCenterSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -40,15 +48,21 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "statusbar/HTStatusBarChangeAssertion.h"
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTMainWorkspace.h"
@@ -62,6 +76,7 @@
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTActivityContinuationAction.h"
+#include "useractivity/UYUserActivity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +93,12 @@ constexpr const char* kCarryoverAssertionIdentifier = "disable for carryover unl
 constexpr int kPreactivateRequestOptions =
     HTWorkspaceRequestOptionDeactivateSideApplication | HTWorkspaceRequestOptionAnimationDisabled;
 constexpr int kLockScreenCornerSource = 12;
+// The assistant is brought up from a corner as from the switcher's suggestion.
+constexpr int kVesperActivationEvent = 12;
+constexpr int kVesperEventSource = 12;
+// The bulletin's default action is taken from the lock screen's corner.
+constexpr int kNotificationActionOrigin = 4;
+constexpr int kNotificationUnlockSource = 16;
 
 FNRect mainScreenBounds()
 {
@@ -137,6 +158,7 @@ std::shared_ptr<HTLockScreenSlideUpToAppController> HTLockScreenSlideUpToAppCont
             if (auto self = weak.lock())
                 self->_deviceBlockedStateChanged();
         }));
+    controller->bulletinObserver_ = std::make_shared<POObserver>();
     return controller;
 }
 
@@ -147,6 +169,9 @@ HTLockScreenSlideUpToAppController::~HTLockScreenSlideUpToAppController()
     if (disableStatusBarAssertion_)
         disableStatusBarAssertion_->invalidate();
     observations_.clear();
+    vesperVisibilityObservation_ = nullptr;
+    if (bulletinObserver_)
+        bulletinObserver_->invalidate();
     if (slideUpTransaction_)
         slideUpTransaction_->removeObserver(this);
     if (slideUpAnimation_)
@@ -290,7 +315,9 @@ void HTLockScreenSlideUpToAppController::_rebuildGrabber()
     }
     grabberView_ = std::make_shared<HTSlideUpAppGrabberView>(delegate->controllerShouldUseAdditionalTopPadding(*this),
                                                              delegate->controllerShouldInvertVerticalPadding(*this));
-    if (grabberImage_)
+    if (targetAppIsVesper_)
+        grabberView_->setGrabberImage(PWImage::imageNamedInBundle("vesper-suggestion", FNBundle::mainBundle()));
+    else if (grabberImage_)
         grabberView_->setGrabberImage(grabberImage_);
     grabberView_->sizeToFit();
 
@@ -501,10 +528,59 @@ void HTLockScreenSlideUpToAppController::prepareForSlideUpAnimation()
         clippingView_->bringSubviewToFront(passcodeView_);
         return;
     }
-    if (!targetAppIsVesper_ && !targetAppIsInCallService_)
+    if (!targetAppIsVesper_ && !targetAppIsInCallService_) {
         _requestSlideUpTransition();
+        translateSlidingViewByY(0);
+        return;
+    }
+    if (targetAppIsVesper_)
+        _prepareVesperPicture();
     appBackgroundView_->setAlpha(0);
     translateSlidingViewByY(0);
+}
+
+void HTLockScreenSlideUpToAppController::_prepareVesperPicture()
+{
+    _removeVesperViewController();
+    auto assistant = HTAssistantController::sharedInstanceIfExists();
+    auto plugin = assistant ? assistant->pluginController() : nullptr;
+    auto delegate = delegate_.lock();
+    auto parent = delegate ? delegate->viewControllerToUseAsParent() : nullptr;
+    if (!plugin || !parent)
+        return;
+    auto context = std::make_shared<HTUIPluginActivationContext>(kVesperActivationEvent);
+    context->setScreen(PWScreen::mainScreen());
+    plugin->viewPartiallyRevealedWithPercentRevealed(0);
+    auto viewController = plugin->viewControllerForActivationContext(context);
+    if (!viewController)
+        return;
+    auto view = viewController->view();
+    FNRect frame = view->frame();
+    frame.origin = {0, 0};
+    view->setFrame(frame);
+    view->setUserInteractionEnabled(false);
+    _dropAppDefaultImageView(true);
+    viewController->beginAppearanceTransition(true, false);
+    parent->addChildViewController(viewController);
+    clippingView_->addSubview(view);
+    viewController->didMoveToParentViewController(parent);
+    viewController->endAppearanceTransition();
+    vesperViewController_ = viewController;
+    appDefaultImageView_ = view;
+}
+
+void HTLockScreenSlideUpToAppController::_removeVesperViewController()
+{
+    vesperVisibilityObservation_ = nullptr;
+    auto viewController = std::exchange(vesperViewController_, nullptr);
+    if (!viewController)
+        return;
+    if (appDefaultImageView_ && appDefaultImageView_ == viewController->viewIfLoaded())
+        appDefaultImageView_ = nullptr;
+    viewController->willMoveToParentViewController(nullptr);
+    if (auto view = viewController->viewIfLoaded())
+        view->removeFromSuperview();
+    viewController->removeFromParentViewController();
 }
 
 void HTLockScreenSlideUpToAppController::_requestSlideUpTransition()
@@ -605,6 +681,10 @@ void HTLockScreenSlideUpToAppController::translateSlidingViewByY(double y)
         const double alpha = targetAppIsVesper_ || disablingOcclusionsForTargetApp_ ? 1 : std::min(1.0, 0.25 + std::fabs(y) / screenHeight);
         appDefaultImageView_->setAlpha(alpha);
     }
+    if (targetAppIsVesper_ && currentlySliding_ && screenHeight > 0)
+        if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+            if (auto plugin = assistant->pluginController())
+                plugin->viewPartiallyRevealedWithPercentRevealed(-y / screenHeight);
 
     const FNRect r = lockScreenBounds();
     const double w = r.size.width;
@@ -862,6 +942,9 @@ void HTLockScreenSlideUpToAppController::_cleanupBackgroundLaunchNonsense()
 
 void HTLockScreenSlideUpToAppController::deactivate()
 {
+    // The lock screen stood back for the call screen; whatever comes next shows it again.
+    if (deactivatingForInCallService_ && lockScreenView_)
+        lockScreenView_->setAlpha(1);
     _cleanupFromDismissal();
     if (auto delegate = delegate_.lock())
         delegate->setUnlockActionContext(nullptr);
@@ -872,6 +955,7 @@ void HTLockScreenSlideUpToAppController::deactivate()
     waitingToDeactivateForActivityLaunch_ = false;
     deactivatingForInCallService_ = false;
     appSuggestionWasInvoked_ = false;
+    _removeVesperViewController();
 }
 
 // MARK: - Completion
@@ -880,21 +964,26 @@ void HTLockScreenSlideUpToAppController::finalizeGesture()
 {
     _commonGestureCleanup();
     auto delegate = delegate_.lock();
+    auto handOver = _handOverForSuggestion(passcodeView_ != nullptr);
     if (passcodeView_) {
         auto weak = weakSelf();
-        auto context = HTLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock([weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (self->targetAppInfo_)
-                self->appSuggestionWasInvoked_ = true;
-            self->_activateAppWithAppInfoAndURLAnimated(self->targetApp_, self->targetAppInfo_, self->targetURL_, true);
-        });
+        std::function<void()> block = handOver;
+        if (!block)
+            block = [weak] {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                if (self->targetAppInfo_)
+                    self->appSuggestionWasInvoked_ = true;
+                self->_activateAppWithAppInfoAndURLAnimated(self->targetApp_, self->targetAppInfo_, self->targetURL_, true);
+            };
+        auto context = HTLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock(std::move(block));
         if (delegate)
             delegate->setUnlockActionContext(context);
         showingPasscodeView_ = true;
         if (delegate)
             delegate->passcodeViewDidBecomeActiveForController(true, *this);
+        HTUIPasscodeLockViewBecomeFirstResponder(passcodeView_->passcodeView());
         _executeDeferredAppUpdateBlocks();
         return;
     }
@@ -902,8 +991,159 @@ void HTLockScreenSlideUpToAppController::finalizeGesture()
         appSuggestionWasInvoked_ = true;
     if (!targetAppIsVesper_)
         waitingToDeactivateForActivityLaunch_ = true;
-    activateTargetApp();
+    if (handOver)
+        handOver();
+    else
+        activateTargetApp();
     deferredAppUpdateBlocks_.clear();
+}
+
+std::function<void()> HTLockScreenSlideUpToAppController::_handOverForSuggestion(bool animated)
+{
+    if (!targetAppInfo_)
+        return nullptr;
+    auto weak = weakSelf();
+    if (targetAppInfo_->isNotificationSuggestion()) {
+        auto open = [weak] {
+            if (auto self = weak.lock())
+                self->_openNotificationSuggestion();
+        };
+        // Behind the passcode the notification is looked for only once the passcode is taken.
+        if (passcodeView_)
+            preUIUnlockActions_ = open;
+        return open;
+    }
+    if (targetAppInfo_->isOpenURLSuggestion())
+        return [weak, animated] {
+            if (auto self = weak.lock())
+                self->_openWebPageSuggestion(animated);
+        };
+    if (targetAppIsVesper_)
+        return [weak] {
+            if (auto self = weak.lock())
+                self->_handOverToVesper();
+        };
+    if (targetAppIsInCallService_)
+        return [weak] {
+            if (auto self = weak.lock())
+                self->_reactivateInCallService();
+        };
+    return nullptr;
+}
+
+void HTLockScreenSlideUpToAppController::_openWebPageSuggestion(bool animated)
+{
+    auto suggestion = targetAppInfo_;
+    std::optional<std::string> url;
+    if (const auto identifier = suggestion ? suggestion->uniqueIdentifier() : std::nullopt) {
+        std::string error;
+        if (auto activity = UYUserActivity::userActivityFromUUID(*identifier, &error))
+            url = activity->webpageURL();
+        else
+            FNLog("%s: no activity for the web page: %@", "-[HTLockScreenSlideUpToAppController finalizeGesture]", error);
+    }
+    _activateAppWithAppInfoAndURLAnimated(targetApp_, nullptr, url, animated);
+    appSuggestionWasInvoked_ = true;
+    HTAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(suggestion, 0);
+}
+
+void HTLockScreenSlideUpToAppController::_handOverToVesper()
+{
+    auto assistant = HTAssistantController::sharedInstanceIfExists();
+    if (auto plugin = assistant ? assistant->pluginController() : nullptr)
+        plugin->handleViewFullyRevealed();
+    PWWindow::_synchronizeDrawing();
+    std::shared_ptr<UYUserActivity> activity;
+    if (const auto identifier = targetAppInfo_ ? targetAppInfo_->uniqueIdentifier() : std::nullopt) {
+        std::string error;
+        activity = UYUserActivity::userActivityFromUUID(*identifier, &error);
+        if (!activity)
+            FNLog("%s: no activity to hand to the assistant: %@", "-[HTLockScreenSlideUpToAppController finalizeGesture]", error);
+    }
+    if (appDefaultImageView_)
+        appDefaultImageView_->setUserInteractionEnabled(true);
+    // Once the assistant shows (or gives up), its own window carries on from the picture.
+    auto weak = weakSelf();
+    vesperVisibilityObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAssistantVisibilityDidChangeNotification, nullptr, FNQueue::main(), [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->_dropAppDefaultImageView(false);
+            self->targetAppIsVesper_ = false;
+            self->translateSlidingViewByY(0);
+            self->vesperVisibilityObservation_ = nullptr;
+        });
+    HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
+        kVesperActivationEvent, kVesperEventSource, activity ? activity->userInfo() : FNValue::dictionary({}));
+    if (activity)
+        activity->invalidate();
+}
+
+void HTLockScreenSlideUpToAppController::_reactivateInCallService()
+{
+    deactivatingForInCallService_ = true;
+    if (lockScreenView_)
+        lockScreenView_->setAlpha(0);
+    _clearSlidingStatusBar();
+    const auto identifier = targetAppInfo_ ? targetAppInfo_->uniqueIdentifier() : std::nullopt;
+    HTInCallAlertManager::sharedInstance()->reactivateAlertForActivityContinuationWithActivityIdentifier(identifier.value_or(""));
+}
+
+void HTLockScreenSlideUpToAppController::_openNotificationSuggestion()
+{
+    const auto identifier = targetAppInfo_ ? targetAppInfo_->uniqueIdentifier() : std::nullopt;
+    const bool animated = passcodeView_ != nullptr;
+    if (!identifier || !bulletinObserver_) {
+        _activateAppWithAppInfoAndURLAnimated(targetApp_, nullptr, std::nullopt, animated);
+        auto weak = weakSelf();
+        SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+            SHWorkspaceEvent::eventWithNameHandler("clear carryover passcodeDisableAssertion", [weak] {
+                if (auto self = weak.lock())
+                    self->_dropCarryoverAssertion();
+            }));
+        return;
+    }
+    auto weak = weakSelf();
+    bulletinObserver_->getBulletinsForPublisherMatchIDsSectionIDWithCompletion(
+        {*identifier}, targetAppInfo_->bundleIdentifier().value_or(""),
+        [weak, animated](const std::vector<std::shared_ptr<POBulletin>>& bulletins) {
+            if (auto self = weak.lock())
+                self->_runNotificationActionOfBulletins(bulletins, animated);
+        });
+}
+
+void HTLockScreenSlideUpToAppController::_runNotificationActionOfBulletins(const std::vector<std::shared_ptr<POBulletin>>& bulletins,
+                                                                           bool animated)
+{
+    std::function<void(bool)> action;
+    if (!bulletins.empty())
+        action = bulletins.front()->actionBlockForActionWithOriginContext(bulletins.front()->defaultAction(), kNotificationActionOrigin,
+                                                                          nullptr);
+    auto weak = weakSelf();
+    auto open = [weak, action, animated] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!action) {
+            self->_activateAppWithAppInfoAndURLAnimated(self->targetApp_, nullptr, std::nullopt, animated);
+            return;
+        }
+        action(false);
+        const auto& transaction = self->slideUpTransaction_;
+        if (transaction && transaction->isRunning() && !transaction->isGestureCompleted())
+            transaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, nullptr);
+    };
+    if (!passcodeView_) {
+        open();
+        return;
+    }
+    // The passcode was taken: the notification's action is what the user interface's unlock runs.
+    auto context = HTLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock(std::move(open));
+    if (auto delegate = delegate_.lock())
+        delegate->setUnlockActionContext(context);
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(kNotificationUnlockSource, FNValue());
+    _dropCarryoverAssertion();
 }
 
 void HTLockScreenSlideUpToAppController::activateTargetApp()
@@ -934,6 +1174,9 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
     } else if (!slideUpTransaction_->isGestureCompleted()) {
         auto workspace = HTMainWorkspace::sharedInstance();
         auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
+        // The launch under the lock screen may still be under way and its setting not yet spent;
+        // this activation takes the lock screen away.
+        entity->setFlagForActivationSetting(GWSettingFlagNotSet, HTActivationSettingLaunchForegroundUnderLockScreen);
         auto request = workspace->createRequestForApplicationActivationOptions(
             entity, disablingOcclusionsForTargetApp_ ? unsigned(HTWorkspaceRequestOptionAnimationDisabled) : 0u);
         request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
@@ -971,7 +1214,11 @@ void HTLockScreenSlideUpToAppController::_addOrRemovePasscodeViewIfNecessary()
             return;
         passcodeView_ = HTUIPasscodeViewWithLockScreenStyle::withFrameIncludeBlurPasscodeViewGenerator(
             FNRect{}, false, [] { return HTUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle(); });
-        passcodeView_->passcodeView()->setDelegate(self());
+        const auto& inner = passcodeView_->passcodeView();
+        inner->setDelegate(self());
+        // A cancel slides the lock screen back; the emergency dialer is the lock page's own.
+        inner->setShowsCancelButton(true);
+        inner->setShowsEmergencyCallButton(false);
         passcodeOverscrollView_ = std::make_shared<PWView>(FNRect{});
         clippingView_->addSubview(passcodeView_);
         clippingView_->addSubview(passcodeOverscrollView_);

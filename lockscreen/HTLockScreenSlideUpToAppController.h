@@ -28,7 +28,10 @@ class HTPasscodeLockDisableAssertion;
 class HTSlideUpAppGrabberView;
 class HTUIPasscodeViewWithLockScreenStyle;
 class PWImage;
+class POBulletin;
+class POObserver;
 class PWView;
+class PWViewController;
 class _PWDynamicValueAnimation;
 
 // What a slide-up controller asks of the lock screen that owns it.
@@ -48,6 +51,8 @@ public:
     virtual bool isAnotherSlideUpControllerBlockingController(const HTLockScreenSlideUpToAppController& controller) = 0;
     virtual void setUnlockActionContext(const std::shared_ptr<HTLockScreenActionContext>& context) = 0;
     virtual void passcodeViewDidBecomeActiveForController(bool active, const HTLockScreenSlideUpToAppController& controller) = 0;
+    // The parent of the voice assistant's view while it is slid into sight.
+    virtual std::shared_ptr<PWViewController> viewControllerToUseAsParent() = 0;
     virtual bool lockScreenIsActive() = 0;
 };
 
@@ -114,6 +119,9 @@ public:
     void performGeneralCleanupForUserAction(bool userAction);
     void _addOrRemovePasscodeViewIfNecessary();
     void _handleAppLaunchedUnderLockScreenWithResult(int result);
+    // The suggestion's notification, found among the bulletins of its section, is opened by its
+    // default action (behind the passcode when one is asked).
+    void _openNotificationSuggestion();
     void _activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<HTApplication>& application,
                                                const std::shared_ptr<HTBestAppSuggestion>& suggestion,
                                                const std::optional<std::string>& url, bool animated);
@@ -178,6 +186,14 @@ private:
     void _passcodeLockStateChanged();
     void _deviceBlockedStateChanged();
     void _dropCarryoverAssertion();
+    // The hand-over a suggestion asks for at the end of a slide (none without one).
+    std::function<void()> _handOverForSuggestion(bool animated);
+    void _openWebPageSuggestion(bool animated);
+    void _handOverToVesper();
+    void _reactivateInCallService();
+    void _runNotificationActionOfBulletins(const std::vector<std::shared_ptr<POBulletin>>& bulletins, bool animated);
+    void _prepareVesperPicture();
+    void _removeVesperViewController();
     double foregroundTranslationForLocation(FNPoint location) const;
 
     std::weak_ptr<HTLockScreenSlideUpToAppControllerDelegate> delegate_;
@@ -220,4 +236,8 @@ private:
     std::shared_ptr<HTNotificationCenterBounceAnimator> slideDownBounceAnimator_;
     std::shared_ptr<_PWDynamicValueAnimation> slideUpAnimation_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::shared_ptr<POObserver> bulletinObserver_;
+    // The assistant's view controller under the picture, kept until the next slide or the end.
+    std::shared_ptr<PWViewController> vesperViewController_;
+    std::shared_ptr<FNNotificationObservation> vesperVisibilityObservation_;
 };

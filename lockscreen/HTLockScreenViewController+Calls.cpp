@@ -44,10 +44,15 @@ void HTLockScreenViewController::_callInfoChanged()
 
 void HTLockScreenViewController::_callCountChanged()
 {
+    _togglePasscodeEmergencyCallButtonIfNecessary();
+    _addCameraGrabberIfNecessary();
+}
+
+void HTLockScreenViewController::_togglePasscodeEmergencyCallButtonIfNecessary()
+{
     if (auto view = lockScreenView())
         if (auto passcode = view->passcodeView())
             passcode->setShowsEmergencyCallButton(HTTelephonyManager::sharedTelephonyManager()->emergencyCallSupported());
-    _addCameraGrabberIfNecessary();
 }
 
 bool HTLockScreenViewController::__shouldHidePasscodeForActiveCall() const

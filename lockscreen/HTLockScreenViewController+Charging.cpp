@@ -2,6 +2,7 @@
 
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenBatteryChargingView.h"
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
@@ -15,6 +16,7 @@ namespace {
 // Posted by the home-screen interface controller as the device goes on or off external power.
 constexpr const char* kChargingACStatusChangedName = "HTUIACStatusChangedNotification";
 constexpr const char* kChargingAccessoryStatusChangedName = "HTUIExternalChargeAccessoryConnectedStatusChangedNotification";
+constexpr const char* kUnsupportedChargingAccessoryStatusChangedName = "HTUIUnsupportedChargingAccessoryStatusChangedNotification";
 constexpr double kChargingFadeDuration = 0.25;
 constexpr const char* kChargingHidingRequester = "Charging";
 
@@ -35,6 +37,20 @@ void HTLockScreenViewController::_startObservingPowerStatus()
                 if (auto controller = weak.lock())
                     controller->_powerStatusChanged();
             }));
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        kUnsupportedChargingAccessoryStatusChangedName, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock())
+                controller->_unsupportedChargingAccessoryStateChanged();
+        }));
+}
+
+void HTLockScreenViewController::_unsupportedChargingAccessoryStateChanged()
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (ui && ui->isConnectedToUnsupportedChargingAccessory())
+        _addInfoOverlayViewWithTitle(FNBundle::mainBundle()->localizedStringForKeyValueTable("UNSUPPORTED_CHARGING_ACCESSORY", std::string(), "Hearth"));
+    else
+        _removeInfoOverlayViewAnimated(true);
 }
 
 void HTLockScreenViewController::_powerStatusChanged()

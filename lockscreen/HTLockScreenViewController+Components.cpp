@@ -505,7 +505,10 @@ void HTLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
             current->setDelegate(nullptr);
         auto passcode = HTUIPasscodeLockViewFactory::passcodeLockViewForStyle(wanted);
         passcode->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+        // A cancel goes back to the lock page.
+        passcode->setShowsCancelButton(true);
         view->setPasscodeView(passcode);
+        _togglePasscodeEmergencyCallButtonIfNecessary();
         return;
     }
     if (!canRemove)

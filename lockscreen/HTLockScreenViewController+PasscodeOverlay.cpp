@@ -1,6 +1,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
 #include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
 
 #include <utility>
@@ -67,6 +68,9 @@ void HTLockScreenViewController::_addPasscodeOverlayWithCompletion(std::function
         view->setLogoutButtonHiddenForRequester(hidden, kPasscodeOverlayRequester);
         view->setDeviceInformationTextHiddenForRequester(hidden, kPasscodeOverlayRequester);
         view->setScrollingDisabledForRequester(hidden, kPasscodeOverlayRequester);
+        // A finger on the sensor would unlock past the passcode the overlay asks for.
+        if (auto manager = HTLockScreenManager::sharedInstanceIfExists())
+            manager->setBioUnlockingDisabledForRequester(hidden, kPasscodeOverlayRequester);
         self->_updateDateTimerStatusBarAndLockSlider();
     };
     passcodeOverlayContext_->setActivationBlock([elements] { elements(true); });

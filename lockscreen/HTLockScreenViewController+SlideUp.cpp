@@ -99,6 +99,7 @@ public:
         if (auto owner = owner_.lock())
             owner->_setHintManagerEnabledIfPossible(!active);
     }
+    std::shared_ptr<PWViewController> viewControllerToUseAsParent() override { return owner_.lock(); }
     bool lockScreenIsActive() override
     {
         auto owner = owner_.lock();
@@ -141,7 +142,9 @@ void HTLockScreenViewController::_updateBottomLeftSlideUpTarget()
     auto application = bundleIdentifier && registry ? registry->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
     if (inScreenOffMode_)
         return;
-    bottomLeftSlideUpController_->setTargetAppWithAppSuggestion(application, application ? suggestion : nullptr);
+    // The voice assistant is no installed application; its suggestion is the target on its own.
+    const bool keepsSuggestion = application || (suggestion && suggestion->isVesperSuggestion());
+    bottomLeftSlideUpController_->setTargetAppWithAppSuggestion(application, keepsSuggestion ? suggestion : nullptr);
     if (auto view = lockScreenView())
         _attachSlideUpController(bottomLeftSlideUpController_, view);
 }

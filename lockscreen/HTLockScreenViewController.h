@@ -133,6 +133,7 @@ public:
     void _evaluateLockUIForActiveCalls();
     void _callInfoChanged();
     void _callCountChanged();
+    void _togglePasscodeEmergencyCallButtonIfNecessary();
     // Lost mode hides the list, the fingerprint and the hints.
     void prepareToEnterLostMode() override;
     void noteExitingLostMode() override;
@@ -164,6 +165,7 @@ public:
     void _dismissNotificationCenterToRevealPasscode();
     void _addPasscodeOverlayWithCompletion(std::function<void(bool)> completion);
     void _removePasscodeOverlayWithCompletion(std::function<void()> completion);
+    const std::shared_ptr<HTLockScreenInfoOverlayViewController>& infoOverlayController() const { return infoOverlayController_; }
     const std::shared_ptr<HTLockScreenPasscodeOverlayViewController>& passcodeOverlayViewController() const
     {
         return passcodeOverlayViewController_;
@@ -293,6 +295,8 @@ public:
     // Charging (HTLockScreenViewController+Charging.cpp): going on external power while the lock
     // screen is on shows the charge for a while, the lock screen's other content faded out for it.
     void _powerStatusChanged();
+    // The information overlay tells of a charger the device does not support while it is plugged.
+    void _unsupportedChargingAccessoryStateChanged();
     void _updateBatteryChargingViewAnimated(bool animated);
     void _showChargingTextIfNecessary();
     void _addBatteryChargingViewAndShowBattery(bool showBattery);

@@ -71,6 +71,9 @@ public:
     virtual bool handledButtonTapFromSource(int) { return false; }
     virtual bool handledPasscodeUnlockWithCompletion(std::function<void(bool)>) { return false; }
     virtual void handlePreheatCommand() {}
+    // A view being slid into sight (from the lock screen's corner), then wholly in sight.
+    virtual void viewPartiallyRevealedWithPercentRevealed(double) {}
+    virtual void handleViewFullyRevealed() {}
     virtual void handleBluetoothDismissal() {}
     // The view to show for an activation, or none (the plug-in then works without one).
     virtual std::shared_ptr<HTUIPluginViewController> viewControllerForActivationContext(

@@ -74,6 +74,10 @@ public:
     }
     bool handledPasscodeUnlockWithCompletion(std::function<void(bool)> completion) override;
     void handlePreheatCommand() override { ++preheats_; }
+    void viewPartiallyRevealedWithPercentRevealed(double percent) override { revealed_.push_back(percent); }
+    void handleViewFullyRevealed() override { revealed_.push_back(1); }
+    // Each reveal it was told of, as a fraction, 1 for wholly revealed.
+    const std::vector<double>& reveals() const { return revealed_; }
     void handleBluetoothDismissal() override { ++bluetoothDismissals_; }
     std::shared_ptr<HTUIPluginViewController> viewControllerForActivationContext(
         const std::shared_ptr<HTUIPluginActivationContext>& context) override;
@@ -86,6 +90,7 @@ private:
     std::vector<int> prepared_;
     std::vector<int> buttonTaps_;
     std::vector<int> cancelled_;
+    std::vector<double> revealed_;
     int registrations_ = 0;
     int preheats_ = 0;
     int bluetoothDismissals_ = 0;

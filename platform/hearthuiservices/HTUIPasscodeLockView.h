@@ -58,7 +58,18 @@ public:
     virtual void reset() {}
     virtual void resetForFailedPasscode() { reset(); }
     bool showsEmergencyCallButton() const { return showsEmergencyCallButton_; }
-    void setShowsEmergencyCallButton(bool shows) { showsEmergencyCallButton_ = shows; }
+    void setShowsEmergencyCallButton(bool shows)
+    {
+        showsEmergencyCallButton_ = shows;
+        setNeedsLayout();
+    }
+    // Only where the delegate takes the view away on a cancel.
+    bool showsCancelButton() const { return showsCancelButton_; }
+    void setShowsCancelButton(bool shows)
+    {
+        showsCancelButton_ = shows;
+        setNeedsLayout();
+    }
 
 private:
     // The view's own background is the custom colour at the background alpha.
@@ -70,4 +81,5 @@ private:
     std::shared_ptr<FNObject> legibilityProvider_;
     std::weak_ptr<HTUIPasscodeLockViewDelegate> delegate_;
     bool showsEmergencyCallButton_ = true;
+    bool showsCancelButton_ = false;
 };

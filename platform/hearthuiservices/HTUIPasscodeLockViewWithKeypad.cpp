@@ -2,6 +2,7 @@
 
 #include "compositing/LYLayer.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -14,12 +15,26 @@ constexpr double kKeypadDotSpacing = 24;
 constexpr double kKeypadTitleHeight = 24;
 constexpr double kKeypadTitleToDots = 18;
 constexpr double kKeypadDotsToPad = 40;
+// The text buttons under the pad's outer columns.
+constexpr double kKeypadTextButtonWidth = 100;
+constexpr double kKeypadTextButtonHeight = 30;
+
+std::shared_ptr<PWButton> keypadTextButton(const char* title)
+{
+    auto button = std::make_shared<PWButton>();
+    button->setTitleForState(std::string(title), PWControlStateNormal);
+    button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
+    button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 0.5), PWControlStateHighlighted);
+    button->titleLabel()->setFont(PWFont::systemFontOfSize(16));
+    return button;
+}
 
 } // namespace
 
 HTUIPasscodeLockViewWithKeypad::HTUIPasscodeLockViewWithKeypad(int style)
     : HTUIPasscodeLockView(style), numberPad_(std::make_shared<HTUIPasscodeLockNumberPad>()),
-      titleLabel_(std::make_shared<PWLabel>())
+      titleLabel_(std::make_shared<PWLabel>()), emergencyCallButton_(keypadTextButton("Emergency")),
+      cancelButton_(keypadTextButton("Cancel"))
 {
     titleLabel_->setFont(PWFont::systemFontOfSize(20));
     titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
@@ -39,11 +54,26 @@ std::shared_ptr<HTUIPasscodeLockViewWithKeypad> HTUIPasscodeLockViewWithKeypad::
     for (const auto& dot : view->entryDots_)
         view->addSubview(dot);
     view->addSubview(view->numberPad_);
+    view->addSubview(view->emergencyCallButton_);
+    view->addSubview(view->cancelButton_);
     std::weak_ptr<HTUIPasscodeLockViewWithKeypad> weak = view;
     view->numberPad_->setKeyAction([weak](int key) {
         if (auto self = weak.lock())
             self->keyPressed(key);
     });
+    using Tell = void (HTUIPasscodeLockViewDelegate::*)(const std::shared_ptr<HTUIPasscodeLockView>&);
+    const auto tellOnTap = [&view, weak](const std::shared_ptr<PWButton>& button, Tell tell) {
+        button->addTargetActionForControlEvents(
+            view,
+            [weak, tell](const std::shared_ptr<PWControl>&) {
+                auto self = weak.lock();
+                if (auto delegate = self ? self->delegate() : nullptr)
+                    (delegate.get()->*tell)(self);
+            },
+            PWControlEventTouchUpInside);
+    };
+    tellOnTap(view->emergencyCallButton_, &HTUIPasscodeLockViewDelegate::passcodeLockViewEmergencyCallButtonPressed);
+    tellOnTap(view->cancelButton_, &HTUIPasscodeLockViewDelegate::passcodeLockViewCancelButtonPressed);
     view->updateEntry();
     return view;
 }
@@ -66,6 +96,20 @@ void HTUIPasscodeLockViewWithKeypad::layoutSubviews()
         x += kKeypadDotSize + kKeypadDotSpacing;
     }
     titleLabel_->setFrame(FNRect::make(0, dotsY - kKeypadTitleToDots - kKeypadTitleHeight, b.size.width, kKeypadTitleHeight));
+
+    // Centred under the pad's first and last columns, in the margin below it.
+    const FNSize circle = HTUIPasscodeLockNumberPad::inputButtonCircleSize();
+    const double columnGap = numberPad_->horizontalSpacing();
+    const double padLeft = b.origin.x + (b.size.width - 3 * circle.width - 2 * columnGap) / 2;
+    const double buttonsY = padY + HTUIPasscodeLockNumberPad::kPadHeight +
+                            (HTUIPasscodeLockNumberPad::kPadBottomMargin - kKeypadTextButtonHeight) / 2;
+    const double firstMid = padLeft + circle.width / 2;
+    const double lastMid = padLeft + 2 * (circle.width + columnGap) + circle.width / 2;
+    emergencyCallButton_->setFrame(
+        FNRect::make(firstMid - kKeypadTextButtonWidth / 2, buttonsY, kKeypadTextButtonWidth, kKeypadTextButtonHeight));
+    cancelButton_->setFrame(FNRect::make(lastMid - kKeypadTextButtonWidth / 2, buttonsY, kKeypadTextButtonWidth, kKeypadTextButtonHeight));
+    emergencyCallButton_->setHidden(!showsEmergencyCallButton());
+    cancelButton_->setHidden(!showsCancelButton());
 }
 
 void HTUIPasscodeLockViewWithKeypad::reset()

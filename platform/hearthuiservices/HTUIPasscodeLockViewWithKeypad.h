@@ -8,12 +8,15 @@
 #include <vector>
 
 class HTUIPasscodeLockNumberPad;
+class PWButton;
 class PWLabel;
 
 // A passcode view of digits entered on a number pad: a title, one dot per digit of the passcode
 // (filled as they are typed), the pad, and whether a key whose touch is cancelled (a scroll took
 // the finger) takes its digit back. A whole passcode goes to the entry action, which starts the
 // entry again, or else to the delegate, and the view takes no more digits until it is reset.
+// Under the pad an "Emergency" and a "Cancel" button, each while the view shows it, tell the
+// delegate.
 class HTUIPasscodeLockViewWithKeypad : public HTUIPasscodeLockView {
 public:
     using EntryAction = std::function<void(const std::string& passcode)>;
@@ -30,6 +33,8 @@ public:
     void setUndoInputOnTouchCancellation(bool flag) { undoInputOnTouchCancellation_ = flag; }
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
     const std::vector<std::shared_ptr<PWView>>& entryDots() const { return entryDots_; }
+    const std::shared_ptr<PWButton>& emergencyCallButton() const { return emergencyCallButton_; }
+    const std::shared_ptr<PWButton>& cancelButton() const { return cancelButton_; }
     // The last attempt was wrong: the title says so until the next key.
     bool showsFailure() const { return showsFailure_; }
 
@@ -48,6 +53,8 @@ private:
     std::shared_ptr<HTUIPasscodeLockNumberPad> numberPad_;
     std::shared_ptr<PWLabel> titleLabel_;
     std::vector<std::shared_ptr<PWView>> entryDots_;
+    std::shared_ptr<PWButton> emergencyCallButton_;
+    std::shared_ptr<PWButton> cancelButton_;
     std::string passcode_;
     EntryAction entryAction_;
     bool undoInputOnTouchCancellation_ = false;

@@ -113,6 +113,20 @@ void POObserver::_requestBulletins(const std::string& sectionID, std::uint32_t f
     }
 }
 
+void POObserver::getBulletinsForPublisherMatchIDsSectionIDWithCompletion(
+    const std::set<std::string>& matchIDs, const std::string& sectionID,
+    std::function<void(std::vector<std::shared_ptr<POBulletin>>)> completion) const
+{
+    if (!completion)
+        return;
+    std::vector<std::shared_ptr<POBulletin>> found;
+    if (!invalidated_)
+        for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(sectionID, ~0u))
+            if (matchIDs.contains(bulletin->publisherBulletinID()))
+                found.push_back(bulletin);
+    FNQueue::main()->async([completion = std::move(completion), found = std::move(found)] { completion(found); });
+}
+
 void POObserver::clearSection(const std::string& sectionID)
 {
     std::set<std::string> identifiers;

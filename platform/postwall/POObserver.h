@@ -141,6 +141,11 @@ public:
     void requestListBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x1); }
     void requestTodayBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x20); }
     void requestFutureBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x40); }
+    // The bulletins of the section whose publisher identifiers are among these, in the server's
+    // order, to the completion on the main queue's next turn (none once invalidated).
+    void getBulletinsForPublisherMatchIDsSectionIDWithCompletion(
+        const std::set<std::string>& matchIDs, const std::string& sectionID,
+        std::function<void(std::vector<std::shared_ptr<POBulletin>>)> completion) const;
     // The user cleared the section: every clearable bulletin of it goes.
     void clearSection(const std::string& sectionID);
     // The user cleared a stretch of time: every clearable bulletin of these sections whose recency

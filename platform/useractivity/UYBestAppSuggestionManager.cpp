@@ -120,6 +120,19 @@ std::optional<FNValue> UYUserActivitySimulation::userInfoForActivity(const std::
     return found == userInfoByActivity_.end() ? std::nullopt : std::optional<FNValue>(found->second);
 }
 
+void UYUserActivitySimulation::setWebpageURLForActivity(const std::string& identifier, std::string url)
+{
+    std::lock_guard lock(mutex_);
+    webpageURLByActivity_[identifier] = std::move(url);
+}
+
+std::optional<std::string> UYUserActivitySimulation::webpageURLForActivity(const std::string& identifier) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = webpageURLByActivity_.find(identifier);
+    return found == webpageURLByActivity_.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
 std::vector<std::string> UYUserActivitySimulation::fetchedPayloads() const
 {
     std::lock_guard lock(mutex_);

@@ -94,6 +94,9 @@ public:
     // The activity behind an offer, rebuilt from its identifier with this user information.
     void setUserInfoForActivity(const std::string& identifier, FNValue userInfo);
     std::optional<FNValue> userInfoForActivity(const std::string& identifier) const;
+    // The web page an activity shows (none by default).
+    void setWebpageURLForActivity(const std::string& identifier, std::string url);
+    std::optional<std::string> webpageURLForActivity(const std::string& identifier) const;
     std::shared_ptr<UYBestAppSuggestion> currentBestAppSuggestion() const;
     std::vector<std::string> fetchedPayloads() const;
     bool isAnyClientListening() const;
@@ -112,5 +115,6 @@ private:
     std::vector<std::weak_ptr<UYBestAppSuggestionManager>> clients_;
     std::vector<std::string> fetchedPayloads_;
     std::map<std::string, FNValue> userInfoByActivity_;
+    std::map<std::string, std::string> webpageURLByActivity_;
     FNCallRecorder recorder_;
 };

@@ -12,7 +12,7 @@ std::shared_ptr<UYUserActivity> UYUserActivity::userActivityFromUUID(const std::
         return nullptr;
     }
     simulation->_record("activityFromUUID", {FNValue(identifier)});
-    return std::make_shared<UYUserActivity>(identifier, std::move(*userInfo));
+    return std::make_shared<UYUserActivity>(identifier, std::move(*userInfo), simulation->webpageURLForActivity(identifier));
 }
 
 void UYUserActivity::invalidate()

@@ -16,6 +16,9 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "aggregation/AGClient.h"
 #include "homescreen/HTIconController.h"
+#include "lockscreen/HTLockScreenInfoOverlayViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "power/PMSPowerManagement.h"
 #include "power/PMSPowerSimulation.h"
@@ -323,12 +326,20 @@ TEST_F(HTLowBatteryTest, AnUnsupportedChargerIsToldOnce)
     publish({59}, {{"ExternalChargeCapable", false}, {"AdapterInfo", 0}});
     EXPECT_FALSE(ui->isConnectedToUnsupportedChargingAccessory());
 
-    // Locked with the screen off, the charger lights the screen and leaves the lock.
+    // Locked with the screen off, the charger lights the screen and leaves the lock; the lock
+    // screen tells of it until the charger goes.
     lockWithScreenOff();
     publish({58}, unsupported);
     EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_EQ(announced, 3);
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    ASSERT_TRUE(lockScreen);
+    ASSERT_TRUE(lockScreen->infoOverlayController());
+    EXPECT_EQ(lockScreen->infoOverlayController()->title(), "This accessory is not supported by this device.");
+    publish({58});
+    advance(1);
+    EXPECT_FALSE(lockScreen->infoOverlayController());
 }
 
 // An accessory that powers the device counts as an external charging source; its coming and going

@@ -23,6 +23,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include <algorithm>
 
@@ -337,10 +338,22 @@ TEST_F(HTLockScreenAlertItemsTest, NotificationActionAsksThePasscodeOncePerShowi
     ASSERT_TRUE(keypad());
     EXPECT_EQ(lockScreen()->prioritizedOverlays().back()->viewController(), lockScreen()->passcodeOverlayViewController());
     EXPECT_FALSE(lockScreen()->lockScreenView()->scrollView()->isScrollEnabled()) << "the overlay holds the pages still";
-    keypad()->delegate()->passcodeLockViewCancelButtonPressed(keypad());
+    EXPECT_TRUE(manager()->bioUnlockingDisabledRequesters().contains("PasscodeOverlay")) << "no finger unlocks past it";
+    {
+        // Once the overlay is in, a finger taps the keypad's Cancel.
+        advance(1);
+        runTransitions();
+        keypad()->layoutIfNeeded();
+        const auto& cancel = keypad()->cancelButton();
+        ASSERT_FALSE(cancel->isHidden());
+        const FNRect frame = cancel->convertRectToView(cancel->bounds(), nullptr);
+        PWTouchInjector finger;
+        finger.liftTouch(finger.touchDownAtPoint({frame.midX(), frame.midY()}));
+    }
     advance(1);
     runTransitions();
     EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(manager()->bioUnlockingDisabledRequesters().contains("PasscodeOverlay"));
     EXPECT_FALSE(lockScreen()->hasAuthenticatedForNotificationAction());
     EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
 

@@ -4,6 +4,7 @@
 
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIEmergencyCallHostViewController.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenEmergencyCallViewController.h"
@@ -11,9 +12,11 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +57,29 @@ protected:
     }
     static std::shared_ptr<HTLockScreenView> view() { return lockScreen()->lockScreenView(); }
     static std::shared_ptr<HTUIEmergencyCallService> service() { return HTUIEmergencyCallService::sharedService(); }
+    static std::shared_ptr<HTUIPasscodeLockViewWithKeypad> keypad()
+    {
+        return std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view()->passcodeView());
+    }
+    // A finger taps one of the keypad's buttons where it shows on the screen.
+    void tap(const std::shared_ptr<PWView>& button)
+    {
+        ASSERT_TRUE(button);
+        view()->layoutIfNeeded();
+        keypad()->layoutIfNeeded();
+        ASSERT_FALSE(button->isHidden());
+        const FNRect frame = button->convertRectToView(button->bounds(), nullptr);
+        PWTouchInjector injector;
+        const int finger = injector.touchDownAtPoint({frame.midX(), frame.midY()});
+        runUntilIdle();
+        injector.liftTouch(finger);
+        runUntilIdle();
+    }
     // The passcode view's emergency button.
     void pressEmergency()
     {
-        auto passcode = view()->passcodeView();
-        ASSERT_TRUE(passcode && passcode->delegate());
-        passcode->delegate()->passcodeLockViewEmergencyCallButtonPressed(passcode);
+        ASSERT_TRUE(keypad());
+        tap(keypad()->emergencyCallButton());
     }
     void answer() { advance(service()->connectionDelay() + 0.01); runTransitions(); }
     static bool scrollingEnabled() { return view()->scrollView()->isScrollEnabled(); }
@@ -169,5 +189,19 @@ TEST_F(HTLockScreenEmergencyDialerTest, RefusedDialerOnABlockedDeviceIsRetriedAf
     advance(HTLockScreenViewController::kEmergencyDialerRetryDelay + 1);
     runTransitions();
     EXPECT_EQ(service()->connectionRequestCount(), requests + 2) << "the block ended: no more retries";
+    EXPECT_FALSE(lockScreen()->emergencyCallController());
+}
+
+// The keypad's Cancel, tapped by a finger, goes back to the lock page and leaves the phone locked.
+TEST_F(HTLockScreenEmergencyDialerTest, CancelGoesBackToTheLockPage)
+{
+    bootLocked(false);
+    ASSERT_TRUE(keypad());
+    HTRenderScreenToTestImage("lockscreen-passcode-page-buttons", 1);
+    tap(keypad()->cancelButton());
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(lockScreen()->emergencyCallController());
 }

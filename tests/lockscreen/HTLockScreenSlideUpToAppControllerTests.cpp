@@ -1,11 +1,16 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestApplicationProvider.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
 #include "support/HTTestLockState.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "device/HTBacklightController.h"
+#include "assistant/HTAssistantController.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "layout/HTLayoutElement.h"
@@ -20,6 +25,14 @@
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
+#include "incallservice/TWInCallService.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
+#include "switcher/HTBestAppSuggestion.h"
+#include "stagehand/SHSceneManager.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "toolkit/PWAction.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWTouchInjector.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -124,6 +137,62 @@ protected:
             suggestion = std::make_shared<UYBestAppSuggestion>(fields);
         }
         UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(suggestion);
+    }
+    // An activity of another device offered with its kind: a notification read there, a web page
+    // (type 10) or a call (type 12).
+    enum class Carried { Notification, WebPage, Call, Plain };
+    void offerCarriedOver(const std::string& identifier, const std::string& bundleIdentifier, Carried kind)
+    {
+        UYBestAppSuggestion::Fields fields;
+        fields.uniqueIdentifier = identifier;
+        fields.bundleIdentifier = bundleIdentifier;
+        fields.originatingDeviceName = "Office";
+        if (kind == Carried::Notification)
+            fields.options[UYUserActivityIsNotificationOptionKey] = true;
+        fields.type = kind == Carried::WebPage ? 10 : kind == Carried::Call ? 12 : 0;
+        UYUserActivitySimulation::sharedInstance()->setUserInfoForActivity(identifier, FNValue::dictionary({{"from", "Office"}}));
+        UYUserActivitySimulation::sharedInstance()->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+        runUntilIdle();
+    }
+    // The section's application lists a message "thread-3" that shares a place: its own action
+    // opens the place in Maps.
+    std::shared_ptr<HTTestApplicationProvider> postSharedPlace(const std::string& section)
+    {
+        auto provider = HTTestApplicationProvider::registered(*hearth(), {section});
+        auto request = provider->request("thread-3", "Ava", "Meet at the corner");
+        auto open = POAction::action();
+        open->setLaunchURL("maps://pin/corner");
+        request->setDefaultAction(open);
+        provider->post(request, false);
+        return provider;
+    }
+    // Suggestions are looked for once the user has woken the phone (here by opening its cover).
+    void wakeForSuggestions()
+    {
+        auto backlight = HTBacklightController::sharedInstance();
+        backlight->setBacklightFactorSource(0, kHTBacklightChangeSourceDefault);
+        runUntilIdle();
+        backlight->turnOnScreenFullyWithBacklightSource(kHTBacklightChangeSourceSmartCover);
+        runUntilIdle();
+        ASSERT_TRUE(backlight->screenIsOn());
+    }
+    // A fast flick of the bottom-left grabber.
+    void flickBottomLeft()
+    {
+        ASSERT_TRUE(view()->bottomLeftGrabberView());
+        lift(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
+    }
+    // The addresses an application's scene was asked to open.
+    static std::vector<std::string> openedURLs(const std::string& bundleIdentifier)
+    {
+        std::vector<std::string> urls;
+        auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        auto scene = application ? SHSceneManager::sharedInstance()->sceneWithIdentifier(application->mainSceneID()) : nullptr;
+        if (scene)
+            for (const auto& action : scene->receivedActions())
+                if (auto open = std::dynamic_pointer_cast<PWOpenURLAction>(action))
+                    urls.push_back(open->url());
+        return urls;
     }
 
     // Locked by the lock button (the screen goes off), or left locked by the boot (screen on).
@@ -249,14 +318,26 @@ TEST_F(HTSlideUpToAppTest, TargetChangesWaitForTheSlidesEnd)
     EXPECT_EQ(controller->targetApp()->bundleIdentifier(), "com.varnel.calculator");
 }
 
-// Passcode locked, the camera still opens without a passcode view.
+// Passcode locked, the camera still opens without a passcode view, and the lock screen goes also
+// when the camera's launch under it is slow to end (still under way as the slide ends).
 TEST_F(HTSlideUpToAppPasscodeTest, CameraOpensWithoutAPasscodeView)
 {
-    EXPECT_FALSE(camera()->passcodeView());
-    lift(dragUp(view()->cameraGrabberView(), 15, height() - 150, false));
-    EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
-    EXPECT_FALSE(camera()->isShowingPasscodeView());
-    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    for (const double launchDelay : {1.46, 0.0}) {
+        SCOPED_TRACE(launchDelay);
+        SHProcessManager::sharedInstance()->setLaunchDelay(launchDelay);
+        ASSERT_TRUE(lockScreen());
+        EXPECT_FALSE(camera()->passcodeView());
+        lift(dragUp(view()->cameraGrabberView(), 12, height() - 84, false));
+        advance(launchDelay + 1);
+        runTransitions();
+        EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
+        EXPECT_NE(HTWorkspaceActiveAlert(), lockScreen());
+        EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+        // Back to the lock screen for the next round.
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+        runTransitions();
+    }
 }
 
 // Another target reveals its passcode view under the sliding lock screen (the picture half-way) and
@@ -281,7 +362,13 @@ TEST_F(HTSlideUpToAppPasscodeTest, OtherTargetsShowAPasscodeViewThatCancels)
     ASSERT_TRUE(lockScreen()->customLockScreenActionContext());
     ASSERT_TRUE(HTRenderScreenToTestImage("lock-screen-slide-up-passcode", 1));
 
-    bottomLeft()->passcodeLockViewCancelButtonPressed(keypad());
+    // A finger on the keypad's Cancel.
+    keypad()->layoutIfNeeded();
+    const auto& cancel = keypad()->cancelButton();
+    ASSERT_FALSE(cancel->isHidden());
+    EXPECT_TRUE(keypad()->emergencyCallButton()->isHidden()) << "the dialer is the lock page's own";
+    const FNRect cancelFrame = cancel->convertRectToView(cancel->bounds(), nullptr);
+    injector.liftTouch(injector.touchDownAtPoint({cancelFrame.midX(), cancelFrame.midY()}));
     for (int frame = 0; frame < 3 * 60; ++frame)
         advance(1.0 / 60);
     runUntilIdle();
@@ -319,13 +406,7 @@ TEST_F(HTSlideUpToAppPasscodeTest, RevealedKeypadOpensTheTarget)
 // locked device, opens without a passcode view; a carryover of nothing takes it away.
 TEST_F(HTSlideUpToAppPasscodeTest, CarriedOverBottomLeftApplicationOpensWhileLocked)
 {
-    // Suggestions are looked for once the user has woken the phone (here by opening its cover).
-    auto backlight = HTBacklightController::sharedInstance();
-    backlight->setBacklightFactorSource(0, kHTBacklightChangeSourceDefault);
-    runUntilIdle();
-    backlight->turnOnScreenFullyWithBacklightSource(kHTBacklightChangeSourceSmartCover);
-    runUntilIdle();
-    ASSERT_TRUE(backlight->screenIsOn());
+    wakeForSuggestions();
     EXPECT_FALSE(view()->bottomLeftGrabberView());
     offerBottomLeftApplication("com.varnel.clockapp");
     runUntilIdle();
@@ -341,4 +422,143 @@ TEST_F(HTSlideUpToAppPasscodeTest, CarriedOverBottomLeftApplicationOpensWhileLoc
     lift(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
     EXPECT_EQ(frontIdentifier(), "com.varnel.clockapp");
     EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+}
+
+namespace {
+
+// A notification read on another device: the bulletin that matches it is found and opened by its
+// own action (here a shared place, opened in Maps), or, without one, its application opens.
+struct HTCarriedNotificationRow {
+    const char* name;
+    const char* identifier;
+    const char* front;
+    bool placeOpened;
+};
+
+} // namespace
+
+TEST_F(HTSlideUpToAppTest, ANotificationCarriedOverOpensThroughItsOwnAction)
+{
+    const HTCarriedNotificationRow rows[] = {
+        {"its bulletin", "thread-3", "com.varnel.Maps", true},
+        {"no such bulletin", "thread-9", "com.varnel.clockapp", false},
+    };
+    auto provider = postSharedPlace("com.varnel.clockapp");
+    wakeForSuggestions();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto placesOpened = [] {
+            const auto urls = openedURLs("com.varnel.Maps");
+            return std::count(urls.begin(), urls.end(), "maps://pin/corner");
+        };
+        const auto before = placesOpened();
+        offerCarriedOver(row.identifier, "com.varnel.clockapp", Carried::Notification);
+        flickBottomLeft();
+        runTransitions();
+        EXPECT_EQ(frontIdentifier(), row.front);
+        EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_EQ(placesOpened(), before + (row.placeOpened ? 1 : 0));
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        ASSERT_TRUE(lockScreen());
+        wakeForSuggestions();
+    }
+}
+
+// Behind the passcode the notification is looked for only once the passcode is taken; the user
+// interface then unlocks into the notification's own action.
+TEST_F(HTSlideUpToAppPasscodeTest, ANotificationCarriedOverBehindThePasscodeOpensAfterIt)
+{
+    auto provider = postSharedPlace("com.varnel.Messages");
+    wakeForSuggestions();
+    offerCarriedOver("thread-3", "com.varnel.Messages", Carried::Notification);
+    flickBottomLeft();
+    ASSERT_TRUE(bottomLeft()->isShowingPasscodeView());
+    EXPECT_TRUE(openedURLs("com.varnel.Maps").empty());
+    typeDigits("1234");
+    advance(HTPasscodeEntrySubmissions::kSubmissionDelay);
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(frontIdentifier(), "com.varnel.Maps");
+    EXPECT_EQ(openedURLs("com.varnel.Maps"), std::vector<std::string>{"maps://pin/corner"});
+}
+
+// A web page read on another device opens at its address in the application that offered it.
+TEST_F(HTSlideUpToAppTest, AWebPageCarriedOverOpensAtItsAddress)
+{
+    wakeForSuggestions();
+    UYUserActivitySimulation::sharedInstance()->setWebpageURLForActivity("page-12", "headlines://story/12");
+    offerCarriedOver("page-12", "com.example.newsreader", Carried::WebPage);
+    flickBottomLeft();
+    runTransitions();
+    EXPECT_EQ(frontIdentifier(), "com.example.newsreader");
+    EXPECT_EQ(openedURLs("com.example.newsreader"), std::vector<std::string>{"headlines://story/12"});
+    const auto launched = UYUserActivitySimulation::sharedInstance()->callsNamed("launched");
+    ASSERT_FALSE(launched.empty());
+    EXPECT_EQ(launched.back().arguments.front(), FNValue("page-12"));
+}
+
+// A call carried over from another device brings the call screen up with the activity it
+// continues, and the lock screen stands back without unlocking; the phone application is not
+// opened.
+TEST_F(HTSlideUpToAppTest, ACallCarriedOverBringsTheCallScreen)
+{
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    views->offerViewControllerClass(HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName);
+    wakeForSuggestions();
+    const std::string uuid = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+    offerCarriedOver(uuid, "com.varnel.phone", Carried::Call);
+    ASSERT_TRUE(bottomLeft()->targetApp());
+    EXPECT_FALSE(bottomLeft()->passcodeView());
+    flickBottomLeft();
+    runTransitions();
+    auto shown = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(shown));
+    EXPECT_EQ(shown->remoteViewController()->continuedActivities(), std::vector<std::string>{uuid});
+    EXPECT_NE(frontIdentifier(), "com.varnel.phone");
+    // Once the call screen goes, the lock screen shows again.
+    shown->dismissAlert();
+    runTransitions();
+    ASSERT_TRUE(lockScreen());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    EXPECT_EQ(view()->alpha(), 1);
+    EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-after-carried-call", 1));
+}
+
+// The voice assistant offered at the corner slides its own view into sight, told how much shows,
+// then takes over with the activity's information; the lock screen comes back to rest behind it
+// and the phone stays locked.
+TEST_F(HTSlideUpToAppTest, TheAssistantCarriedOverSlidesInAndTakesOver)
+{
+    auto assistant = HTAssistantController::sharedInstance();
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(assistant->pluginController());
+    ASSERT_TRUE(plugin);
+    wakeForSuggestions();
+    offerCarriedOver("ask-1", HTVesperBundleIdentifier, Carried::Plain);
+    ASSERT_TRUE(view()->bottomLeftGrabberView());
+    EXPECT_FALSE(bottomLeft()->targetApp());
+    bool pictured = false;
+    const int finger = dragUp(view()->bottomLeftGrabberView(), 15, height() - 300, false, [&pictured](double y) {
+        if (!pictured && y <= height() - 280) {
+            pictured = true;
+            EXPECT_TRUE(bottomLeft()->appDefaultImageView());
+            EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-slide-up-assistant", 1));
+        }
+    });
+    ASSERT_FALSE(plugin->reveals().empty());
+    EXPECT_EQ(plugin->reveals().front(), 0);
+    EXPECT_GT(plugin->reveals().back(), 0.2);
+    lift(finger);
+    runTransitions();
+    ASSERT_FALSE(plugin->handledEvents().empty());
+    EXPECT_EQ(plugin->handledEvents().back().event, 12);
+    EXPECT_EQ(plugin->handledEvents().back().context, FNValue::dictionary({{"from", "Office"}}));
+    EXPECT_EQ(plugin->reveals().back(), 1);
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible());
+    EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
+    EXPECT_FALSE(bottomLeft()->appDefaultImageView());
+    EXPECT_EQ(view()->foregroundTranslationY(), 0);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
