@@ -73,7 +73,7 @@ public:
     void viewDidDisappear(bool animated) override;
     bool shouldAutorotate() const override;
     PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
-    virtual int preferredInterfaceOrientationForPresentation() const;
+    int preferredInterfaceOrientationForPresentation() const override;
 
     // The display view of the given size; nullptr when the subclass makes none.
     virtual std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize) { return nullptr; }

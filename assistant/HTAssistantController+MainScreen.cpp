@@ -36,6 +36,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
@@ -225,6 +226,8 @@ void HTAssistantController::_runPresentation(bool animated, std::function<void(b
     run->context = std::make_shared<HTUIPluginAppearanceContext>();
     run->context->setUiEnvironment((controlCenterShowing ? 4 : 0) | (notificationCenterShowing ? 2 : 0) |
                                    (lockScreenShowing ? 1 : 0));
+    // A keyboard up in what lies below goes before the assistant covers it.
+    PWKeyboardOrderOutAutomatic();
     Presentation presentation{3, run->context->uiEnvironment(), animated ? kHTAssistantPresentationDuration : 0,
                               kHTAssistantPresentationOptions};
     auto root = assistantWindow_->assistantRootViewController();

@@ -22,6 +22,7 @@
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewControllerTransitionCoordinator.h"
 #include "toolkit/PWWindow.h"
+#include "toolkit/_PWBackdropView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,12 +85,27 @@ HTBannerContainerView* HTBannerContainerViewController::containerView() const
     return static_cast<HTBannerContainerView*>(viewIfLoaded().get());
 }
 
+std::shared_ptr<PWView> HTBannerContainerViewController::_newBackgroundViewWithFrame(const FNRect& frame)
+{
+    std::shared_ptr<PWView> view;
+    // At full quality what lies under a banner with a keyboard is blurred, else tinted.
+    if (HTGraphicsQuality() == 100) {
+        auto backdrop = std::make_shared<_PWBackdropView>(frame, _PWBackdropViewSettings::settingsForPrivateStyle(11050));
+        backdrop->setInputBlurRadius(10);
+        backdrop->setGroupName("HTNotificationCenterBackdropGroupName");
+        view = backdrop;
+    } else {
+        view = std::make_shared<PWView>(frame);
+        view->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 8.0 / 255, 21.0 / 255, 0.638));
+    }
+    return view;
+}
+
 void HTBannerContainerViewController::loadView()
 {
     pulledDown_ = false;
     chrome_ = HTBannerContextView::withFrame({});
-    backgroundView_ = std::make_shared<PWView>(FNRect{});
-    backgroundView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 8.0 / 255, 21.0 / 255, 0.638));
+    backgroundView_ = _newBackgroundViewWithFrame({});
     backgroundView_->setAlpha(0);
     auto container = std::make_shared<HTBannerContainerView>(FNRect{});
     tapRecognizer_ = std::make_shared<HTBannerTapGestureRecognizer>();

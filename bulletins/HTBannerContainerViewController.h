@@ -79,6 +79,8 @@ public:
     const std::shared_ptr<HTBannerContextView>& bannerContextView() const { return chrome_; }
     // The dimming view below the banner.
     const std::shared_ptr<PWView>& backgroundView() const { return backgroundView_; }
+    // The dimming view under a banner with a keyboard: a blur at full graphics quality, a tint below.
+    static std::shared_ptr<PWView> _newBackgroundViewWithFrame(const FNRect& frame);
     // The chrome, the views made first if need be.
     std::shared_ptr<HTBannerContextView> _bannerViewCreatingIfNecessary();
     // Asks the context's source for the content; the completion runs once it is in place. The

@@ -3,6 +3,7 @@
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerLogger.h"
 #include "bulletins/HTBulletinRootViewController.h"
+#include "bulletins/HTBulletinWindow.h"
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
@@ -27,6 +28,9 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRequests.h"
 #include "assistant/HTUIPluginManager.h"
+#include "core/Hearth.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +95,8 @@ std::shared_ptr<HTBannerController> HTBannerController::sharedInstanceIfExists()
 void HTBannerController::_init()
 {
     locked_ = HTLockStateAggregator::sharedInstance()->hasAnyLockState();
+    assistantVisible_ = HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen);
+    HTAssistantController::sharedInstance()->addObserver(self());
     auto center = FNNotificationCenter::defaultCenter();
     std::weak_ptr<HTBannerController> weakSelf = self();
     auto observe = [&](const char* name, void (HTBannerController::*handler)()) {
@@ -245,7 +251,9 @@ void HTBannerController::_updateBannerSuppressionStateAndDequeueIfPossibleWithDe
 {
     setTopAlert(HTWorkspaceActiveAlert());
     bool suppress = false;
-    if (HTUIPluginManager::sharedInstance()->suppressingNotifications()) {
+    if (assistantVisible_) {
+        // Over the assistant only the items' own rule holds.
+    } else if (HTUIPluginManager::sharedInstance()->suppressingNotifications()) {
         HTBannerLog("Banners suppressed because active plugins suggest that's a bad idea.");
         suppress = true;
     } else if (topAlert_ && topAlert_->suppressesBanners()) {
@@ -305,7 +313,109 @@ bool HTBannerController::_isItemShowableFromSource(const std::shared_ptr<HTUIBan
 {
     if (!item)
         return false;
+    if (assistantVisible_)
+        return item->canShowInAssistant();
     return !locked_ || item->canShowWhileLocked();
+}
+
+// MARK: The voice assistant
+
+namespace {
+
+// Takes the banner away for the assistant, the flag raised until it has gone; then runs the work
+// the assistant left for that moment.
+void dismissBannerForAssistant(const std::shared_ptr<HTBannerController>& banners, bool HTBannerController::*dismissing,
+                               std::function<void()> HTBannerController::*completion)
+{
+    (*banners).*dismissing = true;
+    std::weak_ptr<HTBannerController> weakBanners = banners;
+    banners->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(
+        true, HTBannerDismissReasonTransition, true, [weakBanners, dismissing, completion] {
+            auto strong = weakBanners.lock();
+            if (!strong)
+                return;
+            (*strong).*dismissing = false;
+            if (auto then = std::exchange((*strong).*completion, nullptr))
+                then();
+        });
+}
+
+} // namespace
+
+void HTBannerController::assistantViewWillAppear(HTAssistantController&, int viewType)
+{
+    if (viewType != HTAssistantViewTypeMainScreen)
+        return;
+    if (isShowingBanner()) {
+        auto item = _bannerItem();
+        auto window = bulletinWindow()->window();
+        auto application = Hearth::sharedApplicationIfExists();
+        const bool upright = window && PWInterfaceOrientationIsPortrait(window->interfaceOrientation());
+        const bool rotatingHome = application && application->homeScreenRotationStyle() != 0;
+        if (item && item->canShowInAssistant() && (rotatingHome || upright)) {
+            bulletinWindow()->setWindowAboveAssistant(true);
+        } else {
+            dismissBannerForAssistant(self(), &HTBannerController::dismissingForAssistantReveal_,
+                                      &HTBannerController::assistantRevealCompletion_);
+        }
+    }
+    bulletinWindow()->setBusyForReason(true, "BusyForAssistantReveal");
+}
+
+void HTBannerController::assistantViewDidAppear(HTAssistantController&, int viewType)
+{
+    if (viewType != HTAssistantViewTypeMainScreen)
+        return;
+    assistantVisible_ = true;
+    _updateBannerSuppressionStateAndDequeueIfPossibleWithDelay(false, false);
+    auto reveal = [] {
+        bulletinWindow()->setWindowAboveAssistant(true);
+        bulletinWindow()->setBusyForReason(false, "BusyForAssistantReveal");
+    };
+    if (dismissingForAssistantReveal_)
+        assistantRevealCompletion_ = reveal;
+    else
+        reveal();
+}
+
+void HTBannerController::assistantViewWillDisappear(HTAssistantController&, int viewType)
+{
+    if (viewType != HTAssistantViewTypeMainScreen)
+        return;
+    bulletinWindow()->setBusyForReason(true, "BusyForAssistantDismiss");
+    auto window = bulletinWindow()->window();
+    if (!isShowingBanner() || !window)
+        return;
+    // The orientation of what comes in front once the assistant has gone.
+    int orientation = 0;
+    if (auto alert = HTWorkspaceActiveAlert(); alert && alert->viewIfLoaded() && alert->viewIfLoaded()->window())
+        orientation = alert->viewIfLoaded()->window()->interfaceOrientation();
+    else if (auto application = Hearth::sharedApplicationIfExists())
+        orientation = application->activeInterfaceOrientation();
+    if (orientation == 0 || orientation == window->interfaceOrientation())
+        return;
+    dismissBannerForAssistant(self(), &HTBannerController::dismissingForAssistantDismiss_,
+                              &HTBannerController::assistantDismissCompletion_);
+}
+
+void HTBannerController::assistantViewDidDisappear(HTAssistantController&, int viewType)
+{
+    if (viewType != HTAssistantViewTypeMainScreen)
+        return;
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    auto dismiss = [weakSelf] {
+        auto strong = weakSelf.lock();
+        if (!strong)
+            return;
+        bulletinWindow()->setWindowAboveAssistant(false);
+        bulletinWindow()->setBusyForReason(false, "BusyForAssistantDismiss");
+        strong->assistantVisible_ = false;
+        strong->_updateBannerSuppressionState();
+    };
+    if (dismissingForAssistantDismiss_)
+        assistantDismissCompletion_ = dismiss;
+    else
+        dismiss();
 }
 
 bool HTBannerController::_dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(bool ignoreSticky, int reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/HTAlert.h"
+#include "assistant/HTAssistantController.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerDismissSystemGestureRecognizer.h"
 #include "bulletins/HTBannerGestureHandler.h"
@@ -39,12 +40,16 @@ enum HTBannerDismissReason : int {
 // window, taken from its sources when nothing holds banners back (suppression, the one-second
 // delay after suppression ends, the replace delay, a sound, a sticky banner, a busy window, a
 // running presentation), replaced by the next one no sooner than 2.375 s after it came and gone
-// by itself after 6.375 s. Sticky banners taken away by a lock come back first. Main thread only.
+// by itself after 6.375 s. Sticky banners taken away by a lock come back first. While the voice
+// assistant is on the main screen only banners that may show over it appear, and nothing
+// suppresses them; one that may not, or that would stand turned over it, goes as the assistant
+// comes. Main thread only.
 class HTBannerController : public FNObject,
                            public HTUIBannerTargetImplementation,
                            public HTBulletinWindowClient,
                            public HTBulletinBusyClient,
                            public HTAlertObserver,
+                           public HTAssistantObserver,
                            public HTBannerContextViewControllerDelegate,
                            public HTBannerGestureHandlerDelegate,
                            public HTBannerDismissSystemGestureRecognizerDelegate {
@@ -96,6 +101,13 @@ public:
     void bulletinWindowStoppedBeingBusy() override;
     // HTAlertObserver
     void alertBannerSuppressionChanged(HTAlert& alert) override;
+    // HTAssistantObserver (the main screen's view only)
+    void assistantViewWillAppear(HTAssistantController&, int viewType) override;
+    void assistantViewDidAppear(HTAssistantController&, int viewType) override;
+    void assistantViewWillDisappear(HTAssistantController&, int viewType) override;
+    void assistantViewDidDisappear(HTAssistantController&, int viewType) override;
+    // The assistant is fully on the main screen.
+    bool isAssistantVisible() const { return assistantVisible_; }
     // HTBannerContextViewControllerDelegate
     void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) override;
@@ -185,6 +197,12 @@ private:
     bool suppressing_ = false;
     bool enableDelay_ = false;
     bool locked_ = false;
+    bool assistantVisible_ = false;
+    bool dismissingForAssistantReveal_ = false;
+    bool dismissingForAssistantDismiss_ = false;
+    // Work left for the end of a dismissal the assistant started.
+    std::function<void()> assistantRevealCompletion_;
+    std::function<void()> assistantDismissCompletion_;
     unsigned transitionCount_ = 0;
     int activeGestureType_ = 0;
     int overdueReason_ = 0;

@@ -5,11 +5,7 @@
 #include "toolkit/PWImage.h"
 #include "core/Hearth.h"
 #include "foundation/FNFormat.h"
-#include "homescreen/HTIconController.h"
 #include "hearthui/POLocalized.h"
-#include "iconmodel/HTApplicationIcon.h"
-#include "iconmodel/HTIcon.h"
-#include "iconmodel/HTIconModel.h"
 #include "bulletins/HTBulletinListUtilities.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
@@ -28,15 +24,8 @@ auto findBulletin(Bulletins& bulletins, const std::string& bulletinID)
                         [&](const auto& held) { return held->bulletinID() == bulletinID; });
 }
 
-// The section's icon: its application's, in the list's format.
-std::shared_ptr<PWImage> sectionIconImage(const POBulletin& bulletin)
-{
-    const auto controller = HTIconController::sharedInstance();
-    if (!controller || !controller->model())
-        return nullptr;
-    const auto icon = controller->model()->applicationIconForBundleIdentifier(bulletin.sectionID());
-    return icon ? icon->getIconImage(5) : nullptr;
-}
+// The section's icon in the list's format.
+std::shared_ptr<PWImage> sectionIconImage(const POBulletin& bulletin) { return POBulletin_ht_sectionIconImageWithFormat(bulletin, 5); }
 
 std::optional<std::string> contactInfoOf(const POBulletin& bulletin)
 {

@@ -60,7 +60,7 @@ void HTLockScreenNotificationTableView::_setSeparatorBackdropOverlayBlendMode(in
 {
     if (mode == 0 && HTGraphicsQuality() == 100)
         return;
-    separatorBlendMode_ = mode;
+    PWTableView::_setSeparatorBackdropOverlayBlendMode(mode);
 }
 
 HTLockScreenNotificationListView::HTLockScreenNotificationListView(const FNRect& frame) : PWView(frame)

@@ -54,11 +54,9 @@ public:
 // The lock-screen list's table, whose separators may not drop their blend at full quality.
 class HTLockScreenNotificationTableView : public PWTableView {
 public:
-    int _separatorBackdropOverlayBlendMode() const;
-    void _setSeparatorBackdropOverlayBlendMode(int mode);
-
-private:
-    int separatorBlendMode_ = 0;
+    // PWTableView
+    int _separatorBackdropOverlayBlendMode() const override;
+    void _setSeparatorBackdropOverlayBlendMode(int mode) override;
 };
 
 // The lock screen's list of notifications: one row per item in cached heights, animated updates

@@ -1,5 +1,7 @@
 #include "notificationcenter/HTNCTableViewController.h"
 
+#include "notificationcenter/HTNotificationSeparatorView.h"
+
 #include "core/HTPlatformController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -107,8 +109,11 @@ void HTNCTableViewController::viewDidLoad()
     table->setShowsHorizontalScrollIndicator(false);
     if (PWScreen::mainScreen() && PWScreen::mainScreen()->_userInterfaceIdiom() == 1)
         table->setShowsVerticalScrollIndicator(false);
-    if (usesTableViewSeparators_)
+    if (usesTableViewSeparators_) {
+        table->setSeparatorColor(HTNotificationSeparatorView::separatorForCurrentState()->color());
+        table->_setSeparatorBackdropOverlayBlendMode(HTNotificationSeparatorView::blendMode());
         table->setTableFooterView(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)));
+    }
     tableViewNeedsReload_ = true;
 }
 

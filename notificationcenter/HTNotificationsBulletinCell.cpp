@@ -4,6 +4,7 @@
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWTableView.h"
 
 namespace {
 
@@ -54,5 +55,6 @@ void HTNotificationsBulletinCell::blendDateLabel(PWLabel* label)
 void HTNotificationsBulletinCell::setSectionLocationAnimated(int location, bool animated)
 {
     HTNotificationCell::setSectionLocationAnimated(location, animated);
-    setSeparatorStyle(location == 3 || location == 4 ? 0 : 1);
+    // The last row of a section draws no line under it.
+    setSeparatorStyle(location == PWTableView::Last || location == PWTableView::Alone ? 0 : 1);
 }

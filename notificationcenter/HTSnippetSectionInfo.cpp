@@ -37,6 +37,13 @@ HTTodayTableViewCell::HTTodayTableViewCell(const std::string& reuseIdentifier) :
 
 std::shared_ptr<PWFont> HTTodayTableViewCell::defaultFont() { return PWFont::systemFontOfSize(kHTSnippetFontSize); }
 
+PWTextAttributes HTTodayTableViewCell::defaultTextAttributes()
+{
+    PWParagraphStyle paragraph;
+    paragraph.lineSpacing += 2;
+    return {defaultFont(), PWColor::colorWithWhiteAlpha(1, 1), std::nullopt, paragraph};
+}
+
 double HTTodayTableViewCell::snippetLineHeight() { return htSnippetRound(21); }
 
 double HTTodayTableViewCell::interCellSpacingInLayoutMode(int layoutMode)
@@ -73,7 +80,7 @@ void HTTodayTableViewCell::setLabelText(const std::optional<std::string>& text)
     }
     if (!label_)
         setTextRect({});
-    label_->setText(*text);
+    label_->setAttributedText(PWAttributedString(*text, defaultTextAttributes()));
 }
 
 void HTTodayTableViewCell::setIcon(const std::shared_ptr<PWImage>& icon)
@@ -246,9 +253,13 @@ double HTSnippetRowInfo::heightForReusableViewForNotificationCenterTableViewCont
         const double leading = HTNotificationListTextLeadingInset(layoutMode);
         const double width = std::max(0.0, reference.width - leading - HTNotificationListTrailingMargin(layoutMode));
         FNRect bounding{};
-        const int lines = message.empty() ? 0
-                                          : HTNumberOfLineFragmentsForStringWithFont(message, HTTodayTableViewCell::defaultFont(),
-                                                                                      {width, reference.height}, &bounding);
+        int lines = 0;
+        if (!message.empty()) {
+            const PWTextAttributes text = HTTodayTableViewCell::defaultTextAttributes();
+            const GXTextAttributes drawn =
+                PWAttributedString(message, text).textAttributes(*text.font, {1, 1, 1, 1}, 0, GXLineBreak::Clip);
+            lines = HTNumberOfLineFragmentsForString(message, &drawn, {width, reference.height}, &bounding);
+        }
         textRect_ = FNRect::make(std::floor(bounding.origin.x), std::floor(bounding.origin.y), std::ceil(width), std::ceil(bounding.size.height));
         if (lines == 0)
             return 0.0;

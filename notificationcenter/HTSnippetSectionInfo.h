@@ -3,6 +3,7 @@
 #include "lockscreen-notifications/HTNotificationCell.h"
 #include "notificationcenter/HTModalLayoutMode.h"
 #include "notificationcenter/HTNotificationCenterSectionInfo.h"
+#include "toolkit/PWAttributedString.h"
 #include "toolkit/PWTableViewCell.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ public:
     explicit HTTodayTableViewCell(const std::string& reuseIdentifier);
 
     static std::shared_ptr<PWFont> defaultFont();
+    // Snippet text: the default font and colour, lines 2 points further apart than the font sets them.
+    static PWTextAttributes defaultTextAttributes();
     // One line of snippet text, and the space between snippets (half a line in the phone's wide mode).
     static double snippetLineHeight();
     static double interCellSpacingInLayoutMode(int layoutMode);

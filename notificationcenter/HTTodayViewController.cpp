@@ -338,6 +338,17 @@ void HTTodayViewController::updateTableFooter()
         table->tableFooterHeightDidChangeToHeight(size.height);
 }
 
+void HTTodayViewController::scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView)
+{
+    HTWidgetHandlingNCColumnViewController::scrollViewDidScroll(scrollView);
+    auto table = ncTableViewController();
+    if (!table || !table->isViewLoaded() || scrollView != table->view())
+        return;
+    const double visibleMinY = header_ ? header_->visibleMinY() : 0;
+    if (auto delegate = _todayViewControllerDelegate())
+        delegate->todayViewControllerVisibleContentIsClipping(*this, scrollView->contentOffset().y - visibleMinY > 0);
+}
+
 void HTTodayViewController::widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender)
 {
     auto today = _todayViewControllerDelegate();

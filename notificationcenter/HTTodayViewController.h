@@ -101,6 +101,10 @@ public:
                                                                              const std::shared_ptr<HTRowInfo>& row,
                                                                              const std::shared_ptr<HTSectionInfo>&) override;
 
+    // PWScrollViewDelegate: the delegate hears on every scroll of the column's table whether its
+    // content runs under the date's visible top.
+    void scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView) override;
+
     // HTNCColumnViewController: the footer follows the new-widgets count and the lock state.
     void init() override;
     // PWViewController

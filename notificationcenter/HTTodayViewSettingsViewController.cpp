@@ -25,6 +25,7 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWNavigationController.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewHeaderFooterView.h"
 #include "toolkit/_PWBackdropView.h"
@@ -37,7 +38,6 @@ static constexpr const char* kHTTodaySettingsCellIdentifier = "WidgetCell";
 static constexpr const char* kHTTodaySettingsHeaderIdentifier = "WidgetHeader";
 static constexpr double kHTTodaySettingsHeaderHeight = 38;
 static constexpr double kHTTodaySettingsUntitledHeaderHeight = 18;
-static constexpr double kHTTodaySettingsBarButtonWidth = 72;
 
 static std::string htTodaySettingsString(const char* key)
 {
@@ -123,6 +123,12 @@ void HTTodayViewSettingsViewController::_buildNavigation()
     });
     tableView_ = std::make_shared<PWTableView>();
     tableView_->setEditing(true);
+    tableViewController_ = std::make_shared<PWViewController>();
+    tableViewController_->setView(tableView_);
+    navigationController_ = PWNavigationController::initWithRootViewController(tableViewController_, title_);
+    navigationController_->navigationItem()->setLeftBarButtonItem(cancelItem_);
+    navigationController_->navigationItem()->setRightBarButtonItem(doneItem_);
+    addChildViewController(navigationController_);
     FNNotificationCenter::defaultCenter()->addObserverForName(weak, HTNotificationCenterControllerWillDismissNotification, nullptr,
                                                               nullptr, [weak](const auto&) {
                                                                   if (auto screen = weak.lock())
@@ -150,43 +156,40 @@ void HTTodayViewSettingsViewController::viewDidLoad()
     if (pad)
         tableView_->setShowsVerticalScrollIndicator(false);
 
-    navigationView_ = std::make_shared<PWView>();
+    auto panel = navigationController_->view();
     const auto panelColor = PWColor::colorWithWhiteAlpha(0, mode == 3 ? 0.15 : 0);
-    navigationView_->setBackgroundColor(panelColor);
-    navigationView_->setClipsToBounds(true);
+    panel->setBackgroundColor(panelColor);
+    panel->setClipsToBounds(true);
     if (pad)
-        navigationView_->layer()->setCornerRadius(8);
-    root->addSubview(navigationView_);
+        panel->layer()->setCornerRadius(8);
+    root->addSubview(panel);
+    navigationController_->didMoveToParentViewController(self);
 
-    navigationBar_ = std::make_shared<PWNavigationBar>(FNRect::make(0, 0, 0, PWNavigationBar::kDefaultHeight));
-    barBackgroundView_ = HTNotificationCenterNavigationBarBackgroundView::withFrameForLayoutMode(navigationBar_->bounds(), mode);
+    // White title and buttons over the centre's own bar ground.
+    auto bar = navigationController_->navigationBar();
+    bar->setBarStyle(1);
+    bar->setBackgroundColor(PWColor::clearColor());
+    barBackgroundView_ = HTNotificationCenterNavigationBarBackgroundView::withFrameForLayoutMode(bar->bounds(), mode);
     if (pad)
         barBackgroundView_->setBackgroundColor(panelColor);
-    navigationBar_->addSubview(barBackgroundView_);
-    titleLabel_ = std::make_shared<PWLabel>();
-    titleLabel_->setText(title_);
-    titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
-    titleLabel_->setFont(PWFont::boldSystemFontOfSize(17));
-    titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
-    navigationBar_->addSubview(titleLabel_);
-    for (const auto& item : {cancelItem_, doneItem_}) {
-        auto button = std::make_shared<PWButton>();
-        button->setTitleForState(item->title(), 0);
-        button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), 0);
-        std::weak_ptr<PWBarButtonItem> weakItem = item;
-        button->addTargetActionForControlEvents(
-            self,
-            [weakItem](const std::shared_ptr<PWControl>&) {
-                if (auto pressed = weakItem.lock())
-                    pressed->press();
-            },
-            PWControlEventTouchUpInside);
-        navigationBar_->addSubview(button);
-        barButtons_.push_back(button);
-    }
-    navigationView_->addSubview(tableView_);
-    navigationView_->addSubview(navigationBar_);
+    bar->insertSubviewAtIndex(barBackgroundView_, 0);
     tableView_->reloadData();
+}
+
+std::shared_ptr<PWView> HTTodayViewSettingsViewController::navigationView() const
+{
+    return navigationController_ ? navigationController_->viewIfLoaded() : nullptr;
+}
+
+std::shared_ptr<PWNavigationBar> HTTodayViewSettingsViewController::navigationBar() const
+{
+    return navigationController_ ? navigationController_->navigationBar() : nullptr;
+}
+
+std::shared_ptr<PWLabel> HTTodayViewSettingsViewController::titleLabel() const
+{
+    auto bar = navigationBar();
+    return bar ? bar->titleLabel() : nullptr;
 }
 
 void HTTodayViewSettingsViewController::viewWillAppear(bool) { delegate_->todayViewSettingsViewControllerWillPresent(*this); }
@@ -194,7 +197,7 @@ void HTTodayViewSettingsViewController::viewWillAppear(bool) { delegate_->todayV
 void HTTodayViewSettingsViewController::viewWillLayoutSubviews()
 {
     auto root = viewIfLoaded();
-    if (!root || !navigationView_)
+    if (!root || !navigationController_->isViewLoaded())
         return;
     const FNRect bounds = root->bounds();
     backgroundView_->setFrame(bounds);
@@ -207,21 +210,10 @@ void HTTodayViewSettingsViewController::viewWillLayoutSubviews()
         const double x = std::round((bounds.size.width - width) / 2 * scale) / scale;
         panel = FNRect::make(bounds.minX() + x, top, width, bounds.size.height - top + 8);
     }
-    navigationView_->setFrame(panel);
-    const double barHeight = PWNavigationBar::kDefaultHeight;
-    navigationBar_->setFrame(FNRect::make(0, 0, panel.size.width, barHeight));
-    barBackgroundView_->setFrame(navigationBar_->bounds());
-    const double titleWidth = std::max(0.0, panel.size.width - 2 * kHTTodaySettingsBarButtonWidth);
-    const double titleHeight = std::min(barHeight, std::ceil(titleLabel_->sizeThatFits({titleWidth, barHeight}).height));
-    titleLabel_->setFrame(FNRect::make(kHTTodaySettingsBarButtonWidth, std::round((barHeight - titleHeight) / 2), titleWidth, titleHeight));
-    const bool reversed = PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
-    for (std::size_t index = 0; index < barButtons_.size(); ++index) {
-        // Cancel at the leading end, Done at the trailing one.
-        const bool leading = (index == 0) != reversed;
-        barButtons_[index]->setFrame(FNRect::make(leading ? 0 : panel.size.width - kHTTodaySettingsBarButtonWidth, 0,
-                                                  kHTTodaySettingsBarButtonWidth, barHeight));
-    }
-    tableView_->setFrame(FNRect::make(0, barHeight, panel.size.width, std::max(0.0, panel.size.height - barHeight)));
+    auto navigation = navigationController_->view();
+    navigation->setFrame(panel);
+    navigation->layoutIfNeeded();
+    barBackgroundView_->setFrame(navigationController_->navigationBar()->bounds());
 }
 
 // Loading.

@@ -16,6 +16,7 @@ class PWBarButtonItem;
 class PWButton;
 class PWLabel;
 class PWNavigationBar;
+class PWNavigationController;
 class _PWBackdropView;
 
 // What the Today edit screen asks of the Today model, and where it stores the user's choice.
@@ -99,9 +100,10 @@ public:
     std::string title() const { return title_; }
 
     // The panel that holds the bar and the table (the whole view on a phone).
-    const std::shared_ptr<PWView>& navigationView() const { return navigationView_; }
-    const std::shared_ptr<PWNavigationBar>& navigationBar() const { return navigationBar_; }
-    const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
+    std::shared_ptr<PWView> navigationView() const;
+    const std::shared_ptr<PWNavigationController>& navigationController() const { return navigationController_; }
+    std::shared_ptr<PWNavigationBar> navigationBar() const;
+    std::shared_ptr<PWLabel> titleLabel() const;
     const std::shared_ptr<PWBarButtonItem>& cancelItem() const { return cancelItem_; }
     const std::shared_ptr<PWBarButtonItem>& doneItem() const { return doneItem_; }
     const std::shared_ptr<PWTableView>& tableView() const { return tableView_; }
@@ -168,12 +170,10 @@ private:
     bool insetRaised_ = false;
     std::string title_;
     std::shared_ptr<_PWBackdropView> backgroundView_;
-    std::shared_ptr<PWView> navigationView_;
-    std::shared_ptr<PWNavigationBar> navigationBar_;
+    // The bar with Cancel and Done over the table, whose controller is its one page.
+    std::shared_ptr<PWNavigationController> navigationController_;
+    std::shared_ptr<PWViewController> tableViewController_;
     std::shared_ptr<HTNotificationCenterNavigationBarBackgroundView> barBackgroundView_;
-    std::shared_ptr<PWLabel> titleLabel_;
     std::shared_ptr<PWBarButtonItem> cancelItem_, doneItem_;
-    // Cancel, then Done: the bar's buttons for its items.
-    std::vector<std::shared_ptr<PWButton>> barButtons_;
     std::shared_ptr<PWTableView> tableView_;
 };

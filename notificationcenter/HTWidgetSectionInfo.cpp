@@ -1,5 +1,6 @@
 #include "notificationcenter/HTWidgetSectionInfo.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
 #include "notificationcenter/HTNotificationCenterHeaderView.h"
 #include "notificationcenter/HTNotificationCenterWidgetController.h"
 #include "notificationcenter/HTWidgetViewController.h"
@@ -17,6 +18,11 @@ const std::shared_ptr<HTWidgetViewController>& HTWidgetRowInfo::widget()
 {
     if (!widget_)
         widget_ = HTWidgetViewController::widgetViewControllerWithIdentifierBundlePath(identifier(), std::nullopt);
+    // The row goes by its application's icon, made once.
+    if (widget_ && !icon() && !widget_->appBundleID().empty()) {
+        setIcon(HTIconImageForSectionIcon(widget_->appBundleID(), 5));
+        setSettingsIcon(HTIconImageForSectionIcon(widget_->appBundleID(), 0));
+    }
     return widget_;
 }
 

@@ -96,6 +96,25 @@ void PWTableView::recycleCell(std::shared_ptr<PWTableViewCell>& cell)
     cell = nullptr;
 }
 
+void PWTableView::setSeparatorColor(const std::shared_ptr<PWColor>& color)
+{
+    separatorColor_ = color;
+    for (const auto& cell : visibleCells())
+        styleSeparatorOfCell(*cell);
+}
+
+void PWTableView::_setSeparatorBackdropOverlayBlendMode(int mode)
+{
+    separatorBlendMode_ = mode;
+    for (const auto& cell : visibleCells())
+        styleSeparatorOfCell(*cell);
+}
+
+void PWTableView::styleSeparatorOfCell(PWTableViewCell& cell) const
+{
+    cell._setSeparatorColorAndBlendMode(separatorColor_, _separatorBackdropOverlayBlendMode());
+}
+
 void PWTableView::reloadData()
 {
     recycle();
@@ -143,6 +162,7 @@ void PWTableView::updateVisibleCells()
                 addSubview(entry.cell);
             entry.cell->setFrame(FNRect::make(0, entry.y, visible.size.width, entry.height));
             entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
+            styleSeparatorOfCell(*entry.cell);
             pwTableFadeIn(entry.cell, std::exchange(entry.appearance, PWTableViewRowAnimationNone));
             if (fresh && source) {
                 const auto arriving = entry.cell;

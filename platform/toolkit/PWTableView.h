@@ -20,6 +20,7 @@ inline std::shared_ptr<FNIndexPath> PWIndexPathForRowInSection(std::size_t row, 
 {
     return FNIndexPath::indexPathWithIndexes({section, row});
 }
+class PWColor;
 class PWTableViewCell;
 class PWTableViewHeaderFooterView;
 class PWTableViewRowAction;
@@ -146,6 +147,13 @@ public:
     void setTableFooterView(const std::shared_ptr<PWView>& view);
     void tableFooterHeightDidChangeToHeight(double height);
 
+    // The hairline under each row whose cell asks for one (none: no lines are drawn), and the
+    // backdrop-overlay blend mode it draws with (0 plain source-over).
+    const std::shared_ptr<PWColor>& separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(const std::shared_ptr<PWColor>& color);
+    virtual int _separatorBackdropOverlayBlendMode() const { return separatorBlendMode_; }
+    virtual void _setSeparatorBackdropOverlayBlendMode(int mode);
+
     // Editing mode: every row shows its editing control and, when it may move, its reorder grip.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing);
@@ -225,6 +233,7 @@ private:
     void recycleCell(std::shared_ptr<PWTableViewCell>& cell);
     void recycleHeader(std::shared_ptr<PWTableViewHeaderFooterView>& header);
     void placeViews();
+    void styleSeparatorOfCell(PWTableViewCell& cell) const;
     // Asks for the cells of the rows that show and gives back those of rows that no longer do.
     void updateVisibleCells();
 
@@ -245,4 +254,6 @@ private:
     bool editing_ = false;
     std::shared_ptr<PWView> tableHeaderView_;
     std::shared_ptr<PWView> tableFooterView_;
+    std::shared_ptr<PWColor> separatorColor_;
+    int separatorBlendMode_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "toolkit/PWTableViewCell.h"
 
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewRowAction.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/_PWTableViewCellActionButton.h"
@@ -26,6 +28,58 @@ void PWTableViewCell::didMoveToSuperview()
     installContentViewIfNeeded();
 }
 
+void PWTableViewCell::setSeparatorStyle(int style)
+{
+    if (style == separatorStyle_)
+        return;
+    separatorStyle_ = style;
+    updateSeparatorView();
+}
+
+void PWTableViewCell::setSeparatorInset(FNEdgeInsets insets)
+{
+    separatorInset_ = insets;
+    layoutSeparatorView();
+}
+
+void PWTableViewCell::_setSeparatorColorAndBlendMode(const std::shared_ptr<PWColor>& color, int blendMode)
+{
+    separatorColor_ = color;
+    separatorBlendMode_ = blendMode;
+    updateSeparatorView();
+}
+
+void PWTableViewCell::updateSeparatorView()
+{
+    if (separatorStyle_ != 1 || !separatorColor_) {
+        if (separatorView_)
+            separatorView_->removeFromSuperview();
+        separatorView_ = nullptr;
+        return;
+    }
+    if (!separatorView_) {
+        separatorView_ = std::make_shared<PWView>();
+        separatorView_->setUserInteractionEnabled(false);
+        addSubview(separatorView_);
+    }
+    separatorView_->setBackgroundColor(separatorColor_);
+    separatorView_->setDrawsAsBackdropOverlayWithBlendMode(separatorBlendMode_);
+    layoutSeparatorView();
+}
+
+void PWTableViewCell::layoutSeparatorView()
+{
+    if (!separatorView_)
+        return;
+    // One pixel of the screen, along the bottom edge, over whatever the row shows.
+    const auto screen = PWScreen::mainScreen();
+    const double hairline = 1.0 / std::max(1.0, screen ? screen->scale() : 1.0);
+    const FNRect bounds = this->bounds();
+    const double width = std::max(0.0, bounds.size.width - separatorInset_.left - separatorInset_.right);
+    separatorView_->setFrame(FNRect::make(separatorInset_.left, bounds.size.height - hairline, width, hairline));
+    bringSubviewToFront(separatorView_);
+}
+
 bool PWTableViewCell::_shouldReverseLayoutDirection() const
 {
     return PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
@@ -37,6 +91,7 @@ void PWTableViewCell::layoutSubviews()
     const double width = bounds().size.width, height = bounds().size.height;
     const bool reversed = _shouldReverseLayoutDirection();
     contentView_->setFrame(FNRect::make(reversed ? revealed_ : -revealed_, 0, width, height));
+    layoutSeparatorView();
     if (!rowActionsView_)
         return;
     // Only the uncovered strip shows buttons: the content over them need not be opaque.

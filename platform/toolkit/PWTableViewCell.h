@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class PWColor;
 class PWGestureRecognizer;
 class PWPanGestureRecognizer;
 class PWTableViewRowAction;
@@ -28,7 +29,7 @@ public:
     const std::optional<std::string>& reuseIdentifier() const { return reuseIdentifier_; }
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
     FNEdgeInsets separatorInset() const { return separatorInset_; }
-    void setSeparatorInset(FNEdgeInsets insets) { separatorInset_ = insets; }
+    void setSeparatorInset(FNEdgeInsets insets);
     bool _hasFullLengthTopSeparator() const { return fullLengthTopSeparator_; }
     virtual void _setShouldHaveFullLengthTopSeparator(bool flag) { fullLengthTopSeparator_ = flag; }
     bool _hasFullLengthBottomSeparator() const { return fullLengthBottomSeparator_; }
@@ -57,9 +58,13 @@ public:
     // Where the table shows the row in its section (PWTableView::SectionLocation; 0 not shown).
     int sectionLocation() const { return sectionLocation_; }
     virtual void setSectionLocationAnimated(int location, bool /*animated*/) { sectionLocation_ = location; }
-    // 0 none, 1 a single line under the row.
+    // 0 none, 1 a single line under the row, drawn when the table gives the line a colour.
     int separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(int style) { separatorStyle_ = style; }
+    void setSeparatorStyle(int style);
+    // The table's colour (none draws no line) and blend mode for the line.
+    void _setSeparatorColorAndBlendMode(const std::shared_ptr<PWColor>& color, int blendMode);
+    // The line under the row while one is drawn.
+    const std::shared_ptr<PWView>& _separatorView() const { return separatorView_; }
     // PWView
     void layoutSubviews() override;
     void didMoveToSuperview() override;
@@ -72,6 +77,8 @@ private:
     void handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>& pan);
     void chooseRowAction(std::size_t index);
     void setRevealedAnimated(double revealed, bool animated);
+    void updateSeparatorView();
+    void layoutSeparatorView();
 
     const int style_;
     const std::optional<std::string> reuseIdentifier_;
@@ -90,4 +97,7 @@ private:
     double swipeStart_ = 0;
     int sectionLocation_ = 0;
     int separatorStyle_ = 1;
+    std::shared_ptr<PWColor> separatorColor_;
+    int separatorBlendMode_ = 0;
+    std::shared_ptr<PWView> separatorView_;
 };

@@ -88,6 +88,8 @@ public:
 
     virtual bool shouldAutorotate() const { return true; }
     virtual PWInterfaceOrientationMask supportedInterfaceOrientations() const { return PWInterfaceOrientationMaskAll; }
+    // The orientation the controller would be presented in; 0 none (the application's).
+    virtual int preferredInterfaceOrientationForPresentation() const { return 0; }
     // Passes the change on to every child.
     virtual void viewWillTransitionToSizeWithTransitionCoordinator(
         FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator);

@@ -10,6 +10,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "hearthui/HTUIBannerAction.h"
+#include "hearthuiservices/HTUICommon.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
@@ -20,9 +21,11 @@
 #include "support/HTTestBannerTarget.h"
 #include "support/HTTestMailContent.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWUserNotificationKeys.h"
+#include "toolkit/_PWBackdropView.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,33 @@ TEST_F(HTBannerPullDownContentTest, QuickReplyNeedsOneSubAction)
     EXPECT_DOUBLE_EQ(controller_->bannerPullPercentage(), 1.0);
     EXPECT_DOUBLE_EQ(controller_->backgroundView()->alpha(), 1.0);
     EXPECT_EQ(log_, (std::vector<std::string>{"ready", "ready"})) << "opening the reply runs no action";
+}
+
+// Under a banner opened on its quick reply the screen below is blurred at full graphics quality
+// and tinted at the lowest, as the dimming is made for the quality in force. It was tinted at both.
+TEST_F(HTBannerPullDownContentTest, TheDimmingUnderAReplyFollowsTheGraphicsQuality)
+{
+    for (const int quality : {100, 10}) {
+        SCOPED_TRACE(quality);
+        HTUIServicesDefaults()->setIntegerForKey(quality, kHTUIGraphicsQualityKey);
+        // A banner's container is made for each banner the target shows.
+        controller_ = std::make_shared<HTBannerContainerViewController>();
+        showBulletin(bulletinWithActions({replyAction()}, quality == 100 ? "blurred" : "tinted"));
+        ASSERT_TRUE(controller_->showsKeyboard());
+        const auto& dimming = controller_->backgroundView();
+        ASSERT_TRUE(dimming);
+        auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(dimming);
+        if (quality == 100) {
+            ASSERT_TRUE(backdrop);
+            EXPECT_EQ(backdrop->effectiveBlurRadius(), 10);
+            EXPECT_EQ(backdrop->groupName(), "HTNotificationCenterBackdropGroupName");
+        } else {
+            EXPECT_FALSE(backdrop);
+            ASSERT_TRUE(dimming->backgroundColor());
+            EXPECT_TRUE(dimming->backgroundColor()->isEqual(PWColor::colorWithRedGreenBlueAlpha(0, 8.0 / 255, 21.0 / 255, 0.638).get()));
+        }
+    }
+    HTUIServicesDefaults()->removeObjectForKey(kHTUIGraphicsQualityKey);
 }
 
 // What was typed goes to the reply action as a one-entry dictionary, between the delegate's

@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlert.h"
+#include "assistant/HTAssistantController.h"
 #include "applications/HTApplication.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBannerContainerViewController.h"
@@ -17,6 +18,7 @@
 #include "postwall/POServer.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -253,4 +255,42 @@ TEST_F(HTBulletinBannerShellTest, AnOccludedApplicationSilencesNothing)
     runTransitions();
     EXPECT_FALSE(occluded());
     EXPECT_TRUE(HTBulletinWindowController::shouldSuppressAlertForBulletin(quiet));
+}
+
+// A banner showing as the user holds the home button goes as the assistant comes (a bulletin's
+// banner may not show over it), and the window stays busy until the assistant is on screen.
+// While it shows, a new bulletin waits; once the assistant has gone its banner comes. The banner
+// stayed over the assistant, and one posted while it showed came down over it.
+TEST_F(HTBulletinBannerShellTest, TheAssistantTakesTheBannersPlace)
+{
+    post(bulletin("msg-1", "com.varnel.Messages", "Ada", "Are we still on for lunch?"));
+    ASSERT_EQ(shown(), "msg-1");
+    auto banners = HTBannerController::sharedInstance();
+    auto windows = HTBulletinWindowController::sharedInstance();
+    HTHoldHomeButtonForAssistant();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(HTAssistantViewTypeMainScreen));
+    EXPECT_TRUE(banners->isAssistantVisible());
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(windows->_isBusyForReason("BusyForAssistantReveal"));
+    EXPECT_TRUE(windows->isWindowAboveAssistant());
+
+    post(bulletin("msg-2", "com.varnel.Messages", "Ada", "I'll book the table"));
+    advance(HTBannerController::kReplaceInterval);
+    runUntilIdle();
+    EXPECT_EQ(shown(), "") << "no bulletin banner over the assistant";
+
+    // The double-press window passes before the press that sends the assistant away.
+    advance(1.0);
+    runUntilIdle();
+    HTClickHomeButton();
+    for (int frame = 0; frame < 120; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(banners->isAssistantVisible());
+    EXPECT_FALSE(windows->isWindowAboveAssistant());
+    EXPECT_FALSE(windows->_isBusyForReason("BusyForAssistantDismiss"));
+    advance(HTBannerController::kEnableDelay);
+    runUntilIdle();
+    EXPECT_EQ(shown(), "msg-2");
 }

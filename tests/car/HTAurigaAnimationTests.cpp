@@ -48,6 +48,7 @@
 #include "toolkit/PWCollectionView.h"
 #include "toolkit/PWLabel.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTMainWorkspace.h"

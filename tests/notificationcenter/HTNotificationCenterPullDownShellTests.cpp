@@ -420,18 +420,7 @@ protected:
     }
     static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
     // A finger from the top edge down to seven tenths of the screen; it stays down.
-    int dragDownFromTop(PWTouchInjector& panel)
-    {
-        const FNSize screen = PWScreen::mainScreen()->bounds().size;
-        const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
-        runUntilIdle();
-        for (double y = 40; y <= screen.height * 0.7; y += 40) {
-            advance(1.0 / 60);
-            panel.moveTouchToPoint(finger, {screen.width / 2, y});
-            runUntilIdle();
-        }
-        return finger;
-    }
+    static int dragDownFromTop(PWTouchInjector& panel) { return HTDragDownFromTheTopEdge(panel); }
     // Pulled down over the lock screen by a finger and at rest on the notifications page, whose first
     // row it answers.
     std::shared_ptr<PWTableViewCell> pullDown(PWTouchInjector& panel, const std::string& device)
@@ -694,4 +683,35 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PresentedCentreTakesItsNotif
     }
     ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
     EXPECT_FALSE(list->hasAnyContent());
+}
+
+// In the tablet's two columns, a finger that drags the Today column's content up under its top
+// edge brings the line over the column; let go, the content springs back and the line goes.
+TEST_F(HTNotificationCenterPullDownTabletShellTest, TodayContentScrolledUnderItsTopShowsTheLine)
+{
+    PWTouchInjector panel;
+    panel.liftTouch(dragFrom(panel, {screen().width / 2, 2}, steps(20, screen().height * 0.7, 40)));
+    runUntilIdle();
+    settle();
+    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    auto layout = centre()->viewController()->layoutViewController();
+    auto today = layout->todayViewController();
+    ASSERT_TRUE(today && today->isViewLoaded());
+    ASSERT_TRUE(layout->topSeparatorView());
+    EXPECT_TRUE(layout->topSeparatorView()->isHidden());
+    auto table = today->ncTableViewController()->tableView();
+    const FNRect column = table->convertRectToView(table->bounds(), nullptr);
+    const double x = column.midX(), top = column.minY() + 300;
+    const int finger = dragFrom(panel, {x, top}, steps(top - 20, top - 160, -20));
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_FALSE(layout->topSeparatorView()->isHidden());
+    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-today-scrolled-under-tablet", 1));
+    panel.liftTouch(finger);
+    runUntilIdle();
+    for (int frame = 0; frame < 180; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    EXPECT_LE(table->contentOffset().y, 0.5);
+    EXPECT_TRUE(layout->topSeparatorView()->isHidden());
 }

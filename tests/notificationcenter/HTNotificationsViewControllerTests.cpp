@@ -11,6 +11,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterHeaderView.h"
 #include "notificationcenter/HTNotificationCenterTouchEater.h"
+#include "notificationcenter/HTNotificationSeparatorView.h"
 #include "notificationcenter/HTNotificationsClearButton.h"
 #include "notificationcenter/HTNotificationsViewController.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
@@ -25,6 +26,8 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -87,6 +90,20 @@ protected:
         advance(0.5);
         runUntilIdle();
         auto page = std::dynamic_pointer_cast<HTNotificationsViewController>(centre->notificationsColumn());
+        page->view()->layoutIfNeeded();
+        return page;
+    }
+    // A finger from the top edge pulls the centre down and lets go; then it turns to the
+    // notifications.
+    std::shared_ptr<HTNotificationsViewController> pullDown()
+    {
+        PWTouchInjector panel;
+        panel.liftTouch(HTDragDownFromTheTopEdge(panel));
+        runUntilIdle();
+        EXPECT_TRUE(HTTapNotificationCenterSegment("Notifications"));
+        advance(0.5);
+        runUntilIdle();
+        auto page = std::dynamic_pointer_cast<HTNotificationsViewController>(HTNotificationCenterController::sharedInstance()->notificationsColumn());
         page->view()->layoutIfNeeded();
         return page;
     }
@@ -399,4 +416,43 @@ TEST_F(HTNotificationsViewControllerTest, RowsShowTheirPictures)
         EXPECT_GT(brightest - plate.red, 0.05) << identifier << " date " << brightest << " on " << plate.red;
         EXPECT_GT(brightest, 0.45) << identifier << " date " << brightest << " on " << plate.red;
     }
+}
+
+// Rows of a section are parted by hairlines in the separator's colour and blend, one pixel high,
+// from the rows' leading margin to the edge; the last row of each section has none, as the next
+// header follows. The table drew no lines at all.
+TEST_F(HTNotificationsViewControllerTest, RowsOfASectionArePartedByHairlines)
+{
+    postDay();
+    post(pageBulletin("msg-2", "com.varnel.Messages", "On my way", 2));
+    page_ = pullDown();
+    ASSERT_EQ(listing(), "com.varnel.Messages: msg-2 msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
+    auto table = page_->ncTableViewController()->tableView();
+    const auto expected = HTNotificationSeparatorView::separatorForCurrentState();
+    const double hairline = 1.0 / PWScreen::mainScreen()->scale();
+    for (std::size_t section = 0; section < table->numberOfSections(); ++section) {
+        const std::size_t rows = table->numberOfRowsInSection(section);
+        for (std::size_t row = 0; row < rows; ++row) {
+            auto cell = table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(row, section));
+            ASSERT_TRUE(cell) << section << "/" << row;
+            const auto& line = cell->_separatorView();
+            if (row + 1 == rows) {
+                EXPECT_FALSE(line) << "the last row of section " << section;
+                continue;
+            }
+            ASSERT_TRUE(line) << section << "/" << row;
+            EXPECT_EQ(line->superview(), cell);
+            EXPECT_TRUE(line->backgroundColor()->isEqual(expected->color().get())) << section << "/" << row;
+            EXPECT_EQ(line->backdropOverlayBlendMode(), HTNotificationSeparatorView::blendMode());
+            const FNRect frame = line->frame();
+            EXPECT_DOUBLE_EQ(frame.size.height, hairline);
+            EXPECT_DOUBLE_EQ(frame.maxY(), cell->bounds().size.height);
+            EXPECT_DOUBLE_EQ(frame.minX(), cell->separatorInset().left);
+            EXPECT_DOUBLE_EQ(frame.maxX(), cell->bounds().size.width - cell->separatorInset().right);
+        }
+    }
+    // Once the table ends, no lines run on under it.
+    ASSERT_TRUE(table->tableFooterView());
+    EXPECT_EQ(table->tableFooterView()->frame().size.height, 0);
+    EXPECT_TRUE(HTRenderScreenToTestImage("notifications-parted-by-hairlines", 2));
 }

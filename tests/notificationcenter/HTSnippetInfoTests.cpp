@@ -6,6 +6,10 @@
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTableView.h"
 
+#include "lockscreen-notifications/HTNotificationTextMeasuring.h"
+#include "postwall/POBulletin.h"
+#include "toolkit/PWLabel.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,4 +115,18 @@ TEST_F(HTSnippetInfoTest, CellShowsTheMessage)
     EXPECT_GT(cell->label()->frame().size.width, 200);
     row->populateReusableView(cell);
     EXPECT_EQ(cell->label()->superview(), cell->contentView());
+    // The lines stand 2 points further apart than the font sets them, drawn and measured alike.
+    ASSERT_TRUE(cell->label()->attributedText());
+    const auto& paragraph = cell->label()->attributedText()->attributesAtIndex(0).paragraphStyle;
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->lineSpacing, 2);
+    auto wrapped = snippet<HTTodaySnippetInfo>("t2", "Rain from the west by the afternoon, clearing late in the evening with a cool breeze");
+    table_->addRowInSection(wrapped, today);
+    heightOf(wrapped, today);
+    const FNRect text = wrapped->textRect();
+    FNRect plain{};
+    const int lines = HTNumberOfLineFragmentsForStringWithFont(wrapped->_representedBulletin()->message(), HTTodayTableViewCell::defaultFont(),
+                                                               {text.size.width, 1000}, &plain);
+    ASSERT_GE(lines, 2);
+    EXPECT_GE(text.size.height, plain.size.height + 2 * (lines - 1) - 1) << "the spacing counts in the text's box";
 }

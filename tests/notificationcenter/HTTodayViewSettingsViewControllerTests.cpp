@@ -16,6 +16,10 @@
 #include "toolkit/PWTableViewHeaderFooterView.h"
 #include "toolkit/PWView.h"
 
+#include "toolkit/PWButton.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWNavigationController.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -201,6 +205,13 @@ TEST_F(HTTodayViewSettingsViewControllerTest, OneGroupGivesTwoSectionsTwoGiveThr
         open();
         ASSERT_TRUE(screen_);
         EXPECT_EQ(screen_->titleLabel()->text().value_or(""), test.title);
+        // The table is the one page of a navigation controller, whose bar draws Cancel and Done.
+        ASSERT_TRUE(screen_->navigationController());
+        EXPECT_EQ(screen_->navigationController()->parentViewController(), screen_);
+        EXPECT_EQ(screen_->navigationController()->rootViewController()->view(), screen_->tableView());
+        ASSERT_TRUE(screen_->navigationBar()->leftButton() && screen_->navigationBar()->rightButton());
+        EXPECT_EQ(screen_->navigationBar()->leftButton()->titleForState(0).value_or(""), "Cancel");
+        EXPECT_EQ(screen_->navigationBar()->rightButton()->titleForState(0).value_or(""), "Done");
         ASSERT_EQ(screen_->tableView()->numberOfSections(), test.headers.size());
         for (std::size_t section = 0; section < test.headers.size(); ++section) {
             auto header = screen_->tableView()->headerViewForSection(section);

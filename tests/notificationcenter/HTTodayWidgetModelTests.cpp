@@ -39,6 +39,10 @@
 #include "toolkit/_PWLYPackageView.h"
 #include "workspace/HTOpenRequestOptions.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -301,8 +305,15 @@ TEST_F(HTTodayWidgetModelTest, PublishedWidgetShowsOnTheTodayPageWithItsName)
     EXPECT_TRUE(connection && connection->isRunning()) << "on screen the widget is connected";
     bool headerFound = false;
     for (const auto& view : today->widgetTableViewController()->tableView()->subviews())
-        if (auto header = std::dynamic_pointer_cast<HTNotificationCenterHeaderView>(view); header && !header->isHidden())
-            headerFound |= header->titleLabel()->text() == "Top Stories";
+        if (auto header = std::dynamic_pointer_cast<HTNotificationCenterHeaderView>(view);
+            header && !header->isHidden() && header->titleLabel()->text() == "Top Stories") {
+            headerFound = true;
+            // Beside it the icon of the application that carries the widget.
+            ASSERT_TRUE(header->iconImageView()->image());
+            auto expected = HTIconImageForSectionIcon("com.example.newsreader", 5);
+            ASSERT_TRUE(expected);
+            EXPECT_EQ(header->iconImageView()->image()->size(), expected->size());
+        }
     EXPECT_TRUE(headerFound) << "the widget's section header shows its name";
     EXPECT_TRUE(HTRenderScreenToTestImage("today-page-widget", 2));
 

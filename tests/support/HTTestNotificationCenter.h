@@ -5,6 +5,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterLayoutViewController.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWSegmentedControl.h"
 #include "toolkit/PWTouchInjector.h"
 
@@ -21,6 +22,21 @@ inline void HTSettleNotificationCenter()
     }
     FNRunLoopTesting::advanceTimeForTesting(0.5);
     FNRunLoopTesting::runUntilIdleForTesting();
+}
+
+// A finger from the top edge of the screen down to seven tenths of its height, a frame at a time;
+// it stays down, and its number is answered.
+inline int HTDragDownFromTheTopEdge(PWTouchInjector& panel)
+{
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
+    FNRunLoopTesting::runUntilIdleForTesting();
+    for (double y = 40; y <= screen.height * 0.7; y += 40) {
+        FNRunLoopTesting::advanceTimeForTesting(1.0 / 60);
+        panel.moveTouchToPoint(finger, {screen.width / 2, y});
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    return finger;
 }
 
 // Taps the segment of the presented centre's pager that carries the title, as a finger would once

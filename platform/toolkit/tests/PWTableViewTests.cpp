@@ -1,9 +1,11 @@
+#include "toolkit/PWColor.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTableViewHeaderFooterView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,4 +165,43 @@ TEST(PWTableViewTest, BatchesAskOnlyTheHeightsThatMayHaveChanged)
     source->asked.clear();
     table->performBatchUpdatesCompletion(nullptr, nullptr);
     EXPECT_EQ(source->asked.size(), 1001u);
+}
+
+// Without a colour no row draws its line. Given one, each cell that asks for a line draws it along
+// its bottom in that colour and blend, inset as the cell says, and one that stops asking loses it;
+// cells reused for rows scrolled in take the table's look.
+TEST(PWTableViewTest, SeparatorsFollowTheTableAndTheirCells)
+{
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 300));
+    auto source = std::make_shared<RowsSource>();
+    table->setDataSource(source);
+    table->reloadData();
+    auto first = table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->_separatorView(), nullptr);
+
+    const auto grey = PWColor::colorWithWhiteAlpha(1, 0.2);
+    table->setSeparatorColor(grey);
+    table->_setSeparatorBackdropOverlayBlendMode(3);
+    first->setSeparatorInset({0, 16, 0, 4});
+    first->layoutIfNeeded();
+    ASSERT_TRUE(first->_separatorView());
+    EXPECT_EQ(first->_separatorView()->backgroundColor(), grey);
+    EXPECT_EQ(first->_separatorView()->backdropOverlayBlendMode(), 3);
+    const double hairline = first->_separatorView()->frame().size.height;
+    EXPECT_GT(hairline, 0);
+    EXPECT_LE(hairline, 1);
+    EXPECT_EQ(first->_separatorView()->frame(), FNRect::make(16, 50 - hairline, 300, hairline));
+
+    first->setSeparatorStyle(0);
+    EXPECT_EQ(first->_separatorView(), nullptr);
+    EXPECT_TRUE(std::none_of(first->subviews().begin(), first->subviews().end(),
+                             [&](const auto& view) { return view->frame().size.height == hairline; }));
+    first->setSeparatorStyle(1);
+
+    table->setContentOffset({0, 1000});
+    auto scrolledIn = table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(18, 1));
+    ASSERT_TRUE(scrolledIn);
+    ASSERT_TRUE(scrolledIn->_separatorView());
+    EXPECT_EQ(scrolledIn->_separatorView()->backgroundColor(), grey);
 }
