@@ -11,12 +11,15 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSceneDimmingView.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
@@ -131,9 +134,21 @@ void HTUIAnimationZoomDownApp::_prepareAnimation()
                       HTApplication::shouldHaveContextsForActivationState(application->activationState());
 
     std::shared_ptr<PWView> picture;
-    if (wrapperView_)
+    if (wrapperView_) {
         picture = wrapperView_;
-    else if (live && prefersLayerHostSnapshot())
+        // The primary application's own view shows it as it leaves: live while it runs, else its picture.
+        auto wrapper = std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(wrapperView_);
+        auto element = wrapper ? wrapper->elementWrapperViewForLayoutRole(HTLayoutRolePrimary) : nullptr;
+        if (const auto& appView = element ? element->appView() : nullptr) {
+            const int mode = !live                     ? int(HTAppViewDisplayModeStaticContent)
+                             : prefersLayerHostSnapshot() ? int(HTAppViewDisplayModeLiveSnapshot)
+                                                          : int(HTAppViewDisplayModeLiveContent);
+            appView->setForcesStatusBarHidden(!zoomOther_);
+            appView->setDisplayModeOptionsWithAnimationFactoryCompletion(
+                mode, mode == HTAppViewDisplayModeStaticContent ? std::uint32_t(HTAppViewDisplayModeOptionAllowFallback) : 0u, nullptr,
+                nullptr);
+        }
+    } else if (live && prefersLayerHostSnapshot())
         picture = HTUIController::zoomViewWithSharesurfSnapshotOfAppSceneIDScreenStatusBarDescriptor(
             application, application->mainSceneID(), PWScreen::mainScreen(), descriptor);
     else if (live && hostView)

@@ -12,7 +12,11 @@
 #include "core/HTUIController.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTAppView.h"
+#include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
@@ -100,6 +104,8 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animationSett
 
 std::shared_ptr<GWUIAnimationFactory> HTUIAnimationZoomUpApp::crossfadeAnimationFactory() const
 {
+    if (placeholderView_)
+        return HTAppView::defaultDisplayModeAnimationFactory();
     auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(viewToAnimate_);
     if (crossfade && crossfade->animationFactory())
         return crossfade->animationFactory();
@@ -206,6 +212,13 @@ void HTUIAnimationZoomUpApp::_prepareAnimation()
     std::shared_ptr<PWView> picture;
     if (placeholderView_) {
         picture = placeholderView_;
+        // The primary application's own view zooms: live when the zoom hosts it, else its picture.
+        if (auto appView = _placeholderAppView()) {
+            appView->setForcesStatusBarHidden(!zoomOther_);
+            appView->setDisplayModeOptionsWithAnimationFactoryCompletion(
+                zoomHostView_ ? HTAppViewDisplayModeLiveContent : HTAppViewDisplayModeStaticContent,
+                zoomHostView_ ? 0u : std::uint32_t(HTAppViewDisplayModeOptionAllowFallback), nullptr, nullptr);
+        }
     } else if (zoomHostView_ && contextHostView_ && application) {
         picture = HTUIController::zoomViewForContextHostViewApplicationSceneIDStatusBarDescriptor(
             contextHostView_, application, application->mainSceneID(), descriptor);
@@ -306,6 +319,13 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animateZoomWi
     return GWAnimationSettings::settingsWithDurationDelay(duration, delay);
 }
 
+std::shared_ptr<HTAppView> HTUIAnimationZoomUpApp::_placeholderAppView() const
+{
+    auto wrapper = std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(placeholderView_);
+    auto element = wrapper ? wrapper->elementWrapperViewForLayoutRole(HTLayoutRolePrimary) : nullptr;
+    return element ? element->appView() : nullptr;
+}
+
 void HTUIAnimationZoomUpApp::_maybeStartCrossfade()
 {
     if (!finishedZooming_ || !finishedActivating_ || zoomHostView_ || _animationState() != HTUIAnimationStateRunning)
@@ -317,7 +337,9 @@ void HTUIAnimationZoomUpApp::_maybeStartCrossfade()
         if (auto self = weakSelf.lock())
             self->_noteContextHostCrossfadeDidFinish();
     };
-    if (auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(viewToAnimate_))
+    if (auto appView = placeholderView_ ? _placeholderAppView() : nullptr)
+        appView->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, factory, done);
+    else if (auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(viewToAnimate_))
         crossfade->crossfadeWithCompletion(done);
     else
         done();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class HTAppView;
 class HTAppStatusBarSettingsAssertion;
 class HTAppStatusBarTransitionInfo;
 class PWStatusBarStyleRequest;
@@ -95,6 +96,8 @@ private:
     void _noteZoomDidFinish();
     void _maybeStartCrossfade();
     void _noteContextHostCrossfadeDidFinish();
+    // In a split layout, the app view of the primary element the zoom moves.
+    std::shared_ptr<HTAppView> _placeholderAppView() const;
     void _maybeReportAnimationFinished();
 
     std::shared_ptr<const GWAnimationSettings> animationSettings_;

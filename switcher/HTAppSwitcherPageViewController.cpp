@@ -43,9 +43,9 @@ std::shared_ptr<HTAppSwitcherItemScrollView> HTAppSwitcherItemScrollView::make(c
     auto container = std::make_shared<HTAppSwitcherItemScrollView>(frame);
     std::weak_ptr<HTAppSwitcherItemScrollView> weak = container;
     auto center = FNNotificationCenter::defaultCenter();
-    for (const auto& [name, enabled] : {std::pair{HTSignificantAnimationWillBeginNotification, false},
-                                        std::pair{HTSignificantAnimationDidEndNotification, true}})
-        center->addObserverForName(weak, name, nullptr, nullptr, [weak, enabled](const auto&) {
+    for (const auto& notice : {std::pair{HTSignificantAnimationWillBeginNotification, false},
+                               std::pair{HTSignificantAnimationDidEndNotification, true}})
+        center->addObserverForName(weak, notice.first, nullptr, nullptr, [weak, enabled = notice.second](const auto&) {
             if (auto strong = weak.lock())
                 strong->setScrollEnabled(enabled);
         });

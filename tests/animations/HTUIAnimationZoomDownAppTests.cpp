@@ -8,6 +8,12 @@
 #include "animations/HTCrossfadeIconZoomAnimator.h"
 #include "animations/HTIconFadeAnimator.h"
 #include "animations/HTTransitionHolds.h"
+#include "animations/HTUIAnimationControllerGroup.h"
+#include "animations/HTUIAnimationZoomDownApp.h"
+#include "layout/HTAppView.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
+#include "support/HTTestImages.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "applications/HTDeactivationSettings.h"
 #include "compositing/LYMediaTimingFunction.h"
@@ -341,4 +347,39 @@ TEST_F(HTUIAnimationZoomDownAppTest, HomeTakesTheAlertsAlongAndFakesTheHomeStatu
     runClock(10);
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(bar->superview());
+}
+
+namespace {
+
+// The demo tablet with notes and maps side by side.
+class HTUIAnimationZoomDownSplitTest : public HTSplitScreenTestCase {};
+
+} // namespace
+
+// Home by the home button from a split layout: the zoom moves the primary element, whose app view
+// shows the running application as it leaves (live, or its live snapshot where the device prefers
+// one) rather than whatever it showed before.
+TEST_F(HTUIAnimationZoomDownSplitTest, TheZoomOutOfASplitLayoutShowsThePrimaryAsItLeaves)
+{
+    show(kNotes, kMaps);
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runUntilIdle();
+    std::shared_ptr<HTUIAnimationZoomDownApp> zoom;
+    if (auto group = findInCurrentTransaction<HTUIAnimationControllerGroup>())
+        for (const auto& animation : group->animations())
+            if (!zoom)
+                zoom = std::dynamic_pointer_cast<HTUIAnimationZoomDownApp>(animation);
+    ASSERT_TRUE(zoom);
+    auto wrapper = std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(zoom->animatableWrapperView());
+    ASSERT_TRUE(wrapper);
+    auto element = wrapper->elementWrapperViewForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(element && element->appView());
+    EXPECT_EQ(element->appView()->displayMode(),
+              zoom->prefersLayerHostSnapshot() ? HTAppViewDisplayModeLiveSnapshot : HTAppViewDisplayModeLiveContent);
+    advance(0.2);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("zoom-down-out-of-split", 0.5));
+    settle();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
 }

@@ -1,5 +1,10 @@
-#include "support/HTDemoDevice.h"
 #include "workspace/HTUnlockedShellTestCase.h"
+
+#include "animations/HTUIAnimationControllerGroup.h"
+#include "layout/HTAppView.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
+#include "support/HTDemoDevice.h"
 
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
@@ -40,6 +45,8 @@
 #include "animations/HTPartWay.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <algorithm>
 #include <functional>
@@ -437,4 +444,53 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFakesTheHomeStatusBarDuringTheZoom)
     runTransitions();
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(bar->superview());
+}
+
+namespace {
+
+// The demo tablet at its home screen, where a launch can bring two applications side by side.
+class HTUIAnimationZoomUpSplitTest : public HTSplitScreenTestCase {};
+
+} // namespace
+
+// Launched from home into a split layout, the zoom moves the primary element's picture: its app
+// view shows the application's still picture while it zooms and cross-fades to the live
+// application once it is active.
+TEST_F(HTUIAnimationZoomUpSplitTest, TheZoomIntoASplitLayoutCrossfadesThePrimaryAppViewToLive)
+{
+    ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kNotes)), HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kMaps)), HTLayoutRoleSide);
+        });
+    });
+    runUntilIdle();
+    // The zoom goes together with the side application's arrival.
+    std::shared_ptr<HTUIAnimationZoomUpApp> zoom;
+    if (auto group = findInCurrentTransaction<HTUIAnimationControllerGroup>())
+        for (const auto& animation : group->animations())
+            if (!zoom)
+                zoom = std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(animation);
+    ASSERT_TRUE(zoom);
+    auto wrapper = std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(zoom->animatableWrapperView());
+    ASSERT_TRUE(wrapper);
+    auto element = wrapper->elementWrapperViewForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(element && element->appView());
+    auto appView = element->appView();
+    EXPECT_EQ(appView->displayMode(), HTAppViewDisplayModeStaticContent);
+    advance(0.15);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("zoom-up-into-split", 0.5));
+    std::optional<int> crossfadedTo;
+    for (int frame = 0; frame < 120 && !crossfadedTo; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+        if (zoom->finishedZooming() && zoom->finishedActivating())
+            crossfadedTo = appView->displayMode();
+    }
+    EXPECT_EQ(crossfadedTo, std::optional<int>(HTAppViewDisplayModeLiveContent));
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
 }
