@@ -1,6 +1,7 @@
 #include "foundation/FNSharedCode.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNDigest.h"
 #include "foundation/FNFileDescriptor.h"
 #include "foundation/FNFormat.h"
 
@@ -10,13 +11,19 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+// No plug-in's code comes near this; a larger file is not read.
+constexpr std::uint64_t kMaximumCodeSize = 256ull * 1024 * 1024;
 
 #if defined(__x86_64__)
 constexpr Elf64_Half kFNSharedCodeMachine = EM_X86_64;
@@ -67,6 +74,20 @@ std::string FNSharedCodeHeaderRefusal(int fd)
     return {};
 }
 
+// The code mapped so far, by the digest of its file's bytes. Mapped code stays for the process's
+// life, so the same bytes in another file (a device copied again) take the mapping already made
+// instead of holding one more copy.
+struct FNSharedCodeMapped {
+    std::mutex mutex;
+    std::map<FNSHA256Digest, void*> handles;
+};
+
+FNSharedCodeMapped& FNSharedCodeMappings()
+{
+    static FNSharedCodeMapped mapped;
+    return mapped;
+}
+
 } // namespace
 
 std::variant<std::shared_ptr<FNSharedCode>, std::string> FNSharedCode::loadFromPath(const std::string& devicePath)
@@ -76,6 +97,17 @@ std::variant<std::shared_ptr<FNSharedCode>, std::string> FNSharedCode::loadFromP
         return FNFormat("The executable \"%@\" cannot be opened: %s", devicePath, std::strerror(errno));
     if (std::string refusal = FNSharedCodeHeaderRefusal(file.get()); !refusal.empty())
         return FNFormat("The executable \"%@\" is %@.", devicePath, refusal);
+    struct stat size {};
+    if (::fstat(file.get(), &size) != 0 || size.st_size <= 0 || std::uint64_t(size.st_size) > kMaximumCodeSize)
+        return FNFormat("The executable \"%@\" is %@.", devicePath, std::string("too large"));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.st_size));
+    if (!FNSharedCodeReadAt(file.get(), bytes.data(), bytes.size(), 0))
+        return FNFormat("The executable \"%@\" is %@.", devicePath, std::string("damaged"));
+    const FNSHA256Digest digest = FNSHA256(bytes);
+    FNSharedCodeMapped& mapped = FNSharedCodeMappings();
+    std::lock_guard lock(mapped.mutex);
+    if (const auto found = mapped.handles.find(digest); found != mapped.handles.end())
+        return std::make_shared<FNSharedCode>(devicePath, found->second);
     // The loader takes a name, and takes an object it already holds under that name for it: the
     // file is named by its resolved host path, which must still be the file checked above and lie
     // inside the device.
@@ -93,6 +125,7 @@ std::variant<std::shared_ptr<FNSharedCode>, std::string> FNSharedCode::loadFromP
         const char* error = ::dlerror();
         return FNFormat("The executable \"%@\" could not be loaded: %s", devicePath, error ? error : "unknown error");
     }
+    mapped.handles.emplace(digest, handle);
     return std::make_shared<FNSharedCode>(devicePath, handle);
 }
 

@@ -8,7 +8,8 @@
 // The code of a bundle's executable: a shared object built for this machine, opened through the
 // device and mapped into the process. A file that is no shared object, or one built for another
 // machine, is refused from its header before any of its code runs. Mapped code stays for the
-// process's life: objects it made may still be in use whenever its bundle is let go.
+// process's life (objects it made may still be in use whenever its bundle is let go); a file with
+// the same bytes as code already mapped is that code.
 class FNSharedCode {
 public:
     // The code at the device path, or why it cannot be loaded.
