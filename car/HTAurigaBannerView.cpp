@@ -24,6 +24,7 @@ static constexpr double kHTAurigaBannerViewContentRightInset = 12;
 static constexpr double kHTAurigaBannerViewGlyphInset = 12;
 static constexpr double kHTAurigaBannerViewGap = 10;
 static constexpr double kHTAurigaBannerViewDateGap = 6;
+static constexpr double kHTAurigaBannerViewDateLineHeight = 12;
 
 static FNRect HTAurigaBannerViewIntegral(FNRect rect)
 {
@@ -142,6 +143,8 @@ void HTAurigaBannerView::_setRelevanceDate(std::optional<double> date)
     relevanceDateLabel_ = NZNotificationDateLabelFactory::sharedInstance()->startLabelWithStartDateEndDateTimeZoneAllDayForStyle(
         when, when, FNTimeZone::systemTimeZone(), false, 1);
     relevanceDateLabel_->setFont(PWFont::systemFontOfSize(12));
+    // Its line exactly as high as its type.
+    relevanceDateLabel_->setParagraphStyle(PWParagraphStyle{.maximumLineHeight = kHTAurigaBannerViewDateLineHeight});
     relevanceDateLabel_->setTextColor(PWColor::colorWithRedGreenBlueAlpha(142.0 / 255, 142.0 / 255, 142.0 / 255, 1));
     relevanceDateLabel_->setDelegate(std::dynamic_pointer_cast<HTDateLabelDelegate>(shared_from_this()));
     addSubview(relevanceDateLabel_);

@@ -89,6 +89,7 @@ void NZDateLabel::prepareForReuse()
     _invalidateUpdateTimer();
     setFont(PWFont::systemFontOfSize(kind_ == Kind::Start ? 12 : 15));
     setTextColor(nullptr);
+    setParagraphStyle(std::nullopt);
     setAlpha(1);
     setHidden(false);
     setFrame(FNRect{});

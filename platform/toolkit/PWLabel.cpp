@@ -63,8 +63,13 @@ GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) c
         attributedText_ ? attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
                                                           lineBreakFor(lineBreakMode_))
                         : attributesFor(font, lines, lineBreakMode_);
-    if (!attributedText_)
+    if (!attributedText_) {
         attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+        if (paragraphStyle_) {
+            attributes.lineSpacing = paragraphStyle_->lineSpacing;
+            attributes.maximumLineHeight = paragraphStyle_->maximumLineHeight;
+        }
+    }
     attributes.alignment = alignment_ == Alignment::Center  ? GXTextAlignment::Center
                            : alignment_ == Alignment::Right ? GXTextAlignment::Right
                                                             : GXTextAlignment::Left;
@@ -79,6 +84,14 @@ std::shared_ptr<PWFont> PWLabel::font() const
 void PWLabel::setFont(std::shared_ptr<PWFont> font)
 {
     font_ = std::move(font);
+    setNeedsDisplay();
+}
+
+void PWLabel::setParagraphStyle(std::optional<PWParagraphStyle> style)
+{
+    if (style == paragraphStyle_)
+        return;
+    paragraphStyle_ = style;
     setNeedsDisplay();
 }
 

@@ -53,6 +53,9 @@ public:
     void setNumberOfLines(int lines);
     int lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(int mode);
+    // How the lines of plain text sit (styled text carries its own); none until set.
+    const std::optional<PWParagraphStyle>& paragraphStyle() const { return paragraphStyle_; }
+    void setParagraphStyle(std::optional<PWParagraphStyle> style);
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumScaleFactor() const { return minimumScaleFactor_; }
@@ -84,6 +87,7 @@ private:
 
     std::optional<std::string> text_;
     std::optional<PWAttributedString> attributedText_;
+    std::optional<PWParagraphStyle> paragraphStyle_;
     std::shared_ptr<PWFont> font_;
     std::shared_ptr<PWColor> textColor_;
     std::shared_ptr<PWColor> shadowColor_;

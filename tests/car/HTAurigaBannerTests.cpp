@@ -559,7 +559,7 @@ protected:
 // An acknowledging banner: the OK button ends 12 points from the trailing edge, as wide as its
 // label plus 10 and 28 high, centred; the glyph sits at (12, 12); with the application's name as
 // subtitle the title is bold on baseline 25 and the subtitle on 40; the date follows the title
-// after 6 points. The demo car has a knob, so the button starts selected.
+// after 6 points, one 12-point line high. The demo car has a knob, so the button starts selected.
 TEST_F(HTAurigaBannerViewTest, AcknowledgingBannerWithSubtitle)
 {
     auto banner = view(bulletin("com.varnel.notes"));
@@ -584,6 +584,8 @@ TEST_F(HTAurigaBannerViewTest, AcknowledgingBannerWithSubtitle)
     ASSERT_TRUE(banner->relevanceDateLabel());
     EXPECT_EQ(banner->relevanceDateLabel()->frame().minX(), banner->titleLabel()->frame().maxX() + 6);
     EXPECT_EQ(banner->relevanceDateLabel()->frame().origin.y, banner->titleLabel()->frame().origin.y + 4);
+    EXPECT_EQ(banner->relevanceDateLabel()->frame().size.height, 12) << "its line as high as its 12-point type";
+    EXPECT_LT(12, PWFont::systemFontOfSize(12)->gxFont().lineHeight()) << "lower than the face's own line";
     look(banner, "CarBannerDay", false);
 }
 
@@ -626,14 +628,15 @@ TEST_F(HTAurigaBannerViewTest, ChevronNightAndRightToLeft)
     EXPECT_TRUE(banner->actionButton()->imageView()->transform().isIdentity());
 }
 
-// A banner's time label goes back to the shared factory with the banner: the next banner takes
-// the same label, in its own place and colours.
+// A banner's time label goes back to the shared factory with the banner, its car line height
+// dropped: the next banner takes the same label, in its own place and colours.
 TEST_F(HTAurigaBannerViewTest, DateLabelGoesBackToTheFactory)
 {
     auto first = view(bulletin("com.varnel.notes"));
     ASSERT_TRUE(first->relevanceDateLabel());
     const PWLabel* label = first->relevanceDateLabel().get();
     first.reset();
+    EXPECT_FALSE(label->paragraphStyle()) << "back in the factory without the car's line height";
     auto night = view(bulletin("com.varnel.notes"), true);
     ASSERT_TRUE(night->relevanceDateLabel());
     EXPECT_EQ(night->relevanceDateLabel().get(), label);
