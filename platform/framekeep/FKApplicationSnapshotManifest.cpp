@@ -314,6 +314,10 @@ bool FKApplicationSnapshotManifest::generateImageForSnapshotDataProviderWriteToF
         return false;
     }
     snapshot->setImageForInterfaceOrientation(image, snapshot->interfaceOrientation());
+    // Whether an opaque snapshot truly is decides how a zoom shows it: read here, on the service's
+    // queue, rather than by the zoom on the main thread.
+    if (snapshot->isImageOpaque())
+        (void)snapshot->imageHasTransparentPixelsForInterfaceOrientation(snapshot->interfaceOrientation());
     bool saved = false;
     if (writeToFile) {
         std::lock_guard lock(mutex_);

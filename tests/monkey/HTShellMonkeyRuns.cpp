@@ -378,8 +378,7 @@ const HTMonkeyRegression kRegressions[] = {
     // A banner dismissed as it came in kept the bulletin window busy ("BannerTransition").
     {"BannerDismissedAsItCameKeptTheWindowBusy", "demo-phone", 9, 300, "", false, nullptr},
     {"BannerDismissedAsItCameKeptTheWindowBusyOnTheTablet", "demo-tablet", 10, 300, "", false, nullptr},
-    {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre", false,
-     "a mend of what launches keep on the tablet"},
+    {"TabletMemoryGrowsWithLaunches", "demo-tablet", 101, 1000, "bulletin,banner,alert,controlcentre,notificationcentre"},
     {"NotificationCentrePulledDuringTheUnlockStayedBusy", "demo-phone", 11, 0, "", false, nullptr,
      "lockButton 9383746142938089572 0.67863544822400557\ntapPoint 17416047064108800977 0\n"
      "unlockSwipe 6688145321632908962 0\ntopEdge 12507558365860491153 0\n"},

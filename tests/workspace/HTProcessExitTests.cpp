@@ -9,6 +9,7 @@
 #include "support/HTDemoDevice.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNUserDefaults.h"
 #include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -293,4 +294,48 @@ TEST_F(HTProcessExitTest, AKillForMemoryWarnsTheShell)
     SHProcessManager::sharedInstance()->simulateExitOfProcess(running, SHApplicationProcessExitContext::kExitReasonKilledForMemory);
     runUntilIdle();
     EXPECT_EQ(warnings, 1);
+}
+
+// A launch past the memory the device leaves to applications ends a background application for
+// memory, one never seen before one seen: the shell hears a memory warning each time and is under
+// pressure, and the voice-over-IP applications so ended wait for their relaunch until the
+// pressure has passed, the first of them relaunched then and the next held by the pressure that
+// relaunch brings back.
+TEST_F(HTProcessExitTest, ALaunchPastTheDevicesMemoryEndsBackgroundApplications)
+{
+    constexpr const char* kMailer = "com.varnel.Mailer"; // launched in the background at boot
+    ASSERT_TRUE(app(kMailer)->isRunning());
+    auto processes = SHProcessManager::sharedInstance();
+    processes->setApplicationMemoryLimit(2 * processes->defaultApplicationFootprint());
+    registerForAutoRelaunch(kMaps);
+    int warnings = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWApplicationDidReceiveMemoryWarningNotification, nullptr, nullptr, [&warnings](const auto&) { ++warnings; });
+    launch(kMaps);
+    EXPECT_EQ(warnings, 0);
+    launch(kNotes);
+    EXPECT_FALSE(app(kMailer)->isRunning());
+    EXPECT_TRUE(app(kMaps)->isRunning());
+    EXPECT_EQ(warnings, 1);
+    launch(kCalculator);
+    EXPECT_FALSE(app(kMaps)->isRunning());
+    EXPECT_TRUE(app(kNotes)->isRunning());
+    EXPECT_TRUE(app(kCalculator)->isRunning());
+    EXPECT_EQ(warnings, 2);
+    EXPECT_TRUE(hearth()->underMemoryPressure());
+    EXPECT_EQ(workspace->applicationsToRelaunch(), (std::vector<std::shared_ptr<HTApplication>>{app(kMailer), app(kMaps)}));
+
+    crash(kNotes);
+    EXPECT_FALSE(hearth()->underMemoryPressure());
+    FNRunLoopTesting::advanceTimeForTesting(15.0);
+    runUntilIdle();
+    EXPECT_TRUE(app(kMailer)->isRunning());
+    EXPECT_TRUE(hearth()->underMemoryPressure());
+    FNRunLoopTesting::advanceTimeForTesting(15.0);
+    runUntilIdle();
+    EXPECT_FALSE(app(kMaps)->isRunning());
+    EXPECT_EQ(workspace->applicationsToRelaunch(), std::vector<std::shared_ptr<HTApplication>>{app(kMaps)});
+    EXPECT_TRUE(app(kCalculator)->isRunning());
+    KNMemoryPressureSource::setSimulatedStatus(1);
+    runUntilIdle();
 }
