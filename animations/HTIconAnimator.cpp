@@ -6,9 +6,12 @@
 #include "animations/HTIconAnimatorDelegate.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
@@ -83,6 +86,8 @@ void HTIconAnimator::prepare()
 
 void HTIconAnimator::setFraction(float fraction)
 {
+    shownFraction_ = fraction;
+    animationBegan_ = -1;
     if (invalidated_ || windowIsRotating_ || startAnimationAfterRotationEnds_) {
         fraction_ = fraction;
         return;
@@ -119,6 +124,11 @@ void HTIconAnimator::_animateToFractionFromContext(const std::shared_ptr<HTIconA
     counters->remaining = _numberOfSignificantAnimations();
     std::erase_if(runningAnimationContexts_, [](const auto& weak) { return weak.expired(); });
     runningAnimationContexts_.push_back(context);
+    shownFraction_ = presentationFraction();
+    animationTarget_ = context->fraction();
+    animationBegan_ = FNClock::current().uptime();
+    animationDelay_ = context->delay();
+    animationTiming_ = settings_ ? settings_->centralAnimationSettings()->GWAnimationSettings() : nullptr;
     if (counters->remaining == 0) {
         FNQueue::main()->async([context] {
             if (auto completion = context->completion())
@@ -134,6 +144,26 @@ void HTIconAnimator::_animateToFractionFromContext(const std::shared_ptr<HTIconA
         if (auto completion = context->completion())
             completion(counters->finished);
     });
+}
+
+float HTIconAnimator::presentationFraction() const
+{
+    if (animationBegan_ < 0)
+        return shownFraction_;
+    const double duration = animationTiming_ ? animationTiming_->duration() : 0;
+    const double elapsed =
+        FNClock::current().uptime() - animationBegan_ - animationDelay_ - (animationTiming_ ? animationTiming_->delay() : 0);
+    if (elapsed <= 0)
+        return shownFraction_;
+    if (elapsed >= duration)
+        return animationTarget_;
+    const double linear = elapsed / duration;
+    double progress = linear;
+    if (const auto& pacing = animationTiming_->pacing())
+        progress = (*pacing)(linear);
+    else if (const auto& curve = animationTiming_->timingFunction())
+        progress = curve->_solveForInput(linear);
+    return float(shownFraction_ + (animationTarget_ - shownFraction_) * progress);
 }
 
 void HTIconAnimator::_windowFinishedRotating()

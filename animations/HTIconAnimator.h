@@ -8,6 +8,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class GWAnimationSettings;
 class GWUIAnimationFactory;
 class HTFolderController;
 class HTFolderControllerAnimationContext;
@@ -32,6 +33,8 @@ public:
     void setFraction(float fraction);
     void animateToFractionAfterDelayWithCompletion(float fraction, double delay, Completion completion);
     void cleanup();
+    // The pose on screen now: part-way along the animation under way, else the last one set.
+    float presentationFraction() const;
 
     // A factory of the central settings, for owners' own animations in step with the icons.
     std::shared_ptr<GWUIAnimationFactory> centralAnimationFactory() const;
@@ -80,6 +83,12 @@ private:
     std::weak_ptr<HTIconAnimator> weakSelf();
 
     float fraction_ = 0;
+    // The pose last set, and the animation that moves away from it, for the pose on screen.
+    float shownFraction_ = 0;
+    float animationTarget_ = 0;
+    double animationBegan_ = -1;
+    double animationDelay_ = 0;
+    std::shared_ptr<const GWAnimationSettings> animationTiming_;
     bool startAnimationAfterRotationEnds_ = false;
     bool windowIsRotating_ = false;
     bool cleanedUp_ = false;

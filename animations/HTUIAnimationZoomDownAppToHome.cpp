@@ -2,6 +2,7 @@
 
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
+#include "animations/HTIconAnimator.h"
 #include "animations/HTIconFadeAnimator.h"
 #include "applications/HTApplication.h"
 #include "core/HTCommon.h"
@@ -18,6 +19,48 @@
 #include "settings/HTReducedMotionFadeSettings.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTRootSettings.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNProcessState.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A launch zoom cut short, waiting for the zoom home that follows it at once.
+struct CutShortLaunch {
+    std::string bundleIdentifier;
+    float fraction = 1;
+    double when = 0;
+};
+
+// Longer than this after the cut, a zoom home is another matter and starts from the full screen.
+constexpr double kCutShortLaunchValidSeconds = 1.0;
+
+std::optional<CutShortLaunch>& cutShortLaunch()
+{
+    static auto* launch = new std::optional<CutShortLaunch>;
+    return *launch;
+}
+
+const FNProcessStateReset kResetCutShortLaunch([] { cutShortLaunch().reset(); });
+
+float takeStartFraction(const std::shared_ptr<HTApplication>& application)
+{
+    auto cut = std::exchange(cutShortLaunch(), std::nullopt);
+    if (!cut || !application || cut->bundleIdentifier != application->bundleIdentifier() ||
+        FNClock::current().uptime() - cut->when > kCutShortLaunchValidSeconds)
+        return 1.0f;
+    return cut->fraction;
+}
+
+} // namespace
+
+void HTUIAnimationZoomDownAppToHome::noteLaunchZoomCutShortAtFraction(const std::string& bundleIdentifier, float fraction)
+{
+    cutShortLaunch() = CutShortLaunch{bundleIdentifier, std::clamp(fraction, 0.0f, 1.0f), FNClock::current().uptime()};
+}
 
 void HTUIAnimationZoomDownAppToHome::prepareZoom()
 {
@@ -44,7 +87,7 @@ void HTUIAnimationZoomDownAppToHome::prepareZoom()
         iconAnimator_->setSettings(animations->centerSuspendSettings());
     }
     iconAnimator_->prepare();
-    iconAnimator_->setFraction(1.0f);
+    iconAnimator_->setFraction(takeStartFraction(application));
 }
 
 std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownAppToHome::animateZoomWithCompletion(ZoomCompletion completion)

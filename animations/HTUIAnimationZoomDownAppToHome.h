@@ -2,6 +2,8 @@
 
 #include "animations/HTUIAnimationZoomDownApp.h"
 
+#include <string>
+
 class HTIconAnimator;
 
 // The return to the home screen: an icon animator of the folder shown takes the application's
@@ -15,6 +17,10 @@ public:
     }
 
     const std::shared_ptr<HTIconAnimator>& iconAnimator() const { return iconAnimator_; }
+
+    // A launch zoom of the application cut short part-way: the next zoom that takes it home
+    // starts from that pose (0 at the icon, 1 filling the screen) instead of the full screen.
+    static void noteLaunchZoomCutShortAtFraction(const std::string& bundleIdentifier, float fraction);
 
 protected:
     virtual bool _shouldUpdateStatusBarOnContentRestore() { return true; }

@@ -5,6 +5,7 @@
 #include "animations/HTCrossfadeIconZoomAnimator.h"
 #include "animations/HTIconFadeAnimator.h"
 #include "animations/HTIconZoomAnimator.h"
+#include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "groundwork/GWAnimationSettings.h"
@@ -114,6 +115,10 @@ void HTUIAnimationZoomUpAppFromHome::cleanupZoom()
 
 void HTUIAnimationZoomUpAppFromHome::_cleanupAnimation()
 {
+    // Cut short on its way (home pressed, above all): the way back starts where the picture stands.
+    if (auto application = _activatingApplication(); application && !finishedZooming())
+        HTUIAnimationZoomDownAppToHome::noteLaunchZoomCutShortAtFraction(application->bundleIdentifier(),
+                                                                         iconAnimator_ ? iconAnimator_->presentationFraction() : 0);
     if (iconAnimator_)
         iconAnimator_->cleanup();
     HTWallpaperController::sharedInstance()->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(4, 1, nullptr);

@@ -65,6 +65,11 @@
 #include "services/HTSheetController.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTToAppsWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+#include "layout/HTLayoutRole.h"
 
 #include <algorithm>
 #include <utility>
@@ -443,6 +448,24 @@ std::vector<std::string> HTUIController::_foregroundBundleIdentifiers() const
     return identifiers;
 }
 
+namespace {
+
+// A transaction on its way to an application that a home press may still cut short.
+bool launchToCutShortByHome()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    auto launch = workspace ? std::dynamic_pointer_cast<HTToAppsWorkspaceTransaction>(workspace->currentTransaction()) : nullptr;
+    if (!launch || !launch->isInterruptible())
+        return false;
+    // Its layout knows the applications only once the process has started: the request knows them at once.
+    auto request = launch->transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    auto primary = context ? context->entityForLayoutRole(HTLayoutRolePrimary) : nullptr;
+    return primary && primary->isApplicationEntity();
+}
+
+} // namespace
+
 bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(bool suspendDisplays,
                                                                                bool* displayWasSuspended)
 {
@@ -487,9 +510,12 @@ bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
     const unsigned alertState = _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
     if (!(alertState & 2))
         return true;
-    // Going home starts only when something covers the home screen.
-    if (HTMainWorkspace::_instanceIfExists() && !HTWorkspaceIsShowingHomeScreen()) {
-        HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr);
+    // Going home starts only when something covers the home screen or a launch is on its way to.
+    // A launch is cut short, not waited for, and what it leaves (a process still starting) goes
+    // home too, even with nothing in front yet.
+    const bool launching = launchToCutShortByHome();
+    if (HTMainWorkspace::_instanceIfExists() && (!HTWorkspaceIsShowingHomeScreen() || launching)) {
+        HTWorkspaceActivateHearthWithOptions(false, launching, launching, nullptr);
         if (displayWasSuspended)
             *displayWasSuspended = true;
         return true;

@@ -3,6 +3,7 @@
 #include "animations/HTUIAnimationController.h"
 #include "animations/HTUIAnimationDosidoTransitionController.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
+#include "animations/HTUIAnimationZoomUpApp.h"
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
 #include "animations/HTUIBootToHomescreenAnimationController.h"
 #include "animations/HTUIBootToUserSetupAppZoomInAnimationController.h"
@@ -88,7 +89,12 @@ bool HTAppToAppWorkspaceTransaction::_canBeInterrupted() const
     // An animation that has ended has nothing left to disturb: a launch that hangs after it must
     // still be interruptible.
     const auto& animation = animationController();
-    return !animation || animation->isFinishedAnimating() || animation->isReasonableMomentToInterrupt();
+    if (!animation || animation->isFinishedAnimating() || animation->isReasonableMomentToInterrupt())
+        return true;
+    // A launch gives way to a home press at any moment, whatever it waits for: the way home takes
+    // the zoom back from where it stands.
+    auto ui = HTUIController::sharedInstanceIfExists();
+    return ui && ui->isHandlingHomeButtonPress() && std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(animation);
 }
 
 bool HTAppToAppWorkspaceTransaction::shouldRestoreHearthContentOnCleanup() const

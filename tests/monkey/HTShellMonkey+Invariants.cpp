@@ -420,27 +420,42 @@ void HTShellMonkey::checkSurfaces()
         return fail("surface", "the keyboard switcher is on the screen with Command let go");
 
     // With nothing holding the orientation, on a device whose home screen turns, the home screen
-    // follows the device, and so does the application in front wherever it may turn.
-    const int device = KLSServerSimulation::sharedInstance()->orientation()->deviceOrientation();
+    // follows the device, and so does the application in front wherever it may turn; under the
+    // user's rotation lock alone both stand in the locked orientation instead.
+    auto lock = HTOrientationLockManager::sharedInstance();
+    const int device = lock->lockOverrideEnabled() ? 0
+                       : lock->isUserLocked()      ? lock->userLockOrientation()
+                                                   : KLSServerSimulation::sharedInstance()->orientation()->deviceOrientation();
+    const char* follows = lock->isUserLocked() ? "the rotation lock holds orientation" : "the device is in orientation";
     auto current = HTWorkspaceCurrentApplication();
     if (options_.device != "demo-tablet" || isLocked() || switcher->isVisible() || centre->isVisible() || controls->isVisible() ||
         alerts->hasVisibleAlert() || HTWorkspaceActiveAlert() || device < 1 || device > 4 || (!current && !HTWorkspaceIsShowingHomeScreen()))
-        return;
-    if (HTOrientationLockManager::sharedInstance()->isEffectivelyLocked())
         return;
     for (const auto& hold : FNHoldRegistry::holds())
         if (hold.kind.find("orientation") != std::string::npos)
             return;
     if (!current) {
         if (hearth_->activeInterfaceOrientation() != device)
-            fail("orientation", FNFormat("the device is in orientation %d, yet the home screen's interface is in %d with nothing holding it",
+            fail("orientation", FNFormat("%s %d, yet the home screen's interface is in %d with nothing holding it", follows,
                                          device, hearth_->activeInterfaceOrientation()));
         return;
     }
     if (current->_mainSceneSupportsInterfaceOrientation(device) && current->currentInterfaceOrientation() != 0 &&
         current->currentInterfaceOrientation() != device)
-        fail("orientation", FNFormat("the device is in orientation %d, yet %s in front stands in %d with nothing holding it", device,
+        fail("orientation", FNFormat("%s %d, yet %s in front stands in %d with nothing holding it", follows, device,
                                      current->bundleIdentifier().c_str(), current->currentInterfaceOrientation()));
+}
+
+void HTShellMonkey::checkHomeAfterACutLaunch()
+{
+    // A launch cut short by home, with nothing after it, ends on the home screen.
+    if (!homeCutLaunchOf_ || isLocked() || HTWorkspaceActiveAlert())
+        return;
+    if (auto current = HTWorkspaceCurrentApplication())
+        fail("home", FNFormat("home pressed during the launch of %s, yet %s is in front at rest", homeCutLaunchOf_->c_str(),
+                              current->bundleIdentifier().c_str()));
+    else if (!HTWorkspaceIsShowingHomeScreen())
+        fail("home", "home pressed during the launch of " + *homeCutLaunchOf_ + ", yet the home screen is not showing at rest");
 }
 
 void HTShellMonkey::checkMemory()

@@ -4,12 +4,15 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTDisplayItem.h"
+#include "assistant/HTAssistantController.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBannerController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTUIController.h"
+#include "animations/HTUIAnimationZoomUpApp.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
@@ -38,6 +41,10 @@
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
 #include "telephony/HTSIMLockAlertItem.h"
 #include "telephony/HTSIMLockEntryAlert.h"
 #include "telephony/HTSIMLockEntryAlertView.h"
@@ -74,6 +81,10 @@ constexpr int kMonkeyVolumeDownButton = 0xEA;
 constexpr int kMonkeyCarHomeButton = 0x223;
 constexpr int kMonkeyCarBackButton = 0x224;
 constexpr double kMonkeyFrame = 1.0 / 60;
+// A single home press waits this long after its release for a second one, launch or not; a launch
+// adds no more than kHTMonkeyHomeBeginsWithin to its way home.
+constexpr double kHTMonkeyDoublePressWindow = 0.3;
+constexpr double kHTMonkeyHomeBeginsWithin = 0.1;
 // The line of a launch from an icon; a refused one begins "Not launching" and launches nothing.
 constexpr const char* kLaunchFromIconLine = "Launching ";
 
@@ -227,7 +238,60 @@ void HTShellMonkey::pressButton(int usage, double holdSeconds)
     input.injectButtonDown(kMonkeyConsumerPage, usage, "main");
     pass(holdSeconds);
     input.injectButtonUp(kMonkeyConsumerPage, usage, "main");
+    if (usage == kMonkeyHomeButton)
+        homeReleasedAt_ = FNClock::current().uptime();
     pass(0);
+}
+
+void HTShellMonkey::pressHomeMidLaunch()
+{
+    auto views = iconViewsOnScreen(false);
+    if (views.empty())
+        return tapPoint();
+    touch(pick(views), between(0.02, 0.12), "tap icon");
+    const double after = between(0, 0.9);
+    const double down = between(0.04, 0.12);
+    record(FNFormat("home pressed %.2f s later, %.2f s down", after, down));
+    pass(after);
+    // A launch from the home screen still under way, and a press that cannot be the second of two.
+    auto launch = std::dynamic_pointer_cast<HTAppToAppWorkspaceTransaction>(HTMainWorkspace::sharedInstance()->currentTransaction());
+    auto zoom = launch ? launch->animationController() : nullptr;
+    auto application = launch && launch->toApplications().size() == 1 ? launch->toApplications().front() : nullptr;
+    const double now = FNClock::current().uptime();
+    // Nothing else that takes a press first: an alert, a banner held down, the assistant, the car
+    // (or its relock), the test recipe the volume keys start.
+    const auto pressReachesTheWorkspace = [this] {
+        if (carPlugged_ || volumePressed_)
+            return false;
+        auto banners = HTBannerController::sharedInstanceIfExists();
+        return !isLocked() && !HTWorkspaceActiveAlert() && !HTAlertItemsController::sharedInstance()->hasVisibleAlert() &&
+               !(banners && banners->isShowingModalBanner()) && !HTAssistantController::isAssistantVisible() && !PWScreen::_carScreen() &&
+               !HTNotificationCenterController::sharedInstance()->isVisible() && !HTControlCenterController::sharedInstance()->isVisible();
+    };
+    const bool cuts = application && (!zoom || std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(zoom)) && pressReachesTheWorkspace() &&
+                      (homeReleasedAt_ < 0 || now - homeReleasedAt_ > 0.5);
+    constexpr const char* kHomeBegins = "Executing workspace event ActivateHearth";
+    const std::size_t homesBefore = log_.countContaining(kHomeBegins);
+    const auto began = [&] { return log_.countContaining(kHomeBegins) > homesBefore; };
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(kMonkeyConsumerPage, kMonkeyHomeButton, "main");
+    step(0);
+    double waited = 0;
+    for (; waited < down; waited += kMonkeyFrame)
+        step(kMonkeyFrame);
+    input.injectButtonUp(kMonkeyConsumerPage, kMonkeyHomeButton, "main");
+    homeReleasedAt_ = FNClock::current().uptime();
+    step(0);
+    for (; !began() && waited < down + kHTMonkeyDoublePressWindow + kHTMonkeyHomeBeginsWithin; waited += kMonkeyFrame)
+        step(kMonkeyFrame);
+    // Home cut the tap's launch short: that explains it.
+    disturbedSinceTap_ = true;
+    if (!cuts || !pressReachesTheWorkspace())
+        return;
+    if (!began())
+        return fail("home", FNFormat("home pressed %.2f s into the launch of %s had not begun its way home %.2f s after the press", after,
+                                     application->bundleIdentifier().c_str(), waited));
+    homeCutLaunchOf_ = application->bundleIdentifier();
 }
 
 void HTShellMonkey::pressHome(bool pair)
@@ -541,6 +605,7 @@ void HTShellMonkey::pressVolume()
     const bool up = chance(0.5);
     const double down = between(0.05, 0.3);
     record(FNFormat("volume %s pressed, %.2f s down", up ? "up" : "down", down));
+    volumePressed_ = true;
     pressButton(up ? kMonkeyVolumeUpButton : kMonkeyVolumeDownButton, down);
 }
 

@@ -443,6 +443,7 @@ void HTShellMonkey::plugCar()
         }
         return;
     }
+    carPlugged_ = true;
     // Now and then the driver has music playing or the way shown just before plugging in.
     if (chance(0.4)) {
         const std::string target = chance(0.5) ? "com.varnel.Music" : "com.varnel.Maps";

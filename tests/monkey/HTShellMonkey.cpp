@@ -251,6 +251,8 @@ bool HTShellMonkey::playEvent(const Event& event)
         // Each event rolls its own dice, so it plays alike whatever came before it.
         engine_.seed(event.seed);
         noteMeetings(event);
+        // Whatever comes after a cut launch may bring an application in front again.
+        homeCutLaunchOf_.reset();
         for (auto& choice : choices())
             if (event.name == choice.name) {
                 choice.play();
@@ -273,6 +275,7 @@ void HTShellMonkey::settleAndCheck()
     }
     taps_.clear();
     disturbedSinceTap_ = false;
+    homeCutLaunchOf_.reset();
 }
 
 std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
@@ -319,6 +322,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"home", "home", inFront || switcher || centre || controls ? 20 : 8, [this] { pressHome(false); }},
         {"homeTwice", "home", inFront ? 6 : 4, [this] { pressHome(true); }},
         {"homeHeld", "assistant", 1, [this] { holdHome(); }},
+        {"homeMidLaunch", "home", home ? 6 : 0, [this] { pressHomeMidLaunch(); }},
         {"open", "open", inFront ? 10 : 1, [this] { openAnotherApplication(); }},
         {"exit", "exit", inFront ? 4 : 1, [this] { endApplication(false); }},
         {"crash", "exit", inFront ? 4 : 1, [this] { endApplication(true); }},
@@ -462,7 +466,8 @@ void HTShellMonkey::check()
     for (auto invariant : {&HTShellMonkey::checkWorkspace, &HTShellMonkey::checkHolds, &HTShellMonkey::judgeTaps,
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
-                           &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkMemory}) {
+                           &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
+                           &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())
             return;

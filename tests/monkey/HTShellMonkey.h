@@ -143,6 +143,8 @@ private:
     void touch(const std::shared_ptr<HTIconView>& view, double holdSeconds, const std::string& what);
     // The user: buttons and the lock.
     void pressHome(bool pair);
+    // A tap on an icon, then home pressed a moment into its launch.
+    void pressHomeMidLaunch();
     void holdHome();
     void screenshotChord();
     void forcePressIcon();
@@ -231,6 +233,7 @@ private:
     void checkLock();
     void checkSurfaces();
     void checkMemory();
+    void checkHomeAfterACutLaunch();
     void checkAccessories();
     void checkIdleText();
     // Each cool-down the thermal service's log shows since the last look ended the video call.
@@ -276,6 +279,14 @@ private:
     // Whether the interface was seen locked, with a passcode, since the right code was last typed.
     bool lockedSinceCode_ = false;
     bool wasLocked_ = false;
+    // When the home button last went up, to keep a press meant single out of a double press.
+    double homeReleasedAt_ = -1;
+    // The application whose launch the last event of the burst cut short with home, if it did.
+    std::optional<std::string> homeCutLaunchOf_;
+    // Whether the car was ever plugged in, or the volume keys pressed (which start the test recipe):
+    // both may take a home press for themselves.
+    bool carPlugged_ = false;
+    bool volumePressed_ = false;
     // Resident memory at the first rest after the first hundred events, in bytes, and the events played then.
     std::optional<std::size_t> baseResident_;
     std::size_t baseEvents_ = 0;

@@ -165,8 +165,13 @@ protected:
     // its own; HEARTH_MONKEY_SHRINK=0 skips it.
     std::string shrink(std::uint64_t seed, const std::vector<HTShellMonkey::Event>& played, const std::string& invariant)
     {
-        if (environment("HEARTH_MONKEY_SHRINK") == "0")
-            return "";
+        if (environment("HEARTH_MONKEY_SHRINK") == "0") {
+            // A long run too long to shrink whole leaves its list beside its picture, to replay a part of.
+            std::filesystem::path list = HTTestImagePath("monkey-" + device_ + "-seed-" + std::to_string(seed));
+            list.replace_extension(".list");
+            std::ofstream(list) << HTShellMonkey::encode(played);
+            return "the list played: " + list.string() + "\n";
+        }
         HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, played);
         if (last.invariant != invariant)
             return "\nthe list played again on its own broke " + last.invariant.value_or("nothing") + ", not " + invariant +
@@ -211,8 +216,8 @@ protected:
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 31, 33, 34, 35};
-const std::uint64_t kTabletSeeds[] = {1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 33, 34};
+const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 26, 27, 31, 33, 34, 35, 36};
+const std::uint64_t kTabletSeeds[] = {1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {9, 11};
 const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
@@ -459,6 +464,34 @@ const HTMonkeyRegression kRegressions[] = {
     {"RotationLockFromTheCentreHoldsTheApplication", "demo-tablet", 30, 0, "", false, nullptr,
      "bottomEdge 11763158616062420035 1.9531600411305954\ntapControl 5303276688823231188 1.9054796147277084\n"
      "tapControl 1243512532399983392 0.10382143835917901\nrotate 12585736342384887869 0\n"},
+    // A lock button pressed as a launch zoomed cut the launch short, and the application's process,
+    // still starting, then brought its scene to the foreground behind the passcode lock. Only a
+    // home press may cut a launch short mid-zoom.
+    {"LockAsALaunchZoomedLeftItBehindThePasscode", "demo-tablet", 41, 1880, "", true},
+    // With the car plugged in after a hard press, home, a double press and a turn, Reminders came
+    // back in front with the switcher's recents empty.
+    {"CarSwitcherAndTurnLeftTheRecentsEmpty", "demo-phone", 23, 0, "", false,
+     "a mend of the recents kept as the switcher and the car's relock alert meet", "reduceMotion 1566950071772549614 0.27267306095655747\n"
+     "forcePress 788826878329112713 0\ncarPlug 7652592878077657567 0.14674111553597932\nhome 14802978847315367004 0\n"
+     "homeTwice 16569638040067297028 0.15461791867622615\nrotate 2685433393515719303 1.6832110011090688\n"
+     "home 15319070747483863996 2.1241681689471323\n"},
+    // During a call a peer opened a telephone address and the lock button went at once: the phone's
+    // scene stayed in the foreground behind the passcode lock.
+    {"CallOpenedAsTheLockWentStayedBehindThePasscode", "demo-phone", 45, 0, "", true,
+     "a mend of the call's application over the passcode lock as the lock button goes",
+     "call 1397190013511371163 0.51574322169134346\nopenURL 5931887264599964908 0.075888171538463611\n"
+     "call 14213680581529411682 0.19427496407678793\nopenURL 7177279206778164081 0\nlockButton 6473023065062801744 0.037212745244262026\n",
+     true},
+    // The screenshot chord, then Command let go: the keyboard switcher stayed on the screen.
+    {"ScreenshotChordLeftTheKeyboardSwitcherUp", "demo-tablet", 32, 300, "", false,
+     "a mend of the keyboard switcher kept up past the Command key's release"},
+    // Long runs: the notification centre's hide-and-show hold kept the bulletin window busy (phone,
+    // no passcode, event 6770), and the phone's scene stood behind the passcode lock (tablet, event
+    // 4302); not shrunk yet.
+    {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, "", false,
+     "a mend of the notification centre's hide-and-show hold left held"},
+    {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true,
+     "a mend of the call's application over the passcode lock"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
