@@ -30,16 +30,19 @@ bool sceneCarriesPixels(const std::shared_ptr<SHScene>& scene)
     return std::ranges::any_of(layers, [](const auto& layer) { return layer->contents() != nullptr; });
 }
 
-void drawWindowLayersInView(const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWView>& view)
+void drawWindowLayersInView(const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWView>& view,
+                            const std::shared_ptr<HTWindowSelfHostWrapper::HostedState>& state)
 {
     std::weak_ptr<PWWindow> weakWindow = window;
-    view->layer()->setContentsMaker([weakWindow]() -> std::shared_ptr<GXImage> {
+    view->layer()->setContentsMaker([weakWindow, state]() -> std::shared_ptr<GXImage> {
         auto shown = weakWindow.lock();
         if (!shown)
             return nullptr;
         // Drawn where it is hosted, even while the window itself stays off the screen.
         auto node = PWViewRenderNode(shown);
         node.hidden = false;
+        if (state->leftOwnPlace)
+            node.opacity = state->ownAlpha;
         auto screen = PWScreen::mainScreen();
         return GXLayerRenderer::renderImage(node, screen ? screen->scale() : 1.0);
     });
@@ -52,7 +55,16 @@ void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
     auto scene = sceneOfWindow(window_);
     if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
         return;
-    drawWindowLayersInView(window_, contextHostView_);
+    drawWindowLayersInView(window_, contextHostView_, state_);
+}
+
+void HTWindowSelfHostWrapper::leaveOwnPlaceWhileHosted()
+{
+    if (!window_ || state_->leftOwnPlace)
+        return;
+    state_->ownAlpha = window_->alpha();
+    state_->leftOwnPlace = true;
+    window_->setAlpha(0);
 }
 
 HTWindowSelfHostWrapper::HTWindowSelfHostWrapper(std::shared_ptr<PWWindow> window,
@@ -67,6 +79,10 @@ void HTWindowSelfHostWrapper::stopHosting()
 {
     if (auto scene = sceneOfWindow(window_))
         scene->contextHostManager()->disableHostingForRequester(contextHostRequester_);
+    if (window_ && state_->leftOwnPlace) {
+        state_->leftOwnPlace = false;
+        window_->setAlpha(state_->ownAlpha);
+    }
 }
 
 std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHostRequester(
@@ -98,6 +114,7 @@ std::shared_ptr<HTWindowSelfHostWrapper> HTWindowSelfHostWrapperShowingWindowLay
         return wrapper;
     }
     auto view = std::make_shared<PWView>(FNRect{{0, 0}, window->bounds().size});
-    drawWindowLayersInView(window, view);
-    return std::make_shared<HTWindowSelfHostWrapper>(window, view, requester);
+    auto wrapper = std::make_shared<HTWindowSelfHostWrapper>(window, view, requester);
+    drawWindowLayersInView(window, view, wrapper->hostedState());
+    return wrapper;
 }

@@ -18,13 +18,26 @@ public:
     const std::shared_ptr<PWView>& contextHostView() const { return contextHostView_; }
     const std::string& contextHostRequester() const { return contextHostRequester_; }
 
+    // Ends the hosting; a window that left its own place shows there again.
     void stopHosting();
+    // While hosted, the window draws nothing in its own place on the screen: it shows only through
+    // the host view (drawn as it would be there).
+    void leaveOwnPlaceWhileHosted();
+    bool hasLeftOwnPlace() const { return state_->leftOwnPlace; }
     // A window the shell draws itself puts no pixels into its scene's layers; for one the host
     // view shows the window's own layers instead, as they stand when first drawn. A scene with
     // pixels keeps them.
     void showWindowLayersIfSceneCarriesNoPixels();
 
+    // What the host view's drawing of the window's layers shares with the wrapper.
+    struct HostedState {
+        bool leftOwnPlace = false;
+        double ownAlpha = 1;
+    };
+    const std::shared_ptr<HostedState>& hostedState() const { return state_; }
+
 private:
+    const std::shared_ptr<HostedState> state_ = std::make_shared<HostedState>();
     const std::shared_ptr<PWWindow> window_;
     const std::shared_ptr<PWView> contextHostView_;
     const std::string contextHostRequester_;
