@@ -6,6 +6,7 @@
 #include "toolkit/PWViewController.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,6 +159,9 @@ public:
     virtual bool matchesAnyInCallService() const { return false; }
     virtual bool matchesInCallUIService() const { return false; }
     virtual bool isRemote() const { return false; }
+    // Runs the block with the alert's content: at once here, with the service's next picture for
+    // remote content.
+    virtual void synchronizeAnimationsInActions(const std::function<void()>& actions) { actions(); }
     // A lock-screen plug-in's alert, the only kind that animates in over a passcode-locked device.
     virtual bool isFullscreenPluginAlert() const { return false; }
     // Whether the alert is still running an activation animation of its own; it posts

@@ -122,9 +122,13 @@ void HTAlertWindowViewController::performEndAppearanceToControllerWithTransition
     block();
 }
 
-void HTAlertWindowViewController::addViewToBeObscuredByAlert(const std::shared_ptr<PWView>& view, const std::shared_ptr<HTAlert>&)
+void HTAlertWindowViewController::addViewToBeObscuredByAlert(const std::shared_ptr<PWView>& view, const std::shared_ptr<HTAlert>& alert)
 {
-    this->view()->addSubview(view);
+    // Below the alert, above the alerts stacked under it.
+    if (alert && alert->isViewLoaded() && alert->viewIfLoaded()->superview() == this->view())
+        this->view()->insertSubviewBelowSubview(view, alert->viewIfLoaded());
+    else
+        this->view()->insertSubviewAtIndex(view, 0);
 }
 
 std::size_t HTAlertWindowViewController::stackedAlertCount() const

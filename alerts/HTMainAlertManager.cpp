@@ -98,7 +98,8 @@ void HTMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     std::vector<std::shared_ptr<HTWindowSelfHostWrapper>> wrappers;
     auto addWrapper = [&](const std::shared_ptr<PWWindow>& accessory, const char* requester) {
         if (accessory)
-            if (auto wrapper = PWWindow_ht_hostWrapperForUseInWindowHostRequester(accessory, window, requester);
+            // The centres and the assistant draw into no scene pixels of their own: their layers are shown.
+            if (auto wrapper = HTWindowSelfHostWrapperShowingWindowLayers(accessory, window, requester);
                 wrapper && wrapper->contextHostView())
                 wrappers.push_back(wrapper);
     };
@@ -113,6 +114,8 @@ void HTMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     for (const auto& wrapper : wrappers) {
         window->addViewToBeObscuredByAlert(wrapper->contextHostView(), alert);
         wrapper->window()->setUserInteractionEnabled(false);
+        // Shown under the alert, the window no longer covers it from its own level.
+        wrapper->leaveOwnPlaceWhileHosted();
     }
     alertToAccessoryWrappersMap_[alert] = std::move(wrappers);
 }

@@ -2,9 +2,15 @@
 
 #include "alerts/HTAlert.h"
 #include "assistant/HTAssistantController.h"
+#include "core/HTHUDController.h"
 #include "core/HTSetupManager.h"
+#include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
 
 namespace {
 
@@ -42,4 +48,31 @@ PWInterfaceOrientationMask HTMainScreenAlertWindowViewController::supportedInter
     if (inSetupMode())
         return PWInterfaceOrientationMaskPortrait;
     return HTAlertWindowViewController::supportedInterfaceOrientations();
+}
+
+void HTMainScreenAlertWindowViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    coordinator->animateAlongsideTransitionCompletion(
+        [](const std::shared_ptr<PWViewControllerTransitionCoordinator>&) {
+            auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+            if (lockScreen && lockScreen->isUILocked())
+                HTHUDController::sharedHUDController()->reorientHUDIfNeeded(true);
+        },
+        [](const std::shared_ptr<PWViewControllerTransitionCoordinator>&) {
+            if (auto ui = HTUIController::sharedInstanceIfExists(); ui && ui->contentView())
+                ui->contentView()->setHidden(false);
+        });
+    HTAlertWindowViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+void HTMainScreenAlertWindowViewController::performEndAppearanceToControllerWithTransitionBlock(const std::shared_ptr<HTAlert>& alert,
+                                                                                               const std::function<void()>& block)
+{
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (alert && alert->isRemote() && backlight && backlight->isPendingScreenUnblankAfterLYCommit()) {
+        alert->synchronizeAnimationsInActions(block);
+        return;
+    }
+    HTAlertWindowViewController::performEndAppearanceToControllerWithTransitionBlock(alert, block);
 }

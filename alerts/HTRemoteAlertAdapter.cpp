@@ -265,14 +265,19 @@ std::shared_ptr<HTRemoteAlertAdapter> HTRemoteAlertAdapter::self()
     return std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
 }
 
+void HTRemoteAlertAdapter::synchronizeAnimationsInActions(const std::function<void()>& actions)
+{
+    controller_->synchronizeAnimationsInActions(actions);
+}
+
 void HTRemoteAlertAdapter::_terminate()
 {
-    FNLogDebug("%s %@", __func__, description());
+    FNLogDebug("%s %@ -> %@", __func__, description(), controller_ ? controller_->serviceName() + ":" + controller_->className() : std::string());
     if (terminated_)
         return;
     terminated_ = true;
     if (controller_)
-        controller_->setTerminationHandler(nullptr);
+        controller_->disconnect();
     noteInCallAlertGone();
     if (alertManager())
         dismissAlert();

@@ -68,6 +68,7 @@ public:
     bool matchesAnyInCallService() const override;
     bool matchesInCallUIService() const override;
     bool isRemote() const override { return true; }
+    void synchronizeAnimationsInActions(const std::function<void()>& actions) override;
 
     void setActivationHandlerDeactivationHandler(Handler activation, Handler deactivation);
     bool isBeingPresentedObscured() const { return beingPresentedObscured_; }

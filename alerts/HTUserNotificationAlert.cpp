@@ -1,6 +1,11 @@
 #include "alerts/HTUserNotificationAlert.h"
 
+#include "alerts/HTAlertExtensionContentViewController.h"
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/_HTRemoteAlertContentHostViewController.h"
+#include "applicationregistry/ARPluginHubProxy.h"
+#include "applications/HTApplication.h"
+#include "core/HTCommon.h"
 #include "alerts/HTUserNotificationAlertSheet.h"
 #include "audio/AQController.h"
 #include "foundation/FNLog.h"
@@ -14,6 +19,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNExtension.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -24,8 +30,11 @@
 #include "hearthservices/HTSUserNotificationKeys.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "keelson/KLSProcessAssertion.h"
 #include "ports/MPPort.h"
+#include "stagehand/SHServiceClientAuthenticator.h"
 #include "toolkit/PWTextField.h"
+#include "toolkit/PWViewController.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 #include <cmath>
@@ -37,6 +46,10 @@ namespace {
 constexpr int kUserNotificationAlertUnlockSource = 16;
 // Header bits of the reply: the send-once right moved as the remote port.
 constexpr std::uint32_t kUserNotificationReplyBits = 18;
+// A sender that serves views of its own keeps its process running while its alert shows.
+constexpr const char* kUserNotificationViewServiceEntitlement = "com.varnel.Paneworks.vends-view-services";
+constexpr std::uint32_t kUserNotificationProcessAssertionFlags = 1;
+constexpr std::int32_t kUserNotificationProcessAssertionReason = 9;
 
 bool userNotificationFlag(const FNValue& message, const char* key)
 {
@@ -123,6 +136,7 @@ std::shared_ptr<HTUserNotificationAlert> HTUserNotificationAlert::initWithMessag
     alert->alertSource_ = userNotificationString(message, kFCUserNotificationAlertSourceKey);
     alert->requestFlags_ = requestFlags;
     alert->watchReplyPort();
+    alert->takeProcessAssertion();
     alert->updateWithMessageRequestFlags(message, requestFlags);
     return alert;
 }
@@ -133,6 +147,25 @@ HTUserNotificationAlert::~HTUserNotificationAlert()
         portWatcher_->cancel();
     if (expirationTimer_)
         expirationTimer_->cancel();
+    if (processAssertion_)
+        processAssertion_->invalidate();
+    if (alertExtension_ && !extensionRequest_.empty())
+        alertExtension_->cancelExtensionRequestWithIdentifier(extensionRequest_);
+}
+
+void HTUserNotificationAlert::takeProcessAssertion()
+{
+    if (!replyPort_ || !auditToken_)
+        return;
+    bool vendsViews = false;
+    SHServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenForEntitlementWithResult(
+        auditToken_, kUserNotificationViewServiceEntitlement, [&](bool passed, const std::string&) { vendsViews = passed; });
+    auto application = vendsViews ? HTApplicationForAuditToken(auditToken_) : nullptr;
+    if (!application)
+        return;
+    processAssertion_ = std::make_shared<KLSProcessAssertion>(application->bundleIdentifier(), kUserNotificationProcessAssertionFlags,
+                                                             kUserNotificationProcessAssertionReason, description());
+    processAssertion_->acquire();
 }
 
 void HTUserNotificationAlert::watchReplyPort()
@@ -253,11 +286,119 @@ void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& messa
     textFieldButtonDisplayTitles_ = localizedValue(message[HTUserNotificationTextFieldButtonDisplayTitle]);
     textFieldButtonDisplayDefaultButtonTitles_ =
         localizedValue(message[HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle]);
+    usesUndoStyle_ = userNotificationFlag(message, HTUserNotificationUsesUndoStyle);
+    setIconImage(nullptr);
+    if (const std::string path = userNotificationString(message, HTUserNotificationIconImagePath); !path.empty()) {
+        std::string why;
+        if (auto bitmap = GXImage::imageWithContentsOfFile(path, PWScreen::mainScreen()->scale(), &why))
+            setIconImage(PWImage::imageWithBitmap(bitmap));
+        else
+            FNLog("The alert's icon %@ cannot be read (%@); it shows the system icon", path, why);
+    }
+    remoteServiceBundleIdentifier_ = userNotificationString(message, HTUserNotificationRemoteServiceBundleIdentifierKey);
+    remoteViewControllerClassName_ = userNotificationString(message, HTUserNotificationRemoteViewControllerClassNameKey);
+    extensionIdentifier_ = userNotificationString(message, HTUserNotificationExtensionIdentifierKey);
     defaultButtonIndex_ = alternateButtonIndex_ = otherButtonIndex_ = -1;
-    present();
+    present(message[HTUserNotificationExtensionItemsKey]);
 }
 
-void HTUserNotificationAlert::present()
+void HTUserNotificationAlert::present(const FNValue& extensionItems)
+{
+    ++presentation_;
+    contentViewControllerForAlertController_ = nullptr;
+    if (alertExtension_ && !extensionRequest_.empty())
+        alertExtension_->cancelExtensionRequestWithIdentifier(std::exchange(extensionRequest_, std::string()));
+    alertExtension_ = nullptr;
+    // The request comes from another process: half a view-service request is refused, not trusted.
+    if (remoteServiceBundleIdentifier_.empty() != remoteViewControllerClassName_.empty()) {
+        FNLog("Must specify both HTUserNotificationRemoteServiceBundleIdentifier and "
+              "HTUserNotificationRemoteViewControllerClassName or neither");
+        show();
+    } else if (!extensionIdentifier_.empty()) {
+        presentWithExtension(extensionItems);
+    } else if (!remoteViewControllerClassName_.empty()) {
+        presentWithRemoteViewController();
+    } else {
+        show();
+    }
+}
+
+void HTUserNotificationAlert::presentWithExtension(const FNValue& items)
+{
+    FNError error;
+    alertExtension_ = ARPluginHubProxy::extensionWithIdentifierError(extensionIdentifier_, &error);
+    if (!alertExtension_) {
+        FNLog("Unable to find extension for identifier: \"%@\" error: %@", extensionIdentifier_, error.description);
+        show();
+        return;
+    }
+    std::vector<FNValue> inputItems;
+    if (const FNData* archive = items.asData()) {
+        // Only property-list kinds can come out of the decoding: one item or an array of them.
+        auto decoded = FNPropertyListSerialization::propertyListWithData(*archive);
+        if (!decoded || !(decoded->isDictionary() || decoded->isArray()))
+            FNLog("The extension items of %@ cannot be read; the extension gets none", extensionIdentifier_);
+        else if (const auto* array = decoded->asArray())
+            inputItems = *array;
+        else
+            inputItems.push_back(*decoded);
+    }
+    std::weak_ptr<HTUserNotificationAlert> weakAlert = std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
+    const std::uint64_t presentation = presentation_;
+    alertExtension_->instantiateViewControllerWithInputItems(
+        std::move(inputItems), [weakAlert, presentation](const std::string& request, const std::shared_ptr<FNExtensionConnection>& connection,
+                                                         const std::optional<FNError>& failure) {
+            FNQueue::main()->async([weakAlert, presentation, request, connection, failure] {
+                auto alert = weakAlert.lock();
+                if (!alert || alert->presentation_ != presentation || alert->cleanedUp_)
+                    return;
+                if (!connection) {
+                    FNLog("Unable to create remote view controller: %@", failure ? failure->description : std::string());
+                    alert->alertExtension_ = nullptr;
+                    alert->show();
+                    return;
+                }
+                alert->extensionRequest_ = request;
+                auto content = std::make_shared<HTAlertExtensionContentViewController>(connection);
+                alert->takeContentViewController(content);
+                content->getPreferredContentSizeWithReplyBlock([weakAlert, presentation] {
+                    if (auto alert = weakAlert.lock(); alert && alert->presentation_ == presentation && !alert->cleanedUp_)
+                        alert->show();
+                });
+            });
+        });
+}
+
+void HTUserNotificationAlert::presentWithRemoteViewController()
+{
+    std::weak_ptr<HTUserNotificationAlert> weakAlert = std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
+    const std::uint64_t presentation = presentation_;
+    _HTRemoteAlertContentHostViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
+        remoteViewControllerClassName_, remoteServiceBundleIdentifier_,
+        [weakAlert, presentation](const std::shared_ptr<_HTRemoteAlertContentHostViewController>& controller,
+                                  const std::optional<FNError>& error) {
+            auto alert = weakAlert.lock();
+            if (!alert || alert->presentation_ != presentation || alert->cleanedUp_)
+                return;
+            if (!controller || error) {
+                alert->show();
+                return;
+            }
+            controller->setDelegate(alert);
+            alert->takeContentViewController(controller);
+            controller->_getPreferredContentSizeWithReplyBlock([weakAlert, presentation] {
+                if (auto alert = weakAlert.lock(); alert && alert->presentation_ == presentation && !alert->cleanedUp_)
+                    alert->show();
+            });
+        });
+}
+
+void HTUserNotificationAlert::takeContentViewController(const std::shared_ptr<PWViewController>& controller)
+{
+    contentViewControllerForAlertController_ = controller;
+}
+
+void HTUserNotificationAlert::show()
 {
     auto self = std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
     if (!isActivated_) {
@@ -317,12 +458,17 @@ void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
         addTextFieldButton(field, long(index));
         field->setKeyboardAppearance(1);
     }
+    sheet->setGroupsTextFields(groupsTextFields_);
+    sheet->_useUndoStyle(usesUndoStyle_);
+    sheet->setContentViewController(contentViewControllerForAlertController_);
     currentTextFieldButtonDisplayIndex_.reset();
 
     const bool noDefault = requestFlags_ & kFCUserNotificationNoDefaultButtonFlag;
     if ((alternateButtonTitle_.isNull() && otherButtonTitle_.isNull() && noDefault) ||
-        (locked && !displayActionButtonOnLockScreen_))
+        (locked && !displayActionButtonOnLockScreen_)) {
+        sheet->setNumberOfRows(0);
         return;
+    }
     // The sheet's marked button is its cancel index; the default index is the one the return key takes.
     bool defaultChosen = false;
     if (const std::string title = userNotificationText(alternateButtonTitle_); !title.empty()) {
@@ -354,6 +500,7 @@ void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
                 sheet->setCancelButtonIndex(defaultButtonIndex_);
         }
     }
+    sheet->setNumberOfRows(oneButtonPerLine_ ? 0 : 1);
 }
 
 std::shared_ptr<PWAlertView> HTUserNotificationAlert::newAlertSheet() const

@@ -10,6 +10,9 @@
 #include <string>
 
 class FNCancellable;
+class FNExtension;
+class KLSProcessAssertion;
+class PWViewController;
 class GWAuditToken;
 class HTApplication;
 class HTUISound;
@@ -48,6 +51,14 @@ public:
     bool isCleanedUp() const { return cleanedUp_; }
     std::uint32_t replyFlags() const { return replyFlags_; }
     bool isWaitingForPasscode() const { return defaultResponseAppLaunchWaitingForPasscode_; }
+    // The content another process draws in the sheet, once it answered; the extension asked for it.
+    const std::shared_ptr<PWViewController>& contentViewControllerForAlertController() const
+    {
+        return contentViewControllerForAlertController_;
+    }
+    const std::shared_ptr<FNExtension>& alertExtension() const { return alertExtension_; }
+    // Keeps a view-service sender's process running while the alert lives.
+    const std::shared_ptr<KLSProcessAssertion>& processAssertion() const { return processAssertion_; }
     // The sound the alert plays as it shows, made on first use; none without a sound file or id.
     std::shared_ptr<HTUISound> sound() const override;
 
@@ -89,7 +100,13 @@ protected:
 private:
     HTUserNotificationAlert() = default;
     void watchReplyPort();
-    void present();
+    void present(const FNValue& extensionItems);
+    void show();
+    // Asks the extension, or the view service, for the sheet's content and shows once it answered.
+    void presentWithExtension(const FNValue& items);
+    void presentWithRemoteViewController();
+    void takeContentViewController(const std::shared_ptr<PWViewController>& controller);
+    void takeProcessAssertion();
     void _setActivated(bool activated);
     void _sendResponseAndCleanUp(std::uint32_t response);
     void _cleanup();
@@ -159,4 +176,13 @@ private:
     bool pendWhileKeyBagLocked_ = false;
     bool dismissesAutomatically_ = false;
     bool defaultResponseAppLaunchWaitingForPasscode_ = false;
+    bool usesUndoStyle_ = false;
+    std::string remoteViewControllerClassName_, remoteServiceBundleIdentifier_;
+    std::shared_ptr<PWViewController> contentViewControllerForAlertController_;
+    std::shared_ptr<KLSProcessAssertion> processAssertion_;
+    std::string extensionIdentifier_;
+    std::shared_ptr<FNExtension> alertExtension_;
+    std::string extensionRequest_;
+    // Which presentation a content answer belongs to: an update makes the earlier answer stale.
+    std::uint64_t presentation_ = 0;
 };

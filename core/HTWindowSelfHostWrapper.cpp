@@ -13,6 +13,7 @@
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -30,11 +31,6 @@ bool sceneCarriesPixels(const std::shared_ptr<SHScene>& scene)
     return std::ranges::any_of(layers, [](const auto& layer) { return layer->contents() != nullptr; });
 }
 
-// The window drawn live where it is hosted, even while the window itself stays off the screen.
-void showWindowInView(const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWView>& view)
-{
-    view->addSubview(std::make_shared<PWPortalView>(view->bounds(), window));
-}
 
 } // namespace
 
@@ -43,14 +39,34 @@ void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
     auto scene = sceneOfWindow(window_);
     if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
         return;
-    showWindowInView(window_, contextHostView_);
+    // The window drawn live where it is hosted, even while the window itself stays off the screen.
+    portal_ = std::make_shared<PWPortalView>(contextHostView_->bounds(), window_);
+    contextHostView_->addSubview(portal_);
+    showOwnAlphaInPortal();
+}
+
+void HTWindowSelfHostWrapper::leaveOwnPlaceWhileHosted()
+{
+    if (!window_ || leftOwnPlace_)
+        return;
+    ownAlpha_ = window_->alpha();
+    leftOwnPlace_ = true;
+    window_->setAlpha(0);
+    showOwnAlphaInPortal();
+}
+
+void HTWindowSelfHostWrapper::showOwnAlphaInPortal()
+{
+    if (portal_)
+        portal_->setSourceOpacity(leftOwnPlace_ ? std::optional<double>(ownAlpha_) : std::nullopt);
 }
 
 HTWindowSelfHostWrapper::HTWindowSelfHostWrapper(std::shared_ptr<PWWindow> window,
                                                  std::shared_ptr<PWView> contextHostView,
                                                  std::string contextHostRequester)
     : window_(std::move(window)), contextHostView_(std::move(contextHostView)),
-      contextHostRequester_(std::move(contextHostRequester))
+      contextHostRequester_(std::move(contextHostRequester)),
+      portal_(std::dynamic_pointer_cast<PWPortalView>(contextHostView_))
 {
 }
 
@@ -58,6 +74,11 @@ void HTWindowSelfHostWrapper::stopHosting()
 {
     if (auto scene = sceneOfWindow(window_))
         scene->contextHostManager()->disableHostingForRequester(contextHostRequester_);
+    if (window_ && leftOwnPlace_) {
+        leftOwnPlace_ = false;
+        window_->setAlpha(ownAlpha_);
+        showOwnAlphaInPortal();
+    }
 }
 
 std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHostRequester(

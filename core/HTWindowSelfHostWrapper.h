@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class PWPortalView;
 class PWView;
 class PWWindow;
 
@@ -18,15 +19,25 @@ public:
     const std::shared_ptr<PWView>& contextHostView() const { return contextHostView_; }
     const std::string& contextHostRequester() const { return contextHostRequester_; }
 
+    // Ends the hosting; a window that left its own place shows there again.
     void stopHosting();
+    // While hosted, the window draws nothing in its own place on the screen: it shows only through
+    // the host view (drawn as it would be there).
+    void leaveOwnPlaceWhileHosted();
+    bool hasLeftOwnPlace() const { return leftOwnPlace_; }
     // A window the shell draws itself puts no pixels into its scene's layers; for one the host
     // view shows the window's own layers instead, live. A scene with pixels keeps them.
     void showWindowLayersIfSceneCarriesNoPixels();
 
 private:
+    void showOwnAlphaInPortal();
+
     const std::shared_ptr<PWWindow> window_;
     const std::shared_ptr<PWView> contextHostView_;
     const std::string contextHostRequester_;
+    std::shared_ptr<PWPortalView> portal_;
+    bool leftOwnPlace_ = false;
+    double ownAlpha_ = 1;
 };
 
 // The toolkit window's self-hosting: a host view of the window's scene, turned to the target

@@ -1,10 +1,14 @@
 #include "login/HTLogoutProgressAlertViewController.h"
 
 #include "contacts/CTContactStore.h"
+#include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
 #include "core/Hearth.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "login/HTLogoutDebugBlockingViewController.h"
 #include "login/HTLogoutProgressAlertView.h"
 #include "login/HTLogoutProgressDataSource.h"
-#include "statusbar/HTStatusBarStateAggregator.h"
+#include "statusbar/HTMainStatusBarStateProvider.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "usermanagement/UZUser.h"
@@ -14,6 +18,12 @@ namespace {
 
 // The status bar's item of the current user's name.
 constexpr int kHTLogoutPersonNameItem = 5;
+// Who hides the name item while the alert shows.
+const std::shared_ptr<FNObject>& logoutStatusBarRequestor()
+{
+    static const auto requestor = std::make_shared<FNObject>();
+    return requestor;
+}
 // The lock-screen wallpaper seen through the alert.
 constexpr std::int32_t kHTLogoutWallpaperBackgroundStyle = 4;
 
@@ -42,10 +52,37 @@ void HTLogoutProgressAlertViewController::_updateData()
     auto source = dataSource_.lock();
     progressView_->setPendingApplications(source ? source->pendingApplicationsForLogoutProgressAlertViewController(*this)
                                                  : std::vector<std::shared_ptr<HTApplication>>{});
+    if (debugTasksViewController_ && source)
+        debugTasksViewController_->setDebugBlockingTasks(source->debugBlockingTasksForLogoutProgressAlertViewController(*this));
+}
+
+bool HTLogoutProgressAlertViewController::_supportsDebugBlockingTasks() const
+{
+    if (HTDefaults::localDefaults()->multiUserDefaults()->disablesInternalDebugBlockingTasksUI())
+        return false;
+    if (!HTPlatformController::sharedInstance()->isInternalInstall())
+        return false;
+    auto source = dataSource_.lock();
+    return source && source->providesDebugBlockingTasks();
+}
+
+void HTLogoutProgressAlertViewController::_layOutDebugTable(FNSize size)
+{
+    if (debugTasksViewController_ && debugTasksViewController_->isViewLoaded())
+        debugTasksViewController_->viewIfLoaded()->setFrame(FNRect::make(0, 0, size.width / 2, size.height));
+}
+
+void HTLogoutProgressAlertViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    HTAlert::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    _layOutDebugTable(size);
 }
 
 void HTLogoutProgressAlertViewController::prepareForRestart()
 {
+    if (debugTasksViewController_ && debugTasksViewController_->isViewLoaded())
+        debugTasksViewController_->viewIfLoaded()->setHidden(true);
     if (progressView_)
         progressView_->setProgressVisible(false);
 }
@@ -55,6 +92,7 @@ std::shared_ptr<HTAlertView> HTLogoutProgressAlertViewController::alertDisplayVi
     if (progressView_) {
         const FNPoint origin = progressView_->frame().origin;
         progressView_->setFrame(FNRect::make(origin.x, origin.y, size.width, size.height));
+        _layOutDebugTable(size);
         return progressView_;
     }
     progressView_ = HTLogoutProgressAlertView::withFrame(FNRect::make(0, 0, size.width, size.height));
@@ -69,6 +107,8 @@ std::shared_ptr<HTAlertView> HTLogoutProgressAlertViewController::alertDisplayVi
     } else if (backgroundStyle_ == 1) {
         progressView_->setBackgroundColor(backgroundColor_);
     }
+    if (_supportsDebugBlockingTasks())
+        debugTasksViewController_ = std::make_shared<HTLogoutDebugBlockingViewController>();
     if (auto hearth = Hearth::sharedApplicationIfExists())
         progressView_->layoutForInterfaceOrientation(hearth->activeInterfaceOrientation());
     _updateData();
@@ -103,16 +143,20 @@ std::int64_t HTLogoutProgressAlertViewController::statusBarStyle() const
 void HTLogoutProgressAlertViewController::activate()
 {
     HTAlert::activate();
-    if (auto statusBar = HTStatusBarStateAggregator::sharedInstanceIfExists())
-        statusBar->_setItemEnabled(kHTLogoutPersonNameItem, false);
+    if (debugTasksViewController_ && progressView_) {
+        if (!debugTasksViewController_->parentViewController())
+            addChildViewController(debugTasksViewController_);
+        progressView_->addSubview(debugTasksViewController_->view());
+        _layOutDebugTable(progressView_->bounds().size);
+    }
+    HTMainStatusBarStateProvider::sharedInstance()->disableStatusBarItemRequestor(kHTLogoutPersonNameItem, logoutStatusBarRequestor());
     setWallpaperTunnelActive(true);
 }
 
 void HTLogoutProgressAlertViewController::deactivate()
 {
     HTAlert::deactivate();
-    if (auto statusBar = HTStatusBarStateAggregator::sharedInstanceIfExists())
-        statusBar->_setItemEnabled(kHTLogoutPersonNameItem, true);
+    HTMainStatusBarStateProvider::sharedInstance()->enableStatusBarItemRequestor(kHTLogoutPersonNameItem, logoutStatusBarRequestor());
 }
 
 void HTLogoutProgressAlertViewController::wallpaperLegibilitySettingsDidChangeForVariant(

@@ -25,7 +25,9 @@
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNTimer.h"
 #include "groundwork/GWCommon.h"
+#include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "location/LQLocationManager.h"
 #include "login/HTUserSessionController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "telephony/HTTelephonyManager.h"
@@ -92,6 +94,8 @@ HTStatusBarStateAggregator::~HTStatusBarStateAggregator()
     if (auto controller = HTDateTimeController::sharedInstanceIfExists())
         controller->removeObserver(this);
     BYBatteryDeviceController::sharedInstance()->removeDeviceChangeHandlerWithIdentifier(kBatteryHandlerIdentifier);
+    if (locationNotifyToken_)
+        FCNotifyCenter::sharedInstance()->cancel(*locationNotifyToken_);
     _stopTimeItemTimer();
 }
 
@@ -409,6 +413,43 @@ void HTStatusBarStateAggregator::controllerDidChangeOverrideDateFromDate(HTDateT
     }
 }
 
+// Location.
+
+void HTStatusBarStateAggregator::_buildLocationState()
+{
+    if (locationNotifyToken_)
+        return;
+    std::weak_ptr<HTStatusBarStateAggregator> weakSelf =
+        std::static_pointer_cast<HTStatusBarStateAggregator>(shared_from_this());
+    locationNotifyToken_ = FCNotifyCenter::sharedInstance()->registerDispatch(
+        kLQShouldDisplayStatusBarIconChangedNotification, FNQueue::main(), [weakSelf](int) {
+            FNQueue::main()->async([weakSelf] {
+                if (auto self = weakSelf.lock())
+                    self->_updateLocationState();
+            });
+        });
+    _updateLocationState();
+}
+
+void HTStatusBarStateAggregator::_updateLocationState()
+{
+    const int before = locationStatusBarIconType_;
+    std::weak_ptr<HTStatusBarStateAggregator> weakSelf =
+        std::static_pointer_cast<HTStatusBarStateAggregator>(shared_from_this());
+    // The service's answer may take a while; the main thread does not wait for it.
+    FNQueue::global()->async([weakSelf, before] {
+        const int state = LQGetStatusBarIconState();
+        FNQueue::main()->async([weakSelf, before, state] {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
+            self->locationStatusBarIconType_ = state;
+            if (state != before)
+                self->updateStatusBarItem(kHTStatusBarItemLocation);
+        });
+    });
+}
+
 // Registration.
 
 void HTStatusBarStateAggregator::_registerForNotifications()
@@ -417,6 +458,7 @@ void HTStatusBarStateAggregator::_registerForNotifications()
     auto block = [this](std::function<void()> body) { return [this, body = std::move(body)] { inBlock(body); }; };
 
     observe("HTBootCompleteNotification", [this] {
+        _buildLocationState();
         _updatePersonNameItem();
         _updateAllInternalBatteryItems();
     });

@@ -101,6 +101,9 @@ private:
     void _updateTTYItem();
     void _updateAlarmItem();
     void _updateLocationItem();
+    // Listens to the location service from boot on, and asks it which icon it wants.
+    void _buildLocationState();
+    void _updateLocationState();
     void _updateRotationLockItem();
     void _updateSkycastItem();
     void _updateAssistantItem();
@@ -147,6 +150,7 @@ private:
     bool alarmEnabled_ = false;
     bool applyingAssistantStyle_ = false;
     int locationStatusBarIconType_ = 0;
+    std::optional<int> locationNotifyToken_;
     std::shared_ptr<HTUserSessionController> lazyUserSessionController_;
     std::optional<std::string> personName_;
     std::optional<std::string> overridePersonName_;

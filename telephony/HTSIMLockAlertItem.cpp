@@ -115,6 +115,7 @@ void HTSIMLockAlertItem::configureRequirePasscodeForActions(bool, bool requirePa
         sheet->setBodyText(text);
     if (requirePasscode)
         return;
+    sheet->setNumberOfRows(1);
     okButtonIndex_ = sheet->addButtonWithTitle(localizedString("OK"));
     sheet->setCancelButtonIndex(okButtonIndex_);
     if (canUnlock())

@@ -107,3 +107,42 @@ std::string ARPluginHubProxy::description() const
 {
     return FNFormat("<%@: %p; %@ in %@>", className(), static_cast<const void*>(this), identifier_, containingBundleIdentifier_);
 }
+
+FNExtensionScript ARPluginHubProxy::simulatedScript(const std::string& key, double maximumHeight, std::size_t maximumArchiveBytes) const
+{
+    FNExtensionScript script;
+    const FNValue& simulated = infoDictionary_[key];
+    if (!simulated.isDictionary())
+        return script;
+    const FNValue& height = simulated["SHPreferredHeight"];
+    if (height.isNumber() && height.doubleValue() > 0 && height.doubleValue() <= maximumHeight)
+        script.heightOnConnect = height.doubleValue();
+    else if (!height.isNull())
+        FNLog("Extension %@: its preferred height is ignored (not a height)", identifier_);
+    const FNValue& archive = simulated["SHLayerArchive"];
+    if (archive.isString()) {
+        const std::string name = archive.stringValue();
+        if (name.empty() || name.find('/') != std::string::npos || name == "..") {
+            FNLog("Extension %@: its layer archive %@ is not a file of its bundle", identifier_, name);
+            return script;
+        }
+        std::string why;
+        script.layerArchive = FNDataWithContentsOfFile(bundlePath_ + "/" + name, &why, maximumArchiveBytes);
+        if (!script.layerArchive)
+            FNLog("Extension %@: its layer archive cannot be read (%@)", identifier_, why);
+    }
+    return script;
+}
+
+std::shared_ptr<FNExtension> ARPluginHubProxy::extensionWithIdentifierError(const std::string& identifier, FNError* error)
+{
+    auto plugin = identifier.empty() ? nullptr : pluginHubProxyForIdentifier(identifier);
+    if (!plugin) {
+        FNSetError(error, FNError{kARPluginErrorDomain, 1, FNFormat("No installed application carries the extension %@", identifier)});
+        return nullptr;
+    }
+    constexpr double kMaximumHeight = 1024;
+    constexpr std::size_t kMaximumArchiveBytes = 2 * 1024 * 1024;
+    return std::make_shared<FNExtension>(identifier, plugin->simulatedScript(kARSimulatedExtensionKey, kMaximumHeight, kMaximumArchiveBytes),
+                                         plugin->infoDictionary());
+}

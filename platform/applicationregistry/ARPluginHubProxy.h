@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FNExtension.h"
+
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -15,6 +17,10 @@ class SHApplicationLibrary;
 inline constexpr const char* kARPluginFolderName = "PlugIns";
 inline constexpr const char* kARPluginExtensionKey = "FCExtension";
 inline constexpr const char* kARPluginExtensionPointKey = "FCExtensionPointIdentifier";
+// Where an extension's information describes its simulated process, for a host that is not the
+// notification centre's.
+inline constexpr const char* kARSimulatedExtensionKey = "SHSimulatedExtension";
+inline constexpr const char* kARPluginErrorDomain = "ARPluginErrorDomain";
 
 // One application extension an installed application carries in its bundle
 // ("<application>.app/PlugIns/<name>.appex"), as the registry read it: its identifier, the
@@ -50,6 +56,15 @@ public:
     const FNValue& infoDictionary() const { return infoDictionary_; }
     std::shared_ptr<ARApplicationProxy> containingBundle() const;
     std::string description() const override;
+
+    // How the simulated process of the extension behaves, as its information describes it under
+    // the key (a dictionary of "SHPreferredHeight", the height it asks for at most the maximum,
+    // and "SHLayerArchive", the name of a file of its bundle holding the picture it draws, read up
+    // to the byte limit); a bad value is logged and left out.
+    FNExtensionScript simulatedScript(const std::string& key, double maximumHeight, std::size_t maximumArchiveBytes) const;
+    // The extension with the identifier as a running extension of its own (an alert's content);
+    // none, with the error, when no installed application carries it.
+    static std::shared_ptr<FNExtension> extensionWithIdentifierError(const std::string& identifier, FNError* error);
 
 private:
     const std::string identifier_;

@@ -298,6 +298,43 @@ void GXContext::strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXC
     cairo_restore(cairo_);
 }
 
+namespace {
+
+void gxAppendClosedPath(cairo_t* cairo, const std::vector<FNPoint>& points)
+{
+    cairo_new_path(cairo);
+    cairo_move_to(cairo, points.front().x, points.front().y);
+    for (std::size_t index = 1; index < points.size(); ++index)
+        cairo_line_to(cairo, points[index].x, points[index].y);
+    cairo_close_path(cairo);
+}
+
+} // namespace
+
+void GXContext::fillPolygon(const std::vector<FNPoint>& points, const GXColor& color)
+{
+    if (points.size() < 3)
+        return;
+    cairo_save(cairo_);
+    gxAppendClosedPath(cairo_, points);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::strokePolygon(const std::vector<FNPoint>& points, double lineWidth, const GXColor& color)
+{
+    if (points.size() < 2 || lineWidth <= 0)
+        return;
+    cairo_save(cairo_);
+    gxAppendClosedPath(cairo_, points);
+    cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_width(cairo_, lineWidth);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_stroke(cairo_);
+    cairo_restore(cairo_);
+}
+
 void GXContext::fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
                           GXBlendMode mode)
 {

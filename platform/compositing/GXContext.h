@@ -3,6 +3,7 @@
 #include "compositing/GXImage.h"
 
 #include <memory>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -60,6 +61,9 @@ public:
     void strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color,
                       GXBlendMode mode = GXBlendMode::Normal);
     void strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXColor& color);
+    // A closed shape through the points in order, filled, or outlined with joins mitred.
+    void fillPolygon(const std::vector<FNPoint>& points, const GXColor& color);
+    void strokePolygon(const std::vector<FNPoint>& points, double lineWidth, const GXColor& color);
     void fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
                    GXBlendMode mode = GXBlendMode::Normal);
     // The disc, shown only as far as the mask image's alpha (drawn over the rectangle) covers it.

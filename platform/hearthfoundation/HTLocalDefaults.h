@@ -792,9 +792,14 @@ public:
     // The lock screen is the login window even outside the login session.
     bool forceLoginWindow() const { return forceLoginWindow_.boolValue(); }
     void setForceLoginWindow(bool flag) { forceLoginWindow_.set(flag); }
+    // Internal installs show the user switch's blocking tasks during a logout unless this is set.
+    bool disablesInternalDebugBlockingTasksUI() const { return disablesInternalDebugBlockingTasksUI_.boolValue(); }
+    void setDisablesInternalDebugBlockingTasksUI(bool flag) { disablesInternalDebugBlockingTasksUI_.set(flag); }
 
 private:
     GWDefaultProperty forceLoginWindow_{*this, "forceLoginWindow", "HTForceLoginWindow", false};
+    GWDefaultProperty disablesInternalDebugBlockingTasksUI_{*this, "disablesInternalDebugBlockingTasksUI",
+                                                            "HTDisablesInternalDebugBlockingTasksUI", false};
 };
 
 // The shell's local defaults, one object per area, each made on first use; all areas share one

@@ -83,6 +83,12 @@ std::shared_ptr<HTSUIRemoteViewController> HTSUIRemoteViewService::describedView
     return nullptr;
 }
 
+void HTSUIRemoteViewController::synchronizeAnimationsInActions(const std::function<void()>& actions)
+{
+    if (actions)
+        FNQueue::main()->async(actions);
+}
+
 void HTSUIRemoteViewController::setRequestedBackgroundStyle(int style)
 {
     if (style == requestedBackgroundStyle_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNError.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -80,6 +81,12 @@ public:
     // for a service that draws nothing.
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
     void setContentView(std::shared_ptr<PWView> view) { contentView_ = std::move(view); }
+    // Runs the actions with the service's next commit of its content: the service draws on the
+    // main queue's next turn here, so they run then.
+    void synchronizeAnimationsInActions(const std::function<void()>& actions);
+    // The size the service asks its content be shown at (zero: it asks none).
+    FNSize preferredContentSize() const { return preferredContentSize_; }
+    void setPreferredContentSize(FNSize size) { preferredContentSize_ = size; }
     // Messages of the service's own interface the host sent (name and payload), in order.
     void handleMessage(const std::string& name, FNValue payload) { messages_.emplace_back(name, std::move(payload)); }
     const std::vector<std::pair<std::string, FNValue>>& messages() const { return messages_; }
@@ -121,6 +128,16 @@ public:
     using TerminationHandler = std::function<void(const std::optional<FNError>&)>;
     void setTerminationHandler(TerminationHandler handler) { terminationHandler_ = std::move(handler); }
     void dismiss() { terminate(std::nullopt); }
+    // The host ends the connection: the service lets its content go, hears nothing more from the
+    // host, and its requests reach no host.
+    void disconnect()
+    {
+        connected_ = false;
+        host_ = nullptr;
+        terminationHandler_ = nullptr;
+        contentView_ = nullptr;
+    }
+    bool isConnected() const { return connected_; }
     void terminateWithError(const FNError& error) { terminate(error); }
 
 private:
@@ -139,8 +156,10 @@ private:
     int homeButtonPresses_ = 0;
     std::vector<std::pair<std::string, FNValue>> messages_;
     std::shared_ptr<PWView> contentView_;
+    FNSize preferredContentSize_{};
     TerminationHandler terminationHandler_;
     HTSUIRemoteViewControllerHost* host_ = nullptr;
+    bool connected_ = true;
 
     void terminate(const std::optional<FNError>& error)
     {

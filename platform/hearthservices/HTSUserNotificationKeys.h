@@ -43,6 +43,16 @@ inline constexpr char HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle
     "HTUserNotificationTextFieldButtonDisplayDefaultButtonTitle";
 inline constexpr char HTUserNotificationTextFieldButtonDisplayDefaultButtonURL[] =
     "HTUserNotificationTextFieldButtonDisplayDefaultButtonURL";
+// The picture of the alert's row on the lock screen, a file the sender names.
+inline constexpr char HTUserNotificationIconImagePath[] = "HTUserNotificationIconImagePath";
+inline constexpr char HTUserNotificationUsesUndoStyle[] = "HTUserNotificationUsesUndoStyle";
+// Content another process draws inside the sheet: a view controller class its view service offers
+// (both keys or neither), or an extension with the input items it is handed (a property list: one
+// item or an array of items).
+inline constexpr char HTUserNotificationRemoteServiceBundleIdentifierKey[] = "HTUserNotificationRemoteServiceBundleIdentifier";
+inline constexpr char HTUserNotificationRemoteViewControllerClassNameKey[] = "HTUserNotificationRemoteViewControllerClassName";
+inline constexpr char HTUserNotificationExtensionIdentifierKey[] = "HTUserNotificationExtensionIdentifier";
+inline constexpr char HTUserNotificationExtensionItemsKey[] = "HTUserNotificationExtensionItems";
 
 // The entitlement a sender of user notifications needs.
 inline constexpr char HTUserNotificationEntitlement[] = "com.varnel.hearth.FCUserNotification";

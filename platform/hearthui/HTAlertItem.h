@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class HTAlertItem;
 class HTAlertItemSheetController;
@@ -91,7 +92,8 @@ public:
     // Whether its row on the lock screen offers the sheet's default button.
     virtual bool displayActionButtonOnLockScreen() const { return false; }
     // The icon its lock-screen row shows; none for the shared system icon.
-    virtual std::shared_ptr<PWImage> iconImage() const { return nullptr; }
+    virtual std::shared_ptr<PWImage> iconImage() const { return iconImage_; }
+    void setIconImage(std::shared_ptr<PWImage> image) { iconImage_ = std::move(image); }
     virtual bool shouldShowInLockScreen() const { return true; }
     // Shown over the lock screen, the item puts away the control and notification centres.
     virtual bool dismissesOverlaysOnLockScreen() const { return false; }
@@ -165,6 +167,7 @@ protected:
 private:
     std::shared_ptr<PWAlertView> sheet_;
     std::shared_ptr<HTAlertItemSheetController> alertController_;
+    std::shared_ptr<PWImage> iconImage_;
     bool didEverActivate_ = false;
     bool didEverDeactivate_ = false;
     bool allowInCar_ = false;

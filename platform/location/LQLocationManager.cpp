@@ -1,5 +1,6 @@
 #include "location/LQLocationManager.h"
 
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNProcessState.h"
 
 namespace {
@@ -24,3 +25,38 @@ FNCallRecorder& LQLocationManager::recorder()
     static FNCallRecorder calls;
     return calls;
 }
+
+void LQLocationManager::setLocationUseForBundleIdentifier(const std::string& bundleIdentifier, LQLocationUse use)
+{
+    int before = 0, after = 0;
+    {
+        std::lock_guard lock(mutex_);
+        before = statusBarIconStateLocked();
+        if (use == LQLocationUse::None)
+            uses_.erase(bundleIdentifier);
+        else
+            uses_[bundleIdentifier] = use;
+        after = statusBarIconStateLocked();
+    }
+    if (before != after)
+        FCNotifyCenter::sharedInstance()->post(kLQShouldDisplayStatusBarIconChangedNotification);
+}
+
+int LQLocationManager::statusBarIconStateLocked() const
+{
+    int state = 0;
+    for (const auto& [identifier, use] : uses_) {
+        if (use == LQLocationUse::Locating)
+            return 1;
+        state = 2;
+    }
+    return state;
+}
+
+int LQLocationManager::statusBarIconState() const
+{
+    std::lock_guard lock(mutex_);
+    return statusBarIconStateLocked();
+}
+
+int LQGetStatusBarIconState() { return LQLocationManager::sharedManager()->statusBarIconState(); }

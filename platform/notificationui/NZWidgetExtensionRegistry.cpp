@@ -20,34 +20,6 @@ namespace {
 constexpr const char* kNZWidgetOptInsDomain = "com.varnel.notificationcenter.widgetextensions";
 constexpr double kNZMaximumWidgetHeight = 1024;
 
-// The script of the simulated process: the height it asks for and the picture it draws, both
-// read from the extension's bundle and bounded like any outside data.
-FNExtensionScript nzWidgetScript(const ARPluginHubProxy& plugin)
-{
-    FNExtensionScript script;
-    const FNValue& widget = plugin.infoDictionary()[kNZSimulatedWidgetKey];
-    if (!widget.isDictionary())
-        return script;
-    const FNValue& height = widget["SHPreferredHeight"];
-    if (height.isNumber() && height.doubleValue() > 0 && height.doubleValue() <= kNZMaximumWidgetHeight)
-        script.heightOnConnect = height.doubleValue();
-    else if (!height.isNull())
-        FNLog("Widget %@: its preferred height is ignored (not a height)", plugin.identifier());
-    const FNValue& archive = widget["SHLayerArchive"];
-    if (archive.isString()) {
-        const std::string name = archive.stringValue();
-        if (name.empty() || name.find('/') != std::string::npos || name == "..") {
-            FNLog("Widget %@: its layer archive %@ is not a file of its bundle", plugin.identifier(), name);
-            return script;
-        }
-        std::string why;
-        script.layerArchive = FNDataWithContentsOfFile(plugin.bundlePath() + "/" + name, &why, _PWLYPackageView::kMaximumArchiveBytes);
-        if (!script.layerArchive)
-            FNLog("Widget %@: its layer archive cannot be read (%@)", plugin.identifier(), why);
-    }
-    return script;
-}
-
 } // namespace
 
 std::shared_ptr<NZWidgetExtensionRegistry> NZWidgetExtensionRegistry::sharedInstance()
@@ -95,7 +67,7 @@ void NZWidgetExtensionRegistry::reload()
         if (held != published_.end() && held->second.bundlePath == plugin->bundlePath() &&
             held->second.extension->infoDictionary() == plugin->infoDictionary())
             continue;
-        auto extension = std::make_shared<FNExtension>(identifier, nzWidgetScript(*plugin), plugin->infoDictionary());
+        auto extension = std::make_shared<FNExtension>(identifier, plugin->simulatedScript(kNZSimulatedWidgetKey, kNZMaximumWidgetHeight, _PWLYPackageView::kMaximumArchiveBytes), plugin->infoDictionary());
         const std::optional<bool> kept = optIns_->boolForKey(identifier);
         extension->setOptedInState(kept.value_or(held != published_.end() && held->second.extension->optedIn()));
         std::weak_ptr<FNKeptState> weakOptIns = optIns_;

@@ -8,6 +8,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWTouch.h"
+#include "toolkit/PWViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,43 @@ void PWAlertView::setAccessoryView(const std::shared_ptr<PWView>& view)
     redraw();
 }
 
+void PWAlertView::setGroupsTextFields(bool flag)
+{
+    groupsTextFields_ = flag;
+    redraw();
+}
+
+void PWAlertView::setNumberOfRows(long rows)
+{
+    numberOfRows_ = std::max(0L, rows);
+    redraw();
+}
+
+void PWAlertView::_useUndoStyle(bool flag)
+{
+    usesUndoStyle_ = flag;
+    redraw();
+}
+
+void PWAlertView::setContentViewController(const std::shared_ptr<PWViewController>& controller)
+{
+    if (controller == contentViewController_)
+        return;
+    contentViewController_ = controller;
+    setAccessoryView(controller ? controller->view() : nullptr);
+    preferredContentSizeDidChange();
+}
+
+void PWAlertView::preferredContentSizeDidChange()
+{
+    if (!contentViewController_ || accessoryView_ != contentViewController_->view())
+        return;
+    const FNSize preferred = contentViewController_->preferredContentSize();
+    const double width = std::clamp(preferred.width > 0 ? preferred.width : panelWidth(), 0.0, panelWidth());
+    accessoryView_->setBounds(FNRect::make(0, 0, std::floor(width), std::max(0.0, std::floor(preferred.height))));
+    redraw();
+}
+
 void PWAlertView::setCancelButtonIndex(long index)
 {
     cancelButtonIndex_ = index;
@@ -252,7 +290,9 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
             layout.fields.push_back({});
             continue;
         }
-        y += 8;
+        // A grouped field shares its upper edge with the one above.
+        const bool adjoins = groupsTextFields_ && !layout.fields.empty() && layout.fields.back().size.height > 0;
+        y += adjoins ? -1 : 8;
         layout.fields.push_back(FNRect::make(kMargin, y, textWidth, kFieldHeight));
         y += kFieldHeight;
     }
@@ -261,7 +301,7 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
     const auto fitsHalf = [&](const std::string& title) {
         return GXTextLayout(title, {kBoldButtonFont}).sizeForWidth(0).width <= width / 2 - 2 * kMargin;
     };
-    if (buttons_.size() == 2 && fitsHalf(buttons_[0]) && fitsHalf(buttons_[1])) {
+    if (numberOfRows_ > 0 && buttons_.size() == 2 && fitsHalf(buttons_[0]) && fitsHalf(buttons_[1])) {
         const double half = std::floor(width / 2);
         layout.buttons.push_back(FNRect::make(0, y, half, kButtonHeight));
         layout.buttons.push_back(FNRect::make(half, y, width - half, kButtonHeight));
@@ -358,7 +398,7 @@ void PWAlertView::redraw()
         context.fillRect(FNRect::make(rect.origin.x, rect.origin.y, rect.size.width, 0.5), kSeparatorColor);
         if (rect.origin.x > 0)
             context.fillRect(FNRect::make(rect.origin.x, rect.origin.y, 0.5, rect.size.height), kSeparatorColor);
-        const bool bold = long(index) == cancelButtonIndex_ || long(index) == defaultButtonIndex_;
+        const bool bold = !usesUndoStyle_ && (long(index) == cancelButtonIndex_ || long(index) == defaultButtonIndex_);
         const GXFont& font = bold ? kBoldButtonFont : kButtonFont;
         drawCentredLines(context, buttons_[index], font, kButtonColor,
                          FNRect::make(rect.origin.x + kMargin, rect.origin.y + (kButtonHeight - font.lineHeight()) / 2,

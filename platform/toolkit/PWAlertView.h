@@ -9,6 +9,7 @@
 
 class PWAlertView;
 class PWTextField;
+class PWViewController;
 
 // What an alert view tells as its buttons are tapped; every operation is optional.
 class PWAlertViewDelegate {
@@ -68,6 +69,22 @@ public:
     bool accessoryViewAboveMessage() const { return accessoryViewAboveMessage_; }
     void setAccessoryViewAboveMessage(bool flag);
     std::shared_ptr<PWTextField> textFieldAtIndex(long index) const;
+    // Grouped fields adjoin as one block, with no gap between them.
+    bool groupsTextFields() const { return groupsTextFields_; }
+    void setGroupsTextFields(bool flag);
+    // The rows the buttons take: 0 stacks every button on a line of its own; 1 (the default) puts
+    // two buttons side by side when both titles fit.
+    long numberOfRows() const { return numberOfRows_; }
+    void setNumberOfRows(long rows);
+    // The undo style marks no button: every title is drawn plain, the default one too.
+    bool usesUndoStyle() const { return usesUndoStyle_; }
+    void _useUndoStyle(bool flag);
+    // A controller whose view the panel holds under the message at the controller's preferred
+    // size (narrowed to the panel); none removes it. A change of the size lays the panel out again
+    // through preferredContentSizeDidChange.
+    const std::shared_ptr<PWViewController>& contentViewController() const { return contentViewController_; }
+    void setContentViewController(const std::shared_ptr<PWViewController>& controller);
+    void preferredContentSizeDidChange();
 
     std::shared_ptr<PWAlertViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<PWAlertViewDelegate>& delegate) { delegate_ = delegate; }
@@ -114,6 +131,10 @@ private:
     long numberOfLinesInMessage_ = 0;
     long numberOfLinesInTitle_ = 0;
     bool accessoryViewAboveMessage_ = false;
+    bool groupsTextFields_ = false;
+    long numberOfRows_ = 1;
+    bool usesUndoStyle_ = false;
+    std::shared_ptr<PWViewController> contentViewController_;
     std::vector<std::string> buttons_;
     std::vector<std::shared_ptr<PWTextField>> textFields_;
     std::shared_ptr<PWView> accessoryView_;

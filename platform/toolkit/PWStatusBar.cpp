@@ -156,6 +156,19 @@ double pwStatusBarDrawBluetooth(GXContext& context, double right, double height,
     return 8;
 }
 
+// Location: an arrowhead pointing up and to the right, solid while an application locates now
+// and drawn in outline for a monitored region (the type bit clear).
+double pwStatusBarDrawLocation(GXContext& context, double right, double height, bool solid, const GXColor& color)
+{
+    const double middle = height / 2;
+    const std::vector<FNPoint> arrow{{right, middle - 5}, {right - 4.5, middle + 5}, {right - 5.5, middle + 0.5}, {right - 10, middle - 0.5}};
+    if (solid)
+        context.fillPolygon(arrow, color);
+    else
+        context.strokePolygon(arrow, 1.1, color);
+    return 10;
+}
+
 // Draws a line of text with its left edge at x, centred in the bar's height; answers its width.
 double drawText(GXContext& context, const std::string& text, const GXFont& font, const GXColor& color, double x,
                 double height)
@@ -622,13 +635,15 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
             rightInUse -= 3 + textSize.width;
         }
     }
-    // Then the state items: Bluetooth (faint while nothing is connected), the rotation lock and
-    // quiet mode (faint while on but not in force).
+    // Then the state items: Bluetooth (faint while nothing is connected), the rotation lock, the
+    // location arrow and quiet mode (faint while on but not in force).
     if (data.itemIsEnabled[12])
         rightInUse -= pwStatusBarDrawBluetooth(context, rightInUse - 5, height,
                                                (data.bitsB & kPWStatusBarBitBluetoothConnected) ? color : dim) + 5;
     if (data.itemIsEnabled[18])
         rightInUse -= pwStatusBarDrawRotationLock(context, rightInUse - 5, height, color) + 5;
+    if (data.itemIsEnabled[17])
+        rightInUse -= pwStatusBarDrawLocation(context, rightInUse - 5, height, data.bitsB & kPWStatusBarBitLocationIconType, color) + 5;
     if (data.itemIsEnabled[1])
         rightInUse -= pwStatusBarDrawQuietMode(context, rightInUse - 5, height,
                                                (data.bitsB & kPWStatusBarBitQuietModeInactive) ? dim : color) + 5;

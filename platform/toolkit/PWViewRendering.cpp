@@ -127,6 +127,8 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         if (auto source = portal->sourceView(); source && !portal->isDescendantOfView(source.get())) {
             GXRenderNode shown = PWViewRenderNode(source);
             shown.hidden = false;
+            if (const auto opacity = portal->sourceOpacity())
+                shown.opacity = *opacity;
             shown.anchorPoint = {0.5, 0.5};
             shown.transform = FNAffineTransform::identity();
             shown.center = {node.bounds.origin.x + shown.bounds.size.width / 2, node.bounds.origin.y + shown.bounds.size.height / 2};

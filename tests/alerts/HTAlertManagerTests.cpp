@@ -19,10 +19,12 @@
 #include "compositing/GXImage.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 #include "wallpaper/HTWallpaperController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <map>
@@ -424,24 +426,45 @@ TEST_F(HTMainAlertManagerTest, CentresAreHostedBelowTheAlert)
 {
     HTNotificationCenterController::sharedInstance()->presentAnimated(false);
     HTControlCenterController::sharedInstance()->presentAnimated(false);
+    runUntilIdle();
+    // How much of each window its own drawing covers before it is hosted.
+    const auto coverage = [](const std::shared_ptr<PWView>& view) {
+        const auto picture = PWViewRenderImage(view, 1);
+        return picture ? picture->averageColor()->alpha : -1.0;
+    };
+    const double ncCoverage = coverage(HTNotificationCenterController::sharedInstance()->window());
+    const double ccCoverage = coverage(HTControlCenterController::sharedInstance()->_controlCenterWindow());
+    EXPECT_GT(ccCoverage, 0.1);
     auto over = alert("over");
     main->activate(over);
     const auto views = main->hostedAccessoryViewsForAlert(over);
     ASSERT_EQ(views.size(), 2u);
-    for (const auto& view : views)
+    const auto& shown = main->alertWindow()->alertWindowController()->view()->subviews();
+    const auto place = [&](const std::shared_ptr<PWView>& view) { return std::find(shown.begin(), shown.end(), view) - shown.begin(); };
+    const double coverages[] = {ncCoverage, ccCoverage};
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        const auto& view = views[index];
         EXPECT_EQ(view->superview(), main->alertWindow()->alertWindowController()->view());
+        EXPECT_LT(place(view), place(over->view())) << "below the alert";
+        EXPECT_NEAR(coverage(view), coverages[index], 0.02) << "the host view shows what the window drew";
+    }
     auto nc = HTNotificationCenterController::sharedInstance()->window();
     auto cc = HTControlCenterController::sharedInstance()->_controlCenterWindow();
     EXPECT_FALSE(nc->isUserInteractionEnabled());
     EXPECT_FALSE(cc->isUserInteractionEnabled());
+    EXPECT_EQ(nc->alpha(), 0) << "no longer drawn over the alert from its own level";
+    EXPECT_EQ(cc->alpha(), 0);
+    HTRenderScreenToTestImage("alert-over-hosted-centres", 1);
     HTControlCenterController::sharedInstance()->dismissAnimated(false);
     runUntilIdle();
     ASSERT_EQ(main->hostedAccessoryViewsForAlert(over).size(), 1u);
     EXPECT_EQ(main->hostedAccessoryViewsForAlert(over).front(), views.front());
     EXPECT_TRUE(cc->isUserInteractionEnabled());
+    EXPECT_EQ(cc->alpha(), 1);
     EXPECT_FALSE(nc->isUserInteractionEnabled());
     main->deactivate(over);
     EXPECT_TRUE(nc->isUserInteractionEnabled());
+    EXPECT_EQ(nc->alpha(), 1) << "back in its own place";
 }
 
 // A portrait-only alert holds the interface in portrait until the last such alert leaves; the

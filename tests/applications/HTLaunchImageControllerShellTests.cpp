@@ -4,6 +4,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationLaunchCompatibilityInfo.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"

@@ -53,6 +53,7 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTRelaunchAppWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <algorithm>
 #include <string>

@@ -109,6 +109,8 @@ TEST_F(HTRemoteAlertServerTest, LookUpCreatesOnceActivatesAndInvalidatesForEvery
     activate(second, token);
     ASSERT_TRUE(activeRemote());
     EXPECT_EQ(activeRemote()->remoteViewController()->className(), kServerAlertClass);
+    const auto served = activeRemote()->remoteViewController();
+    EXPECT_TRUE(served->isConnected());
     for (Peer* each : {&first, &second}) {
         auto changes = each->received(0);
         ASSERT_EQ(changes.size(), 1u);
@@ -125,6 +127,8 @@ TEST_F(HTRemoteAlertServerTest, LookUpCreatesOnceActivatesAndInvalidatesForEvery
     }
     EXPECT_EQ(alerts(), 0u);
     EXPECT_FALSE(activeRemote()) << "the alert's service view ends with it";
+    EXPECT_FALSE(served->isConnected()) << "the ended alert disconnected its service";
+    EXPECT_FALSE(served->contentView());
     advance(9.9);
     EXPECT_FALSE(token->isDead());
     advance(0.2);

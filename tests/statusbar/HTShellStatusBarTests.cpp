@@ -6,6 +6,7 @@
 
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "location/LQLocationManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "power/BYBatteryDeviceController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
@@ -90,6 +91,36 @@ TEST_P(HTHomeScreenStatusBarTest, DrawsOverTheHomeScreen)
     auto below = image->averageColor(FNRect::make(width / 2 - 20, 24, 40, 12));
     ASSERT_TRUE(below);
     EXPECT_GT(whiteness(width / 2 - 25, 50), (below->red + below->green + below->blue) / 3 + 0.05) << "the time";
+}
+
+// The location arrow follows the location service from boot on: an application already locating
+// shows it at boot, solid; one that only monitors a region leaves it drawn in outline; nobody
+// using the service takes it away.
+TEST_F(HTShellStatusBarTest, TheLocationArrowFollowsTheLocationService)
+{
+    auto location = LQLocationManager::sharedManager();
+    location->setLocationUseForBundleIdentifier("com.varnel.maps", LQLocationUse::Locating);
+    boot();
+    const auto shown = [&] { return hearth()->statusBar()->currentData(); };
+    EXPECT_EQ(shown().itemIsEnabled[17], 1) << "on at boot";
+    EXPECT_TRUE(shown().bitsB & kPWStatusBarBitLocationIconType) << "solid while an application locates";
+    auto solid = HTRenderViewToTestImage(hearth()->statusBar(), "statusbar-location-solid", 2);
+    HTWriteTestImage(HTImageOverColor(solid, {0.1, 0.1, 0.3, 1}), "statusbar-location-solid-on-dark");
+
+    location->setLocationUseForBundleIdentifier("com.varnel.weather", LQLocationUse::Monitoring);
+    location->setLocationUseForBundleIdentifier("com.varnel.maps", LQLocationUse::None);
+    runUntilIdle();
+    EXPECT_EQ(shown().itemIsEnabled[17], 1);
+    EXPECT_FALSE(shown().bitsB & kPWStatusBarBitLocationIconType) << "an outline for a monitored region";
+    EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[17], 1) << "posted to the server too";
+    auto outline = HTRenderViewToTestImage(hearth()->statusBar(), "statusbar-location-outline", 2);
+    HTWriteTestImage(HTImageOverColor(outline, {0.1, 0.1, 0.3, 1}), "statusbar-location-outline-on-dark");
+    ASSERT_TRUE(solid && outline);
+    EXPECT_NE(solid->pngData(), outline->pngData());
+
+    location->setLocationUseForBundleIdentifier("com.varnel.weather", LQLocationUse::None);
+    runUntilIdle();
+    EXPECT_EQ(shown().itemIsEnabled[17], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTHomeScreenStatusBarTest, testing::Values("demo-phone", "demo-tablet"),

@@ -93,6 +93,9 @@ protected:
     {
         auto item = visibleItem();
         ASSERT_TRUE(item);
+        // "OK" and "Unlock" lie in one row.
+        EXPECT_EQ(item->alertSheet()->numberOfRows(), 1);
+        EXPECT_EQ(item->alertSheet()->rectForButtonAtIndex(0).origin.y, item->alertSheet()->rectForButtonAtIndex(1).origin.y);
         HTTapAlertButtonTitled(item->alertSheet(), "Unlock");
         runTransitions();
         ASSERT_TRUE(entryAlert());

@@ -7,6 +7,9 @@
 #include "car/HTAurigaScreenManager.h"
 #include "device/HTLowPowerAlertItem.h"
 #include "lockscreen/HTPasscodeEntryAlertViewController.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "login/HTLogoutDebugBlockingViewController.h"
 #include "login/HTLogoutProgressAlertView.h"
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "login/HTUserSessionController.h"
@@ -17,6 +20,8 @@
 #include "testrecipes/HTLogoutProgressTestRecipe.h"
 #include "testrecipes/HTTestAurigaAlert.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWTableViewCell.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceAurigaAlerts.h"
 
@@ -230,4 +235,41 @@ TEST_F(HTLogoutProgressRecipeTest, EachPressTakesOneOfEach)
     down();
     EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
     EXPECT_FALSE(hearth()->userSessionController()->isLoggingOut());
+}
+
+// On an internal install the alert's left half lists the blocking tasks, a section per
+// application and a row per task with its name and reason; each press that takes a task away
+// reloads it. The multi-user defaults can turn the table off.
+TEST_F(HTLogoutProgressRecipeTest, TheBlockingTasksTableFollowsTheTasks)
+{
+    choose("HTLogoutProgressTestRecipe");
+    up();
+    auto alert = std::dynamic_pointer_cast<HTLogoutProgressAlertViewController>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(alert);
+    auto debug = alert->debugTasksViewController();
+    ASSERT_TRUE(debug);
+    auto table = debug->tableView();
+    ASSERT_TRUE(table->window()) << "shown over the progress view";
+    EXPECT_EQ(table->frame().size.width, alert->progressView()->bounds().size.width / 2);
+    EXPECT_EQ(table->frame().size.height, alert->progressView()->bounds().size.height);
+    ASSERT_EQ(table->numberOfSections(), 2u);
+    table->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+    ASSERT_TRUE(cell);
+    std::vector<std::string> texts;
+    for (const auto& view : cell->contentView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<PWLabel>(view))
+            texts.push_back(label->text().value_or(""));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("name1 ", 0), 0u) << texts[0];
+    HTRenderScreenToTestImage("logout-blocking-tasks", 1);
+    up();
+    EXPECT_EQ(table->numberOfSections(), 1u) << "a press took one entry away";
+    down();
+
+    HTDefaults::localDefaults()->multiUserDefaults()->setDisablesInternalDebugBlockingTasksUI(true);
+    up();
+    alert = std::dynamic_pointer_cast<HTLogoutProgressAlertViewController>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(alert->debugTasksViewController());
 }
