@@ -8,6 +8,7 @@
 #include "bulletins/HTDefaultBannerTextView.h"
 #include "bulletins/HTDefaultBannerView.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNUserDefaults.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "hearthui/HTUIBannerAction.h"
 #include "hearthuiservices/HTUICommon.h"

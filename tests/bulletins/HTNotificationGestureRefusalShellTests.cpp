@@ -1,4 +1,5 @@
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "bulletins/HTBulletinBannerController.h"
 
 #include "alerts/HTAlert.h"
 #include "assistant/HTAssistantController.h"

@@ -21,6 +21,7 @@
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWImageView.h"
 #include "foundation/FNUserDefaults.h"
 
 #include "applications/HTActivationSettings.h"
@@ -39,6 +40,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "medialink/MQMediaLink.h"
 #include "settings/HTCarDisplaySettings.h"
+#include "workspace/HTWorkspaceApplication.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHDisplayLayoutElement.h"

@@ -1,4 +1,5 @@
 #include "controlcenter/HTControlCenterContainerView.h"
+#include "controlcenter/HTControlCenterContentView.h"
 #include "controlcenter/HTControlCenterContentContainerView.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTSecureWindow.h"
