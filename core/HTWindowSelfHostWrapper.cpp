@@ -39,7 +39,9 @@ void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
     auto scene = sceneOfWindow(window_);
     if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
         return;
-    // The window drawn live where it is hosted, even while the window itself stays off the screen.
+    // The window drawn live where it is hosted, even while the window itself stays off the screen,
+    // in place of its scene's empty pixels.
+    contextHostView_->layer()->setContents(nullptr);
     portal_ = std::make_shared<PWPortalView>(contextHostView_->bounds(), window_);
     contextHostView_->addSubview(portal_);
     showOwnAlphaInPortal();
