@@ -441,9 +441,9 @@ const HTMonkeyRegression kRegressions[] = {
      "home 12561537681153541367 0\nhome 6907576749334732976 0\ncarHome 3837036986556430318 0.82178944368496243\n", true},
     // On the shared tablet, after logouts and logins and with the user's orientation lock on (kept
     // upside down), Mail launched from the dock then a pull from the side edge: Mail stood in
-    // landscape in the upright device. Whether the lock or the launch is at fault is not known yet.
-    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false,
-     "the cause of an application standing in neither the locked nor the device's orientation", nullptr, false, true},
+    // landscape in the upright device. The orientation invariant then took the user's lock for a
+    // lost turn; it now holds the application to the locked orientation.
+    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false, nullptr, nullptr, false, true},
     // A network's reply over the lock stands in for the lock screen while it covers the screen:
     // the home screen's window behind both shows nothing.
     {"ReplyOverTheLockCoversTheHomeScreen", "demo-phone", 9, 0, "", true, nullptr,
