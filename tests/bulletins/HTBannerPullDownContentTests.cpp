@@ -9,6 +9,7 @@
 #include "bulletins/HTDefaultBannerView.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerAction.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "hearthui/HTUIBannerContext.h"
