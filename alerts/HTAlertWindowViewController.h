@@ -46,7 +46,7 @@ public:
     // for the new orientation.
     void viewWillTransitionToSizeWithTransitionCoordinator(
         FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
-    int preferredInterfaceOrientationForPresentation() const;
+    int preferredInterfaceOrientationForPresentation() const override;
 
     const std::shared_ptr<HTAlert>& activeAlert() const { return activeAlert_; }
     std::shared_ptr<HTAlertWindowViewControllerDelegate> alertWindowViewControllerDelegate() const { return delegate_.lock(); }

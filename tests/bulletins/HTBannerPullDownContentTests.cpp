@@ -10,6 +10,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerAction.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "hearthui/HTUIBannerContext.h"

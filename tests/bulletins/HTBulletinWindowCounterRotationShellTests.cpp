@@ -9,6 +9,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWViewControllerTransitionContext.h"

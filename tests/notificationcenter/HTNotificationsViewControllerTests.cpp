@@ -25,6 +25,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewCell.h"
