@@ -27,6 +27,9 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "telephony/HTTelephonyManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -566,9 +569,19 @@ std::shared_ptr<HTPolicyAggregator> HTSceneManager::_newPolicyAggregatorForDispl
 
 namespace {
 
-// What may go on running in the foreground behind a passcode lock: a scene launched to come up
-// over the lock (the camera slid up from it, which ignores the lock screen's occlusion), the setup
-// assistant, and the telephone during a call. The rest is covered, so nothing needs it in front.
+// The lock screen is up, or under an alert over it (the call screen): whatever the applications
+// show is behind it.
+bool lockScreenCoversTheApplications()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager && HTWorkspaceIsAlertActiveOrPending(manager->lockScreenAlertIfExists());
+}
+
+// What may go on running in the foreground while passcode-locked: a scene launched to come up over
+// the lock (the camera slid up from it, which ignores the lock screen's occlusion), the setup
+// assistant, and the telephone a call brought in front of the lock. The rest is covered, so
+// nothing needs it in front; the telephone too once the lock screen comes back over it, however
+// the lock came (a lock after the call screen, a lock that waited for a launch).
 bool mayStayInFrontBehindThePasscodeLock(const std::shared_ptr<SHScene>& scene)
 {
     if (scene->settings()->isIgnoringOcclusions())
@@ -581,7 +594,7 @@ bool mayStayInFrontBehindThePasscodeLock(const std::shared_ptr<SHScene>& scene)
     if (application->bundleIdentifier() == HTSetupApplicationBundleIdentifier)
         return true;
     auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    return application->behavesLikePhone() && telephony && telephony->inCall();
+    return application->behavesLikePhone() && telephony && telephony->inCall() && !lockScreenCoversTheApplications();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "controlcenter/HTControlCenterContentView.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "controlcenter/HTControlCenterViewController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "core/HTWindow.h"
 #include "device/HTBacklightController.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
@@ -604,6 +605,49 @@ TEST_F(HTPasscodeRelockShellTest, LaunchAsTheLockComesStaysBehindIt)
     EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.notes");
     scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
     EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
+}
+
+// During a call, the telephone a peer brings in front with a telephone address goes behind the
+// passcode lock with everything else once the lock button locks, whether the lock had to wait for
+// the telephone's launch or not: the lock screen asks for the passcode, and the passcode brings the
+// telephone back in front.
+TEST_F(HTPasscodeRelockShellTest, TelephoneOpenedDuringACallGoesBehindTheLock)
+{
+    bootWithPasscode();
+    unlockWithPasscode();
+    const struct {
+        const char* name;
+        bool lockAtOnce;
+    } cases[] = {{"the lock waits for the launch", true}, {"the launch has settled", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto calls = TWCallCenter::sharedInstance();
+        auto call = calls->receiveCall("+1 555 0142");
+        runTransitions();
+        calls->answerCall(call);
+        runTransitions();
+        auto requester = HTRequestingProcess::daemon("com.example.dialer");
+        auto opened = requester.openURL("tel:5550100");
+        if (!c.lockAtOnce) {
+            runTransitions();
+            auto front = HTWorkspaceCurrentApplication();
+            ASSERT_TRUE(front && front->bundleIdentifier() == "com.varnel.phone");
+        }
+        HTPressLockButton();
+        runTransitions();
+        advance(2);
+        runTransitions();
+        expectLocked();
+        auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.phone");
+        EXPECT_TRUE(!scene || scene->settings()->isBackgrounded());
+        calls->setCallStatus(call, TWCallStatusDisconnected);
+        runTransitions();
+        unlockWithPasscode();
+        auto front = HTWorkspaceCurrentApplication();
+        EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.phone");
+        scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.phone");
+        EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
+    }
 }
 
 namespace {

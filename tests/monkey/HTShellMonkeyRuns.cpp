@@ -484,8 +484,7 @@ const HTMonkeyRegression kRegressions[] = {
      "home 15319070747483863996 2.1241681689471323\n"},
     // During a call a peer opened a telephone address and the lock button went at once: the phone's
     // scene stayed in the foreground behind the passcode lock.
-    {"CallOpenedAsTheLockWentStayedBehindThePasscode", "demo-phone", 45, 0, "", true,
-     "a mend of the call's application over the passcode lock as the lock button goes",
+    {"CallOpenedAsTheLockWentStayedBehindThePasscode", "demo-phone", 45, 0, "", true, nullptr,
      "call 1397190013511371163 0.51574322169134346\nopenURL 5931887264599964908 0.075888171538463611\n"
      "call 14213680581529411682 0.19427496407678793\nopenURL 7177279206778164081 0\nlockButton 6473023065062801744 0.037212745244262026\n",
      true},
@@ -493,12 +492,11 @@ const HTMonkeyRegression kRegressions[] = {
     {"ScreenshotChordLeftTheKeyboardSwitcherUp", "demo-tablet", 32, 300, "", false,
      "a mend of the keyboard switcher kept up past the Command key's release"},
     // Long runs: the notification centre's hide-and-show hold kept the bulletin window busy (phone,
-    // no passcode, event 6770), and the phone's scene stood behind the passcode lock (tablet, event
-    // 4302); not shrunk yet.
+    // no passcode, event 6770), and the phone's scene, in front for a call, stayed in the foreground
+    // as the lock screen came back over it (tablet, event 4302).
     {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, "", false,
      "a mend of the notification centre's hide-and-show hold left held"},
-    {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true,
-     "a mend of the call's application over the passcode lock"},
+    {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
