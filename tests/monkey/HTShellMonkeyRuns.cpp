@@ -466,15 +466,9 @@ const HTMonkeyRegression kRegressions[] = {
      "tapControl 1243512532399983392 0.10382143835917901\nrotate 12585736342384887869 0\n"},
     // A lock button pressed as a launch zoomed cut the launch short, and the application's process,
     // still starting, then brought its scene to the foreground behind the passcode lock. Only a
-    // home press may cut a launch short mid-zoom. Built by clang (the sanitized build) the same seed
-    // meets the call over the passcode lock first, at event 699, so there it waits for that mend.
-    {"LockAsALaunchZoomedLeftItBehindThePasscode", "demo-tablet", 41, 1880, "", true,
-#if defined(__clang__)
-     "a mend of the call's application over the passcode lock"
-#else
-     nullptr
-#endif
-    },
+    // home press may cut a launch short mid-zoom. Built by clang the same seed meets, at event 699,
+    // the telephone left in front as the lock screen came back over a call.
+    {"LockAsALaunchZoomedLeftItBehindThePasscode", "demo-tablet", 41, 1880, "", true},
     // With the car plugged in after a hard press, home, a double press and a turn, Reminders came
     // back in front with the switcher's recents empty.
     {"CarSwitcherAndTurnLeftTheRecentsEmpty", "demo-phone", 23, 0, "", false,
