@@ -82,14 +82,11 @@ std::shared_ptr<GXImage> listOrFloatingImage(int type, const FNData& data, bool 
     return HTBulletinAttachmentFactory::_imageByCroppingOrPaddingImageToSize(image, target);
 }
 
-// The small play mark laid on a video's banner picture.
+// The small play mark laid on a video's banner picture, from the shell's bundle.
 std::shared_ptr<GXImage> videoOverlayImage()
 {
-    const double side = 14;
-    GXContext context({side, side}, HTScreenScaleOrOne());
-    context.fillCircle({side / 2, side / 2}, side / 2, {0, 0, 0, 0.5});
-    context.fillCircle({side / 2, side / 2}, side / 2 - 3, {1, 1, 1, 0.9});
-    return context.takeImage();
+    auto image = PWImage::imageNamedInBundle("AttachmentVideoOverlay", FNBundle::mainBundle());
+    return image ? image->bitmap() : nullptr;
 }
 
 std::string localized(const std::string& key)
@@ -174,8 +171,7 @@ std::shared_ptr<GXImage> HTBulletinAttachmentFactory::bannerImageForAttachmentTy
     GXContext context(size, HTScreenScaleOrOne());
     context.drawImage(*fitted, {{0, 0}, size});
     context.fillRect({{0, 0}, {1, size.height}}, {0, 0, 0, 0.3});
-    if (type == 2) {
-        auto overlay = videoOverlayImage();
+    if (auto overlay = type == 2 ? videoOverlayImage() : nullptr) {
         const FNSize mark = overlay->size();
         context.drawImage(*overlay, {{size.width - mark.width - 1, size.height - mark.height - 1}, mark});
     }

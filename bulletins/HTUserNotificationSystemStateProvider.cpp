@@ -6,7 +6,11 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
+#include "applications/HTActivationSettings.h"
+#include "core/HTCommon.h"
 #include "foundation/FNQueue.h"
+#include "toolkit/PWFetchContentInBackgroundAction.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <utility>
 
@@ -28,6 +32,36 @@ T HTUserNotificationSystemStateProvider::_readApplication(const std::string& bun
     else
         main->sync(readOnMain);
     return answer;
+}
+
+std::shared_ptr<PODataProviderConnection> HTUserNotificationSystemStateProvider::dataProviderConnection()
+{
+    std::shared_ptr<PODataProviderConnection> connection;
+    auto read = [&connection] {
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            connection = hearth->postwallConnection();
+    };
+    auto main = FNQueue::main();
+    if (main->isCurrent())
+        read();
+    else
+        main->sync(read);
+    return connection;
+}
+
+std::shared_ptr<FNQueue> HTUserNotificationSystemStateProvider::postwallQueue()
+{
+    std::shared_ptr<FNQueue> queue;
+    auto read = [&queue] {
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            queue = hearth->postwallQueue();
+    };
+    auto main = FNQueue::main();
+    if (main->isCurrent())
+        read();
+    else
+        main->sync(read);
+    return queue;
 }
 
 bool HTUserNotificationSystemStateProvider::isApplicationInstalled(const std::string& bundleIdentifier)
@@ -129,7 +163,18 @@ void HTUserNotificationSystemStateProvider::handleContentAvailableNotificationFo
     });
 }
 
-void HTUserNotificationSystemStateProvider::handleGazetteNotificationForApplicationUserInfo(const std::string&, const FNValue&)
+void HTUserNotificationSystemStateProvider::handleGazetteNotificationForApplicationUserInfo(const std::string& bundleIdentifier,
+                                                                                       const FNValue& userInfo)
 {
-    // Meant for a periodicals application only, and none is installed.
+    FNQueue::main()->async([bundleIdentifier, userInfo] {
+        auto controller = HTApplicationController::sharedInstanceIfExists();
+        auto gazette = HTSafeCast<HTGazetteApplication>(controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr);
+        if (!gazette)
+            return;
+        // New content is fetched in the background, behind whatever the user looks at.
+        gazette->setFlagForActivationSetting(GWSettingFlagForBool(true), HTActivationSettingSuspended);
+        auto action = std::make_shared<PWHandleRemoteNotificationAction>(userInfo, nullptr);
+        if (HTWorkspaceActivateApplicationWithActions(gazette, {action}, nullptr))
+            gazette->resumeForContentAvailable();
+    });
 }

@@ -17,6 +17,8 @@ class HTApplication;
 class HTUserNotificationSystemStateProvider : public FNObject, public UESystemStateProviding {
 public:
     // UESystemStateProviding
+    std::shared_ptr<PODataProviderConnection> dataProviderConnection() override;
+    std::shared_ptr<FNQueue> postwallQueue() override;
     bool isApplicationInstalled(const std::string& bundleIdentifier) override;
     bool isApplicationRestricted(const std::string& bundleIdentifier) override;
     bool isInternalApplication(const std::string& bundleIdentifier) override;

@@ -176,8 +176,7 @@ void HTCCButtonLikeSectionView::setRoundCorners(std::uint32_t corners)
 void HTCCButtonLikeSectionView::buttonDidChangeState(HTUIControlCenterButton&, unsigned state)
 {
     label_->setHighlighted(state == HTUIControlCenterControlStateHighlighted);
-    // The label dims with a disabled glyph.
-    label_->setAlpha(state == HTUIControlCenterControlStateDisabled ? 0.5 : 1);
+    label_->setEnabled(state != HTUIControlCenterControlStateDisabled);
 }
 
 void HTCCButtonLikeSectionView::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&)

@@ -108,6 +108,8 @@ void HTControlCenterViewController::viewDidLoad()
             delegate->controlCenterViewControllerHandlePan(*me, static_cast<PWPanGestureRecognizer&>(*recognizer));
     });
     panGesture_->setMaximumNumberOfTouches(1);
+    // A second finger on the panel is left out of the pan rather than ending it.
+    panGesture_->setFailsPastMaxTouches(false);
     containerView_->addGestureRecognizer(panGesture_);
     panGesture_->setDelegate(self);
     tapGesture_ = std::make_shared<PWTapGestureRecognizer>();

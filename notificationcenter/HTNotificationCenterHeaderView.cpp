@@ -8,6 +8,7 @@
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -21,9 +22,6 @@ namespace {
 constexpr double kHeaderIconSize = 20;
 constexpr double kHeaderClearButtonInset = 15;
 constexpr unsigned kHeaderTouchUpInside = 64;
-// The body and title-3 text styles at the shell's one text size.
-constexpr double kHeaderBodySize = 17;
-constexpr double kHeaderTitle3Size = 20;
 
 bool headerIsTablet()
 {
@@ -58,7 +56,12 @@ HTNotificationCenterHeaderView::HTNotificationCenterHeaderView(std::optional<std
 std::shared_ptr<PWFont> HTNotificationCenterHeaderView::titleFontForLayoutMode(int layoutMode)
 {
     const bool pad = layoutMode == HTModalLayoutModePadTall || layoutMode == HTModalLayoutModePadWide;
-    return PWFont::systemFontOfSize(pad ? kHeaderTitle3Size : kHeaderBodySize);
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(pad ? PWFontTextStyle::Title3 : PWFontTextStyle::Body, 0);
+}
+
+double HTNotificationCenterHeaderView::scaledValueForTextSize(double value)
+{
+    return PWFontScaledValueForTextStyle(PWFontTextStyle::Headline, value);
 }
 
 double HTNotificationCenterHeaderView::_titleBaseline()

@@ -26,8 +26,8 @@ public:
 
     static std::shared_ptr<PWFont> titleFontForLayoutMode(int layoutMode);
     static double _titleBaseline();
-    // The shell has one text size, so values meant to follow it stay as they are.
-    static double scaledValueForTextSize(double value) { return value; }
+    // A value meant for the large text size, scaled as the headline style is at the user's size.
+    static double scaledValueForTextSize(double value);
 
     const std::shared_ptr<PWImageView>& iconImageView() const { return iconImageView_; }
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }

@@ -7,6 +7,7 @@
 #include "notificationcenter/HTNotificationControlColorSettings.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWViewRendering.h"
@@ -21,7 +22,6 @@ constexpr double kVibrantButtonImageSide = 17;
 constexpr double kVibrantButtonCornerRadius = 3.5;
 constexpr double kVibrantButtonCap = 8;
 constexpr double kVibrantButtonTitleInset = 5;
-constexpr double kVibrantButtonFontSize = 13;
 constexpr int kVibrantButtonBlendMode = 3;
 // Every control event: the lower copy follows whatever the upper one went through.
 constexpr unsigned kVibrantButtonAllEvents = std::numeric_limits<unsigned>::max();
@@ -63,7 +63,9 @@ std::shared_ptr<PWImage> HTNotificationVibrantButton::_buttonImageForColor(const
 
 std::shared_ptr<PWFont> HTNotificationVibrantButton::_buttonFont()
 {
-    return PWFont::boldSystemFontOfSize(kVibrantButtonFontSize);
+    // The footnote style at the user's text size, set close and bold as the buttons' titles are.
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle::Footnote,
+                                                               PWFontSymbolicTraitTightLeading | PWFontSymbolicTraitBold);
 }
 
 std::shared_ptr<PWButton> HTNotificationVibrantButton::_newButton(const std::shared_ptr<HTControlColorSettings>& settings)

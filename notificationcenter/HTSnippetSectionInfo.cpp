@@ -10,6 +10,7 @@
 #include "postwall/POBulletin.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -18,7 +19,6 @@
 #include <cmath>
 
 // The callout size snippets are set in.
-static constexpr double kHTSnippetFontSize = 16;
 
 static double htSnippetRound(double value)
 {
@@ -35,7 +35,10 @@ HTTodayTableViewCell::HTTodayTableViewCell(const std::string& reuseIdentifier) :
     setBackgroundColor(PWColor::clearColor());
 }
 
-std::shared_ptr<PWFont> HTTodayTableViewCell::defaultFont() { return PWFont::systemFontOfSize(kHTSnippetFontSize); }
+std::shared_ptr<PWFont> HTTodayTableViewCell::defaultFont()
+{
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle::Callout, 0);
+}
 
 PWTextAttributes HTTodayTableViewCell::defaultTextAttributes()
 {
@@ -44,7 +47,12 @@ PWTextAttributes HTTodayTableViewCell::defaultTextAttributes()
     return {defaultFont(), PWColor::colorWithWhiteAlpha(1, 1), std::nullopt, paragraph};
 }
 
-double HTTodayTableViewCell::snippetLineHeight() { return htSnippetRound(21); }
+// Measures meant for the large text size follow the user's, as the callout style does.
+double HTTodayTableViewCell::snippetLineHeight() { return htSnippetRound(PWFontScaledValueForTextStyle(PWFontTextStyle::Callout, 21)); }
+
+double HTTodaySnippetInfo::lastSnippetPadding() const { return PWFontScaledValueForTextStyle(PWFontTextStyle::Callout, 32); }
+
+double HTTomorrowSnippetInfo::lastSnippetPadding() const { return PWFontScaledValueForTextStyle(PWFontTextStyle::Callout, 17); }
 
 double HTTodayTableViewCell::interCellSpacingInLayoutMode(int layoutMode)
 {

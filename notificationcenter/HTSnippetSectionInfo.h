@@ -121,11 +121,11 @@ private:
 class HTTodaySnippetInfo : public HTSnippetRowInfo {
 public:
     using HTSnippetRowInfo::HTSnippetRowInfo;
-    double lastSnippetPadding() const override { return 32; }
+    double lastSnippetPadding() const override;
 };
 
 class HTTomorrowSnippetInfo : public HTSnippetRowInfo {
 public:
     using HTSnippetRowInfo::HTSnippetRowInfo;
-    double lastSnippetPadding() const override { return 17; }
+    double lastSnippetPadding() const override;
 };

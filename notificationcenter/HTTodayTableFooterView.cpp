@@ -12,14 +12,13 @@
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 
 #include <cmath>
-
-// The footnote size the sentence is set in.
-static constexpr double kHTNewWidgetsTextSize = 13;
 
 static double htTodayFooterRound(double value)
 {
@@ -57,7 +56,10 @@ std::shared_ptr<HTNewWidgetsButton> HTNewWidgetsButton::withColorSettings(const 
     return button;
 }
 
-std::shared_ptr<PWFont> HTNewWidgetsButton::_textFont() { return PWFont::systemFontOfSize(kHTNewWidgetsTextSize); }
+std::shared_ptr<PWFont> HTNewWidgetsButton::_textFont()
+{
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle::Footnote, 0);
+}
 
 std::shared_ptr<PWFont> HTNewWidgetsButton::_numberFont() { return _textFont()->fontWithNumberSpacing(GXNumberSpacing::Proportional); }
 
@@ -80,7 +82,13 @@ void HTNewWidgetsButton::setBadgeNumber(std::uint32_t number)
     _updateButtons();
 }
 
-void HTNewWidgetsButton::updateForContentCategorySizeChange() { _updateButtons(); }
+void HTNewWidgetsButton::updateForContentCategorySizeChange()
+{
+    for (const auto& label : {leadingLabel_, trailingLabel_})
+        label->setFont(_textFont());
+    numberLabel_->setFont(_numberFont());
+    _updateButtons();
+}
 
 void HTNewWidgetsButton::_updateButtons()
 {
@@ -173,6 +181,13 @@ void HTTodayTableFooterView::build()
         if (auto footer = weak.lock())
             footer->_updateForLockStateDidChange(true);
     });
+    center->addObserverForName(weak, PWContentSizeCategoryDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
+        if (auto footer = weak.lock()) {
+            footer->button_->updateForContentCategorySizeChange();
+            footer->newWidgetsButton_->updateForContentCategorySizeChange();
+            footer->setNeedsLayout();
+        }
+    });
     _updateForLockStateDidChange(false);
 }
 
@@ -198,7 +213,8 @@ void HTTodayTableFooterView::setLayoutMode(int mode)
 
 double HTTodayTableFooterView::_buttonBottomPadding() const
 {
-    return htTodayFooterRound(35 - HTNewWidgetsButton::_textFont()->gxFont().ascender());
+    return htTodayFooterRound(
+        PWFontScaledValueForTextStyle(PWFontTextStyle::Footnote, 35 - HTNewWidgetsButton::_textFont()->gxFont().ascender()));
 }
 
 double HTTodayTableFooterView::_editButtonWidth() const
@@ -207,7 +223,11 @@ double HTTodayTableFooterView::_editButtonWidth() const
     return screen && screen->_userInterfaceIdiom() == 1 ? 275 : 224;
 }
 
-double HTTodayTableFooterView::_editButtonHeight() const { return htTodayFooterRound(29); }
+double HTTodayTableFooterView::_editButtonHeight() const
+{
+    // Scaled as the title's footnote style is at the user's text size.
+    return htTodayFooterRound(PWFontScaledValueForTextStyle(PWFontTextStyle::Footnote, 29));
+}
 
 double HTTodayTableFooterView::_attributionOriginY() const
 {

@@ -16,6 +16,7 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 
@@ -110,8 +111,8 @@ std::shared_ptr<PWFont> HTTodayTableHeaderView::defaultLunarDateFont()
 
 double HTTodayTableHeaderView::lunarDateBaselineOffset()
 {
-    // The shell has one text size, so the offset is not scaled.
-    return HTFloatFloorForMainScreenScale(26.5);
+    // Scaled as the lunar line's callout style is at the user's text size.
+    return HTFloatFloorForMainScreenScale(PWFontScaledValueForTextStyle(PWFontTextStyle::Callout, 26.5));
 }
 
 double HTTodayTableHeaderView::firstBaselineForMode(int layoutMode)

@@ -1,5 +1,7 @@
 #include "media/MDVideoReader.h"
 
+#include "media/MDFFmpegSupport.h"
+
 #include "compositing/GXImage.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFormat.h"
@@ -7,8 +9,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -17,28 +17,6 @@ extern "C" {
 #include <cstring>
 #include <utility>
 
-namespace {
-
-std::string MDErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-constexpr int kMDIOBufferBytes = 64 * 1024;
-
-// The decoders' own messages would go past the system log; a reader reports its failures itself.
-void MDQuietDecoderLogs()
-{
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)quiet;
-}
-
-} // namespace
 
 struct MDVideoReader::State {
     FNData data;
@@ -85,27 +63,7 @@ struct MDVideoReader::State {
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence)
     {
         auto* state = static_cast<State*>(opaque);
-        const auto size = std::int64_t(state->data.size());
-        std::int64_t target;
-        switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE:
-            return size;
-        case SEEK_SET:
-            target = offset;
-            break;
-        case SEEK_CUR:
-            target = state->position + offset;
-            break;
-        case SEEK_END:
-            target = size + offset;
-            break;
-        default:
-            return AVERROR(EINVAL);
-        }
-        if (target < 0 || target > size)
-            return AVERROR(EINVAL);
-        state->position = target;
-        return target;
+        return MDMemoryStreamSeek(state->position, std::int64_t(state->data.size()), offset, whence);
     }
 
     // Opens the container and the decoder of its first video track; the reason when it cannot.
@@ -266,7 +224,7 @@ std::shared_ptr<MDVideoReader> MDVideoReader::readerWithData(FNData data, std::s
             *error = FNFormat("the video of %lu bytes is too large", static_cast<unsigned long>(data.size()));
         return nullptr;
     }
-    MDQuietDecoderLogs();
+    MDQuietFFmpegLogs();
     auto state = std::make_unique<State>();
     state->data = std::move(data);
     state->limits = limits;

@@ -1,5 +1,6 @@
 #include "medialink/MQMediaLink.h"
 
+#include "foundation/FNDate.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -52,6 +53,8 @@ void MQMediaLinkSimulation::setNowPlayingInfo(const FNValue& info)
     {
         std::lock_guard lock(mutex_);
         info_ = info;
+        if (info_.isDictionary() && info_[kMQMediaLinkNowPlayingInfoTimestamp].isNull())
+            info_.set(kMQMediaLinkNowPlayingInfoTimestamp, FNValue(FNDate::now()));
     }
     announce(kMQMediaLinkNowPlayingInfoDidChangeNotification);
 }
@@ -205,9 +208,12 @@ void MQMediaLinkGetNowPlayingApplicationIsPlaying(const std::shared_ptr<FNQueue>
     answerOn(queue, std::move(answer), service()->nowPlayingApplicationIsPlaying());
 }
 
-bool MQMediaLinkSendCommand(unsigned command, const FNValue&)
+bool MQMediaLinkSendCommand(unsigned command, const FNValue& options)
 {
-    service()->record("sendCommand", {command});
+    if (options.isNull())
+        service()->record("sendCommand", {command});
+    else
+        service()->record("sendCommand", {command, options});
     return !service()->refusesCommands();
 }
 

@@ -19,6 +19,14 @@ inline constexpr const char* kMQMediaLinkNowPlayingInfoRepeatMode = "kMQMediaLin
 inline constexpr const char* kMQMediaLinkNowPlayingInfoQueueIndex = "kMQMediaLinkNowPlayingInfoQueueIndex";
 inline constexpr const char* kMQMediaLinkNowPlayingInfoTotalQueueCount = "kMQMediaLinkNowPlayingInfoTotalQueueCount";
 inline constexpr const char* kMQMediaLinkNowPlayingInfoTitle = "kMQMediaLinkNowPlayingInfoTitle";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoArtist = "kMQMediaLinkNowPlayingInfoArtist";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoAlbum = "kMQMediaLinkNowPlayingInfoAlbum";
+// Seconds: the length of what plays, and how far it had played at the record's timestamp (a date
+// the service stamps when the player sets the record); the rate is 1 while playing at normal speed.
+inline constexpr const char* kMQMediaLinkNowPlayingInfoDuration = "kMQMediaLinkNowPlayingInfoDuration";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoElapsedTime = "kMQMediaLinkNowPlayingInfoElapsedTime";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoPlaybackRate = "kMQMediaLinkNowPlayingInfoPlaybackRate";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoTimestamp = "kMQMediaLinkNowPlayingInfoTimestamp";
 // The artwork of what plays: the encoded picture (PNG or JPEG data) and its size in pixels. Only
 // a query that asks for the artwork gets these three.
 inline constexpr const char* kMQMediaLinkNowPlayingInfoArtworkData = "kMQMediaLinkNowPlayingInfoArtworkData";
@@ -63,6 +71,13 @@ void MQMediaLinkGetNowPlayingApplicationDisplayID(const std::shared_ptr<FNQueue>
                                                   std::function<void(const std::optional<std::string>& displayID)> answer);
 void MQMediaLinkGetNowPlayingApplicationIsPlaying(const std::shared_ptr<FNQueue>& queue,
                                                   std::function<void(bool playing)> answer);
+// Commands a player takes: play or pause, whichever applies (2), next (4), previous (5), and a jump
+// to the position in seconds its options carry (24).
+inline constexpr unsigned kMQMediaLinkCommandTogglePlayPause = 2;
+inline constexpr unsigned kMQMediaLinkCommandNextTrack = 4;
+inline constexpr unsigned kMQMediaLinkCommandPreviousTrack = 5;
+inline constexpr unsigned kMQMediaLinkCommandChangePlaybackPosition = 24;
+inline constexpr const char* kMQMediaLinkOptionPlaybackPosition = "kMQMediaLinkOptionPlaybackPosition";
 // False when the now-playing application does not take the command.
 bool MQMediaLinkSendCommand(unsigned command, const FNValue& options);
 void MQMediaLinkSetPlaybackSpeed(int speed);
@@ -71,7 +86,7 @@ class MQMediaLinkSimulation : public FNObject {
 public:
     static std::shared_ptr<MQMediaLinkSimulation> sharedInstance();
 
-    // Each change is announced to registered clients.
+    // Each change is announced to registered clients; a record without a timestamp is stamped now.
     void setNowPlayingInfo(const FNValue& info);
     // The player's artwork put into (or, with empty data, taken out of) the record, announced as
     // a change of the record.
@@ -96,7 +111,7 @@ public:
     bool isRegistered() const;
     void setRegistered(bool registered);
 
-    // "sendCommand(command)", "setPlaybackSpeed(speed)".
+    // "sendCommand(command)" (with its options after it when there are any), "setPlaybackSpeed(speed)".
     std::vector<FNRecordedCall> calls() const { return recorder_.calls(); }
     std::vector<FNRecordedCall> callsNamed(std::string_view name) const { return recorder_.callsNamed(name); }
     void record(std::string name, std::vector<FNValue> arguments) { recorder_.record(std::move(name), std::move(arguments)); }

@@ -14,6 +14,8 @@ double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, con
         PWContentSizeCategoryLarge,      PWContentSizeCategoryExtraLarge, PWContentSizeCategoryExtraExtraLarge,
         PWContentSizeCategoryExtraExtraExtraLarge};
     constexpr std::array<double, 7> body{14, 15, 16, 17, 19, 21, 23};
+    constexpr std::array<double, 7> title3{17, 18, 19, 20, 22, 24, 26};
+    constexpr std::array<double, 7> callout{13, 14, 15, 16, 18, 20, 22};
     constexpr std::array<double, 7> footnote{12, 12, 12, 13, 15, 17, 19};
     constexpr std::array<double, 7> caption1{11, 11, 11, 12, 14, 16, 18};
     constexpr std::array<double, 7> caption2{11, 11, 11, 11, 13, 15, 17};
@@ -28,7 +30,12 @@ double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, con
         return caption1[index];
     case PWFontTextStyle::Caption2:
         return caption2[index];
+    case PWFontTextStyle::Title3:
+        return title3[index];
+    case PWFontTextStyle::Callout:
+        return callout[index];
     case PWFontTextStyle::Body:
+    case PWFontTextStyle::Headline:
         break;
     }
     return body[index];
@@ -37,7 +44,8 @@ double PWFontPointSizeForTextStyleContentSizeCategory(PWFontTextStyle style, con
 std::shared_ptr<PWFont> PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle style, std::uint32_t traits)
 {
     const double size = PWFontPointSizeForTextStyleContentSizeCategory(style, PWPreferredContentSizeCategory());
-    GXFont font = (traits & PWFontSymbolicTraitBold) ? GXFont::boldSystemFont(size) : GXFont::systemFont(size);
+    const bool bold = (traits & PWFontSymbolicTraitBold) || style == PWFontTextStyle::Headline;
+    GXFont font = bold ? GXFont::boldSystemFont(size) : GXFont::systemFont(size);
     return std::make_shared<PWFont>(
         font.withItalic(traits & PWFontSymbolicTraitItalic).withTightLeading(traits & PWFontSymbolicTraitTightLeading));
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr double kPWLabelDisabledAlpha = 0.5;
+
 GXLineBreak lineBreakFor(int mode)
 {
     switch (mode) {
@@ -70,6 +72,12 @@ GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) c
             attributes.maximumLineHeight = paragraphStyle_->maximumLineHeight;
         }
     }
+    if (!enabled_) {
+        attributes.color.alpha *= kPWLabelDisabledAlpha;
+        for (auto& run : attributes.runs)
+            if (run.color)
+                run.color->alpha *= kPWLabelDisabledAlpha;
+    }
     attributes.alignment = alignment_ == Alignment::Center  ? GXTextAlignment::Center
                            : alignment_ == Alignment::Right ? GXTextAlignment::Right
                                                             : GXTextAlignment::Left;
@@ -92,6 +100,14 @@ void PWLabel::setParagraphStyle(std::optional<PWParagraphStyle> style)
     if (style == paragraphStyle_)
         return;
     paragraphStyle_ = style;
+    setNeedsDisplay();
+}
+
+void PWLabel::setEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
     setNeedsDisplay();
 }
 

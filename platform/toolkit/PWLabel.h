@@ -60,6 +60,9 @@ public:
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumScaleFactor() const { return minimumScaleFactor_; }
     void setMinimumScaleFactor(double factor);
+    // A disabled label draws its text at half its colour's alpha.
+    bool isEnabled() const { return enabled_; }
+    virtual void setEnabled(bool enabled);
     bool marqueeEnabled() const { return marqueeEnabled_; }
     void setMarqueeEnabled(bool enabled) { marqueeEnabled_ = enabled; }
     bool marqueeRunning() const { return marqueeRunning_; }
@@ -97,5 +100,6 @@ private:
     bool adjustsFontSizeToFitWidth_ = false;
     double minimumScaleFactor_ = 0;
     bool marqueeEnabled_ = false;
+    bool enabled_ = true;
     bool marqueeRunning_ = false;
 };

@@ -14,12 +14,17 @@ constexpr double kVelocityWindow = 0.1;
 
 } // namespace
 
+bool PWPanGestureRecognizer::isIgnored(const std::shared_ptr<PWTouch>& touch) const
+{
+    return std::find(ignored_.begin(), ignored_.end(), touch) != ignored_.end();
+}
+
 FNPoint PWPanGestureRecognizer::centroidWithout(const PWTouchSet& leaving) const
 {
     FNPoint sum{0, 0};
     double count = 0;
     for (const auto& touch : touches()) {
-        if (std::find(leaving.begin(), leaving.end(), touch) != leaving.end())
+        if (std::find(leaving.begin(), leaving.end(), touch) != leaving.end() || isIgnored(touch))
             continue;
         const FNPoint point = touch->locationInView(nullptr);
         sum.x += point.x;
@@ -78,18 +83,29 @@ FNPoint PWPanGestureRecognizer::velocityInView(const PWView* view) const
     return {(to.x - from.x) / span, (to.y - from.y) / span};
 }
 
-void PWPanGestureRecognizer::touchesBegan(const PWTouchSet& added, const std::shared_ptr<PWEvent>& event)
+void PWPanGestureRecognizer::touchesBegan(const PWTouchSet& arrived, const std::shared_ptr<PWEvent>& event)
 {
-    if (touches().size() > maximumTouches_) {
-        if (state() == State::Possible)
-            setState(State::Failed);
-        return;
+    PWTouchSet added = arrived;
+    if (touches().size() - ignored_.size() > maximumTouches_) {
+        if (failsPastMaxTouches_) {
+            if (state() == State::Possible)
+                setState(State::Failed);
+            return;
+        }
+        // The last fingers to come are the ones past the maximum.
+        std::size_t extra = touches().size() - ignored_.size() - maximumTouches_;
+        while (extra-- > 0 && !added.empty()) {
+            ignored_.push_back(added.back());
+            added.pop_back();
+        }
+        if (added.empty())
+            return;
     }
     if (window_.expired() && !added.empty())
         window_ = added.front()->window();
     // A finger joining mid-gesture moves the centroid, not the translation.
     const FNPoint before = centroidWithout(added);
-    const bool first = touches().size() == added.size();
+    const bool first = touches().size() - ignored_.size() == added.size();
     sample(event ? event->timestamp() : FNClock::current().uptime());
     if (first) {
         downAt_ = current_;
@@ -114,10 +130,19 @@ void PWPanGestureRecognizer::touchesMoved(const PWTouchSet&, const std::shared_p
     setState(State::Changed);
 }
 
-void PWPanGestureRecognizer::touchesEnded(const PWTouchSet& ended, const std::shared_ptr<PWEvent>&)
+void PWPanGestureRecognizer::touchesEnded(const PWTouchSet& lifted, const std::shared_ptr<PWEvent>&)
 {
-    if (ended.size() < touches().size()) {
-        const FNPoint after = centroidWithout(ended);
+    PWTouchSet ended;
+    for (const auto& touch : lifted) {
+        if (auto found = std::find(ignored_.begin(), ignored_.end(), touch); found != ignored_.end())
+            ignored_.erase(found);
+        else
+            ended.push_back(touch);
+    }
+    if (ended.empty())
+        return;
+    if (ended.size() < touches().size() - ignored_.size() - (lifted.size() - ended.size())) {
+        const FNPoint after = centroidWithout(lifted);
         origin_.x += after.x - current_.x;
         origin_.y += after.y - current_.y;
         current_ = after;
@@ -131,5 +156,6 @@ void PWPanGestureRecognizer::touchesEnded(const PWTouchSet& ended, const std::sh
 void PWPanGestureRecognizer::reset()
 {
     samples_.clear();
+    ignored_.clear();
     window_.reset();
 }

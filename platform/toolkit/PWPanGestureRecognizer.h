@@ -9,7 +9,9 @@ class PWWindow;
 // Recognizes fingers dragged: it begins once their centroid has moved its hysteresis (10 points
 // unless set) from where
 // they went down (the translation counts from there, so it is not 0 when it begins), changes
-// with every move and ends when the last finger lifts. Fewer than the minimum fingers never begin; more than the maximum fail.
+// with every move and ends when the last finger lifts. Fewer than the minimum fingers never begin;
+// more than the maximum fail it, unless it is told not to: then the fingers past the maximum are
+// left out of it (they neither move nor end the pan).
 class PWPanGestureRecognizer : public PWGestureRecognizer {
 public:
     static constexpr double kHysteresis = 10;
@@ -18,6 +20,8 @@ public:
     void setMinimumNumberOfTouches(std::size_t count) { minimumTouches_ = count > 0 ? count : 1; }
     std::size_t maximumNumberOfTouches() const { return maximumTouches_; }
     void setMaximumNumberOfTouches(std::size_t count) { maximumTouches_ = count; }
+    bool failsPastMaxTouches() const { return failsPastMaxTouches_; }
+    void setFailsPastMaxTouches(bool fails) { failsPastMaxTouches_ = fails; }
     // How far the fingers must move before the pan begins; a negative distance counts as 0.
     double hysteresis() const { return hysteresis_; }
     void setHysteresis(double points) { hysteresis_ = points > 0 ? points : 0; }
@@ -45,12 +49,16 @@ private:
         double time;
         FNPoint location;
     };
-    // The centroid in the window without the fingers given.
+    bool isIgnored(const std::shared_ptr<PWTouch>& touch) const;
+    // The centroid in the window without the fingers given (nor those left out).
     FNPoint centroidWithout(const PWTouchSet& leaving) const;
     void sample(double time);
 
     std::size_t minimumTouches_ = 1;
     std::size_t maximumTouches_ = static_cast<std::size_t>(-1);
+    bool failsPastMaxTouches_ = true;
+    // The fingers past the maximum that the pan leaves out.
+    PWTouchSet ignored_;
     double hysteresis_ = kHysteresis;
     // In the window's space: where the translation counts from, and the start of the fingers.
     FNPoint origin_;

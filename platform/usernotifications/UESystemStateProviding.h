@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+class FNQueue;
+class PODataProviderConnection;
 
 // What the user-notification server asks of the system it runs in about the applications whose
 // notifications it handles, and how it hands over the pushes that wake them. The server asks
@@ -12,6 +16,11 @@
 class UESystemStateProviding {
 public:
     virtual ~UESystemStateProviding() = default;
+
+    // The bulletin server's connection the system's data providers are on, and the queue it serves
+    // them on; the server adds the providers it makes for applications there.
+    virtual std::shared_ptr<PODataProviderConnection> dataProviderConnection() = 0;
+    virtual std::shared_ptr<FNQueue> postwallQueue() = 0;
 
     virtual bool isApplicationInstalled(const std::string& bundleIdentifier) = 0;
     virtual bool isApplicationRestricted(const std::string& bundleIdentifier) = 0;

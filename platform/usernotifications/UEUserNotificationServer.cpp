@@ -1,6 +1,7 @@
 #include "usernotifications/UEUserNotificationServer.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "postwall/POBulletin.h"
@@ -40,7 +41,8 @@ void UEUserNotificationServer::deliverContentAvailablePush(const std::string& bu
 {
     auto provider = provider_;
     auto queue = queue_;
-    queue_->async([provider, queue, bundleIdentifier, userInfo, priority, result = std::move(result)] {
+    std::weak_ptr<UEUserNotificationServer> weakSelf = std::static_pointer_cast<UEUserNotificationServer>(shared_from_this());
+    queue_->async([weakSelf, provider, queue, bundleIdentifier, userInfo, priority, result = std::move(result)] {
         auto answer = [&](PushResult pushResult) {
             if (result)
                 result(pushResult);
@@ -49,6 +51,18 @@ void UEUserNotificationServer::deliverContentAvailablePush(const std::string& bu
             return answer(PushResult::NotInstalled);
         if (provider->isApplicationRestricted(bundleIdentifier))
             return answer(PushResult::Restricted);
+        if (provider->isGazetteApplication(bundleIdentifier) &&
+            provider->isGazetteContentBackgroundModeSupportedForApplication(bundleIdentifier)) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
+            ContentThrottle& throttle = self->contentThrottles_[bundleIdentifier];
+            if (provider->shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(
+                    bundleIdentifier, FNDate::now().timeIntervalSinceReferenceDate, &throttle.count, &throttle.day))
+                return answer(PushResult::Throttled);
+            provider->handleGazetteNotificationForApplicationUserInfo(bundleIdentifier, userInfo);
+            return answer(PushResult::Delivered);
+        }
         if (!provider->isRemoteNotificationBackgroundModeSupportedForApplication(bundleIdentifier))
             return answer(PushResult::NotSupported);
         provider->handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(

@@ -4,6 +4,8 @@
 #include "foundation/FNValue.h"
 
 #include <functional>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,7 +18,7 @@ class UESystemStateProviding;
 class UEUserNotificationServer : public FNObject {
 public:
     // Results of a push.
-    enum class PushResult { Delivered, NotInstalled, Restricted, NotSupported };
+    enum class PushResult { Delivered, NotInstalled, Restricted, NotSupported, Throttled };
 
     static std::shared_ptr<UEUserNotificationServer> sharedInstanceIfExists();
     explicit UEUserNotificationServer(std::shared_ptr<UESystemStateProviding> provider);
@@ -25,8 +27,11 @@ public:
     const std::shared_ptr<FNQueue>& queue() const { return queue_; }
 
     // A push announcing content for an application goes to it when it is installed, not
-    // restricted and declares the remote-notification background mode. The result comes on the
-    // server's queue, once the application has dealt with a delivered push.
+    // restricted and declares the remote-notification background mode. A periodicals application
+    // that declares its content mode takes it as new content instead, as often a day as the system
+    // lets it: the server keeps each one's count of the day between pushes, and a push past it is
+    // throttled. The result comes on the server's queue, once the application has dealt with a
+    // delivered push (at once for new content, which answers nothing).
     void deliverContentAvailablePush(const std::string& bundleIdentifier, const FNValue& userInfo, long priority,
                                      std::function<void(PushResult)> result);
     // Whether the application asking to notify the user is shown the permission prompt; the answer
@@ -34,8 +39,15 @@ public:
     void requestAuthorization(const std::string& bundleIdentifier, std::function<void(bool prompted)> answer);
 
 private:
+    struct ContentThrottle {
+        std::uint32_t count = 0;
+        std::int32_t day = 0;
+    };
+
     const std::shared_ptr<UESystemStateProviding> provider_;
     const std::shared_ptr<FNQueue> queue_;
+    // By bundle identifier; touched on the queue only.
+    std::map<std::string, ContentThrottle> contentThrottles_;
 };
 
 // Starts the process's server with the provider, which it keeps; a second start is ignored.

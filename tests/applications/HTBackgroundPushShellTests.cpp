@@ -339,3 +339,58 @@ TEST_F(HTBackgroundPushShellTest, URLSessionAndNotificationActionsReachTheApplic
     runUntilIdle();
     EXPECT_EQ(finished, std::vector<std::string>{kHTPushReader});
 }
+
+namespace {
+
+// The reader as a periodical: it declares its content mode, so pushes bring it new content.
+class HTPeriodicalPushShellTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        const std::string path = "/Applications/Headlines.app/Info.plist";
+        FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        info.set("PWBackgroundModes", FNValue::array({"gazette-content"}));
+        writePlist(path, info);
+        HTUnlockedShellTestCase::SetUp();
+    }
+    std::optional<UEUserNotificationServer::PushResult> push(const std::string& issue)
+    {
+        std::optional<UEUserNotificationServer::PushResult> delivered;
+        UEUserNotificationServer::sharedInstanceIfExists()->deliverContentAvailablePush(
+            kHTPushReader, FNValue::dictionary({{"issue", issue}}), 10,
+            [&delivered](UEUserNotificationServer::PushResult result) { delivered = result; });
+        runUntilIdle();
+        return delivered;
+    }
+    static std::vector<std::string> issuesReceived()
+    {
+        std::vector<std::string> issues;
+        auto scene = app(kHTPushReader)->mainScene();
+        for (const auto& action : scene ? scene->receivedActions() : std::vector<std::shared_ptr<PWAction>>())
+            if (auto content = std::dynamic_pointer_cast<PWHandleRemoteNotificationAction>(action))
+                issues.push_back(content->payload()["issue"].stringValue());
+        return issues;
+    }
+};
+
+} // namespace
+
+// A push with new content launches the periodical in the background behind the home screen, handing
+// it the payload. The server lets one such push through a day: early in the day (the virtual clock
+// starts at midnight) yesterday's unused one goes first, then today's, and the next is throttled.
+TEST_F(HTPeriodicalPushShellTest, NewContentWakesThePeriodicalOnceADay)
+{
+    ASSERT_TRUE(app(kHTPushReader)->isGazetteApplication());
+    ASSERT_FALSE(app(kHTPushReader)->isRunning());
+    EXPECT_EQ(push("Morning"), UEUserNotificationServer::PushResult::Delivered);
+    runUntilIdle();
+    EXPECT_TRUE(app(kHTPushReader)->isRunning());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(HTWorkspaceForegroundApplications().contains(app(kHTPushReader)));
+    EXPECT_EQ(issuesReceived(), std::vector<std::string>{"Morning"});
+
+    EXPECT_EQ(push("Noon"), UEUserNotificationServer::PushResult::Delivered);
+    EXPECT_EQ(push("Evening"), UEUserNotificationServer::PushResult::Throttled);
+    runUntilIdle();
+    EXPECT_EQ(issuesReceived(), (std::vector<std::string>{"Morning", "Noon"}));
+}

@@ -2,6 +2,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "postwall/POBulletin.h"
+#include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 
 #include <gtest/gtest.h>
@@ -67,22 +68,39 @@ TEST(HTBulletinAttachmentFactory, NothingForNoAttachmentOrBadData)
     EXPECT_EQ(HTBulletinAttachmentFactory::listThumbnailConstraintsForAttachmentType(3)->fixedWidth, 51);
 }
 
+namespace {
+
+// The demo phone booted, so the shell's bundle holds its pictures.
+class HTBannerAttachmentShellTest : public HTShellTestCase {};
+
+} // namespace
+
 // Banner pictures are as high as a banner with a dark one-point strip at the left; a video also
-// carries its mark in the bottom-right corner.
-TEST(HTBulletinAttachmentFactory, BannerPicturesHaveTheStripAndVideosTheMark)
+// carries the bundle's play mark in the bottom-right corner: a dark disc around a white triangle.
+TEST_F(HTBannerAttachmentShellTest, BannerPicturesHaveTheStripAndVideosTheMark)
 {
-    const FNData data = pngOfSize({80, 64}, {1, 1, 1, 1});
+    boot();
+    // Pixels at the phone's scale of 2: 80 points wide.
+    const FNData data = pngOfSize({160, 128}, {0.2, 0.6, 0.9, 1});
     auto picture = HTWriteTestImage(HTBulletinAttachmentFactory::bannerImageForAttachmentTypeThumbnailData(1, data),
                                     "banner-attachment-picture");
     auto video = HTWriteTestImage(HTBulletinAttachmentFactory::bannerImageForAttachmentTypeThumbnailData(2, data),
                                   "banner-attachment-video");
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(video, nullptr);
-    EXPECT_EQ(picture->size(), (FNSize{80, 64}));
-    EXPECT_LT(picture->pixelAt(0, 30).red, 0.8);
-    EXPECT_EQ(picture->pixelAt(2, 30).red, 1.0);
-    EXPECT_EQ(picture->pixelAt(72, 56).red, 1.0);
-    EXPECT_LT(video->pixelAt(72, 56).red, 1.0);
+    const double scale = video->scale();
+    EXPECT_EQ(picture->size().width, 80);
+    auto at = [scale](const GXImage& image, double x, double y) { return image.pixelAt(int(x * scale), int(y * scale)); };
+    EXPECT_LT(at(*picture, 0.5, 30).blue, 0.8);
+    EXPECT_NEAR(at(*picture, 2, 30).blue, 0.9, 0.02);
+    // The mark's 14 points end a point inside the corner.
+    const double markLeft = 80 - 14 - 1, markTop = picture->size().height - 14 - 1;
+    EXPECT_NEAR(at(*picture, markLeft + 2, markTop + 7).blue, 0.9, 0.02) << "a photo has no mark";
+    const GXColor ring = at(*video, markLeft + 2, markTop + 7);
+    const GXColor triangle = at(*video, markLeft + 7, markTop + 7);
+    EXPECT_LT(ring.blue, 0.6);
+    EXPECT_GT(triangle.red, 0.85);
+    EXPECT_GT(triangle.green, 0.85);
 }
 
 // The count texts, and the default title falling back to the section identifier.

@@ -1,4 +1,6 @@
+#include "core/Hearth.h"
 #include "foundation/FNQueue.h"
+#include "postwall/PODataProviderConnection.h"
 #include "foundation/FNValue.h"
 #include "support/HTShellTestCase.h"
 #include "usernotifications/UESystemStateProviding.h"
@@ -37,6 +39,27 @@ protected:
 
     std::shared_ptr<UEUserNotificationServer> server_;
 };
+
+// Asked from its own queue, the server is handed the shell's bulletin data-provider connection and
+// the queue it serves its providers on.
+TEST_F(HTUserNotificationStateShellTest, OffersTheShellsDataProviderConnection)
+{
+    auto provider = server_->systemStateProvider();
+    std::shared_ptr<PODataProviderConnection> connection;
+    std::shared_ptr<FNQueue> queue;
+    server_->queue()->async([&, provider] {
+        connection = provider->dataProviderConnection();
+        queue = provider->postwallQueue();
+    });
+    runUntilIdle();
+    server_->queue()->sync([] {});
+    auto shell = Hearth::sharedApplicationIfExists();
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection, shell->postwallConnection());
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(queue, shell->postwallQueue());
+}
 
 struct UserNotificationStateCase {
     const char* bundleIdentifier;

@@ -2,6 +2,9 @@
 
 #include "controlcenter/HTCCBrightnessSectionController.h"
 #include "controlcenter/HTCCMediaControlsSectionController.h"
+#include "audio/AQSystemController.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "controlcenter/HTControlCenterContainerView.h"
 #include "hearthui/HTUIControlCenterSlider.h"
 #include "keelson/KLSDisplayBrightness.h"
@@ -11,6 +14,9 @@
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
+#include "toolkit/PWSlider.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWVisualEffectView.h"
@@ -195,6 +201,89 @@ TEST_F(HTCCMediaControlsTest, TransportTapsPostTheirNames)
     runUntilIdle();
     EXPECT_EQ(usage.events.size(), 3u) << "type 7 has no name: nothing posted";
     EXPECT_TRUE(HTRenderScreenToTestImage("control-centre-phone-media", 2));
+}
+
+// What plays, as the player tells the media service: its artwork, title and artist, where it is
+// and how long it runs; playing, the play button shows pause and the scrubber moves on with the
+// clock. A finger dragging the scrubber sends the player there; one on the volume slider sets the
+// media volume, which follows a change made elsewhere.
+TEST_F(HTCCMediaControlsTest, ShowsWhatPlaysAndTakesTheScrubberAndVolume)
+{
+    auto remote = MQMediaLinkSimulation::sharedInstance();
+    GXContext cover(FNSize{72, 72}, 1, true);
+    cover.fill(GXColor{0.9, 0.45, 0.1, 1});
+    const FNData artwork = cover.takeImage()->pngData();
+    remote->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, "Harbour Lights"},
+                                                   {kMQMediaLinkNowPlayingInfoArtist, "The Tidewaters"},
+                                                   {kMQMediaLinkNowPlayingInfoDuration, 200.0},
+                                                   {kMQMediaLinkNowPlayingInfoElapsedTime, 30.0},
+                                                   {kMQMediaLinkNowPlayingInfoPlaybackRate, 1.0}}));
+    remote->setNowPlayingArtwork(artwork, 72, 72);
+    remote->setNowPlayingApplicationIsPlaying(true);
+    AQSystemController::sharedInstance()->setVolumeToForCategory(0.25f, MYUSystemMediaControlsViewController::kVolumeCategory);
+    openPanel();
+    ASSERT_TRUE(media());
+    auto controls = media()->systemMediaViewController();
+    EXPECT_EQ(controls->detailLabel()->text(), "The Tidewaters");
+    ASSERT_TRUE(controls->artworkView()->image());
+    EXPECT_TRUE(controls->isPlaying());
+    EXPECT_EQ(controls->elapsedLabel()->text(), "0:30");
+    EXPECT_EQ(controls->remainingLabel()->text(), "-2:50");
+    EXPECT_FLOAT_EQ(controls->volumeSlider()->value(), 0.25f);
+    EXPECT_TRUE(HTRenderScreenToTestImage("control-centre-media-playing", 2));
+    const auto playing = controls->buttonForControlType(MYUSystemMediaControlTypePlayPause)->imageForState(PWControlStateNormal);
+
+    // Ten seconds on, the scrubber has moved with the song.
+    for (int second = 0; second < 10; ++second) {
+        advance(1);
+        runUntilIdle();
+    }
+    EXPECT_EQ(controls->elapsedLabel()->text(), "0:40");
+    EXPECT_NEAR(controls->scrubber()->value(), 40, 0.5);
+
+    // The player pauses: the button shows play again and the time stands still.
+    remote->setNowPlayingApplicationIsPlaying(false);
+    runUntilIdle();
+    EXPECT_FALSE(controls->isPlaying());
+    EXPECT_NE(controls->buttonForControlType(MYUSystemMediaControlTypePlayPause)->imageForState(PWControlStateNormal)->bitmap()->pixelDigest(),
+              playing->bitmap()->pixelDigest());
+    advance(5);
+    runUntilIdle();
+    EXPECT_EQ(controls->elapsedLabel()->text(), "0:40");
+
+    // A finger drags the scrubber a quarter of its travel on and lets go: the player is sent there.
+    auto window = this->controls()->_controlCenterWindow();
+    auto drag = [&](const std::shared_ptr<PWSlider>& slider, double fraction) {
+        auto thumb = slider->thumbView();
+        const FNRect frame = window->convertRectFromView(thumb->bounds(), thumb.get());
+        const double travel = slider->trackRectForBounds(slider->bounds()).size.width - PWSlider::kThumbDiameter;
+        PWTouchInjector fingers;
+        const int finger = fingers.touchDownAtPoint({frame.midX(), frame.midY()});
+        step();
+        for (int part = 1; part <= 4; ++part) {
+            fingers.moveTouchToPoint(finger, {frame.midX() + travel * fraction * part / 4, frame.midY()});
+            step();
+        }
+        fingers.liftTouch(finger);
+        step();
+    };
+    const auto sent = remote->callsNamed("sendCommand").size();
+    drag(controls->scrubber(), 0.25);
+    const auto commands = remote->callsNamed("sendCommand");
+    ASSERT_EQ(commands.size(), sent + 1);
+    ASSERT_EQ(commands.back().arguments.size(), 2u);
+    EXPECT_EQ(commands.back().arguments[0].integerValue(), kMQMediaLinkCommandChangePlaybackPosition);
+    EXPECT_NEAR(commands.back().arguments[1][kMQMediaLinkOptionPlaybackPosition].doubleValue(), 40 + 200 * 0.25, 2);
+    EXPECT_EQ(controls->elapsedLabel()->text(), "1:30");
+
+    // The volume slider sets the media volume; the buttons' change elsewhere moves the slider.
+    drag(controls->volumeSlider(), 0.5);
+    float volume = 0;
+    ASSERT_TRUE(AQSystemController::sharedInstance()->getVolumeForCategory(&volume, MYUSystemMediaControlsViewController::kVolumeCategory));
+    EXPECT_NEAR(volume, 0.75f, 0.02f);
+    AQSystemController::sharedInstance()->setVolumeToForCategory(0.1f, MYUSystemMediaControlsViewController::kVolumeCategory);
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(controls->volumeSlider()->value(), 0.1f);
 }
 
 TEST_F(HTCCMediaControlsTabletTest, TabletShowsTheControlsBesideTheButtons)

@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "capture/AQFlashlight.h"
+#include "compositing/GXImage.h"
 #include "controlcenter/HTCCCalculatorShortcut.h"
 #include "controlcenter/HTCCCameraShortcut.h"
 #include "controlcenter/HTCCFlashlightSetting.h"
@@ -24,11 +25,15 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "media/MDVideoReader.h"
 #include "photolibrary/PQPhotoLibrary.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
+#include "testsupport/TSDirectories.h"
 #include "timekeeper/ClockSyncManager.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
@@ -39,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -370,10 +376,33 @@ TEST_F(HTCCRecordScreenTest, TapsRecordAndSaveToThePhotoLibrary)
     waitFor([] { return !cameraRoll().empty(); });
     runUntilIdle();
     EXPECT_EQ(cameraRoll(), std::vector<std::string>{"IMG_0001.MOV"});
-    const auto saved = FNDataWithContentsOfFile(PQCameraRollDirectory() + "/IMG_0001.MOV");
-    ASSERT_TRUE(saved);
-    // Started as the first finger lifted, stopped as the second did: 3.05 s at 60 frames a second.
-    EXPECT_NE(std::string(saved->begin(), saved->end()).find("frames 183\n"), std::string::npos) << std::string(saved->begin(), saved->end());
+    // A video of the screen: started as the first finger lifted, stopped as the second did (3.05 s),
+    // the record button turning on under the panel's first picture.
+    std::string error;
+    auto video = MDVideoReader::readerWithContentsOfFile(PQCameraRollDirectory() + "/IMG_0001.MOV", &error);
+    ASSERT_TRUE(video) << error;
+    EXPECT_NEAR(video->duration(), 3.05, 1.0 / 30);
+    const auto screen = PWScreen::mainScreen();
+    EXPECT_EQ(video->pixelWidth(), int(screen->bounds().size.width * screen->scale()) & ~1);
+    std::vector<std::shared_ptr<GXImage>> pictures;
+    while (auto frame = video->nextFrame(&error))
+        pictures.push_back(frame->image);
+    ASSERT_GE(pictures.size(), 2u) << error;
+    auto window = controls()->_controlCenterWindow();
+    const FNRect shown = window->convertRectFromView(button("recordScreen")->bounds(), button("recordScreen").get());
+    const FNRect inPixels = FNRect::make(shown.minX() * screen->scale(), shown.minY() * screen->scale(),
+                                         shown.size.width * screen->scale(), shown.size.height * screen->scale());
+    // Frames come at the video's pixels, one point to a pixel.
+    auto meanOf = [&](const GXImage& picture) {
+        return picture.averageColor(FNRect::make(inPixels.midX() - 10, inPixels.midY() - 10, 20, 20)).value_or(GXColor{});
+    };
+    const GXColor off = meanOf(*pictures.front());
+    const GXColor on = meanOf(*pictures.back());
+    EXPECT_GT(std::abs(on.red - off.red) + std::abs(on.green - off.green) + std::abs(on.blue - off.blue), 0.3);
+    if (const auto last = PWScreenRenderImage(screen->scale()))
+        last->writePNGToHostPath(TSBinaryDirectory() + "/record-screen-now.png");
+    pictures.front()->writePNGToHostPath(TSBinaryDirectory() + "/record-screen-first-frame.png");
+    pictures.back()->writePNGToHostPath(TSBinaryDirectory() + "/record-screen-last-frame.png");
     EXPECT_TRUE(recordings().empty()) << "the file goes once the library has it";
 }
 

@@ -210,6 +210,44 @@ TEST_F(HTControlCenterGestureTest, FingerFromBottomEdgeOverAnAppOpensThePanel)
     EXPECT_FALSE(controls()->isVisible());
 }
 
+// A second finger on the open panel while one drags it down is left out: the panel keeps following
+// the first finger, the second one's lift changes nothing, and the first one's lift puts it away.
+TEST_F(HTControlCenterGestureTest, ASecondFingerLeavesThePanelDragAlone)
+{
+    swipe(187, {kHeight - 100, kHeight - 300, kHeight - 500});
+    settle();
+    ASSERT_TRUE(controls()->isFullyRevealed());
+    const double top = kHeight - open();
+    PWTouchInjector panel;
+    const int first = panel.touchDownAtPoint({187, top + 12});
+    runUntilIdle();
+    for (double y = top + 32; y <= top + 92; y += 20) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(first, {187, y});
+        runUntilIdle();
+    }
+    ASSERT_TRUE(controls()->isTransitioning());
+    const double before = reveal();
+    EXPECT_LT(before, 1);
+    const int second = panel.touchDownAtPoint({30, top + 12});
+    runUntilIdle();
+    for (double y = top + 112; y <= top + 152; y += 20) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(second, {30, top + 12 + (y - top - 92)});
+        panel.moveTouchToPoint(first, {187, y});
+        runUntilIdle();
+    }
+    EXPECT_NEAR(reveal(), before - 60 / open(), 1e-6) << "the panel follows the first finger alone";
+    panel.liftTouch(second);
+    runUntilIdle();
+    EXPECT_TRUE(controls()->isTransitioning());
+    EXPECT_NEAR(reveal(), before - 60 / open(), 1e-6);
+    panel.liftTouch(first);
+    runUntilIdle();
+    settle();
+    EXPECT_FALSE(controls()->isPresented());
+}
+
 // Places the panel reports that are no finite numbers are dropped where touches come in: a finger
 // that goes down at one reveals nothing, and moves to them in the middle of a drag leave the
 // reveal and the panel's frames where the last real place put them (NaN once reached the frames).

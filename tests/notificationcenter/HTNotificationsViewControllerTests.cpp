@@ -1,6 +1,7 @@
 #include "aggregation/AGClient.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
@@ -25,7 +26,9 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewCell.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -456,4 +460,41 @@ TEST_F(HTNotificationsViewControllerTest, RowsOfASectionArePartedByHairlines)
     ASSERT_TRUE(table->tableFooterView());
     EXPECT_EQ(table->tableFooterView()->frame().size.height, 0);
     EXPECT_TRUE(HTRenderScreenToTestImage("notifications-parted-by-hairlines", 2));
+}
+
+// The section headers follow the user's text size: at the largest standard size the title is set
+// in the larger body size, the header grows with the headline style (32 scaled by 23 / 17) and the
+// title's baseline moves down with it; at the smallest, the headers keep their least height.
+TEST_F(HTNotificationsViewControllerTest, SectionHeadersFollowTheTextSize)
+{
+    postDay();
+    page_ = present();
+    setRule(2);
+    const struct {
+        const char* category;
+        double titleSize;
+        double height;
+        double baseline;
+    } cases[] = {
+        {PWContentSizeCategoryLarge, 17, 32, 24},
+        // The header's height is rounded up to the screen's pixels.
+        {PWContentSizeCategoryExtraExtraExtraLarge, 23, std::ceil(32.0 * 23 / 17 * 2) / 2, 22.0 * 23 / 17},
+        {PWContentSizeCategoryExtraSmall, 14, 32, 24},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.category);
+        FNUserDefaults::globalDomain()->setObjectForKey(FNValue(std::string(step.category)), kPWPreferredContentSizeCategoryKey);
+        FNNotificationCenter::defaultCenter()->postNotificationName(PWContentSizeCategoryDidChangeNotification);
+        runUntilIdle();
+        page_->view()->layoutIfNeeded();
+        auto shown = header(0);
+        ASSERT_TRUE(shown);
+        shown->layoutIfNeeded();
+        EXPECT_NEAR(shown->frame().size.height, step.height, 1e-6);
+        EXPECT_DOUBLE_EQ(shown->titleLabel()->font()->pointSize(), step.titleSize);
+        EXPECT_DOUBLE_EQ(HTNotificationCenterHeaderView::_titleBaseline(), step.baseline);
+        if (step.titleSize == 23)
+            render("notifications-headers-largest-text");
+    }
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
 }

@@ -27,6 +27,8 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestNotificationCenter.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWTableView.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -292,4 +295,40 @@ TEST_F(HTTodayContentModelSetupTest, ObservationWaitsForTheSetupAssistantToCompl
     EXPECT_TRUE(manager_->publishSnippetDatum(kHTTodayModelTestTraffic, snippet("late", kHTTodayModelTestTraffic, "Roadworks ahead.")));
     runUntilIdle();
     EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 4u);
+}
+
+// Snippets follow the user's text size: at the largest standard size their text takes the larger
+// callout size, their line height grows from 21 points with it, tomorrow's row is taller, and the
+// header's lunar line sits lower.
+TEST_F(HTTodayContentModelTest, SnippetsFollowTheTextSize)
+{
+    publishTheDay();
+    auto column = pullDownToToday();
+    ASSERT_TRUE(column);
+    auto table = column->ncTableViewController();
+    auto tomorrowHeight = [&] {
+        for (const auto& section : table->orderedSections())
+            if (section->identifier() == HTSNotificationCenterTomorrowSectionIdentifier) {
+                const auto rows = table->rowsInSectionWithIdentifier(section->identifier()).value_or(std::vector<std::shared_ptr<HTRowInfo>>{});
+                auto path = rows.empty() ? nullptr : table->indexPathForRowInSection(rows.front(), section);
+                return path ? table->tableView()->rectForRowAtIndexPath(*path).size.height : 0.0;
+            }
+        return 0.0;
+    };
+    const double large = tomorrowHeight();
+    EXPECT_GT(large, 0);
+    EXPECT_EQ(HTTodayTableViewCell::defaultFont()->pointSize(), 16);
+    EXPECT_EQ(HTTodayTableViewCell::snippetLineHeight(), 21);
+    EXPECT_EQ(HTTodayTableHeaderView::lunarDateBaselineOffset(), 26.5);
+    FNUserDefaults::globalDomain()->setObjectForKey(FNValue(std::string(PWContentSizeCategoryExtraExtraExtraLarge)),
+                                                    kPWPreferredContentSizeCategoryKey);
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWContentSizeCategoryDidChangeNotification);
+    runUntilIdle();
+    column->view()->layoutIfNeeded();
+    EXPECT_EQ(HTTodayTableViewCell::defaultFont()->pointSize(), 22);
+    EXPECT_EQ(HTTodayTableViewCell::snippetLineHeight(), std::round(21.0 * 22 / 16 * 2) / 2);
+    EXPECT_GT(tomorrowHeight(), large + 5);
+    EXPECT_EQ(HTTodayTableHeaderView::lunarDateBaselineOffset(), std::floor(26.5 * 22 / 16 * 2) / 2) << "the lunar line moves down too";
+    EXPECT_TRUE(HTRenderScreenToTestImage("today-page-largest-text", 2));
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
 }

@@ -1,5 +1,6 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockStateAggregator.h"
@@ -9,11 +10,14 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -137,4 +141,30 @@ protected:
 TEST_F(HTTodayTableFooterViewTabletTest, EditButtonIsWiderOnATablet)
 {
     EXPECT_EQ(footer_->button()->frame().size.width, 275);
+}
+
+// The footer follows the user's text size: the sentence and the edit button's title take the
+// footnote size, the button grows as 29 points scale with it, and so does the room below it.
+TEST_F(HTTodayTableFooterViewTest, FollowsTheTextSize)
+{
+    postCount(3);
+    advance(0.5);
+    const struct {
+        const char* category;
+        double footnote;
+    } cases[] = {{PWContentSizeCategoryExtraExtraExtraLarge, 19}, {PWContentSizeCategoryLarge, 13}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.category);
+        FNUserDefaults::globalDomain()->setObjectForKey(FNValue(std::string(step.category)), kPWPreferredContentSizeCategoryKey);
+        FNNotificationCenter::defaultCenter()->postNotificationName(PWContentSizeCategoryDidChangeNotification);
+        runUntilIdle();
+        layOut();
+        const double height = std::round(29 * step.footnote / 13 * 2) / 2;
+        EXPECT_EQ(footer_->button()->frame().size.height, height);
+        EXPECT_EQ(footer_->button()->titleLabel()->font()->pointSize(), step.footnote);
+        EXPECT_EQ(HTNewWidgetsButton::_textFont()->pointSize(), step.footnote);
+        if (step.footnote == 19)
+            HTRenderViewToTestImage(footer_, "today-footer-largest-text", 2);
+    }
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
 }

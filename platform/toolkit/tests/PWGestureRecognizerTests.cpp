@@ -341,6 +341,41 @@ TEST_F(PWGestureRecognizerTest, PanTranslationAndVelocity)
     panel_.liftTouch(finger);
 }
 
+// A pan of one finger fails when a second comes, before it began or after; told not to fail past
+// its maximum, it leaves the second finger out: the translation follows the first finger alone,
+// the second one's lift ends nothing and the first one's ends the pan.
+TEST_F(PWGestureRecognizerTest, FingersPastTheMaximumFailOrAreLeftOut)
+{
+    for (const bool fails : {true, false})
+        for (const bool secondBeforeBeginning : {true, false}) {
+            SCOPED_TRACE(std::string(fails ? "fails" : "leaves out") + (secondBeforeBeginning ? ", second first" : ", began first"));
+            log_.clear();
+            auto pan = attach<PWPanGestureRecognizer>(child_, "pan");
+            pan->setMaximumNumberOfTouches(1);
+            pan->setFailsPastMaxTouches(fails);
+            const int first = panel_.touchDownAtPoint({110, 110});
+            int second = -1;
+            if (secondBeforeBeginning)
+                second = panel_.touchDownAtPoint({190, 190});
+            panel_.moveTouchToPoint(first, {110, 130});
+            if (!secondBeforeBeginning)
+                second = panel_.touchDownAtPoint({190, 190});
+            panel_.moveTouchToPoint(second, {195, 195});
+            panel_.moveTouchToPoint(first, {110, 150});
+            const bool failed = fails && secondBeforeBeginning;
+            EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan began"), failed ? 0 : 1);
+            if (!fails)
+                EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{0, 40}));
+            panel_.liftTouch(second);
+            if (!fails)
+                EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan ended"), 0) << "the left-out finger ends nothing";
+            panel_.liftTouch(first);
+            if (!fails)
+                EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan ended"), 1);
+            child_->removeGestureRecognizer(pan);
+        }
+}
+
 // Removing a recognizer mid-gesture cancels its gesture; switching one off does too.
 TEST_F(PWGestureRecognizerTest, RemovingOrDisablingEndsTheGesture)
 {

@@ -1,10 +1,15 @@
 #include "compositing/GXImage.h"
 #include "testsupport/TSDirectories.h"
+#include "toolkit/PWAttributedString.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWViewRendering.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -75,3 +80,35 @@ INSTANTIATE_TEST_SUITE_P(Alignments, PWLabelAlignmentTest,
                                          AlignmentCase{"Center", PWLabel::Alignment::Center},
                                          AlignmentCase{"Right", PWLabel::Alignment::Right}),
                          [](const testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });
+
+// A disabled label draws its text, plain or styled, at half its colour's alpha; enabled again, at
+// the full colour. The view's own alpha stays as it was.
+TEST(PWLabelEnabled, DisabledTextDrawsAtHalfItsAlpha)
+{
+    for (const bool styled : {false, true}) {
+        SCOPED_TRACE(styled ? "styled" : "plain");
+        auto label = std::make_shared<PWLabel>();
+        label->setFont(PWFont::systemFontOfSize(40));
+        label->setTextColor(PWColor::colorWithWhiteAlpha(0, 1));
+        if (styled)
+            label->setAttributedText(PWAttributedString("\u2588\u2588", PWTextAttributes{.color = PWColor::colorWithWhiteAlpha(0, 1)}));
+        else
+            label->setText("\u2588\u2588");
+        label->setFrame(FNRect::make(0, 0, 120, 60));
+        auto darkest = [&] {
+            auto image = PWViewRenderImage(label, 1);
+            double alpha = 0;
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                for (int y = 0; y < image->pixelHeight(); ++y)
+                    alpha = std::max(alpha, image->pixelAt(x, y).alpha);
+            return alpha;
+        };
+        EXPECT_TRUE(label->isEnabled());
+        EXPECT_GT(darkest(), 0.95);
+        label->setEnabled(false);
+        EXPECT_NEAR(darkest(), 0.5, 0.02);
+        EXPECT_DOUBLE_EQ(label->alpha(), 1);
+        label->setEnabled(true);
+        EXPECT_GT(darkest(), 0.95);
+    }
+}
