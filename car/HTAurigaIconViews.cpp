@@ -87,17 +87,6 @@ void HTAurigaIconView::ht_setIsFocused(bool focused)
     invalidateLabelLayoutGeometry();
 }
 
-HTAurigaIconBadgeView::HTAurigaIconBadgeView() : carBackground_(_checkoutBackgroundImage())
-{
-    if (carBackground_)
-        backgroundView()->setImage(HTResizableImageWithCenterCaps(carBackground_));
-}
-
-HTAurigaIconBadgeView::~HTAurigaIconBadgeView()
-{
-    HTIconAccessoryImageCountedMap()->checkinValue(carBackground_.get());
-}
-
 std::shared_ptr<PWFont> HTAurigaIconBadgeView::_textFont()
 {
     return PWFont::systemFontOfSize(16);

@@ -74,18 +74,16 @@ private:
 // The badge of a car icon: its own font, widths and a red disc of its own.
 class HTAurigaIconBadgeView : public HTIconBadgeView {
 public:
-    HTAurigaIconBadgeView();
-    ~HTAurigaIconBadgeView() override;
-
+    static constexpr const char* kClassName = "HTAurigaIconBadgeView";
     static constexpr const char* kBackgroundKey = "AurigaBadgeBackground";
+
+    HTAurigaIconBadgeView() : HTIconBadgeView(HTIconBadgeViewClass::of<HTAurigaIconBadgeView>()) {}
+
     static std::shared_ptr<PWFont> _textFont();
     static double _maxTextWidth();
     static double _textPadding() { return 12; }
     // The red disc, shared through the accessory images' counted map.
     static std::shared_ptr<HTIconAccessoryImage> _checkoutBackgroundImage();
-
-private:
-    std::shared_ptr<HTIconAccessoryImage> carBackground_;
 };
 
 // The car's page dots: 7-point discs, 16 points apart, white for the current page and faint for

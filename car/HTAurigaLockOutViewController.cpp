@@ -15,6 +15,13 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNFormat.h"
+#include "layout/HTSceneLayoutWindow.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWImage.h"
@@ -49,7 +56,8 @@ private:
 };
 
 HTAurigaLockOutViewController::HTAurigaLockOutViewController(std::shared_ptr<HTAurigaSessionConfiguration> configuration)
-    : configuration_(std::move(configuration)), animationObserver_(std::make_shared<AnimationObserver>(*this))
+    : configuration_(std::move(configuration)), animationObserver_(std::make_shared<AnimationObserver>(*this)),
+      layoutWindowHostRequester_(FNFormat("%@-%p", std::string("HTAurigaLockOutViewController"), static_cast<const void*>(this)))
 {
     FN_ASSERT(configuration_ != nullptr, "Invalid parameter not satisfying: %@", "configuration");
 }
@@ -62,6 +70,7 @@ HTAurigaLockOutViewController::~HTAurigaLockOutViewController()
         animation->removeObserver(animationObserver_);
         animation->interrupt();
     }
+    _endLayoutWindowHosting();
 }
 
 void HTAurigaLockOutViewController::loadView()
@@ -101,6 +110,7 @@ void HTAurigaLockOutViewController::_showMode(HTAurigaLockOutMode mode, bool ani
         modeView_->setFrame(view()->bounds());
         view()->addSubview(modeView_);
     }
+    _updateLayoutWindowHosting();
     auto screen = screenController();
     std::shared_ptr<HTUIAurigaStartupAnimation> animation;
     // Only a lock-out message that was shown is led out of; a car that starts unlocked is set up
@@ -145,6 +155,30 @@ void HTAurigaLockOutViewController::_animationDidFinish()
         modeView_->layer()->removeAllAnimations();
         modeView_->setAlpha(1);
     }
+    // The car's own screens show again once the lock-out has gone.
+    if (mode_ == HTAurigaLockOutModeNone)
+        _endLayoutWindowHosting();
+}
+
+void HTAurigaLockOutViewController::_updateLayoutWindowHosting()
+{
+    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(configuration_->display());
+    auto window = manager && manager->screen() ? manager->window() : nullptr;
+    auto windowScene = window ? window->_scene() : nullptr;
+    auto scene = windowScene ? SHSceneManager::sharedInstance()->sceneWithIdentifier(windowScene->identifier()) : nullptr;
+    auto host = scene ? scene->contextHostManager() : nullptr;
+    if (host == layoutWindowHostManager_)
+        return;
+    _endLayoutWindowHosting();
+    layoutWindowHostManager_ = host;
+    if (host)
+        host->enableHostingForRequesterPriority(layoutWindowHostRequester_, 0);
+}
+
+void HTAurigaLockOutViewController::_endLayoutWindowHosting()
+{
+    if (auto host = std::exchange(layoutWindowHostManager_, nullptr))
+        host->disableHostingForRequester(layoutWindowHostRequester_);
 }
 
 void HTAurigaLockOutViewController::_animationDidComplete()

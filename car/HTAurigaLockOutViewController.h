@@ -4,11 +4,13 @@
 #include "toolkit/PWViewController.h"
 
 #include <memory>
+#include <string>
 
 class HTAurigaLockOutView;
 class HTAurigaScreenController;
 class HTUIAurigaStartupAnimation;
 class HTAurigaSessionConfiguration;
+class SHSceneContextHostManager;
 
 // Fills the car's lock-out window with the message of the lock-out mode the car screen controller
 // decided: the generic title for the passcode, a blocked phone and the setup, the assistant's or
@@ -16,6 +18,8 @@ class HTAurigaSessionConfiguration;
 // lock-out message slides in over the old one; a mode asked for while the view is not loaded or
 // while that runs waits, and only the latest one asked for is shown after. The lock-out's end
 // leads into what the phone has in front: its car application, now playing or the car home screen.
+// From the first mode until the lock-out has ended, it hosts the car's layout window, which so
+// stands off the car screen under the message.
 class HTAurigaLockOutViewController : public PWViewController {
 public:
     explicit HTAurigaLockOutViewController(std::shared_ptr<HTAurigaSessionConfiguration> configuration);
@@ -31,6 +35,8 @@ public:
     HTAurigaLockOutMode lockOutMode() const { return pendingMode_; }
     const std::shared_ptr<HTAurigaLockOutView>& lockoutView() const { return modeView_; }
     const std::shared_ptr<HTUIAurigaStartupAnimation>& startupAnimation() const { return startupAnimation_; }
+    // "<class>-<address>": the name this controller hosts the layout window under.
+    const std::string& layoutWindowHostRequester() const { return layoutWindowHostRequester_; }
 
     // PWViewController
     void loadView() override;
@@ -45,6 +51,9 @@ private:
     std::shared_ptr<HTUIAurigaStartupAnimation> _newStartupAnimationLeavingLockOut(const std::shared_ptr<HTAurigaScreenController>& screen) const;
     void _animationDidFinish();
     void _animationDidComplete();
+    // Hosts the layout window's scene of the car display, moving to its current host manager.
+    void _updateLayoutWindowHosting();
+    void _endLayoutWindowHosting();
 
     const std::shared_ptr<HTAurigaSessionConfiguration> configuration_;
     // The screen controller owns this one.
@@ -57,4 +66,6 @@ private:
     std::shared_ptr<HTAurigaLockOutView> previousModeView_;
     std::shared_ptr<HTUIAurigaStartupAnimation> startupAnimation_;
     std::shared_ptr<AnimationObserver> animationObserver_;
+    std::shared_ptr<SHSceneContextHostManager> layoutWindowHostManager_;
+    std::string layoutWindowHostRequester_;
 };

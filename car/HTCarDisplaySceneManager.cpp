@@ -7,8 +7,15 @@
 #include "car/HTAurigaSessionConfiguration.h"
 #include "car/HTCarWindowLayoutStrategy.h"
 
+#include "foundation/FNFormat.h"
 #include "layout/HTLayoutElementViewController.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWAction.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
 
 std::shared_ptr<HTAurigaScreenController> HTCarDisplaySceneManager::screenController() const
 {
@@ -33,6 +40,25 @@ std::shared_ptr<HTWindowLayoutStrategy> HTCarDisplaySceneManager::_sceneWindowLa
         return nullptr;
     return HTCarWindowLayoutStrategy::strategyWithConfigurationLayout(controller->sessionConfiguration(),
                                                                       HTCarWindowLayoutStrategy::kLayoutFullScreen);
+}
+
+std::shared_ptr<SHScene> HTCarDisplaySceneManager::_newSceneWindowScene()
+{
+    auto settings = std::make_shared<SHSceneSettings>();
+    settings->setFrame(screen() ? screen()->bounds() : FNRect{});
+    settings->setLevel(PWWindowLevelNormal);
+    settings->setInterfaceOrientation(1);
+    // A local scene with no client process: the shell draws the window itself.
+    auto scene = sceneManager()->createSceneWithIdentifierDisplayClientProcessSettings(
+        FNFormat("com.varnel.hearth.car.layout-%p", static_cast<const void*>(this)), display(), nullptr, settings);
+    if (const auto host = scene ? scene->contextHostManager() : nullptr) {
+        std::weak_ptr<HTCarDisplaySceneManager> weakSelf = std::static_pointer_cast<HTCarDisplaySceneManager>(shared_from_this());
+        host->setHostingDidChangeHandler([weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_updateWindowVisibility();
+        });
+    }
+    return scene;
 }
 
 bool HTCarDisplaySceneManager::_handleActionForScene(const std::shared_ptr<PWAction>& action, const std::shared_ptr<SHScene>& scene)

@@ -7,20 +7,20 @@
 #include "toolkit/PWColor.h"
 
 HTSceneLayoutWindow::HTSceneLayoutWindow(std::shared_ptr<PWScreen> screen, std::string debugName,
-                                         std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy)
-    : HTSecureWindow(std::move(screen), std::move(layoutStrategy), std::move(debugName))
+                                         std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy, std::shared_ptr<SHScene> scene)
+    : HTSecureWindow(std::move(screen), std::move(layoutStrategy), std::move(debugName), std::move(scene))
 {
 }
 
 std::shared_ptr<HTSceneLayoutWindow> HTSceneLayoutWindow::windowWithLayoutController(
     const std::shared_ptr<HTSceneLayoutViewController>& controller, std::shared_ptr<PWScreen> screen,
-    std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy)
+    std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy, std::shared_ptr<SHScene> scene)
 {
     FN_PARAMETER_ASSERT(controller != nullptr);
     const auto& display = controller->display();
     auto window = std::make_shared<HTSceneLayoutWindow>(
         std::move(screen), FNFormat("HTSceneLayoutWindow-%@", SHSDisplay::_nameForDisplayType(display ? display->type() : -1)),
-        std::move(layoutStrategy));
+        std::move(layoutStrategy), std::move(scene));
     window->setRootViewController(controller);
     window->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
     window->setOpaque(false);

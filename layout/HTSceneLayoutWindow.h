@@ -13,12 +13,12 @@ class HTSceneLayoutWindow : public HTSecureWindow {
 public:
     // Without a layout strategy, the shell windows' default one places it.
     HTSceneLayoutWindow(std::shared_ptr<PWScreen> screen, std::string debugName,
-                        std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy = nullptr);
+                        std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy = nullptr, std::shared_ptr<SHScene> scene = nullptr);
     // Named "HTSceneLayoutWindow-<display type name>", clear, not opaque, at the normal level,
     // hidden until the layout has visible elements.
     static std::shared_ptr<HTSceneLayoutWindow> windowWithLayoutController(
         const std::shared_ptr<HTSceneLayoutViewController>& controller, std::shared_ptr<PWScreen> screen = nullptr,
-        std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy = nullptr);
+        std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy = nullptr, std::shared_ptr<SHScene> scene = nullptr);
 
     // The root layout controller's space in the layout's orientation; nothing without one.
     std::shared_ptr<_HTSceneLayoutCoordinateSpace> layoutCoordinateSpace() const;

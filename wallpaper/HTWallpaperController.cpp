@@ -17,6 +17,8 @@
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFWallpaperSettings.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
+#include "hearthfoundation/HTFWallpaperParallaxSettings.h"
+#include "settings/HTAppParallaxSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "toolkit/PWAccessibility.h"
@@ -117,7 +119,10 @@ void HTWallpaperController::initialise()
     HTWallpaperServer::sharedInstance()->setDelegate(self());
     activeOrientationSource_ = 0;
     displayedVariant_ = -1;
-    HTPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(self());
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    root->wallpaperSettings()->addKeyObserver(self());
+    HTFWallpaperViewSetParallaxSettingsOnce(root->parallaxSettings()->lockscreenWallpaperSettings(),
+                                            root->parallaxSettings()->homescreenWallpaperSettings());
 
     auto screen = PWScreen::mainScreen();
     wallpaperWindow_ = std::make_shared<HTSecureWindow>(screen, "Wallpaper");

@@ -19,6 +19,7 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceLogger.h"
@@ -108,9 +109,32 @@ std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()
 {
     FN_ASSERT(screen_ != nullptr, "asked for the window without a screen");
     if (!window_)
-        if (auto controller = layoutController())
-            window_ = HTSceneLayoutWindow::windowWithLayoutController(controller, screen_, _sceneWindowLayoutStrategy());
+        if (auto controller = layoutController()) {
+            windowScene_ = _newSceneWindowScene();
+            window_ = HTSceneLayoutWindow::windowWithLayoutController(controller, screen_, _sceneWindowLayoutStrategy(), windowScene_);
+            layoutHasVisibleElements_ = controller->hasVisibleElements();
+            _updateWindowVisibility();
+        }
     return window_;
+}
+
+void HTSceneManager::_updateWindowVisibility()
+{
+    if (!window_)
+        return;
+    const auto host = windowScene_ ? windowScene_->contextHostManager() : nullptr;
+    window_->setHidden(!layoutHasVisibleElements_ || (host && host->hostingRequester()));
+}
+
+void HTSceneManager::_destroyWindowScene()
+{
+    auto scene = std::exchange(windowScene_, nullptr);
+    if (!scene)
+        return;
+    if (const auto& host = scene->contextHostManager())
+        host->setHostingDidChangeHandler(nullptr);
+    if (auto current = sceneManager_->sceneWithIdentifier(scene->identifier()))
+        sceneManager_->destroySceneWithTransitionContext(current, nullptr);
 }
 
 void HTSceneManager::_screenDidDisconnect()
@@ -121,14 +145,15 @@ void HTSceneManager::_screenDidDisconnect()
         window_.reset();
     }
     screen_.reset();
+    _destroyWindowScene();
 }
 
 void HTSceneManager::sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController&, bool hasVisibleElements)
 {
     if (hasVisibleElements && screen_)
-        window()->setHidden(false);
-    else if (window_)
-        window_->setHidden(true);
+        window();
+    layoutHasVisibleElements_ = hasVisibleElements;
+    _updateWindowVisibility();
 }
 
 HTSceneManager::~HTSceneManager()
@@ -190,7 +215,11 @@ void HTSceneManager::destroyAllScenes()
 
 void HTSceneManager::_invalidate()
 {
+    // Destroying the window's scene can bring the coordinator back here.
+    if (invalidated_)
+        return;
     invalidated_ = true;
+    _destroyWindowScene();
     if (layoutController_)
         layoutController_->_invalidate();
 }

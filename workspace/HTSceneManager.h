@@ -63,7 +63,10 @@ public:
     std::shared_ptr<HTSceneLayoutWindow> window();
     // The screen went away: the window is dropped with it, for good.
     void _screenDidDisconnect();
-    // HTSceneLayoutViewControllerDelegate: the window shows only while the layout shows something.
+    // The scene the layout window draws into, made with the window when the subclass gives one.
+    const std::shared_ptr<SHScene>& windowScene() const { return windowScene_; }
+    // HTSceneLayoutViewControllerDelegate: the window shows only while the layout shows something
+    // and no other view hosts its scene.
     void sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController& controller, bool hasVisibleElements) override;
     // The view controller that lays out the display's elements, made on first use; none while the
     // subclass has none to give.
@@ -104,6 +107,8 @@ public:
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
     // What places the display's layout window: the shell windows' default strategy.
     virtual std::shared_ptr<HTWindowLayoutStrategy> _sceneWindowLayoutStrategy();
+    // A local scene for the layout window, so that other views can host it; the base gives none.
+    virtual std::shared_ptr<SHScene> _newSceneWindowScene() { return nullptr; }
     virtual std::shared_ptr<HTPolicyAggregator> _newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
     // The base takes the snapshot requests of applications; NO for any other action.
@@ -151,8 +156,11 @@ public:
 
 protected:
     const std::shared_ptr<SHSceneManager>& sceneManager() const { return sceneManager_; }
+    // Shows the layout window while the layout has visible elements and nobody hosts its scene.
+    void _updateWindowVisibility();
 
 private:
+    void _destroyWindowScene();
     void _updateStateForSceneWithSettings(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
     void backgroundedStatusAssertionInvalidated(const HTSceneSet& scenes);
     void _updateSnapshotsForSceneWithSettingsTransitionContext(const std::shared_ptr<SHScene>& scene,
@@ -184,6 +192,8 @@ private:
     std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>> incomingSnapshots_;
     std::shared_ptr<PWScreen> screen_;
     std::shared_ptr<HTSceneLayoutWindow> window_;
+    std::shared_ptr<SHScene> windowScene_;
+    bool layoutHasVisibleElements_ = false;
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::shared_ptr<HTPolicyAggregator> policyAggregator_;
     bool invalidated_ = false;

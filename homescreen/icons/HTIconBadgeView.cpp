@@ -34,21 +34,31 @@ FNAffineTransform tinyScale()
     return {0.01, 0, 0, 0.01, 0, 0};
 }
 
-GXTextAttributes badgeTextAttributes(const std::string& text)
+GXTextAttributes badgeTextAttributes(const std::string& text, const HTIconBadgeViewClass& badgeClass)
 {
     GXTextAttributes attributes;
     // One digit keeps a fixed width so counts from 1 to 9 show one circle alike.
     const GXNumberSpacing spacing = text.size() == 1 ? GXNumberSpacing::Monospaced : GXNumberSpacing::Proportional;
-    attributes.font = HTIconBadgeView::_textFont()->gxFont().withNumberSpacing(spacing);
+    attributes.font = badgeClass.textFont()->gxFont().withNumberSpacing(spacing);
     attributes.color = {1, 1, 1, 1};
     attributes.lineBreak = GXLineBreak::TruncateMiddle;
     return attributes;
 }
 
+// The class whose badges show at the location, for images kept out ahead of a badge.
+HTIconBadgeViewClass badgeClassForLocation(int location)
+{
+    if (location == HTIconLocationCarDisplay)
+        return HTIconBadgeViewClass::of<HTAurigaIconBadgeView>();
+    return HTIconBadgeViewClass::of<HTIconBadgeView>();
+}
+
 } // namespace
 
-HTIconBadgeView::HTIconBadgeView()
-    : backgroundImage_(_checkoutBackgroundImage())
+HTIconBadgeView::HTIconBadgeView() : HTIconBadgeView(HTIconBadgeViewClass::of<HTIconBadgeView>()) {}
+
+HTIconBadgeView::HTIconBadgeView(const HTIconBadgeViewClass& badgeClass)
+    : class_(badgeClass), backgroundImage_(class_.checkoutBackgroundImage())
 {
     backgroundView_ = std::make_shared<HTDarkeningImageView>(FNRect::make(0, 0, _backgroundDiameter(), _backgroundDiameter()));
     backgroundView_->setImage(HTResizableImageWithCenterCaps(backgroundImage_));
@@ -100,28 +110,31 @@ double HTIconBadgeView::_backgroundDiameter()
 }
 
 std::shared_ptr<HTIconAccessoryImage> HTIconBadgeView::_createImageForTextHighlighted(const std::optional<std::string>& text,
-                                                                                      bool highlighted)
+                                                                                      bool highlighted,
+                                                                                      const HTIconBadgeViewClass& badgeClass)
 {
     if (highlighted || !text || text->empty() || *text == "*")
         return nullptr;
-    GXTextLayout layout(*text, badgeTextAttributes(*text));
-    const FNSize measured = layout.sizeForWidth(_maxTextWidth());
+    GXTextLayout layout(*text, badgeTextAttributes(*text, badgeClass));
+    const double maxWidth = badgeClass.maxTextWidth();
+    const FNSize measured = layout.sizeForWidth(maxWidth);
     const FNSize size{std::round(measured.width), std::round(measured.height)};
     auto drawn = HTFCreateImageFromBitmapContext(size, HTScreenScale(), 0, nullptr, [&](HTFBitmapContext& context) {
         // Laid out in the width it was measured in: the bitmap's rounded width, or the bare
         // measure of a context at the screen's scale, can be a hair short and truncate the text.
-        layout.drawInRect(context.graphics(), {{0, 0}, {_maxTextWidth(), measured.height}});
+        layout.drawInRect(context.graphics(), {{0, 0}, {maxWidth, measured.height}});
     });
     return HTIconAccessoryImage::withImage(drawn);
 }
 
 std::shared_ptr<HTIconAccessoryImage> HTIconBadgeView::_checkoutImageForTextHighlighted(const std::optional<std::string>& text,
-                                                                                        bool highlighted)
+                                                                                        bool highlighted,
+                                                                                        const HTIconBadgeViewClass& badgeClass)
 {
-    const std::string key = FNFormat("%@ - %@%@", std::string("HTIconBadgeView"), text.value_or(std::string()),
+    const std::string key = FNFormat("%@ - %@%@", std::string(badgeClass.name), text.value_or(std::string()),
                                      std::string(highlighted ? " (highlighted)" : ""));
     const std::function<std::shared_ptr<HTIconAccessoryImage>(const FNValue&)> make = [&](const FNValue&) {
-        auto image = _createImageForTextHighlighted(text, highlighted);
+        auto image = _createImageForTextHighlighted(text, highlighted, badgeClass);
         if (image)
             image->setCountedMapKey(key);
         return image;
@@ -151,13 +164,14 @@ std::vector<std::shared_ptr<HTIconAccessoryImage>>
 HTIconBadgeView::checkoutAccessoryImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location)
 {
     const std::optional<std::string> text = icon ? icon->accessoryTextForLocation(location) : std::nullopt;
-    auto normal = _checkoutImageForTextHighlighted(text, false);
+    const HTIconBadgeViewClass badgeClass = badgeClassForLocation(location);
+    auto normal = _checkoutImageForTextHighlighted(text, false, badgeClass);
     if (!normal)
         return {};
     std::vector<std::shared_ptr<HTIconAccessoryImage>> images{normal};
-    if (auto highlighted = _checkoutImageForTextHighlighted(text, true))
+    if (auto highlighted = _checkoutImageForTextHighlighted(text, true, badgeClass))
         images.push_back(highlighted);
-    if (auto background = _checkoutBackgroundImage())
+    if (auto background = badgeClass.checkoutBackgroundImage())
         images.push_back(background);
     return images;
 }
@@ -165,7 +179,7 @@ HTIconBadgeView::checkoutAccessoryImagesForIconLocation(const std::shared_ptr<HT
 void HTIconBadgeView::resizeForTextImage(const std::shared_ptr<HTIconAccessoryImage>& image)
 {
     const FNSize background{_backgroundDiameter(), _backgroundDiameter()};
-    const double width = std::max(background.width, image ? image->size().width + _textPadding() : 0.0);
+    const double width = std::max(background.width, image ? image->size().width + class_.textPadding() : 0.0);
     setBounds(FNRect::make(0, 0, width, background.height));
     setNeedsLayout();
 }
@@ -208,7 +222,7 @@ void HTIconBadgeView::configureForIconLocationHighlighted(const std::shared_ptr<
     addSubviewsIfNeeded();
     const std::optional<std::string> text = icon ? icon->accessoryTextForLocation(location) : std::nullopt;
     // Out with the old only after the new is out, so an unchanged text never drops to no holder.
-    auto image = _checkoutImageForTextHighlighted(text, highlighted);
+    auto image = _checkoutImageForTextHighlighted(text, highlighted, class_);
     HTIconAccessoryImageCountedMap()->checkinValue(textImage_.get());
     text_ = text;
     textImage_ = image;
@@ -242,7 +256,7 @@ void HTIconBadgeView::_configureAnimatedForTextHighlightedWithPreparationAnimati
     }
     animating_ = true;
     auto self = std::static_pointer_cast<HTIconBadgeView>(shared_from_this());
-    auto newImage = _checkoutImageForTextHighlighted(text, highlighted);
+    auto newImage = _checkoutImageForTextHighlighted(text, highlighted, class_);
     auto update = [self, text, newImage, animation] {
         HTIconAccessoryImageCountedMap()->checkinValue(self->textImage_.get());
         self->text_ = text;

@@ -13,11 +13,29 @@ class HTDarkeningImageView;
 class HTIconAccessoryImage;
 class PWFont;
 
+// What a badge class draws its text and background with (its class operations), so that a
+// subclass with metrics of its own is drawn with them by every badge operation.
+struct HTIconBadgeViewClass {
+    const char* name;
+    std::shared_ptr<PWFont> (*textFont)();
+    double (*maxTextWidth)();
+    double (*textPadding)();
+    std::shared_ptr<HTIconAccessoryImage> (*checkoutBackgroundImage)();
+
+    template <typename T> static HTIconBadgeViewClass of()
+    {
+        return {T::kClassName, &T::_textFont, &T::_maxTextWidth, &T::_textPadding, &T::_checkoutBackgroundImage};
+    }
+};
+
 // The red lozenge at an icon's corner showing its accessory text (an unread count or a short
-// string). Its background and one image per distinct text are shared by every badge through the
-// accessory image map; changes of text crossfade or zoom, one at a time, the last request queued.
+// string). Its background and one image per distinct text and badge class are shared by every
+// badge through the accessory image map; changes of text crossfade or zoom, one at a time, the
+// last request queued.
 class HTIconBadgeView : public PWView, public HTIconAccessoryView {
 public:
+    static constexpr const char* kClassName = "HTIconBadgeView";
+
     HTIconBadgeView();
     ~HTIconBadgeView() override;
 
@@ -41,16 +59,20 @@ public:
 
     void layoutSubviews() override;
 
-    // The images the icon view map keeps out for a cached icon: the text's normal and highlighted
-    // images and the background, those that exist; nothing when the normal text image does not.
+    // The images the icon view map keeps out for a cached icon, of the badge class that shows at
+    // the location: the text's normal and highlighted images and the background, those that
+    // exist; nothing when the normal text image does not.
     static std::vector<std::shared_ptr<HTIconAccessoryImage>>
     checkoutAccessoryImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
-    // The shared image of a text, drawn on first use ("<class> - <text>[ (highlighted)]").
-    static std::shared_ptr<HTIconAccessoryImage> _checkoutImageForTextHighlighted(const std::optional<std::string>& text,
-                                                                                   bool highlighted);
-    static std::shared_ptr<HTIconAccessoryImage> _createImageForTextHighlighted(const std::optional<std::string>& text,
-                                                                                 bool highlighted);
+    // The shared image of a text in a badge class, drawn on first use ("<class> - <text>[ (highlighted)]").
+    static std::shared_ptr<HTIconAccessoryImage>
+    _checkoutImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted,
+                                     const HTIconBadgeViewClass& badgeClass = HTIconBadgeViewClass::of<HTIconBadgeView>());
+    static std::shared_ptr<HTIconAccessoryImage>
+    _createImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted,
+                                   const HTIconBadgeViewClass& badgeClass = HTIconBadgeViewClass::of<HTIconBadgeView>());
     static std::shared_ptr<HTIconAccessoryImage> _checkoutBackgroundImage();
+    const HTIconBadgeViewClass& badgeClass() const { return class_; }
 
     // Metrics.
     static std::shared_ptr<PWFont> _textFont();
@@ -64,6 +86,10 @@ public:
                                                                                bool highlighted, Block preparation,
                                                                                Block animation, HTIconAccessoryView::Completion completion);
 
+protected:
+    // The designated initialiser: what subclasses with metrics of their own call.
+    explicit HTIconBadgeView(const HTIconBadgeViewClass& badgeClass);
+
 private:
     void addSubviewsIfNeeded();
     void resizeForTextImage(const std::shared_ptr<HTIconAccessoryImage>& image);
@@ -71,6 +97,7 @@ private:
                        double alpha);
     void resetBackgroundTransform();
 
+    const HTIconBadgeViewClass class_;
     std::optional<std::string> text_;
     std::shared_ptr<HTIconAccessoryImage> textImage_;
     std::shared_ptr<HTDarkeningImageView> textView_;

@@ -19,13 +19,13 @@ void HTFParallaxSettings::setDefaultValues()
     setSlidePixelsY(8);
 }
 
-void HTFApplyParallaxSettingsToView(const HTFParallaxSettings& settings, PWView& view)
+void HTFApplyParallaxSettingsToView(const HTFParallaxSettings& settings, PWView& view, double factor)
 {
     for (const auto& effect : std::vector(view.motionEffects()))
         view.removeMotionEffect(effect);
     // The slide switch is not consulted: the distances alone decide.
-    const double x = settings.slidePixelsX() * settings.slideDirectionX() * 0.5;
-    const double y = settings.slidePixelsY() * settings.slideDirectionY() * 0.5;
+    const double x = settings.slidePixelsX() * settings.slideDirectionX() * 0.5 * factor;
+    const double y = settings.slidePixelsY() * settings.slideDirectionY() * 0.5 * factor;
     auto horizontal = std::make_shared<PWInterpolatingMotionEffect>(
         "layer.transform", PWInterpolatingMotionEffect::Type::TiltAlongHorizontalAxis);
     horizontal->setMinimumRelativeValue(FNAffineTransform::translation(-x, 0));

@@ -25,5 +25,5 @@ public:
 class PWView;
 
 // Gives the view two tilt motion effects (horizontal and vertical) sliding it by half the
-// settings' distances in their directions, replacing the effects it had.
-void HTFApplyParallaxSettingsToView(const HTFParallaxSettings& settings, PWView& view);
+// settings' distances in their directions, times the factor, replacing the effects it had.
+void HTFApplyParallaxSettingsToView(const HTFParallaxSettings& settings, PWView& view, double factor = 1);

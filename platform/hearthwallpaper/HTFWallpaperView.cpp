@@ -4,6 +4,8 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLargePageHeap.h"
+#include "foundation/FNProcessState.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFTintedBackdropImage.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
@@ -11,11 +13,13 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWInterpolatingMotionEffect.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,12 +30,95 @@ std::shared_ptr<PWColor> pwColor(const GXColor& color)
 
 } // namespace
 
-HTFWallpaperView::HTFWallpaperView(const FNRect& frame, int variant) : PWView(frame), variant_(variant)
+namespace {
+
+struct HTFWallpaperParallaxGroups {
+    std::shared_ptr<HTFParallaxSettings> lockScreen;
+    std::shared_ptr<HTFParallaxSettings> homeScreen;
+};
+
+FNProcessWide<HTFWallpaperParallaxGroups>& wallpaperParallaxGroups()
+{
+    static FNProcessWide<HTFWallpaperParallaxGroups> groups;
+    return groups;
+}
+
+} // namespace
+
+void HTFWallpaperViewSetParallaxSettingsOnce(std::shared_ptr<HTFParallaxSettings> lockScreen,
+                                             std::shared_ptr<HTFParallaxSettings> homeScreen)
+{
+    auto groups = wallpaperParallaxGroups().get();
+    if (groups->lockScreen || groups->homeScreen)
+        return;
+    groups->lockScreen = std::move(lockScreen);
+    groups->homeScreen = std::move(homeScreen);
+}
+
+std::shared_ptr<HTFParallaxSettings> HTFWallpaperViewParallaxSettingsForVariant(int variant)
+{
+    auto groups = wallpaperParallaxGroups().get();
+    return variant == 1 ? groups->homeScreen : groups->lockScreen;
+}
+
+// Re-applies the view's parallax when a tunable of its group changes; the settings hold it weakly.
+class HTFWallpaperView::ParallaxObserver : public _PWSettingsKeyObserver {
+public:
+    explicit ParallaxObserver(HTFWallpaperView* view) : view_(view) {}
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&) override { view_->_updateParallax(); }
+
+private:
+    HTFWallpaperView* const view_;
+};
+
+HTFWallpaperView::HTFWallpaperView(const FNRect& frame, int variant)
+    : PWView(frame), variant_(variant), parallaxObserver_(std::make_shared<ParallaxObserver>(this))
 {
     setClipsToBounds(true);
 }
 
-HTFWallpaperView::~HTFWallpaperView() = default;
+HTFWallpaperView::~HTFWallpaperView()
+{
+    if (parallaxSettings_)
+        parallaxSettings_->removeKeyObserver(parallaxObserver_);
+}
+
+void HTFWallpaperView::setParallaxFactor(double factor)
+{
+    if (factor == parallaxFactor_)
+        return;
+    parallaxFactor_ = factor;
+    _updateParallax();
+}
+
+void HTFWallpaperView::setParallaxEnabled(bool flag)
+{
+    if (flag == parallaxEnabled_)
+        return;
+    parallaxEnabled_ = flag;
+    _updateParallax();
+}
+
+void HTFWallpaperView::_updateParallax()
+{
+    // A shared view shows the lock screen's picture and slides as it does.
+    auto settings = HTFWallpaperViewParallaxSettingsForVariant(sharesContentsAcrossVariants_ ? 0 : variant_);
+    if (settings != parallaxSettings_) {
+        if (parallaxSettings_)
+            parallaxSettings_->removeKeyObserver(parallaxObserver_);
+        parallaxSettings_ = settings;
+        if (settings)
+            settings->addKeyObserver(parallaxObserver_);
+    }
+    if (!contentView_)
+        return;
+    if (parallaxEnabled_ && settings && settings->slideEnabled()) {
+        HTFApplyParallaxSettingsToView(*settings, *contentView_, parallaxFactor_);
+        return;
+    }
+    for (const auto& effect : std::vector(contentView_->motionEffects()))
+        contentView_->removeMotionEffect(effect);
+}
 
 std::shared_ptr<HTFWallpaperView> HTFWallpaperView::self()
 {
@@ -49,6 +136,7 @@ void HTFWallpaperView::setVariantWithAnimationFactoryForced(int variant, const s
     if (variant == variant_ && !forced)
         return;
     variant_ = variant;
+    _updateParallax();
 }
 
 bool HTFWallpaperView::isDisplayingWallpaperWithConfigurationForVariant(
@@ -70,6 +158,7 @@ void HTFWallpaperView::setContentView(const std::shared_ptr<PWView>& view)
     contentView_ = view;
     if (view)
         insertSubviewAtIndex(view, 0);
+    _updateParallax();
     setNeedsLayout();
     _pictureChanged();
 }

@@ -14,10 +14,19 @@ class GWUIAnimationFactory;
 class GXImage;
 class HTFTintedBackdropImage;
 class HTFWallpaperConfiguration;
+class HTFParallaxSettings;
 class HTFWallpaperViewInternalObserver;
 class PWColor;
 class PWImage;
 class PWImageView;
+
+// The parallax groups every wallpaper view slides its picture by, the lock screen's for variant 0
+// (and shared views) and the home screen's for variant 1: handed once, at start; later calls
+// change nothing. Views made before take them at their next parallax change.
+void HTFWallpaperViewSetParallaxSettingsOnce(std::shared_ptr<HTFParallaxSettings> lockScreen,
+                                             std::shared_ptr<HTFParallaxSettings> homeScreen);
+// None before they were handed.
+std::shared_ptr<HTFParallaxSettings> HTFWallpaperViewParallaxSettingsForVariant(int variant);
 
 // Shows one wallpaper picture filling its bounds, for a variant (or both, shared), and answers
 // what others need of the picture: its legibility settings, average colours and contrast, a
@@ -77,10 +86,12 @@ public:
     void setZoomFactor(double factor);
     FNRect contentsRect() const { return contentsRect_; }
     void setContentsRect(const FNRect& rect);
+    // While enabled, the picture follows the device's tilt by the variant's parallax group times
+    // the factor (tilt motion effects on the content view), re-applied when the group changes.
     double parallaxFactor() const { return parallaxFactor_; }
-    void setParallaxFactor(double factor) { parallaxFactor_ = factor; }
+    void setParallaxFactor(double factor);
     bool parallaxEnabled() const { return parallaxEnabled_; }
-    void setParallaxEnabled(bool flag) { parallaxEnabled_ = flag; }
+    void setParallaxEnabled(bool flag);
     static bool allowsParallax() { return true; }
     const std::string& wallpaperName() const { return wallpaperName_; }
     void setWallpaperName(const std::string& name) { wallpaperName_ = name; }
@@ -125,7 +136,9 @@ protected:
     void notifyWantsRasterizationChanged();
 
 private:
+    class ParallaxObserver;
     std::shared_ptr<HTFWallpaperView> self();
+    void _updateParallax();
     FNRect pictureRectForViewRect(const FNRect& rect) const;
     std::shared_ptr<GXImage> renderBackdrop(const HTFWallpaperBackdropParameters& parameters, bool includeTint) const;
 
@@ -139,6 +152,8 @@ private:
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
     double parallaxFactor_ = 0;
     bool parallaxEnabled_ = false;
+    std::shared_ptr<HTFParallaxSettings> parallaxSettings_;
+    std::shared_ptr<ParallaxObserver> parallaxObserver_;
     std::string wallpaperName_;
     bool continuousColorSampling_ = true;
     bool wallpaperAnimationEnabled_ = true;

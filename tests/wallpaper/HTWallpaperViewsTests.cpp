@@ -5,6 +5,11 @@
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
+#include "hearthfoundation/HTFWallpaperParallaxSettings.h"
+#include "settings/HTAppParallaxSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "toolkit/PWInterpolatingMotionEffect.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestHand.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -153,6 +158,48 @@ TEST_F(HTWallpaperViewsTest, VendingByConfiguration)
     EXPECT_FALSE(controller_->vendWallpaperViewForConfigurationForVariantShared(unknown, 0, false));
     EXPECT_TRUE(controller_->vendWallpaperViewForConfigurationForVariantShared(
         HTFWallpaperConfiguration::proceduralConfiguration("gradient", FNValue()), 1, false));
+}
+
+// Each wallpaper view slides its picture with the device's tilt by its variant's parallax tunables
+// times the picture's factor, follows those tunables as they change, and a picture without
+// parallax does not slide.
+TEST_F(HTWallpaperViewsTest, PicturesSlideByTheirVariantsParallaxTunables)
+{
+    bootWith(wallpaperPicture({1, 0, 0, 1}), wallpaperPicture({0, 0, 1, 1}));
+    auto parallax = HTPrototypeController::sharedInstance()->rootSettings()->parallaxSettings();
+    // The horizontal slide each way of a view's picture; none without one.
+    const auto slideX = [](const std::shared_ptr<HTFWallpaperView>& view) -> std::optional<double> {
+        if (!view || !view->contentView())
+            return std::nullopt;
+        for (const auto& effect : view->contentView()->motionEffects())
+            if (effect->type() == PWInterpolatingMotionEffect::Type::TiltAlongHorizontalAxis)
+                return effect->maximumRelativeValue().tx;
+        return std::nullopt;
+    };
+    auto lock = controller_->lockscreenWallpaperView();
+    auto home = controller_->homescreenWallpaperView();
+    ASSERT_TRUE(lock && home);
+    ASSERT_TRUE(lock->parallaxEnabled());
+    const auto& lockGroup = *parallax->lockscreenWallpaperSettings();
+    EXPECT_EQ(slideX(lock), lockGroup.slidePixelsX() * lockGroup.slideDirectionX() * 0.5 * lock->parallaxFactor());
+
+    parallax->homescreenWallpaperSettings()->setSlidePixelsX(30);
+    parallax->homescreenWallpaperSettings()->setSlideDirectionX(-1);
+    EXPECT_EQ(slideX(home), -15 * home->parallaxFactor());
+    EXPECT_EQ(slideX(lock), lockGroup.slidePixelsX() * lockGroup.slideDirectionX() * 0.5 * lock->parallaxFactor())
+        << "the lock screen's picture slides by its own group";
+
+    parallax->homescreenWallpaperSettings()->setSlideEnabled(false);
+    EXPECT_FALSE(slideX(home));
+    parallax->homescreenWallpaperSettings()->setSlideEnabled(true);
+
+    // A picture chosen without parallax.
+    setWallpaperPicture(*controller_, {0, 1, 0, 1}, 3);
+    runUntilIdle();
+    auto shown = controller_->sharedWallpaperView() ? controller_->sharedWallpaperView() : controller_->homescreenWallpaperView();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->parallaxEnabled());
+    EXPECT_FALSE(slideX(shown));
 }
 
 // Rebuilds report the kind of wallpaper to the usage counters.
