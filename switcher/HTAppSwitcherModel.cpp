@@ -187,6 +187,13 @@ void HTAppSwitcherModel::_appActivationStateDidChange(const std::shared_ptr<FNNo
         if (auto layout = manager->layoutController(); layout && layout->layoutState())
             if (auto element = layout->layoutState()->elementWithIdentifier(item->displayIdentifier()))
                 role = element->layoutRole();
+    // The switcher holds the applications it shows in roles of its own while it is up; one that
+    // activates under it (an alert over it going away) stands for the role it has beneath, or it
+    // would drop out of the switcher's list while it stays in front.
+    if (role == HTLayoutRoleExternallyManagedPrimary)
+        role = HTLayoutRolePrimary;
+    else if (role == HTLayoutRoleExternallyManagedSide)
+        role = HTLayoutRoleSide;
     addToFrontRole(item, role);
 }
 

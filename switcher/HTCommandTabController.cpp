@@ -214,18 +214,25 @@ void HTCommandTabController::viewControllerSelectedApplicationWithBundleID(HTCom
     if (!application)
         return;
     selectionRequested_ = true;
+    const auto selection = ++selections_;
+    std::weak_ptr<HTCommandTabController> weakSelf = std::static_pointer_cast<HTCommandTabController>(shared_from_this());
     auto entity = HTWorkspaceApplication::entityForApplication(application);
     entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromCommandTab);
     HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder(
-        [entity, bundleIdentifier](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        [entity, bundleIdentifier, weakSelf, selection](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             request->setEventLabel("ActivateAppCommandTab");
             if (auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request))
                 main->setSource(HTMainWorkspaceTransitionSourceCommandTab);
             request->modifyApplicationContext(
                 [&entity](HTWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(entity); });
-            request->setTransitionCompletion([bundleIdentifier](bool finished) {
-                if (!finished)
+            request->setTransitionCompletion([bundleIdentifier, weakSelf, selection](bool finished) {
+                if (!finished) {
+                    // The workspace refused the choice (restrictions, the device lock): the bar it
+                    // came from goes all the same, unless a new press of the switcher came since.
+                    if (auto self = weakSelf.lock(); self && self->selectionRequested_ && self->selections_ == selection)
+                        self->dismiss();
                     return;
+                }
                 auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, bundleIdentifier);
                 int role = 0;
                 if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "switcher/HTCommandTabViewController.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,4 +57,6 @@ private:
     // The release of Command reaches both the application object and the bar: one choice per
     // press of the switcher, made anew by the next Tab.
     bool selectionRequested_ = false;
+    // Counts the choices made, so a refused one dismisses only the bar it was made in.
+    std::uint64_t selections_ = 0;
 };

@@ -470,9 +470,9 @@ const HTMonkeyRegression kRegressions[] = {
     // the telephone left in front as the lock screen came back over a call.
     {"LockAsALaunchZoomedLeftItBehindThePasscode", "demo-tablet", 41, 1880, "", true},
     // With the car plugged in after a hard press, home, a double press and a turn, Reminders came
-    // back in front with the switcher's recents empty.
-    {"CarSwitcherAndTurnLeftTheRecentsEmpty", "demo-phone", 23, 0, "", false,
-     "a mend of the recents kept as the switcher and the car's relock alert meet", "reduceMotion 1566950071772549614 0.27267306095655747\n"
+    // back in front with the switcher's recents empty: the car's relock alert went under the
+    // switcher, and Reminders, activated again there, was listed in the switcher's own role.
+    {"CarSwitcherAndTurnLeftTheRecentsEmpty", "demo-phone", 23, 0, "", false, nullptr, "reduceMotion 1566950071772549614 0.27267306095655747\n"
      "forcePress 788826878329112713 0\ncarPlug 7652592878077657567 0.14674111553597932\nhome 14802978847315367004 0\n"
      "homeTwice 16569638040067297028 0.15461791867622615\nrotate 2685433393515719303 1.6832110011090688\n"
      "home 15319070747483863996 2.1241681689471323\n"},
@@ -482,9 +482,9 @@ const HTMonkeyRegression kRegressions[] = {
      "call 1397190013511371163 0.51574322169134346\nopenURL 5931887264599964908 0.075888171538463611\n"
      "call 14213680581529411682 0.19427496407678793\nopenURL 7177279206778164081 0\nlockButton 6473023065062801744 0.037212745244262026\n",
      true},
-    // The screenshot chord, then Command let go: the keyboard switcher stayed on the screen.
-    {"ScreenshotChordLeftTheKeyboardSwitcherUp", "demo-tablet", 32, 300, "", false,
-     "a mend of the keyboard switcher kept up past the Command key's release"},
+    // The screenshot chord, then Command let go: the keyboard switcher stayed on the screen. Its
+    // choice was an application a profile had restricted since, which the workspace refused.
+    {"ScreenshotChordLeftTheKeyboardSwitcherUp", "demo-tablet", 32, 300, ""},
     // Long runs: the notification centre's hide-and-show hold kept the bulletin window busy (phone,
     // no passcode, event 6770), and the phone's scene, in front for a call, stayed in the foreground
     // as the lock screen came back over it (tablet, event 4302).

@@ -9,6 +9,7 @@
 #include "core/HTWindow.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHProcessManager.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/icons/HTIconLabelView.h"
@@ -224,6 +225,27 @@ TEST_F(HTCommandTabShellTest, OrderChangesOnlyOnSuccess)
     runUntilIdle();
     EXPECT_EQ(commandTabRecentIdentifiers(), before);
     EXPECT_NE(_PWRemoteKeyboards::sharedRemoteKeyboards()->lastSelectedApp(), kCommandTabNotes);
+}
+
+// A choice the workspace refuses (a profile restricts the application since it was listed) opens
+// nothing, and the bar goes all the same once Command is let go. It once stayed over the screen.
+TEST_F(HTCommandTabShellTest, ARefusedChoiceStillClosesTheBar)
+{
+    launchThreeAndGoHome();
+    commandTabPress(true);
+    ASSERT_EQ(bar()->selectedApplicationBundleID(), kCommandTabNotes);
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue::array({kCommandTabNotes}),
+                                                                         MNSettingRestrictedAppBundleIDs);
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_TRUE(commandTab()->isVisible());
+    releaseAll();
+    EXPECT_TRUE(log_.contains("restrictions forbid it"));
+    EXPECT_FALSE(commandTab()->isVisible());
+    EXPECT_FALSE(commandTab()->window());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(HTWorkspaceCurrentApplication());
 }
 
 // While locked the activation is refused, with the reason in the log, and nothing shows.
