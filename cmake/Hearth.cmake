@@ -154,11 +154,14 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL hearth_write_layering_ma
 # a shared object the shell loads at run time, placed into that bundle of every demo device. It links
 # nothing: the shell that loads it provides every symbol it uses (the programs export theirs).
 set(HEARTH_DEMO_DEVICES demo-phone demo-tablet)
-function(hearth_plugin target)
-  cmake_parse_arguments(ARG "" "BUNDLE;EXECUTABLE" "SOURCES" ${ARGN})
-  add_library(${target} MODULE ${ARG_SOURCES})
+function(hearth_plugin_code target)
+  add_library(${target} MODULE ${ARGN})
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:hearthshell,INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:hearthshell,INTERFACE_COMPILE_DEFINITIONS>)
+endfunction()
+function(hearth_plugin target)
+  cmake_parse_arguments(ARG "" "BUNDLE;EXECUTABLE" "SOURCES" ${ARGN})
+  hearth_plugin_code(${target} ${ARG_SOURCES})
   list(GET HEARTH_DEMO_DEVICES 0 first)
   set(directory ${CMAKE_SOURCE_DIR}/devices/${first}/System/Library/HearthPlugins/${ARG_BUNDLE})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_EXECUTABLE}
@@ -171,6 +174,16 @@ function(hearth_plugin target)
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY HEARTH_PLUGINS ${target})
+endfunction()
+
+# hearth_test_plugin(target EXECUTABLE name SOURCES ...): plug-in code the tests install into the
+# bundles of their devices, kept in this build tree (test-plugins/<name>), so
+# the plain and the sanitized build each load their own.
+function(hearth_test_plugin target)
+  cmake_parse_arguments(ARG "" "EXECUTABLE" "SOURCES" ${ARGN})
+  hearth_plugin_code(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_EXECUTABLE}
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
 endfunction()
 
 # The programs that boot the shell export their symbols to its plug-ins and are built after them.

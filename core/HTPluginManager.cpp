@@ -60,15 +60,8 @@ std::shared_ptr<HTPluginCode> HTPluginCode::sharedInstance()
     return shared.get();
 }
 
-void HTPluginCode::registerExecutableForTesting(const std::string& executable, HTPluginClassList classes)
-{
-    executables_[executable] = std::move(classes);
-}
-
 std::variant<HTPluginClassList, std::string> HTPluginCode::_classesOfExecutable(const FNBundle& bundle, const std::string& executable)
 {
-    if (const auto registered = executables_.find(executable); registered != executables_.end())
-        return registered->second;
     if (executable.find('/') != std::string::npos || executable == "." || executable == "..")
         return FNFormat("The bundle's executable \"%@\" is not a file of the bundle.", executable);
     auto loaded = FNSharedCode::loadFromPath(bundle.bundlePath() + "/" + executable);

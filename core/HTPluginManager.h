@@ -66,8 +66,6 @@ class HTPluginCode : public FNObject {
 public:
     static std::shared_ptr<HTPluginCode> sharedInstance();
 
-    // Code a test brings in its own program, found by executable name before any file.
-    void registerExecutableForTesting(const std::string& executable, HTPluginClassList classes);
     // The bundle's principal class once its code is loaded (nullptr: it has none); an error text
     // when the code cannot be loaded.
     std::variant<std::shared_ptr<const HTPluginPrincipalClass>, std::string> load(const FNBundle& bundle);
@@ -82,7 +80,6 @@ public:
 private:
     std::variant<HTPluginClassList, std::string> _classesOfExecutable(const FNBundle& bundle, const std::string& executable);
 
-    std::map<std::string, HTPluginClassList> executables_;
     std::map<std::string, std::shared_ptr<FNBundle>> loaded_;
     std::map<const HTPluginPrincipalClass*, std::shared_ptr<FNBundle>> classBundles_;
     std::map<std::string, unsigned> loadCounts_;

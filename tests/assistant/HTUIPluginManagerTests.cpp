@@ -52,10 +52,7 @@ protected:
     void SetUp() override { boot(); }
     std::pair<std::shared_ptr<HTTestPluginHost>, std::shared_ptr<HTUIScriptedPluginController>> load(const std::string& fileName)
     {
-        auto principal = std::make_shared<HTPluginPrincipalClass>();
-        principal->name = "HTUIScriptedPluginController";
-        principal->makeInstance = [] { return std::make_shared<HTUIScriptedPluginController>(); };
-        HTInstallCompiledInPlugin(fileName, principal);
+        plugins_.install(fileName, {}, kHTTestPluginUIClass);
         auto host = std::make_shared<HTTestPluginHost>();
         auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(manager()->loadUIPluginNamedWithHost(fileName, host));
         EXPECT_TRUE(plugin);
@@ -67,6 +64,8 @@ protected:
     {
         return std::dynamic_pointer_cast<HTUIScriptedPluginController>(assistant()->pluginController());
     }
+
+    HTTestPlugins plugins_;
 };
 
 } // namespace

@@ -6,31 +6,33 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestPlugins.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Plug-in bundles in the device's plug-in directory, their compiled-in classes counting how often
-// they were woken.
+// Plug-in bundles of the test plug-in's code in the device's plug-in directory, their principal
+// class the bundle controller, which says when it is woken.
 class HTPluginManagerTest : public HTShellTestCase {
 protected:
-    std::shared_ptr<HTPluginPrincipalClass> install(const std::string& fileName, FNValue::Dictionary info = {})
+    void install(const std::string& fileName, FNValue::Dictionary info = {}, FNValue::Dictionary answers = {})
     {
-        auto principal = std::make_shared<HTPluginPrincipalClass>();
-        principal->name = "Principal-" + fileName;
-        principal->conformsToBundleController = true;
-        principal->awakeFromBundle = [this, fileName] { ++awoken_[fileName]; };
-        HTInstallCompiledInPlugin(fileName, principal, std::move(info));
-        return principal;
+        plugins_.install(fileName, std::move(answers), kHTTestPluginBundleControllerClass, std::move(info));
     }
     static std::shared_ptr<HTPluginManager> manager() { return HTPluginManager::sharedInstance(); }
-    static unsigned loads(const std::string& fileName)
+    static std::string path(const std::string& fileName) { return manager()->hearthPluginsDirectory() + "/" + fileName; }
+    static unsigned loads(const std::string& fileName) { return HTPluginCode::sharedInstance()->loadCount(path(fileName)); }
+    // The bundle whose code holds the class loaded by that name ("": nothing loaded).
+    static std::string loadedFrom(const std::string& name)
     {
-        return HTPluginCode::sharedInstance()->loadCount(manager()->hearthPluginsDirectory() + "/" + fileName);
+        const auto principal = manager()->loadPluginNamed(name);
+        const auto bundle = principal ? HTPluginCode::sharedInstance()->bundleForClass(principal.get()) : nullptr;
+        return bundle ? bundle->bundlePath() : std::string();
     }
+    long awoken(const std::string& bundleName) const { return std::ranges::count(plugins_.events(), bundleName + " awoken"); }
 
-    std::map<std::string, int> awoken_;
+    HTTestPlugins plugins_;
 };
 
 } // namespace
@@ -47,8 +49,8 @@ TEST_F(HTPluginManagerTest, LaunchLoadsOnlyServiceBundles)
     EXPECT_EQ(loads("A.bundle"), 0u);
     EXPECT_EQ(loads("B.serviceBundle"), 1u);
     EXPECT_EQ(loads("C.SERVICEBUNDLE"), 1u);
-    EXPECT_EQ(awoken_["B.serviceBundle"], 1);
-    EXPECT_EQ(awoken_["C.SERVICEBUNDLE"], 1);
+    EXPECT_EQ(awoken("B"), 1);
+    EXPECT_EQ(awoken("C"), 1);
     // Loaded once per process.
     manager()->loadAllLaunchPlugins();
     EXPECT_EQ(loads("B.serviceBundle"), 1u);
@@ -58,8 +60,8 @@ TEST_F(HTPluginManagerTest, LaunchLoadsOnlyServiceBundles)
 // itself or its parent load nothing.
 TEST_F(HTPluginManagerTest, NamesStayInsideTheDirectory)
 {
-    auto dotted = install("..x");
-    EXPECT_EQ(manager()->loadPluginNamed("../x"), dotted);
+    install("..x");
+    EXPECT_EQ(loadedFrom("../x"), path("..x"));
     for (const std::string name : {"", ".", "..", "/", "/..", "./"})
         EXPECT_FALSE(manager()->loadPluginNamed(name)) << name;
     EXPECT_FALSE(manager()->loadPluginNamed("Missing.bundle"));
@@ -89,19 +91,19 @@ TEST_F(HTPluginManagerTest, CapabilityRefusalsAreNotCached)
 // fails for good.
 TEST_F(HTPluginManagerTest, UnloadableCodeIsRetriedAndMissingClassIsNot)
 {
-    const std::string directory = manager()->hearthPluginsDirectory();
-    writePlist(directory + "/Later.bundle/Info.plist", FNValue::dictionary({{kFCBundleExecutableKey, "Later"}}));
+    writePlist(path("Later.bundle/Info.plist"), FNValue::dictionary({{kFCBundleExecutableKey, "Later"}}));
     EXPECT_FALSE(manager()->loadPluginNamed("Later.bundle"));
     EXPECT_TRUE(log_.contains("Unable to load plugin bundle "));
-    auto later = std::make_shared<HTPluginPrincipalClass>();
-    later->name = "Later";
-    HTPluginCode::sharedInstance()->registerExecutableForTesting("Later", {later});
-    EXPECT_EQ(manager()->loadPluginNamed("Later.bundle"), later);
+    // Its code arrives: its first class, which is no bundle controller, is the principal class.
+    HTTestPlugins::installCode(path("Later.bundle/Later"));
+    EXPECT_EQ(loadedFrom("Later.bundle"), path("Later.bundle"));
+    EXPECT_EQ(manager()->loadPluginNamed("Later.bundle")->name, kHTTestPluginAwayViewClass);
     EXPECT_TRUE(log_.contains("No conforming principal class found in "));
 
-    HTInstallCompiledInPlugin("Empty.bundle", nullptr);
+    install("Empty.bundle", {{kFCBundlePrincipalClassKey, "HTNoSuchClass"}});
     EXPECT_FALSE(manager()->loadPluginNamed("Empty.bundle"));
-    HTPluginCode::sharedInstance()->registerExecutableForTesting("Empty.bundle", {later});
+    // Named again, the bundle's class exists, but the failure holds.
+    install("Empty.bundle");
     EXPECT_FALSE(manager()->loadPluginNamed("Empty.bundle"));
     EXPECT_EQ(loads("Empty.bundle"), 1u);
 }
@@ -109,14 +111,14 @@ TEST_F(HTPluginManagerTest, UnloadableCodeIsRetriedAndMissingClassIsNot)
 // Bundles without identifiers are told apart by their paths; bundles with one by it.
 TEST_F(HTPluginManagerTest, CacheKeys)
 {
-    auto first = install("First.bundle");
-    auto second = install("Second.bundle");
-    EXPECT_EQ(manager()->loadPluginNamed("First.bundle"), first);
-    EXPECT_EQ(manager()->loadPluginNamed("Second.bundle"), second);
+    install("First.bundle");
+    install("Second.bundle");
+    EXPECT_EQ(loadedFrom("First.bundle"), path("First.bundle"));
+    EXPECT_EQ(loadedFrom("Second.bundle"), path("Second.bundle"));
     install("Same1.bundle", {{kFCBundleIdentifierKey, "com.varnel.same"}});
-    auto one = manager()->loadPluginNamed("Same1.bundle");
+    EXPECT_EQ(loadedFrom("Same1.bundle"), path("Same1.bundle"));
     install("Same2.bundle", {{kFCBundleIdentifierKey, "com.varnel.same"}});
-    EXPECT_EQ(manager()->loadPluginNamed("Same2.bundle"), one);
+    EXPECT_EQ(loadedFrom("Same2.bundle"), path("Same1.bundle"));
     EXPECT_EQ(loads("Same2.bundle"), 0u);
 }
 
@@ -125,15 +127,13 @@ TEST_F(HTPluginManagerTest, CacheKeys)
 // without loading again.
 TEST_F(HTPluginManagerTest, ThrowingAwakeningFailsForGood)
 {
-    auto principal = install("Throws.bundle", {{kFCBundleIdentifierKey, "com.varnel.throws"}});
-    principal->awakeFromBundle = [] { FNRaiseInternalInconsistency("awake went wrong"); };
+    install("Throws.bundle", {{kFCBundleIdentifierKey, "com.varnel.throws"}}, {{"awakeningThrows", "awake went wrong"}});
     EXPECT_FALSE(manager()->loadPluginNamed("Throws.bundle"));
-    const std::string path = manager()->hearthPluginsDirectory() + "/Throws.bundle";
     EXPECT_TRUE(log_.contains(FNFormat("-[HTPluginManager loadPluginBundle:] ERROR while loading Hearth plugin.\nClass: "
-                                       "Principal-Throws.bundle\nBundleID: com.varnel.throws\nPath: %@\nException: "
+                                       "%s\nBundleID: com.varnel.throws\nPath: %@\nException: "
                                        "(FNInternalInconsistencyException) awake went wrong\nCall stack: ",
-                                       path)));
-    EXPECT_FALSE(HTPluginCode::sharedInstance()->isLoaded(*FNBundle::bundleWithPath(path)));
+                                       kHTTestPluginBundleControllerClass, path("Throws.bundle"))));
+    EXPECT_FALSE(HTPluginCode::sharedInstance()->isLoaded(*FNBundle::bundleWithPath(path("Throws.bundle"))));
     EXPECT_FALSE(manager()->loadPluginNamed("Throws.bundle"));
     EXPECT_EQ(loads("Throws.bundle"), 1u);
 }
@@ -141,10 +141,11 @@ TEST_F(HTPluginManagerTest, ThrowingAwakeningFailsForGood)
 // The guard: no block runs through; a class without a bundle names the bundle its code came from.
 TEST_F(HTPluginManagerTest, GuardNamesTheClassBundle)
 {
-    auto principal = install("Named.bundle", {{kFCBundleIdentifierKey, "com.varnel.named"}});
-    ASSERT_EQ(manager()->loadPluginNamed("Named.bundle"), principal);
+    install("Named.bundle", {{kFCBundleIdentifierKey, "com.varnel.named"}});
+    const auto principal = manager()->loadPluginNamed("Named.bundle");
+    ASSERT_TRUE(principal);
     EXPECT_TRUE(HTPluginPerformBlockCatchingExceptions("ctx", principal.get(), nullptr, nullptr));
     EXPECT_FALSE(HTPluginPerformBlockCatchingExceptions("ctx", principal.get(), nullptr, [] { throw std::runtime_error("plain"); }));
-    EXPECT_TRUE(log_.contains("ctx ERROR while loading Hearth plugin.\nClass: Principal-Named.bundle\nBundleID: com.varnel.named"));
+    EXPECT_TRUE(log_.contains(FNFormat("ctx ERROR while loading Hearth plugin.\nClass: %s\nBundleID: com.varnel.named", kHTTestPluginBundleControllerClass)));
     EXPECT_TRUE(log_.contains("plain"));
 }

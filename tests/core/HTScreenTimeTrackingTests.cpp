@@ -13,7 +13,6 @@
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
-#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
@@ -209,7 +208,8 @@ TEST_F(HTScreenTimeTest, LockScreenStates)
 // no other reason for counts as navigation's.
 TEST_F(HTScreenTimeTest, LockScreenNavigation)
 {
-    HTInstallCompiledInLockScreenPlugin("MapsLockScreen", std::make_shared<HTAwayViewPluginController>());
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("MapsLockScreen");
     ASSERT_NO_FATAL_FAILURE(bootUnlocked());
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();

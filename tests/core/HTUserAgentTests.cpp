@@ -177,8 +177,8 @@ TEST_F(HTUserAgentPasscodeTest, CarSourcesBypassThePasscodeForPlayableContent)
 // say, or without a URL, the passcode holds and the refusal is logged.
 TEST_F(HTUserAgentPasscodeTest, PluginURLsBypassThePasscodeWhenThePluginWants)
 {
-    auto plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
-    HTInstallCompiledInLockScreenPlugin("URLOpener", plugin);
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("URLOpener");
     auto lock = HTLockScreenManager::sharedInstance();
     lock->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("URLOpener", FNValue(),
                                                                                                                        nullptr);
@@ -191,7 +191,7 @@ TEST_F(HTUserAgentPasscodeTest, PluginURLsBypassThePasscodeWhenThePluginWants)
     };
     for (const Case& c : {Case{false, "maps://?q=harbour", false}, Case{true, std::nullopt, false}, Case{true, "maps://?q=harbour", true}}) {
         SCOPED_TRACE(c.url.value_or("(no URL)"));
-        plugin->opensURLs = c.pluginWants;
+        plugins.answer("URLOpener.lockbundle", "wantsToOpenURLsWhilePasscodeLocked", c.pluginWants);
         log_.clear();
         const auto bundle = c.url ? std::nullopt : std::optional<std::string>(kAgentNotes);
         EXPECT_EQ(agent()->launchFromSourceWithURLBundleIDAllowUnlock(1, c.url, bundle, true), c.passes);

@@ -3,37 +3,15 @@
 #include "support/HTTestPlugins.h"
 
 #include "foundation/FNTimer.h"
-#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
+#include <string>
 
-// A lock-screen plug-in that counts the home-button presses offered to it and takes those it is
-// told to.
-class HTHomeButtonCountingPlugin : public HTAwayViewPluginController {
-public:
-    bool handleMenuButtonTap() override
-    {
-        ++taps;
-        return takesTap;
-    }
-    bool handleMenuButtonDoubleTap() override
-    {
-        ++doubleTaps;
-        return takesDoubleTap;
-    }
-    bool wantsMenuButtonHeldEvent() override { return wantsHeld; }
-    bool handleMenuButtonHeld() override
-    {
-        ++holds;
-        return true;
-    }
-    int taps = 0, doubleTaps = 0, holds = 0;
-    bool takesTap = true, takesDoubleTap = true, wantsHeld = true;
-};
+namespace {
 
 // The home button pressed on the locked demo phone while a lock-screen plug-in shows.
 class HTHomeButtonLockScreenTest : public HTButtonsTestCase {
@@ -45,12 +23,16 @@ protected:
         runTransitions();
         auto lockScreen = HTLockScreenManager::sharedInstance();
         ASSERT_TRUE(lockScreen->isUILocked());
-        plugin = std::make_shared<HTHomeButtonCountingPlugin>();
-        HTInstallCompiledInLockScreenPlugin("Counting", plugin);
+        // A plug-in that takes the presses offered to it.
+        plugins_.installLockScreenPlugin("Counting", {{"handleMenuButtonTap", true},
+                                                      {"handleMenuButtonDoubleTap", true},
+                                                      {"wantsMenuButtonHeldEvent", true},
+                                                      {"handleMenuButtonHeld", true}});
         lockScreen->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
             "Counting", FNValue(), nullptr);
         runTransitions();
-        ASSERT_EQ(lockScreen->lockScreenViewController()->activeLockScreenPluginController(), plugin);
+        ASSERT_TRUE(plugins_.made("Counting"));
+        ASSERT_EQ(lockScreen->lockScreenViewController()->activeLockScreenPluginController(), plugins_.made("Counting"));
         ASSERT_TRUE(lockScreen->lockScreenViewController()->isLockScreenPluginViewVisible());
     }
     void click()
@@ -59,7 +41,11 @@ protected:
         advance(0.05);
         homeButtonUp();
     }
-    std::shared_ptr<HTHomeButtonCountingPlugin> plugin;
+    // How often the plug-in was offered the press.
+    long offered(const std::string& press) const { return std::ranges::count(plugins_.events(), "Counting " + press); }
+    void answer(const std::string& key, bool value) { plugins_.answer("Counting.lockbundle", key, value); }
+
+    HTTestPlugins plugins_;
 };
 
 // A click goes to the plug-in once no second click can follow.
@@ -67,10 +53,10 @@ TEST_F(HTHomeButtonLockScreenTest, ClickGoesToThePlugin)
 {
     click();
     advance(0.29);
-    EXPECT_EQ(plugin->taps, 0);
+    EXPECT_EQ(offered("tap"), 0);
     advance(0.02);
-    EXPECT_EQ(plugin->taps, 1);
-    EXPECT_EQ(plugin->doubleTaps, 0);
+    EXPECT_EQ(offered("tap"), 1);
+    EXPECT_EQ(offered("double tap"), 0);
 }
 
 // A double press goes to the plug-in and is counted when taken; declined, it becomes one click.
@@ -79,22 +65,22 @@ TEST_F(HTHomeButtonLockScreenTest, DoublePressGoesToThePlugin)
     click();
     advance(0.15);
     homeButtonDown();
-    EXPECT_EQ(plugin->doubleTaps, 1);
+    EXPECT_EQ(offered("double tap"), 1);
     homeButtonUp();
     advance(0.5);
-    EXPECT_EQ(plugin->taps, 0);
+    EXPECT_EQ(offered("tap"), 0);
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.doubleTaps"), 1);
 
     advance(1);
-    plugin->takesDoubleTap = false;
+    answer("handleMenuButtonDoubleTap", false);
     click();
     advance(0.15);
     homeButtonDown();
-    EXPECT_EQ(plugin->doubleTaps, 2);
-    EXPECT_EQ(plugin->taps, 1);
+    EXPECT_EQ(offered("double tap"), 2);
+    EXPECT_EQ(offered("tap"), 1);
     homeButtonUp();
     advance(0.5);
-    EXPECT_EQ(plugin->taps, 1);
+    EXPECT_EQ(offered("tap"), 1);
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.doubleTaps"), 1);
 }
 
@@ -105,20 +91,20 @@ TEST_F(HTHomeButtonLockScreenTest, HoldGoesToAPluginThatWantsIt)
     homeButtonDown();
     EXPECT_DOUBLE_EQ(hearth()->menuButtonTimer()->fireDate() - FNClock::current().uptime(), 2.0);
     advance(1.99);
-    EXPECT_EQ(plugin->holds, 0);
+    EXPECT_EQ(offered("held"), 0);
     advance(0.02);
-    EXPECT_EQ(plugin->holds, 1);
+    EXPECT_EQ(offered("held"), 1);
     EXPECT_FALSE(hearth()->menuButtonTimer());
     homeButtonUp();
     advance(0.5);
-    EXPECT_EQ(plugin->taps, 0);
+    EXPECT_EQ(offered("tap"), 0);
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.homebutton.holds"), 0);
 
     advance(1);
-    plugin->wantsHeld = false;
+    answer("wantsMenuButtonHeldEvent", false);
     homeButtonDown();
     advance(2.01);
-    EXPECT_EQ(plugin->holds, 1);
+    EXPECT_EQ(offered("held"), 1);
     homeButtonUp();
 }
 

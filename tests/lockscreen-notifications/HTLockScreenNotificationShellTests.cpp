@@ -362,28 +362,13 @@ TEST_F(HTLockScreenNotificationShellTest, ARowLetGoAtRestGivesTheIdleTimerBack)
     expectScreenGoesDarkAfter(6);
 }
 
-namespace {
-
-// A lock-screen plug-in that shows its view beneath the notification list, with no overlay, and
-// leaves the list as it is.
-class HTListIdlePlugin : public HTAwayViewPluginController {
-public:
-    int notificationBehavior() const override { return 1; }
-    int presentationStyle() const override { return 1; }
-    int overlayStyle() const override { return 5; }
-    std::int32_t pluginPriority() const override { return 1; }
-};
-
-} // namespace
-
 // With a plug-in's view on the lock screen, a row dragged past 30 points and let go at rest gives
 // the idle timer back with 25 seconds, not the lock screen's 6.
 TEST_F(HTLockScreenNotificationShellTest, WithAPluginViewTheIdleTimerComesBackWithTwentyFiveSeconds)
 {
-    auto principal = std::make_shared<HTPluginPrincipalClass>();
-    principal->name = "Boarding";
-    principal->rootViewController = [] { return std::make_shared<HTListIdlePlugin>(); };
-    HTInstallCompiledInPlugin("Boarding.lockbundle", principal);
+    // A plug-in that shows its view beneath the list, with no overlay, and leaves the list as it is.
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("Boarding", {{"notificationBehavior", 1}, {"presentationStyle", 1}, {"overlayStyle", 5}, {"pluginPriority", 1}});
     const auto cell = lockWithOneRow();
     ASSERT_NE(cell, nullptr);
     const auto lockScreen = manager()->lockScreenViewController();

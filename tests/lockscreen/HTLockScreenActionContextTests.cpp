@@ -315,8 +315,8 @@ TEST_F(HTLockScreenActionContextTest, CardActionPresentsTheContactlessInterface)
 // the card's information.
 TEST_F(HTLockScreenActionContextTest, CardActionShowsTheCardsPlugin)
 {
-    auto plugin = std::make_shared<HTAwayViewPluginController>();
-    HTInstallCompiledInLockScreenPlugin("Passes", plugin);
+    HTTestPlugins bundles;
+    bundles.installLockScreenPlugin("Passes");
     auto card = std::make_shared<HTSCardItem>();
     card->setBundleName("Passes");
     const FNValue info = FNValue::dictionary({{"pass", FNValue("pass-a")}});
@@ -326,7 +326,8 @@ TEST_F(HTLockScreenActionContextTest, CardActionShowsTheCardsPlugin)
     auto plugins = HTLockScreenManager::sharedInstance()->lockScreenViewController()->pluginController();
     ASSERT_TRUE(plugins);
     EXPECT_EQ(plugins->activePluginBundleName(), "Passes");
-    EXPECT_EQ(plugin->activationContext(), info);
+    ASSERT_TRUE(bundles.made("Passes"));
+    EXPECT_EQ(bundles.made("Passes")->activationContext(), info);
     EXPECT_TRUE(PYPaymentService::presentations().empty());
 }
 

@@ -24,64 +24,6 @@
 
 namespace {
 
-// A plug-in that animates itself out and in when asked to: each half is recorded, keeps its
-// completion for the test to call, and answers the duration set.
-class HTAnimatingTestPlugin : public HTAwayViewPluginController {
-public:
-    HTAnimatingTestPlugin(std::string name, std::shared_ptr<std::vector<std::string>> log) : name_(std::move(name)), log_(std::move(log)) {}
-
-    std::int32_t pluginPriority() const override { return priority; }
-    bool viewCanBeDisplayed() const override { return displayable; }
-    int overlayStyle() const override { return 0; }
-    std::shared_ptr<PWView> backgroundView() const override { return background; }
-    TransitionBlock disableTransitionBlock() const override { return half("out", disableDuration); }
-    TransitionBlock enableTransitionBlock() const override { return half("in", enableDuration); }
-    void viewWillAppear(bool animated) override
-    {
-        log_->push_back(name_ + " will appear" + (animated ? " animated" : ""));
-        HTAwayViewPluginController::viewWillAppear(animated);
-    }
-    void viewDidAppear(bool animated) override
-    {
-        log_->push_back(name_ + " did appear" + (animated ? " animated" : ""));
-        HTAwayViewPluginController::viewDidAppear(animated);
-    }
-    void viewDidDisappear(bool animated) override
-    {
-        log_->push_back(name_ + " did disappear" + (animated ? " animated" : ""));
-        HTAwayViewPluginController::viewDidDisappear(animated);
-    }
-    // Calls the completion of the half in progress.
-    void finishHalf()
-    {
-        ASSERT_TRUE(pendingCompletion) << name_ << " has no half running";
-        std::exchange(pendingCompletion, nullptr)();
-    }
-
-    std::int32_t priority = 0;
-    bool displayable = true;
-    std::optional<double> disableDuration;
-    std::optional<double> enableDuration;
-    std::shared_ptr<PWView> background = std::make_shared<PWView>();
-    std::function<void()> pendingCompletion;
-
-private:
-    TransitionBlock half(const std::string& way, const std::optional<double>& duration) const
-    {
-        if (!duration)
-            return nullptr;
-        auto self = std::static_pointer_cast<HTAnimatingTestPlugin>(std::const_pointer_cast<FNObject>(shared_from_this()));
-        return [self, way, seconds = *duration](std::function<void()> completion) {
-            self->log_->push_back(self->name_ + " animates " + way);
-            self->pendingCompletion = std::move(completion);
-            return seconds;
-        };
-    }
-
-    const std::string name_;
-    const std::shared_ptr<std::vector<std::string>> log_;
-};
-
 // The demo phone, locked, its screen on, with plug-ins that animate themselves.
 class HTLockScreenAnimatedPluginTransitionTest : public HTShellTestCase {
 protected:
@@ -95,36 +37,51 @@ protected:
     {
         return HTLockScreenManager::sharedInstance()->lockScreenViewController();
     }
-    std::shared_ptr<HTAnimatingTestPlugin> addPlugin(const std::string& name, std::int32_t priority)
+    // A plug-in of that priority with a background view; the answers give the durations of the
+    // halves it animates itself.
+    void addPlugin(const std::string& name, std::int32_t priority, FNValue::Dictionary answers = {})
     {
-        auto plugin = std::make_shared<HTAnimatingTestPlugin>(name, log_);
-        plugin->priority = priority;
-        HTInstallCompiledInLockScreenPlugin(name, plugin);
-        return plugin;
+        answers["pluginPriority"] = FNValue(priority);
+        answers["backgroundView"] = FNValue(true);
+        plugins_.installLockScreenPlugin(name, std::move(answers));
     }
+    void answer(const std::string& name, const std::string& key, FNValue value) { plugins_.answer(name + ".lockbundle", key, std::move(value)); }
+    std::shared_ptr<HTAwayViewPluginController> made(const std::string& name) const { return plugins_.made(name); }
+    // A plug-in of the bundle made by its code as the lock screen's loader makes one.
+    static std::shared_ptr<HTAwayViewPluginController> make(const std::string& name)
+    {
+        const auto principal = HTPluginManager::sharedInstance()->loadPluginNamed(name + ".lockbundle");
+        return principal ? std::dynamic_pointer_cast<HTAwayViewPluginController>(principal->rootViewController()) : nullptr;
+    }
+    static void finishHalf(const std::string& name) { HTTestPlugins::finishTransition(name); }
     // The extra work of the request is noted with the factory's duration (-1 for none).
     void enable(const std::string& name)
     {
         lockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
             name, FNValue(), [this, name](const std::shared_ptr<GWUIAnimationFactory>& factory) {
-                log_->push_back(name + " extra in " + std::to_string(factory ? factory->duration() : -1).substr(0, 4));
+                plugins_.note(name + " extra in " + std::to_string(factory ? factory->duration() : -1).substr(0, 4));
             });
     }
     void disable(const std::string& name)
     {
         lockScreen()->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(
             name, FNValue(), [this, name](const std::shared_ptr<GWUIAnimationFactory>& factory) {
-                log_->push_back(name + " extra out " + std::to_string(factory ? factory->duration() : -1).substr(0, 4));
+                plugins_.note(name + " extra out " + std::to_string(factory ? factory->duration() : -1).substr(0, 4));
             });
     }
-    std::vector<std::string> takeLog() { return std::exchange(*log_, {}); }
+    std::vector<std::string> takeLog()
+    {
+        auto events = plugins_.events();
+        plugins_.clearEvents();
+        return events;
+    }
     static std::shared_ptr<HTLockOverlayContext> topOverlay()
     {
         const auto& overlays = lockScreen()->prioritizedOverlays();
         return overlays.empty() ? nullptr : overlays.back();
     }
 
-    std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+    HTTestPlugins plugins_;
 };
 
 using TransitionLog = std::vector<std::string>;
@@ -136,48 +93,48 @@ using TransitionLog = std::vector<std::string>;
 // views leave, the new plug-in is told it appeared. The overlay list changes at once.
 TEST_F(HTLockScreenAnimatedPluginTransitionTest, HalvesRunOneAfterTheOther)
 {
-    auto first = addPlugin("First", 5);
-    first->enableDuration = 0.4;
-    first->disableDuration = 0.3;
+    addPlugin("First", 5, {{"enableTransitionDuration", 0.4}, {"disableTransitionDuration", 0.3}});
     enable("First");
+    const auto first = made("First");
     EXPECT_EQ(takeLog(), (TransitionLog{"First will appear animated", "First animates in", "First extra in 0.40"}));
     auto view = lockScreen()->lockScreenView();
     EXPECT_EQ(view->pluginView(), first->view());
-    EXPECT_EQ(view->pluginBackgroundView(), first->background);
+    EXPECT_EQ(view->pluginBackgroundView(), first->backgroundView());
     ASSERT_TRUE(topOverlay());
     EXPECT_EQ(topOverlay()->priority(), 2u);
     advance(0.5);
     runUntilIdle();
     EXPECT_TRUE(takeLog().empty()) << "the plug-in says when it is in, not the clock";
-    first->finishHalf();
+    finishHalf("First");
     EXPECT_EQ(takeLog(), (TransitionLog{"First did appear animated"}));
     const auto firstOverlay = topOverlay();
 
-    auto second = addPlugin("Second", 10);
-    second->enableDuration = 0.2;
+    addPlugin("Second", 10, {{"enableTransitionDuration", 0.2}});
     enable("Second");
-    EXPECT_EQ(takeLog(), (TransitionLog{"Second will appear animated", "First animates out"}));
+    const auto second = made("Second");
+    EXPECT_EQ(takeLog(), (TransitionLog{"First will disappear", "Second will appear animated", "First animates out"}));
     ASSERT_NE(topOverlay(), firstOverlay);
     EXPECT_EQ(view->pluginView(), second->view());
     EXPECT_TRUE(first->view()->superview()) << "the old plug-in is still animating out";
-    EXPECT_EQ(view->pluginBackgroundView(), second->background);
-    EXPECT_TRUE(first->background->superview()) << "the old background stays until the change ends";
+    EXPECT_EQ(view->pluginBackgroundView(), second->backgroundView());
+    EXPECT_TRUE(first->backgroundView()->superview()) << "the old background stays until the change ends";
     advance(0.5);
     runUntilIdle();
-    first->finishHalf();
+    finishHalf("First");
     EXPECT_EQ(takeLog(), (TransitionLog{"Second animates in", "Second extra in 0.20"}));
-    second->finishHalf();
+    finishHalf("Second");
     EXPECT_EQ(takeLog(), (TransitionLog{"Second did appear animated", "First did disappear animated"}));
     EXPECT_FALSE(first->view()->superview());
-    EXPECT_FALSE(first->background->superview());
+    EXPECT_FALSE(first->backgroundView()->superview());
     EXPECT_TRUE(second->view()->superview());
-    EXPECT_FALSE(first->pendingCompletion);
+    finishHalf("First");
+    EXPECT_EQ(takeLog(), TransitionLog{"First has no transition running"});
 
     // Going back to the first: the second has no way out of its own, its extra work runs at once;
     // the first's own extra work ran with its enabling and does not run again.
     disable("Second");
-    EXPECT_EQ(takeLog(), (TransitionLog{"First will appear animated", "Second extra out -1.0", "First animates in"}));
-    first->finishHalf();
+    EXPECT_EQ(takeLog(), (TransitionLog{"Second will disappear", "First will appear animated", "Second extra out -1.0", "First animates in"}));
+    finishHalf("First");
     EXPECT_EQ(takeLog(), (TransitionLog{"First did appear animated", "Second did disappear animated"}));
     EXPECT_EQ(topOverlay(), firstOverlay);
 }
@@ -187,32 +144,31 @@ TEST_F(HTLockScreenAnimatedPluginTransitionTest, HalvesRunOneAfterTheOther)
 // of no duration gets no factory.
 TEST_F(HTLockScreenAnimatedPluginTransitionTest, OneSidedAndInstantHalves)
 {
-    auto leaving = addPlugin("Leaving", 10);
-    leaving->disableDuration = 0.25;
+    addPlugin("Leaving", 10, {{"disableTransitionDuration", 0.25}});
     enable("Leaving");
     takeLog();
-    auto staying = addPlugin("Staying", 5);
+    addPlugin("Staying", 5);
     enable("Staying");
     EXPECT_TRUE(takeLog().empty()) << "a lower plug-in changes nothing shown";
 
     disable("Leaving");
-    EXPECT_EQ(takeLog(), (TransitionLog{"Staying will appear animated", "Leaving animates out", "Leaving extra out 0.25"}));
+    EXPECT_EQ(takeLog(), (TransitionLog{"Leaving will disappear", "Staying will appear animated", "Leaving animates out", "Leaving extra out 0.25"}));
     EXPECT_EQ(lockScreen()->prioritizedOverlays().size(), 1u);
-    leaving->finishHalf();
+    finishHalf("Leaving");
     EXPECT_EQ(takeLog(), (TransitionLog{"Staying extra in -1.0", "Staying did appear animated", "Leaving did disappear animated"}));
 
-    auto instant = addPlugin("Instant", 20);
-    instant->enableDuration = 0;
+    addPlugin("Instant", 20, {{"enableTransitionDuration", 0.0}});
     enable("Instant");
-    EXPECT_EQ(takeLog(), (TransitionLog{"Instant will appear animated", "Instant animates in", "Instant extra in -1.0"}));
-    instant->finishHalf();
+    const auto instant = made("Instant");
+    EXPECT_EQ(takeLog(), (TransitionLog{"Staying will disappear", "Instant will appear animated", "Instant animates in", "Instant extra in -1.0"}));
+    finishHalf("Instant");
     EXPECT_EQ(takeLog(), (TransitionLog{"Instant did appear animated", "Staying did disappear animated"}));
 
     // To no plug-in at all: the lock screen's plug-in slots are emptied once the old one is out.
-    instant->disableDuration = 0.1;
+    answer("Instant", "disableTransitionDuration", 0.1);
     disable("Instant");
     disable("Staying");
-    instant->finishHalf();
+    finishHalf("Instant");
     runUntilIdle();
     auto view = lockScreen()->lockScreenView();
     EXPECT_FALSE(view->pluginView());
@@ -226,30 +182,29 @@ TEST_F(HTLockScreenAnimatedPluginTransitionTest, OneSidedAndInstantHalves)
 // one changes.
 TEST_F(HTLockScreenAnimatedPluginTransitionTest, StatusBarTimeAndHiddenPluginView)
 {
-    auto owner = addPlugin("Owner", 50);
-    owner->displayable = false;
+    addPlugin("Owner", 50, {{"viewCanBeDisplayed", false}});
     enable("Owner");
+    const auto owner = made("Owner");
     auto statusBar = HTMainStatusBarStateProvider::sharedInstance();
     ASSERT_FALSE(lockScreen()->shouldShowLockStatusBarTime());
     statusBar->enableTime(true);
-    auto plugin = addPlugin("Timed", 5);
-    plugin->enableDuration = 0.3;
-    plugin->disableDuration = 0.2;
+    addPlugin("Timed", 5, {{"enableTransitionDuration", 0.3}, {"disableTransitionDuration", 0.2}});
     lockScreen()->lockScreenView()->setPluginViewHiddenForRequester(true, "Test");
     enable("Timed");
+    const auto plugin = made("Timed");
     ASSERT_EQ(lockScreen()->pluginController()->activePlugin(), owner);
     ASSERT_EQ(lockScreen()->pluginController()->displayedPlugin(), plugin);
     EXPECT_FALSE(statusBar->isTimeEnabled()) << "changed as the half starts";
     EXPECT_DOUBLE_EQ(plugin->view()->alpha(), 0);
-    EXPECT_DOUBLE_EQ(plugin->background->alpha(), 0);
-    plugin->finishHalf();
+    EXPECT_DOUBLE_EQ(plugin->backgroundView()->alpha(), 0);
+    finishHalf("Timed");
     lockScreen()->lockScreenView()->setPluginViewHiddenForRequester(false, "Test");
 
     // With the time already as the lock screen wants it, nothing touches it.
     statusBar->enableTime(false);
     disable("Timed");
     EXPECT_FALSE(statusBar->isTimeEnabled());
-    plugin->finishHalf();
+    finishHalf("Timed");
     EXPECT_FALSE(statusBar->isTimeEnabled());
 }
 
@@ -257,9 +212,11 @@ TEST_F(HTLockScreenAnimatedPluginTransitionTest, StatusBarTimeAndHiddenPluginVie
 // change is the plain one.
 TEST_F(HTLockScreenAnimatedPluginTransitionTest, FactoryChoosesByScreenAndBlocks)
 {
-    auto animating = addPlugin("Animating", 5);
-    animating->enableDuration = 0.2;
-    auto plain = addPlugin("Plain", 1);
+    addPlugin("Animating", 5, {{"enableTransitionDuration", 0.2}});
+    addPlugin("Plain", 1);
+    const auto animating = make("Animating");
+    const auto plain = make("Plain");
+    ASSERT_TRUE(animating && plain);
     HTLockScreenPluginTransitionFactory factory;
     auto context = std::make_shared<HTLockScreenPluginTransitionContext>();
     context->lockScreenViewController = lockScreen();
@@ -279,7 +236,7 @@ TEST_F(HTLockScreenAnimatedPluginTransitionTest, FactoryChoosesByScreenAndBlocks
         EXPECT_EQ(std::dynamic_pointer_cast<HTLockScreenAnimatedPluginTransition>(factory.transitionWithContext(context)) != nullptr,
                   c.animated);
     }
-    animating->disableDuration = 0.2;
+    answer("Animating", "disableTransitionDuration", 0.2);
     context->fromPlugin = record(animating);
     context->toPlugin = nullptr;
     EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenAnimatedPluginTransition>(factory.transitionWithContext(context)));

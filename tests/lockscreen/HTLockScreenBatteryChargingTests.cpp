@@ -252,13 +252,6 @@ TEST_F(HTLockScreenBatteryChargingTest, ChargingShowsOnTheLockScreen)
     }
 }
 
-// A plug-in that wants no charging text under it.
-class HTNoChargingTextPlugin : public HTAwayViewPluginController {
-public:
-    bool showBatteryChargingText() const override { return false; }
-    int overlayStyle() const override { return 5; }
-};
-
 // Locked by the lock button, as a user locks: the demo phone's copy may lock here.
 class HTLockScreenChargerWakeTest : public HTLockScreenBatteryChargingTest {
 protected:
@@ -326,8 +319,9 @@ TEST_F(HTLockScreenChargerWakeTest, ACoverClosedOverTheScreenKeepsItDark)
 // battery, and the date makes room for it; a plug-in that wants no charging text keeps it away.
 TEST_F(HTLockScreenChargerWakeTest, ScreenLitOnTheChargerTellsTheCharge)
 {
-    auto plugin = std::make_shared<HTNoChargingTextPlugin>();
-    HTInstallCompiledInLockScreenPlugin("Quiet", plugin);
+    // A plug-in that wants no charging text under it.
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("Quiet", {{"showBatteryChargingText", false}, {"overlayStyle", 5}});
     auto manager = HTLockScreenManager::sharedInstance();
     HTPressLockButton();
     runTransitions();
@@ -369,7 +363,8 @@ TEST_F(HTLockScreenChargerWakeTest, ScreenLitOnTheChargerTellsTheCharge)
     ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
     controller->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("Quiet", FNValue(), nullptr);
     runUntilIdle();
-    ASSERT_EQ(controller->activeLockScreenPluginController(), plugin);
+    ASSERT_TRUE(plugins.made("Quiet"));
+    ASSERT_EQ(controller->activeLockScreenPluginController(), plugins.made("Quiet"));
     HTClickHomeButton();
     advance(0.5);
     runUntilIdle();

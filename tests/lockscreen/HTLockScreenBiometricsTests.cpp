@@ -5,7 +5,6 @@
 #include "core/HTPluginManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
-#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -22,12 +21,6 @@
 #include <string>
 
 namespace {
-
-// A plug-in standing for the lost-device service's lock-screen bundle.
-class HTBiometricsTestLostModePlugin : public HTAwayViewPluginController {
-public:
-    std::int32_t pluginPriority() const override { return 1; }
-};
 
 // The demo phone locked by its lock button with the screen on, its fingerprint sensor enrolled.
 class HTLockScreenBiometricsTest : public HTShellTestCase {
@@ -142,11 +135,9 @@ TEST_F(HTLockScreenBiometricsTest, AMatchedFingerUnlocksUnlessDisabled)
 // taken away in between; once the service ends lost mode, a lock brings it no more.
 TEST_F(HTLockScreenBiometricsTest, LostModeBringsItsPluginBackAfterEachLock)
 {
-    auto principal = std::make_shared<HTPluginPrincipalClass>();
-    principal->name = HTLockScreenLostModePluginName;
-    principal->rootViewController = [] { return std::make_shared<HTBiometricsTestLostModePlugin>(); };
-    HTInstallCompiledInPlugin(std::string(HTLockScreenLostModePluginName) + ".lockbundle",
-                                                               principal);
+    // The lost-device service's lock-screen bundle.
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin(HTLockScreenLostModePluginName, {{"pluginPriority", 1}});
     boot();
     runTransitions();
     ASSERT_FALSE(manager()->isUILocked());

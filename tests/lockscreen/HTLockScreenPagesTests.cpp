@@ -158,8 +158,8 @@ TEST_F(HTLockScreenPagesTest, OnlyADragSettlingOnThePasscodeSideFadesTheWallpape
 TEST_F(HTLockScreenPagesTest, TheWallpaperFadeLooksAtThePluginsApplication)
 {
     lockPhone(false);
-    auto plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
-    HTInstallCompiledInLockScreenPlugin("UnlockTarget", plugin);
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("UnlockTarget");
     ASSERT_FALSE(HTWorkspaceFrontmostApplication());
     controller()->lockScreenViewDidScrollWithNewScrollPercentageTracking(0.8, true);
     controller()->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.8, 0.5, 1);
@@ -168,7 +168,7 @@ TEST_F(HTLockScreenPagesTest, TheWallpaperFadeLooksAtThePluginsApplication)
     runUntilIdle();
     EXPECT_TRUE(view()->_scrollViewInteractionDisabledRequesters().empty());
 
-    plugin->unlockTo = "com.varnel.notes";
+    plugins.answer("UnlockTarget.lockbundle", "bundleIDForUnlock", "com.varnel.notes");
     controller()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("UnlockTarget", FNValue(), nullptr);
     runUntilIdle();
     ASSERT_TRUE(controller()->activeLockScreenPluginController());
@@ -193,9 +193,10 @@ TEST_F(HTLockScreenPagesTest, TheCallPluginOverThePhoneKeepsTheWallpaper)
     manager()->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();
     ASSERT_EQ(HTWorkspaceFrontmostApplication(), phone);
+    HTTestPlugins plugins;
     for (const char* name : {"UnlockTarget", "InCallLockScreen"}) {
         SCOPED_TRACE(name);
-        HTInstallCompiledInLockScreenPlugin(name, std::make_shared<HTUnlockAnswersTestPlugin>());
+        plugins.installLockScreenPlugin(name);
         controller()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);
         runUntilIdle();
         const bool call = std::string(name) == "InCallLockScreen";

@@ -24,10 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,52 +32,8 @@ namespace {
 
 using PluginEvents = std::vector<std::string>;
 
-// A plug-in whose answers a test sets, writing down what the shell sends it.
-class HTTestAwayViewPlugin : public HTAwayViewPluginController {
-public:
-    HTTestAwayViewPlugin(std::string name, std::int32_t priority, bool displayable, PluginEvents& events)
-        : name_(std::move(name)), priority_(priority), displayable_(displayable), events_(events)
-    {
-    }
-    std::int32_t pluginPriority() const override { return priority_; }
-    bool viewCanBeDisplayed() const override { return displayable_; }
-    bool shouldDisableOnUnlock() const override { return disableOnUnlock; }
-    bool shouldDisableOnRelock() const override { return disableOnRelock; }
-    int notificationBehavior() const override { return behavior; }
-    bool allowsLockScreenCamera() const override { return allowsCamera; }
-    bool allowsVesper() const override { return allowsAssistant; }
-    bool animateResumingToApplicationWithIdentifier(const std::optional<std::string>& identifier) override
-    {
-        events_.push_back(name_ + " resume " + identifier.value_or("none"));
-        return animatesResumption;
-    }
-    bool handleLockButtonPressed() override
-    {
-        events_.push_back(name_ + " lock");
-        return takesLockButton;
-    }
-    void viewWillAppear(bool) override { events_.push_back(name_ + " will appear"); }
-    void viewDidAppear(bool) override { events_.push_back(name_ + " did appear"); }
-    void viewWillDisappear(bool) override { events_.push_back(name_ + " will disappear"); }
-    void viewDidDisappear(bool) override { events_.push_back(name_ + " did disappear"); }
-
-    bool takesLockButton = false;
-    int behavior = 1;
-    bool allowsCamera = true;
-    bool allowsAssistant = true;
-    bool animatesResumption = true;
-    bool disableOnUnlock = true;
-    bool disableOnRelock = false;
-
-private:
-    const std::string name_;
-    const std::int32_t priority_;
-    const bool displayable_;
-    PluginEvents& events_;
-};
-
-// The plug-in controller of the booted demo phone's lock screen, locked, over compiled-in plug-ins
-// the test registers.
+// The plug-in controller of the booted demo phone's lock screen, locked, over plug-in bundles the
+// test installs.
 class HTLockScreenPluginControllerTest : public HTShellTestCase {
 protected:
     void SetUp() override
@@ -91,23 +44,19 @@ protected:
         controller_ = lockScreen_->pluginController();
         ASSERT_NE(controller_, nullptr);
     }
-    // Registers a plug-in bundle whose root view controller is made on each load.
-    std::shared_ptr<HTTestAwayViewPlugin>& addPlugin(const std::string& name, std::int32_t priority, bool displayable = true,
-                                                     const std::string& extension = "lockbundle",
-                                                     std::function<void(HTTestAwayViewPlugin&)> configure = nullptr)
+    // Installs a lock-screen plug-in bundle of that name and extension, of that priority.
+    void addPlugin(const std::string& name, std::int32_t priority, bool displayable = true, const std::string& extension = "lockbundle",
+                   FNValue::Dictionary answers = {})
     {
-        auto& slot = made_[name];
-        auto principal = std::make_shared<HTPluginPrincipalClass>();
-        principal->name = name;
-        principal->rootViewController = [this, name, priority, displayable, &slot, configure = std::move(configure)] {
-            slot = std::make_shared<HTTestAwayViewPlugin>(name, priority, displayable, events_);
-            if (configure)
-                configure(*slot);
-            return slot;
-        };
-        HTInstallCompiledInPlugin(name + "." + extension, principal);
-        return slot;
+        answers["pluginPriority"] = FNValue(priority);
+        answers["viewCanBeDisplayed"] = FNValue(displayable);
+        plugins_.install(name + "." + extension, std::move(answers));
     }
+    // The plug-in last made of the bundle of that name.
+    std::shared_ptr<HTAwayViewPluginController> made(const std::string& name) const { return plugins_.made(name); }
+    PluginEvents events() const { return plugins_.events(); }
+    void clearEvents() { plugins_.clearEvents(); }
+    void answer(const std::string& name, const std::string& key, FNValue value) { plugins_.answer(name + ".lockbundle", key, std::move(value)); }
     bool enable(const std::string& name, const FNValue& context = FNValue())
     {
         return controller_->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, context);
@@ -117,8 +66,7 @@ protected:
         return controller_->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, FNValue());
     }
 
-    PluginEvents events_;
-    std::map<std::string, std::shared_ptr<HTTestAwayViewPlugin>> made_;
+    HTTestPlugins plugins_;
     std::shared_ptr<HTLockScreenViewController> lockScreen_;
     std::shared_ptr<HTLockScreenPluginController> controller_;
 };
@@ -127,24 +75,26 @@ protected:
 // first, the second shows and gets the presses the first declines.
 TEST_F(HTLockScreenPluginControllerTest, ActiveAndDisplayedPluginsShareTheButtons)
 {
-    auto& ten = addPlugin("Ten", 10, false);
-    auto& five = addPlugin("Five", 5);
+    addPlugin("Ten", 10, false);
+    addPlugin("Five", 5);
     ASSERT_TRUE(enable("Ten"));
     ASSERT_TRUE(enable("Five"));
+    const auto ten = made("Ten");
+    const auto five = made("Five");
     EXPECT_EQ(controller_->activePlugin(), ten);
     EXPECT_EQ(controller_->displayedPlugin(), five);
     EXPECT_EQ(controller_->activePluginBundleName(), "Ten");
     EXPECT_EQ(lockScreen_->lockScreenView()->pluginView(), five->view());
 
-    events_.clear();
+    clearEvents();
     EXPECT_FALSE(controller_->handleLockButtonPressed());
-    EXPECT_EQ(events_, (PluginEvents{"Ten lock", "Five lock"}));
-    five->takesLockButton = true;
+    EXPECT_EQ(events(), (PluginEvents{"Ten lock", "Five lock"}));
+    answer("Five", "handleLockButtonPressed", true);
     EXPECT_TRUE(controller_->handleLockButtonPressed());
-    ten->takesLockButton = true;
-    events_.clear();
+    answer("Ten", "handleLockButtonPressed", true);
+    clearEvents();
     EXPECT_TRUE(controller_->handleLockButtonPressed());
-    EXPECT_EQ(events_, PluginEvents{"Ten lock"});
+    EXPECT_EQ(events(), PluginEvents{"Ten lock"});
 }
 
 // A press the active plug-in declines, with no other plug-in displayed, is nobody's.
@@ -153,9 +103,9 @@ TEST_F(HTLockScreenPluginControllerTest, DeclinedPressWithoutAnotherDisplayedPlu
     addPlugin("Only", 3);
     EXPECT_FALSE(controller_->handleLockButtonPressed());
     ASSERT_TRUE(enable("Only"));
-    events_.clear();
+    clearEvents();
     EXPECT_FALSE(controller_->handleLockButtonPressed());
-    EXPECT_EQ(events_, PluginEvents{"Only lock"});
+    EXPECT_EQ(events(), PluginEvents{"Only lock"});
 }
 
 // Bundle names are found as lock bundles, then service bundles, then plain bundles; anything
@@ -165,21 +115,10 @@ TEST_F(HTLockScreenPluginControllerTest, LoadingTable)
     addPlugin("Service", 1, true, "serviceBundle");
     addPlugin("Plain", 2, true, "bundle");
     addPlugin("Odd", 1, true, "plugin");
-    auto noRoot = std::make_shared<HTPluginPrincipalClass>();
-    noRoot->name = "NoRoot";
-    HTInstallCompiledInPlugin("NoRoot.lockbundle", noRoot);
-    auto throwing = std::make_shared<HTPluginPrincipalClass>();
-    throwing->name = "ThrowingRoot";
-    throwing->rootViewController = []() -> std::shared_ptr<FNObject> { throw std::runtime_error("broken"); };
-    HTInstallCompiledInPlugin("Throwing.lockbundle", throwing);
-    auto foreign = std::make_shared<HTPluginPrincipalClass>();
-    foreign->name = "ForeignRoot";
-    foreign->rootViewController = [] { return std::make_shared<FNObject>(); };
-    HTInstallCompiledInPlugin("Foreign.lockbundle", foreign);
-    auto empty = std::make_shared<HTPluginPrincipalClass>();
-    empty->name = "EmptyRoot";
-    empty->rootViewController = [] { return std::shared_ptr<FNObject>(); };
-    HTInstallCompiledInPlugin("Empty.lockbundle", empty);
+    plugins_.install("NoRoot.lockbundle", {}, kHTTestPluginNoRootClass);
+    plugins_.install("Throwing.lockbundle", {}, kHTTestPluginThrowingRootClass);
+    plugins_.install("Foreign.lockbundle", {}, kHTTestPluginForeignRootClass);
+    plugins_.install("Empty.lockbundle", {}, kHTTestPluginEmptyRootClass);
     // A name with a separator would otherwise reach "ab" once the separator is dropped.
     addPlugin("ab", 1);
 
@@ -195,8 +134,8 @@ TEST_F(HTLockScreenPluginControllerTest, LoadingTable)
         {"a/b", false, "Unable to load principal class from bundle with name a/b"},
         {"Missing", false, "Unable to load principal class from bundle with name Missing"},
         {"NoRoot", false, "Principal class does not implement +rootViewController in bundle named 'NoRoot'"},
-        {"Throwing", false, "ThrowingRoot returned a nil or non-HTAwayViewPluginController +rootViewController"},
-        {"Foreign", false, "ForeignRoot returned a nil or non-HTAwayViewPluginController +rootViewController"},
+        {"Throwing", false, "HTTestThrowingRootClass returned a nil or non-HTAwayViewPluginController +rootViewController"},
+        {"Foreign", false, "HTTestForeignRootClass returned a nil or non-HTAwayViewPluginController +rootViewController"},
         {"Empty", false, nullptr},
     };
     for (const Case& c : cases) {
@@ -244,7 +183,7 @@ TEST_F(HTLockScreenPluginControllerTest, ExitingApplicationDisablesExactlyItsPlu
     ASSERT_TRUE(enable("Own"));
     auto music = std::make_shared<HTApplication>("com.example.music", "");
     FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationDidExitNotification, music);
-    EXPECT_EQ(made_["Music"]->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
+    EXPECT_EQ(made("Music")->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
               HTAwayViewPluginDeactivatingForApplicationExit);
     EXPECT_FALSE(disable("Music"));
     EXPECT_TRUE(disable("Maps"));
@@ -255,18 +194,20 @@ TEST_F(HTLockScreenPluginControllerTest, ExitingApplicationDisablesExactlyItsPlu
 // those that ask; a plug-in can ask to go itself.
 TEST_F(HTLockScreenPluginControllerTest, AutomaticDisabling)
 {
-    auto& stays = addPlugin("Stays", 5);
-    auto& goes = addPlugin("Goes", 1);
-    auto& relock = addPlugin("Relock", 0);
+    addPlugin("Stays", 5);
+    addPlugin("Goes", 1);
+    addPlugin("Relock", 0);
     ASSERT_TRUE(enable("Stays"));
     ASSERT_TRUE(enable("Goes"));
     ASSERT_TRUE(enable("Relock"));
-    stays->disableOnUnlock = false;
-    relock->disableOnUnlock = false;
-    relock->disableOnRelock = true;
-    events_.clear();
+    const auto stays = made("Stays");
+    const auto goes = made("Goes");
+    answer("Stays", "shouldDisableOnUnlock", false);
+    answer("Relock", "shouldDisableOnUnlock", false);
+    answer("Relock", "shouldDisableOnRelock", true);
+    clearEvents();
     controller_->handleUIUnlock();
-    EXPECT_EQ(events_, (PluginEvents{"Stays will disappear", "Stays did disappear"}));
+    EXPECT_EQ(events(), (PluginEvents{"Stays will disappear", "Stays did disappear"}));
     EXPECT_EQ(controller_->displayedPlugin(), nullptr);
     EXPECT_EQ(controller_->activePlugin(), stays);
     EXPECT_FALSE(disable("Goes"));
@@ -285,11 +226,8 @@ TEST_F(HTLockScreenPluginControllerTest, ActivePluginRulesReachTheLockScreenView
 {
     auto view = lockScreen_->lockScreenView();
     const bool cameraHiddenBefore = view->isCameraGrabberHidden();
-    addPlugin("Hides", 4, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) {
-        plugin.behavior = 0;
-        plugin.allowsCamera = false;
-    });
-    addPlugin("TakesTurns", 2, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) { plugin.behavior = 2; });
+    addPlugin("Hides", 4, true, "lockbundle", {{"notificationBehavior", 0}, {"allowsLockScreenCamera", false}});
+    addPlugin("TakesTurns", 2, true, "lockbundle", {{"notificationBehavior", 2}});
     ASSERT_TRUE(enable("Hides"));
     EXPECT_TRUE(view->isCameraGrabberHidden());
     EXPECT_TRUE(view->notificationsViewHidden());
@@ -313,14 +251,15 @@ TEST_F(HTLockScreenPluginControllerTest, ActivePluginRulesReachTheLockScreenView
 // A temporary dismissal says the plug-in went once; the next refresh brings it back.
 TEST_F(HTLockScreenPluginControllerTest, TemporaryDismissalReshowsTheSamePlugin)
 {
-    auto& shown = addPlugin("Shown", 1);
+    addPlugin("Shown", 1);
     ASSERT_TRUE(enable("Shown"));
-    events_.clear();
+    const auto shown = made("Shown");
+    clearEvents();
     controller_->handleLockScreenTemporarilyDismissed();
-    EXPECT_EQ(events_, (PluginEvents{"Shown will disappear", "Shown did disappear"}));
-    events_.clear();
+    EXPECT_EQ(events(), (PluginEvents{"Shown will disappear", "Shown did disappear"}));
+    clearEvents();
     controller_->reset();
-    EXPECT_EQ(events_, (PluginEvents{"Shown will appear", "Shown did appear"}));
+    EXPECT_EQ(events(), (PluginEvents{"Shown will appear", "Shown did appear"}));
     EXPECT_EQ(controller_->displayedPlugin(), shown);
 }
 
@@ -333,17 +272,17 @@ TEST_F(HTLockScreenPluginControllerTest, DisplayedPluginFollowsTheLockScreenWind
     auto view = lockScreen_->lockScreenView();
     auto superview = view->superview();
     ASSERT_TRUE(superview && view->window());
-    events_.clear();
+    clearEvents();
     view->removeFromSuperview();
-    EXPECT_EQ(events_, (PluginEvents{"Shown will disappear", "Shown did disappear"}));
-    events_.clear();
+    EXPECT_EQ(events(), (PluginEvents{"Shown will disappear", "Shown did disappear"}));
+    clearEvents();
     superview->addSubview(view);
-    EXPECT_EQ(events_, (PluginEvents{"Shown will appear", "Shown did appear"}));
+    EXPECT_EQ(events(), (PluginEvents{"Shown will appear", "Shown did appear"}));
 
     controller_->handleLockScreenTemporarilyDismissed();
-    events_.clear();
+    clearEvents();
     view->removeFromSuperview();
-    EXPECT_EQ(events_, PluginEvents{});
+    EXPECT_EQ(events(), PluginEvents{});
     superview->addSubview(view);
 }
 
@@ -351,12 +290,13 @@ TEST_F(HTLockScreenPluginControllerTest, DisplayedPluginFollowsTheLockScreenWind
 TEST_F(HTLockScreenPluginControllerTest, ResumptionAnimationIsTheDisplayedPluginsCall)
 {
     EXPECT_TRUE(controller_->pluginControllerShouldAnimateOthersResumption());
-    auto& shown = addPlugin("Shown", 1);
+    addPlugin("Shown", 1);
     ASSERT_TRUE(enable("Shown"));
-    shown->animatesResumption = false;
-    events_.clear();
+    const auto shown = made("Shown");
+    answer("Shown", "animateResumingToApplicationWithIdentifier", false);
+    clearEvents();
     EXPECT_FALSE(controller_->pluginControllerShouldAnimateOthersResumption());
-    EXPECT_EQ(events_, PluginEvents{"Shown resume none"});
+    EXPECT_EQ(events(), PluginEvents{"Shown resume none"});
     EXPECT_EQ(controller_->defaultContentRegionForPluginControllerWithOrientation(shown, 1), lockScreen_->lockScreenView()->bounds());
     EXPECT_TRUE(controller_->isPluginVisible());
 }
@@ -388,17 +328,14 @@ TEST_F(HTLockScreenPluginControllerTest, ActivePluginPermissionsReachTheCapabili
     auto policy = HTSceneManagerCoordinator::mainDisplaySceneManager()->policyAggregator();
     const bool cameraWithoutPlugin = policy->allowsCapability(HTPolicyCapabilityLockScreenCamera);
     const bool assistantWithoutPlugin = policy->allowsCapability(HTPolicyCapabilityAssistant);
-    addPlugin("NoCamera", 1, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) {
-        plugin.allowsCamera = false;
-        plugin.allowsAssistant = false;
-    });
+    addPlugin("NoCamera", 1, true, "lockbundle", {{"allowsLockScreenCamera", false}, {"allowsVesper", false}});
     lockScreen_->enableLockScreenBundleWithNameActivationContext("NoCamera", FNValue());
     std::string explanation;
     EXPECT_FALSE(policy->allowsCapabilityExplanation(HTPolicyCapabilityLockScreenCamera, &explanation));
     EXPECT_NE(explanation.find("currentPlugin: plugin, currentPluginAllowsCamera: 0"), std::string::npos) << explanation;
     EXPECT_FALSE(policy->allowsCapability(HTPolicyCapabilityAssistant));
-    made_["NoCamera"]->allowsCamera = true;
-    made_["NoCamera"]->allowsAssistant = true;
+    answer("NoCamera", "allowsLockScreenCamera", true);
+    answer("NoCamera", "allowsVesper", true);
     EXPECT_EQ(policy->allowsCapability(HTPolicyCapabilityLockScreenCamera), cameraWithoutPlugin);
     EXPECT_EQ(policy->allowsCapability(HTPolicyCapabilityAssistant), assistantWithoutPlugin);
 }
@@ -409,7 +346,7 @@ TEST_F(HTLockScreenPluginControllerTest, ActivePluginChangeRechecksTheCameraGrab
 {
     auto view = lockScreen_->lockScreenView();
     ASSERT_TRUE(view->cameraGrabberView()) << "the demo phone's lock screen has the camera";
-    addPlugin("NoCamera", 1, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) { plugin.allowsCamera = false; });
+    addPlugin("NoCamera", 1, true, "lockbundle", {{"allowsLockScreenCamera", false}});
     addPlugin("Camera", 0);
     ASSERT_TRUE(enable("Camera"));
     EXPECT_TRUE(view->cameraGrabberView());
@@ -431,7 +368,7 @@ TEST_F(HTLockScreenPluginControllerTest, CallPluginStyleFollowsTheCall)
     runUntilIdle();
     ASSERT_TRUE(HTConferenceManager::sharedInstance()->activeVistelCallExists());
     ASSERT_TRUE(enable("InCallLockScreen"));
-    auto plugin = made_["InCallLockScreen"];
+    auto plugin = made("InCallLockScreen");
     EXPECT_TRUE(controller_->isPhonePluginVisible());
     EXPECT_EQ(plugin->effectivePresentationStyle(), 1);
     EXPECT_EQ(lockScreen_->lockScreenView()->pluginPresentationStyle(), 1u);
@@ -458,7 +395,7 @@ TEST_F(HTLockScreenPasscodeLockedPluginControllerTest, CallPluginGivesWayToThePa
     addPlugin("InCallLockScreen", 20);
     ASSERT_TRUE(enable("InCallLockScreen"));
     ASSERT_FALSE(lockScreen_->isHidingPasscodeViewDuringCall());
-    EXPECT_EQ(made_["InCallLockScreen"]->effectivePresentationStyle(), 1);
+    EXPECT_EQ(made("InCallLockScreen")->effectivePresentationStyle(), 1);
 }
 
 } // namespace
@@ -469,33 +406,34 @@ namespace {
 // plug-ins that ask to go; the next lock shows the plug-in that stayed enabled again.
 TEST_F(HTLockScreenPluginControllerTest, UnlockAndRelockOfTheLockScreen)
 {
-    auto& stays = addPlugin("Stays", 5, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) { plugin.disableOnUnlock = false; });
+    addPlugin("Stays", 5, true, "lockbundle", {{"shouldDisableOnUnlock", false}});
     addPlugin("Goes", 1);
     lockScreen_->enableLockScreenBundleWithNameActivationContext("Stays", FNValue());
     lockScreen_->enableLockScreenBundleWithNameActivationContext("Goes", FNValue());
+    const auto stays = made("Stays");
     ASSERT_EQ(controller_->displayedPlugin(), stays);
     auto manager = HTLockScreenManager::sharedInstance();
-    events_.clear();
+    clearEvents();
     manager->unlockUIFromSourceWithOptions(4, FNValue());
     runTransitions();
     advance(1);
     runTransitions();
     ASSERT_FALSE(manager->isUILocked());
-    EXPECT_EQ(events_, (PluginEvents{"Stays will disappear", "Stays did disappear"}));
+    EXPECT_EQ(events(), (PluginEvents{"Stays will disappear", "Stays did disappear"}));
     EXPECT_EQ(controller_->displayedPlugin(), nullptr);
     EXPECT_EQ(controller_->activePlugin(), stays);
     EXPECT_FALSE(stays->isViewLoaded()) << "the plug-in lets its view go with the lock screen's";
-    EXPECT_EQ(made_["Goes"]->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
+    EXPECT_EQ(made("Goes")->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
               HTAwayViewPluginDeactivatingForUnlock);
 
-    events_.clear();
+    clearEvents();
     manager->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();
     advance(1);
     runTransitions();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_EQ(controller_->displayedPlugin(), stays);
-    EXPECT_EQ(events_, (PluginEvents{"Stays will appear", "Stays did appear"}));
+    EXPECT_EQ(events(), (PluginEvents{"Stays will appear", "Stays did appear"}));
     ASSERT_TRUE(stays->isViewLoaded());
     EXPECT_EQ(lockScreen_->lockScreenView()->pluginView(), stays->view());
 }

@@ -27,42 +27,7 @@
 
 namespace {
 
-// A plug-in of a given overlay style and a few answers a test sets.
-class HTOverlayTestPlugin : public HTAwayViewPluginController {
-public:
-    int overlayStyle() const override { return style; }
-    std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return legibility; }
-    bool wantsPlinthAutoUnlock() const override { return autoUnlock; }
-    bool allowsLockScreenCamera() const override { return camera; }
-    int notificationBehavior() const override { return behavior; }
-    bool showDateView() const override { return date; }
-    bool showStatusBar() const override { return statusBar; }
-    std::optional<std::string> slideToUnlockText() const override { return slideText; }
-    bool showDate() const override { return dateLine; }
-    bool hasCustomSubtitle() const override { return subtitle.has_value(); }
-    std::optional<std::string> customSubtitleText() const override { return subtitle; }
-    bool allowsTimer() const override { return timer; }
-    bool showBatteryChargingText() const override { return chargingText; }
-    bool legibilitySettingsOverridesVibrancy() const override { return overridesVibrancy; }
-    bool isContentViewWhiteUnderSlideToUnlockText() const override { return whiteUnderSlide; }
-
-    int style = 0;
-    bool date = true;
-    bool statusBar = true;
-    std::optional<std::string> slideText;
-    std::shared_ptr<_PWLegibilitySettings> legibility;
-    bool autoUnlock = true;
-    bool camera = true;
-    int behavior = 1;
-    bool dateLine = true;
-    std::optional<std::string> subtitle;
-    bool timer = true;
-    bool chargingText = true;
-    bool overridesVibrancy = false;
-    bool whiteUnderSlide = false;
-};
-
-// The demo phone, locked, with compiled-in plug-ins enabled through its lock screen.
+// The demo phone, locked, with plug-in bundles enabled through its lock screen.
 class HTLockScreenPluginOverlaysTest : public HTShellTestCase {
 protected:
     void SetUp() override
@@ -74,12 +39,10 @@ protected:
     {
         return HTLockScreenManager::sharedInstance()->lockScreenViewController();
     }
-    std::shared_ptr<HTOverlayTestPlugin> addPlugin(const std::string& name)
-    {
-        auto plugin = std::make_shared<HTOverlayTestPlugin>();
-        HTInstallCompiledInLockScreenPlugin(name, plugin);
-        return plugin;
-    }
+    // A lock-screen plug-in bundle of that name and answers.
+    void addPlugin(const std::string& name, FNValue::Dictionary answers = {}) { plugins_.installLockScreenPlugin(name, std::move(answers)); }
+    void answer(const std::string& name, const std::string& key, FNValue value) { plugins_.answer(name + ".lockbundle", key, std::move(value)); }
+    std::shared_ptr<HTAwayViewPluginController> made(const std::string& name) const { return plugins_.made(name); }
     void enable(const std::string& name)
     {
         lockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);
@@ -95,6 +58,8 @@ protected:
         const auto& overlays = lockScreen()->prioritizedOverlays();
         return overlays.empty() ? nullptr : overlays.back();
     }
+
+    HTTestPlugins plugins_;
 };
 
 } // namespace
@@ -122,14 +87,16 @@ TEST_F(HTLockScreenPluginOverlaysTest, DateStatusBarAndSlideFollowThePlugin)
     for (const Case& c : cases) {
         const std::string name = "Presented" + std::to_string(index++);
         SCOPED_TRACE(name);
-        auto plugin = addPlugin(name);
-        plugin->style = c.overlayStyle;
-        plugin->date = c.date;
-        plugin->statusBar = c.statusBar;
-        plugin->autoUnlock = c.autoUnlock;
-        plugin->slideText = c.slideText;
+        FNValue::Dictionary answers{{"overlayStyle", c.overlayStyle},
+                                    {"showDateView", c.date},
+                                    {"showStatusBar", c.statusBar},
+                                    {"wantsPlinthAutoUnlock", c.autoUnlock}};
+        if (c.slideText)
+            answers["slideToUnlockText"] = FNValue(*c.slideText);
+        addPlugin(name, std::move(answers));
         enable(name);
-        ASSERT_EQ(lockScreen()->activeLockScreenPluginController(), plugin);
+        ASSERT_TRUE(made(name));
+        ASSERT_EQ(lockScreen()->activeLockScreenPluginController(), made(name));
         EXPECT_DOUBLE_EQ(lockScreen()->_effectiveOpacityForVisibleDateView(), c.dateAlpha);
         EXPECT_DOUBLE_EQ(lockScreen()->_effectiveVisibleStatusBarAlpha(), c.statusBarAlpha);
         EXPECT_EQ(lockScreen()->_effectiveCustomSlideToUnlockText(), c.slideText);
@@ -160,10 +127,10 @@ TEST_F(HTLockScreenPluginOverlaysTest, OverlayStyles)
     int index = 0;
     for (const Case& c : cases) {
         const std::string name = "Styled" + std::to_string(index++);
-        auto plugin = addPlugin(name);
-        plugin->style = c.overlayStyle;
+        FNValue::Dictionary answers{{"overlayStyle", c.overlayStyle}};
         if (c.pluginLegibility)
-            plugin->legibility = _PWLegibilitySettings::sharedInstanceForStyle(*c.pluginLegibility);
+            answers["legibilityStyle"] = FNValue(*c.pluginLegibility);
+        addPlugin(name, std::move(answers));
         enable(name);
         auto overlay = std::dynamic_pointer_cast<HTLockScreenPluginOverlayContext>(topOverlay());
         ASSERT_TRUE(overlay) << name;
@@ -189,9 +156,7 @@ TEST_F(HTLockScreenPluginOverlaysTest, FingerprintMatchingAndFullScreenContent)
 {
     auto monitor = HTUIBiometricEventMonitor::sharedInstance();
     auto view = lockScreen()->lockScreenView();
-    auto plugin = addPlugin("NoFinger");
-    plugin->autoUnlock = false;
-    plugin->camera = false;
+    addPlugin("NoFinger", {{"wantsPlinthAutoUnlock", false}, {"allowsLockScreenCamera", false}});
     ASSERT_FALSE(monitor->matchingDisabledRequesters().contains("NoFinger"));
     enable("NoFinger");
     auto overlay = std::dynamic_pointer_cast<HTLockScreenPluginOverlayContext>(topOverlay());
@@ -234,9 +199,7 @@ TEST_F(HTLockScreenPluginOverlaysTest, FingerprintMatchingAndFullScreenContent)
 TEST_F(HTLockScreenPluginOverlaysTest, ExclusionaryPluginCrossFadesWithTheList)
 {
     auto view = lockScreen()->lockScreenView();
-    auto plugin = addPlugin("TakesTurns");
-    plugin->behavior = 2;
-    plugin->style = 5;
+    addPlugin("TakesTurns", {{"notificationBehavior", 2}, {"overlayStyle", 5}});
     enable("TakesTurns");
     auto controller = lockScreen()->pluginController();
     ASSERT_FLOAT_EQ(controller->fadeDuration(), 0.15f);
@@ -280,17 +243,19 @@ TEST_F(HTLockScreenPluginOverlaysTest, ExclusionaryPluginCrossFadesWithTheList)
 // before the wallpaper's. Gone, the lock screen's own answers are back.
 TEST_F(HTLockScreenPluginOverlaysTest, SubtitleTimerAndLegibilityFollowThePlugin)
 {
-    auto plugin = addPlugin("OwnLine");
-    plugin->style = 5;
-    plugin->dateLine = false;
-    plugin->subtitle = "Boarding at 9:40";
-    plugin->timer = false;
-    plugin->chargingText = false;
-    plugin->overridesVibrancy = true;
-    plugin->whiteUnderSlide = true;
-    plugin->legibility = std::make_shared<_PWLegibilitySettings>(2, PWColor::colorWithWhiteAlpha(1, 1));
+    addPlugin("OwnLine", {{"overlayStyle", 5},
+                          {"showDate", false},
+                          {"customSubtitleText", "Boarding at 9:40"},
+                          {"allowsTimer", false},
+                          {"showBatteryChargingText", false},
+                          {"legibilitySettingsOverridesVibrancy", true},
+                          {"isContentViewWhiteUnderSlideToUnlockText", true},
+                          {"legibilityStyle", 2},
+                          {"legibilityContentWhite", 1.0}});
     const auto wallpaperSettings = lockScreen()->_effectiveLegibilitySettings();
     enable("OwnLine");
+    const auto plugin = made("OwnLine");
+    ASSERT_TRUE(plugin);
     ASSERT_EQ(lockScreen()->activeLockScreenPluginController(), plugin);
     ASSERT_EQ(lockScreen()->_overlayLegibilitySettings(), nullptr) << "style 5 brings no overlay view";
     EXPECT_TRUE(lockScreen()->_shouldShowDate()) << "its own line stands in the date's place";
@@ -298,7 +263,8 @@ TEST_F(HTLockScreenPluginOverlaysTest, SubtitleTimerAndLegibilityFollowThePlugin
     auto date = lockScreen()->dateViewController()->dateViewIfExists();
     ASSERT_TRUE(date);
     EXPECT_EQ(date->customSubtitleText(), std::optional<std::string>("Boarding at 9:40"));
-    EXPECT_EQ(lockScreen()->_effectiveLegibilitySettings(), plugin->legibility);
+    ASSERT_TRUE(plugin->legibilitySettings());
+    EXPECT_EQ(lockScreen()->_effectiveLegibilitySettings(), plugin->legibilitySettings());
     auto view = lockScreen()->lockScreenView();
     EXPECT_EQ(view->legibilitySettings()->style(), 2);
     EXPECT_TRUE(view->legibilitySettingsOverrideVibrancy());
@@ -306,7 +272,7 @@ TEST_F(HTLockScreenPluginOverlaysTest, SubtitleTimerAndLegibilityFollowThePlugin
     EXPECT_TRUE(view->usesCustomSlideToUnlockDisplayForWhiteBackground());
 
     // A plug-in showing neither a date nor a line of its own takes the date line away.
-    plugin->subtitle.reset();
+    answer("OwnLine", "customSubtitleText", FNValue());
     lockScreen()->updateCustomSubtitleTextForAwayViewPlugin();
     EXPECT_FALSE(lockScreen()->_shouldShowDate());
     EXPECT_FALSE(date->customSubtitleText());

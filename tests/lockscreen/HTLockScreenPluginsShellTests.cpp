@@ -17,31 +17,13 @@
 
 namespace {
 
-// A plug-in with the answers a test gives it.
-class HTAnsweringAwayViewPlugin : public HTAwayViewPluginController {
-public:
-    HTAnsweringAwayViewPlugin(bool allowsUnlocking, int behavior) : allowsUnlocking_(allowsUnlocking), behavior_(behavior) {}
-    bool allowsUnlocking() const override { return allowsUnlocking_; }
-    int notificationBehavior() const override { return behavior_; }
-    std::int32_t pluginPriority() const override { return 1; }
-
-private:
-    const bool allowsUnlocking_;
-    const int behavior_;
-};
-
-// The locked demo phone's lock screen with plug-in bundles the test registers, enabled and
+// The locked demo phone's lock screen with plug-in bundles the test installs, enabled and
 // disabled through the lock screen as the shell's other parts ask for them.
 class HTLockScreenPluginsShellTest : public HTLockScreenListTestCase {
 protected:
-    static void addPlugin(const std::string& name, bool allowsUnlocking, int behavior = 1)
+    void addPlugin(const std::string& name, bool allowsUnlocking, int behavior = 1)
     {
-        auto principal = std::make_shared<HTPluginPrincipalClass>();
-        principal->name = name;
-        principal->rootViewController = [allowsUnlocking, behavior] {
-            return std::make_shared<HTAnsweringAwayViewPlugin>(allowsUnlocking, behavior);
-        };
-        HTInstallCompiledInPlugin(name + ".lockbundle", principal);
+        plugins_.installLockScreenPlugin(name, {{"allowsUnlocking", allowsUnlocking}, {"notificationBehavior", behavior}, {"pluginPriority", 1}});
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
     static void enable(const std::string& name)
@@ -56,6 +38,8 @@ protected:
     }
     static bool slideToUnlockShows() { return lockScreen()->lockScreenView()->slideToUnlockView()->alpha() > 0; }
     static bool scrolls() { return lockScreen()->lockScreenView()->scrollView()->isScrollEnabled(); }
+
+    HTTestPlugins plugins_;
 };
 
 } // namespace

@@ -208,11 +208,8 @@ TEST_F(HTLoginWindowTest, LostModeShowsItsPluginOverTheLoginApplication)
 {
     boot();
     waitForContent();
-    auto plugin = std::make_shared<HTAwayViewPluginController>();
-    auto principal = std::make_shared<HTPluginPrincipalClass>();
-    principal->name = HTLockScreenLostModePluginName;
-    principal->rootViewController = [plugin] { return plugin; };
-    HTInstallCompiledInPlugin(std::string(HTLockScreenLostModePluginName) + ".lockbundle", principal);
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin(HTLockScreenLostModePluginName);
     auto window = loginWindow();
     window->enableLockScreenBundleWithNameActivationContext("SomeOtherLockScreen", FNValue());
     EXPECT_EQ(window->pluginWrapperViewController(), nullptr);
@@ -223,6 +220,8 @@ TEST_F(HTLoginWindowTest, LostModeShowsItsPluginOverTheLoginApplication)
     ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isInLostMode());
     auto wrapper = window->pluginWrapperViewController();
     ASSERT_NE(wrapper, nullptr);
+    const auto plugin = plugins.made(HTLockScreenLostModePluginName);
+    ASSERT_TRUE(plugin);
     EXPECT_EQ(wrapper->plugin(), plugin);
     EXPECT_EQ(containerView()->pluginView(), wrapper->view());
     EXPECT_EQ(plugin->view()->superview(), wrapper->view());

@@ -5,7 +5,6 @@
 #include "core/HTPluginManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
-#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -43,12 +42,6 @@ protected:
     {
         return HTLockScreenManager::sharedInstance()->lockScreenViewController()->pluginController();
     }
-};
-
-// The lock-screen plug-in the requests below enable.
-class HTLockRequestPlugin : public HTAwayViewPluginController {
-public:
-    std::int32_t pluginPriority() const override { return 1; }
 };
 
 // Kind 0 turns matching off and kind 1 its cancellation while the client's port lives; kind 2 is
@@ -149,10 +142,8 @@ TEST_F(HTMachLockRequestsTest, OnlySystemClientsAndEntitledProcessesLock)
 // context starts with its bundle identifier.
 TEST_F(HTMachLockRequestsTest, LockScreenBundlesFromOtherProcesses)
 {
-    auto principal = std::make_shared<HTPluginPrincipalClass>();
-    principal->name = "RequestedPlugin";
-    principal->rootViewController = [] { return std::make_shared<HTLockRequestPlugin>(); };
-    HTInstallCompiledInPlugin("RequestedPlugin.lockbundle", principal);
+    HTTestPlugins bundles;
+    bundles.installLockScreenPlugin("RequestedPlugin", {{"pluginPriority", 1}});
     SHProcessManager::sharedInstance()->setEntitlementsForBundleIdentifier(
         "com.example.trailmap", FNValue::dictionary({{"com.varnel.hearth.activateawayviewplugins", true}}));
     launch("com.example.puzzler");

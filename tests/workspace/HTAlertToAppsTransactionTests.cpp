@@ -7,6 +7,10 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 // Whether an alert's going animates: applications that ask for no animation, events only or no
@@ -140,7 +144,7 @@ protected:
     void SetUp() override
     {
         HTAlertTransactionsTest::SetUp();
-        HTInstallCompiledInLockScreenPlugin("UnlockTarget", plugin);
+        plugins_.installLockScreenPlugin("UnlockTarget");
     }
     void lockWithPlugin()
     {
@@ -153,9 +157,20 @@ protected:
                                                                                                                            FNValue(), nullptr);
         runUntilIdle();
         ASSERT_TRUE(lock->lockScreenViewController()->pluginController()->isPluginVisible());
-        plugin->askedStyleFor.clear();
+        plugins_.clearEvents();
     }
-    std::shared_ptr<HTUnlockAnswersTestPlugin> plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
+    void answer(const std::string& key, FNValue value) { plugins_.answer("UnlockTarget.lockbundle", key, std::move(value)); }
+    // The applications the plug-in was asked the unlock's animation for.
+    std::vector<std::string> askedStyleFor() const
+    {
+        std::vector<std::string> asked;
+        for (const std::string& event : plugins_.events())
+            if (event.starts_with("UnlockTarget unlock style for "))
+                asked.push_back(event.substr(std::string_view("UnlockTarget unlock style for ").size()));
+        return asked;
+    }
+
+    HTTestPlugins plugins_;
 };
 
 // An application brought up over the lock screen while a plug-in shows asks the plug-in how the
@@ -172,13 +187,13 @@ TEST_F(HTAlertTransactionsPluginTest, ThePluginChoosesTheUnlockAnimation)
         lockWithPlugin();
         auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
         lockScreen->noteNextUnlockShouldReturnToCallIfPossible(true);
-        plugin->style = c.style;
+        answer("unlockAnimationStyleForDestinationApp", c.style);
         ASSERT_TRUE(HTWorkspaceActivateApplicationWithActions(app(kAlertTransactionsApp), {}, [](int) {}));
         auto transaction = std::dynamic_pointer_cast<HTAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
         ASSERT_TRUE(transaction);
         runTransitions();
         EXPECT_TRUE(narrated(transaction, std::string("Chose animation: ") + c.animation));
-        EXPECT_EQ(plugin->askedStyleFor, std::vector<std::string>{kAlertTransactionsApp});
+        EXPECT_EQ(askedStyleFor(), std::vector<std::string>{kAlertTransactionsApp});
         EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
         EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kAlertTransactionsApp));
         EXPECT_FALSE(lockScreen->nextUnlockShouldReturnToCall());
@@ -192,7 +207,7 @@ TEST_F(HTAlertTransactionsPluginTest, UnlockOpensThePluginsApplication)
     for (const auto& unlockTo : {std::optional<std::string>(kAlertTransactionsApp), std::optional<std::string>()}) {
         SCOPED_TRACE(unlockTo.value_or("(none)"));
         lockWithPlugin();
-        plugin->unlockTo = unlockTo;
+        answer("bundleIDForUnlock", unlockTo ? FNValue(*unlockTo) : FNValue());
         auto lock = HTLockScreenManager::sharedInstance();
         lock->unlockUIFromSourceWithOptions(0, FNValue());
         auto transaction = std::dynamic_pointer_cast<HTAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
@@ -202,7 +217,7 @@ TEST_F(HTAlertTransactionsPluginTest, UnlockOpensThePluginsApplication)
         EXPECT_FALSE(lock->isUILocked());
         EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
         EXPECT_EQ(HTWorkspaceFrontmostApplication(), unlockTo ? app(kAlertTransactionsApp) : nullptr);
-        EXPECT_TRUE(plugin->askedStyleFor.empty()) << "a launch that does not animate asks nothing";
+        EXPECT_TRUE(askedStyleFor().empty()) << "a launch that does not animate asks nothing";
     }
 }
 
@@ -210,7 +225,7 @@ TEST_F(HTAlertTransactionsPluginTest, UnlockOpensThePluginsApplication)
 TEST_F(HTAlertTransactionsPluginTest, UnlockToAMissingPluginApplicationGoesHome)
 {
     lockWithPlugin();
-    plugin->unlockTo = "com.example.none";
+    answer("bundleIDForUnlock", "com.example.none");
     auto lock = HTLockScreenManager::sharedInstance();
     lock->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();

@@ -109,9 +109,8 @@ void HTCoherencyBypassingAction(const std::string& target)
 // opens one with the unlock.
 void HTCoherencyPluginURL(const std::string& url)
 {
-    auto plugin = std::make_shared<HTUnlockAnswersTestPlugin>();
-    plugin->opensURLs = true;
-    HTInstallCompiledInLockScreenPlugin("URLOpener", plugin);
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("URLOpener", {{"wantsToOpenURLsWhilePasscodeLocked", true}});
     HTCoherencyLockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("URLOpener", FNValue(),
                                                                                                              nullptr);
     FNRunLoopTesting::runUntilIdleForTesting();
