@@ -50,8 +50,9 @@ protected:
             else
                 break;
         EXPECT_TRUE(error.empty()) << error;
-        if (reader)
+        if (reader) {
             EXPECT_GT(reader->duration(), 0) << "the video lasts as long as the recording";
+        }
         return frames;
     }
 

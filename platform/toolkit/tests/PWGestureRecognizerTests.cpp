@@ -364,14 +364,17 @@ TEST_F(PWGestureRecognizerTest, FingersPastTheMaximumFailOrAreLeftOut)
             panel_.moveTouchToPoint(first, {110, 150});
             const bool failed = fails && secondBeforeBeginning;
             EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan began"), failed ? 0 : 1);
-            if (!fails)
+            if (!fails) {
                 EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{0, 40}));
+            }
             panel_.liftTouch(second);
-            if (!fails)
+            if (!fails) {
                 EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan ended"), 0) << "the left-out finger ends nothing";
+            }
             panel_.liftTouch(first);
-            if (!fails)
+            if (!fails) {
                 EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan ended"), 1);
+            }
             child_->removeGestureRecognizer(pan);
         }
 }
