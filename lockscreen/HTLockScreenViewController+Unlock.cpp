@@ -74,10 +74,9 @@ bool HTLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithO
 {
     if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
         return false;
+    // The passcode held back during a call is not waived by it: an unlock then, from any source,
+    // goes to the passcode page, which takes the user back to the call screen over the lock.
     const auto context = _effectiveLockScreenActionContext();
-    // The passcode held back during a call is still asked for an action the user slid to.
-    if (isHidingPasscodeViewDuringCall() && !((source == 4 || source == 8) && context))
-        return false;
     if (context && context->canBypassPinLock())
         return false;
     // Other processes (source 0) cannot waive the passcode with an option.

@@ -129,8 +129,8 @@ TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
     EXPECT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
     EXPECT_FALSE(passcodeViewShown());
     EXPECT_EQ(posted_, 1);
-    EXPECT_TRUE(lockScreen()->requiresPasscodeInputForUIUnlockFromSourceWithOptions(8, FNValue()) == false)
-        << "the slide goes back to the call without the passcode";
+    EXPECT_TRUE(lockScreen()->requiresPasscodeInputForUIUnlockFromSourceWithOptions(8, FNValue()))
+        << "withheld, the passcode is not waived: the slide goes back to the call, the phone still locked";
 
     lockScreen()->setForcesPasscodeViewDuringCall(true);
     EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());

@@ -8,8 +8,10 @@
 #include "support/HTTestLockState.h"
 #include "testsupport/TSDirectories.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "assistant/HTAssistantController.h"
+#include "audio/AQSystemController.h"
 #include "controlcenter/HTCCButtonLayoutView.h"
 #include "controlcenter/HTCCQuickLaunchSectionController.h"
 #include "controlcenter/HTControlCenterButton.h"
@@ -27,6 +29,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "incallservice/TWInCallService.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
@@ -647,6 +650,66 @@ TEST_F(HTPasscodeRelockShellTest, TelephoneOpenedDuringACallGoesBehindTheLock)
         EXPECT_TRUE(front && front->bundleIdentifier() == "com.varnel.phone");
         scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.phone");
         EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
+    }
+}
+
+// During a call on the speaker the lock button locks the passcode phone over the call screen, and
+// the lock screen holds the passcode view back: a way in then takes the user to the call screen
+// over the lock, never past it; once the call ends, the next slide asks for the passcode.
+TEST_F(HTPasscodeRelockShellTest, DuringACallNoWayInSkipsThePasscode)
+{
+    const struct {
+        const char* name;
+        std::function<void(HTPasscodeRelockShellTest&)> tryIn;
+    } ways[] = {
+        {"a slide across the lock screen",
+         [](HTPasscodeRelockShellTest& test) {
+             test.wake();
+             test.swipe();
+         }},
+        {"a key of the keyboard on the dark screen",
+         [](HTPasscodeRelockShellTest& test) {
+             auto& input = *KLSServerSimulation::sharedInstance()->input();
+             input.injectKeyEvent(0x07, 0x04, true, 1, "main");
+             test.advance(0.1);
+             input.injectKeyEvent(0x07, 0x04, false, 1, "main");
+             test.advance(1);
+             test.runTransitions();
+         }},
+    };
+    auto callScreen = [] {
+        auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+        return remote && remote->matchesInCallUIService() ? remote : nullptr;
+    };
+    bootWithPasscode();
+    auto service = TWInCallService::start();
+    ASSERT_TRUE(service);
+    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+    auto calls = TWCallCenter::sharedInstance();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        unlockWithPasscode();
+        auto call = calls->dialCall("555-0100");
+        calls->setCallStatus(call, TWCallStatusActive);
+        runTransitions();
+        ASSERT_TRUE(callScreen());
+        HTPressLockButton();
+        advance(1);
+        runTransitions();
+        ASSERT_TRUE(manager()->isUILocked());
+        ASSERT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
+        way.tryIn(*this);
+        advance(1);
+        runTransitions();
+        EXPECT_TRUE(manager()->isUILocked());
+        EXPECT_TRUE(deviceLock()->isPasscodeLocked());
+        EXPECT_TRUE(callScreen());
+        EXPECT_EQ(call->status(), TWCallStatusActive);
+        EXPECT_FALSE(HTWorkspaceCurrentApplication());
+        calls->setCallStatus(call, TWCallStatusDisconnected);
+        advance(1);
+        runTransitions();
+        expectLockedThenSwipeAsks();
     }
 }
 
