@@ -1,5 +1,8 @@
 #include "bulletins/HTBulletinBannerItem.h"
 
+#include "bulletins/HTBulletinSounds.h"
+#include "device/HTSoundController.h"
+
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "compositing/GXImage.h"
 #include "core/Hearth.h"
@@ -43,6 +46,28 @@ HTBulletinBannerItem::HTBulletinBannerItem(const std::shared_ptr<POBulletin>& se
                                            const std::shared_ptr<POObserver>& observer)
     : seed_(seed), additional_(std::move(additional)), observer_(observer)
 {
+    std::vector<std::shared_ptr<POBulletin>> all{seed_};
+    all.insert(all.end(), additional_.begin(), additional_.end());
+    sound_ = HTSoundForBulletins(all);
+}
+
+HTBulletinBannerItem::~HTBulletinBannerItem() { stopSound(); }
+
+bool HTBulletinBannerItem::playSoundInEvironments(unsigned environments, std::function<void()> completion)
+{
+    if (!sound_)
+        return false;
+    if (!HTSoundController::sharedInstance()->playSoundEnvironmentsCompletion(sound_, static_cast<int>(environments),
+                                                                              std::move(completion)))
+        return false;
+    playingSound_ = sound_;
+    return true;
+}
+
+void HTBulletinBannerItem::stopSound()
+{
+    if (auto sound = std::exchange(playingSound_, nullptr))
+        HTSoundController::sharedInstance()->stopSound(sound);
 }
 
 std::string HTBulletinBannerItem::title() const

@@ -2,6 +2,7 @@
 
 #include "hearthui/HTUIBannerItem.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 class FNObject;
 class GXImage;
+class HTUISound;
 class HTUIBannerAction;
 class POAction;
 class POBulletin;
@@ -48,12 +50,16 @@ public:
                                                        const std::shared_ptr<POObserver>& observer);
     HTBulletinBannerItem(const std::shared_ptr<POBulletin>& seed, std::vector<std::shared_ptr<POBulletin>> additional,
                          const std::shared_ptr<POObserver>& observer);
+    // Going, the item stops its sound.
+    ~HTBulletinBannerItem() override;
 
     const std::shared_ptr<POBulletin>& seedBulletin() const { return seed_; }
     // Empty when nothing is folded in.
     const std::vector<std::shared_ptr<POBulletin>>& additionalBulletins() const { return additional_; }
     bool isFolded() const { return !additional_.empty(); }
     const std::shared_ptr<POBulletin>& pullDownNotification() const { return seed_; }
+    // The sound of the seed and the folded bulletins; none when none of them sounds.
+    const std::shared_ptr<HTUISound>& sound() const { return sound_; }
     bool _supportsSubActions() const { return !isFolded(); }
 
     // HTDefaultBannerViewSource
@@ -90,6 +96,8 @@ public:
     bool isSticky() const override;
     bool canShowInAssistant() const override { return false; }
     bool shouldPlayLightsAndSirens() const override { return true; }
+    bool playSoundInEvironments(unsigned environments, std::function<void()> completion) override;
+    void stopSound() override;
     std::string description() const override;
 
 private:
@@ -102,6 +110,8 @@ private:
     std::shared_ptr<POBulletin> seed_;
     std::vector<std::shared_ptr<POBulletin>> additional_;
     std::shared_ptr<POObserver> observer_;
+    std::shared_ptr<HTUISound> sound_;
+    std::shared_ptr<HTUISound> playingSound_;
     // The seed's section icon, looked up on first use.
     mutable std::optional<std::shared_ptr<GXImage>> iconImage_;
 };

@@ -25,6 +25,9 @@
 #include "toolkit/PWNavigationController.h"
 #include "toolkit/PWTouchInjector.h"
 
+#include "hearthui/HTUIControlCenterButton.h"
+#include "toolkit/PWImageView.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -138,6 +141,8 @@ TEST_F(HTCCCastshareTest, SharingAloneThenRoutesSplitTheSection)
     EXPECT_EQ(flinger()->label()->numberOfLines(), 1);
     EXPECT_EQ(flinger()->roundCorners(), HTCCButtonLikeSectionView::kAllCorners);
     EXPECT_TRUE(flinger()->isSelected());
+    EXPECT_FALSE(flinger()->button()->glyphName()) << "the glyph is the bundle's picture, not drawn from its name";
+    EXPECT_TRUE(std::dynamic_pointer_cast<PWImageView>(flinger()->button()->glyphView()));
     ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-castshare-sharing-alone", 2));
 
     MYRoutingController::setDeviceRoutes(kLivingRoomPicked, 1);
