@@ -144,7 +144,7 @@ std::uint32_t HTApplication::_mainSceneSupportedInterfaceOrientations() const
     std::uint32_t mask = info_ && info_->supportsAllInterfaceOrientations() ? kAllInterfaceOrientationsMask : orientationBit(kPortrait);
     if (auto scene = mainScene()) {
         const auto client = scene->clientSettings();
-        if (client && client->deviceOrientationEventsEnabled())
+        if (client && scene->settings() && scene->settings()->deviceOrientationEventsEnabled())
             mask |= orientationBit(client->interfaceOrientation());
     }
     return mask;

@@ -32,6 +32,7 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
@@ -396,6 +397,8 @@ void Hearth::updateOrientationDetectionSettings()
     } else {
         bool claimed = false;
         for (const auto& scene : foregroundScenesOfOtherProcesses()) {
+            if (!scene->settings() || !scene->settings()->deviceOrientationEventsEnabled())
+                continue;
             claimed = true;
             client = scene->clientProcess()->bundleIdentifier();
             if (scene->clientSettings()->deviceOrientationEventsEnabled()) {

@@ -63,8 +63,9 @@ constexpr const char* kHTSideSwitcherRequester = "HTSideSwitcherRequester";
 // The white page, and the placeholder under an application's content.
 std::shared_ptr<PWView> sideSwitcherWhiteView(const FNRect& frame, double alpha)
 {
-    auto white = std::make_shared<PWView>(frame);
-    white->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, alpha));
+    auto white = std::make_shared<HTSideSwitcherWhiteView>(frame);
+    if (alpha != 1)
+        white->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, alpha));
     return white;
 }
 
@@ -166,62 +167,103 @@ void HTIconOverlayDarkeningView::layoutSubviews()
         iconView_->setFrame(PWRectCenteredIntegralRect(iconView_->bounds(), bounds()));
 }
 
+// The white page.
+
+HTSideSwitcherWhiteView::HTSideSwitcherWhiteView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item)
+    : PWView(frame), displayItem_(std::move(item))
+{
+    setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+}
+
+void HTSideSwitcherWhiteView::setCornerRadius(double radius)
+{
+    layer()->setCornerRadius(radius);
+}
+
+double HTSideSwitcherWhiteView::cornerRadius() const
+{
+    return layer()->cornerRadius();
+}
+
 // A page.
 
 HTSideSwitcherPageView::HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool shouldShowAppIconAsOverlay)
-    : PWView(frame), displayItem_(std::move(item)), shouldShowAppIconAsOverlay_(shouldShowAppIconAsOverlay)
+    : HTAppSwitcherPageView(frame), shouldShowAppIconAsOverlay_(shouldShowAppIconAsOverlay)
 {
+    setDisplayItem(std::move(item));
+    setShadowStyle(HTAppSwitcherPageShadowStyleNone);
+    setClipsToBounds(true);
+    setCornerRadius(kDefaultCornerRadius);
 }
 
-void HTSideSwitcherPageView::setDelegate(const std::shared_ptr<HTSideSwitcherViewController>& delegate)
+std::shared_ptr<HTSideSwitcherPageViewDelegate> HTSideSwitcherPageView::sideSwitcherDelegate() const
 {
-    delegate_ = delegate;
-    iconViewMap_ = delegate ? delegate->iconViewMapForSwitcherPageView(*this) : nullptr;
+    return std::dynamic_pointer_cast<HTSideSwitcherPageViewDelegate>(delegate());
+}
+
+void HTSideSwitcherPageView::setDelegate(const std::shared_ptr<HTAppSwitcherPageViewDelegate>& delegate)
+{
+    HTAppSwitcherPageView::setDelegate(delegate);
+    auto side = std::dynamic_pointer_cast<HTSideSwitcherPageViewDelegate>(delegate);
+    iconViewMap_ = side ? side->iconViewMapForSwitcherPageView(*this) : nullptr;
 }
 
 void HTSideSwitcherPageView::prepareToBecomeVisibleIfNecessary()
 {
+    HTAppSwitcherPageView::prepareToBecomeVisibleIfNecessary();
     _configureAppIconAsOverlayIfNecessary();
 }
 
 void HTSideSwitcherPageView::respondToBecomingInvisibleIfNecessary()
 {
     _removeAppIconAsOverlayIfNecessary();
+    HTAppSwitcherPageView::respondToBecomingInvisibleIfNecessary();
+}
+
+std::shared_ptr<HTIconOverlayDarkeningView> HTSideSwitcherPageView::overlayView() const
+{
+    return std::dynamic_pointer_cast<HTIconOverlayDarkeningView>(overlay());
 }
 
 void HTSideSwitcherPageView::_configureAppIconAsOverlayIfNecessary()
 {
-    if (!shouldShowAppIconAsOverlay_ || overlayView_ || !displayItem_ || displayItem_->type() != HTDisplayItemTypeApp)
+    const auto& item = displayItem();
+    if (!shouldShowAppIconAsOverlay_ || isShowingAppIconAsOverlay_ || !item || item->type() != HTDisplayItemTypeApp)
         return;
     auto model = iconViewMap_ ? iconViewMap_->iconModel() : nullptr;
-    auto icon = model ? model->expectedIconForDisplayIdentifier(displayItem_->displayIdentifier()) : nullptr;
+    auto icon = model ? model->expectedIconForDisplayIdentifier(item->displayIdentifier()) : nullptr;
     if (!icon)
         return;
     const FNRect b = bounds();
-    overlayView_ = HTIconOverlayDarkeningView::make(FNRect::make(b.origin.x - 1, b.origin.y - 1, b.size.width + 2, b.size.height + 2),
+    auto overlay = HTIconOverlayDarkeningView::make(FNRect::make(b.origin.x - 1, b.origin.y - 1, b.size.width + 2, b.size.height + 2),
                                                     icon, iconViewMap_);
-    overlayView_->setAlpha(overlayAlpha_);
-    addSubview(overlayView_);
-    setNeedsLayout();
+    overlay->setAlpha(overlayAlpha_);
+    setOverlay(overlay);
+    isShowingAppIconAsOverlay_ = true;
 }
 
 void HTSideSwitcherPageView::_removeAppIconAsOverlayIfNecessary()
 {
-    if (!overlayView_)
+    if (!shouldShowAppIconAsOverlay_ || !isShowingAppIconAsOverlay_)
         return;
-    if (iconViewMap_ && overlayView_->icon())
-        iconViewMap_->recycleViewForIcon(overlayView_->icon());
-    overlayView_->removeFromSuperview();
-    overlayView_.reset();
+    if (auto overlay = overlayView(); overlay && iconViewMap_ && overlay->icon())
+        iconViewMap_->recycleViewForIcon(overlay->icon());
+    setOverlay(nullptr);
+    isShowingAppIconAsOverlay_ = false;
+}
+
+FNAffineTransform HTSideSwitcherPageView::_overlayTransform() const
+{
+    auto side = sideSwitcherDelegate();
+    return side ? side->overlayViewTransformForPageView(*this) : FNAffineTransform::identity();
 }
 
 void HTSideSwitcherPageView::prepare()
 {
-    if (contentView_)
+    if (view())
         return;
-    setClipsToBounds(true);
-    contentView_ = sideSwitcherWhiteView(bounds(), 1);
-    addSubview(contentView_);
+    _addHitTestBlocker();
+    setView(sideSwitcherWhiteView(bounds(), 1));
     auto self = std::static_pointer_cast<HTSideSwitcherPageView>(shared_from_this());
     std::weak_ptr<HTSideSwitcherPageView> weak = self;
     const auto attach = [&](const std::shared_ptr<PWGestureRecognizer>& recognizer, void (HTSideSwitcherPageView::*action)(const std::shared_ptr<PWGestureRecognizer>&)) {
@@ -253,7 +295,7 @@ bool HTSideSwitcherPageView::gestureRecognizerShouldBegin(const std::shared_ptr<
         return false;
     if (recognizer != tap_ && recognizer != doubleTap_ && recognizer != pressDown_ && recognizer != longPress_)
         return true;
-    auto delegate = this->delegate();
+    auto delegate = sideSwitcherDelegate();
     return delegate && delegate->canSelectPageView(*this, recognizer == doubleTap_ ? 2 : 1);
 }
 
@@ -271,7 +313,7 @@ void HTSideSwitcherPageView::_handleTapGesture(const std::shared_ptr<PWGestureRe
         auto page = weak.lock();
         if (!page)
             return;
-        if (auto delegate = page->delegate())
+        if (auto delegate = page->sideSwitcherDelegate())
             delegate->selectedPageView(*page);
         page->_unsquishAfterDelay(0);
         page->activating_ = false;
@@ -282,7 +324,7 @@ void HTSideSwitcherPageView::_handleLongPressGesture(const std::shared_ptr<PWGes
 {
     switch (recognizer->state()) {
     case PWGestureRecognizerState::Began: {
-        auto delegate = this->delegate();
+        auto delegate = sideSwitcherDelegate();
         if (delegate && delegate->canSelectPageView(*this, 1))
             _squishAfterDelay(0);
         else
@@ -327,66 +369,50 @@ void HTSideSwitcherPageView::_animateTransformAfterDelay(const FNAffineTransform
         nullptr);
 }
 
-void HTSideSwitcherPageView::setContentView(const std::shared_ptr<PWView>& view)
+void HTSideSwitcherPageView::setContentView(const std::shared_ptr<PWView>& content)
 {
-    if (!view || view == contentView_)
+    if (!content || content == view())
         return;
-    const double alpha = contentView_ ? contentView_->alpha() : 1;
-    if (contentView_)
-        contentView_->removeFromSuperview();
-    contentView_ = view;
-    contentView_->setAlpha(alpha);
-    insertSubviewAtIndex(contentView_, 0);
-    setNeedsLayout();
+    const double alpha = view() ? view()->alpha() : 1;
+    content->setAlpha(alpha);
+    setView(content);
+    if (auto page = std::dynamic_pointer_cast<HTAppSwitcherPageContentView>(content))
+        page->setCornerRadius(cornerRadius());
 }
 
 std::shared_ptr<HTAppView> HTSideSwitcherPageView::appView() const
 {
-    return std::dynamic_pointer_cast<HTAppView>(contentView_);
+    return std::dynamic_pointer_cast<HTAppView>(view());
 }
 
 void HTSideSwitcherPageView::invalidate()
 {
     _removeAppIconAsOverlayIfNecessary();
+    setOverlay(nullptr);
+    isShowingAppIconAsOverlay_ = false;
+    // An app view is no page content of its own: it is let go here, and white takes its place.
     if (auto live = appView()) {
         live->invalidate();
         setContentView(sideSwitcherWhiteView(bounds(), 1));
     }
 }
 
-void HTSideSwitcherPageView::setCornerRadius(double radius)
-{
-    cornerRadius_ = radius;
-    if (contentView_)
-        contentView_->layer()->setCornerRadius(radius);
-}
-
-void HTSideSwitcherPageView::setContentAlpha(double alpha)
-{
-    if (contentView_)
-        contentView_->setAlpha(alpha);
-}
-
 void HTSideSwitcherPageView::setOverlayAlpha(double alpha)
 {
     overlayAlpha_ = alpha;
-    if (overlayView_)
-        overlayView_->setAlpha(alpha);
+    HTAppSwitcherPageView::setOverlayAlpha(alpha);
 }
 
 void HTSideSwitcherPageView::layoutSubviews()
 {
-    if (contentView_) {
-        contentView_->setFrame(bounds());
-        contentView_->layer()->setCornerRadius(cornerRadius_);
+    HTAppSwitcherPageView::layoutSubviews();
+    // Without the switcher to ask, the content still fills the page.
+    if (!delegate() && view()) {
+        view()->setBounds(FNRect{{0, 0}, bounds().size});
+        view()->setCenter({bounds().midX(), bounds().midY()});
     }
-    if (overlayView_) {
-        const FNRect b = bounds();
-        overlayView_->setBounds(FNRect::make(0, 0, b.size.width, b.size.height));
-        overlayView_->setCenter({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
-        auto delegate = this->delegate();
-        overlayView_->setTransform(delegate ? delegate->overlayViewTransformForPageView(*this) : FNAffineTransform::identity());
-    }
+    if (const auto& overlay = this->overlay())
+        overlay->setBounds(FNRect{{0, 0}, bounds().size});
 }
 
 // The switcher.

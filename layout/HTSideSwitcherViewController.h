@@ -5,7 +5,10 @@
 #include "layout/HTAppView.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
+#include "layout/HTAppViewBackgroundView.h"
 #include "layout/HTSideSwitcherScrollingItemViewController.h"
+#include "switcher/HTAppSwitcherPageContentView.h"
+#include "switcher/HTAppSwitcherPageView.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
@@ -71,39 +74,58 @@ private:
     std::shared_ptr<HTIconView> iconView_;
 };
 
-// One page of the side switcher: a white page (the application's content stands in its place)
-// under the application's icon view while the page is on screen; a finger on it presses it in,
-// and a tap asks the switcher to choose it.
-class HTSideSwitcherPageView : public PWView, public PWGestureRecognizerDelegate {
+// The white page of the side switcher, and the white behind an application's page.
+class HTSideSwitcherWhiteView : public PWView, public HTAppSwitcherPageContentView, public HTAppViewBackgroundViewProtocol {
+public:
+    HTSideSwitcherWhiteView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item);
+    explicit HTSideSwitcherWhiteView(const FNRect& frame) : HTSideSwitcherWhiteView(frame, nullptr) {}
+
+    const std::shared_ptr<HTDisplayItem>& displayItem() const { return displayItem_; }
+
+    // HTAppSwitcherPageContentView
+    void invalidate() override {}
+    void setCornerRadius(double radius) override;
+    double cornerRadius() const override;
+
+private:
+    std::shared_ptr<HTDisplayItem> displayItem_;
+};
+
+class HTSideSwitcherPageView;
+
+// What the side switcher answers its pages beyond what any switcher answers its cards.
+class HTSideSwitcherPageViewDelegate : public HTAppSwitcherPageViewDelegate {
+public:
+    virtual std::shared_ptr<HTIconViewMap> iconViewMapForSwitcherPageView(const HTSideSwitcherPageView& page) = 0;
+    virtual FNAffineTransform overlayViewTransformForPageView(const HTSideSwitcherPageView& page) const = 0;
+    virtual bool canSelectPageView(const HTSideSwitcherPageView& page, unsigned taps) const = 0;
+    virtual void selectedPageView(const HTSideSwitcherPageView& page) = 0;
+};
+
+// One page of the side switcher: a switcher card whose content is a white page (the
+// application's content stands in its place) under the application's icon view while the page is
+// on screen; a finger on it presses it in, and a tap asks the switcher to choose it.
+class HTSideSwitcherPageView : public HTAppSwitcherPageView, public PWGestureRecognizerDelegate {
 public:
     HTSideSwitcherPageView(const FNRect& frame, std::shared_ptr<HTDisplayItem> item, bool shouldShowAppIconAsOverlay);
 
-    const std::shared_ptr<HTDisplayItem>& displayItem() const { return displayItem_; }
-    std::shared_ptr<HTSideSwitcherViewController> delegate() const { return delegate_.lock(); }
-    // The page takes the delegate's icon view map (and drops it without a delegate).
-    void setDelegate(const std::shared_ptr<HTSideSwitcherViewController>& delegate);
+    std::shared_ptr<HTSideSwitcherPageViewDelegate> sideSwitcherDelegate() const;
     bool shouldShowAppIconAsOverlay() const { return shouldShowAppIconAsOverlay_; }
     void setShouldShowAppIconAsOverlay(bool shows) { shouldShowAppIconAsOverlay_ = shows; }
     // The icon overlay is in place.
-    bool showsIconOverlay() const { return overlayView_ != nullptr; }
-    // Connects the recognizers; a view cannot take recognizers or subviews before it is shared.
+    bool showsIconOverlay() const { return isShowingAppIconAsOverlay_; }
+    // Connects the cover, the white page and the recognizers; a view cannot take recognizers or
+    // subviews before it is shared.
     void prepare();
     // A white page, or the application's app view over a white placeholder.
-    const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    const std::shared_ptr<PWView>& contentView() const { return view(); }
+    // Keeps the content's alpha.
     void setContentView(const std::shared_ptr<PWView>& view);
     std::shared_ptr<HTAppView> appView() const;
-    // Lets the app view go, if any; the page shows white again.
-    void invalidate();
-    const std::shared_ptr<HTIconOverlayDarkeningView>& overlayView() const { return overlayView_; }
-    double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double radius);
-    void setContentAlpha(double alpha);
+    std::shared_ptr<HTIconOverlayDarkeningView> overlayView() const;
     // The icon overlay's alpha, kept for an overlay put in place later.
     double overlayAlpha() const { return overlayAlpha_; }
     void setOverlayAlpha(double alpha);
-    // The list puts the page in and takes it out: the icon overlay comes and goes with it.
-    void prepareToBecomeVisibleIfNecessary();
-    void respondToBecomingInvisibleIfNecessary();
     // A tap is being delivered: the page stays squished until the choice reaches the delegate.
     bool isActivating() const { return activating_; }
     // How long after the finger lifts the choice is delivered.
@@ -111,8 +133,17 @@ public:
     static constexpr double kSquishScale = 0.9;
     // How long a finger must rest before the page gives under it.
     static constexpr double kPressFeedbackDuration = 0.12;
+    static constexpr double kDefaultCornerRadius = 14;
     const std::shared_ptr<PWLongPressGestureRecognizer>& longPressGestureRecognizer() const { return longPress_; }
     const std::shared_ptr<PWLongPressGestureRecognizer>& pressDownGestureRecognizer() const { return pressDown_; }
+
+    // HTAppSwitcherPageView: the page takes the side switcher's icon view map with its delegate.
+    void setDelegate(const std::shared_ptr<HTAppSwitcherPageViewDelegate>& delegate) override;
+    // Lets the app view go, if any; the page shows white again.
+    void invalidate() override;
+    // The list puts the page in and takes it out: the icon overlay comes and goes with it.
+    void prepareToBecomeVisibleIfNecessary() override;
+    void respondToBecomingInvisibleIfNecessary() override;
 
     // PWGestureRecognizerDelegate
     bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
@@ -125,14 +156,14 @@ public:
     // PWView
     void layoutSubviews() override;
 
+protected:
+    FNAffineTransform _overlayTransform() const override;
+
 private:
-    std::shared_ptr<HTDisplayItem> displayItem_;
-    std::weak_ptr<HTSideSwitcherViewController> delegate_;
-    std::shared_ptr<PWView> contentView_;
-    std::shared_ptr<HTIconOverlayDarkeningView> overlayView_;
     std::shared_ptr<HTIconViewMap> iconViewMap_;
     double overlayAlpha_ = 1;
     bool shouldShowAppIconAsOverlay_ = false;
+    bool isShowingAppIconAsOverlay_ = false;
     void _configureAppIconAsOverlayIfNecessary();
     void _removeAppIconAsOverlayIfNecessary();
     void _handleTapGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
@@ -146,7 +177,6 @@ private:
     std::shared_ptr<PWTapGestureRecognizer> doubleTap_;
     std::shared_ptr<PWLongPressGestureRecognizer> longPress_;
     std::shared_ptr<PWLongPressGestureRecognizer> pressDown_;
-    double cornerRadius_ = 14;
     bool activating_ = false;
 };
 
@@ -154,6 +184,7 @@ private:
 // application that can run beside the primary one; tapping a page makes it the side application.
 // One per process, for the main display.
 class HTSideSwitcherViewController : public HTLayoutElementViewController,
+                                     public HTSideSwitcherPageViewDelegate,
                                      public HTSideSwitcherScrollingItemViewDelegate,
                                      public HTIconViewMapDelegate,
                                      public HTIconViewDelegate,
@@ -184,12 +215,16 @@ public:
     FNSize _nativeItemSize();
     const std::shared_ptr<SHUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const { return resignActiveAssertion_; }
 
-    bool canSelectPageView(const HTSideSwitcherPageView& page, unsigned taps) const;
+    // HTSideSwitcherPageViewDelegate
+    bool canSelectPageView(const HTSideSwitcherPageView& page, unsigned taps) const override;
     // The icon views of the pages' overlays, for the icon controller's model on the display's screen.
-    std::shared_ptr<HTIconViewMap> iconViewMapForSwitcherPageView(const HTSideSwitcherPageView& page);
+    std::shared_ptr<HTIconViewMap> iconViewMapForSwitcherPageView(const HTSideSwitcherPageView& page) override;
     // Scales the overlay with the page, so the icon keeps its size against the page.
-    FNAffineTransform overlayViewTransformForPageView(const HTSideSwitcherPageView& page) const;
-    void selectedPageView(const HTSideSwitcherPageView& page);
+    FNAffineTransform overlayViewTransformForPageView(const HTSideSwitcherPageView& page) const override;
+    void selectedPageView(const HTSideSwitcherPageView& page) override;
+    // HTAppSwitcherPageViewDelegate: a page's content fills it, unscaled.
+    int resizingPolicyForPageView(HTAppSwitcherPageView&) override { return HTAppSwitcherPageResizeToBounds; }
+    FNAffineTransform contentViewTransformForPageView(HTAppSwitcherPageView&) override { return FNAffineTransform::identity(); }
 
     // The transition the pulls and the layout's animations drive: presenting, the item's
     // application shrinks into its page as the progress goes from 0 to 1.

@@ -23,6 +23,14 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTIconModel.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "layout/HTSideAppState.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "switcher/HTAppSwitcherController.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -31,6 +39,13 @@
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <cmath>
 
@@ -40,6 +55,9 @@ namespace {
 constexpr std::size_t kSnapshotViewMaximumFileBytes = 64u * 1024 * 1024;
 constexpr double kSnapshotViewUpdateCrossfadeDuration = 0.35;
 constexpr double kSnapshotViewFadeInDuration = 0.1;
+constexpr double kSnapshotViewZoomUpCrossfadeDuration = 0.25;
+// The wallpaper behind a two-application zoom up.
+constexpr int kSnapshotViewTwoAppWallpaperStyle = 12;
 constexpr std::uint32_t kSnapshotViewDefaultImageContentTypes = 6;
 constexpr std::uint32_t kSnapshotViewEveryContentType = static_cast<std::uint32_t>(-1);
 constexpr std::uint32_t kSnapshotViewStatusBarStates = static_cast<std::uint32_t>(-5);
@@ -126,9 +144,25 @@ HTAppSwitcherSnapshotView::appSwitcherSnapshotViewForDisplayItemOrientationPrefe
 
 void HTAppSwitcherSnapshotView::_observe()
 {
+    std::weak_ptr<HTAppSwitcherSnapshotView> weakSelf = std::static_pointer_cast<HTAppSwitcherSnapshotView>(shared_from_this());
+    // The classic switcher tells its pages by notice; the presentation names no item.
+    auto center = FNNotificationCenter::defaultCenter();
+    center->addObserverForName(weakSelf, HTAppSwitcherAnimatePresentationNotification, nullptr, nullptr,
+                               [weakSelf](const std::shared_ptr<FNNotification>&) {
+                                   if (auto self = weakSelf.lock())
+                                       self->viewPresentingWithInteractionAndInitialProgressForTransitionRequest(nullptr, false, 0, nullptr);
+                               });
+    center->addObserverForName(weakSelf, HTAppSwitcherAnimateDismissalNotification, nullptr, nullptr,
+                               [weakSelf](const std::shared_ptr<FNNotification>& notification) {
+                                   auto self = weakSelf.lock();
+                                   if (!self)
+                                       return;
+                                   auto item = notification->userInfo()[HTAppSwitcherDismissalDisplayItemUserInfoKey]
+                                                   .asObjectOf<HTDisplayItem>();
+                                   self->viewDismissingWithInteractionAndInitialProgressForTransitionRequest(item, false, 1.0, nullptr);
+                               });
     if (!application_ || (settings_ && settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifySnapshots)))
         return;
-    std::weak_ptr<HTAppSwitcherSnapshotView> weakSelf = std::static_pointer_cast<HTAppSwitcherSnapshotView>(shared_from_this());
     FNNotificationCenter::defaultCenter()->addObserverForName(
         weakSelf, HTApplicationSnapshotChangedNotification, application_, nullptr,
         [weakSelf](const std::shared_ptr<FNNotification>& notification) {
@@ -190,9 +224,16 @@ int HTAppSwitcherSnapshotView::transformOrientation() const
 
 // Choosing and loading
 
+bool HTAppSwitcherSnapshotView::_needsDifferentSnapshotForMosaicForLayoutState(const std::shared_ptr<HTLayoutState>& layoutState)
+{
+    auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(layoutState);
+    return main && main->layoutContainsRole(HTLayoutRoleSide) && main->sideAppState() &&
+           main->sideAppPresentationStyle() == HTSideAppPresentationStylePinned;
+}
+
 std::shared_ptr<_HTAppSwitcherSnapshotContext>
-HTAppSwitcherSnapshotView::_contextForAvailableSnapshotPreferringDownscaledDefaultImageOnly(bool preferDownscaled,
-                                                                                           bool defaultImageOnly)
+HTAppSwitcherSnapshotView::_contextForAvailableSnapshotWithLayoutStatePreferringDownscaledDefaultImageOnly(
+    const std::shared_ptr<HTLayoutState>& layoutState, bool preferDownscaled, bool defaultImageOnly)
 {
     auto context = std::make_shared<_HTAppSwitcherSnapshotContext>();
     if (!application_)
@@ -202,6 +243,14 @@ HTAppSwitcherSnapshotView::_contextForAvailableSnapshotPreferringDownscaledDefau
     if (!application_->_mainSceneSupportsInterfaceOrientation(orientation))
         orientation = application_->activationInterfaceOrientationForOrientation(orientation);
     context->snapshotReferenceFrame = {{0, 0}, application_->defaultLaunchingSizeForScreen(PWScreen::mainScreen())};
+    // Beside a pinned side application the primary one's frame of that layout.
+    if (_needsDifferentSnapshotForMosaicForLayoutState(layoutState)) {
+        auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+        auto layout = manager ? manager->layoutController() : nullptr;
+        auto primary = layoutState->elementWithRole(HTLayoutRolePrimary);
+        if (layout && primary)
+            context->snapshotReferenceFrame = layout->referenceFrameForIdentifierInLayoutState(primary->identifier(), layoutState);
+    }
     context->snapshot = application_->bestSnapshotWithImageNameSceneIDVariantIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
         std::string(kSuspendSnapshotImageName), application_->mainSceneID(),
         preferDownscaled ? std::optional<std::string>(kDownscaledVariant) : std::nullopt, snapshotViewMainScreenScale(),
@@ -218,7 +267,7 @@ std::shared_ptr<PWImage> HTAppSwitcherSnapshotView::_imageForSnapshot(const std:
 
 void HTAppSwitcherSnapshotView::_loadSnapshotSyncPreferringDownscaled(bool preferDownscaled)
 {
-    auto context = _contextForAvailableSnapshotPreferringDownscaledDefaultImageOnly(preferDownscaled, shouldTransitionToDefaultPng_);
+    auto context = _contextForAvailableSnapshotWithLayoutStatePreferringDownscaledDefaultImageOnly(nullptr, preferDownscaled, shouldTransitionToDefaultPng_);
     std::shared_ptr<PWImage> image;
     if (!(settings_ && settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifySnapshots))) {
         image = _imageForSnapshot(context->snapshot);
@@ -242,7 +291,7 @@ void HTAppSwitcherSnapshotView::_loadSnapshotSyncPreferringDownscaled(bool prefe
 
 void HTAppSwitcherSnapshotView::_loadSnapshotAsyncPreferringDownscaled(bool preferDownscaled)
 {
-    auto context = _contextForAvailableSnapshotPreferringDownscaledDefaultImageOnly(preferDownscaled, shouldTransitionToDefaultPng_);
+    auto context = _contextForAvailableSnapshotWithLayoutStatePreferringDownscaledDefaultImageOnly(nullptr, preferDownscaled, shouldTransitionToDefaultPng_);
     auto snapshot = context->snapshot;
     if (!snapshot) {
         FNLogDebug("[defaultImage; snapshotView async] no snapshot (or default image) for [%@]", displayItem_);
@@ -438,8 +487,12 @@ void HTAppSwitcherSnapshotView::_layoutContainer()
     containerView_->setFrame({{0, 0}, size});
     if (updateCrossfadeView_)
         updateCrossfadeView_->setFrame(containerView_->bounds());
-    if (snapshotContext_ && snapshotContext_->snapshotImageView)
-        snapshotContext_->snapshotImageView->setFrame(_snapshotImageFrameForContext(snapshotContext_));
+    if (zoomUpCrossfadeView_)
+        zoomUpCrossfadeView_->setFrame(containerView_->bounds());
+    for (const auto& context : {snapshotContext_, zoomUpSnapshotContext_})
+        if (context && context->snapshotImageView)
+            context->snapshotImageView->setFrame(_snapshotImageFrameForContext(context));
+    _layoutFakeStatusBar();
     if (solidColorBackstopView_) {
         const double pixel = 1 / snapshotViewMainScreenScale();
         const FNRect box = bounds();
@@ -492,7 +545,9 @@ void HTAppSwitcherSnapshotView::_updateTranslucency()
         solidColorBackstopView_->removeFromSuperview();
         solidColorBackstopView_ = nullptr;
     }
-    const int style = snapshot && snapshot->backgroundStyle() != 0 ? HTBackgroundStyleForStyleIndex(snapshot->backgroundStyle()) : 1;
+    int style = snapshot && snapshot->backgroundStyle() != 0 ? HTBackgroundStyleForStyleIndex(snapshot->backgroundStyle()) : 1;
+    if (needsTwoAppZoomUpBackground_)
+        style = kSnapshotViewTwoAppWallpaperStyle;
     setWallpaperStyle(style);
 }
 
@@ -502,8 +557,149 @@ void HTAppSwitcherSnapshotView::setCornerRadius(double radius)
     if (radius == cornerRadius_)
         return;
     cornerRadius_ = radius;
-    if (snapshotContext_ && snapshotContext_->snapshotImageView)
-        _configureImageView(snapshotContext_->snapshotImageView);
+    for (const auto& context : {snapshotContext_, zoomUpSnapshotContext_})
+        if (context && context->snapshotImageView)
+            _configureImageView(context->snapshotImageView);
     if (solidColorBackstopView_)
         solidColorBackstopView_->layer()->setCornerRadius(radius);
+}
+
+// The drawn status bar
+
+void HTAppSwitcherSnapshotView::_createStatusBarIfNeeded()
+{
+    if (fakeStatusBar_ || !application_ || (settings_ && settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifyStatusBars)))
+        return;
+    if (application_->statusBarHiddenForOrientation(orientation()))
+        return;
+    auto request = application_->effectiveStatusBarStyleRequest();
+    if (!request || PWStatusBar::isDoubleHeightStyle(request->style()))
+        return;
+    fakeStatusBar_ = std::make_shared<HTFakeStatusBarView>(FNRect{});
+    fakeStatusBar_->setStyleRequest(request);
+    containerView_->addSubview(fakeStatusBar_);
+    setNeedsLayout();
+}
+
+void HTAppSwitcherSnapshotView::_layoutFakeStatusBar()
+{
+    if (!fakeStatusBar_)
+        return;
+    const auto& request = fakeStatusBar_->styleRequest();
+    const double height = PWStatusBar::heightForStyleOrientation(request ? request->style() : 0, orientation());
+    FNRect frame = statusBarLayoutFrame_.size.width > 0 ? statusBarLayoutFrame_ : containerView_->bounds();
+    // An application on the legacy bar draws under it, so the bar sits above its content.
+    if (application_ && application_->usesLegacyStatusBar())
+        frame.origin.y -= height;
+    fakeStatusBar_->setFrame(FNRect::make(frame.origin.x, frame.origin.y, frame.size.width, height));
+    containerView_->bringSubviewToFront(fakeStatusBar_);
+}
+
+void HTAppSwitcherSnapshotView::_prepareStatusBarIfNeededForTransitionRequestInitialProgress(
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request, double progress)
+{
+    const auto& context = request ? request->applicationContext() : nullptr;
+    auto entity = context ? std::dynamic_pointer_cast<HTWorkspaceApplication>(context->entityForLayoutRole(HTLayoutRolePrimary)) : nullptr;
+    if (entity && application_ && entity->application() == application_) {
+        auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+        if (auto layout = manager ? manager->layoutController() : nullptr)
+            statusBarLayoutFrame_ = layout->referenceFrameForEntityInLayoutState(entity, context->layoutState());
+    }
+    PWView::performWithoutAnimation([&] {
+        _createStatusBarIfNeeded();
+        _layoutFakeStatusBar();
+        if (fakeStatusBar_)
+            fakeStatusBar_->setAlpha(1 - progress);
+    });
+}
+
+// Presentation and dismissal
+
+void HTAppSwitcherSnapshotView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
+    const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    presenting_ = true;
+    interactive_ = interactive;
+    _fadeStatusBarToAlpha(fakeStatusBar_, 0, interactive);
+    HTSwitcherWallpaperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
+                                                                                                          progress, request);
+}
+
+void HTAppSwitcherSnapshotView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
+    const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    presenting_ = false;
+    _prepareStatusBarIfNeededForTransitionRequestInitialProgress(request, progress);
+    if (item && displayItem_ && item->isEqual(displayItem_.get())) {
+        const auto& context = request ? request->applicationContext() : nullptr;
+        if (context && _needsDifferentSnapshotForMosaicForLayoutState(context->layoutState())) {
+            needsTwoAppZoomUpBackground_ = true;
+            PWView::performWithoutAnimation([this] { _updateTranslucency(); });
+        }
+        _crossfadeToZoomUpViewIfNecessaryForTransitionRequest(request);
+    }
+    if (!interactive && fakeStatusBar_)
+        fakeStatusBar_->setAlpha(1);
+    HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
+                                                                                                          progress, request);
+}
+
+void HTAppSwitcherSnapshotView::interactionDidEnd(bool completed)
+{
+    if (!(completed && presenting_))
+        _fadeStatusBarToAlpha(fakeStatusBar_, 1, true);
+    interactive_ = false;
+}
+
+void HTAppSwitcherSnapshotView::_loadZoomUpSnapshotSyncForTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    const auto& transition = request ? request->applicationContext() : nullptr;
+    auto context = _contextForAvailableSnapshotWithLayoutStatePreferringDownscaledDefaultImageOnly(
+        transition ? transition->layoutState() : nullptr, false, shouldTransitionToDefaultPng_);
+    std::shared_ptr<PWImage> image;
+    if (!(settings_ && settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifySnapshots))) {
+        image = _imageForSnapshot(context->snapshot);
+        if (context->snapshot)
+            context->snapshot->purgeCachedImageAfterInterval(0);
+    }
+    if (!image) {
+        FNLogDebug("[defaultImage; snapshotZoomUpView sync] no snapshot info for [%@]", displayItem_);
+        return;
+    }
+    if (zoomUpSnapshotContext_ && zoomUpSnapshotContext_->snapshotImageView)
+        zoomUpSnapshotContext_->snapshotImageView->removeFromSuperview();
+    zoomUpSnapshotContext_ = context;
+    context->snapshotImageView = HTSwitcherSnapshotImageView::withImage(image);
+    _configureImageView(context->snapshotImageView);
+}
+
+void HTAppSwitcherSnapshotView::_crossfadeToZoomUpViewIfNecessaryForTransitionRequest(
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    const auto& context = request ? request->applicationContext() : nullptr;
+    if (!needsZoomUpImage_ && !(context && _needsDifferentSnapshotForMosaicForLayoutState(context->layoutState())))
+        return;
+    PWView::performWithoutAnimation([&] {
+        _loadZoomUpSnapshotSyncForTransitionRequest(request);
+        if (!zoomUpSnapshotContext_ || !zoomUpSnapshotContext_->snapshotImageView)
+            return;
+        auto from = std::make_shared<PWView>();
+        if (snapshotContext_ && snapshotContext_->snapshotImageView)
+            from->addSubview(snapshotContext_->snapshotImageView);
+        auto to = std::make_shared<PWView>();
+        to->addSubview(zoomUpSnapshotContext_->snapshotImageView);
+        if (zoomUpCrossfadeView_)
+            zoomUpCrossfadeView_->removeFromSuperview();
+        zoomUpCrossfadeView_ = HTZoomableCrossfadeView::crossfadeViewWithStartViewEndViewTranslucent(
+            from, to, application_ && application_->isTranslucent());
+        zoomUpCrossfadeView_->setAnimationFactory(
+            GWUIAnimationFactory::factoryWithDuration(HTReduceMotionEnabled() ? 0 : kSnapshotViewZoomUpCrossfadeDuration));
+        containerView_->addSubview(zoomUpCrossfadeView_);
+        setNeedsLayout();
+        layoutIfNeeded();
+    });
+    if (zoomUpCrossfadeView_)
+        zoomUpCrossfadeView_->crossfadeWithCompletion(nullptr);
 }

@@ -13,6 +13,9 @@ class FNQueue;
 class HTAppSwitcherSettings;
 class HTApplication;
 class HTDisplayItem;
+class HTFakeStatusBarView;
+class HTLayoutState;
+class HTWorkspaceTransitionRequest;
 class HTSwitcherSnapshotImageView;
 class HTZoomableCrossfadeView;
 class PWImage;
@@ -29,8 +32,9 @@ public:
 
 // The card content of an application that is not live: its best stored snapshot, decoded off the
 // main thread, turned and placed in the card, the wallpaper behind a translucent application and
-// a solid backstop where no image shows. Newer snapshots crossfade in as the application makes
-// them.
+// a solid backstop where no image shows, and a drawn status bar over it outside the switcher's
+// presentation. Newer snapshots crossfade in as the application makes them; dismissed into its
+// application, the card crossfades to the full picture (or that of the two applications).
 class HTAppSwitcherSnapshotView : public HTSwitcherWallpaperPageContentView {
 public:
     static constexpr const char* kSuspendSnapshotImageName = "HTSuspendSnapshot";
@@ -63,6 +67,10 @@ public:
     bool needsZoomUpImage() const { return needsZoomUpImage_; }
     bool preferDownscaledSnapshot() const { return preferDownscaledSnapshot_; }
     bool isUpdateCrossfading() const { return updateCrossfadeView_ != nullptr; }
+    const std::shared_ptr<HTFakeStatusBarView>& fakeStatusBar() const { return fakeStatusBar_; }
+    const std::shared_ptr<_HTAppSwitcherSnapshotContext>& zoomUpSnapshotContext() const { return zoomUpSnapshotContext_; }
+    const std::shared_ptr<HTZoomableCrossfadeView>& zoomUpCrossfadeView() const { return zoomUpCrossfadeView_; }
+    bool needsTwoAppZoomUpBackground() const { return needsTwoAppZoomUpBackground_; }
 
     // Behaviour 1 reloads the image at once, 2 in the background, anything else only redraws.
     void setOrientationOrientationBehaviorPreferringDownscaledSnapshot(int orientation, int behavior, bool preferDownscaled);
@@ -84,6 +92,13 @@ public:
     double cornerRadius() const override { return cornerRadius_; }
     void prepareToBecomeVisibleIfNecessary() override { isVisible_ = true; }
     void respondToBecomingInvisibleIfNecessary() override { isVisible_ = false; }
+    void viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
+        const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
+        const std::shared_ptr<HTWorkspaceTransitionRequest>& request) override;
+    void viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
+        const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
+        const std::shared_ptr<HTWorkspaceTransitionRequest>& request) override;
+    void interactionDidEnd(bool completed) override;
 
     // PWView
     void layoutSubviews() override;
@@ -92,8 +107,17 @@ public:
 
 private:
     void _observe();
-    std::shared_ptr<_HTAppSwitcherSnapshotContext> _contextForAvailableSnapshotPreferringDownscaledDefaultImageOnly(bool preferDownscaled,
-                                                                                                                 bool defaultImageOnly);
+    std::shared_ptr<_HTAppSwitcherSnapshotContext>
+    _contextForAvailableSnapshotWithLayoutStatePreferringDownscaledDefaultImageOnly(const std::shared_ptr<HTLayoutState>& layoutState,
+                                                                                   bool preferDownscaled, bool defaultImageOnly);
+    // A pinned side application beside this one: the snapshot of the two side by side.
+    static bool _needsDifferentSnapshotForMosaicForLayoutState(const std::shared_ptr<HTLayoutState>& layoutState);
+    void _loadZoomUpSnapshotSyncForTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
+    void _crossfadeToZoomUpViewIfNecessaryForTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
+    void _createStatusBarIfNeeded();
+    void _layoutFakeStatusBar();
+    void _prepareStatusBarIfNeededForTransitionRequestInitialProgress(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                                     double progress);
     void _loadSnapshotSyncPreferringDownscaled(bool preferDownscaled);
     void _loadSnapshotAsyncPreferringDownscaled(bool preferDownscaled);
     void _snapshotImageLoadedForSnapshotContextDownscaled(const std::shared_ptr<TZBitmap>& bitmap,
@@ -127,4 +151,11 @@ private:
     const std::shared_ptr<FNQueue> snapshotQueue_;
     bool shouldTransitionToDefaultPng_ = false;
     int contentMode_ = 0;
+    std::shared_ptr<HTFakeStatusBarView> fakeStatusBar_;
+    FNRect statusBarLayoutFrame_;
+    std::shared_ptr<HTZoomableCrossfadeView> zoomUpCrossfadeView_;
+    std::shared_ptr<_HTAppSwitcherSnapshotContext> zoomUpSnapshotContext_;
+    bool needsTwoAppZoomUpBackground_ = false;
+    bool presenting_ = false;
+    bool interactive_ = false;
 };

@@ -50,6 +50,8 @@ HTCommandTabViewController::HTCommandTabViewController()
 void HTCommandTabViewController::viewDidLoad()
 {
     auto root = view();
+    // Invisible until revealed, but the touches stay with the bar's window from the first moment.
+    root->layer()->setHitTestsAsOpaque(true);
     root->setBackgroundColor(PWColor::clearColor());
     root->setAlpha(0);
 

@@ -46,7 +46,6 @@
 #include "switcher/HTSwitcherPerformanceTestHooks.h"
 #include "switcher/HTMinimumViableSwitcherTableViewController.h"
 #include "switcher/HTAppSwitcherController.h"
-#include "switcher/HTSwitcherCardRowViewController.h"
 #include "toolkit/PWAccessibility.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -117,7 +116,7 @@ std::shared_ptr<HTMainSwitcherViewController> HTMainSwitcherViewController::self
     return std::static_pointer_cast<HTMainSwitcherViewController>(shared_from_this());
 }
 
-void HTMainSwitcherViewController::registerContentViewControllerClass(const std::string& className, ContentFactory factory)
+void HTMainSwitcherViewController::registerContentViewControllerClassForTesting(const std::string& className, ContentFactory factory)
 {
     contentFactories()[className] = std::move(factory);
 }
@@ -151,9 +150,7 @@ float HTMainSwitcherViewController::scaleForDownscaledSnapshotGeneration() const
         return float(HTDeckSwitcherViewController::snapshotScale());
     if (contentViewControllerClass_ == "HTMinimumViableSwitcherTableViewController")
         return HTMinimumViableSwitcherTableViewController::snapshotScale();
-    if (contentViewControllerClass_ == "HTAppSwitcherController")
-        return float(HTAppSwitcherController::snapshotScale());
-    return HTSwitcherCardRowViewController::snapshotScale();
+    return float(HTAppSwitcherController::snapshotScale());
 }
 
 std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewController::_newContentViewController() const
@@ -167,9 +164,7 @@ std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewContr
         return std::make_shared<HTReduceMotionDeckSwitcherViewController>();
     if (contentViewControllerClass_ == "HTMinimumViableSwitcherTableViewController")
         return std::make_shared<HTMinimumViableSwitcherTableViewController>();
-    if (contentViewControllerClass_ == "HTAppSwitcherController")
-        return std::make_shared<HTAppSwitcherController>();
-    return std::make_shared<HTSwitcherCardRowViewController>();
+    return std::make_shared<HTAppSwitcherController>();
 }
 
 // Each remembered item is stored as a copy and handed on to the content, unless it is the very one held.

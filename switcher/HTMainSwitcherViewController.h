@@ -60,8 +60,8 @@ public:
     ~HTMainSwitcherViewController() override;
 
     static std::shared_ptr<HTMainSwitcherViewController> sharedInstance();
-    // Content controllers by class name; a style whose class is not registered shows the card row.
-    static void registerContentViewControllerClass(const std::string& className, ContentFactory factory);
+    // A test's own content controller made in place of the style's class of that name.
+    static void registerContentViewControllerClassForTesting(const std::string& className, ContentFactory factory);
 
     // _PWSettingsKeyObserver: a new switcher style takes effect at the next appearance.
     void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double kAppViewWrapperStatusBarFadeDuration = 0.25;
 constexpr std::uint32_t kAppViewWrapperSuppressAllOverrides = ~0u;
 
 bool appViewWrapperHasPinnedSideApplication(const std::shared_ptr<HTLayoutState>& state)
@@ -202,17 +201,6 @@ void HTSwitcherAppViewWrapperPageContentView::_restoreStatusBarOverrides()
         application->setForceSuppressStatusBarOverrides(savedStatusBarStyleOverride_);
 }
 
-void HTSwitcherAppViewWrapperPageContentView::_fadeFakeStatusBarTo(double alpha, bool animated)
-{
-    if (!fakeStatusBar_)
-        return;
-    auto bar = fakeStatusBar_;
-    if (animated)
-        PWView::animateWithDurationAnimations(kAppViewWrapperStatusBarFadeDuration, [bar, alpha] { bar->setAlpha(alpha); });
-    else
-        PWView::performWithoutAnimation([bar, alpha] { bar->setAlpha(alpha); });
-}
-
 void HTSwitcherAppViewWrapperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
     const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
     const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
@@ -223,7 +211,7 @@ void HTSwitcherAppViewWrapperPageContentView::viewPresentingWithInteractionAndIn
     }
     presenting_ = true;
     interactive_ = interactive;
-    _fadeFakeStatusBarTo(0, interactive);
+    _fadeStatusBarToAlpha(fakeStatusBar_, 0, interactive);
     HTSwitcherWallpaperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
                                                                                                           progress, request);
 }
@@ -236,7 +224,7 @@ void HTSwitcherAppViewWrapperPageContentView::viewDismissingWithInteractionAndIn
     interactive_ = interactive;
     _restoreStatusBarOverrides();
     if (!interactive)
-        _fadeFakeStatusBarTo(1, false);
+        _fadeStatusBarToAlpha(fakeStatusBar_, 1, false);
     HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
                                                                                                          progress, request);
 }
@@ -246,7 +234,7 @@ void HTSwitcherAppViewWrapperPageContentView::interactionDidEnd(bool committed)
     if (!(committed && presenting_)) {
         if (!committed)
             _restoreStatusBarOverrides();
-        _fadeFakeStatusBarTo(1, true);
+        _fadeStatusBarToAlpha(fakeStatusBar_, 1, true);
     }
     interactive_ = false;
 }

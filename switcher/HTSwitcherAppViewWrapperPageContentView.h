@@ -73,7 +73,6 @@ private:
     void _createFakeStatusBarIfNecessary();
     void _layoutFakeStatusBar();
     void _restoreStatusBarOverrides();
-    void _fadeFakeStatusBarTo(double alpha, bool animated);
 
     std::shared_ptr<HTAppView> appView_;
     std::shared_ptr<HTOrientationTransformWrapperView> appTransformView_;

@@ -2,6 +2,7 @@
 
 #include "aggregation/AGClient.h"
 #include "alerts/HTMainAlertManager.h"
+#include "car/HTAurigaScreenManager.h"
 #include "core/HTCommon.h"
 #include "core/HTImageHelpers.h"
 #include "core/HTUIController.h"
@@ -61,11 +62,11 @@ int activeOrientation()
     return application ? application->activeInterfaceOrientation() : 1;
 }
 
-void springTo(double mass, double stiffness, double damping, double epsilon,
+void springTo(double mass, double stiffness, double damping, double epsilon, double initialVelocity,
               const GWUIAnimationFactory::Actions& actions, GWUIAnimationFactory::Completion completion)
 {
-    auto settings = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(mass, stiffness, damping,
-                                                                                                         epsilon, 0, nullptr);
+    auto settings = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonInitialVelocityDelayTimingFunction(
+        mass, stiffness, damping, epsilon, initialVelocity, 0, nullptr);
     GWUIAnimationFactory::animateWithFactoryOptionsActionsCompletion(GWUIAnimationFactory::factoryWithSettings(settings),
                                                                      kSpringOptions, actions, std::move(completion));
 }
@@ -331,6 +332,7 @@ void HTSwitcherForcePressSystemGestureTransaction::_endInteractionWithParameters
     const FNRect frame = _layoutFrameInWindow();
     const double width = _layoutWidth();
     const float translation = parameters.initialItemTranslation;
+    endVelocity_ = velocity;
     // Where the finger's throw would carry the card, decelerating at the normal scroll rate.
     const double acceleration = -1000 * (1 - kNormalDecelerationRate) * 1000;
     double projection = (velocity.x > 0 ? 1 : -1) * velocity.x * velocity.x / (-2 * acceleration) / HTScreenScaleOrOne();
@@ -365,7 +367,9 @@ void HTSwitcherForcePressSystemGestureTransaction::_endInteractionWithParameters
         const auto target = currentTransitionParameters_;
         const bool commit = didCommitToSwitcher_;
         springTo(switcherSettings_->presentAnimationMass(), switcherSettings_->presentAnimationStiffness(),
-                 switcherSettings_->presentAnimationDamping(), 0, [present, target] { present->setTransitionParameters(target); },
+                 switcherSettings_->presentAnimationDamping(), 0,
+                 std::fabs(_initialSpringVelocityForVelocityWithTranslation(endVelocity_, translation)),
+                 [present, target] { present->setTransitionParameters(target); },
                  [present, commit](bool) { present->endTransitionWithSuccessCompletion(true, commit, nullptr); });
     }
 }
@@ -388,7 +392,12 @@ HTSwitcherForcePressSystemGestureTransaction::_transitionRequestForPresentationW
     return request;
 }
 
-void HTSwitcherForcePressSystemGestureTransaction::_beginDismissalWithCurrentTranslation(float)
+double HTSwitcherForcePressSystemGestureTransaction::_initialSpringVelocityForVelocityWithTranslation(FNPoint velocity, float) const
+{
+    return velocity.x / _layoutWidth();
+}
+
+void HTSwitcherForcePressSystemGestureTransaction::_beginDismissalWithCurrentTranslation(float translation)
 {
     dismissAnimationController_ = std::make_shared<HTUIDismissSwitcherAnimationController>(transitionRequest(), FNValue(), true);
     dismissAnimationController_->addObserver(std::static_pointer_cast<GWTransactionObserver>(self()));
@@ -401,6 +410,7 @@ void HTSwitcherForcePressSystemGestureTransaction::_beginDismissalWithCurrentTra
     std::weak_ptr<HTSwitcherForcePressSystemGestureTransaction> weakSelf = self();
     springTo(switcherSettings_->dismissAnimationMass(), switcherSettings_->dismissAnimationStiffness(),
              switcherSettings_->dismissAnimationDamping(), epsilon,
+             std::fabs(_initialSpringVelocityForVelocityWithTranslation(endVelocity_, translation)),
              [present, dismiss, target, toNext] {
                  if (toNext)
                      present->endInteractionWithCommitment(false);
@@ -518,6 +528,11 @@ void HTSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
         } else if (continuation) {
             continuation(transitionRequest()->applicationContext(), 0);
         }
+        // The car's screen follows the main screen only when a request of its own runs after.
+        auto car = HTAurigaScreenManager::sharedInstanceIfExists();
+        if (car && car->isAurigaActive() && didCommitToNextDisplayItem_)
+            if (auto workspace = HTWorkspace::mainWorkspace())
+                workspace->executeTransitionRequest(workspace->createRequestWithOptions(0));
         return;
     }
     _addAuditHistoryAndDebugLogWithFormat("Layout transition to %@ complete; ending it now.", identifier);

@@ -70,6 +70,9 @@ private:
     std::shared_ptr<HTMainWorkspaceTransitionRequest> _transitionRequestForPresentationWithCommitmentToNextDisplayItem(bool commit,
                                                                                                                   bool toNext);
     void _beginDismissalWithCurrentTranslation(float translation);
+    // The finger's speed as the share of the layout's width it covers per second, which the
+    // closing spring starts with.
+    double _initialSpringVelocityForVelocityWithTranslation(FNPoint velocity, float translation) const;
     void _crossFadeToEndInteraction();
     void _noteDidCommitToActivatingSwitcherDidCommitToNextDisplayItem(bool switcher, bool next);
     void _tearDownForceObserver();
@@ -99,6 +102,8 @@ private:
     float minNormalizedTranslation_ = 0;
     HTSwitcherTransitionParameters currentTransitionParameters_{1, 1, 0, 0};
     FNPoint currentVelocity_{0, 0};
+    // The velocity the interaction ended with, carried on by the closing springs.
+    FNPoint endVelocity_{0, 0};
     std::shared_ptr<HTUIPresentSwitcherAnimationController> presentAnimationController_;
     std::shared_ptr<HTUIDismissSwitcherAnimationController> dismissAnimationController_;
     std::shared_ptr<HTSceneLayoutWorkspaceTransaction> sceneLayoutTransaction_;

@@ -27,9 +27,6 @@
 
 namespace {
 
-// How long the hosted status bar takes to fade while the finger moves the switcher.
-constexpr double kHomeCardStatusBarFadeDuration = 0.25;
-
 std::shared_ptr<HTWindowSelfHostWrapper> homeCardHostWrapper(const std::shared_ptr<PWWindow>& window, const std::string& requester)
 {
     auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
@@ -148,21 +145,6 @@ void HTSwitcherMetahostingHomePageContentView::_prepareWallpaperFrom(double prog
     }
 }
 
-void HTSwitcherMetahostingHomePageContentView::_fadeFakeStatusBarTo(double alpha, bool animated)
-{
-    if (!fakeStatusBar_)
-        return;
-    if (!animated) {
-        fakeStatusBar_->setAlpha(alpha);
-        return;
-    }
-    std::weak_ptr<PWView> weakBar = fakeStatusBar_;
-    PWView::animateWithDurationAnimations(kHomeCardStatusBarFadeDuration, [weakBar, alpha] {
-        if (auto bar = weakBar.lock())
-            bar->setAlpha(alpha);
-    });
-}
-
 void HTSwitcherMetahostingHomePageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
     const std::shared_ptr<HTDisplayItem>&, bool interactive, double progress, const std::shared_ptr<HTWorkspaceTransitionRequest>&)
 {
@@ -174,10 +156,10 @@ void HTSwitcherMetahostingHomePageContentView::viewPresentingWithInteractionAndI
         layoutIfNeeded();
     });
     if (interactive) {
-        _fadeFakeStatusBarTo(0, true);
+        _fadeStatusBarToAlpha(fakeStatusBar_, 0, true);
     } else {
         _transitionWallpaperWithProgressPresenting(1, true);
-        _fadeFakeStatusBarTo(0, false);
+        _fadeStatusBarToAlpha(fakeStatusBar_, 0, false);
     }
 }
 
@@ -197,7 +179,7 @@ void HTSwitcherMetahostingHomePageContentView::viewDismissingWithInteractionAndI
     });
     if (!interactive) {
         _transitionWallpaperWithProgressPresenting(0, false);
-        _fadeFakeStatusBarTo(1, false);
+        _fadeStatusBarToAlpha(fakeStatusBar_, 1, false);
     }
 }
 
@@ -209,7 +191,7 @@ void HTSwitcherMetahostingHomePageContentView::updateTransitionProgress(double p
 void HTSwitcherMetahostingHomePageContentView::interactionDidEnd(bool completed)
 {
     if (!(completed && presenting_))
-        _fadeFakeStatusBarTo(1, true);
+        _fadeStatusBarToAlpha(fakeStatusBar_, 1, true);
     interactive_ = false;
 }
 

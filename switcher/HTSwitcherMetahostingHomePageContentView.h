@@ -56,7 +56,6 @@ private:
     void _transitionWallpaperWithProgressPresenting(double progress, bool presenting);
     void _setDarkening(double alpha);
     void _prepareWallpaperFrom(double progress);
-    void _fadeFakeStatusBarTo(double alpha, bool animated);
     void _substituteSnapshotIfNecessary();
     void _removeSnapshotIfNecessary();
 

@@ -109,3 +109,25 @@ void HTSwitcherWallpaperPageContentView::layoutSubviews()
     wallpaperWrapperView_->setFrame(bounds());
     sendSubviewToBack(wallpaperWrapperView_);
 }
+
+namespace {
+
+// How long a card's drawn status bar takes to fade while the finger moves the switcher.
+constexpr double kStatusBarFadeDuration = 0.25;
+
+} // namespace
+
+void HTSwitcherWallpaperPageContentView::_fadeStatusBarToAlpha(const std::shared_ptr<PWView>& bar, double alpha, bool animated)
+{
+    if (!bar)
+        return;
+    if (!animated) {
+        PWView::performWithoutAnimation([&] { bar->setAlpha(alpha); });
+        return;
+    }
+    std::weak_ptr<PWView> weakBar = bar;
+    PWView::animateWithDurationAnimations(kStatusBarFadeDuration, [weakBar, alpha] {
+        if (auto faded = weakBar.lock())
+            faded->setAlpha(alpha);
+    });
+}

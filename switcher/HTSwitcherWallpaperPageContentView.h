@@ -35,6 +35,10 @@ public:
     // PWView
     void layoutSubviews() override;
 
+protected:
+    // The card's drawn status bar (if any) fades over the switcher's quarter second, or goes at once.
+    static void _fadeStatusBarToAlpha(const std::shared_ptr<PWView>& bar, double alpha, bool animated);
+
 private:
     void _updateWallpaperOrientation();
 

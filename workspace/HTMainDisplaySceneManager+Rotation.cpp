@@ -112,7 +112,8 @@ bool HTMainDisplaySceneManager::_animateGeometryChangesForExternalForegroundAppl
 {
     // A scene that turns itself with the device's events is not animated by the shell.
     for (const auto& scene : externalForegroundApplicationScenes())
-        if (scene->clientSettings()->deviceOrientationEventsEnabled())
+        if (scene->settings() && scene->settings()->deviceOrientationEventsEnabled() &&
+            scene->clientSettings()->deviceOrientationEventsEnabled())
             return false;
     return true;
 }
@@ -136,8 +137,7 @@ void HTMainDisplaySceneManager::_applicationInitiatedChangeFromInterfaceOrientat
 {
     if (application)
         application->setObjectForStateSetting(FNValue(to), HTStateSettingStatusBarOrientation);
-    // Scene settings carry no orientation-event flag: the client's own says whether the scene turns itself.
-    if (!scene || !sceneSettings || sceneSettings->isBackgrounded() || !scene->clientSettings()->deviceOrientationEventsEnabled())
+    if (!scene || !sceneSettings || sceneSettings->isBackgrounded() || !sceneSettings->deviceOrientationEventsEnabled())
         return;
     auto toolkitContext = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
     const int sceneOrientation = sceneSettings->interfaceOrientation();

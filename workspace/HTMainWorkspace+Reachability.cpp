@@ -2,11 +2,13 @@
 
 #include "aggregation/AGClient.h"
 #include "applications/HTApplication.h"
+#include "bulletins/HTBulletinWindowController.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
 #include "core/HTWindowSelfHostWrapper.h"
 #include "device/HTOrientationLockManager.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTIconController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTReachabilitySettings.h"
@@ -14,9 +16,6 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWImage.h"
-#include "toolkit/PWImageView.h"
-#include "toolkit/PWViewRendering.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWSwipeGestureRecognizer.h"
 #include "toolkit/PWTapGestureRecognizer.h"
@@ -75,17 +74,11 @@ void HTMainWorkspace::_activateAppReachability()
     reachabilityWindow_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
     reachabilityWindow_->setHidden(false);
     auto sceneWindow = HTSceneManagerCoordinator::mainDisplaySceneManager()->window();
-    reachabilityHostWrapper_ = PWWindow_ht_hostWrapperForUseInWindowHostRequester(sceneWindow, reachabilityWindow_, kReachabilityReason);
-    // Hosting moves the scene window's content; without it the scene window still shows below.
-    bool sceneWindowStillShows = false;
-    if (auto hostView = reachabilityHostWrapper_->contextHostView()) {
-        reachabilityWindow_->addSubview(hostView);
-    } else {
-        // A scene window outside any scene cannot be hosted: its picture slides instead.
-        sceneWindowStillShows = true;
-        auto picture = std::make_shared<PWImageView>(PWImage::imageWithBitmap(PWViewRenderImage(sceneWindow, screen->scale())));
-        picture->setFrame(FNRect::make(0, 0, bounds.size.width, bounds.size.height));
-        reachabilityWindow_->addSubview(picture);
+    // The scene window, live, slides down inside the reachability window and leaves its own place.
+    reachabilityHostWrapper_ = HTWindowSelfHostWrapperShowingWindowLayers(sceneWindow, reachabilityWindow_, kReachabilityReason);
+    if (reachabilityHostWrapper_ && reachabilityHostWrapper_->contextHostView()) {
+        reachabilityWindow_->addSubview(reachabilityHostWrapper_->contextHostView());
+        reachabilityHostWrapper_->leaveOwnPlaceWhileHosted();
     }
     reachabilityWindow_->setWindowLevel(sceneWindow->windowLevel() + 1);
 
@@ -94,8 +87,7 @@ void HTMainWorkspace::_activateAppReachability()
     reachabilityEffectView_->setStyle(14);
     reachabilityEffectWindow_ = std::make_shared<HTSecureWindow>(screen, "AppReachabilityEffectWindow");
     reachabilityEffectWindow_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
-    // Over a scene window that still shows, the freed area must lie above it.
-    reachabilityEffectWindow_->setWindowLevel(reachabilityWindow_->windowLevel() - (sceneWindowStillShows ? 0.5 : 1));
+    reachabilityEffectWindow_->setWindowLevel(reachabilityWindow_->windowLevel() - 1);
     reachabilityEffectWindow_->setHidden(false);
     reachabilityEffectWindow_->setClipsToBounds(true);
     // The blur takes its size from the window it joins: the whole screen, before the freed area
@@ -139,7 +131,9 @@ void HTMainWorkspace::handleReachabilityModeDeactivated()
 void HTMainWorkspace::_disableReachabilityImmediately(bool prepend)
 {
     if (!reachabilityWindow_) {
-        // The home screen's own slide is the icon controller's; it shows none yet.
+        // The home screen's own slide is the icon controller's.
+        if (auto icons = HTIconController::sharedInstanceIfExists())
+            icons->_disableReachabilityImmediately(prepend);
         return;
     }
     std::weak_ptr<HTMainWorkspace> weakSelf = self();
@@ -201,6 +195,6 @@ void HTMainWorkspace::handleCancelReachabilityRecognizer(const std::shared_ptr<P
 
 void HTMainWorkspace::handleRevealNotificationCenterGesture(const std::shared_ptr<PWGestureRecognizer>&)
 {
-    // The bulletin window allows the show-notifications gesture whenever no banner is busy.
-    HTNotificationCenterController::sharedInstance()->presentAnimated(true);
+    if (HTBulletinWindowController::sharedInstance()->allowsShowNotificationsGesture())
+        HTNotificationCenterController::sharedInstance()->presentAnimated(true);
 }

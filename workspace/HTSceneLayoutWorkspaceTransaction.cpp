@@ -508,7 +508,9 @@ std::optional<int> HTSceneLayoutWorkspaceTransaction::_overrideInterfaceOrientat
         if (!scene || !scene->isValid() || !scene->settings() || !scene->clientSettings())
             continue;
         const auto& client = *scene->clientSettings();
-        if (!client.deviceOrientationEventsEnabled()) {
+        // The host must let the scene follow the device, and the client must say it does, for
+        // the orientation the client reports to be its own turn rather than one it has not made yet.
+        if (!scene->settings()->deviceOrientationEventsEnabled() || !client.deviceOrientationEventsEnabled()) {
             _addAuditHistory("Don't need to do any orientation override, the settings don't have orientation events enabled");
             return std::nullopt;
         }

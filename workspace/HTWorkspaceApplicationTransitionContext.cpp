@@ -263,6 +263,8 @@ std::shared_ptr<SHSceneSettings> HTWorkspaceApplicationTransitionContext::sceneS
         orientation = application._mainDisplayPreferredInterfaceOrientation();
     if (orientation)
         settings->setInterfaceOrientation(orientation);
+    auto display = _display();
+    settings->setDeviceOrientationEventsEnabled(display && display->isMainDisplay() && app && app->mainSceneWantsFullscreen());
     return settings;
 }
 

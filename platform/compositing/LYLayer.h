@@ -246,6 +246,10 @@ public:
     void setAllowsGroupOpacity(bool flag) { allowsGroupOpacity_ = flag; }
     bool allowsHitTesting() const { return allowsHitTesting_; }
     void setAllowsHitTesting(bool flag) { allowsHitTesting_ = flag; }
+    // Claims the touches in its bounds as an opaque layer would, however transparent it is drawn
+    // (a window that must keep the touches from what lies beneath while it shows nothing yet).
+    bool hitTestsAsOpaque() const { return hitTestsAsOpaque_; }
+    void setHitTestsAsOpaque(bool flag) { hitTestsAsOpaque_ = flag; }
     unsigned edgeAntialiasingMask() const { return edgeAntialiasingMask_; }
     void setEdgeAntialiasingMask(unsigned mask) { edgeAntialiasingMask_ = mask; }
     // Whether the layer's content is composited by the display hardware directly.
@@ -354,6 +358,7 @@ private:
     bool masksToBounds_ = false;
     bool allowsGroupOpacity_ = true;
     bool allowsHitTesting_ = true;
+    bool hitTestsAsOpaque_ = false;
     unsigned edgeAntialiasingMask_ = 15;
     bool allowsDisplayCompositing_ = true;
     bool allowsGroupBlending_ = true;

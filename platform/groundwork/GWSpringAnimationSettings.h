@@ -2,8 +2,8 @@
 
 #include "groundwork/GWAnimationSettings.h"
 
-// A spring animation: a mass on a damped spring let go at rest, one unit from where it comes to
-// rest. Its duration is the settling time, after which the mass's distance from rest stays within
+// A spring animation: a mass on a damped spring let go one unit from where it comes to rest, at
+// rest or already moving towards it (a finger's throw carried on). Its duration is the settling time, after which the mass's distance from rest stays within
 // epsilon, and with the default tolerance its speed (units per second) too; the animated value
 // moves with the mass and arrives as it settles.
 class GWSpringAnimationSettings : public GWAnimationSettings {
@@ -13,20 +13,26 @@ public:
     static constexpr double kDefaultEpsilon = 0.5;
 
     // timeScale: how many times slower than its spring's own the motion runs (slowed-down
-    // animations), so that slowing down only stretches the time.
+    // animations), so that slowing down only stretches the time. initialVelocity: the speed the
+    // mass is let go with towards rest, in units (the whole distance) per second.
     GWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon, double delay,
-                              std::shared_ptr<LYMediaTimingFunction> timingFunction, double timeScale = 1);
+                              std::shared_ptr<LYMediaTimingFunction> timingFunction, double timeScale = 1,
+                              double initialVelocity = 0);
 
     static std::shared_ptr<GWSpringAnimationSettings>
     settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(double mass, double stiffness, double damping,
                                                                double epsilon, double delay,
                                                                std::shared_ptr<LYMediaTimingFunction> timingFunction);
+    static std::shared_ptr<GWSpringAnimationSettings>
+    settingsWithMassStiffnessDampingEpsilonInitialVelocityDelayTimingFunction(double mass, double stiffness, double damping,
+                                                                              double epsilon, double initialVelocity, double delay,
+                                                                              std::shared_ptr<LYMediaTimingFunction> timingFunction);
 
     // The settling time from the exact motion of the spring: 0 for a spring that cannot move
     // (no mass or no stiffness) or a tolerance of the whole distance, infinity for one that never
     // comes to rest (no damping, or negative).
     static double settlingDurationForMassStiffnessDampingEpsilon(double mass, double stiffness, double damping,
-                                                                 double epsilon);
+                                                                 double epsilon, double initialVelocity = 0);
     // Where the mass is at a time, as the fraction of the distance still to go (1 at the start).
     double displacementAtTime(double time) const;
     // How far the animated value has come at a time: the mass's motion, scaled to arrive at 1 when
@@ -37,6 +43,7 @@ public:
     double stiffness() const { return stiffness_; }
     double damping() const { return damping_; }
     double epsilon() const { return epsilon_; }
+    double initialVelocity() const { return initialVelocity_; }
     bool isSpringAnimation() const override { return true; }
     // The motion over the settling time, from the fraction of it elapsed.
     const std::shared_ptr<const LYAnimation::Pacing>& pacing() const override { return pacing_; }
@@ -54,10 +61,13 @@ private:
     const double damping_;
     const double epsilon_;
     const double timeScale_;
+    const double initialVelocity_;
     // Made with the settings, so that animating with them makes no callable.
     std::shared_ptr<const LYAnimation::Pacing> pacing_;
 
-    static double settlingDuration(double mass, double stiffness, double damping, double epsilon, double timeScale);
-    static double displacementAtTime(double mass, double stiffness, double damping, double time);
-    static double progressAtTime(double mass, double stiffness, double damping, double end, double time);
+    static double settlingDuration(double mass, double stiffness, double damping, double epsilon, double timeScale,
+                                   double initialVelocity);
+    static double displacementAtTime(double mass, double stiffness, double damping, double initialVelocity, double time);
+    static double progressAtTime(double mass, double stiffness, double damping, double initialVelocity, double end,
+                                 double time);
 };

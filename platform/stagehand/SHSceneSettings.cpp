@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kSettingsFieldCount = 11;
+constexpr std::size_t kSettingsFieldCount = 12;
 
 // Bit n for the nth key, in the order changedKeysFromSettings names them, whose field differs;
 // every one against none.
@@ -26,6 +26,7 @@ std::uint32_t differingFields(const SHSceneSettings& settings, const SHSceneSett
         settings.ignoreOcclusionReasons() != other->ignoreOcclusionReasons(),
         settings.canShowAlerts() != other->canShowAlerts(),
         settings.statusBarStyleOverridesToSuppress() != other->statusBarStyleOverridesToSuppress(),
+        settings.deviceOrientationEventsEnabled() != other->deviceOrientationEventsEnabled(),
     };
     std::uint32_t fields = 0;
     for (std::size_t field = 0; field < kSettingsFieldCount; ++field)
@@ -49,6 +50,7 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
     settings->ignoreOcclusionReasons_ = ignoreOcclusionReasons_;
     settings->canShowAlerts_ = canShowAlerts_;
     settings->statusBarStyleOverridesToSuppress_ = statusBarStyleOverridesToSuppress_;
+    settings->deviceOrientationEventsEnabled_ = deviceOrientationEventsEnabled_;
     return settings;
 }
 
@@ -72,7 +74,7 @@ std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings* oth
     static constexpr const char* keys[kSettingsFieldCount] = {
         kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kUnderLockKey,
         kIgnoringOcclusionsKey, kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey, kCanShowAlertsKey,
-        kStatusBarStyleOverridesToSuppressKey,
+        kStatusBarStyleOverridesToSuppressKey, kDeviceOrientationEventsEnabledKey,
     };
     const std::uint32_t fields = differingFields(*this, other);
     std::vector<std::string> changed;

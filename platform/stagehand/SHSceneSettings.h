@@ -52,6 +52,10 @@ public:
     // is not to show while it is in front, as bits.
     std::uint32_t statusBarStyleOverridesToSuppress() const { return statusBarStyleOverridesToSuppress_; }
     void setStatusBarStyleOverridesToSuppress(std::uint32_t bits) { statusBarStyleOverridesToSuppress_ = bits; }
+    // The host lets the client turn its scene with the device's own orientation events (an
+    // application shown full screen); the client's settings say whether it wants them.
+    bool deviceOrientationEventsEnabled() const { return deviceOrientationEventsEnabled_; }
+    void setDeviceOrientationEventsEnabled(bool enabled) { deviceOrientationEventsEnabled_ = enabled; }
 
     // Keys, as changedKeysFromSettings names them.
     static constexpr const char* kFrameKey = "frame";
@@ -65,6 +69,7 @@ public:
     static constexpr const char* kIgnoreOcclusionReasonsKey = "ignoreOcclusionReasons";
     static constexpr const char* kCanShowAlertsKey = "canShowAlerts";
     static constexpr const char* kStatusBarStyleOverridesToSuppressKey = "statusBarStyleOverridesToSuppress";
+    static constexpr const char* kDeviceOrientationEventsEnabledKey = "deviceOrientationEventsEnabled";
     // The keys of the fields that differ between the two (all of them against nil), in the order above.
     std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const;
 
@@ -91,4 +96,5 @@ private:
     std::set<std::string> ignoreOcclusionReasons_;
     bool canShowAlerts_ = true;
     std::uint32_t statusBarStyleOverridesToSuppress_ = 0;
+    bool deviceOrientationEventsEnabled_ = false;
 };

@@ -619,7 +619,7 @@ FNRect PWView::convertRectFromView(const FNRect& rect, const PWView* view) const
 
 std::shared_ptr<PWView> PWView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
 {
-    if (hidden_ || !userInteractionEnabled_ || alpha() < 0.01 || !pointInsideWithEvent(point, event))
+    if (hidden_ || !userInteractionEnabled_ || (alpha() < 0.01 && !layer_->hitTestsAsOpaque()) || !pointInsideWithEvent(point, event))
         return nullptr;
     // A view in motion, and all in it, takes no touches unless its animation lets it.
     for (const auto& weak : animations_)

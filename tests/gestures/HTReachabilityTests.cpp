@@ -22,6 +22,10 @@
 #include "toolkit/PWKeyboardInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "toolkit/PWColor.h"
+#include "layout/HTSceneLayoutWindow.h"
 #include "testsupport/TSParamName.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +189,18 @@ TEST_F(HTReachabilityTest, ApplicationSlidesDown)
     const auto freed = slid->pixelAt(187, 100);
     const auto page = slid->pixelAt(187, 400);
     EXPECT_GT(std::fabs(freed.blue - page.blue) + std::fabs(freed.red - page.red), 0.3);
+    // The scene window slides live, out of its own place: what it draws now shows slid down.
+    auto sceneWindow = HTSceneManagerCoordinator::mainDisplaySceneManager()->window();
+    EXPECT_EQ(sceneWindow->alpha(), 0) << "shown only where it is hosted";
+    auto mark = std::make_shared<PWView>(FNRect::make(0, 0, 60, 60));
+    mark->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    sceneWindow->addSubview(mark);
+    const auto marked = HTRenderScreenToTestImage("reachability-application-live", 1);
+    const auto atMark = marked->pixelAt(30, 238 + 30);
+    EXPECT_GT(atMark.red, 0.9);
+    EXPECT_LT(atMark.green, 0.1);
+    EXPECT_LT(marked->pixelAt(30, 30).red - marked->pixelAt(30, 30).green, 0.5) << "nothing left at its own place";
+    mark->removeFromSuperview();
 
     // The freed area's tap recognizer recognizes.
     workspace->handleCancelReachabilityRecognizer(nullptr);
@@ -193,6 +209,7 @@ TEST_F(HTReachabilityTest, ApplicationSlidesDown)
     EXPECT_FALSE(workspace->reachabilityWindow());
     EXPECT_FALSE(manager()->reachabilityModeActive());
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.dismissesByTouch"), 1);
+    EXPECT_EQ(sceneWindow->alpha(), 1) << "back in its own place";
     HTRenderScreenToTestImage("reachability-back", 1);
 }
 

@@ -15,6 +15,9 @@
 #include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "animations/HTZoomableCrossfadeView.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "switcher/HTAppSwitcherController.h"
 #include "switcher/HTAppSwitcherSnapshotView.h"
 #include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTSwitcherSnapshotImageView.h"
@@ -179,6 +182,44 @@ TEST_F(HTAppSwitcherSnapshotViewTest, RotationLockPicksTheOrientationTable)
         EXPECT_EQ(view->containerOrientation(), c.container) << c.lock << " " << c.view;
         lock->unlock();
     }
+}
+
+// The classic switcher's notices reach the card: dismissed into its application, the card
+// draws the status bar over the picture and crossfades from the small picture to the full one;
+// presented again, the bar fades out. A dismissal into another card leaves the picture as it is.
+TEST_F(HTAppSwitcherSnapshotViewTest, DismissedIntoItsApplicationTheCardZoomsUpUnderAStatusBar)
+{
+    storeSnapshots({{snapshotViewPicture({375, 667}, GXColor{0.2, 0.6, 0.3, 1}), 1}}, true);
+    auto view = makeView(1, false, true);
+    ASSERT_TRUE(view->needsZoomUpImage());
+    auto center = FNNotificationCenter::defaultCenter();
+    const auto dismissInto = [&](const std::string& identifier) {
+        auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, identifier);
+        center->postNotificationName(HTAppSwitcherAnimateDismissalNotification, nullptr,
+                                     FNValue::dictionary({{HTAppSwitcherDismissalDisplayItemUserInfoKey, FNValue(item)}}));
+        runUntilIdle();
+    };
+
+    dismissInto("com.varnel.Maps");
+    EXPECT_FALSE(view->zoomUpSnapshotContext()) << "another card";
+    ASSERT_TRUE(view->fakeStatusBar()) << "the bar is drawn for any dismissal";
+    EXPECT_EQ(view->fakeStatusBar()->alpha(), 1);
+
+    dismissInto(kSnapshotViewNotes);
+    ASSERT_TRUE(view->zoomUpSnapshotContext());
+    EXPECT_FALSE(view->zoomUpSnapshotContext()->snapshot->isVariant());
+    EXPECT_EQ(view->zoomUpSnapshotContext()->snapshotImageView->image()->size().width, 375) << "the full picture";
+    ASSERT_TRUE(view->zoomUpCrossfadeView());
+    EXPECT_EQ(view->zoomUpCrossfadeView()->superview(), view->containerView());
+    EXPECT_EQ(view->fakeStatusBar()->frame().origin.y, 0);
+    EXPECT_EQ(view->fakeStatusBar()->frame().size.width, view->containerView()->bounds().size.width);
+    advance(1);
+    runUntilIdle();
+    HTRenderViewToTestImage(view, "snapshot-card-zoomed-up-with-status-bar", 1);
+
+    center->postNotificationName(HTAppSwitcherAnimatePresentationNotification, nullptr);
+    runUntilIdle();
+    EXPECT_EQ(view->fakeStatusBar()->alpha(), 0);
 }
 
 // A view invalidated while its picture is decoded never shows it.

@@ -18,6 +18,8 @@
 #include "switcher/HTCommandTabViewController.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWTouch.h"
+#include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWRemoteKeyboards.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -118,6 +120,26 @@ TEST_F(HTCommandTabShellTest, FirstPressSelectsByWhereItStartsAndAQuickReleaseSw
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kCommandTabMaps));
     EXPECT_EQ(commandTabRecentIdentifiers(), (std::vector<std::string>{kCommandTabMaps, kCommandTabMusic, kCommandTabNotes}));
     EXPECT_TRUE(log_.contains("ActivateAppCommandTab"));
+}
+
+// While the bar waits unseen to be revealed, its window already keeps the touches: a finger put
+// down anywhere on the screen lands in it, not on the home screen beneath.
+TEST_F(HTCommandTabShellTest, TheUnseenBarKeepsTouchesFromWhatLiesBeneath)
+{
+    launchThreeAndGoHome();
+    commandTabPress();
+    ASSERT_TRUE(commandTab()->isRevealPending());
+    ASSERT_EQ(barOpacity(), 0);
+    PWTouchInjector panel;
+    for (FNPoint point : {FNPoint{100, 200}, FNPoint{512, 700}, FNPoint{1000, 1300}}) {
+        const int finger = panel.touchDownAtPoint(point);
+        auto touch = panel.touchForFinger(finger);
+        ASSERT_TRUE(touch);
+        EXPECT_EQ(touch->window(), commandTab()->window()) << point.x << "," << point.y;
+        panel.cancelTouch(finger);
+        runUntilIdle();
+    }
+    releaseAll();
 }
 
 // The switcher clears the way of a voice-control alert made but not shown, unless it was asked

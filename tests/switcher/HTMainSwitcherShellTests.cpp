@@ -16,7 +16,7 @@
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
-#include "switcher/HTSwitcherCardRowViewController.h"
+#include "support/HTSwitcherCardRowViewController.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         HTUnlockedShellTestCase::SetUp();
-        HTMainSwitcherViewController::registerContentViewControllerClass(
+        HTMainSwitcherViewController::registerContentViewControllerClassForTesting(
             "HTDeckSwitcherViewController", [] { return std::make_shared<HTSwitcherCardRowViewController>(); });
     }
     void doublePressHome()
@@ -151,7 +151,7 @@ TEST_F(HTMainSwitcherShellTest, NewStyleShowsFromTheNextAppearance)
         settings->setSwitcherStyle(style);
         EXPECT_EQ(switcher()->_contentViewControllerClass(), className) << style;
     }
-    HTMainSwitcherViewController::registerContentViewControllerClass("HTMinimumViableSwitcherTableViewController",
+    HTMainSwitcherViewController::registerContentViewControllerClassForTesting("HTMinimumViableSwitcherTableViewController",
                                                                      [] { return std::make_shared<HTShellTableStyleCards>(); });
     launch(kShellNotes);
     doublePressHome();

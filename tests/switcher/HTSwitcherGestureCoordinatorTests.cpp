@@ -309,6 +309,47 @@ TEST_F(HTSwitcherForcePressTransactionTest, MiddleTravelKeepsTheSwitcher)
     HTRenderScreenToTestImage("switcher-force-press-kept", 0.25);
 }
 
+// The finger's speed at the lift carries into the spring that settles the kept switcher: let go
+// moving, the cards come to rest sooner than let go still from the same place.
+TEST_F(HTSwitcherForcePressTransactionTest, TheFingersSpeedCarriesIntoTheSettlingSpring)
+{
+    launch(kMaps);
+    launch(kNotes);
+    // Milliseconds from the lift until the transaction is done: the finger moves on at 3,750
+    // points a second and lifts as it moves, or rests a moment first.
+    const auto settleAfterLift = [&](double restBeforeLift) {
+        PWTouchInjector panel;
+        const int finger = panel.touchDownAtPoint({10, 500});
+        panel.pressTouchWithForce(finger, PWTouch::maximumPossibleForce() * 0.6);
+        runUntilIdle();
+        for (double x = 100; x <= 700; x += 60) {
+            advance(0.016);
+            panel.moveTouchToPoint(finger, {x, 500});
+            runUntilIdle();
+        }
+        advance(restBeforeLift);
+        runUntilIdle();
+        panel.liftTouch(finger);
+        int milliseconds = 0;
+        for (; transaction() && milliseconds < 2000; ++milliseconds) {
+            advance(0.001);
+            runUntilIdle();
+        }
+        EXPECT_TRUE(showing()) << restBeforeLift;
+        // Out of the switcher and back into the application for the next try.
+        HTClickHomeButton();
+        runTransitions();
+        advance(2);
+        runTransitions();
+        launch(kNotes);
+        return milliseconds;
+    };
+    const int still = settleAfterLift(0.5);
+    const int thrown = settleAfterLift(0);
+    EXPECT_LT(thrown, still - 5);
+    EXPECT_EQ(calls(outcome("completion.previousapp")), 0u) << "a throw too slow to carry past the end";
+}
+
 // With reduce motion on, a kept switcher cross-fades from a picture of the screen laid over the
 // layout, which goes once faded.
 TEST_F(HTSwitcherForcePressTransactionTest, ReduceMotionCrossFades)

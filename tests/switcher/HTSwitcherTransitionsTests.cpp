@@ -11,7 +11,7 @@
 #include "switcher/HTAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherActivateNoninteractivelyTransaction.h"
-#include "switcher/HTSwitcherCardRowViewController.h"
+#include "support/HTSwitcherCardRowViewController.h"
 #include "switcher/HTUIDismissSwitcherAnimationController.h"
 #include "switcher/HTUIPresentSwitcherAnimationController.h"
 #include "workspace/HTActivateSwitcherToAppsWorkspaceTransaction.h"
@@ -89,7 +89,7 @@ protected:
         HTHeldCardRowViewController::heldPresentation = nullptr;
         HTHeldCardRowViewController::heldDismissal = nullptr;
         HTHeldCardRowViewController::liveCards = false;
-        HTMainSwitcherViewController::registerContentViewControllerClass(
+        HTMainSwitcherViewController::registerContentViewControllerClassForTesting(
             HTMainSwitcherViewController::sharedInstance()->_contentViewControllerClass(),
             [] { return std::make_shared<HTHeldCardRowViewController>(); });
     }

@@ -1,6 +1,7 @@
 #include "support/HTShellTestCase.h"
 
 #include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
 #include "stagehand/SHDisplayManager.h"
@@ -79,6 +80,41 @@ TEST_F(HTApplicationSceneDataTest, HiddenBackgroundLaunchCoversTheDisplay)
     EXPECT_EQ(settings->frame().size.width, bounds.size.width);
     EXPECT_EQ(settings->frame().size.height, bounds.size.height);
     EXPECT_EQ(context().sceneIdentifierForApplication(*setup), "com.varnel.mauvelsteward");
+}
+
+// How many applications' scenes the host lets follow the device's own orientation events, and
+// how many it turns itself: only an application that fills the main display alone follows them,
+// never one that can share it in split screen.
+std::pair<std::size_t, std::size_t> scenesFollowingAndTurned(HTWorkspaceApplicationTransitionContext& context)
+{
+    std::size_t following = 0, turned = 0;
+    for (const auto& application : HTApplicationController::sharedInstance()->allApplications()) {
+        const bool follows =
+            context.sceneSettingsForApplication(*HTWorkspaceApplication::entityForApplication(application))->deviceOrientationEventsEnabled();
+        EXPECT_EQ(follows, application->mainSceneWantsFullscreen()) << application->bundleIdentifier();
+        ++(follows ? following : turned);
+    }
+    return {following, turned};
+}
+
+TEST_F(HTApplicationSceneDataTest, OnThePhoneEverySceneFollowsTheDevice)
+{
+    const auto [following, turned] = scenesFollowingAndTurned(context());
+    EXPECT_GT(following, 0u);
+    EXPECT_EQ(turned, 0u);
+}
+
+class HTTabletSceneDataTest : public HTShellTestCase {
+protected:
+    HTTabletSceneDataTest() : HTShellTestCase("demo-tablet") {}
+};
+
+TEST_F(HTTabletSceneDataTest, SplitScreenScenesAreTurnedByTheShell)
+{
+    boot();
+    auto request = HTMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    const auto [following, turned] = scenesFollowingAndTurned(*request->applicationContext());
+    EXPECT_GT(turned, 0u);
 }
 
 } // namespace

@@ -155,35 +155,37 @@ TEST_F(HTSceneRotationTest, HalfTurnsTakeTwiceAsLong)
                      quarter * 3);
 }
 
-// An application turning its own scene: its status bar orientation always follows; a scene that
-// turns with the device's events also takes the orientation into its settings and has the scenes
-// outside the layout follow, forced when its settings stood otherwise; one that does not stays.
+// An application turning its own scene: its status bar orientation always follows; a scene the
+// host lets follow the device's events (one that fills the screen alone) also takes the
+// orientation into its settings and has the scenes outside the layout follow, forced when its
+// settings stood otherwise; one that can share the screen in split screen stays, the shell turns it.
 TEST_F(HTSceneRotationTest, AnApplicationTurnsItsOwnScene)
 {
     struct Case {
         const char* name;
-        bool followsDeviceEvents;
+        const char* application;
+        bool clientFollowsDeviceEvents;
         int to;
         int sceneOrientation;
         std::size_t requests;
     };
     const Case cases[] = {
-        {"a scene that turns itself with the device", true, 3, 3, 1},
-        {"back again", true, 1, 1, 1},
-        {"a scene the shell turns", false, 4, 1, 0},
+        {"a split-screen scene", kNotes, true, 3, 1, 0},
+        {"a scene that turns itself with the device", kPuzzler, true, 3, 3, 1},
+        {"back again", kPuzzler, true, 1, 1, 1},
     };
-    launchNotes();
-    auto scene = app(kNotes)->mainScene();
-    ASSERT_NE(scene, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        launch(c.application);
+        auto scene = app(c.application)->mainScene();
+        ASSERT_NE(scene, nullptr);
         log_.clear();
         auto published = scene->clientSettings()->copy();
-        published->setDeviceOrientationEventsEnabled(c.followsDeviceEvents);
+        published->setDeviceOrientationEventsEnabled(c.clientFollowsDeviceEvents);
         published->setInterfaceOrientation(c.to);
         SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene, published, nullptr);
         runTransitions();
-        EXPECT_EQ(app(kNotes)->objectForStateSetting(HTStateSettingStatusBarOrientation), FNValue(c.to));
+        EXPECT_EQ(app(c.application)->objectForStateSetting(HTStateSettingStatusBarOrientation), FNValue(c.to));
         EXPECT_EQ(scene->settings()->interfaceOrientation(), c.sceneOrientation);
         EXPECT_EQ(rotationRequests(), c.requests);
         if (c.requests) {
@@ -250,8 +252,8 @@ TEST_F(HTSceneRotationTest, ZoomedOutTheTurnShowsAtHalfSize)
 // drawn in step with it: each turn synchronises the drawing more often than the same turn without.
 TEST_F(HTSceneRotationTest, AnApplicationTurningUnderAFenceDrawsInStep)
 {
-    launchNotes();
-    auto scene = app(kNotes)->mainScene();
+    launch(kPuzzler);
+    auto scene = app(kPuzzler)->mainScene();
     ASSERT_NE(scene, nullptr);
     const auto synchronisationsOfTurn = [&](int to, bool fenced) {
         auto published = scene->clientSettings()->copy();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -48,6 +49,63 @@ TEST(GWSpringAnimationSettings, SettlingDurationsMatchTheSpringsMotion)
         const double epsilon = c.epsilon > 0 ? c.epsilon : GWSpringAnimationSettings::kDefaultEpsilon;
         EXPECT_LE(std::fabs(spring->displacementAtTime(duration)), epsilon + 1e-9);
     }
+}
+
+// A spring let go already moving (a throw carried on) against a fine-step integration of its
+// equation: it leaves at the given speed, and settles when its motion says, not as from rest.
+TEST(GWSpringAnimationSettings, ASpringLetGoMovingFollowsItsMotion)
+{
+    const struct {
+        const char* name;
+        double mass, stiffness, damping, epsilon, velocity;
+    } cases[] = {
+        {"critical, thrown towards rest", 1, 100, 20, 0.001, 8},
+        {"critical, thrown away", 1, 100, 20, 0.001, -8},
+        {"overdamped, thrown past rest", 3, 800, 300, 0.01, 40},
+        {"underdamped, the switcher's spring", 3, 800, 75, 0, 5},
+        {"underdamped, thrown away", 1, 1000, 10, 0.01, -3},
+        {"underdamped, the default tolerance", 1, 100, 2, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spring = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonInitialVelocityDelayTimingFunction(
+            c.mass, c.stiffness, c.damping, c.epsilon, c.velocity, 0, nullptr);
+        EXPECT_EQ(spring->initialVelocity(), c.velocity);
+        // Runge-Kutta steps of 2 microseconds, noting the last moment the motion was past the tolerance.
+        const bool boundsSpeed = c.epsilon <= 0;
+        const double epsilon = boundsSpeed ? GWSpringAnimationSettings::kDefaultEpsilon : c.epsilon;
+        const auto acceleration = [&](double x, double v) { return -(c.stiffness * x + c.damping * v) / c.mass; };
+        constexpr double kStep = 2e-6;
+        double x = 1, v = -c.velocity, last = 0, worst = 0;
+        for (double t = 0; t < 20; t += kStep) {
+            if (std::fabs(x) > epsilon || (boundsSpeed && std::fabs(v) > epsilon))
+                last = t;
+            if (t > 0 && t < 0.5)
+                worst = std::max(worst, std::fabs(spring->displacementAtTime(t) - x));
+            const double k1x = v, k1v = acceleration(x, v);
+            const double k2x = v + kStep / 2 * k1v, k2v = acceleration(x + kStep / 2 * k1x, v + kStep / 2 * k1v);
+            const double k3x = v + kStep / 2 * k2v, k3v = acceleration(x + kStep / 2 * k2x, v + kStep / 2 * k2v);
+            const double k4x = v + kStep * k3v, k4v = acceleration(x + kStep * k3x, v + kStep * k3v);
+            x += kStep / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+            v += kStep / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+        }
+        EXPECT_LT(worst, 1e-6) << "the motion itself";
+        EXPECT_NEAR(spring->duration(), last, 1e-4);
+        EXPECT_NEAR(spring->duration(),
+                    GWSpringAnimationSettings::settlingDurationForMassStiffnessDampingEpsilon(c.mass, c.stiffness, c.damping,
+                                                                                              c.epsilon, c.velocity),
+                    1e-12);
+        // Slowed down, the same motion is stretched, throw and all.
+        EXPECT_NEAR(spring->settingsSlowedDownByFactor(3)->duration(), 3 * spring->duration(), 1e-6);
+        // The animated value arrives as the mass settles.
+        EXPECT_DOUBLE_EQ(spring->progressAtTime(spring->duration()), 1);
+    }
+    // A throw that is not a number lets the mass go at rest.
+    auto rest = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(3, 800, 75, 0, 0, nullptr);
+    auto nan = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonInitialVelocityDelayTimingFunction(
+        3, 800, 75, 0, std::nan(""), 0, nullptr);
+    EXPECT_EQ(nan->duration(), rest->duration());
+    EXPECT_TRUE(nan->isEqual(rest.get()));
 }
 
 // Springs that cannot move settle at once; one without damping never does.

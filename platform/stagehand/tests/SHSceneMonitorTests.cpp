@@ -98,7 +98,7 @@ TEST_F(SHSceneMonitorTest, MonitorFollowsItsSceneOnly)
     scenes_->destroyScene(scene);
     EXPECT_EQ(delegate_->log, (Lines{"created com.example.notes", "effective frame,level,interfaceOrientation,backgrounded,"
                                      "occluded,underLock,ignoringOcclusions,deactivationReasons,ignoreOcclusionReasons,canShowAlerts,"
-                         "statusBarStyleOverridesToSuppress",
+                                     "statusBarStyleOverridesToSuppress,deviceOrientationEventsEnabled",
                                      "settings backgrounded", "effective backgrounded",
                                      "delegate com.example.notes statusBarStyle old style 0",
                                      "client statusBarStyle with context", "destroyed com.example.notes"}));

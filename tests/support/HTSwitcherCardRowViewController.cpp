@@ -1,4 +1,4 @@
-#include "switcher/HTSwitcherCardRowViewController.h"
+#include "support/HTSwitcherCardRowViewController.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"

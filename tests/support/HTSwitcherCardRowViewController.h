@@ -9,9 +9,9 @@
 #include <vector>
 
 
-// The plainest switcher content: the cards side by side in list order, a tap on one selects it.
-// Presentation, dismissal and card changes take no time; what the main switcher asked is kept in
-// order, so the road through the switcher can be followed.
+// A test's switcher content, the plainest there is: the cards side by side in list order, a tap
+// on one selects it. Presentation, dismissal and card changes take no time; what the main
+// switcher asked is kept in order, so a test can follow the road through the switcher.
 class HTSwitcherCardRowViewController : public PWViewController,
                                        public HTMainAppSwitcherContentViewControlling,
                                        public HTAppSwitcherPageViewDelegate {
