@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "homescreen/HTFolderController.h"
+#include "homescreen/folders/HTIconScrollView.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "foundation/FNIndexPath.h"
@@ -93,8 +94,12 @@ void HTIconController::scrollToIconToRevealAnimated(bool animated)
         finishInstallingIconAnimated(animated);
         return;
     }
-    // The pages move at once here, so placing never waits for a scroll to end.
-    scrollToIconListAtIndexAnimate(long(listIndex), animated);
+    // A scroll still moving waits for its end (folderControllerDidEndScrolling) to place the icon;
+    // one that ended at once (nothing on screen to animate) places it now.
+    if (animated && rootFolderController_ && rootFolderController_->setCurrentPageIndexAnimated(long(listIndex), true) &&
+        rootFolderController_->contentView() && rootFolderController_->contentView()->scrollView()->isScrollAnimating())
+        return;
+    scrollToIconListAtIndexAnimate(long(listIndex), false);
     finishInstallingIconAnimated(false);
 }
 
@@ -105,6 +110,8 @@ void HTIconController::finishInstallingIconAnimated(bool animated)
         return;
     if (!model_->rootFolder()->listContainingLeafIconWithIdentifier(icon->leafIdentifier().value_or("")))
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animated, false, true);
+    if (HTWorkspaceIsShowingHomeScreen())
+        showInfoAlertIfNeeded(true);
     iconToReveal_.reset();
     model_->saveIconStateIfNeeded();
 }

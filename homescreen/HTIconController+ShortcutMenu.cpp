@@ -7,6 +7,7 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
 #include "device/HTOrientationLockManager.h"
+#include "foundation/FNClassRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNFormat.h"
 #include "toolkit/PWDevice.h"
@@ -15,23 +16,25 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/HTRootFolderView.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "toolkit/PWAction.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWInteractionProgress.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWPreviewInteractionForceLevelClassifier.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 namespace {
 
 constexpr const char* kShortcutMenuScrollingReason = "HTIconControllerDisableScrollingForShortcutMenuReason";
 constexpr const char* kShortcutMenuRotationReason = "HTIconControllerDisableRotationForShortcutMenuReason";
-// The light press that starts the peek, after a tenth of a second.
-constexpr double kShortcutMenuPeekForce = 2.0;
+// A firm press (force level 1) held a tenth of a second peeks; a deep one (level 2) pops the menu open.
 constexpr double kShortcutMenuPeekDuration = 0.1;
-// The firm press that pops the menu open.
-constexpr double kShortcutMenuPopForce = 4.0;
+constexpr int kShortcutMenuPeekForceLevel = 1;
+constexpr int kShortcutMenuPresentForceLevel = 2;
+constexpr const char* kShortcutMenuForceClassifierClassName = "PWPreviewInteractionForceLevelClassifier";
 
 void shortcutMenuHoldPages(const std::shared_ptr<HTFolderController>& root, bool hold)
 {
@@ -48,16 +51,27 @@ void HTIconController::viewMapConfigureIconView(HTIconViewMap&, const std::share
     // A screen that feels no force could never open the menu.
     if (!iconView || !PWDevice::currentDevice()->supportsForceTouch())
         return;
+    auto classifier = FNInstantiateClassNamed<PWPreviewInteractionForceLevelClassifier>(kShortcutMenuForceClassifierClassName);
+    if (!classifier) {
+        FNLog("[%@] No force classifier named %@: icon views get no shortcut menu peek.", std::string("HTIconController"),
+              std::string(kShortcutMenuForceClassifierClassName));
+        return;
+    }
     auto peek = std::make_shared<PWLongPressGestureRecognizer>();
     peek->setMinimumPressDuration(kShortcutMenuPeekDuration);
-    peek->setMinimumForce(kShortcutMenuPeekForce);
+    peek->setForceLevelClassifier(classifier);
+    peek->setRequiredPreviewForceState(kShortcutMenuPeekForceLevel);
     peek->setCancelsTouchesInView(false);
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
     peek->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
         if (auto controller = weak.lock())
             controller->_handleShortcutMenuPeek(recognizer);
     });
+    iconView->setShortcutMenuPeekGesture(peek);
     iconView->addGestureRecognizer(peek);
+    iconView->setShortcutMenuPresentProgress(
+        std::make_shared<PWInteractionProgress>(PWPreviewInteractionForceLevelClassifier::forceForLevel(kShortcutMenuPeekForceLevel),
+                                                PWPreviewInteractionForceLevelClassifier::forceForLevel(kShortcutMenuPresentForceLevel)));
 }
 
 bool HTIconController::_canRevealShortcutMenu() const
@@ -98,22 +112,25 @@ void HTIconController::_revealMenuForIconView(const std::shared_ptr<HTIconView>&
     // A web clip's application stands in the icon's own; folders and placeholders have none.
     const std::shared_ptr<HTApplication> application = icon ? icon->application() : nullptr;
     const auto content = contentView();
-    if (!application || !content || !_canRevealShortcutMenu())
+    const std::shared_ptr<PWInteractionProgress> progress = iconView ? iconView->shortcutMenuPresentProgress() : nullptr;
+    if (!application || !content || !progress || !_canRevealShortcutMenu())
         return;
     HTSystemGestureLogger::sharedInstance()->logForCategory(
         "HTShortcutMenuSystemGestureLog",
         FNFormat("Starting shortcut menu peek for icon view: %@ application: %@ gesture: %@ interaction progress: %@",
                  iconView, application,
-                 iconView->gestureRecognizers().empty() ? FNObjectRef() : FNObjectRef(iconView->gestureRecognizers().back()),
-                 FNObjectRef()));
+                 FNObjectRef(iconView->shortcutMenuPeekGesture()), FNObjectRef(progress)));
     shortcutMenuHoldPages(rootFolderController_, true);
     const long orientation = rootFolderController_ ? rootFolderController_->orientation() : 1;
-    auto progress = std::make_shared<PWInteractionProgress>(kShortcutMenuPeekForce, kShortcutMenuPopForce);
+    progress->beginInteraction();
     auto menu = HTApplicationShortcutMenu::menuWithFrame(content->bounds(), application, iconView, progress, orientation);
     menu->setApplicationShortcutMenuDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
-    // Only a page of the home screen shrinks behind the menu; the dock and open folders stay still.
-    if (iconView->location() == HTIconLocationHomeScreen && !hasOpenFolder())
+    // Only a page of the home screen shrinks and slides behind the menu; the dock and open folders stay still.
+    if (iconView->location() == HTIconLocationHomeScreen && !hasOpenFolder()) {
+        if (const auto root = std::dynamic_pointer_cast<HTRootFolderView>(rootFolderController_ ? rootFolderController_->contentView() : nullptr))
+            menu->setParallaxSettings(root->parallaxSettings());
         menu->setTransformedContainerView(iconView->superview());
+    }
     presentedShortcutMenu_ = menu;
     content->addSubview(menu);
     // The menu shows its own picture of the icon meanwhile.
@@ -142,6 +159,9 @@ void HTIconController::_cleanupForDismissingShortcutMenu(const std::shared_ptr<H
     shortcutMenuHoldPages(rootFolderController_, false);
     if (auto iconView = menu->iconView())
         iconView->setIconImageAndAccessoryAlpha(1.0);
+    // The progress serves the icon's next press, which this menu must not hear.
+    if (const auto& progress = menu->interactionProgress())
+        progress->removeProgressObserver(menu.get());
     menu->removeFromSuperview();
     presentedShortcutMenu_.reset();
     if (std::exchange(skipCancelTouchesAfterShortcutMenuDismiss_, false))

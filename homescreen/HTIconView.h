@@ -8,6 +8,7 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <utility>
 
 class FNNotificationObservation;
 class FNTimer;
@@ -24,6 +25,8 @@ class HTIconViewDelegate;
 class HTIconViewObserver;
 class LYAnimation;
 class PWImage;
+class PWInteractionProgress;
+class PWLongPressGestureRecognizer;
 class _PWLegibilitySettings;
 
 // The class operations an icon view lays itself out with: each view keeps those of its own class,
@@ -213,6 +216,13 @@ public:
     void pressesCancelled(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
     void didMoveToWindow() override;
 
+    // The firm press that peeks at the shortcut menu, and how far it has come to presenting it:
+    // given by the home screen's view map where the screen feels force; the view itself uses neither.
+    const std::shared_ptr<PWLongPressGestureRecognizer>& shortcutMenuPeekGesture() const { return shortcutMenuPeekGesture_; }
+    void setShortcutMenuPeekGesture(std::shared_ptr<PWLongPressGestureRecognizer> gesture) { shortcutMenuPeekGesture_ = std::move(gesture); }
+    const std::shared_ptr<PWInteractionProgress>& shortcutMenuPresentProgress() const { return shortcutMenuPresentProgress_; }
+    void setShortcutMenuPresentProgress(std::shared_ptr<PWInteractionProgress> progress) { shortcutMenuPresentProgress_ = std::move(progress); }
+
 protected:
     // A subclass hands its class's metrics to the base.
     HTIconView(int contentType, const HTIconViewClassMetrics& metrics);
@@ -297,4 +307,6 @@ private:
     double labelAlpha_ = 1;
     FNPoint wallpaperRelativeImageCenter_;
     std::shared_ptr<FNNotificationObservation> contrastObservation_;
+    std::shared_ptr<PWLongPressGestureRecognizer> shortcutMenuPeekGesture_;
+    std::shared_ptr<PWInteractionProgress> shortcutMenuPresentProgress_;
 };

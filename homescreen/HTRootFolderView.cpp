@@ -9,12 +9,28 @@
 #include "homescreen/root/HTSearchViewController.h"
 #include "homescreen/root/HTSearchViewPresentationManager.h"
 #include "core/HTLumenFeatureSwitches.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
+#include "homescreen/folders/HTIconScrollView.h"
+#include "settings/HTAppParallaxSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 
 #include <algorithm>
 #include <cmath>
+
+// Hears every change of the parallax tunables; the settings hold it weakly and the view drops it
+// as it goes, so it never outlives the view.
+class HTRootFolderView::ParallaxObserver : public _PWSettingsKeyObserver {
+public:
+    explicit ParallaxObserver(HTRootFolderView* view) : view_(view) {}
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&) override { view_->_configureParallax(); }
+
+private:
+    HTRootFolderView* const view_;
+};
 
 HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation,
                                    std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame,
@@ -23,12 +39,22 @@ HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orient
       forSnapshot_(forSnapshot), minusPageCount_(HTLumenOnMinusPageEnabled() && !forSnapshot ? 1 : 0)
 {
     dockView_ = HTDockView::withDockListViewForSnapshot(dockListView_, forSnapshot);
+    parallaxSettings_ = HTPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconSettings();
+    parallaxObserver_ = std::make_shared<ParallaxObserver>(this);
+    parallaxSettings_->addKeyObserver(parallaxObserver_);
     setFrame(frame);
     setNeedsLayout();
 }
 
+void HTRootFolderView::_configureParallax()
+{
+    if (const auto& pages = scrollView())
+        HTFApplyParallaxSettingsToView(*parallaxSettings_, *pages);
+}
+
 HTRootFolderView::~HTRootFolderView()
 {
+    parallaxSettings_->removeKeyObserver(parallaxObserver_);
     // A view outliving the gesture (the process's objects dropped first) has nothing to leave.
     if (observesSearchGesture_)
         if (const auto gesture = HTSearchGesture::sharedInstanceIfExists())
@@ -79,9 +105,23 @@ void HTRootFolderView::returnDockView()
 {
     dockViewBorrowed_ = false;
     scalingView()->addSubview(dockView_);
-    if (dockListView_)
-        dockListView_->layoutIconsNow();
+    updateDockViewOrientation();
     setNeedsLayout();
+}
+
+void HTRootFolderView::updateDockViewOrientation()
+{
+    if (!dockListView_)
+        return;
+    dockListView_->setOrientation(orientation());
+    dockListView_->layoutIconsNow();
+}
+
+void HTRootFolderView::_orientationDidChange(long oldOrientation)
+{
+    HTFolderView::_orientationDidChange(oldOrientation);
+    if (!dockViewBorrowed_)
+        updateDockViewOrientation();
 }
 
 FNRect HTRootFolderView::_scrollViewFrameForDockEdge(std::uint32_t edge) const
@@ -236,8 +276,12 @@ void HTRootFolderView::_layoutSubviews()
     // The pages scroll in the room the dock and the dots leave; the dots sit in the band under them.
     const auto& scaling = scalingView();
     const auto& scroll = scrollView();
-    if (scroll->superview() != scaling)
+    if (scroll->superview() != scaling) {
         scaling->insertSubviewAtIndex(scroll, 0);
+        // The pages exist from their first layout on.
+        if (scroll->motionEffects().empty())
+            _configureParallax();
+    }
     const auto& dots = pageControl();
     if (dots->superview() != scaling)
         scaling->addSubview(dots);

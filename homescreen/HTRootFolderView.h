@@ -10,6 +10,7 @@
 
 class HTDockIconListView;
 class HTDockView;
+class HTFParallaxSettings;
 class HTSearchBlurEffectView;
 class HTSearchViewController;
 class _HTMinusPageStepper;
@@ -77,6 +78,10 @@ public:
     void setDockViewBorrowed(bool borrowed) { dockViewBorrowed_ = borrowed; }
     std::shared_ptr<HTDockView> borrowDockView();
     void returnDockView();
+    // Gives the dock's list the view's orientation and lays its icons out now.
+    void updateDockViewOrientation();
+    // The icon parallax tunables, applied to the pages' scroll view and again on each change.
+    const std::shared_ptr<HTFParallaxSettings>& parallaxSettings() const { return parallaxSettings_; }
 
     // A line of idle text under the status bar pushes the pages down by 20 points.
     double effectiveStatusBarHeight() const { return statusBarHeight() + (idleTextView_ ? 20 : 0); }
@@ -123,9 +128,13 @@ protected:
     void _layoutSubviews() override;
     // The dock's icons jiggle with the pages'.
     void _updateEditingStateAnimated(bool animated) override;
+    // The dock's list turns with the pages, unless a rotation has borrowed the dock.
+    void _orientationDidChange(long oldOrientation) override;
 
 private:
     void _setUpSearchPage();
+    void _configureParallax();
+    class ParallaxObserver;
     void _placePageControl();
     void _layoutSubviewsForPulldownSearch();
     void _layoutSubviewsForMinusPageSearch();
@@ -138,6 +147,8 @@ private:
 
     std::shared_ptr<HTDockView> dockView_;
     std::shared_ptr<HTDockIconListView> dockListView_;
+    std::shared_ptr<HTFParallaxSettings> parallaxSettings_;
+    std::shared_ptr<ParallaxObserver> parallaxObserver_;
     std::shared_ptr<PWLabel> idleTextView_;
     std::shared_ptr<HTSearchViewController> searchViewController_;
     std::shared_ptr<HTSearchViewPresentationManager> searchViewPresentationManager_;

@@ -8,6 +8,7 @@
 #include "foundation/FNQueue.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthservices/HTSApplicationService.h"
@@ -180,6 +181,8 @@ void HTApplicationShortcutMenu::_setupViews()
 
     foregroundContainerView_ = std::make_shared<HTShortcutMenuPassThroughView>(bounds());
     addSubview(foregroundContainerView_);
+    if (parallaxSettings_)
+        HTFApplyParallaxSettingsToView(*parallaxSettings_, *foregroundContainerView_);
 
     FNRect iconFrame = FNRect::make(bounds().midX() - 30, bounds().midY() - 30, 60, 60);
     FNRect imageFrame = HTIconView::defaultIconImageFrame();
@@ -240,6 +243,20 @@ void HTApplicationShortcutMenu::setPresentState(State state)
         contentView_->prepareForTransitionType(HTApplicationShortcutMenuContentView::Present);
     else if (state == Dismissing)
         contentView_->prepareForTransitionType(HTApplicationShortcutMenuContentView::Dismiss);
+}
+
+void HTApplicationShortcutMenu::setParallaxSettings(const std::shared_ptr<HTFParallaxSettings>& settings)
+{
+    if (settings == parallaxSettings_)
+        return;
+    parallaxSettings_ = settings;
+    if (!foregroundContainerView_)
+        return;
+    if (settings)
+        HTFApplyParallaxSettingsToView(*settings, *foregroundContainerView_);
+    else
+        for (const auto& effect : std::vector(foregroundContainerView_->motionEffects()))
+            foregroundContainerView_->removeMotionEffect(effect);
 }
 
 double HTApplicationShortcutMenu::_slowDownFactor() const

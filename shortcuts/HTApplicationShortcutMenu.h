@@ -16,6 +16,7 @@ class HTAppStatusBarSettingsAssertion;
 class HTApplication;
 class HTApplicationShortcutMenu;
 class HTClientSideAnimation;
+class HTFParallaxSettings;
 class HTIconView;
 class PWGestureRecognizer;
 class PWImageView;
@@ -75,6 +76,10 @@ public:
     // What shrinks behind the menu as the press deepens; none keeps everything still.
     const std::shared_ptr<PWView>& transformedContainerView() const { return transformedContainerView_; }
     void setTransformedContainerView(const std::shared_ptr<PWView>& view) { transformedContainerView_ = view; }
+    // The parallax the menu's icon and rows slide with, as the home-screen pages do; none: still.
+    const std::shared_ptr<HTFParallaxSettings>& parallaxSettings() const { return parallaxSettings_; }
+    void setParallaxSettings(const std::shared_ptr<HTFParallaxSettings>& settings);
+    const std::shared_ptr<PWView>& foregroundContainerView() const { return foregroundContainerView_; }
     State presentState() const { return state_; }
     bool isPresented() const { return state_ == Presented; }
     // The items shown: the static ones, then the dynamic ones, with a title, four at most.
@@ -126,6 +131,7 @@ private:
     long orientation_;
     HTApplicationShortcutItems items_;
     std::shared_ptr<PWView> transformedContainerView_;
+    std::shared_ptr<HTFParallaxSettings> parallaxSettings_;
     std::shared_ptr<PWView> backgroundContainerView_;
     std::shared_ptr<PWView> foregroundContainerView_;
     std::shared_ptr<_PWBackdropView> blurView_;

@@ -24,6 +24,12 @@ template <typename Call> void PWInteractionProgress::_notify(Call call)
             call(*observer);
 }
 
+void PWInteractionProgress::beginInteraction()
+{
+    percentComplete_ = 0;
+    ended_ = false;
+}
+
 void PWInteractionProgress::updateWithForce(double force)
 {
     if (ended_)

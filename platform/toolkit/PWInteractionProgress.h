@@ -17,7 +17,8 @@ public:
 
 // How far a firm press has come from the peek force (0) to the pop force (1). Its owner hands it
 // the pressing finger's force; reaching the pop force ends it completed, and the owner ends it
-// uncompleted when the finger lifts first. Main thread.
+// uncompleted when the finger lifts first. One progress serves press after press: each begins
+// anew. Main thread.
 class PWInteractionProgress : public FNObject {
 public:
     PWInteractionProgress(double peekForce, double popForce) : peekForce_(peekForce), popForce_(popForce) {}
@@ -26,6 +27,8 @@ public:
     bool hasEnded() const { return ended_; }
     void addProgressObserver(const std::shared_ptr<PWInteractionProgressObserving>& observer);
     void removeProgressObserver(const PWInteractionProgressObserving* observer);
+    // A new press: back to 0, not ended, without telling the observers.
+    void beginInteraction();
     void updateWithForce(double force);
     void endInteraction(bool completed);
 

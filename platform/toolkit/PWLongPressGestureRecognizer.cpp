@@ -1,5 +1,6 @@
 #include "toolkit/PWLongPressGestureRecognizer.h"
 
+#include "toolkit/PWPreviewInteractionForceLevelClassifier.h"
 #include "toolkit/PWTouch.h"
 
 #include <algorithm>
@@ -14,10 +15,19 @@ double PWLongPressGestureRecognizer::currentForce() const
     return force;
 }
 
+bool PWLongPressGestureRecognizer::isPressedHardEnough() const
+{
+    if (!classifier_ || requiredForceState_ <= 0)
+        return true;
+    return std::ranges::any_of(touches(), [this](const auto& touch) {
+        return touch && classifier_->forceLevelForTouch(*touch) >= requiredForceState_;
+    });
+}
+
 void PWLongPressGestureRecognizer::beginIfPressed()
 {
     heldLongEnough_ = true;
-    if (state() == State::Possible && (minimumForce_ <= 0 || currentForce() >= minimumForce_))
+    if (state() == State::Possible && isPressedHardEnough())
         setState(State::Began);
 }
 

@@ -2,6 +2,10 @@
 
 #include "toolkit/PWGestureRecognizer.h"
 
+#include <memory>
+
+class PWPreviewInteractionForceLevelClassifier;
+
 // Recognizes fingers held still: it begins once the required fingers have stayed down for the
 // minimum duration without straying further than the allowable movement; then every move is a
 // change and the lift its end. Lifting or straying before the duration fails it.
@@ -13,10 +17,13 @@ public:
     void setAllowableMovement(double points) { allowableMovement_ = points; }
     unsigned numberOfTouchesRequired() const { return touchesRequired_; }
     void setNumberOfTouchesRequired(unsigned count) { touchesRequired_ = count > 0 ? count : 1; }
-    // How hard a finger must press, once the duration has passed, before it begins (a press: the
-    // finger may deepen later); 0 asks for no force.
-    double minimumForce() const { return minimumForce_; }
-    void setMinimumForce(double force) { minimumForce_ = force > 0 ? force : 0; }
+    // How hard a finger must press, once the duration has passed, before it begins: the force level
+    // its classifier must find (a press: the finger may deepen later). No classifier, or level 0,
+    // asks for no force.
+    const std::shared_ptr<PWPreviewInteractionForceLevelClassifier>& forceLevelClassifier() const { return classifier_; }
+    void setForceLevelClassifier(std::shared_ptr<PWPreviewInteractionForceLevelClassifier> classifier) { classifier_ = std::move(classifier); }
+    int requiredPreviewForceState() const { return requiredForceState_; }
+    void setRequiredPreviewForceState(int state) { requiredForceState_ = state > 0 ? state : 0; }
     // How hard its fingers press now (the firmest of them).
     double currentForce() const;
 
@@ -29,11 +36,13 @@ protected:
 
 private:
     void beginIfPressed();
+    bool isPressedHardEnough() const;
 
     double minimumPressDuration_ = 0.5;
     double allowableMovement_ = 10;
     unsigned touchesRequired_ = 1;
-    double minimumForce_ = 0;
+    std::shared_ptr<PWPreviewInteractionForceLevelClassifier> classifier_;
+    int requiredForceState_ = 0;
     bool heldLongEnough_ = false;
     FNPoint start_;
 };

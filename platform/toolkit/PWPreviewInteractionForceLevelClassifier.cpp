@@ -2,6 +2,13 @@
 
 #include "toolkit/PWTouch.h"
 
+double PWPreviewInteractionForceLevelClassifier::forceForLevel(int level)
+{
+    if (level <= 0)
+        return 0;
+    return (level == 1 ? kFirmShare : kDeepShare) * PWTouch::maximumPossibleForce();
+}
+
 int PWPreviewInteractionForceLevelClassifier::forceLevelForTouch(const PWTouch& touch) const
 {
     if (respectsFiltering_ && touch._isCancelledForView())

@@ -16,6 +16,8 @@ public:
     bool respectsSystemGestureTouchFiltering() const { return respectsFiltering_; }
     void setRespectsSystemGestureTouchFiltering(bool flag) { respectsFiltering_ = flag; }
     int forceLevelForTouch(const PWTouch& touch) const;
+    // The least force of the level (0 for resting).
+    static double forceForLevel(int level);
 
 private:
     bool respectsFiltering_ = true;

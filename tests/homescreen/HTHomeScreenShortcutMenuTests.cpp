@@ -6,7 +6,9 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "hearthservices/HTSApplicationService.h"
+#include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/HTRootFolderView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
@@ -22,7 +24,10 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
+#include "toolkit/PWInteractionProgress.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -65,12 +70,12 @@ protected:
         runUntilIdle();
         advance(0.15);
         runUntilIdle();
-        hand.pressTouchWithForce(finger, 3);
+        hand.pressTouchWithForce(finger, kFirmForce);
         runUntilIdle();
         auto peeking = icons->presentedShortcutMenu();
         EXPECT_NE(peeking, nullptr) << "a light press peeks";
         EXPECT_FALSE(peeking && peeking->isPresented());
-        hand.pressTouchWithForce(finger, 5);
+        hand.pressTouchWithForce(finger, kDeepForce);
         runUntilIdle();
         advance(2.0); // the presentation's spring settles
         runUntilIdle();
@@ -79,7 +84,7 @@ protected:
         return icons->presentedShortcutMenu();
     }
     // A finger down on the icon that presses lightly after a while: the menu peeks.
-    int startPeek(const std::shared_ptr<HTIconView>& view, double delay = 0.15, double force = 3)
+    int startPeek(const std::shared_ptr<HTIconView>& view, double delay = 0.15, double force = kFirmForce)
     {
         const int finger = hand.touchDownAtPoint(screenPointOf(view));
         advance(delay);
@@ -116,6 +121,10 @@ protected:
         const auto found = scalars.find(key);
         return found == scalars.end() ? std::nullopt : std::optional<std::int64_t>(found->second);
     }
+    // Just past the firm (peek) and the deep (present) force levels of the panel.
+    static constexpr double kFirmForce = 0.52 * PWTouch::maximumPossibleForce();
+    static constexpr double kDeepForce = 0.93 * PWTouch::maximumPossibleForce();
+
     PWTouchInjector hand;
     FNLogCapture log_;
 };
@@ -172,6 +181,35 @@ TEST_F(HTHomeScreenShortcutMenuTest, ThirdPartyCountsOneAndAMissingTargetIsLogge
         << "the item's own target comes to the front";
 }
 
+// The peek waits for a firm press: a finger resting on the icon, however long, peeks at nothing
+// until it presses past the firm level. Press after press, the menu follows the icon view's own
+// progress, begun anew each time.
+TEST_F(HTHomeScreenShortcutMenuTest, OnlyAFirmPressPeeks)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto view = iconViewFor(kMenuNotes);
+    ASSERT_TRUE(view && view->shortcutMenuPeekGesture() && view->shortcutMenuPresentProgress());
+    const int finger = startPeek(view, 0.15, 0.45 * PWTouch::maximumPossibleForce());
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr) << "a resting finger";
+    hand.pressTouchWithForce(finger, kFirmForce);
+    runUntilIdle();
+    auto menu = icons->presentedShortcutMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->interactionProgress(), view->shortcutMenuPresentProgress());
+    EXPECT_NEAR(menu->interactionProgress()->percentComplete(), (0.52 - 0.5) / (0.9 - 0.5), 1e-6);
+    hand.liftTouch(finger);
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(icons->presentedShortcutMenu(), nullptr);
+
+    menu = pressFirmly(view);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isPresented()) << "the progress ran again from the start";
+}
+
 // A light press lifted before it firms up takes the peek away; a tap beside the items of a
 // presented menu dismisses it without choosing.
 TEST_F(HTHomeScreenShortcutMenuTest, LightPressOrTapBesideChoosesNothing)
@@ -200,8 +238,9 @@ TEST_F(HTHomeScreenShortcutMenuTest, LightPressOrTapBesideChoosesNothing)
     EXPECT_EQ(counted("com.varnel.hearth.quickaction.opened.com.varnel.notes"), 1);
 }
 
-// Over a page the pressed icon's page shrinks behind the menu and the icon's own picture gives way
-// to the menu's; over the dock nothing shrinks. Both are whole again once the menu goes.
+// Over a page the pressed icon's page shrinks behind the menu, the menu slides with the pages'
+// parallax and the icon's own picture gives way to the menu's; over the dock nothing shrinks or
+// slides. Both are whole again once the menu goes.
 TEST_F(HTHomeScreenShortcutMenuTest, WhatShrinksBehindTheMenu)
 {
     const auto docked = applicationViews(dock());
@@ -220,6 +259,10 @@ TEST_F(HTHomeScreenShortcutMenuTest, WhatShrinksBehindTheMenu)
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(menu->isPresented());
         EXPECT_EQ(menu->transformedContainerView(), c.pageShrinks ? c.view->superview() : nullptr);
+        const auto root = std::dynamic_pointer_cast<HTRootFolderView>(icons->_rootFolderController()->contentView());
+        ASSERT_TRUE(root && root->parallaxSettings());
+        EXPECT_EQ(menu->parallaxSettings(), c.pageShrinks ? root->parallaxSettings() : nullptr);
+        EXPECT_EQ(menu->foregroundContainerView()->motionEffects().size(), c.pageShrinks ? 2u : 0u);
         if (c.pageShrinks) {
             EXPECT_LT(c.view->superview()->transform().a, 1);
         }
@@ -251,7 +294,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, PressPeekPresentSlideAndLiftChoosesARow)
     EXPECT_FALSE(menu->contentView()->isHidden());
     HTRenderScreenToTestImage("home-shortcut-menu-peek", PWScreen::mainScreen()->scale());
 
-    hand.pressTouchWithForce(finger, 5);
+    hand.pressTouchWithForce(finger, kDeepForce);
     runUntilIdle();
     EXPECT_EQ(menu->presentState(), HTApplicationShortcutMenu::Presenting);
     const auto& haptics = PWHapticFeedbackEngine::sharedInstance()->actuatedFeedbacks();
@@ -325,9 +368,9 @@ TEST_F(HTHomeScreenShortcutMenuTest, StillPressStartsEditing)
 {
     publishItems(kMenuNotes, kMenuHeadlines);
     auto view = iconViewFor(kMenuNotes);
-    const int finger = startPeek(view, 0.15, 2.5);
+    const int finger = startPeek(view, 0.15, kFirmForce);
     ASSERT_NE(icons->presentedShortcutMenu(), nullptr);
-    hand.pressTouchWithForce(finger, 2.6);
+    hand.pressTouchWithForce(finger, kFirmForce + 0.05);
     runUntilIdle();
     advance(0.05 * 13);
     runUntilIdle();
@@ -349,7 +392,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, NoRowsRefusesAndDismisses)
 {
     auto view = iconViewFor(kMenuNotes);
     const int finger = startPeek(view);
-    hand.pressTouchWithForce(finger, 5);
+    hand.pressTouchWithForce(finger, kDeepForce);
     runUntilIdle();
     advance(1.0);
     runUntilIdle();
@@ -373,7 +416,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, SlowedPresentationAndFourRows)
     GWUIAnimationFactory::setGlobalSlowDownFactor(4);
     auto view = iconViewFor(kMenuNotes);
     const int finger = startPeek(view);
-    hand.pressTouchWithForce(finger, 5);
+    hand.pressTouchWithForce(finger, kDeepForce);
     runUntilIdle();
     auto menu = icons->presentedShortcutMenu();
     ASSERT_NE(menu, nullptr);
@@ -495,7 +538,7 @@ TEST_F(HTTabletShortcutMenuTest, AFirmPressOpensNoMenu)
     runUntilIdle();
     advance(0.15);
     runUntilIdle();
-    hand.pressTouchWithForce(finger, 5);
+    hand.pressTouchWithForce(finger, PWTouch::maximumPossibleForce());
     runUntilIdle();
     advance(0.3);
     runUntilIdle();

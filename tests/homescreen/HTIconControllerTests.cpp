@@ -4,6 +4,7 @@
 #include "bulletins/HTSettingsDataProvider.h"
 #include "core/HTDefaults.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNIndexPath.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "device/HTSyncController.h"
@@ -577,6 +578,31 @@ TEST_F(HTIconPlacementTest, IconToRevealIsPlacedAndCleared)
     EXPECT_FALSE(icons->iconToReveal());
 }
 
+// Revealing an icon on another page scrolls there and places it only once the scroll has ended.
+TEST_F(HTIconPlacementTest, RevealingOnAnotherPageWaitsForTheScroll)
+{
+    auto root = icons->model()->rootFolder();
+    ASSERT_GT(root->lists().size(), 1u);
+    std::shared_ptr<HTLeafIcon> target;
+    for (const auto& icon : root->lists()[1]->icons())
+        if (!target && icon->isLeafIcon())
+            target = std::dynamic_pointer_cast<HTLeafIcon>(icon);
+    ASSERT_TRUE(target);
+    icons->removeIconCompactFolder(target, true);
+    const auto path = icons->model()->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(target, nullptr, nullptr);
+    ASSERT_TRUE(path);
+    ASSERT_NE(long(path->indexAtPosition(0)), icons->currentIconListIndex()) << "the icon goes to another page";
+    icons->setIconToRevealRevealingPrevious(target, false);
+    icons->scrollToIconToRevealAnimated(true);
+    EXPECT_EQ(icons->iconToReveal(), target) << "waiting for the scroll";
+    EXPECT_FALSE(root->indexPathForIcon(target));
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(icons->currentIconListIndex(), long(path->indexAtPosition(0)));
+    EXPECT_FALSE(icons->iconToReveal());
+    EXPECT_TRUE(root->indexPathForIcon(target));
+}
+
 // An unlock to the home screen reveals the icon to reveal once it has ended.
 TEST_F(HTIconPlacementTest, AnUnlockHomeRevealsTheIconToReveal)
 {
@@ -588,6 +614,9 @@ TEST_F(HTIconPlacementTest, AnUnlockHomeRevealsTheIconToReveal)
     ASSERT_TRUE(icons->iconToReveal());
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
+    // The pages scroll to the icon's page first.
+    advance(1);
+    runUntilIdle();
     EXPECT_FALSE(icons->iconToReveal());
     EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(puzzler));
 }

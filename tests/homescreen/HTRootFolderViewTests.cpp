@@ -6,7 +6,10 @@
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/icons/HTDockView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
+#include "homescreen/folders/HTIconScrollView.h"
 #include "iconmodel/HTFolder.h"
+#include "toolkit/PWInterpolatingMotionEffect.h"
 
 #include "homescreen/HTIconListTestSupport.h"
 
@@ -67,6 +70,29 @@ TEST_F(HTRootFolderViewTest, FramesPerDockEdge)
         const FNRect dots = view->pageControl()->frame();
         EXPECT_NEAR(dots.origin.y, c.scroll.origin.y + c.scroll.size.height + (16 - dots.size.height) / 2, 0.5);
     }
+}
+
+// The pages slide with the icon parallax tunables, taken anew on each change; the dock's list turns
+// with the pages, except while a rotation has borrowed the dock, and takes the orientation back
+// with it.
+TEST_F(HTRootFolderViewTest, PagesSlideWithTheParallaxAndTheDockTurnsWithThem)
+{
+    auto view = rootView();
+    const auto& settings = view->parallaxSettings();
+    ASSERT_TRUE(settings);
+    ASSERT_EQ(view->scrollView()->motionEffects().size(), 2u);
+    settings->setSlideDirectionX(1);
+    settings->setSlidePixelsX(30);
+    ASSERT_EQ(view->scrollView()->motionEffects().size(), 2u);
+    EXPECT_EQ(view->scrollView()->motionEffects()[0]->maximumRelativeValue(), FNAffineTransform::translation(15, 0));
+
+    view->setOrientation(3);
+    EXPECT_EQ(view->dockListView()->orientation(), 3);
+    view->borrowDockView();
+    view->setOrientation(1);
+    EXPECT_EQ(view->dockListView()->orientation(), 3) << "a borrowed dock turns with the rotation that holds it";
+    view->returnDockView();
+    EXPECT_EQ(view->dockListView()->orientation(), 1);
 }
 
 // A side dock keeps the application status bar clear on its side only.
