@@ -307,9 +307,13 @@ HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescri
     const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor, const std::optional<std::string>& imageName,
     bool decodeImage)
 {
+    // The car scene is pictured at the car screen's size, every other scene at the main screen's.
     auto screen = PWScreen::mainScreen();
-    const FNSize size = application->isClassic() ? application->defaultLaunchingSizeForScreen(screen)
-                                                 : (screen ? screen->_referenceBounds().size : FNSize{});
+    if (auto car = PWScreen::_carScreen(); car && application->carSceneID() == sceneID)
+        screen = car;
+    const bool main = screen == PWScreen::mainScreen();
+    const FNSize size = main && application->isClassic() ? application->defaultLaunchingSizeForScreen(screen)
+                                                         : (screen ? screen->_referenceBounds().size : FNSize{});
     auto snapshot = application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
         imageName, sceneID, size, screen ? screen->scale() : 1.0, orientation);
     return zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(

@@ -54,6 +54,10 @@
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTRelaunchAppWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "toolkit/PWScreen.h"
+#include "support/HTTestImages.h"
+#include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "core/HTUIController.h"
 
 #include <algorithm>
 #include <string>
@@ -247,6 +251,13 @@ TEST_F(HTAurigaAnimationTest, StaticAnimationKeepsAStillPicture)
     EXPECT_TRUE(still->hostView()->isHidden());
     EXPECT_EQ(still->hostView()->superview(), still->containerView());
     EXPECT_TRUE(scene->contextHostManager()->isHostingForRequester(still->_animationIdentifier()));
+    // The picture is of the car scene, at the car screen's size rather than squeezed from the phone's.
+    auto carPicture = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+        app(kHTAurigaAnimationTestMaps), *app(kHTAurigaAnimationTestMaps)->carSceneID(), 1,
+        HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(true), true);
+    ASSERT_TRUE(carPicture);
+    EXPECT_EQ(carPicture->frame().size, PWScreen::_carScreen()->_referenceBounds().size);
+    EXPECT_TRUE(HTRenderViewToTestImage(still->containerView(), "car-static-relaunch-picture", 1));
     auto picture = still->staticAppView();
     auto host = still->hostView();
     group->failWithReason("relaunch done");
