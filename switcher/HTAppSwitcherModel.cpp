@@ -292,9 +292,10 @@ void HTAppSwitcherModel::_saveRecents()
     // synchronized then, so a relaunch reads and merges no file (the next change writes as before).
     if (defaults_->recentDisplayItems() == items && defaults_->recentDisplayItemRoles() == roles)
         return;
+    // The store writes both durably, together, off the main thread once this turn is over: a switch
+    // never waits for the disk.
     defaults_->setRecentDisplayItems(items);
     defaults_->setRecentDisplayItemRoles(roles);
-    defaults_->synchronizeDefaults();
 }
 
 void HTAppSwitcherModel::_warmUpRecentIcons()

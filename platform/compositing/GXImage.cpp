@@ -685,6 +685,48 @@ int blurShrink(double radius, double scale, int width, int height)
     return shrink > 1 && width >= 4 * shrink && height >= 4 * shrink ? shrink : 1;
 }
 
+// Each pixel of small the average of its shrink × shrink block of big (the blocks at the right and
+// bottom edges may be cut short: they average the pixels they have). Premultiplied words average
+// channel by channel, in integers: a whole picture shrinks in a few instructions a pixel, where a
+// general resampling filter costs tens.
+void shrinkByAveraging(cairo_surface_t* big, cairo_surface_t* small, int shrink)
+{
+    cairo_surface_flush(big);
+    const int width = cairo_image_surface_get_width(big), height = cairo_image_surface_get_height(big);
+    const int smallWidth = cairo_image_surface_get_width(small), smallHeight = cairo_image_surface_get_height(small);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(smallWidth) * 4);
+    for (int smallY = 0; smallY < smallHeight; ++smallY) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int firstRow = smallY * shrink, endRow = std::min(firstRow + shrink, height);
+        for (int y = firstRow; y < endRow; ++y) {
+            const std::uint8_t* row = rowOf(big, y);
+            std::uint32_t* sum = sums.data();
+            for (int x = 0; x < width; sum += 4) {
+                const int blockEnd = std::min(x + shrink, width);
+                for (; x < blockEnd; ++x) {
+                    std::uint32_t word;
+                    std::memcpy(&word, row + 4 * x, 4);
+                    sum[0] += word >> 24;
+                    sum[1] += (word >> 16) & 0xff;
+                    sum[2] += (word >> 8) & 0xff;
+                    sum[3] += word & 0xff;
+                }
+            }
+        }
+        std::uint8_t* out = rowOf(small, smallY);
+        for (int smallX = 0; smallX < smallWidth; ++smallX) {
+            const int columns = std::min(shrink, width - smallX * shrink);
+            const std::uint32_t count = static_cast<std::uint32_t>(columns * (endRow - firstRow));
+            const std::uint32_t* sum = &sums[static_cast<std::size_t>(smallX) * 4];
+            const auto average = [count](std::uint32_t total) { return (total + count / 2) / count; };
+            const std::uint32_t word = (average(sum[0]) << 24) | (average(sum[1]) << 16) | (average(sum[2]) << 8) |
+                                       average(sum[3]);
+            std::memcpy(out + 4 * smallX, &word, 4);
+        }
+    }
+    cairo_surface_mark_dirty(small);
+}
+
 } // namespace
 
 std::shared_ptr<GXImage> GXImage::shrunkBlurredImage(double radius, double saturationFactor) const
@@ -695,13 +737,7 @@ std::shared_ptr<GXImage> GXImage::shrunkBlurredImage(double radius, double satur
     if (shrink == 1)
         return nullptr;
     auto small = imageWithPixelSize((width_ + shrink - 1) / shrink, (height_ + shrink - 1) / shrink, scale_ / shrink);
-    cairo_t* cr = cairo_create(small->surface_);
-    cairo_scale(cr, 1.0 / shrink, 1.0 / shrink);
-    cairo_set_source_surface(cr, _surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    shrinkByAveraging(_surface(), small->surface_, shrink);
     return small->blurredImage(radius, saturationFactor);
 }
 

@@ -39,7 +39,13 @@ FNUserDefaults::~FNUserDefaults() = default;
 
 std::shared_ptr<FNUserDefaults> FNUserDefaults::standardUserDefaults()
 {
-    static FNProcessWide<FNUserDefaults> defaults([] { return withDomain("com.varnel.hearth"); });
+    // The shell's own domain changes on its frame-critical paths (the recents at every switch): its
+    // file is written off the main thread.
+    static FNProcessWide<FNUserDefaults> defaults([] {
+        auto made = withDomain("com.varnel.hearth");
+        made->setSynchronizesInBackground(true);
+        return made;
+    });
     return defaults.get();
 }
 
@@ -171,11 +177,22 @@ bool FNUserDefaults::synchronize()
 
 bool FNUserDefaults::synchronizeFile(std::vector<Change>& changes)
 {
-    std::lock_guard lock(mutex_);
-    synchronizeScheduled_ = false;
-    if (loadIfNeeded())
-        return isUsableDomainName(domain_) && file_->isWritable();
-    const FNSavedFile::Reading reading = readFile();
+    // The file is read and written without the values' lock, so that this object's readers and
+    // writers never wait for the disk; what they change meanwhile stays pending for the next time.
+    std::lock_guard io(fileMutex_);
+    std::shared_ptr<FNSavedFile> file;
+    FNValue::Dictionary seen;
+    std::set<std::string, std::less<>> written;
+    {
+        std::lock_guard lock(mutex_);
+        synchronizeScheduled_ = false;
+        if (loadIfNeeded())
+            return isUsableDomainName(domain_) && file_->isWritable();
+        file = file_;
+        seen = values_;
+        written = pendingKeys_;
+    }
+    const FNSavedFile::Reading reading = readFile(*file);
     if (reading.state == FNSavedFileState::Unreadable)
         return false;
     FNValue::Dictionary merged;
@@ -183,21 +200,38 @@ bool FNUserDefaults::synchronizeFile(std::vector<Change>& changes)
         merged = *reading.value.asDictionary();
     else if (reading.state == FNSavedFileState::Corrupt || reading.fromPrevious) {
         // What this object last saw is the last good state: it goes back into the file.
-        merged = values_;
-        for (const auto& entry : values_)
-            pendingKeys_.insert(entry.first);
+        merged = seen;
+        for (const auto& entry : seen)
+            written.insert(entry.first);
     }
+    for (const std::string& key : written) {
+        if (auto found = seen.find(key); found != seen.end())
+            merged[key] = found->second;
+        else
+            merged.erase(key);
+    }
+    const bool succeeded = written.empty() || writeFile(*file, merged);
+
+    std::lock_guard lock(mutex_);
+    // Another device's values came in meanwhile: nothing of this one's file applies to them.
+    if (file_ != file)
+        return false;
+    for (const std::string& key : written) {
+        const auto now = values_.find(key);
+        const auto then = seen.find(key);
+        const bool unchanged = (now == values_.end()) == (then == seen.end()) &&
+                               (now == values_.end() || now->second == then->second);
+        if (succeeded && unchanged)
+            pendingKeys_.erase(key);
+        else
+            pendingKeys_.insert(key);
+    }
+    // Changes made while the file was worked on keep this object's values until they are written.
     for (const std::string& key : pendingKeys_) {
         if (auto found = values_.find(key); found != values_.end())
             merged[key] = found->second;
         else
             merged.erase(key);
-    }
-    bool succeeded = true;
-    if (!pendingKeys_.empty()) {
-        succeeded = writeFile(merged);
-        if (succeeded)
-            pendingKeys_.clear();
     }
     std::set<std::string, std::less<>> keys;
     for (const auto* dictionary : {&values_, &merged})
@@ -213,6 +247,12 @@ bool FNUserDefaults::synchronizeFile(std::vector<Change>& changes)
             changes.push_back({key, effectiveValue(key)});
     }
     return succeeded;
+}
+
+void FNUserDefaults::setSynchronizesInBackground(bool flag)
+{
+    std::lock_guard lock(mutex_);
+    synchronizesInBackground_ = flag;
 }
 
 std::shared_ptr<FNNotificationObservation> FNUserDefaults::observeKeys(std::vector<std::string> keys,
@@ -249,8 +289,8 @@ bool FNUserDefaults::loadIfNeeded() const
     pendingKeys_.clear();
     loaded_ = true;
     loadedDeviceRoot_ = FNDevice::rootPath();
-    file_ = std::make_unique<FNSavedFile>(filePath(), "Defaults file");
-    const FNSavedFile::Reading reading = readFile();
+    file_ = std::make_shared<FNSavedFile>(filePath(), "Defaults file");
+    const FNSavedFile::Reading reading = readFile(*file_);
     if (reading.hasValue())
         values_ = *reading.value.asDictionary();
     // A missing file whose damaged copy was set aside earlier is no empty domain either.
@@ -275,21 +315,21 @@ bool FNUserDefaults::fileWasDamaged() const
     return fileWasDamaged_;
 }
 
-FNSavedFile::Reading FNUserDefaults::readFile() const
+FNSavedFile::Reading FNUserDefaults::readFile(FNSavedFile& file) const
 {
     if (!isUsableDomainName(domain_)) {
         FNLogError("Defaults domain '%@' cannot have a file; its values are not saved", FNLogQuoted(domain_));
         // Never read, never written: a name that is no file name leads nowhere on the device.
         return {FNSavedFileState::Unreadable, FNValue(), false};
     }
-    return file_->read();
+    return file.read();
 }
 
-bool FNUserDefaults::writeFile(const FNValue::Dictionary& values)
+bool FNUserDefaults::writeFile(FNSavedFile& file, const FNValue::Dictionary& values)
 {
     if (!isUsableDomainName(domain_))
         return false;
-    return file_->write(FNValue(values), FNPropertyListFormat::Binary);
+    return file.write(FNValue(values), FNPropertyListFormat::Binary);
 }
 
 void FNUserDefaults::scheduleSynchronize()
@@ -298,9 +338,31 @@ void FNUserDefaults::scheduleSynchronize()
     if (synchronizeScheduled_ || !self)
         return;
     synchronizeScheduled_ = true;
-    FNQueue::main()->async([weak = std::weak_ptr<FNUserDefaults>(self)] {
-        if (auto defaults = weak.lock())
-            defaults->synchronize();
+    const std::weak_ptr<FNUserDefaults> weak = self;
+    if (!synchronizesInBackground_) {
+        FNQueue::main()->async([weak] {
+            if (auto defaults = weak.lock())
+                defaults->synchronize();
+        });
+        return;
+    }
+    // A durable write costs the disk's time: the writer waits for it, the main thread does not. It
+    // starts once the main queue's current turn is over, so what that turn changed is written once,
+    // together.
+    static const std::shared_ptr<FNQueue> writer = FNQueue::serial("com.varnel.foundation.defaults-writer");
+    FNQueue::main()->async([weak] {
+        writer->async([weak] {
+            auto defaults = weak.lock();
+            if (!defaults)
+                return;
+            auto changes = std::make_shared<std::vector<Change>>();
+            defaults->synchronizeFile(*changes);
+            if (!changes->empty())
+                FNQueue::main()->async([weak, changes] {
+                    if (auto defaults = weak.lock())
+                        defaults->announce(*changes);
+                });
+        });
     });
 }
 

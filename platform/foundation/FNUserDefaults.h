@@ -26,8 +26,9 @@ inline constexpr const char* FNUserDefaultsChangedKeysKey = "FNUserDefaultsChang
 
 // One defaults domain: the values of a domain's binary property list in the device's
 // Library/Preferences ("<domain>.plist"), over a registration domain that is never saved.
-// Changes are kept here at once and written by synchronize, which the main queue runs soon after
-// a change and which also takes in what other writers put in the file meanwhile. A corrupt file
+// Changes are kept here at once and written by synchronize, which runs soon after a change (on the
+// main queue, or on a writer queue of its own when the domain writes in the background) and which
+// also takes in what other writers put in the file meanwhile. A corrupt file
 // is set aside as "<domain>.plist.corrupt", never deleted, and a file that cannot be read is never
 // written over.
 class FNUserDefaults : public FNObject {
@@ -78,6 +79,11 @@ public:
     // Writes the pending changes atomically and reads what other writers changed; false when the
     // file could not be read or written (the changes stay pending).
     bool synchronize();
+    // Whether the synchronize that follows a change runs on a writer queue rather than the main
+    // queue: the file is read, merged and written durably off the main thread, with this object's
+    // values readable and writable meanwhile, and what other writers changed announced on the main
+    // queue. Changes made together are written once. An explicit synchronize still writes at once.
+    void setSynchronizesInBackground(bool flag);
 
     // Calls the block after a change of any of the keys, on the queue (at once on the changing
     // thread when it is nullptr), until the observation ends.
@@ -107,8 +113,8 @@ private:
     // Reads the file on first use, and again when the device changed; true when it read now.
     bool loadIfNeeded() const;
     // Reads the domain's file; a corrupt one is set aside and the previous good one read instead.
-    FNSavedFile::Reading readFile() const;
-    bool writeFile(const FNValue::Dictionary& values);
+    FNSavedFile::Reading readFile(FNSavedFile& file) const;
+    bool writeFile(FNSavedFile& file, const FNValue::Dictionary& values);
     FNValue effectiveValue(std::string_view key) const;
     void scheduleSynchronize();
     // Tells the key observers and the notification centre; called without the lock.
@@ -116,10 +122,14 @@ private:
 
     const std::string domain_;
     mutable std::mutex mutex_;
+    // One reading and writing of the file at a time, held without mutex_ around the file's work
+    // (taken before mutex_, never while holding it).
+    std::mutex fileMutex_;
+    bool synchronizesInBackground_ = false;
     mutable bool loaded_ = false;
     mutable std::string loadedDeviceRoot_;
     // The domain's file on the device last loaded; not written while a file of it could not be read.
-    mutable std::unique_ptr<FNSavedFile> file_;
+    mutable std::shared_ptr<FNSavedFile> file_;
     mutable bool fileWasDamaged_ = false;
     mutable bool valuesAreFromAnOlderCopy_ = false;
     bool synchronizeScheduled_ = false;

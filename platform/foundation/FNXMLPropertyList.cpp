@@ -5,6 +5,7 @@
 #include "foundation/FNHexDigit.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -670,8 +671,17 @@ private:
     // between goes to text, or is refused when it is not whitespace and text is not given.
     enum class Node { End, Start };
 
-    bool next(Kind parent, std::string* text, Node& node, std::string_view& name, bool& empty)
+    // A start tag's kind goes to kind when given and known at once (else it is left as it was).
+    bool next(Kind parent, std::string* text, Node& node, std::string_view& name, bool& empty,
+              std::optional<Kind>* kind = nullptr)
     {
+        // Between the values of a container, most tags are one of a few plain ones, whole in one
+        // word of the input: they are taken at once, the general scanner below reads the rest.
+        if (!text) {
+            skipSpace();
+            if (left() >= 8 && readPlainTag(parent, node, name, empty, kind))
+                return true;
+        }
         for (;;) {
             if (text) {
                 if (!readText(*text))
@@ -727,6 +737,50 @@ private:
         }
     }
 
+    // The tag's bytes as one word loaded from memory on a little-endian machine.
+    static constexpr std::uint64_t tagWord(std::string_view tag)
+    {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < tag.size(); ++i)
+            word |= std::uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
+        return word;
+    }
+
+    // A start tag without attributes of a value element, or the parent's end tag, at at_ (which has
+    // eight bytes left); at_ moves past it. False, with nothing moved, for anything else.
+    [[gnu::always_inline]] bool readPlainTag(Kind parent, Node& node, std::string_view& name, bool& empty,
+                                             std::optional<Kind>* kind)
+    {
+        // On another byte order the general scanner reads every tag.
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        std::uint64_t word;
+        std::memcpy(&word, at_, 8);
+        const auto first = [&](std::size_t bytes) { return bytes == 8 ? word : word & ((std::uint64_t(1) << (8 * bytes)) - 1); };
+        const auto take = [&](Kind found, std::size_t bytes, bool end) {
+            name = std::string_view(at_ + (end ? 2 : 1), nameOf(found).size());
+            at_ += bytes;
+            node = end ? Node::End : Node::Start;
+            empty = false;
+            if (kind && !end)
+                *kind = found;
+            return true;
+        };
+        if (word == tagWord("<string>"))
+            return take(Kind::String, 8, false);
+        if (first(5) == tagWord("<key>"))
+            return take(Kind::Key, 5, false);
+        if (parent == Kind::Array && word == tagWord("</array>"))
+            return take(Kind::Array, 8, true);
+        if (parent == Kind::Dict && first(7) == tagWord("</dict>"))
+            return take(Kind::Dict, 7, true);
+        if (first(6) == tagWord("<dict>"))
+            return take(Kind::Dict, 6, false);
+        if (first(7) == tagWord("<array>"))
+            return take(Kind::Array, 7, false);
+        return false;
+    }
+
     // The content of an element whose start tag was read, up to and past its end tag.
     bool readContent(Kind kind, bool empty, FNValue& out)
     {
@@ -776,11 +830,13 @@ private:
             Node node;
             std::string_view name;
             bool childEmpty = false;
-            if (!next(kind, nullptr, node, name, childEmpty))
+            std::optional<Kind> child;
+            if (!next(kind, nullptr, node, name, childEmpty, &child))
                 return false;
             if (node == Node::End)
                 break;
-            const std::optional<Kind> child = kindNamed(name);
+            if (!child)
+                child = kindNamed(name);
             if (!child)
                 return fail(FNFormat("unknown element <%s>", std::string(name)));
             if (*child == Kind::Plist)

@@ -147,16 +147,31 @@ std::shared_ptr<GXImage> HTFTintedBackdropImage::blur()
 
 std::shared_ptr<GXImage> HTFTintedBackdropImage::shrunkBlur() const
 {
+    return shrunkBlurOfPicture(*picture_, settings_);
+}
+
+std::shared_ptr<GXImage> HTFTintedBackdropImage::shrunkBlurOfPicture(const GXImage& picture,
+                                                                     const HTFBackdropOutputSettings& settings)
+{
     std::optional<ShrunkBlurFile> file;
     if (FNDevice::hasRootPath()) {
-        file.emplace(*picture_, settings_);
+        file.emplace(picture, settings);
         if (auto kept = file->read())
             return kept;
     }
-    auto made = picture_->shrunkBlurredImage(settings_.blurRadius, settings_.saturationDeltaFactor);
+    auto made = picture.shrunkBlurredImage(settings.blurRadius, settings.saturationDeltaFactor);
     if (made && file)
         file->write(*made);
     return made;
+}
+
+std::shared_ptr<GXImage> HTFTintedBackdropImage::blurOfPicture(const GXImage& picture,
+                                                               const HTFBackdropOutputSettings& settings)
+{
+    std::shared_ptr<GXImage> blur;
+    if (auto shrunk = shrunkBlurOfPicture(picture, settings))
+        blur = picture.blurredImageFromShrunk(*shrunk, settings.blurRadius);
+    return blur ? blur : picture.blurredImage(settings.blurRadius, settings.saturationDeltaFactor);
 }
 
 void HTFTintedBackdropImage::paintRowsInUnitRect(const FNRect& unitRect)

@@ -39,6 +39,12 @@ public:
     // settings' tints when asked: the rows that blurring and tinting the whole picture would give.
     static void paintBlurRows(const GXImage& blur, GXImage& target, const HTFBackdropOutputSettings& settings,
                               bool tinted, int first, int end);
+    // A picture's blur under the settings, grown from its shrunk form as kept on the device (made
+    // and kept when it is not there yet).
+    static std::shared_ptr<GXImage> blurOfPicture(const GXImage& picture, const HTFBackdropOutputSettings& settings);
+    // The blur's shrunk form kept on the device for the picture, made and kept when missing;
+    // nullptr where the blur is not worked shrunk.
+    static std::shared_ptr<GXImage> shrunkBlurOfPicture(const GXImage& picture, const HTFBackdropOutputSettings& settings);
 
 private:
     std::shared_ptr<GXImage> blur();

@@ -293,6 +293,33 @@ TEST_F(FNUserDefaultsTest, ChangesAreSavedFromTheMainQueue)
     EXPECT_EQ(fileContents(), FNValue::dictionary({{"k", "soon"}, {"j", "later"}}));
 }
 
+// A domain that writes in the background: a turn's changes are written once, off the main thread,
+// and what another writer put in the file meanwhile is announced on the main thread.
+TEST_F(FNUserDefaultsTest, BackgroundWritesAreWholeAndAnnounceOnTheMainThread)
+{
+    auto defaults = open();
+    defaults->setSynchronizesInBackground(true);
+    FNWritePreferencesFileForTesting("com.example.test", FNValue::dictionary({{"theirs", 1}}));
+    std::vector<std::pair<std::string, bool>> heard;
+    auto observer = defaults->observeKeys({"theirs"}, nullptr, [&](const std::string& key, const FNValue&) {
+        heard.emplace_back(key, FNQueue::main()->isCurrent());
+    });
+    defaults->setObjectForKey(FNValue::array({"a", "b"}), "items");
+    defaults->setObjectForKey(FNValue::array({1, 2}), "roles");
+    FNWritePreferencesFileForTesting("com.example.test", FNValue::dictionary({{"theirs", 2}}));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"theirs", 2},
+                                                   {"items", FNValue::array({"a", "b"})},
+                                                   {"roles", FNValue::array({1, 2})}}));
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"theirs", true}}));
+    EXPECT_EQ(defaults->objectForKey("theirs"), FNValue(2));
+    // A later change and a fresh reader agree with the file.
+    defaults->removeObjectForKey("roles");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(open()->objectForKey("roles"), FNValue());
+    EXPECT_EQ(open()->objectForKey("items"), FNValue::array({"a", "b"}));
+}
+
 // Changes of the device's languages, locale and zone are announced to the whole process.
 TEST_F(FNUserDefaultsTest, GlobalDomainAnnouncesLocaleAndTimeZone)
 {
