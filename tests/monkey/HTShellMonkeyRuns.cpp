@@ -512,6 +512,13 @@ const HTMonkeyRegression kRegressions[] = {
     // set on these dice).
     {"CarriedOverAssistantRefusedLeftItsPictureOverTheLock", "demo-phone", 27, 300, "", false,
      "a mend of the lock screen's corner when the assistant refuses a carried-over question", nullptr, true, false, 2},
+    // Long runs on these dice: a slide up the lock screen's corner as another process's alert came
+    // left the lock screen standing 30 points up (tablet with a passcode, event 1206); the phone's
+    // scene stood behind the passcode lock again (car and SIM, event 4200).
+    {"CornerSlideAsAnAlertCameLeftTheLockScreenUp", "demo-tablet", 41, 1210, "", true,
+     "a mend of the lock screen's corner slide cut short by an alert", nullptr, false, false, 2},
+    {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, "a mend of the call's application over the passcode lock",
+     nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, "a mend of the call's application over the passcode lock",
      nullptr, true, false, 2},
