@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNFormat.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "homescreen/HTIconView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIcon.h"
@@ -10,6 +11,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
@@ -159,4 +161,24 @@ template <typename T> std::vector<std::shared_ptr<T>> HTMonkeyViewsShown()
         }
     }
     return found;
+}
+
+// The view services of the monkey's world: a switcher service's card and a ticket a notifier's
+// alert shows inside its sheet. (The in-call service's call screen is not offered: a lock button
+// pressed in a call then waits for it without end.)
+inline constexpr const char* kHTMonkeySwitcherService = "com.example.monkey.radio";
+inline constexpr const char* kHTMonkeySilentSwitcherService = "com.example.monkey.silent";
+inline constexpr const char* kHTMonkeyServedClass = "MonkeyPage";
+inline constexpr const char* kHTMonkeyTicketService = "com.example.monkey.tickets";
+
+inline void HTMonkeyOfferViewServices()
+{
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    for (const char* service : {kHTMonkeySwitcherService, kHTMonkeyTicketService})
+        views->offerViewControllerClassServing(service, kHTMonkeyServedClass, [](const std::shared_ptr<HTSUIRemoteViewController>& served) {
+            auto drawn = std::make_shared<PWView>();
+            drawn->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.2, 0.5, 0.3, 1));
+            served->setContentView(drawn);
+            served->setPreferredContentSize({238, 80});
+        });
 }

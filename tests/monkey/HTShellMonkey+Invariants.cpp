@@ -5,6 +5,8 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertWindow.h"
+#include "alerts/HTUserNotificationAlert.h"
+#include "alerts/_HTRemoteAlertContentHostViewController.h"
 #include "applications/HTDisplayItem.h"
 #include "assistant/HTAssistantController.h"
 #include "bulletins/HTBannerController.h"
@@ -28,6 +30,12 @@
 #include "homescreen/folders/HTRootFolderController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "location/LQLocationManager.h"
+#include "login/HTLogoutDebugBlockingViewController.h"
+#include "login/HTLogoutProgressAlertViewController.h"
+#include "login/HTLogoutProgressDataSource.h"
+#include "lockscreen/HTLockScreenSlideUpToAppController.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
@@ -54,6 +62,10 @@
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWPageControl.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarData.h"
+#include "toolkit/PWViewController.h"
+#include "usermanagement/UZUserSwitchBlockingTask.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -78,6 +90,8 @@ namespace {
 // this much at any time over the first rest.
 constexpr std::size_t kMonkeyResidentGrowthPerThousand = 64u << 20;
 constexpr std::size_t kMonkeyResidentSlack = 512u << 20;
+// The status bar's item of the location arrow.
+constexpr int kMonkeyLocationItem = 17;
 
 std::size_t monkeyResidentBytes()
 {
@@ -325,6 +339,15 @@ void HTShellMonkey::checkModel()
             if (!counts.count(bundleIdentifier))
                 hidden_.insert(bundleIdentifier);
     }
+    // A user application the user deleted (its close box, then "Delete") left the library with
+    // its icon; one still installed keeps it.
+    std::erase_if(shown_, [&](const std::string& bundleIdentifier) {
+        auto application = HTMonkeyApplicationNamed(bundleIdentifier);
+        const bool deleted = (!application || application->isUninstalled()) && !counts.count(bundleIdentifier);
+        if (deleted)
+            installed_.erase(bundleIdentifier), hidden_.erase(bundleIdentifier);
+        return deleted;
+    });
     for (const auto& bundleIdentifier : shown_) {
         const int count = counts.count(bundleIdentifier) ? counts[bundleIdentifier] : 0;
         const int expected = hidden_.count(bundleIdentifier) ? 0 : 1;
@@ -486,6 +509,16 @@ void HTShellMonkey::checkAccessories()
     const bool carShell = carScreens && carScreens->currentScreenController();
     if (carPlugged != carShell)
         return fail("car", carPlugged ? "the car is plugged in, yet its screen has no shell" : "the car is unplugged, yet its screen's shell stays");
+    // Its banner window, the banners' list and its system gestures belong to each unlocked
+    // session: none over the lock-out screen.
+    if (auto car = carShell ? carScreens->currentScreenController() : nullptr) {
+        const bool active = car->state() == HTAurigaScreenControllerStateActive;
+        const bool session = car->notificationWindow() && car->notificationController() && car->systemGestureManager();
+        const bool none = !car->notificationWindow() && !car->notificationController() && !car->systemGestureManager();
+        if (active ? !session : (car->state() == HTAurigaScreenControllerStateLockedOut && !none))
+            return fail("car", active ? "the car's session is active, yet its banner window, banner list or system gestures are missing"
+                                      : "the car's screen is locked out, yet a banner window, banner list or system gestures stay");
+    }
 
     // A floating video is some live process's video, and never over a passcode lock.
     if (auto pip = HTPIPController::sharedInstanceIfExists(); pip && pip->_pipWindow() && pip->isPictureInPictureWindowVisible()) {
@@ -513,6 +546,12 @@ void HTShellMonkey::checkAccessories()
             const auto running = runningBundleIdentifiers();
             if (std::find(running.begin(), running.end(), side->identifier()) == running.end())
                 return fail("split screen", side->identifier() + " stands beside the primary application with no process");
+            // Whichever switcher sent it away while it was up, it is back in its place once it went.
+            auto sideController = layout->sideLayoutElementController();
+            auto sideView = sideController ? sideController->containerView() : nullptr;
+            if (sideView && !HTMainSwitcherViewController::sharedInstance()->isVisible() &&
+                (sideView->isHidden() || sideView->alpha() < 1 || sideView->transform() != FNAffineTransform::identity()))
+                return fail("split screen", side->identifier() + " is beside the primary application, yet its view is hidden, faded or moved");
         }
     }
 
@@ -580,4 +619,87 @@ void HTShellMonkey::watchCoolDowns()
         if (!isLocked())
             return fail("thermal", "a cool-down left the interface unlocked");
     }
+}
+
+void HTShellMonkey::checkStatusBar()
+{
+    // The location arrow shows while an application uses the service: solid while one locates,
+    // an outline while they only monitor regions.
+    const int asked = LQGetStatusBarIconState();
+    const PWStatusBarData& shown = PWStatusBarServer::currentData();
+    const bool arrow = shown.itemIsEnabled[kMonkeyLocationItem] != 0;
+    if (arrow != (asked != 0))
+        return fail("location", FNFormat("the location service asks for arrow %d, yet the status bar %s it", asked,
+                                         arrow ? "shows" : "does not show"));
+    if (arrow && ((shown.bitsB & kPWStatusBarBitLocationIconType) != 0) != (asked == 1))
+        return fail("location", FNFormat("the location service asks for arrow %d, yet the status bar draws it %s", asked,
+                                         asked == 1 ? "in outline" : "solid"));
+}
+
+void HTShellMonkey::checkSlideUps()
+{
+    // At rest the lock screen stands where it belongs, whatever a slide up a corner brought (the
+    // call screen, the assistant, a passcode asked for), and nothing waits for a launch.
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    if (isLocked() && lockScreen && lockScreen->isViewLoaded()) {
+        for (const auto& controller : {lockScreen->cameraSlideUpController(), lockScreen->bottomLeftSlideUpController()}) {
+            if (!controller)
+                continue;
+            if (controller->isWaitingToDeactivateForActivityLaunch())
+                return fail("slide up", "settled, the lock screen's corner still waits to deactivate for a carried-over launch");
+            if (controller->appDefaultImageView() && HTMonkeyViewShows(controller->appDefaultImageView()) && !controller->isShowingPasscodeView())
+                return fail("slide up", "settled, the picture a slide up the corner showed stays on the lock screen");
+        }
+        const auto showingPasscode = [&] {
+            for (const auto& controller : {lockScreen->cameraSlideUpController(), lockScreen->bottomLeftSlideUpController()})
+                if (controller && controller->isShowingPasscodeView())
+                    return true;
+            return false;
+        };
+        auto view = lockScreen->lockScreenView();
+        if (view && view->foregroundTranslationY() != 0 && !showingPasscode())
+            return fail("slide up", FNFormat("settled, the lock screen stands %.0f points up", -view->foregroundTranslationY()));
+    }
+
+    // The switcher's cards are its own while it shows: once it is gone no card it took as a child
+    // (a service's served page) is left in a window.
+    auto switcher = HTMainSwitcherViewController::sharedInstance();
+    if (!switcher->isVisible())
+        if (auto content = switcher->_contentViewController(); content && content->contentViewController()) {
+            std::vector<std::shared_ptr<PWViewController>> children = content->contentViewController()->childViewControllers();
+            while (!children.empty()) {
+                auto child = children.back();
+                children.pop_back();
+                if (child->isViewLoaded() && child->view()->window() && !child->view()->window()->isHidden())
+                    return fail("switcher", "the switcher is gone, yet its card " + child->className() + " stays in a window");
+                for (const auto& grandchild : child->childViewControllers())
+                    children.push_back(grandchild);
+            }
+        }
+
+    // An alert whose content a view service serves shows it inside its sheet, once it has come.
+    if (auto alert = std::dynamic_pointer_cast<HTUserNotificationAlert>(HTAlertItemsController::sharedInstance()->visibleAlertItem())) {
+        auto host = std::dynamic_pointer_cast<_HTRemoteAlertContentHostViewController>(alert->contentViewControllerForAlertController());
+        auto sheet = alert->alertSheet();
+        if (host && host->servedViewController() && host->servedViewController()->contentView() && sheet && HTMonkeyViewShows(sheet) &&
+            sheet->accessoryView() != host->servedViewController()->contentView())
+            return fail("alert content", "a user-notification alert's served view is not in its sheet");
+    }
+
+    // The logout's table lists the work that holds it up, an application a section.
+    if (auto logout = std::dynamic_pointer_cast<HTLogoutProgressAlertViewController>(HTWorkspaceActiveAlert()))
+        if (auto debug = logout->debugTasksViewController(); debug && debug->isViewLoaded()) {
+            std::set<std::string> owners;
+            for (const auto& task : blockingTasks_)
+                if (task->isActive() && task->bundleIdentifier())
+                    owners.insert(*task->bundleIdentifier());
+            auto source = logout->dataSource();
+            std::size_t listed = 0;
+            if (source)
+                for (const auto& [owner, tasks] : source->debugBlockingTasksForLogoutProgressAlertViewController(*logout))
+                    listed += owners.count(owner);
+            if (listed != owners.size())
+                return fail("logout", FNFormat("the logout's table lists %zu of the %zu applications whose work holds it up", listed,
+                                               owners.size()));
+        }
 }

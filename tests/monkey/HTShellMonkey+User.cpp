@@ -33,6 +33,7 @@
 #include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
@@ -787,4 +788,26 @@ void HTShellMonkey::letGoOfCommand()
     record("Command let go");
     keys_->releaseModifier(PWKeyModifierCommand);
     pass(0);
+}
+
+// The lock screen's corner: what another device carried over
+
+void HTShellMonkey::slideUpCorner()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto view = lockScreen && lockScreen->isViewLoaded() ? lockScreen->lockScreenView() : nullptr;
+    std::shared_ptr<PWView> grabber = view ? view->bottomLeftGrabberView() : nullptr;
+    if (!grabber || !HTMonkeyViewShows(grabber))
+        return;
+    const FNPoint start = HTMonkeyScreenCenterOf(grabber);
+    const double height = view->bounds().size.height;
+    // A flick most of the way up, a slow slide, or a short one that falls back.
+    const int how = below(3);
+    const double reach = how == 2 ? between(20, 0.25 * height) : between(0.4, 0.9) * height;
+    const int steps = how == 0 ? 3 + below(4) : 10 + below(30);
+    const double rest = how == 1 && chance(0.5) ? between(0.1, 0.6) : 0;
+    record(FNFormat("a finger slides the lock screen's corner up from (%.0f, %.0f) by %.0f in %d frames%s", start.x, start.y, reach, steps,
+                    rest > 0 ? FNFormat(", resting %.2f s", rest).c_str() : ""));
+    met("a slide up the lock screen's corner");
+    stroke(start, {between(-10, 30), -reach}, steps, rest);
 }

@@ -6,6 +6,7 @@
 #include "bulletins/HTBulletinModalController.h"
 #include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
+#include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FCUserNotification.h"
@@ -19,8 +20,17 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
 #include "keelson/KLSOrientationSimulation.h"
+#include "location/LQLocationManager.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "switcher/HTAppSwitcherService.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
+#include "switcher/HTBestAppSuggestion.h"
+#include "useractivity/UYBestAppSuggestionManager.h"
+#include "usermanagement/UZUserSwitchBlockingTask.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "hearthuiservices/HTUIVibrantButton.h"
 #include "login/HTLockScreenLogoutButtonViewController.h"
@@ -316,7 +326,28 @@ void HTShellMonkey::alertFromPeer()
         request.set(kFCUserNotificationAlternateButtonTitleKey, "Later");
     if (buttons >= 2)
         request.set(kFCUserNotificationOtherButtonTitleKey, "Settings");
-    record(FNFormat("another process asks for an alert with %d buttons", buttons + 1));
+    // Now and then with content a view service draws inside the sheet, or names a service that
+    // has none, or only half a service.
+    const char* content = "";
+    if (options_.dice >= 2 && chance(0.4)) {
+        switch (below(3)) {
+        case 0:
+            request.set(HTUserNotificationRemoteServiceBundleIdentifierKey, kHTMonkeyTicketService);
+            request.set(HTUserNotificationRemoteViewControllerClassNameKey, kHTMonkeyServedClass);
+            content = ", a ticket served inside it";
+            break;
+        case 1:
+            request.set(HTUserNotificationRemoteServiceBundleIdentifierKey, kHTMonkeyTicketService);
+            request.set(HTUserNotificationRemoteViewControllerClassNameKey, "NoSuchPage");
+            content = ", naming a view its service does not serve";
+            break;
+        default:
+            request.set(HTUserNotificationRemoteViewControllerClassNameKey, kHTMonkeyServedClass);
+            content = ", naming half a view service";
+            break;
+        }
+    }
+    record(FNFormat("another process asks for an alert with %d buttons%s", buttons + 1, content));
     MPClient(process->auditToken()).send(kFCUserNotificationPortName,
                                          MPMessage{HTUserNotificationRequestBytes(0, request), {}, {}, nullptr, nullptr});
 }
@@ -757,4 +788,110 @@ void HTShellMonkey::relaunchIfDue()
     lastThermalEntry_.clear();
     if (const auto entries = THServiceEventLogEntries(); !entries.empty())
         lastThermalEntry_ = entries.back();
+}
+
+// What another device carries over
+
+void HTShellMonkey::offerCarriedOver()
+{
+    auto activities = UYUserActivitySimulation::sharedInstance();
+    if (chance(0.15)) {
+        record("the other device carries nothing over any more");
+        activities->offerBestAppSuggestion(nullptr);
+        return;
+    }
+    UYBestAppSuggestion::Fields fields;
+    fields.uniqueIdentifier = FNFormat("carried-%d", ++carriedOver_);
+    fields.originatingDeviceName = "Office";
+    std::string what;
+    // (No call is carried over: the simulated in-call service draws no call screen, which a
+    // carried-over call slides into.)
+    switch (below(4)) {
+    case 0:
+        // A notification read there: one of the bulletins posted, or one never posted here.
+        fields.bundleIdentifier = pick(monkeyBulletinSections());
+        fields.uniqueIdentifier = FNFormat("monkey-%d", 1 + below(bulletins_ + 2));
+        fields.options[UYUserActivityIsNotificationOptionKey] = true;
+        what = "a notification of " + *fields.bundleIdentifier;
+        break;
+    case 1:
+        fields.bundleIdentifier = "com.varnel.notes";
+        fields.type = 10;
+        activities->setWebpageURLForActivity(fields.uniqueIdentifier, "notes://page/" + std::to_string(carriedOver_));
+        what = "a web page";
+        break;
+    case 2:
+        fields.bundleIdentifier = HTVesperBundleIdentifier;
+        what = "a question to the assistant";
+        break;
+    default:
+        fields.bundleIdentifier = pick(std::vector<std::string>{"com.varnel.clockapp", "com.varnel.notes", "com.varnel.Maps"});
+        what = *fields.bundleIdentifier;
+        break;
+    }
+    record("the other device carries over " + what + " (" + fields.uniqueIdentifier + ")");
+    activities->setUserInfoForActivity(fields.uniqueIdentifier, FNValue::dictionary({{"from", "Office"}}));
+    activities->offerBestAppSuggestion(std::make_shared<UYBestAppSuggestion>(fields));
+}
+
+void HTShellMonkey::changeLocationUse()
+{
+    static const std::vector<std::string> users{"com.varnel.Maps", "com.varnel.weather", "com.varnel.reminders", "com.varnel.camera"};
+    const std::string who = pick(users);
+    const LQLocationUse uses[] = {LQLocationUse::None, LQLocationUse::Monitoring, LQLocationUse::Locating};
+    const LQLocationUse use = uses[below(3)];
+    record(who + (use == LQLocationUse::None ? " stops using the location service"
+                  : use == LQLocationUse::Monitoring ? " monitors a region" : " locates the device"));
+    LQLocationManager::sharedManager()->setLocationUseForBundleIdentifier(who, use);
+}
+
+void HTShellMonkey::changeSwitcherStyle()
+{
+    auto prototypes = HTPrototypeController::sharedInstance();
+    if (!prototypes || HTUIController::sharedInstance()->isAppSwitcherShowing())
+        return;
+    auto settings = prototypes->rootSettings()->appSwitcherSettings();
+    const std::int64_t style = settings->switcherStyle() == 0 ? 1 : 0;
+    record(style == 0 ? "the settings choose the classic switcher" : "the settings choose the deck switcher");
+    settings->setSwitcherStyle(style);
+}
+
+void HTShellMonkey::changeSwitcherService()
+{
+    auto services = HTAppSwitcherServiceManager::sharedInstance();
+    const char* name = chance(0.7) ? kHTMonkeySwitcherService : kHTMonkeySilentSwitcherService;
+    auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName(name, kHTMonkeyServedClass);
+    if (chance(0.4)) {
+        record(std::string("the switcher service ") + name + " goes away");
+        services->unregisterService(service);
+        return;
+    }
+    record(std::string("the switcher service ") + name + " comes");
+    services->registerService(service);
+}
+
+void HTShellMonkey::changeBlockingTask()
+{
+    if (!blockingTasks_.empty() && chance(0.4)) {
+        const std::size_t index = std::size_t(below(int(blockingTasks_.size())));
+        record("the work " + blockingTasks_[index]->name() + " that held a logout up ends");
+        blockingTasks_[index]->end();
+        blockingTasks_.erase(blockingTasks_.begin() + std::ptrdiff_t(index));
+        return;
+    }
+    const std::string owner = pick(std::vector<std::string>{"com.varnel.Mailer", "com.varnel.notes", "com.varnel.photos"});
+    auto task = std::make_shared<UZUserSwitchBlockingTask>(FNFormat("monkey-task-%d", below(1000)), "syncing before the switch", owner);
+    record("the work " + task->name() + " of " + owner + " holds a logout up");
+    task->begin();
+    blockingTasks_.push_back(task);
+}
+
+void HTShellMonkey::endBlockingTasks()
+{
+    if (blockingTasks_.empty())
+        return;
+    record("the work that held a logout up ends");
+    for (const auto& task : std::exchange(blockingTasks_, {}))
+        task->end();
+    step(0);
 }

@@ -76,6 +76,8 @@ HTShellMonkey::HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCaptur
     if (auto icons = HTIconController::sharedInstance())
         idleText_ = icons->idleModeText();
     startUptime_ = FNClock::current().uptime();
+    if (options_.dice >= 2)
+        HTMonkeyOfferViewServices();
 }
 
 HTShellMonkey::~HTShellMonkey() = default;
@@ -112,6 +114,8 @@ std::string HTShellMonkey::transcript() const
     else
         text << "HEARTH_MONKEY_LIST=<the list below> HEARTH_MONKEY_SEED=" << options_.seed << " ";
     text << "HEARTH_MONKEY_DEVICE=" << options_.device;
+    if (options_.dice != kLatestDice)
+        text << " HEARTH_MONKEY_DICE=" << options_.dice;
     if (options_.sim)
         text << " HEARTH_MONKEY_LOCKED_SIM=" << (options_.lockedSIM ? 1 : 0);
     if (options_.shared)
@@ -193,17 +197,18 @@ void HTShellMonkey::rollAndPlay(std::size_t count)
         const std::size_t end = std::min(count, eventsPlayed + std::size_t(burst));
         while (eventsPlayed < end && failures_.empty() && turns++ < 50 * count) {
             const auto offered = choices();
+            const auto weight = [this](const Choice& choice) { return choice.since <= options_.dice ? choice.weight : 0; };
             int total = 0;
             for (const auto& choice : offered)
-                total += choice.weight;
+                total += weight(choice);
             int roll = total > 0 ? int(generator_() % std::uint64_t(total)) : 0;
             const Choice* chosen = nullptr;
             for (const auto& choice : offered) {
-                if (roll < choice.weight) {
+                if (roll < weight(choice)) {
                     chosen = &choice;
                     break;
                 }
-                roll -= choice.weight;
+                roll -= weight(choice);
             }
             const std::uint64_t seed = generator_();
             // The next event comes at once, soon (mid-animation) or after a while.
@@ -270,6 +275,7 @@ void HTShellMonkey::settleAndCheck()
         settle();
         check();
         coolDown();
+        endBlockingTasks();
     } catch (const std::exception& exception) {
         fail("exception", std::string("an exception escaped while settling: ") + exception.what());
     }
@@ -380,6 +386,12 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"openURL", "url", 2, [this] { openURLOfScheme(); }},
         {"volume", "restore", options_.restoreRecipe ? 1 : 0, [this] { pressVolume(); }},
         {"logout", "session", options_.shared && locked ? 3 : 0, [this] { tapLogoutButton(); }},
+        {"carriedOver", "handoff", 2, [this] { offerCarriedOver(); }, 2},
+        {"slideUpCorner", "handoff", locked ? 10 : 0, [this] { slideUpCorner(); }, 2},
+        {"location", "location", 2, [this] { changeLocationUse(); }, 2},
+        {"switcherStyle", "switcherstyle", switcher ? 0 : 1, [this] { changeSwitcherStyle(); }, 2},
+        {"switcherService", "switcherservice", 1, [this] { changeSwitcherService(); }, 2},
+        {"blockingTask", "blocking", options_.shared ? 2 : 0, [this] { changeBlockingTask(); }, 2},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));
@@ -467,6 +479,7 @@ void HTShellMonkey::check()
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
                            &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
+                           &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps,
                            &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())

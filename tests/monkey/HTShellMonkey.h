@@ -21,6 +21,7 @@ class PWKeyboardInjector;
 class PWTouchInjector;
 class PWView;
 class PWWindow;
+class UZUserSwitchBlockingTask;
 
 // A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen
 // and on every surface the shell puts up (lock screen and keypad, switcher, control and
@@ -46,8 +47,14 @@ public:
     static std::string encode(const std::vector<Event>& events);
     static std::vector<Event> decode(const std::string& text);
 
+    // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
+    // so a seed found with older dice keeps playing the events it found its fault with.
+    static constexpr int kLatestDice = 2;
+
     struct Options {
         std::string device;
+        // The dice the seed is rolled with.
+        int dice = kLatestDice;
         std::uint64_t seed = 1;
         int events = 300;
         // When not empty, this list is played instead of the events the seed rolls.
@@ -61,7 +68,8 @@ public:
         // "idle", "switcher", "controlcentre", "notificationcentre", "bulletin", "banner", "alert",
         // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
-        // "url", "session", "wait"), to look past a fault already known.
+        // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
+        // "blocking"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -107,6 +115,8 @@ private:
         const char* kind;
         int weight;
         std::function<void()> play;
+        // The dice the kind came with.
+        int since = 1;
     };
 
     // Randomness of our own over the standard engine, so a seed plays alike on every library.
@@ -211,6 +221,19 @@ private:
     void openURLOfScheme();
     // A shared device: the lock screen's log-out button, and the login window logging a user in.
     void tapLogoutButton();
+    // The slide-up hand-overs: the world offers what another device carried over, the finger
+    // slides the lock screen's corner up.
+    void offerCarriedOver();
+    void slideUpCorner();
+    // An application starts or stops locating, or only monitors a region.
+    void changeLocationUse();
+    // The switcher's look (classic or deck), chosen in the settings while it is away.
+    void changeSwitcherStyle();
+    // A switcher service registered, with a view served for its card or none, or taken away.
+    void changeSwitcherService();
+    // On a shared device, work that holds a logout up begins or ends; it lasts the burst.
+    void changeBlockingTask();
+    void endBlockingTasks();
     void logIn();
     bool inLoginSession() const;
     // Once the system has ended the shell to start it again, the new shell takes its place.
@@ -236,6 +259,8 @@ private:
     void checkHomeAfterACutLaunch();
     void checkAccessories();
     void checkIdleText();
+    void checkStatusBar();
+    void checkSlideUps();
     // Each cool-down the thermal service's log shows since the last look ended the video call.
     void watchCoolDowns();
 
@@ -275,6 +300,9 @@ private:
     // The newest entry of the thermal service's log looked at (the log keeps only its last entries).
     std::vector<std::string> lastThermalEntry_;
     int bulletins_ = 0;
+    int carriedOver_ = 0;
+    // The monkey's work holding a logout up, begun and not ended.
+    std::vector<std::shared_ptr<UZUserSwitchBlockingTask>> blockingTasks_;
     bool overheated_ = false;
     // Whether the interface was seen locked, with a passcode, since the right code was last typed.
     bool lockedSinceCode_ = false;

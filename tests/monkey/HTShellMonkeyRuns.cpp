@@ -55,7 +55,7 @@ struct HTMonkeyReplayResult {
 };
 
 HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t seed, const std::string& passcode, bool lockedSIM,
-                                      bool shared, const std::vector<HTShellMonkey::Event>& events)
+                                      bool shared, int dice, const std::vector<HTShellMonkey::Event>& events)
 {
     const auto list = std::filesystem::temp_directory_path() / ("hearth-monkey-" + std::to_string(::getpid()) + ".list");
     std::ofstream(list) << HTShellMonkey::encode(events);
@@ -69,6 +69,7 @@ HTMonkeyReplayResult replayInAProcess(const std::string& device, std::uint64_t s
                            {"HEARTH_MONKEY_PASSCODE", passcode.empty() ? "none" : passcode},
                            {"HEARTH_MONKEY_LOCKED_SIM", lockedSIM ? "1" : "0"},
                            {"HEARTH_MONKEY_SHARED", shared ? "1" : "0"},
+                           {"HEARTH_MONKEY_DICE", std::to_string(dice)},
                            {"HEARTH_MONKEY_TRACE", ""}};
     HTMonkeyReplayResult result;
     auto child = TSChildProcess::start(options);
@@ -99,9 +100,10 @@ protected:
     explicit HTShellMonkeyTestBase(const std::string& device) : HTShellTestCase(device), device_(device) {}
 
     void playMonkey(std::uint64_t seed, int events, bool passcode, std::vector<HTShellMonkey::Event> script = {}, bool lockedSIM = false,
-                    bool shared = false)
+                    bool shared = false, int dice = HTShellMonkey::kLatestDice)
     {
         HTShellMonkey::Options options;
+        options.dice = dice_ = dice;
         options.device = device_;
         options.seed = seed;
         options.events = events;
@@ -172,7 +174,7 @@ protected:
             std::ofstream(list) << HTShellMonkey::encode(played);
             return "the list played: " + list.string() + "\n";
         }
-        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, played);
+        HTMonkeyReplayResult last = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, dice_, played);
         if (last.invariant != invariant)
             return "\nthe list played again on its own broke " + last.invariant.value_or("nothing") + ", not " + invariant +
                    ": not shrunk\n";
@@ -181,7 +183,7 @@ protected:
             played,
             [&](const std::vector<HTShellMonkey::Event>& events) {
                 ++replays;
-                auto result = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, events);
+                auto result = replayInAProcess(device_, seed, passcode_, lockedSIM_, shared_, dice_, events);
                 if (result.invariant != invariant)
                     return false;
                 last = std::move(result);
@@ -192,6 +194,7 @@ protected:
         text << "\nshrunk by " << replays << " replays to " << shortest.size() << " of " << played.size()
              << " events, seed " << seed << " on " << device_ << "; the list (HEARTH_MONKEY_LIST=file HEARTH_MONKEY_SEED=" << seed
              << " HEARTH_MONKEY_DEVICE=" << device_ << " HEARTH_MONKEY_LOCKED_SIM=" << lockedSIM_ << " HEARTH_MONKEY_SHARED=" << shared_
+             << " HEARTH_MONKEY_DICE=" << dice_
              << " scripts/monkey replays it):\n"
              << HTShellMonkey::encode(shortest) << "its replay:\n"
              << last.output.substr(last.output.find(kMonkeyFailedLine));
@@ -211,15 +214,16 @@ protected:
     std::string passcode_;
     bool lockedSIM_ = false;
     bool shared_ = false;
+    int dice_ = HTShellMonkey::kLatestDice;
 };
 
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 26, 27, 31, 33, 34, 35, 36};
-const std::uint64_t kTabletSeeds[] = {1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35};
+const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
+const std::uint64_t kTabletSeeds[] = {1, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
-const std::uint64_t kPhonePasscodeSeeds[] = {9, 11};
+const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
 const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
 
 std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
@@ -292,6 +296,8 @@ struct HTMonkeyRegression {
     bool lockedSIM = false;
     // Whether the tablet is a shared one, logged out of and into.
     bool shared = false;
+    // The dice the seed was found with (its kinds of event and their weights), rolled alike since.
+    int dice = 1;
 };
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
@@ -491,6 +497,23 @@ const HTMonkeyRegression kRegressions[] = {
     {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, "", false,
      "a mend of the notification centre's hide-and-show hold left held"},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
+    // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
+    // logout's work. A question to the assistant carried over from another device, slid up the
+    // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
+    // over the lock screen, which stood slid up (phone seeds 26 and 27 and tablet seed 2 of the CI
+    // set on these dice).
+    {"CarriedOverAssistantRefusedLeftItsPictureOverTheLock", "demo-phone", 27, 300, "", false,
+     "a mend of the lock screen's corner when the assistant refuses a carried-over question", nullptr, true, false, 2},
+    // Long runs on these dice: a slide up the lock screen's corner as another process's alert came
+    // left the lock screen standing 30 points up (tablet with a passcode, event 1206); the phone's
+    // scene stood behind the passcode lock again (car and SIM, event 4200).
+    {"CornerSlideAsAnAlertCameLeftTheLockScreenUp", "demo-tablet", 41, 1210, "", true,
+     "a mend of the lock screen's corner slide cut short by an alert", nullptr, false, false, 2},
+    {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, "a mend of the call's application over the passcode lock",
+     nullptr, true, false, 2},
+    // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
+    {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, "a mend of the call's application over the passcode lock",
+     nullptr, true, false, 2},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
@@ -506,7 +529,7 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
     leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
                GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM,
-               GetParam().shared);
+               GetParam().shared, GetParam().dice);
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, HTShellMonkeyRegressionTest, testing::ValuesIn(kRegressions),
@@ -540,8 +563,10 @@ TEST_F(HTShellMonkeyReplay, SeedFromTheEnvironment)
     // HEARTH_MONKEY_LOCKED_SIM says (1 or 0).
     const std::string lockedSIM = environment("HEARTH_MONKEY_LOCKED_SIM", std::stoull(seed) % 3 ? "0" : "1");
     // A shared tablet, logging out and in, when HEARTH_MONKEY_SHARED=1.
+    // The latest dice unless HEARTH_MONKEY_DICE names older ones (a regression's).
+    const int dice = std::stoi(environment("HEARTH_MONKEY_DICE", std::to_string(HTShellMonkey::kLatestDice)));
     playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")), passcode != "none", std::move(script),
-               lockedSIM == "1", environment("HEARTH_MONKEY_SHARED") == "1" && device_ == "demo-tablet");
+               lockedSIM == "1", environment("HEARTH_MONKEY_SHARED") == "1" && device_ == "demo-tablet", dice);
 }
 
 // Shrinking keeps the order and ends with no item that could go: of a hundred, the two that
