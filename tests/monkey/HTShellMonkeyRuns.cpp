@@ -509,10 +509,10 @@ const HTMonkeyRegression kRegressions[] = {
     // scene stood behind the passcode lock again (car and SIM, event 4200).
     {"CornerSlideAsAnAlertCameLeftTheLockScreenUp", "demo-tablet", 41, 1210, "", true,
      "a mend of the lock screen's corner slide cut short by an alert", nullptr, false, false, 2},
-    {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, "a mend of the call's application over the passcode lock",
+    {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, nullptr,
      nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
-    {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, "a mend of the call's application over the passcode lock",
+    {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, nullptr,
      nullptr, true, false, 2},
 };
 
