@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr double kBounceGravityUnit = 1000;
-// Below this speed at the bottom boundary the item stays there.
-constexpr double kBounceSettleSpeed = 20;
+constexpr float kBounceGravity = 4.0F;
+constexpr double kBounceElasticity = 0.4;
 // The least upward speed of an item released past midway.
 constexpr double kBounceThrowVelocity = -1600;
+constexpr const char* kTopCollisionBoundary = "TopCollisionBoundary";
+constexpr const char* kBottomCollisionBoundary = "BottomCollisionBoundary";
 
 } // namespace
 
@@ -40,20 +41,35 @@ void HTBouncingItem::setCenter(FNPoint center)
 }
 
 HTBounceBehavior::HTBounceBehavior(std::shared_ptr<PWDynamicItem> item, const FNRect& targetFrame)
-    : item_(std::move(item)), targetFrame_(targetFrame)
+    : item_(std::move(item)),
+      targetFrame_(targetFrame),
+      gravityBehavior_(std::make_shared<PWGravityBehavior>(std::vector{item_})),
+      collisionBehavior_(std::make_shared<PWCollisionBehavior>(std::vector{item_})),
+      bodyBehavior_(std::make_shared<PWDynamicItemBehavior>(std::vector{item_}))
 {
     const FNRect bounds = item_->bounds();
     midwayPosition_ = -bounds.size.height / 2;
     completionThreshold_ = bounds.origin.y - bounds.size.height;
+    gravityBehavior_->setGravityDirection({0, kBounceGravity});
+    addChildBehavior(gravityBehavior_);
     setupCollisionBoundaries();
+    addChildBehavior(collisionBehavior_);
+    bodyBehavior_->setElasticity(kBounceElasticity);
+    bodyBehavior_->setAllowsRotation(false);
+    addChildBehavior(bodyBehavior_);
 }
 
 void HTBounceBehavior::setupCollisionBoundaries()
 {
     ++boundaryBuilds_;
+    collisionBehavior_->removeAllBoundaries();
     const FNEdgeInsets& i = boundaryInsets_;
-    topBoundary_ = targetFrame_.origin.y + i.top;
-    bottomBoundary_ = targetFrame_.origin.y + targetFrame_.size.height - i.bottom;
+    const double left = targetFrame_.origin.x + i.left;
+    const double right = targetFrame_.origin.x + targetFrame_.size.width - i.right;
+    const double top = targetFrame_.origin.y + i.top;
+    const double bottom = targetFrame_.origin.y + targetFrame_.size.height - i.bottom;
+    collisionBehavior_->addBoundaryWithIdentifierFromPointToPoint(kTopCollisionBoundary, {left, top}, {right, top});
+    collisionBehavior_->addBoundaryWithIdentifierFromPointToPoint(kBottomCollisionBoundary, {left, bottom}, {right, bottom});
 }
 
 void HTBounceBehavior::setBoundaryInsets(const FNEdgeInsets& insets)
@@ -67,10 +83,16 @@ void HTBounceBehavior::setBoundaryInsets(const FNEdgeInsets& insets)
 
 void HTBounceBehavior::setGravity(float gravity)
 {
-    const bool wasDown = gravity_ > 0;
-    gravity_ = gravity;
+    const bool wasDown = this->gravity() > 0;
+    gravityBehavior_->setGravityDirection({0, gravity});
     if (wasDown != (gravity > 0))
         setupCollisionBoundaries();
+}
+
+bool HTBounceBehavior::isGravityApplied() const
+{
+    const auto& children = childBehaviors();
+    return std::find(children.begin(), children.end(), gravityBehavior_) != children.end();
 }
 
 double HTBounceBehavior::itemOriginY() const
@@ -90,15 +112,20 @@ bool HTBounceBehavior::isComplete() const
 
 void HTBounceBehavior::beginInteraction()
 {
-    dragging_ = false;
-    gravityApplied_ = true;
+    if (draggingBehavior_) {
+        removeChildBehavior(draggingBehavior_);
+        draggingBehavior_ = nullptr;
+    }
+    // Gravity pulls before anything moves the body.
+    addChildBehavior(gravityBehavior_, childBehaviors().empty() ? nullptr : childBehaviors().front());
     stopped_ = false;
     previousLinearVelocity_ = DBL_MAX;
+    setNeedsStep();
 }
 
 void HTBounceBehavior::push(double velocity)
 {
-    velocityY_ += velocity;
+    bodyBehavior_->addLinearVelocityForItem({0, velocity}, *item_);
     stopped_ = false;
     setNeedsStep();
 }
@@ -112,17 +139,20 @@ void HTBounceBehavior::bounce()
 void HTBounceBehavior::initiateInteractionFromPoint(FNPoint point)
 {
     beginInteraction();
-    dragging_ = true;
-    velocityY_ = 0;
-    dragOffset_ = item_->center().y - point.y;
-    setNeedsStep();
+    // The item pinned where the finger holds it, the pin pulling after gravity and before the body
+    // moves, so the item follows the finger exactly.
+    const FNPoint center = item_->center();
+    draggingBehavior_ =
+        std::make_shared<PWAttachmentBehavior>(item_, FNPoint{0, point.y - center.y}, FNPoint{center.x, point.y});
+    addChildBehavior(draggingBehavior_, bodyBehavior_);
 }
 
 void HTBounceBehavior::updateInteractionWithPoint(FNPoint point)
 {
-    if (!dragging_)
+    if (!draggingBehavior_)
         return;
-    item_->setCenter({item_->center().x, point.y + dragOffset_});
+    draggingBehavior_->setAnchorPoint({draggingBehavior_->anchorPoint().x, point.y});
+    setNeedsStep();
 }
 
 double HTBounceBehavior::adjustedVelocity(double velocity) const
@@ -136,37 +166,25 @@ double HTBounceBehavior::adjustedVelocity(double velocity) const
 
 void HTBounceBehavior::finishInteractionWithVelocityRemovingGravityAtMidway(FNPoint velocity, bool removeGravityAtMidway)
 {
-    dragging_ = false;
-    velocityY_ = 0;
+    if (draggingBehavior_) {
+        removeChildBehavior(draggingBehavior_);
+        draggingBehavior_ = nullptr;
+    }
+    // The finger's own speed replaces what the rod gave the body.
+    bodyBehavior_->addLinearVelocityForItem({0, -linearVelocity()}, *item_);
     if (removeGravityAtMidway && isPastMidway()) {
-        gravityApplied_ = false;
+        removeChildBehavior(gravityBehavior_);
         push(std::min(velocity.y, kBounceThrowVelocity));
         return;
     }
     push(adjustedVelocity(velocity.y));
 }
 
-void HTBounceBehavior::stepWithTimeInterval(double seconds)
+void HTBounceBehavior::stepWithTimeInterval(double)
 {
-    if (dragging_)
-        return;
-    const double height = item_->bounds().size.height;
-    FNPoint center = item_->center();
-    // Exact for constant gravity, so the peak does not depend on the step.
-    const double acceleration = gravityApplied_ ? gravity_ * kBounceGravityUnit : 0;
-    center.y += velocityY_ * seconds + acceleration * seconds * seconds / 2;
-    velocityY_ += acceleration * seconds;
-    if (center.y + height / 2 >= bottomBoundary_ && velocityY_ >= 0) {
-        center.y = bottomBoundary_ - height / 2;
-        // A rebound that gravity takes back within the step is rest.
-        const double rebound = velocityY_ * elasticity_;
-        velocityY_ = rebound < std::max(kBounceSettleSpeed, acceleration * seconds) ? 0 : -rebound;
-    } else if (center.y - height / 2 <= topBoundary_ && velocityY_ < 0) {
-        center.y = topBoundary_ + height / 2;
-        velocityY_ = -velocityY_ * elasticity_;
-    }
-    item_->setCenter(center);
-    // At rest: the speed no longer changes and is nought (moving at a steady speed is not rest).
-    stopped_ = GWFloatIsZero(velocityY_ - previousLinearVelocity_) && GWFloatIsZero(velocityY_);
-    previousLinearVelocity_ = velocityY_;
+    // At rest: the speed no longer changes and is nought, and no finger holds the item (moving at
+    // a steady speed is not rest).
+    const double velocity = linearVelocity();
+    stopped_ = !draggingBehavior_ && GWFloatIsZero(velocity - previousLinearVelocity_) && GWFloatIsZero(velocity);
+    previousLinearVelocity_ = velocity;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "toolkit/PWAttachmentBehavior.h"
+#include "toolkit/PWCollisionBehavior.h"
 #include "toolkit/PWDynamicAnimator.h"
+#include "toolkit/PWDynamicItemBehavior.h"
+#include "toolkit/PWGravityBehavior.h"
 
 #include <cfloat>
 #include <functional>
@@ -36,12 +40,14 @@ private:
     TranslateBlock translateBlock_;
 };
 
-// The bounce of a body (the lock screen's content, the notification centre's sheet): a push sends
-// the item up, gravity brings it back onto the bottom boundary of its target frame, where it
-// rebounds by the elasticity until it settles (velocity in points per second, gravity 1 being
-// 1,000 points per second squared). A finger can carry it; released past midway with gravity
-// removed it is thrown up at 1,600 points per second at least, and a flick within the assistance
-// range is helped along. It is complete once its top has gone its whole height above the frame.
+// The bounce of a body (the lock screen's content, the notification centre's sheet), made of the
+// toolkit's behaviours: a push sends the item up, gravity brings it back onto the bottom boundary
+// of its target frame, where its body rebounds by the elasticity (and slows by the friction, its
+// speed by the resistance) until it settles (velocity in points per second, gravity 1 being 1,000
+// points per second squared). A finger carries it on an attachment; released past midway with
+// gravity removed it is thrown up at 1,600 points per second at least, and a flick within the
+// assistance range is helped along. It is complete once its top has gone its whole height above
+// the frame. Active (so stepped by its animator) until it is complete or at rest.
 class HTBounceBehavior : public PWDynamicBehavior {
 public:
     explicit HTBounceBehavior(std::shared_ptr<PWDynamicItem> item) : HTBounceBehavior(item, item->bounds()) {}
@@ -54,16 +60,16 @@ public:
     void finishInteractionWithVelocity(FNPoint velocity) { finishInteractionWithVelocityRemovingGravityAtMidway(velocity, true); }
     void finishInteraction() { finishInteractionWithVelocity(FNPoint{0, 0}); }
 
-    float gravity() const { return gravity_; }
+    float gravity() const { return static_cast<float>(gravityBehavior_->gravityDirection().y); }
     // Turning gravity between pointing down and not rebuilds the boundaries.
     void setGravity(float gravity);
-    bool isGravityApplied() const { return gravityApplied_; }
-    float elasticity() const { return elasticity_; }
-    void setElasticity(float elasticity) { elasticity_ = elasticity; }
-    float friction() const { return friction_; }
-    void setFriction(float friction) { friction_ = friction; }
-    float resistance() const { return resistance_; }
-    void setResistance(float resistance) { resistance_ = resistance; }
+    bool isGravityApplied() const;
+    float elasticity() const { return static_cast<float>(bodyBehavior_->elasticity()); }
+    void setElasticity(float elasticity) { bodyBehavior_->setElasticity(elasticity); }
+    float friction() const { return static_cast<float>(bodyBehavior_->friction()); }
+    void setFriction(float friction) { bodyBehavior_->setFriction(friction); }
+    float resistance() const { return static_cast<float>(bodyBehavior_->resistance()); }
+    void setResistance(float resistance) { bodyBehavior_->setResistance(resistance); }
     float velocity() const { return velocity_; }
     void setVelocity(float velocity) { velocity_ = velocity; }
     float minVelocityToAssist() const { return minVelocityToAssist_; }
@@ -75,10 +81,11 @@ public:
     const FNEdgeInsets& boundaryInsets() const { return boundaryInsets_; }
     void setBoundaryInsets(const FNEdgeInsets& insets);
     // The item's vertical speed now (points per second, negative upwards).
-    double linearVelocity() const { return velocityY_; }
+    double linearVelocity() const { return bodyBehavior_->linearVelocityForItem(*item_).y; }
     // How often the boundaries were laid out.
     int boundaryBuilds() const { return boundaryBuilds_; }
     const std::shared_ptr<PWDynamicItem>& item() const { return item_; }
+    const std::shared_ptr<PWCollisionBehavior>& collisionBehavior() const { return collisionBehavior_; }
     bool isPastMidway() const;
     bool isComplete() const;
     // Complete, or at rest with no finger on it.
@@ -86,7 +93,6 @@ public:
 
     // PWDynamicBehavior
     void stepWithTimeInterval(double seconds) override;
-    // The animator runs while the item moves or is carried.
     bool isActive() const override { return !allowsAnimatorToStop(); }
 
 private:
@@ -98,23 +104,17 @@ private:
 
     const std::shared_ptr<PWDynamicItem> item_;
     const FNRect targetFrame_;
+    const std::shared_ptr<PWGravityBehavior> gravityBehavior_;
+    const std::shared_ptr<PWCollisionBehavior> collisionBehavior_;
+    const std::shared_ptr<PWDynamicItemBehavior> bodyBehavior_;
+    std::shared_ptr<PWAttachmentBehavior> draggingBehavior_;
     FNEdgeInsets boundaryInsets_{-10000, -1, 0, -1};
-    double topBoundary_ = 0;
-    double bottomBoundary_ = 0;
     int boundaryBuilds_ = 0;
     double midwayPosition_ = 0;
     double completionThreshold_ = 0;
-    double velocityY_ = 0;
     double previousLinearVelocity_ = DBL_MAX;
-    bool gravityApplied_ = true;
-    bool dragging_ = false;
-    double dragOffset_ = 0;
     bool stopped_ = true;
-    float gravity_ = 4.0F;
-    float elasticity_ = 0.4F;
     float velocity_ = 600;
-    float friction_ = 0;
-    float resistance_ = 0;
     float minVelocityToAssist_ = 0;
     float maxVelocityToAssist_ = 0;
     float maxVelocityAssistance_ = 0;

@@ -25,6 +25,13 @@ void PWAttachmentBehavior::stepWithTimeInterval(double seconds)
     const double stretch = distance - length_;
     const FNPoint unit = distance > 0 ? FNPoint{dx / distance, dy / distance} : FNPoint{};
     const FNPoint velocity = body->linearVelocityForItem(*item_);
+    if (frequency_ <= 0 && length_ == 0) {
+        // A pin: the item's point is on the anchor after this step, whatever pulls on it.
+        const FNPoint a = body->accelerationForItem(*item_);
+        const double half = seconds / 2;
+        body->addLinearVelocityForItem({-dx / seconds - a.x * half - velocity.x, -dy / seconds - a.y * half - velocity.y}, *item_);
+        return;
+    }
     if (frequency_ <= 0) {
         // A rod: the item keeps the length at once and loses its speed along it.
         const double along = velocity.x * unit.x + velocity.y * unit.y;

@@ -5,7 +5,7 @@
 #include <memory>
 
 // A spring tying a point of an item (an offset from its centre) to an anchor: of a rest length,
-// with a frequency (Hz) and a damping ratio; 0 frequency makes it a rigid rod. Its pull does not
+// with a frequency (Hz) and a damping ratio; 0 frequency makes it a rigid rod (a pin at 0 length). Its pull does not
 // depend on the item's mass. Active while attached, so the animator keeps stepping until the
 // behaviour is removed.
 class PWAttachmentBehavior : public PWDynamicBehavior {

@@ -10,6 +10,53 @@ void PWDynamicBehavior::setNeedsStep()
         animator_->_resumeIfNeeded();
 }
 
+void PWDynamicBehavior::addChildBehavior(const std::shared_ptr<PWDynamicBehavior>& child,
+                                         const std::shared_ptr<PWDynamicBehavior>& before)
+{
+    if (!child || child.get() == this || child->parent_ ||
+        std::find(children_.begin(), children_.end(), child) != children_.end())
+        return;
+    const auto at = std::find(children_.begin(), children_.end(), before);
+    children_.insert(at, child);
+    child->parent_ = this;
+    child->setAnimator(animator_);
+    setNeedsStep();
+}
+
+void PWDynamicBehavior::removeChildBehavior(const std::shared_ptr<PWDynamicBehavior>& child)
+{
+    const auto found = std::find(children_.begin(), children_.end(), child);
+    if (found == children_.end())
+        return;
+    (*found)->parent_ = nullptr;
+    (*found)->setAnimator(nullptr);
+    children_.erase(found);
+}
+
+void PWDynamicBehavior::forEachBehavior(const std::function<void(PWDynamicBehavior&)>& visit)
+{
+    visit(*this);
+    const auto children = children_;
+    for (const auto& child : children)
+        child->forEachBehavior(visit);
+}
+
+void PWDynamicBehavior::setAnimator(PWDynamicAnimator* animator)
+{
+    animator_ = animator;
+    for (const auto& child : children_)
+        child->setAnimator(animator);
+}
+
+void PWDynamicBehavior::stepTree(double seconds)
+{
+    const auto children = children_;
+    for (const auto& child : children)
+        if (child->animator_ == animator_ && child->isActive())
+            child->stepTree(seconds);
+    stepWithTimeInterval(seconds);
+}
+
 PWDynamicAnimator::PWDynamicAnimator(std::shared_ptr<_PWDynamicReferenceSystem> referenceSystem)
     : referenceSystem_(std::move(referenceSystem))
 {
@@ -20,14 +67,21 @@ PWDynamicAnimator::~PWDynamicAnimator()
     if (timer_)
         timer_->invalidate();
     for (const auto& behavior : behaviors_)
-        behavior->animator_ = nullptr;
+        behavior->setAnimator(nullptr);
+}
+
+void PWDynamicAnimator::forEachBehavior(const std::function<void(PWDynamicBehavior&)>& visit) const
+{
+    const auto behaviors = behaviors_;
+    for (const auto& behavior : behaviors)
+        behavior->forEachBehavior(visit);
 }
 
 void PWDynamicAnimator::addBehavior(const std::shared_ptr<PWDynamicBehavior>& behavior)
 {
     if (!behavior || std::find(behaviors_.begin(), behaviors_.end(), behavior) != behaviors_.end())
         return;
-    behavior->animator_ = this;
+    behavior->setAnimator(this);
     behaviors_.push_back(behavior);
     _resumeIfNeeded();
 }
@@ -37,14 +91,14 @@ void PWDynamicAnimator::removeBehavior(const std::shared_ptr<PWDynamicBehavior>&
     const auto found = std::find(behaviors_.begin(), behaviors_.end(), behavior);
     if (found == behaviors_.end())
         return;
-    (*found)->animator_ = nullptr;
+    (*found)->setAnimator(nullptr);
     behaviors_.erase(found);
 }
 
 void PWDynamicAnimator::removeAllBehaviors()
 {
     for (const auto& behavior : behaviors_)
-        behavior->animator_ = nullptr;
+        behavior->setAnimator(nullptr);
     behaviors_.clear();
     if (timer_) {
         timer_->invalidate();
@@ -75,8 +129,8 @@ void PWDynamicAnimator::step()
     auto keep = shared_from_this();
     const auto stepped = behaviors_;
     for (const auto& behavior : stepped)
-        if (behavior->isActive())
-            behavior->stepWithTimeInterval(kStepInterval);
+        if (behavior->animator_ == this && behavior->isActive())
+            behavior->stepTree(kStepInterval);
     for (const auto& behavior : stepped)
         if (behavior->animator_ == this && behavior->action_) {
             const auto action = behavior->action_;

@@ -35,7 +35,9 @@ public:
 };
 
 // Physics acting on items, stepped by the animator it is added to: each step gets the time since
-// the last one. A behaviour that answers no to isActive lets the animator pause.
+// the last one. A behaviour that answers no to isActive lets the animator pause. A behaviour may
+// be made of child behaviours (gravity, collision, bodies): while it is active the animator steps
+// its active children, in their order, before the behaviour itself.
 class PWDynamicBehavior : public FNObject {
 public:
     virtual void stepWithTimeInterval(double seconds) = 0;
@@ -47,9 +49,22 @@ public:
     const std::function<void()>& action() const { return action_; }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
+    const std::vector<std::shared_ptr<PWDynamicBehavior>>& childBehaviors() const { return children_; }
+    // Added last, or before the child given (when it is one); a child already added stays where it is.
+    void addChildBehavior(const std::shared_ptr<PWDynamicBehavior>& child,
+                          const std::shared_ptr<PWDynamicBehavior>& before = nullptr);
+    void removeChildBehavior(const std::shared_ptr<PWDynamicBehavior>& child);
+    // This behaviour and its children, depth first, parents before their children.
+    void forEachBehavior(const std::function<void(PWDynamicBehavior&)>& visit);
+
 private:
     friend class PWDynamicAnimator;
+    void setAnimator(PWDynamicAnimator* animator);
+    void stepTree(double seconds);
+
     PWDynamicAnimator* animator_ = nullptr;
+    PWDynamicBehavior* parent_ = nullptr;
+    std::vector<std::shared_ptr<PWDynamicBehavior>> children_;
     std::function<void()> action_;
 };
 
@@ -73,6 +88,8 @@ public:
     void setDelegate(const std::shared_ptr<PWDynamicAnimatorDelegate>& delegate) { delegate_ = delegate; }
 
     bool isRunning() const { return timer_ != nullptr; }
+    // Every behaviour added, children included, parents before their children.
+    void forEachBehavior(const std::function<void(PWDynamicBehavior&)>& visit) const;
     // Nonzero: items are put on whole pixels of the main screen (their motion itself is kept exact).
     int animatorIntegralization() const { return integralization_; }
     void setAnimatorIntegralization(int integralization) { integralization_ = integralization; }

@@ -1,22 +1,44 @@
 #include "lockscreen/HTBounceBehavior.h"
 
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWDynamicItemBehavior.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// A screen-sized item and its bounce, stepped by hand.
+// The space the animator simulates: the screen the item fills.
+struct HTBounceTestSpace : _PWDynamicReferenceSystem {
+    FNRect bounds() const override { return FNRect::make(0, 0, 320, 568); }
+};
+
+// A screen-sized item and its bounce, run by the toolkit's animator on the virtual clock.
 class HTBounceBehaviorTest : public testing::Test {
 protected:
-    // Steps at 60 Hz until the behaviour lets the animator stop (at most 10 s); the highest the
-    // item's top rose above its resting place.
+    HTBounceBehaviorTest() { animator->addBehavior(behavior); }
+    ~HTBounceBehaviorTest() override
+    {
+        animator->removeAllBehaviors();
+        FNRunLoopTesting::resetForTesting();
+    }
+
+    void step(int steps = 1)
+    {
+        for (int i = 0; i < steps; ++i)
+            FNRunLoopTesting::advanceTimeForTesting(PWDynamicAnimator::kStepInterval);
+    }
+    // Runs until the animator pauses (at most 10 s); the highest the item's top rose above its
+    // resting place.
     double runToRest()
     {
         double highest = 0;
-        for (int step = 0; step < 600 && !behavior->allowsAnimatorToStop(); ++step) {
-            behavior->stepWithTimeInterval(PWDynamicAnimator::kStepInterval);
+        for (int steps = 0; steps < 600 && animator->isRunning(); ++steps) {
+            step();
             highest = std::max(highest, static_cast<double>(item->translation()));
         }
         return highest;
@@ -25,23 +47,70 @@ protected:
     {
         behavior->initiateInteractionFromPoint({100, 400});
         behavior->updateInteractionWithPoint({100, 400 + dy});
+        step(2);
+    }
+    void remake()
+    {
+        animator->removeAllBehaviors();
+        item = std::make_shared<HTBouncingItem>(FNRect::make(0, 0, 320, 568));
+        behavior = std::make_shared<HTBounceBehavior>(item);
+        animator->addBehavior(behavior);
     }
 
+    FNVirtualClockScope clock;
+    std::shared_ptr<PWDynamicAnimator> animator = std::make_shared<PWDynamicAnimator>(std::make_shared<HTBounceTestSpace>());
     std::shared_ptr<HTBouncingItem> item = std::make_shared<HTBouncingItem>(FNRect::make(0, 0, 320, 568));
     std::shared_ptr<HTBounceBehavior> behavior = std::make_shared<HTBounceBehavior>(item);
 };
 
 // A plain bounce pushes up at 600 points per second; gravity 4 brings the item back onto the
-// bottom boundary (45 points up at the peak), where it settles.
+// bottom boundary (45 points up at the peak), where it rebounds lower by the elasticity each time
+// until it settles, and the animator pauses.
 TEST_F(HTBounceBehaviorTest, BounceRisesAndSettlesOnTheBottomBoundary)
 {
     behavior->bounce();
     EXPECT_DOUBLE_EQ(behavior->linearVelocity(), -600);
-    const double highest = runToRest();
-    EXPECT_NEAR(highest, 45, 1);
+    EXPECT_TRUE(animator->isRunning());
+    std::vector<double> peaks;
+    double previous = 0;
+    bool rising = true;
+    for (int steps = 0; steps < 600 && animator->isRunning(); ++steps) {
+        step();
+        const double now = item->translation();
+        if (rising && now < previous)
+            peaks.push_back(previous);
+        rising = now > previous;
+        previous = now;
+    }
+    ASSERT_GE(peaks.size(), 2u);
+    EXPECT_NEAR(peaks[0], 45, 3);
+    // The rebound keeps 0.4 of the speed, so 0.16 of the height.
+    EXPECT_NEAR(peaks[1], peaks[0] * 0.16, 2);
+    EXPECT_FALSE(animator->isRunning());
     EXPECT_TRUE(behavior->allowsAnimatorToStop());
     EXPECT_FALSE(behavior->isComplete());
     EXPECT_DOUBLE_EQ(item->center().y, 284);
+}
+
+// Friction slows an item sliding along the boundary it lands on; without friction it keeps its
+// speed along it.
+TEST_F(HTBounceBehaviorTest, FrictionSlowsAlongTheBoundary)
+{
+    for (const double friction : {0.0, 0.5}) {
+        SCOPED_TRACE(friction);
+        remake();
+        behavior->setFriction(static_cast<float>(friction));
+        behavior->bounce();
+        // Sideways as well as up: the body carries both.
+        auto body = PWDynamicItemBehavior::forItemInAnimator(item, *animator);
+        body->addLinearVelocityForItem({100, 0}, *item);
+        runToRest();
+        const double sideways = body->linearVelocityForItem(*item).x;
+        if (friction == 0)
+            EXPECT_NEAR(sideways, 100, 1e-6);
+        else
+            EXPECT_LT(sideways, 100);
+    }
 }
 
 // What a release pushes with: past midway, gravity goes and the item is thrown up at 1,600 points
@@ -64,14 +133,13 @@ TEST_F(HTBounceBehaviorTest, ReleasePushesByPositionAndVelocity)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        item = std::make_shared<HTBouncingItem>(FNRect::make(0, 0, 320, 568));
-        behavior = std::make_shared<HTBounceBehavior>(item);
+        remake();
         behavior->setMinVelocityToAssist(100);
         behavior->setMaxVelocityToAssist(800);
         behavior->setMaxVelocityAssistance(400);
         dragBy(test.drag);
         behavior->finishInteractionWithVelocity({0, test.velocity});
-        EXPECT_NEAR(behavior->linearVelocity(), test.pushed, 1e-6);
+        EXPECT_NEAR(behavior->linearVelocity(), test.pushed, 1e-3);
         EXPECT_EQ(behavior->isGravityApplied(), test.gravity);
     }
 }

@@ -1,7 +1,12 @@
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
 
 #include "lockscreen/HTBounceBehavior.h"
 #include "lockscreen/HTLockScreenBounceAnimator.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "settings/HTBounceSettings.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -131,11 +137,12 @@ TEST_F(HTLockScreenBounceAnimatorTest, ATapBouncesHalfTheHeightAndSettles)
     EXPECT_EQ(delegate_->finished, 0);
 }
 
-// A second tap in flight pushes again: the flight lasts longer, the prepare block runs once.
+// A second tap in flight (at the top of the rise) pushes again: the flight lasts longer, the
+// prepare block runs once.
 TEST_F(HTLockScreenBounceAnimatorTest, ASecondTapPushesAgain)
 {
     tap();
-    run(0.3);
+    run(0.15);
     const std::size_t steps = translations_.size();
     const float before = translations_.back();
     tap();
@@ -221,4 +228,58 @@ TEST_F(HTLockScreenBounceAnimatorTabletTest, TabletAssistanceScales)
     EXPECT_FLOAT_EQ(behavior->maxVelocityAssistance(), 1050 * 1.5f);
     EXPECT_FLOAT_EQ(behavior->gravity(), 4);
     EXPECT_FLOAT_EQ(behavior->elasticity(), 0.4f);
+}
+
+namespace {
+
+// The demo phone's own lock screen, a finger on its glass.
+class HTLockScreenTapBounceShellTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        boot();
+        runTransitions();
+        // Locked by its button, then lit by home.
+        HTPressLockButton();
+        advance(1);
+        runTransitions();
+        HTClickHomeButton();
+        advance(1);
+        runTransitions();
+    }
+    PWTouchInjector injector_;
+};
+
+} // namespace
+
+// A finger's tap on the lock screen's page nudges it sideways under gravity and collision: the
+// page moves towards the passcode side, comes back onto its resting edge, rebounds less and rests
+// where it was; the screen at the top of the nudge is kept as a picture.
+TEST_F(HTLockScreenTapBounceShellTest, ATapNudgesThePageAndItRestsWhereItWas)
+{
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto view = lockScreen->lockScreenView();
+    ASSERT_TRUE(view && view->bounceAnimator());
+    view->layoutIfNeeded();
+    const double rest = view->scrollView()->contentOffset().x;
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    // Over the clock, away from the list and the band that slides the page.
+    injector_.tapAtPoint({screen.midX(), screen.size.height * 0.2});
+    runUntilIdle();
+    ASSERT_TRUE(view->bounceAnimator()->isAnimating());
+    double furthest = 0;
+    for (int step = 0; step < 9; ++step) {
+        advance(PWDynamicAnimator::kStepInterval);
+        furthest = std::max(furthest, std::fabs(view->scrollView()->contentOffset().x - rest));
+    }
+    // At the top of the nudge: 45 points of rise, of which the page shows half.
+    EXPECT_NEAR(furthest, 22.5, 1);
+    ASSERT_TRUE(HTRenderScreenToTestImage("lock-screen-tap-bounce", 1));
+    for (int step = 0; step < 3 * 60 && view->bounceAnimator()->isAnimating(); ++step)
+        advance(PWDynamicAnimator::kStepInterval);
+    runUntilIdle();
+    EXPECT_FALSE(view->bounceAnimator()->isAnimating());
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentOffset().x, rest);
 }
