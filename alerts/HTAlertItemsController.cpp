@@ -2,6 +2,7 @@
 
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplication.h"
+#include "core/HTCommon.h"
 #include "core/HTSetupManager.h"
 #include "core/HTVolumePressBandits.h"
 #include "device/HTBacklightController.h"
@@ -148,7 +149,7 @@ std::string HTAlertItemsController::description() const
 std::shared_ptr<HTLockScreenViewController> HTAlertItemsController::lockScreen()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager ? manager->lockScreenViewController() : nullptr;
+    return manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
 }
 
 bool HTAlertItemsController::isUILocked()

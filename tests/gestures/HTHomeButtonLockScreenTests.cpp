@@ -1,5 +1,6 @@
 #include "gestures/HTButtonsTestCase.h"
 #include "aggregation/AGClient.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 
 #include "foundation/FNTimer.h"
@@ -47,11 +48,11 @@ protected:
         ASSERT_TRUE(lockScreen->isUILocked());
         plugin = std::make_shared<HTHomeButtonCountingPlugin>();
         HTInstallCompiledInLockScreenPlugin("Counting", plugin);
-        lockScreen->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
+        HTTestLockScreen(lockScreen)->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
             "Counting", FNValue(), nullptr);
         runTransitions();
-        ASSERT_EQ(lockScreen->lockScreenViewController()->activeLockScreenPluginController(), plugin);
-        ASSERT_TRUE(lockScreen->lockScreenViewController()->isLockScreenPluginViewVisible());
+        ASSERT_EQ(HTTestLockScreen(lockScreen)->activeLockScreenPluginController(), plugin);
+        ASSERT_TRUE(HTTestLockScreen(lockScreen)->isLockScreenPluginViewVisible());
     }
     void click()
     {

@@ -12,6 +12,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWView.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     std::shared_ptr<HTAnimatingTestPlugin> addPlugin(const std::string& name, std::int32_t priority)
     {

@@ -14,6 +14,7 @@
 #include "lockscreen/HTLockScreenPluginOverlayContext.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -72,7 +73,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     std::shared_ptr<HTOverlayTestPlugin> addPlugin(const std::string& name)
     {

@@ -3,6 +3,7 @@
 #include "alerts/HTAlertTestItem.h"
 #include "core/HTPluginManager.h"
 #include "foundation/FNNotificationCenter.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
@@ -43,7 +44,7 @@ protected:
         };
         HTInstallCompiledInPlugin(name + ".lockbundle", principal);
     }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     static void enable(const std::string& name)
     {
         lockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);

@@ -37,6 +37,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "support/HTTestLockScreen.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
@@ -92,7 +93,7 @@ constexpr const char* kLaunchFromIconLine = "Launching ";
 // itself for an action that needs the passcode.
 std::shared_ptr<HTUIPasscodeLockViewWithKeypad> monkeyKeypadShown()
 {
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     if (!lockScreen)
         return nullptr;
     if (auto overlay = lockScreen->passcodeOverlayViewController())
