@@ -589,6 +589,7 @@ void showCallForwardingAlert(const char* key)
 {
     auto item = std::make_shared<HTDismissOnlyAlertItem>(HTAlertItem::localizedString(key), std::string());
     item->setAutoDismissInterval(5.0);
+    item->setOrderOverHTAlert(true);
     HTAlertItemsController::sharedInstance()->activateAlertItem(item);
 }
 

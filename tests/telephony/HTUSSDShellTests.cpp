@@ -2,6 +2,8 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
 #include "applications/HTApplicationController.h"
 #include "audio/SoundServices.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -9,7 +11,9 @@
 #include "keelson/KLSServerSimulation.h"
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/HTUSSDAlertDisplay.h"
+#include "telephony/TYRegistration.h"
 #include "telephony/TYSIMSupport.h"
+#include "telephony/TYTelephonyCenter.h"
 #include "telephony/TYUSSD.h"
 #include "telephonyui/TJButton.h"
 #include "toolkit/PWActivityIndicatorView.h"
@@ -386,4 +390,27 @@ TEST_F(HTUSSDTabletShellTest, ReplyFieldStandsOverTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(openReplyPage());
     expectReplyPageOverKeyboard(162);
     ASSERT_TRUE(HTRenderScreenToTestImage("ussd-reply-tablet-landscape", 1));
+}
+
+// A forwarded call is told over a session's alert at once, not held back until the session ends,
+// and the notice goes by itself after five seconds, leaving the session's alert up.
+TEST_F(HTUSSDShellTest, ACallForwardedNoticeShowsOverTheSession)
+{
+    bootWithFilters();
+    ASSERT_NO_FATAL_FAILURE(openSessionAsking("Balance 4.20"));
+    auto session = activeAlert();
+    TYTelephonyCenterGetDefault()->postNotification(kTYCallForwardedNotification, FNValue::dictionary({{"outgoing", true}}));
+    runUntilIdle();
+    auto notice = std::dynamic_pointer_cast<HTDismissOnlyAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), "Outgoing Call Forwarded");
+    EXPECT_EQ(activeAlert(), session);
+    advance(1);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("ussd-call-forwarded", 1));
+
+    advance(5);
+    runTransitions();
+    EXPECT_FALSE(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    EXPECT_EQ(activeAlert(), session);
 }
