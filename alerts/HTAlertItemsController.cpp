@@ -2,6 +2,7 @@
 
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplication.h"
+#include "core/HTCommon.h"
 #include "core/HTSetupManager.h"
 #include "core/HTVolumePressBandits.h"
 #include "device/HTBacklightController.h"
@@ -38,6 +39,17 @@ namespace {
 using Items = std::vector<std::shared_ptr<HTAlertItem>>;
 
 constexpr const char* kShellIdentifier = "com.varnel.hearth";
+// Held while a full-screen alert that holds alert items back is up.
+constexpr const char* kFullscreenAlertPendReason = "HTFullscreenAlertIsActive";
+
+// Whether the reasons held make the item pend: every one does, but a full-screen alert's for an
+// item ordered over full-screen alerts.
+bool forcedToPend(const std::set<std::string>& reasons, const HTAlertItem& item)
+{
+    return std::any_of(reasons.begin(), reasons.end(), [&item](const std::string& reason) {
+        return !(item.orderOverHTAlert() && reason == kFullscreenAlertPendReason);
+    });
+}
 constexpr const char* kSetupCompletedNotification = "HTSetupStewardCompletedNotification";
 
 bool contains(const Items& items, const HTAlertItem* item)
@@ -148,7 +160,7 @@ std::string HTAlertItemsController::description() const
 std::shared_ptr<HTLockScreenViewController> HTAlertItemsController::lockScreen()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager ? manager->lockScreenViewController() : nullptr;
+    return manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
 }
 
 bool HTAlertItemsController::isUILocked()
@@ -236,7 +248,7 @@ bool HTAlertItemsController::pendsItem(const std::shared_ptr<HTAlertItem>& item,
     auto locked = lockScreen();
     const bool superModalShowing = (locked && locked->hasSuperModalAlertItems()) || !superModalAlertItems_.empty();
     const bool topPrevents = !unlockedAlertItems_.empty() && unlockedAlertItems_.back()->preventInterruption();
-    const bool forced = !forceAlertsToPendReasons_.empty();
+    const bool forced = forcedToPend(forceAlertsToPendReasons_, *item);
     return (topPrevents && !superModal) || (superModalShowing && !superModal) || forced || setupBlocked ||
            notAllowedHere || lockedButNotSetupYet_ || keyBagPend;
 }
@@ -550,7 +562,7 @@ void HTAlertItemsController::moveActiveAlertsToPendingWithAnimation(bool animate
         return;
     for (const auto& item : Items(unlockedAlertItems_)) {
         // The item an unlock is for comes with the unlock, not with what it takes away.
-        if (item.get() == autoUnlockingAlertItem_)
+        if (item.get() == autoUnlockingAlertItem_ || !forcedToPend(forceAlertsToPendReasons_, *item))
             continue;
         deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonPend, animated);
         append(pendingAlertItems_, item);
@@ -568,7 +580,7 @@ void HTAlertItemsController::deactivateAlertItemsForFullscreenAlertActivationAnd
     if (!unlockedAlertItems_.empty()) {
         deactivateAll(dismissesForModal(unlockedAlertItems_), HTAlertItemDeactivationReasonProgrammatic, true);
         if (pendMiniAlerts) {
-            setForceAlertsToPendForReason(true, "HTFullscreenAlertIsActive");
+            setForceAlertsToPendForReason(true, kFullscreenAlertPendReason);
             moveActiveAlertsToPendingWithAnimation(true);
         }
     }
@@ -578,7 +590,7 @@ void HTAlertItemsController::deactivateAlertItemsForFullscreenAlertActivationAnd
 
 void HTAlertItemsController::stopPendingAlertItemsForFullscreenAlert()
 {
-    setForceAlertsToPendForReason(false, "HTFullscreenAlertIsActive");
+    setForceAlertsToPendForReason(false, kFullscreenAlertPendReason);
 }
 
 void HTAlertItemsController::notifyObservers(const std::function<void(HTAlertItemsControllerObserver&)>& block)

@@ -186,6 +186,8 @@ static void remoteAlertAdapterApplyOptions(HTRemoteAlertAdapter& adapter, const 
         adapter._setCustomStatusBarStyle(*style);
     if (const FNValue& activity = options[HTSUIRemoteAlertOptionActivityContinuationIdentifier]; activity.isString())
         adapter.noteActivatedForActivityContinuationWithIdentifier(activity.stringValue());
+    if (const FNValue& info = options[HTSUIRemoteAlertOptionUserInfo]; info.isDictionary() && adapter.remoteViewController())
+        adapter.remoteViewController()->setUserInfo(info);
 }
 
 void HTRemoteAlertAdapter::_setDismissalAnimationStyle(int style)

@@ -1,10 +1,12 @@
 #include "alerts/HTUIFullscreenAlertAdapter.h"
 
 #include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
 #include "applications/HTStateSettings.h"
 #include "compositing/LYMediaTime.h"
 #include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
@@ -13,6 +15,8 @@
 #include "hearthui/HTUIFullscreenAlertController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -23,6 +27,8 @@
 namespace {
 
 constexpr char kFullscreenAlertAdapterRequester[] = "HTUIFullscreenAlertAdapter";
+// Who hosts an application's scene while it is suspended under something of the shell's.
+constexpr char kLaunchSuspendHostRequester[] = "LaunchSuspend";
 
 // Controller to its adapter, from activation until the deactivation is carried out or the
 // display is gone.
@@ -359,9 +365,26 @@ void HTUIFullscreenAlertViewAdapter::updateHearthInPreparationForTransparentDism
     if ((lock && lock->isUILocked()) || revealedContentBeneathForDismiss_)
         return;
     revealedContentBeneathForDismiss_ = true;
-    if (!shouldAnimateIconsIn())
-        return;
-    HTUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
-    if (auto shown = window())
+    bool revealed = false;
+    // An application that only handed its events over to the alert (and went on showing) is
+    // shown under it again: its main scene's content goes into the home screen's window.
+    auto application = HTWorkspaceFrontmostApplication();
+    const auto state = application ? application->activationState() : HTActivationStateNotRunning;
+    if (state == HTActivationStateDeactivatingEventsOnly || state == HTActivationStateDeactivatedEventsOnly) {
+        auto scene = application->mainScene();
+        auto host = scene ? scene->contextHostManager() : nullptr;
+        auto hostView = host ? host->hostViewForRequester(kLaunchSuspendHostRequester) : nullptr;
+        auto ui = HTUIController::sharedInstance();
+        if (hostView && ui->window()) {
+            ui->window()->addSubview(hostView);
+            hostView->setHidden(false);
+            revealed = true;
+        }
+    }
+    if (shouldAnimateIconsIn()) {
+        HTUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
+        revealed = true;
+    }
+    if (auto shown = window(); shown && revealed)
         shown->setBackgroundColor(PWColor::clearColor());
 }

@@ -6,6 +6,7 @@
 #include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTCommon.h"
 #include "core/HTWindowHidingManager.h"
 #include "core/Hearth.h"
 #include "device/HTEventRoutingHelpers.h"
@@ -69,7 +70,7 @@ std::shared_ptr<HTLockScreenView> HTAssistantShowingLockScreenView(bool requireL
     auto lockScreen = HTLockScreenManager::sharedInstance();
     if (!controller || (requireLocked && !lockScreen->isUILocked()))
         return nullptr;
-    auto manager = lockScreen->lockScreenViewControllerIfExists();
+    auto manager = HTSafeCast<HTLockScreenViewController>(lockScreen->lockScreenViewControllerIfExists());
     if (!manager || manager != controller || !manager->isViewLoaded())
         return nullptr;
     return manager->lockScreenView();

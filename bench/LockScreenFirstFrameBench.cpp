@@ -3,6 +3,7 @@
 // with its components, and the screen is drawn once.
 #include "BenchShell.h"
 
+#include "core/HTCommon.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
@@ -40,7 +41,7 @@ void BM_LockRequestToFirstFrame(benchmark::State& state)
         FNRunLoopTesting::runUntilIdleForTesting();
         benchmark::DoNotOptimize(PWScreenRenderImage(2));
         state.PauseTiming();
-        if (!manager->lockScreenViewController()->lockScreenView())
+        if (!HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController())->lockScreenView())
             state.SkipWithError("the lock screen loaded no view");
         manager->unlockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUIUnlockOptionsBypassPasscodeKey, true}}));
         BenchSettleTransitions();

@@ -4,6 +4,7 @@
 
 #include "BenchShell.h"
 
+#include "core/HTCommon.h"
 #include "foundation/FNLargePageHeap.h"
 #include "lockscreen-notifications/HTAwayBulletinListItem.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
@@ -131,7 +132,7 @@ void BM_MemoryPer1000LockScreenItems(benchmark::State& state)
     manager->lockUIFromSourceWithOptions(1, FNValue());
     FNRunLoopTesting::advanceTimeForTesting(2);
     FNRunLoopTesting::runUntilIdleForTesting();
-    const auto lockScreen = manager->lockScreenViewController();
+    const auto lockScreen = HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController());
     const auto list = lockScreen ? lockScreen->notificationListController() : nullptr;
     if (!list) {
         state.SkipWithError("no lock-screen list");

@@ -4,6 +4,7 @@
 // fade, the idle timer's threshold).
 #include "BenchShell.h"
 
+#include "core/HTCommon.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
@@ -65,7 +66,7 @@ std::shared_ptr<HTLockScreenViewController> passcodeBenchLockOnPasscodePage()
     auto manager = HTLockScreenManager::sharedInstance();
     manager->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
     BenchSettleTransitions();
-    auto controller = manager->lockScreenViewController();
+    auto controller = HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController());
     controller->setPasscodeLockVisibleAnimated(true, false);
     FNRunLoopTesting::runUntilIdleForTesting();
     return controller;
@@ -105,7 +106,7 @@ void BM_LockScreenSlideStepWithController(benchmark::State& state)
     auto manager = HTLockScreenManager::sharedInstance();
     manager->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
     BenchSettleTransitions();
-    auto view = manager->lockScreenViewController()->lockScreenView();
+    auto view = HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController())->lockScreenView();
     if (!view) {
         state.SkipWithError("the lock screen loaded no view");
         return;

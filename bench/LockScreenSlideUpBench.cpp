@@ -4,6 +4,7 @@
 // slide's workspace transaction running.
 #include "BenchShell.h"
 
+#include "core/HTCommon.h"
 #include "lockscreen/HTLockScreenSlideUpToAppController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -38,7 +39,7 @@ struct BenchLockedShell {
 void lockScreenSlideUpStep(benchmark::State& state)
 {
     static BenchLockedShell booted;
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
     auto controller = lockScreen ? lockScreen->cameraSlideUpController() : nullptr;
     auto view = lockScreen ? lockScreen->lockScreenView() : nullptr;
     if (!view) {

@@ -4,6 +4,7 @@
 #include "bulletins/HTBannerLogger.h"
 #include "bulletins/HTBulletinRootViewController.h"
 #include "bulletins/HTBulletinWindow.h"
+#include "core/HTCommon.h"
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
@@ -890,7 +891,7 @@ void HTBannerController::_performHideTransitionWithContextAnimatedReasonCompleti
 void HTBannerController::_updateLockScreenForBannerVisible(bool visible)
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    auto lockScreen = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
     if (!lockScreen)
         return;
     // Every hide reports, but only the lock screen stilled for a modal banner moves again, and not

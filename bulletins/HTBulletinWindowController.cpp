@@ -242,7 +242,7 @@ bool HTBulletinWindowController::allowsShowNotificationsSystemGesture()
     if (!_allowsShowNotificationsGestureFromBanner(false))
         return false;
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
-    auto lockScreenAlert = lockScreen && lockScreen->isUILocked() ? lockScreen->lockScreenAlertIfExists() : nullptr;
+    auto lockScreenAlert = lockScreen && lockScreen->isUILocked() ? lockScreen->lockScreenViewControllerIfExists() : nullptr;
     if (lockScreen && lockScreen->isUILocked() &&
         !(lockScreenAlert && lockScreenAlert->isSystemGesturePermittedForPresentingController(
                                  HTNotificationCenterController::sharedInstanceIfExists().get())))

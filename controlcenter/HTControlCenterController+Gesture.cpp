@@ -68,7 +68,7 @@ std::shared_ptr<HTControlCenterSettings> controlCenterSettings()
 
 std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
 {
-    return HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    return HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists());
 }
 
 // The panel's sliding view as the body the physics moves.

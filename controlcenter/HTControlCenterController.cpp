@@ -191,9 +191,9 @@ void HTControlCenterController::setTransitioning(bool transitioning)
     });
     std::shared_ptr<HTChevronView> chevron;
     if (transitioning && uiLocked_) {
-        if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists())
-            if (auto view = lockScreen->lockScreenView())
-                chevron = view->bottomGrabberView();
+        auto lockScreen = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists());
+        if (auto view = lockScreen ? lockScreen->lockScreenView() : nullptr)
+            chevron = view->bottomGrabberView();
     } else if (transitioning && fullScreenGrabberContainer_ && fullScreenGrabberContainer_->superview()) {
         // The panel's chevron rises with the grabber the first swipe showed.
         chevron = fullScreenChevron_;
@@ -267,7 +267,7 @@ bool HTControlCenterController::_allowShowTransitionSystemGesture() const
     if (!allowShowTransition())
         return false;
     if (uiLocked_) {
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenAlertIfExists();
+        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
         if (!lockScreen || !lockScreen->isSystemGesturePermittedForPresentingController(this)) {
             controlCenterRefusal("Not allowing show gesture because we are UI-locked and the lock screen view controller "
                                  "doesn't permit it.");

@@ -8,6 +8,7 @@
 #include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
 #include "core/HTDeviceClass.h"
@@ -45,7 +46,7 @@ namespace {
 // The plug-in active on the lock screen, if any, decides what it allows.
 std::shared_ptr<HTAwayViewPluginController> activeLockScreenPlugin()
 {
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto lockScreen = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists());
     return lockScreen ? lockScreen->activeLockScreenPluginController() : nullptr;
 }
 

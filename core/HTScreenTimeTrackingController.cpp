@@ -5,6 +5,7 @@
 #include "applications/HTApplication.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTCommon.h"
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -49,7 +50,7 @@ bool screenTimeCallIsRinging()
 bool screenTimeLockScreenNavigationIsActive()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto lockScreen = manager ? manager->lockScreenViewControllerIfExists() : nullptr;
+    auto lockScreen = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewControllerIfExists()) : nullptr;
     auto plugins = lockScreen ? lockScreen->pluginController() : nullptr;
     return plugins && plugins->activePluginBundleName() == "MapsLockScreen";
 }

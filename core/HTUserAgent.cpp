@@ -7,6 +7,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
+#include "core/HTCommon.h"
 #include "homescreen/HTIconController.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTAwayViewPluginController.h"
@@ -82,7 +83,7 @@ bool sourceMayLaunchWhileLocked(int source)
 bool passcodeBypassOfSource(int source, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url)
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    auto lockScreen = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
     switch (source) {
     case 1: {
         auto plugin = url && lockScreen ? lockScreen->activeLockScreenPluginController() : nullptr;

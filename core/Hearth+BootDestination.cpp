@@ -91,7 +91,7 @@ struct Hearth::BootTransition {
     void lockScreenForLoginUser(bool logoutOverlayUp)
     {
         if (logoutOverlayUp)
-            HTLockScreenManager::sharedInstance()->lockScreenAlert()->setFlagForActivationSetting(GWSettingFlagYes,
+            HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(GWSettingFlagYes,
                                                                                                    HTActivationSettingFromBoot);
         lockScreen();
     }

@@ -377,8 +377,8 @@ double Hearth::_menuHoldTime() const
     if (isPowerDownAlertFrontmost())
         return 5.0;
     if (isUILocked()) {
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
-        if (lockScreen->isLockScreenPluginViewVisible())
+        auto lockScreen = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
+        if (lockScreen && lockScreen->isLockScreenPluginViewVisible())
             if (auto plugin = lockScreen->activeLockScreenPluginController(); plugin && plugin->wantsMenuButtonHeldEvent())
                 return 2.0;
     }

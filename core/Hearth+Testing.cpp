@@ -4,6 +4,7 @@
 #include "assistant/HTAssistantController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNIndexPath.h"
 #include "foundation/FNLog.h"
@@ -103,7 +104,7 @@ int HearthTestingPasscodeKey(const FNValue& options)
 
 void HearthTestingPressPasscodeKey(int key)
 {
-    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto controller = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
     auto view = controller ? controller->lockScreenView() : nullptr;
     auto pad = view ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView()) : nullptr;
     if (!pad || !pad->numberPad()) {
@@ -150,7 +151,7 @@ void HearthTestingUnlockStep(const std::shared_ptr<Hearth>& shell, int passcodeK
 {
     const std::string test = HTApplicationTestingManager::sharedInstance()->currentTestName().value_or("");
     std::weak_ptr<Hearth> weakShell = shell;
-    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto controller = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
     auto view = controller ? controller->lockScreenView() : nullptr;
     if (test.empty() || test.find("UnlockToHome") != std::string::npos)
         HearthTestingObserveUnlock(weakShell, test);

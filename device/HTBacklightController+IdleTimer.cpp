@@ -57,7 +57,7 @@ constexpr double kLockScreenIdleTimeWithOverlay = 25.0;
 std::shared_ptr<HTLockScreenViewControllerBase> lockScreenViewController()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager ? manager->lockScreenAlert() : nullptr;
+    return manager ? manager->lockScreenViewController() : nullptr;
 }
 
 bool lockScreenIsUILocked()

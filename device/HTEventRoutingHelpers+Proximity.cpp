@@ -34,7 +34,7 @@ bool applicationExpectsFaceContact(bool landscape)
 bool lockScreenHasActiveUIAccessories()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto lockScreen = manager ? manager->lockScreenAlertIfExists() : nullptr;
+    auto lockScreen = manager ? manager->lockScreenViewControllerIfExists() : nullptr;
     return lockScreen && lockScreen->hasActiveUIAccessories();
 }
 

@@ -175,7 +175,7 @@ void HTPowerDownView::build()
 std::shared_ptr<HTLockScreenView> HTPowerDownView::_lockScreenView() const
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto controller = manager ? manager->lockScreenViewController() : nullptr;
+    auto controller = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
     return controller ? controller->lockScreenView() : nullptr;
 }
 

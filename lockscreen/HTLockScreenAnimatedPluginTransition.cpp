@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenAnimatedPluginTransition.h"
 
+#include "core/HTCommon.h"
 #include "groundwork/GWCommon.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthui/HTAwayViewPluginController.h"
@@ -21,7 +22,7 @@ namespace {
 std::shared_ptr<HTLockScreenViewController> animatedTransitionManagedLockScreen(const std::shared_ptr<HTLockScreenViewController>& fallback)
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto managed = manager ? manager->lockScreenViewController() : nullptr;
+    auto managed = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
     return managed ? managed : fallback;
 }
 

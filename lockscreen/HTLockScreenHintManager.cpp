@@ -1,3 +1,4 @@
+#include "core/HTCommon.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 
 #include "compositing/LYMediaTimingFunction.h"
@@ -55,7 +56,7 @@ std::shared_ptr<LYMediaTimingFunction> hintCurve()
 std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager ? manager->lockScreenViewController() : nullptr;
+    return manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
 }
 
 bool isVertical(unsigned edge) { return edge == HTRectEdgeTop || edge == HTRectEdgeBottom; }

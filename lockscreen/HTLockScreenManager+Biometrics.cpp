@@ -4,6 +4,7 @@
 #include "assistant/HTVoiceControlController.h"
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTCommon.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNBundle.h"
@@ -92,7 +93,7 @@ void HTLockScreenManager::biometricEventMonitorHandleBiometricEvent(const std::s
         if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
             return;
         const int failures = ++failedPlinthUnlockAttempts_;
-        std::weak_ptr<HTLockScreenViewController> weakController = controller;
+        std::weak_ptr<HTLockScreenViewController> weakController = HTSafeCast<HTLockScreenViewController>(controller);
         biometricsWhenMenuButtonIsUp([weakController, failures] {
             auto shown = weakController.lock();
             if (shown && (failures == 1 || failures == 2))

@@ -43,7 +43,7 @@ void HTLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
         sessions->logout();
         return;
     }
-    lockScreenAlert()->prepareToEnterLostMode();
+    lockScreenViewController()->prepareToEnterLostMode();
     HTMediaController::sharedInstance()->stop();
     if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
         telephony->disconnectAllCalls();
@@ -74,7 +74,7 @@ void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
         LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(false);
     HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kLostModePendReason);
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, kLostModeBusyReason);
-    if (auto controller = lockScreenAlertIfExists())
+    if (auto controller = lockScreenViewControllerIfExists())
         controller->noteExitingLostMode();
 }
 
@@ -85,5 +85,5 @@ void HTLockScreenManager::enableLostModePlugin()
         return;
     }
     FNLog("Enabling lost mode plugin since we are in lost mode.");
-    lockScreenAlert()->enableLockScreenBundleWithNameActivationContext(HTLockScreenLostModePluginName, FNValue());
+    lockScreenViewController()->enableLockScreenBundleWithNameActivationContext(HTLockScreenLostModePluginName, FNValue());
 }

@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "core/HTCommon.h"
 #include "core/HTSetupManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
@@ -61,7 +62,7 @@ void HTLockScreenManager::triggerDidFire(HTPaycardPrearmTrigger&)
     FNLogDebug("HTPaycardPrearmTrigger: PRESENTING PAYMENT INTERFACE");
     presentingPaycardInterface_ = true;
     justDismissedPaycardInterface_ = false;
-    if (auto controller = lockScreenViewControllerIfExists())
+    if (auto controller = HTSafeCast<HTLockScreenViewController>(lockScreenViewControllerIfExists()))
         controller->_handlePaycardPresentation();
     paymentService_->presentContactlessInterfaceForDefaultPassFromSourceCompletion(kPrearmPaymentSource, nullptr);
 }
@@ -101,7 +102,7 @@ void HTLockScreenManager::_handlePaycardDismissal()
     justDismissedPaycardInterface_ = true;
     FNLogDebug("HTPaycardPrearmTrigger: MATCH - DISMISS");
     prearmSetMatchMode(0);
-    if (auto controller = lockScreenViewControllerIfExists())
+    if (auto controller = HTSafeCast<HTLockScreenViewController>(lockScreenViewControllerIfExists()))
         controller->_handlePaycardDismissal();
 }
 

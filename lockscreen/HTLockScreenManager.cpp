@@ -7,6 +7,7 @@
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
+#include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
@@ -200,8 +201,14 @@ void HTLockScreenManager::updateHearthStatusBarForLockScreenTeardown()
     aggregator->endCoalescentBlock();
 }
 
-std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()
+std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenViewController()
 {
+    if (!loginWindow_ && usesLoginWindow()) {
+        loginWindow_ = HTLoginAppContainerViewController::make();
+        loginWindow_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
+    }
+    if (loginWindow_)
+        return loginWindow_;
     if (!lockScreenViewController_) {
         lockScreenViewController_ = HTLockScreenViewController::make();
         lockScreenViewController_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
@@ -218,18 +225,7 @@ bool HTLockScreenManager::usesLoginWindow()
     return sessions && sessions->isLoginSession();
 }
 
-std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenAlert()
-{
-    if (!loginWindow_ && usesLoginWindow()) {
-        loginWindow_ = HTLoginAppContainerViewController::make();
-        loginWindow_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
-    }
-    if (loginWindow_)
-        return loginWindow_;
-    return lockScreenViewController();
-}
-
-std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenAlertIfExists() const
+std::shared_ptr<HTLockScreenViewControllerBase> HTLockScreenManager::lockScreenViewControllerIfExists() const
 {
     if (loginWindow_)
         return loginWindow_;
@@ -378,7 +374,7 @@ void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, b
     FCNotifyCenter::sharedInstance()->post(kHTSAttemptingToLockUIWhileAlreadyUILockedNotification);
     if (appRequestedPasscodeEntry_)
         cancelApplicationRequestedDeviceLockEntry();
-    lockScreenAlert()->setInScreenOffMode(true);
+    lockScreenViewController()->setInScreenOffMode(true);
     auto deviceLock = HTDeviceLockController::sharedController();
     if (deviceLock->hasPasscodeSet())
         deviceLock->enablePasscodeLockImmediatelyIfNecessary();
@@ -391,7 +387,7 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
 {
     auto center = FNNotificationCenter::defaultCenter();
     center->postNotificationName(HTLockScreenUIWillLockNotification);
-    auto controller = lockScreenAlert();
+    auto controller = lockScreenViewController();
     controller->setFlagForActivationSetting(animate ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
     if (animate)
         controller->setFlagForActivationSetting(dim ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingDimScreen);
@@ -511,7 +507,7 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     auto backlight = HTBacklightController::sharedInstanceIfExists();
     const bool screenWasOn = backlight && backlight->screenIsOn();
     const bool turnsOnScreen = turnOnFirst && backlight && backlight->shouldTurnOnScreenForBacklightSource(backlightSource);
-    auto controller = lockScreenAlert();
+    auto controller = lockScreenViewController();
     if (turnsOnScreen) {
         KLSDisplayServicesWillUnblank(0);
         if (!screenWasOn)
@@ -568,7 +564,7 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
         return;
     }
     // The login window never goes for an unlock.
-    if (!lockScreenAlert()->canBeDeactivatedForUIUnlockFromSource(source))
+    if (!lockScreenViewController()->canBeDeactivatedForUIUnlockFromSource(source))
         return;
     auto controller = lockScreenViewController();
     if (!controller->canBeDeactivatedForUIUnlockFromSource(source))
@@ -605,9 +601,11 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
             pip->pictureInPictureInterruptionEnded();
     HTWorkspaceDeactivateAlert(controller);
     uiUnlocking_ = false;
-    controller->cleanupAlertItemsForDeactivation();
-    // What waited for the unlock (an application a request asked for) goes ahead now.
-    controller->_didUnlockUI();
+    if (auto lockScreen = HTSafeCast<HTLockScreenViewController>(controller)) {
+        lockScreen->cleanupAlertItemsForDeactivation();
+        // What waited for the unlock (an application a request asked for) goes ahead now.
+        lockScreen->_didUnlockUI();
+    }
     // The lock hid the home screen's content, and an application that ended under the lock screen
     // went home there: with nothing else in front, unlocking shows the home screen's icons again.
     auto ui = HTUIController::sharedInstanceIfExists();
@@ -621,7 +619,7 @@ void HTLockScreenManager::handleExternalUIUnlock()
     _sendUILockStateChangedNotification();
     // The alert items the lock screen showed go back to the shell as after any unlock: left there,
     // the one shown would keep fingerprint matching off with no lock screen up.
-    if (auto controller = lockScreenViewControllerIfExists())
+    if (auto controller = HTSafeCast<HTLockScreenViewController>(lockScreenViewControllerIfExists()))
         controller->cleanupAlertItemsForDeactivation();
 }
 
@@ -643,7 +641,7 @@ void HTLockScreenManager::deviceLockedChanged()
 void HTLockScreenManager::deviceBlockedChanged()
 {
     if (uiLocked_)
-        lockScreenAlert()->noteDeviceBlockedStatusUpdated();
+        lockScreenViewController()->noteDeviceBlockedStatusUpdated();
     else if (allowUILockUnlock_ && HTDeviceLockController::sharedController()->isBlocked())
         forceLockWithScreenOffMode(false);
 }
@@ -653,7 +651,7 @@ void HTLockScreenManager::deviceBlockedChanged()
 void HTLockScreenManager::_resetOrRestoreStateChanged()
 {
     if (uiLocked_) {
-        lockScreenAlert()->noteResetRestoreStateUpdated();
+        lockScreenViewController()->noteResetRestoreStateUpdated();
         return;
     }
     auto sync = HTSyncController::sharedInstance();

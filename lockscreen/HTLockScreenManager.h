@@ -105,14 +105,13 @@ public:
     // on this device or a video call is going on and nothing stands in the way.
     bool shouldLockUIAfterEndingCall() const;
 
-    std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
-    std::shared_ptr<HTLockScreenViewController> lockScreenViewControllerIfExists() const { return lockScreenViewController_; }
-    // What locking shows: in the login session the login window (made once and kept), else the
-    // lock screen.
-    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenAlert();
+    // The lock screen in use, what locking shows: in the login session the login window (made
+    // once and kept), else the ordinary lock screen. A caller that needs the ordinary lock screen's
+    // own operations casts it (HTSafeCast) and so leaves the login window alone.
+    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenViewController();
+    // The lock screen in use if it is made; nullptr before it is.
+    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenViewControllerIfExists() const;
     std::shared_ptr<HTLoginAppContainerViewController> loginWindowIfExists() const { return loginWindow_; }
-    // The login window or the lock screen, whichever is made; nullptr before either is.
-    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenAlertIfExists() const;
     static bool usesLoginWindow();
     // The status bar's time comes back as the lock screen goes, in one coalesced post.
     static void updateHearthStatusBarForLockScreenTeardown();

@@ -1,3 +1,4 @@
+#include "core/HTCommon.h"
 #include "notificationcenter/HTBulletinObserverViewController.h"
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
@@ -976,7 +977,7 @@ bool HTBulletinObserverViewController::notificationCenterTableViewControllerDidS
             centre->dismissAnimated(false);
         // The lock screen asks for the passcode; a refusal drops the action.
         if (auto manager = HTLockScreenManager::sharedInstanceIfExists())
-            if (auto lockScreen = manager->lockScreenViewController())
+            if (auto lockScreen = HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()))
                 lockScreen->authenticateForNotificationActionWithCompletion(present);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "core/HTCommon.h"
 #include "gestures/HTChevronView.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
@@ -21,7 +22,7 @@ constexpr int kNCActionsLockedOrigin = 6;
 
 std::shared_ptr<HTLockScreenViewController> ncActionsLockScreenViewController()
 {
-    return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    return HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/HTCommon.h"
 #include "services/HTCardItemsController.h"
 
 #include "compositing/GXImage.h"
@@ -29,7 +30,7 @@ const FNProcessStateReset kResetCardItemsController([] { FNProcessState::retire(
 
 std::shared_ptr<HTLockScreenViewController> cardItemsLockScreen()
 {
-    return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    return HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
 }
 
 bool cardItemsContain(const HTCardItemsControllerRemoteInterface::CardItems& items, const std::shared_ptr<HTSCardItem>& item)

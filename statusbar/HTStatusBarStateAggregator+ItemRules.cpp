@@ -1,6 +1,7 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 
 #include "applications/HTApplication.h"
+#include "assistant/HTAssistantController.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "core/HTDefaults.h"
@@ -22,10 +23,12 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNNumberFormatter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNStringCompare.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
@@ -38,8 +41,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
+#include <utility>
 
 namespace {
+
+// The style overrides the shell holds itself: the assistant running hidden and the hotspot.
+constexpr std::uint32_t kAssistantStyleOverrides = 256;
+constexpr std::uint32_t kTetheringStyleOverrides = 8;
 
 template <typename... Args> void logLine(std::string_view format, const Args&... args)
 {
@@ -568,12 +577,60 @@ void HTStatusBarStateAggregator::_updateSkycastItem()
     _setItemEnabled(kHTStatusBarItemSkycast, HTMediaController::sharedInstance()->isScreenSharing());
 }
 
+std::shared_ptr<HTSStatusBarStyleOverridesAssertion> HTStatusBarStateAggregator::_acquireStyleOverride(
+    std::uint32_t overrides, const char* failureLog,
+    std::shared_ptr<HTSStatusBarStyleOverridesAssertion> HTStatusBarStateAggregator::*field)
+{
+    auto assertion = std::make_shared<HTSStatusBarStyleOverridesAssertion>(overrides, static_cast<std::int32_t>(::getpid()), true, true);
+    std::weak_ptr<HTStatusBarStateAggregator> weakSelf = std::static_pointer_cast<HTStatusBarStateAggregator>(shared_from_this());
+    std::weak_ptr<HTSStatusBarStyleOverridesAssertion> weakAssertion = assertion;
+    assertion->acquireWithHandlerInvalidationHandler(
+        [failureLog](bool acquired) {
+            if (!acquired)
+                logLine(failureLog);
+        },
+        [weakSelf, weakAssertion, field] {
+            FNQueue::main()->async([weakSelf, weakAssertion, field] {
+                auto self = weakSelf.lock();
+                // Only the assertion the server ended is dropped, not one taken since.
+                if (!self || !(self.get()->*field) || (self.get()->*field) != weakAssertion.lock())
+                    return;
+                std::exchange(self.get()->*field, nullptr)->invalidate();
+            });
+        });
+    return assertion;
+}
+
+void HTStatusBarStateAggregator::_removeAssistantEyesFreeStatusBarStyleOverride()
+{
+    if (!vesperEyesFreeStatusBarStyleOverrideAssertion_)
+        return;
+    logLine("removing assistant style override");
+    std::exchange(vesperEyesFreeStatusBarStyleOverrideAssertion_, nullptr)->invalidate();
+}
+
+void HTStatusBarStateAggregator::_removeTetheringStatusBarStyleOverrideAssertion()
+{
+    if (tetheringStatusBarStyleOverrideAssertion_)
+        std::exchange(tetheringStatusBarStyleOverrideAssertion_, nullptr)->invalidate();
+}
+
 void HTStatusBarStateAggregator::_updateAssistantItem()
 {
-    // The assistant never runs hidden yet (it has no eyes-free mode), so its style override is
-    // never taken.
-    applyingAssistantStyle_ = false;
-    _setItemEnabled(kHTStatusBarItemAssistant, applyingAssistantStyle_);
+    const bool hidden = HTAssistantController::isAssistantRunningHidden();
+    _setItemEnabled(kHTStatusBarItemAssistant, hidden);
+    if (hidden == applyingAssistantStyle_)
+        return;
+    applyingAssistantStyle_ = hidden;
+    if (!hidden) {
+        _removeAssistantEyesFreeStatusBarStyleOverride();
+        return;
+    }
+    logLine("apply assistant style override");
+    if (!vesperEyesFreeStatusBarStyleOverrideAssertion_)
+        vesperEyesFreeStatusBarStyleOverrideAssertion_ =
+            _acquireStyleOverride(kAssistantStyleOverrides, "Failed to acquire Assistant Eyes Free status bar style override",
+                                  &HTStatusBarStateAggregator::vesperEyesFreeStatusBarStyleOverrideAssertion_);
 }
 
 void HTStatusBarStateAggregator::_updateAutocastItem()
@@ -659,8 +716,27 @@ void HTStatusBarStateAggregator::_updateThermalColorItem()
 void HTStatusBarStateAggregator::_updateTetheringState()
 {
     const auto telephony = HTTelephonyManager::sharedTelephonyManager();
-    const std::uint32_t count =
-        telephony->isNetworkTethering() ? static_cast<std::uint32_t>(telephony->numberOfNetworkTetheredDevices()) : 0;
+    std::uint32_t count = 0;
+    std::string text;
+    if (telephony->isNetworkTethering()) {
+        count = static_cast<std::uint32_t>(telephony->numberOfNetworkTetheredDevices());
+        auto strings = FNBundle::mainBundle();
+        if (count == 1) {
+            text = strings->localizedStringForKeyValueTable("INTERNET_TETHERING_SINGLE_HOST", std::nullopt, "Hearth");
+        } else {
+            auto shell = Hearth::sharedApplicationIfExists();
+            const std::string number = shell ? shell->formattedDecimalStringForNumber(count) : std::to_string(count);
+            text = FNFormat(strings->localizedStringForKeyValueTable("INTERNET_TETHERING_MULTIPLE_HOSTS", std::nullopt, "Hearth"), number);
+        }
+        if (!tetheringStatusBarStyleOverrideAssertion_)
+            tetheringStatusBarStyleOverrideAssertion_ =
+                _acquireStyleOverride(kTetheringStyleOverrides, "Failed to acquire tethering status bar style override",
+                                      &HTStatusBarStateAggregator::tetheringStatusBarStyleOverrideAssertion_);
+    } else {
+        _removeTetheringStatusBarStyleOverrideAssertion();
+    }
+    if (tetheringStatusBarStyleOverrideAssertion_)
+        tetheringStatusBarStyleOverrideAssertion_->setStatusString(text);
     if (count != data_.tetheringConnectionCount) {
         data_.tetheringConnectionCount = count;
         _notifyNonItemDataChanged();

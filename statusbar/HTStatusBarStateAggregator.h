@@ -113,6 +113,13 @@ private:
     void _updateActivityItem();
     void _updateThermalColorItem();
     void _updateTetheringState();
+    // A style override of the shell's own, held while the assistant runs hidden or the personal
+    // hotspot serves; the server ending one drops it.
+    std::shared_ptr<HTSStatusBarStyleOverridesAssertion> _acquireStyleOverride(
+        std::uint32_t overrides, const char* failureLog,
+        std::shared_ptr<HTSStatusBarStyleOverridesAssertion> HTStatusBarStateAggregator::*field);
+    void _removeAssistantEyesFreeStatusBarStyleOverride();
+    void _removeTetheringStatusBarStyleOverrideAssertion();
     void _wifiHandler();
     void _operatorHandler();
     bool _shouldShowEmergencyOnlyStatus() const;
@@ -149,6 +156,8 @@ private:
     std::string batteryDetailString_;
     bool alarmEnabled_ = false;
     bool applyingAssistantStyle_ = false;
+    std::shared_ptr<HTSStatusBarStyleOverridesAssertion> vesperEyesFreeStatusBarStyleOverrideAssertion_;
+    std::shared_ptr<HTSStatusBarStyleOverridesAssertion> tetheringStatusBarStyleOverrideAssertion_;
     int locationStatusBarIconType_ = 0;
     std::optional<int> locationNotifyToken_;
     std::shared_ptr<HTUserSessionController> lazyUserSessionController_;

@@ -9,6 +9,7 @@
 #include "core/HTExternalOperatorDefaults.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -415,9 +416,11 @@ void HTTelephonyManager::_reallySetOperatorName(const std::optional<std::string>
 
 namespace {
 
+// The operator file is a link into the carrier's bundle: a new provider shows as a new path.
 std::string computeOperatorPreferencesPath()
 {
-    return FNDevice::preferencesDirectory() + "/com.varnel.operator.plist";
+    return FNFileManager::defaultManager()->stringByResolvingSymlinksInPath(FNDevice::preferencesDirectory() +
+                                                                            "/com.varnel.operator.plist");
 }
 
 } // namespace
@@ -586,6 +589,7 @@ void showCallForwardingAlert(const char* key)
 {
     auto item = std::make_shared<HTDismissOnlyAlertItem>(HTAlertItem::localizedString(key), std::string());
     item->setAutoDismissInterval(5.0);
+    item->setOrderOverHTAlert(true);
     HTAlertItemsController::sharedInstance()->activateAlertItem(item);
 }
 

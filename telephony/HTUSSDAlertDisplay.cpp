@@ -5,13 +5,18 @@
 #include "core/Hearth.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/TYUSSD.h"
 #include "telephonyui/TJButton.h"
 #include "toolkit/PWActivityIndicatorView.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWBarButtonItem.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWStatusBar.h"
@@ -23,8 +28,6 @@
 
 namespace {
 
-// The keyboard's height on a phone held upright; the reply field sits above it.
-constexpr double kUSSDKeyboardHeight = 216;
 constexpr double kUSSDFieldHeight = 38;
 constexpr double kUSSDFieldAboveKeyboard = 68;
 constexpr double kUSSDCounterHeight = 28;
@@ -267,7 +270,27 @@ void HTUSSDAlertDisplay::_buildReplyPage()
     responseMessageView_->setText(message_);
     replyView_->addSubview(responseMessageView_);
     _updateCharsRemaining();
+    _observeKeyboard();
     setNeedsLayout();
+}
+
+void HTUSSDAlertDisplay::_observeKeyboard()
+{
+    std::weak_ptr<HTUSSDAlertDisplay> weak = self();
+    auto center = FNNotificationCenter::defaultCenter();
+    for (const char* name : {PWKeyboardWillShowNotification, _PWKeyboardInternalWillRotateNotification, PWKeyboardWillHideNotification})
+        keyboardObservations_.push_back(center->addObserverForName(
+            name, nullptr, nullptr, [weak, name](const std::shared_ptr<FNNotification>& notification) {
+                auto display = weak.lock();
+                if (!display)
+                    return;
+                if (name == PWKeyboardWillHideNotification)
+                    display->keyboardFrame_.reset();
+                else
+                    display->keyboardFrame_ = PWRectFromValue(notification->userInfo()[PWKeyboardFrameEndUserInfoKey]);
+                display->setNeedsLayout();
+                display->layoutIfNeeded();
+            }));
 }
 
 void HTUSSDAlertDisplay::_layoutReplyPage()
@@ -276,8 +299,13 @@ void HTUSSDAlertDisplay::_layoutReplyPage()
     replyView_->setFrame(FNRect{{0, 0}, bounds.size});
     const double statusBar = PWStatusBar::heightForStyleOrientation(1, 1);
     replyBar_->setFrame(FNRect::make(0, statusBar, bounds.size.width, PWNavigationBar::kDefaultHeight));
-    const double keyboardTop = bounds.size.height - kUSSDKeyboardHeight;
-    keyboardBackdrop_->setFrame(FNRect::make(0, keyboardTop, bounds.size.width, kUSSDKeyboardHeight));
+    // The keyboard that shows, else where it comes up for the status bar's orientation. The page
+    // covers the interface, at whose foot the keyboard stands.
+    auto application = PWApplication::sharedApplication();
+    const FNRect keyboard =
+        keyboardFrame_.value_or(PWKeyboardDefaultFrameForInterfaceOrientation(application ? application->statusBarOrientation() : 1));
+    const double keyboardTop = bounds.size.height - keyboard.size.height;
+    keyboardBackdrop_->setFrame(FNRect::make(0, keyboardTop, bounds.size.width, keyboard.size.height));
     const double fieldTop = keyboardTop - kUSSDFieldAboveKeyboard;
     // 3 points in from either side: 314 wide on a 320-point page, as wide again on a wider one.
     responseField_->setFrame(FNRect::make(3, fieldTop, bounds.size.width - 6, kUSSDFieldHeight));
@@ -342,7 +370,7 @@ void HTUSSDAlertDisplay::_okayClicked()
     }
     std::string text;
     if (responseField_) {
-        responseField_->endEditingForced(true);
+        _endReplyEditing();
         text = responseField_->text();
     }
     owner->setObjectForKey(true, HTUSSDAlertSentResponseKey);
@@ -350,8 +378,16 @@ void HTUSSDAlertDisplay::_okayClicked()
     dismiss();
 }
 
+void HTUSSDAlertDisplay::_endReplyEditing()
+{
+    // The keyboard goes with the page it typed for.
+    if (responseField_ && !responseField_->resignFirstResponder())
+        responseField_->endEditingForced(true);
+}
+
 void HTUSSDAlertDisplay::_cancelClicked()
 {
+    _endReplyEditing();
     if (auto owner = alert())
         owner->setObjectForKey(true, HTUSSDAlertSentResponseKey);
     TYUSSDSessionCancel();

@@ -4,8 +4,11 @@
 #include "toolkit/PWTextField.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+class FNNotificationObservation;
 class PWActivityIndicatorView;
 class PWLabel;
 class PWNavigationBar;
@@ -22,7 +25,8 @@ public:
 
 // What a USSD alert shows: a spinner until the text comes, then the text with a dismissal (and a
 // reply button when the network wants an answer); the reply page has its own bar, the text again,
-// a field of at most 182 characters and a counter of what is left.
+// a field of at most 182 characters and a counter of what is left, standing over the keyboard
+// wherever the keyboard says it stands.
 class HTUSSDAlertDisplay : public HTAlertView, public PWTextFieldDelegate {
 public:
     explicit HTUSSDAlertDisplay(const FNRect& frame);
@@ -64,6 +68,8 @@ private:
     void _centerTextViewInRect(const std::shared_ptr<PWTextView>& view, const FNRect& rect);
     void _buildReplyPage();
     void _layoutReplyPage();
+    void _observeKeyboard();
+    void _endReplyEditing();
     std::shared_ptr<HTUSSDAlertDisplay> self();
 
     std::shared_ptr<PWView> background_;
@@ -78,6 +84,9 @@ private:
     std::shared_ptr<USSDReplyField> responseField_;
     std::shared_ptr<PWTextView> textView_;
     std::shared_ptr<PWTextView> responseMessageView_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;
+    // Where the keyboard last said it goes while it shows, in the interface's space.
+    std::optional<FNRect> keyboardFrame_;
     std::string message_;
     bool allowsResponse_ = false;
     bool replyPageBuilt_ = false;

@@ -1,3 +1,4 @@
+#include "core/HTCommon.h"
 #include "testrecipes/HTBulletinRecipe.h"
 
 #include "bulletins/HTBulletinBannerController.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::shared_ptr<HTLockScreenNotificationListController> htBulletinRecipeLockScreenList()
 {
-    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto controller = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
     return controller ? controller->notificationListController() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "testrecipes/HTRaiseToListenTestRecipe.h"
 
+#include "core/HTCommon.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -8,7 +9,7 @@ namespace {
 
 void htRaiseToListenTrigger()
 {
-    auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto controller = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController());
     if (auto list = controller ? controller->notificationListController() : nullptr)
         list->didReceiveRaiseGesture();
 }

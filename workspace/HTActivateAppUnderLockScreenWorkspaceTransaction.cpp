@@ -4,13 +4,14 @@
 #include "applications/HTActivationSettings.h"
 #include "device/HTDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "foundation/FNAssert.h"
-#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -25,7 +26,7 @@ std::shared_ptr<HTWorkspaceTransitionRequest> withoutAnimation(std::shared_ptr<H
 } // namespace
 
 HTActivateAppUnderLockScreenWorkspaceTransaction::HTActivateAppUnderLockScreenWorkspaceTransaction(
-    std::shared_ptr<HTWorkspaceTransitionRequest> request, std::shared_ptr<HTLockScreenViewController> lockScreenController)
+    std::shared_ptr<HTWorkspaceTransitionRequest> request, std::shared_ptr<HTLockScreenViewControllerBase> lockScreenController)
     : HTToAppsWorkspaceTransaction(withoutAnimation(std::move(request))), lockScreenController_(std::move(lockScreenController))
 {
     if (!lockScreenController_)
@@ -51,8 +52,11 @@ void HTActivateAppUnderLockScreenWorkspaceTransaction::_kickoffAlertActivation()
 {
     auto manager = HTWorkspaceAlertManager();
     const auto alerts = manager ? manager->allAlerts() : std::vector<std::shared_ptr<HTAlert>>{};
-    if (!manager || std::any_of(alerts.begin(), alerts.end(), [](const auto& alert) {
-            return std::dynamic_pointer_cast<HTLockScreenViewController>(alert) != nullptr;
+    // A lock screen of the given controller's kind is already there (the login window in a login
+    // session, else the ordinary lock screen).
+    const auto& lockScreen = *lockScreenController_;
+    if (!manager || std::any_of(alerts.begin(), alerts.end(), [&lockScreen](const auto& alert) {
+            return alert && typeid(*alert) == typeid(lockScreen);
         })) {
         _setupAndActivate();
         return;

@@ -7,7 +7,7 @@
 #include <memory>
 
 class HTDisableActiveInterfaceOrientationChangeAssertion;
-class HTLockScreenViewController;
+class HTLockScreenViewControllerBase;
 
 // Launches applications into the layout under the lock screen: it makes sure the lock screen is
 // up first (bringing it up when it is not), then runs the launch without animation, with the
@@ -19,10 +19,10 @@ public:
     static constexpr const char* kOrientationAssertionReason = "LaunchUnderLock";
 
     HTActivateAppUnderLockScreenWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request,
-                                                     std::shared_ptr<HTLockScreenViewController> lockScreenController);
+                                                     std::shared_ptr<HTLockScreenViewControllerBase> lockScreenController);
     ~HTActivateAppUnderLockScreenWorkspaceTransaction() override;
 
-    const std::shared_ptr<HTLockScreenViewController>& lockScreenController() const { return lockScreenController_; }
+    const std::shared_ptr<HTLockScreenViewControllerBase>& lockScreenController() const { return lockScreenController_; }
     bool shouldPerformToAppStateCleanupOnCompletion() const override { return false; }
 
     // HTAlertChangeTransactionDelegate
@@ -40,7 +40,7 @@ private:
     void _setupAndActivate();
     void _callAndClearAlertActivationCompletionIfNecessary();
 
-    std::shared_ptr<HTLockScreenViewController> lockScreenController_;
+    std::shared_ptr<HTLockScreenViewControllerBase> lockScreenController_;
     std::shared_ptr<HTDisableActiveInterfaceOrientationChangeAssertion> disableActiveOrientationChangeAssertion_;
     std::shared_ptr<HTAlertChangeTransaction> toLockscreenAlertTransaction_;
     std::function<void()> alertActivationCompletion_;

@@ -77,7 +77,7 @@ constexpr const char* kSuppressKeyboardForUILock = "HTSuppressKeyboardForUILock"
 std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
 {
     auto lock = HTLockScreenManager::sharedInstanceIfExists();
-    return lock ? lock->lockScreenViewController() : nullptr;
+    return lock ? HTSafeCast<HTLockScreenViewController>(lock->lockScreenViewController()) : nullptr;
 }
 
 // The lock screen taken away comes from the lock screen unless the request says who asked; taken

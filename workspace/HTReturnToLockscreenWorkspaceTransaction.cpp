@@ -14,7 +14,7 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 HTReturnToLockscreenWorkspaceTransaction::HTReturnToLockscreenWorkspaceTransaction(
-    std::shared_ptr<HTWorkspaceTransitionRequest> request, std::shared_ptr<HTLockScreenViewController> lockScreenController)
+    std::shared_ptr<HTWorkspaceTransitionRequest> request, std::shared_ptr<HTLockScreenViewControllerBase> lockScreenController)
     : HTActivateAppUnderLockScreenWorkspaceTransaction(std::move(request), std::move(lockScreenController))
 {
     auto& context = *transitionRequest()->applicationContext();

@@ -11,7 +11,7 @@ class HTWorkspaceApplication;
 class HTReturnToLockscreenWorkspaceTransaction : public HTActivateAppUnderLockScreenWorkspaceTransaction {
 public:
     HTReturnToLockscreenWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request,
-                                             std::shared_ptr<HTLockScreenViewController> lockScreenController);
+                                             std::shared_ptr<HTLockScreenViewControllerBase> lockScreenController);
 
     const std::shared_ptr<HTWorkspaceApplication>& fromApp() const { return fromApp_; }
 

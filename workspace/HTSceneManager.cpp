@@ -603,7 +603,7 @@ namespace {
 bool lockScreenCoversTheApplications()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager && HTWorkspaceIsAlertActiveOrPending(manager->lockScreenAlertIfExists());
+    return manager && HTWorkspaceIsAlertActiveOrPending(manager->lockScreenViewControllerIfExists());
 }
 
 // What may go on running in the foreground while passcode-locked: a scene launched to come up over

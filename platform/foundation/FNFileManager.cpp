@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <deque>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -330,6 +332,69 @@ bool FNFileManager::isSymbolicLinkAtPath(const std::string& path) const
 {
     std::optional<FNFileAttributes> attributes = attributesOfItemAtPath(path);
     return attributes && attributes->type == FNFileType::SymbolicLink;
+}
+
+std::string FNFileManager::stringByResolvingSymlinksInPath(const std::string& path) const
+{
+    // As many links as the kernel follows on one path.
+    constexpr int kMaximumLinks = 40;
+    std::deque<std::string> pending;
+    const auto push = [&pending](const std::string& text) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('/', start), text.size());
+            if (end > start)
+                parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        pending.insert(pending.begin(), parts.begin(), parts.end());
+    };
+    if (path.empty() || path.front() != '/')
+        return path;
+    push(path);
+    std::vector<std::string> resolved;
+    const auto joined = [&resolved] {
+        std::string text;
+        for (const auto& part : resolved)
+            text += "/" + part;
+        return text.empty() ? std::string("/") : text;
+    };
+    int links = 0;
+    while (!pending.empty()) {
+        std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (!resolved.empty())
+                resolved.pop_back();
+            continue;
+        }
+        resolved.push_back(part);
+        FNFileDescriptor item = FNDevice::open(joined(), O_PATH | O_NOFOLLOW);
+        struct stat status {};
+        if (!item || ::fstat(item.get(), &status) != 0) {
+            // Missing from here on: the rest stands as it is.
+            for (auto& rest : pending)
+                resolved.push_back(std::move(rest));
+            break;
+        }
+        if (!S_ISLNK(status.st_mode))
+            continue;
+        if (++links > kMaximumLinks)
+            return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlinkat(item.get(), "", target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+            return path;
+        resolved.pop_back();
+        const std::string destination(target, static_cast<std::size_t>(length));
+        if (destination.front() == '/')
+            resolved.clear();
+        push(destination);
+    }
+    return joined();
 }
 
 std::optional<FNFileAttributes> FNFileManager::attributesOfItemAtPath(const std::string& path, FNError* error) const

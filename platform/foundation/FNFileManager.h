@@ -45,6 +45,11 @@ public:
     // Follows a final symbolic link; one that leads out of the device counts as nothing.
     bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
     bool isSymbolicLinkAtPath(const std::string& path) const;
+    // The path with every symbolic link along it followed inside the device ("." and ".." taken
+    // out, never above the device's root; a relative link read from its folder, an absolute one
+    // from the device's root). What does not exist is kept as it stands; a path whose links loop
+    // comes back unchanged.
+    std::string stringByResolvingSymlinksInPath(const std::string& path) const;
     std::optional<FNFileAttributes> attributesOfItemAtPath(const std::string& path, FNError* error = nullptr) const;
     std::optional<FNDate> modificationDateForPath(const std::string& path) const;
 

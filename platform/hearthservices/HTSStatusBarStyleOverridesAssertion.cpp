@@ -95,3 +95,12 @@ std::vector<FNRecordedCall> HTSStatusBarStyleOverridesAssertion::serverCalls()
 {
     return server().recorder.calls();
 }
+
+std::vector<std::shared_ptr<HTSStatusBarStyleOverridesAssertion>> HTSStatusBarStyleOverridesAssertion::heldAssertions()
+{
+    std::vector<std::shared_ptr<HTSStatusBarStyleOverridesAssertion>> held;
+    for (const auto& weak : server().held)
+        if (auto assertion = weak.lock(); assertion && assertion->isValid())
+            held.push_back(assertion);
+    return held;
+}

@@ -42,6 +42,8 @@ public:
     static void invalidateAllFromServer();
     // "acquire(overrides)" and "invalidate(overrides)".
     static std::vector<FNRecordedCall> serverCalls();
+    // The assertions the server holds now, oldest first: what the status bar shows.
+    static std::vector<std::shared_ptr<HTSStatusBarStyleOverridesAssertion>> heldAssertions();
 
 private:
     void endFromServer();

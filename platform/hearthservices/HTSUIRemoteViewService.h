@@ -55,6 +55,9 @@ public:
         continuedActivities_.push_back(identifier);
     }
     const std::vector<std::string>& continuedActivities() const { return continuedActivities_; }
+    // What the request that brought the alert up carried for the service (a dictionary).
+    void setUserInfo(FNValue userInfo) { userInfo_ = std::move(userInfo); }
+    const FNValue& userInfo() const { return userInfo_; }
     void handleDoubleHeightStatusBarTap() { ++doubleHeightTaps_; }
     int doubleHeightTaps() const { return doubleHeightTaps_; }
 
@@ -141,6 +144,7 @@ public:
     void terminateWithError(const FNError& error) { terminate(error); }
 
 private:
+    FNValue userInfo_;
     const std::string serviceName_;
     const std::string className_;
     std::vector<std::string> customReasons_;

@@ -89,6 +89,9 @@ public:
     // Whether a person may swipe the item's row on the lock screen to dismiss it.
     virtual bool allowLockScreenDismissal() const { return true; }
     virtual bool dismissOnModalDisplayActivation() const { return false; }
+    // Ordered over full-screen alerts: one coming up neither takes the item down nor holds it back.
+    bool orderOverHTAlert() const { return orderOverHTAlert_; }
+    void setOrderOverHTAlert(bool order) { orderOverHTAlert_ = order; }
     // Whether its row on the lock screen offers the sheet's default button.
     virtual bool displayActionButtonOnLockScreen() const { return false; }
     // The icon its lock-screen row shows; none for the shared system icon.
@@ -169,6 +172,7 @@ private:
     std::shared_ptr<HTAlertItemSheetController> alertController_;
     std::shared_ptr<PWImage> iconImage_;
     bool didEverActivate_ = false;
+    bool orderOverHTAlert_ = false;
     bool didEverDeactivate_ = false;
     bool allowInCar_ = false;
 };

@@ -45,9 +45,6 @@ void SHSceneContextHostManager::disableHostingForRequester(const std::string& re
 
 std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const std::string& requester)
 {
-    if (std::none_of(registrations_.begin(), registrations_.end(),
-                     [&requester](const Registration& registration) { return registration.requester == requester; }))
-        return nullptr;
     auto& view = hostViews_[requester];
     if (!view) {
         // A host view takes the size of the scene it shows, as its hosted layers are laid out.

@@ -26,8 +26,9 @@ public:
     // Unknown requesters are ignored.
     void disableHostingForRequester(const std::string& requester);
 
-    // The view in which the requester shows the scene, made on first ask; nullptr for a requester
-    // that is not registered. It shows the scene's layers only while its requester hosts.
+    // The view in which the requester shows the scene, made on first ask, registered or not. It
+    // shows the scene's layers only while its requester hosts (a requester that registers later
+    // shows them in the view it was given).
     std::shared_ptr<PWView> hostViewForRequester(const std::string& requester);
     // With orderFront, registers the requester above every other first, so that it hosts.
     std::shared_ptr<PWView> hostViewForRequesterEnableAndOrderFront(const std::string& requester, bool orderFront);

@@ -5,6 +5,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextEffectsWindow.h"
@@ -20,6 +21,8 @@ struct PWKeyboardState {
     double lastDuration = 0;
     bool rotating = false;
     int orientation = 1;
+    // Where the keyboard stands while ordered in.
+    FNRect frame;
     std::shared_ptr<FNCancellable> slide;
     // The did-show or did-hide notice the running slide ends with.
     const char* pendingDidNotice = nullptr;
@@ -33,10 +36,25 @@ std::shared_ptr<PWKeyboardState> keyboardState()
 
 PWKeyboardState& keyboard() { return *keyboardState(); }
 
-void postKeyboardNotice(const char* name, double duration)
+// The keyboard out of sight: nothing of it left, at the foot of the interface it stood in, so
+// that what makes room for it by its height makes none.
+FNRect hiddenFrame(const FNRect& shown) { return FNRect::make(shown.origin.x, shown.maxY(), shown.size.width, 0); }
+
+void postKeyboardNotice(const char* name, double duration, bool in, const FNRect& shown)
 {
-    FNNotificationCenter::defaultCenter()->postNotificationName(
-        name, nullptr, FNValue::dictionary({{PWKeyboardAnimationDurationUserInfoKey, FNValue(duration)}}));
+    const FNRect hidden = hiddenFrame(shown);
+    const FNValue info = FNValue::dictionary({{PWKeyboardAnimationDurationUserInfoKey, FNValue(duration)},
+                                              {PWKeyboardFrameBeginUserInfoKey, PWValueWithRect(in ? hidden : shown)},
+                                              {PWKeyboardFrameEndUserInfoKey, PWValueWithRect(in ? shown : hidden)},
+                                              {PWKeyboardOriginatedFromRotationUserInfoKey, FNValue(false)}});
+    FNNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, info);
+}
+
+// The interface's orientation the keyboard comes up in: the application's.
+int interfaceOrientation()
+{
+    auto application = PWApplication::sharedApplication();
+    return application ? application->activeInterfaceOrientation() : 1;
 }
 
 void order(bool in, bool animated)
@@ -51,14 +69,16 @@ void order(bool in, bool animated)
     state.orderedIn = in;
     state.lastDuration = animated ? PWKeyboardOrderAnimationDuration : 0;
     if (changes) {
-        postKeyboardNotice(in ? PWKeyboardWillShowNotification : PWKeyboardWillHideNotification, state.lastDuration);
+        if (in)
+            state.frame = PWKeyboardDefaultFrameForInterfaceOrientation(interfaceOrientation());
+        postKeyboardNotice(in ? PWKeyboardWillShowNotification : PWKeyboardWillHideNotification, state.lastDuration, in, state.frame);
         state.pendingDidNotice = in ? PWKeyboardDidShowNotification : PWKeyboardDidHideNotification;
         // The keyboard is drawn in the toolkit's text-effects window.
         PWTextEffectsWindow::sharedTextEffectsWindow()->_orderKeyboard(in, state.lastDuration);
     }
     if (!animated) {
         if (const char* notice = std::exchange(state.pendingDidNotice, nullptr))
-            postKeyboardNotice(notice, 0);
+            postKeyboardNotice(notice, 0, in, state.frame);
         return;
     }
     std::weak_ptr<PWKeyboardState> weak = keyboardState();
@@ -68,7 +88,7 @@ void order(bool in, bool animated)
             return;
         ended->slide = nullptr;
         if (const char* notice = std::exchange(ended->pendingDidNotice, nullptr))
-            postKeyboardNotice(notice, PWKeyboardOrderAnimationDuration);
+            postKeyboardNotice(notice, PWKeyboardOrderAnimationDuration, ended->orderedIn, ended->frame);
     });
 }
 
@@ -84,6 +104,18 @@ void PWKeyboardOrderOutAutomaticSkippingAnimation() { order(false, false); }
 bool PWKeyboardIsOrderedIn() { return keyboard().orderedIn; }
 bool PWKeyboardIsAnimating() { return keyboard().slide != nullptr; }
 double PWKeyboardLastOrderDuration() { return keyboard().lastDuration; }
+FNRect PWKeyboardFrame() { return keyboard().orderedIn ? keyboard().frame : FNRect{}; }
+
+FNRect PWKeyboardDefaultFrameForInterfaceOrientation(int orientation)
+{
+    // The main screen's size turned to the orientation.
+    auto screen = PWScreen::mainScreen();
+    const FNSize size = screen ? screen->bounds().size : FNSize{};
+    const bool landscape = orientation == 3 || orientation == 4;
+    const FNSize turned = landscape == (size.width > size.height) ? size : FNSize{size.height, size.width};
+    const double height = PWTextEffectsWindow::keyboardHeightForInterfaceSize(turned);
+    return FNRect::make(0, turned.height - height, turned.width, height);
+}
 
 void PWKeyboardPrepareForRotationToOrientation(int orientation)
 {
@@ -91,16 +123,11 @@ void PWKeyboardPrepareForRotationToOrientation(int orientation)
     if (!state.orderedIn)
         return;
     state.rotating = true;
-    // Where the keyboard will stand: the foot of the interface turned to the orientation, in the
-    // main screen's space.
-    auto screen = PWScreen::mainScreen();
-    const FNSize size = screen ? screen->bounds().size : FNSize{};
-    const bool landscape = orientation == 3 || orientation == 4;
-    const FNSize turned = landscape == (size.width > size.height) ? size : FNSize{size.height, size.width};
-    const double height = PWTextEffectsWindow::keyboardHeightForInterfaceSize(turned);
+    // Where the keyboard will stand: the foot of the interface turned to the orientation.
     FNNotificationCenter::defaultCenter()->postNotificationName(
         _PWKeyboardInternalWillRotateNotification, nullptr,
-        FNValue::dictionary({{PWKeyboardFrameEndUserInfoKey, PWValueWithRect(FNRect::make(0, turned.height - height, turned.width, height))},
+        FNValue::dictionary({{PWKeyboardFrameBeginUserInfoKey, PWValueWithRect(state.frame)},
+                             {PWKeyboardFrameEndUserInfoKey, PWValueWithRect(PWKeyboardDefaultFrameForInterfaceOrientation(orientation))},
                              {PWKeyboardAnimationDurationUserInfoKey, FNValue(0.0)},
                              {PWKeyboardOriginatedFromRotationUserInfoKey, FNValue(true)}}));
 }
@@ -111,6 +138,7 @@ void PWKeyboardRotateToOrientation(int orientation, double duration)
     if (!state.orderedIn)
         return;
     state.orientation = orientation;
+    state.frame = PWKeyboardDefaultFrameForInterfaceOrientation(orientation);
     PWTextEffectsWindow::sharedTextEffectsWindow()->_rotateKeyboardToInterfaceOrientation(orientation, duration);
 }
 

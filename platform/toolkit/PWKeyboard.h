@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
+
 // The scene in which the toolkit's keyboard is drawn.
 inline constexpr const char* _PWKeyboardArbiter_SceneIdentifier = "com.varnel.paneworks.keyboard-arbiter";
 
@@ -13,11 +15,14 @@ inline constexpr const char* PWKeyboardPrivateWillHideNotification = "PWKeyboard
 inline constexpr const char* _PWKeyboardInternalWillRotateNotification = "_PWKeyboardInternalWillRotateNotification";
 // Posted on the default centre (no object) by the keyboard itself as it is ordered in and out:
 // "will" as its slide starts, "did" once it has ended (at once when the slide is skipped). The
-// user info holds the slide's duration.
+// user info holds the slide's duration and the keyboard's frames before and after the slide, in
+// the interface's space (out of sight, the keyboard is a rectangle of no height at the
+// interface's foot).
 inline constexpr const char* PWKeyboardWillShowNotification = "PWKeyboardWillShowNotification";
 inline constexpr const char* PWKeyboardDidShowNotification = "PWKeyboardDidShowNotification";
 inline constexpr const char* PWKeyboardWillHideNotification = "PWKeyboardWillHideNotification";
 inline constexpr const char* PWKeyboardDidHideNotification = "PWKeyboardDidHideNotification";
+inline constexpr const char* PWKeyboardFrameBeginUserInfoKey = "PWKeyboardFrameBeginUserInfoKey";
 inline constexpr const char* PWKeyboardFrameEndUserInfoKey = "PWKeyboardFrameEndUserInfoKey";
 inline constexpr const char* PWKeyboardAnimationDurationUserInfoKey = "PWKeyboardAnimationDurationUserInfoKey";
 inline constexpr const char* PWKeyboardOriginatedFromRotationUserInfoKey = "PWKeyboardOriginatedFromRotationUserInfoKey";
@@ -39,6 +44,11 @@ void PWKeyboardOrderOutAutomaticSkippingAnimation();
 bool PWKeyboardIsOrderedIn();
 bool PWKeyboardIsAnimating();
 double PWKeyboardLastOrderDuration();
+// Where the keyboard stands while ordered in (its slide may still run), in the interface's space;
+// an empty rectangle while it is out.
+FNRect PWKeyboardFrame();
+// Where the keyboard stands at the foot of the main screen's interface turned to the orientation.
+FNRect PWKeyboardDefaultFrameForInterfaceOrientation(int orientation);
 
 // Turning the keyboard with the interface. Prepared for the orientation it is to stand in, an
 // ordered-in keyboard announces the frame it will take (_PWKeyboardInternalWillRotateNotification,

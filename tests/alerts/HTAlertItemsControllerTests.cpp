@@ -1,4 +1,5 @@
 #include "alerts/HTAlertTestItem.h"
+#include "support/HTTestLockScreen.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTLaunchAlertItem.h"
@@ -66,7 +67,7 @@ public:
     static std::shared_ptr<HTAlertItemsController> queue() { return HTAlertItemsController::sharedInstance(); }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     void lock()
     {

@@ -1,12 +1,18 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTUIFullscreenAlertAdapter.h"
+#include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthui/HTUIFullscreenAlertController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWColor.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +156,35 @@ TEST_F(HTUIFullscreenAlertAdapterTest, ControllerHearsTheAutoLock)
         runTransitions();
         ASSERT_FALSE(manager->isUILocked());
     }
+}
+
+// Readied for a transparent dismissal over an application that only handed its events to it, the
+// alert puts the application's own content under it, into the home screen's window, once; the
+// home screen's icons stay away while the application is current.
+TEST_F(HTUIFullscreenAlertAdapterTest, ATransparentDismissShowsTheApplicationUnderneath)
+{
+    launch("com.varnel.notes");
+    auto application = app("com.varnel.notes");
+    auto controller = show();
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceActiveAlert(), Adapter::_adapterForController(controller));
+    ASSERT_EQ(application->activationState(), HTActivationStateDeactivatedEventsOnly);
+    auto host = application->mainScene()->contextHostManager();
+
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTPluginFullscreenAlertUpdateForTransparentDismissNotification,
+                                                                controller);
+    auto hostView = host->hostViewForRequester("LaunchSuspend");
+    ASSERT_TRUE(hostView);
+    EXPECT_EQ(hostView->superview(), std::static_pointer_cast<PWView>(HTUIController::sharedInstance()->window()));
+    EXPECT_FALSE(hostView->isHidden());
+    auto display = Adapter::_adapterForController(controller)->display();
+    ASSERT_TRUE(display && display->window());
+    ASSERT_TRUE(display->window()->backgroundColor());
+    EXPECT_TRUE(display->window()->backgroundColor()->isEqual(PWColor::clearColor().get()));
+
+    // Asked again, nothing moves.
+    hostView->removeFromSuperview();
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTPluginFullscreenAlertUpdateForTransparentDismissNotification,
+                                                                controller);
+    EXPECT_FALSE(hostView->superview());
 }

@@ -15,6 +15,7 @@
 #include "stagehand/SHWorkspaceLogger.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "workspace/HTWorkspaceAlertAnimationProviding.h"
 
 #include <functional>
@@ -42,7 +43,7 @@ protected:
     {
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         runUntilIdle();
-        auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        auto controller = HTTestLockScreen();
         EXPECT_TRUE(controller && controller->display());
         return controller;
     }

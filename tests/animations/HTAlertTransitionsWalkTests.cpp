@@ -12,6 +12,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarWindow.h"
 #include "workspace/HTAlertWorkspaceTransaction.h"
@@ -51,7 +52,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static std::shared_ptr<HTRemoteAlertAdapter> remote()
     {

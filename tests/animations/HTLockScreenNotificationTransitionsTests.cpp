@@ -9,6 +9,7 @@
 #include "lockscreen-notifications/HTUILockScreenNotificationAnimationHandler.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -32,7 +33,7 @@ protected:
         message->setAllowsAutomaticRemovalFromLockScreen(false);
         publish(message);
         layOut();
-        ASSERT_TRUE(manager()->lockScreenViewController()->hasNotifications());
+        ASSERT_TRUE(HTTestLockScreen(manager())->hasNotifications());
     }
     static std::shared_ptr<HTUIAnimationController> runningAnimation()
     {
@@ -67,7 +68,7 @@ protected:
 TEST_F(HTLockScreenNotificationTransitionsTest, UnlockIntoAnApplicationLetsTheListAnimateFirst)
 {
     lockWithAMessage();
-    auto lockView = manager()->lockScreenViewController()->view();
+    auto lockView = HTTestLockScreen(manager())->view();
     auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
     runUntilIdle();
@@ -112,7 +113,7 @@ TEST_F(HTLockScreenNotificationTransitionsTest, AnAutomaticUnlockWithAListFadesT
     ASSERT_TRUE(fade);
     EXPECT_FALSE(std::dynamic_pointer_cast<HTUIAnimationZoomDownLockScreenToHome>(runningAnimation()));
     ASSERT_TRUE(fade->notificationAnimationHandler());
-    EXPECT_EQ(fade->notificationAnimationHandler()->lockScreenViewController(), manager()->lockScreenViewController());
+    EXPECT_EQ(fade->notificationAnimationHandler()->lockScreenViewController(), HTTestLockScreen(manager()));
     step(0.3);
     HTRenderScreenToTestImage("lock-with-notifications-to-home-part-way", 0.5);
     runTransitions();

@@ -22,6 +22,7 @@
 #include "stagehand/SHWindow.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
@@ -39,7 +40,7 @@ namespace {
 
 std::shared_ptr<HTLockScreenViewController> lockScreen()
 {
-    return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    return HTTestLockScreen();
 }
 
 std::shared_ptr<HTUIAnimationController> runningAnimation()

@@ -14,6 +14,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
@@ -28,7 +29,7 @@ protected:
         launch(kNotes);
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         runTransitions();
-        lock = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        lock = HTTestLockScreen();
         ASSERT_TRUE(lock && lock->lockScreenView());
     }
     // The lock screen occludes notes, which is deactivated for events under it; the unlock lets

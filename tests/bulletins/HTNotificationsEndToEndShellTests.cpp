@@ -24,6 +24,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTPOBulletinInfo.h"
 #include "notificationcenter/HTTableViewCellDismissActionButton.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWTableViewRowAction.h"
 #include "postwall/POServer.h"
 #include "support/HTAlertTaps.h"
@@ -442,7 +443,7 @@ TEST_F(HTNotificationsEndToEndShellTest, ALockScreenRowOpensItsApplicationAfterT
     ASSERT_EQ(list()->count(), 1u);
     slideFirstRowOpen();
     ASSERT_TRUE(manager()->isUILocked());
-    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(manager()->lockScreenViewController()->lockScreenView()->passcodeView());
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(HTTestLockScreen(manager())->lockScreenView()->passcodeView());
     ASSERT_NE(pad, nullptr);
     HTTapKeypadDigits(pad, "1234");
     advance(1);

@@ -15,6 +15,7 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "foundation/FNLog.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWBackdropView.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -360,7 +361,7 @@ TEST_F(HTControlCenterGestureTest, LockedRevealFadesTheLockScreen)
 {
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     runTransitions();
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto lockScreen = HTTestLockScreenIfExists();
     ASSERT_TRUE(lockScreen);
     ASSERT_TRUE(lockScreen->isLockScreenVisible());
     auto view = lockScreen->lockScreenView();
@@ -385,7 +386,7 @@ TEST_F(HTControlCenterGestureTest, LockScreenGetsItsGrabberBackWhenThePanelGoes)
     HTClickHomeButton();
     advance(0.5);
     runTransitions();
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto lockScreen = HTTestLockScreenIfExists();
     ASSERT_TRUE(lockScreen && lockScreen->lockScreenView());
     ASSERT_FALSE(lockScreen->lockScreenView()->isBottomGrabberHidden());
     swipe(187, {640, 560, 480, 400, 320, 240}, 1.0 / 60);

@@ -22,6 +22,7 @@
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
@@ -289,7 +290,7 @@ TEST_F(HTControlCenterTabletViewsTest, LockedTabletTurnsItsLockScreenAndPanel)
     runUntilIdle();
     advance(1.0);
     runUntilIdle();
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     ASSERT_TRUE(lockScreen && lockScreen->lockScreenView());
     auto window = lockScreen->lockScreenView()->window();
     ASSERT_TRUE(window);

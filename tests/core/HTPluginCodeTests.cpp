@@ -11,6 +11,7 @@
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWView.h"
 
@@ -87,7 +88,7 @@ TEST_F(HTPluginCodeTest, TheDemoPluginsLoadFromTheirCode)
 TEST_F(HTPluginCodeTest, TheTestSettingShowsTheTestPlugin)
 {
     bootLocked();
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     auto settings = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenTestPluginSettings();
     settings->setEnablePlugin(true);
     runTransitions();

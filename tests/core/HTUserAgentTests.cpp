@@ -6,6 +6,7 @@
 #include "hearthuiservices/HTUIUserAgent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestPlugins.h"
 
@@ -180,10 +181,10 @@ TEST_F(HTUserAgentPasscodeTest, PluginURLsBypassThePasscodeWhenThePluginWants)
     HTTestPlugins plugins;
     plugins.installLockScreenPlugin("URLOpener");
     auto lock = HTLockScreenManager::sharedInstance();
-    lock->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("URLOpener", FNValue(),
+    HTTestLockScreen(lock)->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("URLOpener", FNValue(),
                                                                                                                        nullptr);
     runUntilIdle();
-    ASSERT_TRUE(lock->lockScreenViewController()->activeLockScreenPluginController());
+    ASSERT_TRUE(HTTestLockScreen(lock)->activeLockScreenPluginController());
     struct Case {
         bool pluginWants;
         std::optional<std::string> url;

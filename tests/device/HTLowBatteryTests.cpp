@@ -26,6 +26,7 @@
 #include "support/HTAlertTaps.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
@@ -333,7 +334,7 @@ TEST_F(HTLowBatteryTest, AnUnsupportedChargerIsToldOnce)
     EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_EQ(announced, 3);
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     ASSERT_TRUE(lockScreen);
     ASSERT_TRUE(lockScreen->infoOverlayController());
     EXPECT_EQ(lockScreen->infoOverlayController()->title(), "This accessory is not supported by this device.");

@@ -13,6 +13,7 @@
 #include "stagehand/SHSystemService.h"
 #include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWScreen.h"
@@ -120,7 +121,7 @@ TEST_F(HTSyncRestoreTest, ARestoreStartingUnlockedLocksUnderItsProgress)
     runTransitions();
     EXPECT_TRUE(lockManager->isUILocked());
     EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
-    auto lockScreen = lockManager->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen(lockManager);
     ASSERT_TRUE(lockScreen->lockScreenView());
     ASSERT_FALSE(lockScreen->prioritizedOverlays().empty());
     EXPECT_EQ(lockScreen->prioritizedOverlays().back()->priority(), 100u);

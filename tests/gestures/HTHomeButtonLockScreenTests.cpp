@@ -1,5 +1,6 @@
 #include "gestures/HTButtonsTestCase.h"
 #include "aggregation/AGClient.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 
 #include "foundation/FNTimer.h"
@@ -28,12 +29,12 @@ protected:
                                                       {"handleMenuButtonDoubleTap", true},
                                                       {"wantsMenuButtonHeldEvent", true},
                                                       {"handleMenuButtonHeld", true}});
-        lockScreen->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
+        HTTestLockScreen(lockScreen)->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
             "Counting", FNValue(), nullptr);
         runTransitions();
         ASSERT_TRUE(plugins_.made("Counting"));
-        ASSERT_EQ(lockScreen->lockScreenViewController()->activeLockScreenPluginController(), plugins_.made("Counting"));
-        ASSERT_TRUE(lockScreen->lockScreenViewController()->isLockScreenPluginViewVisible());
+        ASSERT_EQ(HTTestLockScreen(lockScreen)->activeLockScreenPluginController(), plugins_.made("Counting"));
+        ASSERT_TRUE(HTTestLockScreen(lockScreen)->isLockScreenPluginViewVisible());
     }
     void click()
     {

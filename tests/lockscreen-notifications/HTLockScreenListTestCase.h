@@ -11,6 +11,7 @@
 #include "postwall/POServer.h"
 #include "postwall/POSound.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,14 @@ protected:
     }
     void layOut()
     {
-        if (const auto view = manager()->lockScreenViewController()->lockScreenView())
+        if (const auto view = HTTestLockScreen(manager())->lockScreenView())
             view->layoutIfNeeded();
         runUntilIdle();
     }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
     static std::shared_ptr<HTLockScreenNotificationListController> list()
     {
-        const auto lockScreen = manager()->lockScreenViewController();
+        const auto lockScreen = HTTestLockScreen(manager());
         return lockScreen ? lockScreen->notificationListController() : nullptr;
     }
     static std::shared_ptr<HTLockScreenNotificationListView> listView() { return list()->notificationView(); }

@@ -4,6 +4,7 @@
 #include "callcontrol/TWCallCenter.h"
 #include "hearthuiservices/HTUIUserAgent.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "support/HTTestLockScreen.h"
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "bulletins/HTBulletinSoundController.h"
@@ -195,7 +196,7 @@ TEST_F(HTLockScreenNotificationShellTest, ARowDraggedByAFingerRunsItsAction)
     ASSERT_NE(cell, nullptr);
     const auto& scroll = cell->contentScrollView();
     const double rest = scroll->contentOffset().x;
-    const auto lockView = manager()->lockScreenViewController()->lockScreenView();
+    const auto lockView = HTTestLockScreen(manager())->lockScreenView();
     const double pageRest = lockView->scrollView()->contentOffset().x;
 
     const int finger = touchRow(cell, 60);
@@ -296,7 +297,7 @@ TEST_F(HTLockScreenNotificationShellTest, APasscodeRowDragPagesTowardThePasscode
 {
     const auto cell = lockWithOneRow();
     ASSERT_NE(cell, nullptr);
-    const auto lockView = manager()->lockScreenViewController()->lockScreenView();
+    const auto lockView = HTTestLockScreen(manager())->lockScreenView();
     const double pageRest = lockView->scrollView()->contentOffset().x;
     const auto held = &idleTimerHeldByTheList;
 
@@ -325,7 +326,7 @@ TEST_F(HTLockScreenNotificationShellTest, APasscodeRowDragPagesTowardThePasscode
     EXPECT_TRUE(manager()->isUILocked());
     EXPECT_EQ(actionRuns_, 0) << "the action waits for the passcode";
     ASSERT_NE(list()->lockScreenActionContext(), nullptr);
-    EXPECT_TRUE(manager()->lockScreenViewController()->isPasscodeLockVisible());
+    EXPECT_TRUE(HTTestLockScreen(manager())->isPasscodeLockVisible());
     EXPECT_FALSE(held());
     HTRenderScreenToTestImage("lockscreen-list-row-passcode-pending", 1);
 }
@@ -371,7 +372,7 @@ TEST_F(HTLockScreenNotificationShellTest, WithAPluginViewTheIdleTimerComesBackWi
     plugins.installLockScreenPlugin("Boarding", {{"notificationBehavior", 1}, {"presentationStyle", 1}, {"overlayStyle", 5}, {"pluginPriority", 1}});
     const auto cell = lockWithOneRow();
     ASSERT_NE(cell, nullptr);
-    const auto lockScreen = manager()->lockScreenViewController();
+    const auto lockScreen = HTTestLockScreen(manager());
     lockScreen->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("Boarding", FNValue(), nullptr);
     runTransitions();
     ASSERT_TRUE(lockScreen->isLockScreenPluginViewVisible());

@@ -9,6 +9,7 @@
 #include "lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWGlintyStringView.h"
@@ -28,7 +29,7 @@ protected:
         publish(bulletin("1"));
         publish(bulletin("2", "bo@example.com"));
         layOut();
-        controller_ = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        controller_ = HTTestLockScreen();
         ASSERT_NE(controller_, nullptr);
         view_ = controller_->lockScreenView();
         ASSERT_NE(view_, nullptr);

@@ -15,6 +15,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -323,7 +324,7 @@ TEST_F(HTLockScreenActionContextTest, CardActionShowsTheCardsPlugin)
     card->setUserInfo(info);
     factory()->lockScreenActionContextForCardItem(card)->action()();
     runTransitions();
-    auto plugins = HTLockScreenManager::sharedInstance()->lockScreenViewController()->pluginController();
+    auto plugins = HTTestLockScreen()->pluginController();
     ASSERT_TRUE(plugins);
     EXPECT_EQ(plugins->activePluginBundleName(), "Passes");
     ASSERT_TRUE(bundles.made("Passes"));

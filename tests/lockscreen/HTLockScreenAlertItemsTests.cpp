@@ -21,6 +21,7 @@
 #include "lockscreen/HTLockOverlayView.h"
 #include "postwall/POSound.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
@@ -37,7 +38,7 @@ protected:
     {
         return std::make_shared<HTFlagAlertItem>(name, journal_, flags);
     }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     static std::shared_ptr<HTLockScreenModalAlertViewController> modal() { return lockScreen()->modalAlertController(); }
     bool journalHas(const std::string& entry) const
     {

@@ -12,6 +12,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWView.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     // A plug-in of that priority with a background view; the answers give the durations of the
     // halves it animates itself.

@@ -1,6 +1,7 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 
 #include "core/HTUIController.h"
@@ -239,7 +240,7 @@ TEST_F(HTLockScreenBatteryChargingTest, ChargingShowsOnTheLockScreen)
         runTransitions();
         HTBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(0);
         runUntilIdle();
-        auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        auto controller = HTTestLockScreen();
         ASSERT_FALSE(controller->chargingViewController());
         if (c.accessory)
             BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(chargingAccessoryReadings(55, true));
@@ -276,7 +277,7 @@ TEST_F(HTLockScreenChargerWakeTest, PluggingInWakesTheScreenWithTheCharge)
         auto backlight = HTBacklightController::sharedInstance();
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(backlight->screenIsOn());
-        auto controller = manager->lockScreenViewController();
+        auto controller = HTTestLockScreen(manager);
         if (c.accessory)
             BYBatteryDeviceController::sharedInstance()->publishAccessoryReadings(chargingAccessoryReadings(55, true));
         else
@@ -328,7 +329,7 @@ TEST_F(HTLockScreenChargerWakeTest, ScreenLitOnTheChargerTellsTheCharge)
     ASSERT_TRUE(manager->isUILocked());
     publishMains(true);
     runUntilIdle();
-    auto controller = manager->lockScreenViewController();
+    auto controller = HTTestLockScreen(manager);
     ASSERT_TRUE(controller->chargingViewController());
     EXPECT_TRUE(controller->chargingViewController()->batteryVisible()) << "plugging in shows the battery";
     advance(4);

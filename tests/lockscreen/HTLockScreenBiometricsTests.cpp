@@ -1,5 +1,6 @@
 #include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "core/HTPluginManager.h"
@@ -43,7 +44,7 @@ protected:
         runTransitions();
     }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return HTTestLockScreen(manager()); }
     static std::shared_ptr<HTLockScreenView> view() { return controller()->lockScreenView(); }
     static std::shared_ptr<HTUIBiometricEventMonitor> monitor() { return HTUIBiometricEventMonitor::sharedInstance(); }
     void failedMatch()

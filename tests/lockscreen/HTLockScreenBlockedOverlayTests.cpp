@@ -1,5 +1,6 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "hearthfoundation/HTFDeviceBlockTimer.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(controller()->lockScreenView());
     }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return HTTestLockScreen(manager()); }
     static std::shared_ptr<HTLockScreenView> view() { return controller()->lockScreenView(); }
     void blockWithWrongPasscodes()
     {

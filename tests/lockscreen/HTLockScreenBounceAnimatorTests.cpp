@@ -1,5 +1,6 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestImages.h"
 
 #include "lockscreen/HTBounceBehavior.h"
@@ -258,9 +259,8 @@ protected:
 // where it was; the screen at the top of the nudge is kept as a picture.
 TEST_F(HTLockScreenTapBounceShellTest, ATapNudgesThePageAndItRestsWhereItWas)
 {
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
     ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
-    auto view = lockScreen->lockScreenView();
+    auto view = HTTestLockScreen()->lockScreenView();
     ASSERT_TRUE(view && view->bounceAnimator());
     view->layoutIfNeeded();
     const double rest = view->scrollView()->contentOffset().x;

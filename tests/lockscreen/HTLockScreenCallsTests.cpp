@@ -1,4 +1,5 @@
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
@@ -78,7 +79,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static bool passcodeViewShown()
     {

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "compositing/GXImage.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(manager()->isUILocked());
     }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return HTTestLockScreen(manager()); }
     void unlock()
     {
         manager()->unlockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUIUnlockOptionsBypassPasscodeKey, true}}));

@@ -1,5 +1,6 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "foundation/FNNotificationCenter.h"
@@ -53,7 +54,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static std::shared_ptr<HTLockScreenView> view() { return lockScreen()->lockScreenView(); }
     static std::shared_ptr<HTUIEmergencyCallService> service() { return HTUIEmergencyCallService::sharedService(); }

@@ -8,6 +8,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 
@@ -80,7 +81,7 @@ protected:
     void SetUp() override
     {
         bootLocked();
-        auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        auto controller = HTTestLockScreen();
         view_ = controller->lockScreenView();
         ASSERT_TRUE(view_);
         manager_ = controller->hintManager();

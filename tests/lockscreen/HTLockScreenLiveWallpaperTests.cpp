@@ -12,6 +12,7 @@
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWGlintyStringView.h"
@@ -46,7 +47,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static std::shared_ptr<HTLockScreenView> view() { return lockScreen()->lockScreenView(); }
     static std::shared_ptr<HTFFlickerWallpaperView> live()

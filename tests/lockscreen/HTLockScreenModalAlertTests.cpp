@@ -11,6 +11,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -45,7 +46,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static std::shared_ptr<HTLockScreenModalAlertViewController> modal() { return lockScreen()->modalAlertController(); }
     static bool matchingDisabled() { return HTUIBiometricEventMonitor::sharedInstance()->isMatchingDisabled(); }

@@ -5,6 +5,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewRowAction.h"
@@ -41,7 +42,7 @@ protected:
         ASSERT_EQ(list()->count(), 1u);
     }
 
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     static std::shared_ptr<HTLockScreenNotificationCell> row()
     {
         return std::dynamic_pointer_cast<HTLockScreenNotificationCell>(

@@ -20,6 +20,7 @@
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -49,7 +50,7 @@ protected:
     static std::shared_ptr<HTMediaController> media() { return HTMediaController::sharedInstance(); }
     static std::shared_ptr<MQMediaLinkSimulation> remote() { return MQMediaLinkSimulation::sharedInstance(); }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     void setPlaying(bool playing)
     {
         remote()->setNowPlayingApplicationIsPlaying(playing);

@@ -17,6 +17,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -56,7 +57,7 @@ protected:
     }
 
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return HTTestLockScreen(manager()); }
 
     // A context of the priority that notes "<priority> on" and "<priority> off" as it is shown
     // and stops being shown.

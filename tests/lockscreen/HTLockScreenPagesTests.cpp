@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestPlugins.h"
@@ -59,7 +60,7 @@ protected:
     }
 
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return HTTestLockScreen(manager()); }
     static std::shared_ptr<HTLockScreenView> view() { return controller()->lockScreenView(); }
     static double wallpaperAlpha() { return HTWallpaperController::sharedInstance()->lockscreenOnlyWallpaperAlpha(); }
     static bool idleTimerHeld()
@@ -268,7 +269,7 @@ TEST_F(HTLockScreenPagesTest, ShakeOnlyOnTheLockPage)
 TEST_F(HTLockScreenPagesListTest, PasscodePageSilencesAndHidesTheList)
 {
     lock(true);
-    auto view = manager()->lockScreenViewController()->lockScreenView();
+    auto view = HTTestLockScreen(manager())->lockScreenView();
     auto first = sounding("1", "ada@example.com");
     publish(first);
     ASSERT_TRUE(playing(first));

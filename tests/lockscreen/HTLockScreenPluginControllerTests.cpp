@@ -1,4 +1,5 @@
 #include "support/HTTestLockState.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         bootLocked();
-        lockScreen_ = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        lockScreen_ = HTTestLockScreen();
         ASSERT_NE(lockScreen_->lockScreenView(), nullptr);
         controller_ = lockScreen_->pluginController();
         ASSERT_NE(controller_, nullptr);

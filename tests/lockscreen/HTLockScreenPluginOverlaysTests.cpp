@@ -14,6 +14,7 @@
 #include "lockscreen/HTLockScreenPluginOverlayContext.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -37,7 +38,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     // A lock-screen plug-in bundle of that name and answers.
     void addPlugin(const std::string& name, FNValue::Dictionary answers = {}) { plugins_.installLockScreenPlugin(name, std::move(answers)); }

@@ -3,6 +3,7 @@
 #include "alerts/HTAlertTestItem.h"
 #include "core/HTPluginManager.h"
 #include "foundation/FNNotificationCenter.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
@@ -25,7 +26,7 @@ protected:
     {
         plugins_.installLockScreenPlugin(name, {{"allowsUnlocking", allowsUnlocking}, {"notificationBehavior", behavior}, {"pluginPriority", 1}});
     }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     static void enable(const std::string& name)
     {
         lockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);

@@ -7,6 +7,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPaycardPrearmTrigger.h"
 #include "payments/PYPaymentService.h"
+#include "support/HTTestLockScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
         runUntilIdle();
     }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static bool topGrabberHidden() { return manager()->lockScreenViewController()->lockScreenView()->isTopGrabberHidden(); }
+    static bool topGrabberHidden() { return HTTestLockScreen(manager())->lockScreenView()->isTopGrabberHidden(); }
 
     int prearmPosts_ = 0;
     std::shared_ptr<FNNotificationObservation> observation_;

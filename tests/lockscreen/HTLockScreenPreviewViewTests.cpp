@@ -9,6 +9,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -37,7 +38,7 @@ protected:
         auto manager = HTLockScreenManager::sharedInstance();
         manager->lockUIFromSourceWithOptions(1, FNValue());
         runTransitions();
-        auto view = manager->lockScreenViewController()->lockScreenView();
+        auto view = HTTestLockScreen(manager)->lockScreenView();
         ASSERT_TRUE(view);
         view->scrollToPageAnimated(HTLockScreenPageLock, false);
         EXPECT_TRUE(HTRenderScreenToTestImage("lockscreen-" + device + "-lock-page", 0.5));

@@ -2,6 +2,7 @@
 #include "support/HTTestApplicationProvider.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
@@ -64,7 +65,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static std::shared_ptr<HTLockScreenView> view() { return lockScreen()->lockScreenView(); }
     static std::shared_ptr<HTLockScreenSlideUpToAppController> camera() { return lockScreen()->cameraSlideUpController(); }

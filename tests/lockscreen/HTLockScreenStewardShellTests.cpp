@@ -16,6 +16,7 @@
 #include "steward/STSetupAssistant.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "telephony/TYRegistration.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
@@ -74,7 +75,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
     static std::shared_ptr<HTLockScreenStewardViewController> steward()
     {

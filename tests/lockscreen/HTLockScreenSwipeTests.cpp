@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
@@ -33,7 +34,7 @@ protected:
     explicit HTLockScreenSwipeTest(const std::string& device) : HTShellTestCase(device) {}
 
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenView> lockScreenView() { return manager()->lockScreenViewController()->lockScreenView(); }
+    static std::shared_ptr<HTLockScreenView> lockScreenView() { return HTTestLockScreen(manager())->lockScreenView(); }
     static double width() { return PWScreen::mainScreen()->bounds().size.width; }
 
     // A finger drawn across the middle of the screen towards the passcode page, then the
@@ -123,7 +124,7 @@ TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
     swipe(0.5 * width());
     EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
     EXPECT_TRUE(manager()->isUILocked());
-    EXPECT_TRUE(manager()->lockScreenViewController()->isPasscodeLockVisible());
+    EXPECT_TRUE(HTTestLockScreen(manager())->isPasscodeLockVisible());
     HTRenderScreenToTestImage("lock-screen-phone-passcode-page", 1);
 
     auto keypad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
@@ -171,7 +172,7 @@ TEST_F(HTLockScreenTabletSwipeTest, ATapBouncesTheLockPage)
     EXPECT_DOUBLE_EQ(view->scrollView()->contentOffset().x, rest);
     EXPECT_EQ(view->currentPage(), HTLockScreenPageLock);
     EXPECT_TRUE(manager()->isUILocked());
-    EXPECT_EQ(manager()->lockScreenViewController()->hintManager()->gestureState(), HTLockScreenHintGestureStateNone);
+    EXPECT_EQ(HTTestLockScreen(manager())->hintManager()->gestureState(), HTLockScreenHintGestureStateNone);
 }
 
 // The demo tablet with a passcode boots locked; a swipe brings the passcode page, a wrong

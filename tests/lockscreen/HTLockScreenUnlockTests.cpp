@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -54,7 +55,7 @@ protected:
     }
 
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return HTTestLockScreen(manager()); }
     // A context whose action counts its runs.
     std::shared_ptr<HTLockScreenActionContext> context(bool bypass, bool deactivate)
     {

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestImages.h"
 
@@ -391,7 +392,7 @@ TEST_F(HTPasscodeEntryAlertTest, PasscodeOverlayReportsOnce)
 TEST_F(HTPasscodeLockedPhoneTest, FingersOnTheKeypadPageUnlock)
 {
     auto manager = HTLockScreenManager::sharedInstance();
-    auto controller = manager->lockScreenViewController();
+    auto controller = HTTestLockScreen(manager);
     controller->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
     runTransitions();
     auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(controller->lockScreenView()->passcodeView());

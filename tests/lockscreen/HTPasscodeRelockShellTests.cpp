@@ -5,6 +5,7 @@
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestKeypad.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "testsupport/TSDirectories.h"
 
@@ -90,7 +91,7 @@ public:
 
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
     static std::shared_ptr<HTDeviceLockController> deviceLock() { return HTDeviceLockController::sharedController(); }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     static double width() { return PWScreen::mainScreen()->bounds().size.width; }
     static bool screenIsOn() { return HTBacklightController::sharedInstance()->screenIsOn(); }
 

@@ -1,4 +1,5 @@
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "applications/HTDeactivationSettings.h"
@@ -30,7 +31,7 @@ constexpr const char* kStateMachinePasscodeFile = "/home/Library/Security/Device
 class HTUILockStateMachineTest : public HTUnlockedShellTestCase {
 protected:
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     void record(const std::vector<std::string>& names)
     {
         for (const std::string& name : names)
@@ -226,7 +227,7 @@ TEST_F(HTUILockPasscodeTest, SmartCoverNeverShowsThePasscodePage)
 {
     bootWithPasscodeStyle(0);
     ASSERT_TRUE(manager()->isUILocked());
-    auto lockScreen = manager()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen(manager());
     manager()->unlockUIFromSourceWithOptions(3, FNValue());
     runTransitions();
     EXPECT_FALSE(lockScreen->isPasscodeLockVisible());

@@ -13,6 +13,7 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "contacts/CQMonogrammer.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -39,7 +40,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenLogoutButtonViewController> logoutButton()
     {
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+        auto lockScreen = HTTestLockScreenIfExists();
         return lockScreen ? lockScreen->logoutButtonViewController() : nullptr;
     }
 };
@@ -90,7 +91,7 @@ TEST_P(HTLockScreenLogoutTest, TheButtonLogsOut)
 TEST_P(HTLockScreenLogoutTest, TheUserPictureGivesWayToTheList)
 {
     bootLocked();
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto lockScreen = HTTestLockScreenIfExists();
     ASSERT_NE(lockScreen, nullptr);
     auto picture = lockScreen->userPictureOverlayController();
     if (!GetParam()) {

@@ -21,7 +21,10 @@
 #include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "ports/MPClient.h"
 #include "power/PMSPowerSimulation.h"
+#include "services/HTMachServices.h"
+#include "services/HTServicePeers.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "stagehand/SHSceneSettings.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -86,7 +89,7 @@ TEST_F(HTLoginWindowTest, HostsTheLoginApplicationAndNeverUnlocks)
     auto window = loginWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(HTWorkspaceActiveAlert(), window);
-    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenAlert(), window);
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenViewController(), window);
     EXPECT_EQ(window->hostedAppBundleID(), std::optional<std::string>("com.varnel.LoginUI"));
     EXPECT_NE(HTTestLoginApplication::scene(), nullptr);
     EXPECT_TRUE(statusBarHiddenForLogin());
@@ -241,6 +244,46 @@ TEST_F(HTLoginWindowTest, LostModeShowsItsPluginOverTheLoginApplication)
     EXPECT_EQ(wrapper->parentViewController(), nullptr);
     EXPECT_DOUBLE_EQ(containerView()->contentView()->alpha(), 1);
     EXPECT_TRUE(containerView()->contentHiddenRequesters().empty());
+}
+
+// A peer's request to show or take away a lock-screen plug-in reaches the lock screen in use,
+// the login window, which takes the lost-device plug-in and ignores any other.
+TEST_F(HTLoginWindowTest, APeersPluginRequestReachesTheLoginWindow)
+{
+    boot();
+    waitForContent();
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin(HTLockScreenLostModePluginName);
+    auto peer = HTStartEntitledDaemon("com.varnel.findmy", {})->auditToken();
+    const auto request = [&](bool enable, const std::string& name) {
+        auto pending = MPClient(peer).send(
+            kHTMainServiceName, MPRequestBuilder(2000029).uint8(enable).string(name).propertyList(FNValue::dictionary({})).build());
+        ASSERT_EQ(pending.sendResult, kMPSuccess);
+        std::optional<MPReply> reply;
+        for (int turn = 0; turn < 2000 && pending.replyPort && !reply; ++turn) {
+            runUntilIdle();
+            reply = pending.wait(turn ? 0.005 : 0);
+        }
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        advance(0.6);
+        runUntilIdle();
+    };
+    auto window = loginWindow();
+
+    request(true, "SomeOtherLockScreen");
+    EXPECT_EQ(window->pluginWrapperViewController(), nullptr);
+    request(true, HTLockScreenLostModePluginName);
+    auto wrapper = window->pluginWrapperViewController();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->plugin(), plugins.made(HTLockScreenLostModePluginName));
+    EXPECT_EQ(containerView()->pluginView(), wrapper->view());
+    EXPECT_DOUBLE_EQ(containerView()->contentView()->alpha(), 0);
+    EXPECT_EQ(HTWorkspaceActiveAlert(), window);
+
+    request(false, HTLockScreenLostModePluginName);
+    EXPECT_EQ(window->pluginWrapperViewController(), nullptr);
+    EXPECT_DOUBLE_EQ(containerView()->contentView()->alpha(), 1);
 }
 
 // A login application that ends is launched again and its new content shown.
@@ -398,6 +441,6 @@ TEST_F(HTForcedLoginWindowTest, TheLockScreenIsTheLoginWindow)
     EXPECT_FALSE(Hearth::sharedApplicationIfExists()->userSessionController()->isLoginSession());
     waitForContent();
     EXPECT_EQ(HTWorkspaceActiveAlert(), loginWindow());
-    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenAlert(), loginWindow());
-    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenAlertIfExists(), loginWindow());
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenViewController(), loginWindow());
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists(), loginWindow());
 }

@@ -2,6 +2,7 @@
 
 #include "monkey/HTMonkeyHolds.h"
 #include "monkey/HTMonkeySupport.h"
+#include "support/HTTestLockScreen.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertWindow.h"
@@ -640,7 +641,7 @@ void HTShellMonkey::checkSlideUps()
 {
     // At rest the lock screen stands where it belongs, whatever a slide up a corner brought (the
     // call screen, the assistant, a passcode asked for), and nothing waits for a launch.
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto lockScreen = HTTestLockScreenIfExists();
     if (isLocked() && lockScreen && lockScreen->isViewLoaded()) {
         for (const auto& controller : {lockScreen->cameraSlideUpController(), lockScreen->bottomLeftSlideUpController()}) {
             if (!controller)

@@ -38,6 +38,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "support/HTTestLockScreen.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
@@ -93,7 +94,7 @@ constexpr const char* kLaunchFromIconLine = "Launching ";
 // itself for an action that needs the passcode.
 std::shared_ptr<HTUIPasscodeLockViewWithKeypad> monkeyKeypadShown()
 {
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     if (!lockScreen)
         return nullptr;
     if (auto overlay = lockScreen->passcodeOverlayViewController())
@@ -794,7 +795,7 @@ void HTShellMonkey::letGoOfCommand()
 
 void HTShellMonkey::slideUpCorner()
 {
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     auto view = lockScreen && lockScreen->isViewLoaded() ? lockScreen->lockScreenView() : nullptr;
     std::shared_ptr<PWView> grabber = view ? view->bottomLeftGrabberView() : nullptr;
     if (!grabber || !HTMonkeyViewShows(grabber))

@@ -35,6 +35,7 @@
 #include "hearthuiservices/HTUIVibrantButton.h"
 #include "login/HTLockScreenLogoutButtonViewController.h"
 #include "login/HTUserSessionController.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWTouchInjector.h"
 #include "usermanagement/UZUser.h"
@@ -741,7 +742,7 @@ bool HTShellMonkey::inLoginSession() const
 
 void HTShellMonkey::tapLogoutButton()
 {
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    auto lockScreen = HTTestLockScreenIfExists();
     auto controller = lockScreen ? lockScreen->logoutButtonViewController() : nullptr;
     auto button = controller ? controller->button() : nullptr;
     if (!button || !HTMonkeyViewShows(button))

@@ -10,6 +10,7 @@
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestPasscodeOverlay.h"
 
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(manager()->isUILocked());
     }
     static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
-    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
     static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
     // A bulletin whose action counts its runs; a background one runs without opening anything.
     std::shared_ptr<POBulletin> bulletin(bool background, bool authenticationRequired)

@@ -35,6 +35,7 @@
 #include "postwall/POServer.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestNotificationCenter.h"
 #include "toolkit/_PWContentUnavailableView.h"
@@ -445,7 +446,7 @@ protected:
         PWTouchInjector panel;
         auto cell = pullDown(panel, device);
         ASSERT_TRUE(cell);
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        auto lockScreen = HTTestLockScreen();
         const auto scrollView = lockScreen->lockScreenView()->scrollView();
         const auto scrollParent = scrollView->superview();
         const auto& siblings = scrollParent->subviews();
@@ -566,7 +567,7 @@ TEST_F(HTNotificationCenterPullDownTabletShellTest, LandscapePullComesDownTheTur
 // the lock screen's hint arbiter drives it, and it ends put away.
 TEST_F(HTNotificationCenterLockedPullDownShellTest, TopTapOnTheLockScreenHintsTheCentre)
 {
-    auto hints = HTLockScreenManager::sharedInstance()->lockScreenViewController()->hintManager();
+    auto hints = HTTestLockScreen()->hintManager();
     ASSERT_TRUE(hints);
     const FNSize screen = PWScreen::mainScreen()->bounds().size;
     PWTouchInjector finger;
@@ -594,7 +595,7 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, TopTapOnTheLockScreenHintsTh
 // centre gives the grabber back, so the next pull lends it afresh and nothing was left registered.
 TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrowsItsTopGrabberUntilDismissed)
 {
-    auto lockView = HTLockScreenManager::sharedInstance()->lockScreenViewController()->lockScreenView();
+    auto lockView = HTTestLockScreen()->lockScreenView();
     ASSERT_TRUE(lockView);
     const auto topGrabber = lockView->topGrabberView();
     ASSERT_TRUE(topGrabber);
@@ -670,7 +671,7 @@ TEST_F(HTNotificationCenterLockedPullDownShellTest, PullOverTheLockScreenBorrows
 // screen's list; the list stays as it was while the pull is only under way.
 TEST_F(HTNotificationCenterLockedPullDownShellTest, PresentedCentreTakesItsNotificationsOffTheLockScreen)
 {
-    auto list = HTLockScreenManager::sharedInstance()->lockScreenViewController()->notificationListController();
+    auto list = HTTestLockScreen()->notificationListController();
     ASSERT_TRUE(list);
     ASSERT_TRUE(list->hasAnyContent());
     PWTouchInjector panel;

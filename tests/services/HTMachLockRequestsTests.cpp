@@ -13,6 +13,7 @@
 #include "lockscreen/HTPasscodeEntryAlertViewController.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -40,7 +41,7 @@ protected:
     }
     static std::shared_ptr<HTLockScreenPluginController> plugins()
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController()->pluginController();
+        return HTTestLockScreen()->pluginController();
     }
 };
 

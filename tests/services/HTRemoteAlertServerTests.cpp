@@ -84,6 +84,19 @@ protected:
     std::size_t alerts() { return HTRemoteAlertServer::sharedInstance()->controllerCountForTesting(); }
 };
 
+// The user info of the configuration that made the alert reaches the serving view controller.
+TEST_F(HTRemoteAlertServerTest, TheServiceHearsTheUserInfo)
+{
+    Peer client = peer("com.varnel.test.first");
+    auto created = lookUp(client, true, configuration(FNValue::dictionary({{"route", 7}})));
+    ASSERT_TRUE(created && created->count() == 1u);
+    activate(client, handle(*created));
+    runTransitions();
+    auto remote = activeRemote();
+    ASSERT_TRUE(remote && remote->remoteViewController());
+    EXPECT_EQ(remote->remoteViewController()->userInfo(), FNValue::dictionary({{"route", 7}}));
+}
+
 // Lookups that differ only in user info find one alert; each client is added once and hears the
 // activation once; a client's invalidation reaches every client with reason 2 and the token's
 // port dies 10 s later.

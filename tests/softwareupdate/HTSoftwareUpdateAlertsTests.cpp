@@ -12,6 +12,7 @@
 #include "stagehand/SHSystemService.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -53,7 +54,7 @@ protected:
     {
         auto lockScreen = HTLockScreenManager::sharedInstance();
         ASSERT_TRUE(lockScreen->isUILocked());
-        auto page = lockScreen->lockScreenViewController();
+        auto page = HTTestLockScreen(lockScreen);
         page->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
         runTransitions();
         typeOnKeypad(page->lockScreenView()->passcodeView(), passcode);

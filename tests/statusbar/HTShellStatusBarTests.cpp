@@ -4,6 +4,7 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "location/LQLocationManager.h"
@@ -15,6 +16,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWWindow.h"
+#include "wifi/WLWiFi.h"
 
 namespace {
 
@@ -197,4 +199,45 @@ TEST_F(HTTurnedStatusBarTest, InsetsTurnWithTheInterface)
     EXPECT_EQ(window->frame(), FNRect::make(screen.width - PWStatusBar::kHeight + insets.bottom, insets.left,
                                             PWStatusBar::kHeight - insets.top - insets.bottom, inInterface.size.width));
     HTRenderScreenToTestImage("statusbar-turned-split-tablet", 0.5);
+}
+
+// While the personal hotspot serves, the shell holds its hotspot style override with the number
+// of connections as its text, and the record counts them; the hotspot off lets it go.
+TEST_F(HTShellStatusBarTest, TheHotspotHoldsItsStyleOverrideWithTheConnections)
+{
+    boot();
+    const auto share = [this](int hosts) {
+        NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkInterfaceEntity(kNRDynamicStoreDomainState, "bridge100", kNREntNetIPv4),
+                                 FNValue::dictionary({{"Addresses", FNValue::array({"172.20.10.1"})}}));
+        NRDynamicStore::setValue("State:/Network/Sharing",
+                                 FNValue::dictionary({{"InternalInterfaces", FNValue::array({"bridge100"})},
+                                                      {"Hosts", FNValue::dictionary({{"Current", hosts}})}}));
+        runUntilIdle();
+    };
+    const auto hotspot = [] {
+        std::vector<std::string> held;
+        for (const auto& assertion : HTSStatusBarStyleOverridesAssertion::heldAssertions())
+            if (assertion->statusBarStyleOverrides() == 8 && assertion->isExclusive() && assertion->showsWhenForeground())
+                held.push_back(assertion->statusString());
+        return held;
+    };
+    EXPECT_TRUE(hotspot().empty());
+
+    share(1);
+    EXPECT_EQ(hotspot(), std::vector<std::string>{"Personal Hotspot: 1 Connection"});
+    EXPECT_EQ(PWStatusBarServer::currentData().tetheringConnectionCount, 1u);
+    share(3);
+    EXPECT_EQ(hotspot(), std::vector<std::string>{"Personal Hotspot: 3 Connections"}) << "the same assertion, new text";
+    EXPECT_EQ(PWStatusBarServer::currentData().tetheringConnectionCount, 3u);
+
+    // The server ending it drops it; the next change takes a new one.
+    HTSStatusBarStyleOverridesAssertion::invalidateAllFromServer();
+    runUntilIdle();
+    EXPECT_TRUE(hotspot().empty());
+    share(2);
+    EXPECT_EQ(hotspot(), std::vector<std::string>{"Personal Hotspot: 2 Connections"});
+
+    share(0);
+    EXPECT_TRUE(hotspot().empty());
+    EXPECT_EQ(PWStatusBarServer::currentData().tetheringConnectionCount, 0u);
 }

@@ -6,6 +6,7 @@
 #include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
+#include "support/HTTestLockScreen.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 // The keypad of the passcode the lock screen asks for over itself, while it asks.
 inline std::shared_ptr<HTUIPasscodeLockViewWithKeypad> HTPasscodeOverlayKeypad()
 {
-    const auto overlay = HTLockScreenManager::sharedInstance()->lockScreenViewController()->passcodeOverlayViewController();
+    const auto overlay = HTTestLockScreen()->passcodeOverlayViewController();
     return overlay ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(overlay->passcodeView()->passcodeView()) : nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "services/HTRemoteAlertServer.h"
+#include "support/HTTestLockScreen.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWButton.h"
@@ -179,7 +180,7 @@ TEST_F(HTCallScreenTest, UnlockSlideReturnsToTheCall)
     EXPECT_EQ(shown->remoteViewController()->customReasons(),
               std::vector<std::string>{HTUIRemoteAlertActivationReasonActivatingForUILock});
     EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     EXPECT_TRUE(lockScreen->nextUnlockShouldReturnToCall());
 
     // A press wakes the screen; the finger slides the lock away.
@@ -230,7 +231,7 @@ TEST_F(HTCallScreenTest, LockButtonAtTheEarEndsTheCallThenLocks)
     advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
     runTransitions();
     ASSERT_TRUE(locked());
-    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->isInScreenOffMode());
+    EXPECT_TRUE(HTTestLockScreen()->isInScreenOffMode());
     EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
     EXPECT_FALSE(callScreenInFront());
     EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());

@@ -7,6 +7,7 @@
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
+#include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
@@ -33,6 +34,8 @@
 
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +269,28 @@ TEST_F(HTTelephonyRadioTest, TetheredDevices)
     EXPECT_TRUE(telephony()->isNetworkTethering());
     EXPECT_EQ(telephony()->numberOfNetworkTetheredDevices(), 2);
     EXPECT_EQ(heard(changes), 1);
+}
+
+// The operator file is a link into the carrier's bundle: a provider change that moves the link
+// gives the operator preferences a new path.
+TEST_F(HTTelephonyRadioTest, TheOperatorPathFollowsTheCarrierLink)
+{
+    const auto link = [](const std::string& carrier) {
+        const std::string bundle = "/System/Carriers/" + carrier + ".bundle";
+        ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(bundle, true));
+        ASSERT_TRUE(FNDataWriteToFile(FNData{0x78}, bundle + "/operator.plist"));
+        const std::string file = *FNDevice::hostPath("/home/Library/Preferences/com.varnel.operator.plist");
+        ::unlink(file.c_str());
+        ASSERT_EQ(::symlink(("/System/Carriers/" + carrier + ".bundle/operator.plist").c_str(), file.c_str()), 0);
+    };
+    link("Hearth");
+    post(kTYRegistrationServiceProviderNameChangedNotification);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->operatorPreferencesPath(), "/System/Carriers/Hearth.bundle/operator.plist");
+    link("Roamer");
+    post(kTYRegistrationServiceProviderNameChangedNotification);
+    runUntilIdle();
+    EXPECT_EQ(telephony()->operatorPreferencesPath(), "/System/Carriers/Roamer.bundle/operator.plist");
 }
 
 // Two reselect requests give one network-lost notice; service back while reselection is still

@@ -2,18 +2,26 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
 #include "applications/HTApplicationController.h"
 #include "audio/SoundServices.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/HTUSSDAlertDisplay.h"
+#include "telephony/TYRegistration.h"
 #include "telephony/TYSIMSupport.h"
+#include "telephony/TYTelephonyCenter.h"
 #include "telephony/TYUSSD.h"
 #include "telephonyui/TJButton.h"
 #include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWTextEffectsWindow.h"
 #include "toolkit/PWTextView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -29,6 +37,7 @@ namespace {
 // The demo phone booted with the carrier's USSD filter patterns, and a finger on its screen.
 class HTUSSDShellTest : public HTShellTestCase {
 protected:
+    explicit HTUSSDShellTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void bootWithFilters(const FNValue& always = FNValue::array(), const FNValue& sometimes = FNValue::array())
     {
         writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
@@ -86,6 +95,32 @@ protected:
         const bool shown = active && active != activeBefore && active->objectForKey(HTUSSDStringKey) == FNValue(text);
         (void)before;
         return shown;
+    }
+};
+
+// The same on the demo tablet.
+class HTUSSDTabletShellTest : public HTUSSDShellTest {
+protected:
+    // A tablet with a cellular radio.
+    HTUSSDTabletShellTest() : HTUSSDShellTest("demo-tablet")
+    {
+        for (const char* capability : {"CellularTelephonyCapability", "cellular-telephony", "contains-cellular-radio", "cellular-data"})
+            setDeviceAnswer(capability, true);
+    }
+    // The reply page stands on the keyboard that came up with its field: the keyboard's backdrop
+    // where the keyboard is, the field 68 points above it and the counter under the field.
+    void expectReplyPageOverKeyboard(double keyboardHeight)
+    {
+        advance(0.3);
+        runUntilIdle();
+        ASSERT_TRUE(PWKeyboardIsOrderedIn());
+        EXPECT_EQ(PWKeyboardFrame().size.height, keyboardHeight);
+        const FNRect page = display()->bounds();
+        const auto& field = display()->responseField();
+        const FNRect frame = field->convertRectToView(field->bounds(), display().get());
+        EXPECT_NEAR(frame.minY(), page.size.height - keyboardHeight - 68, 0.5);
+        const auto& counter = display()->charsRemainingView();
+        EXPECT_NEAR(counter->convertRectToView(counter->bounds(), display().get()).minY(), frame.maxY(), 0.5);
     }
 };
 
@@ -332,3 +367,50 @@ TEST_F(HTUSSDShellTest, LongNetworkTextIsBounded)
 }
 
 } // namespace
+
+// Upright and turned on its side, the tablet's reply field stands over the keyboard that comes
+// up, which is lower in landscape.
+TEST_F(HTUSSDTabletShellTest, ReplyFieldStandsOverTheKeyboard)
+{
+    bootWithFilters();
+    ASSERT_NO_FATAL_FAILURE(openSessionAsking("Reply 1 to confirm"));
+    ASSERT_NO_FATAL_FAILURE(openReplyPage());
+    expectReplyPageOverKeyboard(216);
+    tap(display()->replyBar()->leftButton());
+    runTransitions();
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "the keyboard goes with the cancelled page";
+    radio()->reportUSSDSessionEnd();
+    runTransitions();
+
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runTransitions();
+    ASSERT_NO_FATAL_FAILURE(openSessionAsking("Reply 2 to confirm"));
+    ASSERT_NO_FATAL_FAILURE(openReplyPage());
+    expectReplyPageOverKeyboard(162);
+    ASSERT_TRUE(HTRenderScreenToTestImage("ussd-reply-tablet-landscape", 1));
+}
+
+// A forwarded call is told over a session's alert at once, not held back until the session ends,
+// and the notice goes by itself after five seconds, leaving the session's alert up.
+TEST_F(HTUSSDShellTest, ACallForwardedNoticeShowsOverTheSession)
+{
+    bootWithFilters();
+    ASSERT_NO_FATAL_FAILURE(openSessionAsking("Balance 4.20"));
+    auto session = activeAlert();
+    TYTelephonyCenterGetDefault()->postNotification(kTYCallForwardedNotification, FNValue::dictionary({{"outgoing", true}}));
+    runUntilIdle();
+    auto notice = std::dynamic_pointer_cast<HTDismissOnlyAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), "Outgoing Call Forwarded");
+    EXPECT_EQ(activeAlert(), session);
+    advance(1);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("ussd-call-forwarded", 1));
+
+    advance(5);
+    runTransitions();
+    EXPECT_FALSE(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    EXPECT_EQ(activeAlert(), session);
+}

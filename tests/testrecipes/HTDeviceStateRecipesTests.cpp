@@ -19,6 +19,7 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "stagehand/SHSystemService.h"
+#include "support/HTTestLockScreen.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 
@@ -194,7 +195,7 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
         return std::any_of(holds.begin(), holds.end(), [&](const FNHold& hold) { return hold.kind == kind && hold.reason == reason; });
     };
     const auto restoreOverlay = [] {
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+        auto lockScreen = HTTestLockScreenIfExists();
         return lockScreen ? lockScreen->resetRestoreViewController() : nullptr;
     };
     const auto telephonyBefore = telephonyItems();
@@ -270,7 +271,7 @@ TEST_F(HTDeviceStateRecipesTest, LockScreenContentShift)
 {
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     runTransitions();
-    auto view = HTLockScreenManager::sharedInstance()->lockScreenViewController()->lockScreenView();
+    auto view = HTTestLockScreen()->lockScreenView();
     ASSERT_TRUE(view && view->notificationView());
     choose("HTLockScreenContentShiftRecipe");
     volumeUp();

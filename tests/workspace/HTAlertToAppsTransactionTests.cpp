@@ -2,6 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "lockscreen/HTLockScreenPluginController.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestPlugins.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -153,10 +154,10 @@ protected:
         auto lock = HTLockScreenManager::sharedInstance();
         lock->lockUIFromSourceWithOptions(1, FNValue());
         runTransitions();
-        lock->lockScreenViewController()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("UnlockTarget",
+        HTTestLockScreen(lock)->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("UnlockTarget",
                                                                                                                            FNValue(), nullptr);
         runUntilIdle();
-        ASSERT_TRUE(lock->lockScreenViewController()->pluginController()->isPluginVisible());
+        ASSERT_TRUE(HTTestLockScreen(lock)->pluginController()->isPluginVisible());
         plugins_.clearEvents();
     }
     void answer(const std::string& key, FNValue value) { plugins_.answer("UnlockTarget.lockbundle", key, std::move(value)); }
@@ -185,7 +186,7 @@ TEST_F(HTAlertTransactionsPluginTest, ThePluginChoosesTheUnlockAnimation)
     for (const Case& c : {Case{0, "HTUIAnimationLockScreenToAppZoomIn"}, Case{1, "HTUIAnimationFadeAlertToHostedApp"}, Case{7, "(none)"}}) {
         SCOPED_TRACE(c.animation);
         lockWithPlugin();
-        auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        auto lockScreen = HTTestLockScreen();
         lockScreen->noteNextUnlockShouldReturnToCallIfPossible(true);
         answer("unlockAnimationStyleForDestinationApp", c.style);
         ASSERT_TRUE(HTWorkspaceActivateApplicationWithActions(app(kAlertTransactionsApp), {}, [](int) {}));

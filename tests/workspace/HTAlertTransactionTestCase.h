@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HTTestLockScreen.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlert.h"
@@ -70,7 +71,7 @@ protected:
         case HTTestAlertKind::Plain:
             return std::make_shared<HTAlert>();
         case HTTestAlertKind::LockScreen:
-            return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+            return HTTestLockScreen();
         case HTTestAlertKind::Provider:
             return std::make_shared<HTTestSelfAnimatingAlert>();
         }

@@ -9,6 +9,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTTestLockScreen.h"
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
@@ -65,7 +66,7 @@ TEST_F(HTCallInterruptionTest, TheFrontApplicationDecidesWhatACallInterrupted)
         {"nothing moving away", kPhone, nullptr, false, "tel:555", nullptr, false},
         {"no call url from the lock screen", kPhone, kNotes, true, "https://example.com", nullptr, false},
     };
-    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    auto lockScreen = HTTestLockScreen();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         HTWorkspaceSetApplicationInterruptedByCall(app(kPuzzler), true);

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestPlugins.h"
 
@@ -34,12 +35,12 @@ protected:
         writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}}));
         boot();
         // Straight off the alert manager: a workspace transition would check coherency itself.
-        HTWorkspaceAlertManager()->deactivate(HTLockScreenManager::sharedInstance()->lockScreenViewController());
+        HTWorkspaceAlertManager()->deactivate(HTTestLockScreen());
         ASSERT_EQ(HTWorkspaceActiveAlert(), nullptr);
     }
     bool lockScreenIsUp() const
     {
-        return HTWorkspaceActiveAlert() == HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTWorkspaceActiveAlert() == HTTestLockScreen();
     }
 };
 
@@ -88,7 +89,7 @@ class HTDeviceCoherencyBypassTest : public HTShellTestCase, public testing::With
 
 std::shared_ptr<HTLockScreenViewController> HTCoherencyLockScreen()
 {
-    return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    return HTTestLockScreen();
 }
 
 // The lock screen's action in force, allowed past the passcode, launches the target; the lock

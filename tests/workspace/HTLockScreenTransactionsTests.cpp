@@ -5,6 +5,7 @@
 #include "applications/HTDeactivationSettings.h"
 #include "foundation/FNHoldRegistry.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestLockScreen.h"
 #include "workspace/HTActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/HTReturnToLockscreenWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -44,7 +45,7 @@ protected:
     }
     std::shared_ptr<HTLockScreenViewController> lockScreen() const
     {
-        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        return HTTestLockScreen();
     }
 };
 

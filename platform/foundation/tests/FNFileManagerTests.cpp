@@ -203,3 +203,31 @@ TEST_F(FNFileManagerTest, Attributes)
     EXPECT_EQ(error.code, ENOENT);
     EXPECT_FALSE(files_.modificationDateForPath("/tmp/none"));
 }
+
+// Links along a path are followed inside the device, relative ones from their folder and absolute
+// ones from the device's root; what is missing stays as written, and a loop gives the path back.
+TEST_F(FNFileManagerTest, ResolvingLinksStaysInsideTheDevice)
+{
+    device_.write("/System/Carriers/A.bundle/operator.plist", "a");
+    device_.write("/System/Carriers/B.bundle/operator.plist", "b");
+    files_.createDirectoryAtPath("/home/Library/Preferences", true);
+    const std::string operatorFile = device_.host("/home/Library/Preferences/com.varnel.operator.plist");
+    ASSERT_EQ(::symlink("/System/Carriers/A.bundle/operator.plist", operatorFile.c_str()), 0);
+    ASSERT_EQ(::symlink("Carriers/B.bundle", device_.host("/System/Current").c_str()), 0);
+    ASSERT_EQ(::symlink("../../../../..", device_.host("/System/Carriers/A.bundle/up").c_str()), 0);
+    ASSERT_EQ(::symlink("loop2", device_.host("/home/loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", device_.host("/home/loop2").c_str()), 0);
+    struct Case {
+        const char* path;
+        const char* resolved;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/home/Library/Preferences/com.varnel.operator.plist", "/System/Carriers/A.bundle/operator.plist"},
+             {"/System/Current/operator.plist", "/System/Carriers/B.bundle/operator.plist"},
+             {"/System/./Current/missing/x", "/System/Carriers/B.bundle/missing/x"},
+             {"/System/Carriers/A.bundle/up/System", "/System"},
+             {"/home/loop1/x", "/home/loop1/x"},
+             {"/home/Library", "/home/Library"},
+         })
+        EXPECT_EQ(files_.stringByResolvingSymlinksInPath(c.path), c.resolved) << c.path;
+}

@@ -5,6 +5,9 @@
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTextEffectsWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +81,45 @@ TEST_F(PWKeyboardNoticesTest, InterruptedSlidesEndWithTheRightNotice)
     EXPECT_EQ(notices_, (std::vector<std::string>{"PWKeyboardWillHideNotification 0.25", "PWKeyboardWillShowNotification 0.25",
                                                   "PWKeyboardDidShowNotification 0.25"}));
     EXPECT_TRUE(PWKeyboardIsOrderedIn());
+}
+
+// Every notice of an order carries where the keyboard was and where it goes, in the interface's
+// space: up from nothing at the foot to its frame there, and back down; the frame is what the
+// drawn keyboard takes.
+TEST(PWKeyboardFrameTest, NoticesCarryTheFramesTheKeyboardTakes)
+{
+    FNVirtualClockScope clock;
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    const FNRect shown = FNRect::make(0, screen.height - 216, screen.width, 216);
+    const FNRect hidden = FNRect::make(0, screen.height, screen.width, 0);
+    EXPECT_EQ(PWKeyboardDefaultFrameForInterfaceOrientation(1), shown);
+    EXPECT_EQ(PWKeyboardDefaultFrameForInterfaceOrientation(3), FNRect::make(0, screen.width - 162, screen.height, 162));
+    std::vector<std::string> heard;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations;
+    for (const char* name : {PWKeyboardWillShowNotification, PWKeyboardDidShowNotification, PWKeyboardWillHideNotification,
+                             PWKeyboardDidHideNotification})
+        observations.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [&heard, name](const std::shared_ptr<FNNotification>& notification) {
+                const FNRect begin = PWRectFromValue(notification->userInfo()[PWKeyboardFrameBeginUserInfoKey]);
+                const FNRect end = PWRectFromValue(notification->userInfo()[PWKeyboardFrameEndUserInfoKey]);
+                heard.push_back(FNFormat("%s %g+%g->%g+%g", name, begin.minY(), begin.size.height, end.minY(), end.size.height));
+            }));
+    const std::string up = FNFormat("%g+0->%g+216", hidden.minY(), shown.minY());
+    const std::string down = FNFormat("%g+216->%g+0", shown.minY(), hidden.minY());
+
+    EXPECT_EQ(PWKeyboardFrame(), FNRect{}) << "out of sight";
+    PWKeyboardOrderInAutomatic();
+    EXPECT_EQ(PWKeyboardFrame(), shown);
+    FNRunLoopTesting::advanceTimeForTesting(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"PWKeyboardWillShowNotification " + up, "PWKeyboardDidShowNotification " + up}));
+    auto window = PWTextEffectsWindow::sharedTextEffectsWindowIfExists();
+    ASSERT_TRUE(window && window->keyboardView());
+    EXPECT_EQ(window->keyboardView()->convertRectToView(window->keyboardView()->bounds(), nullptr), shown);
+
+    heard.clear();
+    PWKeyboardOrderOutAutomaticSkippingAnimation();
+    EXPECT_EQ(heard, (std::vector<std::string>{"PWKeyboardWillHideNotification " + down, "PWKeyboardDidHideNotification " + down}));
+    EXPECT_EQ(PWKeyboardFrame(), FNRect{});
+    for (const auto& observation : observations)
+        observation->invalidate();
 }
