@@ -4,6 +4,7 @@
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTIconController.h"
@@ -116,9 +117,10 @@ TEST_F(HTAppSwitcherModelTest, TheHundredAndFirstEntryIsTrimmed)
     EXPECT_EQ(defaults_->recentDisplayItemRoles().count(), 100u);
 }
 
-// Each change of the recents, of order or only of a role, is in the store's file at once, before
-// the main queue turns; the front entry brought to the front again leaves the file as it was.
-TEST_F(HTAppSwitcherModelTest, EveryChangeIsInTheFileAtOnce)
+// Each change of the recents, of order or only of a role, is in the store's file once the main
+// queue's turn is over (written off the switch's path, both keys together); the front entry
+// brought to the front again leaves the file as it was.
+TEST_F(HTAppSwitcherModelTest, EveryChangeIsInTheFileOnceTheTurnIsOver)
 {
     constexpr const char* kStoreFile = "/home/Library/Preferences/com.example.recents.plist";
     struct Step {
@@ -139,6 +141,7 @@ TEST_F(HTAppSwitcherModelTest, EveryChangeIsInTheFileAtOnce)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         model->addToFrontRole(recentAppItem(step.identifier), step.role);
+        FNRunLoopTesting::runUntilIdleForTesting();
         auto written = FNPropertyListSerialization::propertyListWithContentsOfFile(kStoreFile);
         ASSERT_TRUE(written);
         ASSERT_EQ((*written)["HTRecentDisplayItems"].count(), step.recents.size());
