@@ -519,6 +519,13 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the lock screen's corner slide cut short by an alert", nullptr, false, false, 2},
     {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, "a mend of the call's application over the passcode lock",
      nullptr, true, false, 2},
+    // With the hand-overs (and on the car run the calls) left out: a scene hosting the switcher
+    // asked for stayed held on the home screen (phone, event 9462), and a home-screen style an
+    // application asked for stayed held (car and SIM, event 1182).
+    {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false,
+     "a mend of the scene hosting the switcher asks for, given back", nullptr, false, false, 2},
+    {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true,
+     "a mend of the home-screen style an application asks for, given back", nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, "a mend of the call's application over the passcode lock",
      nullptr, true, false, 2},
