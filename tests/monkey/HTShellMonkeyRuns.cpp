@@ -505,6 +505,10 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the notification centre's hide-and-show hold left held"},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true,
      "a mend of the call's application over the passcode lock"},
+    // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
+    // a scene (phone, no passcode, event 8100).
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
+     "a mend of the application in front that crashed as a burst ended"},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
