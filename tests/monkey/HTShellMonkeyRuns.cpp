@@ -497,6 +497,10 @@ const HTMonkeyRegression kRegressions[] = {
     {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, "", false,
      "a mend of the notification centre's hide-and-show hold left held"},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
+    // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
+    // a scene (phone, no passcode, event 8100).
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
+     "a mend of the application in front that crashed as a burst ended"},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
@@ -511,6 +515,13 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the lock screen's corner slide cut short by an alert", nullptr, false, false, 2},
     {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, nullptr,
      nullptr, true, false, 2},
+    // With the hand-overs (and on the car run the calls) left out: a scene hosting the switcher
+    // asked for stayed held on the home screen (phone, event 9462), and a home-screen style an
+    // application asked for stayed held (car and SIM, event 1182).
+    {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false,
+     "a mend of the scene hosting the switcher asks for, given back", nullptr, false, false, 2},
+    {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true,
+     "a mend of the home-screen style an application asks for, given back", nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, nullptr,
      nullptr, true, false, 2},
