@@ -557,7 +557,8 @@ void HTShellMonkey::forcePressIcon()
         return;
     auto view = pick(views);
     const FNPoint point = HTMonkeyScreenPointOf(view, view->iconImageCenter());
-    const double force = between(0.5, 1.0);
+    // A share of the panel's greatest force: now and then too light to peek, mostly a firm or a deep press.
+    const double force = between(0.3, 1.0) * PWTouch::maximumPossibleForce();
     record(FNFormat("a hard press (%.2f) on %s at (%.0f, %.0f)", force, HTMonkeyNameOf(view->icon()).c_str(), point.x, point.y));
     const int finger = panel_->touchDownAtPoint(point);
     pass(between(0.05, 0.2));
