@@ -95,8 +95,7 @@ HTAurigaNowPlayingController::~HTAurigaNowPlayingController()
     _notifyActive(false);
     if (cancelRequest_)
         cancelRequest_->cancel();
-    if (delayingPresentation_)
-        delayingPresentation_->cancel();
+    PWViewControllerEndDelayingPresentation(this);
     if (service_) {
         service_->setDelegate({});
         service_->disconnect();
@@ -132,32 +131,16 @@ void HTAurigaNowPlayingController::switchToState(const HTSUICarDisplayNowPlaying
         service_->switchToState(context);
 }
 
-void HTAurigaNowPlayingController::_beginDelayingPresentation(double timeout)
-{
-    auto weak = weakSelf();
-    delayingPresentation_ = FNQueue::main()->asyncAfter(timeout, [weak] {
-        auto controller = weak.lock();
-        if (!controller || !controller->delayingPresentation_)
-            return;
-        controller->delayingPresentation_ = nullptr;
-        FNLog("Delayed presentation timed out [%@ -> %@].", HTAurigaNowPlayingService::kServiceBundleIdentifier,
-              HTAurigaNowPlayingService::kViewControllerClassName);
-    });
-}
-
-void HTAurigaNowPlayingController::_endDelayingPresentation()
-{
-    if (auto delaying = std::exchange(delayingPresentation_, nullptr))
-        delaying->cancel();
-}
-
 void HTAurigaNowPlayingController::_reconnect()
 {
     if (cancelRequest_) {
         std::exchange(cancelRequest_, nullptr)->cancel();
-        _endDelayingPresentation();
+        PWViewControllerEndDelayingPresentation(this);
     }
-    _beginDelayingPresentation(kPresentationDelayTimeout);
+    PWViewControllerBeginDelayingPresentation(weakSelf().lock(), kPresentationDelayTimeout, [] {
+        FNLog("Delayed presentation timed out [%@ -> %@].", HTAurigaNowPlayingService::kServiceBundleIdentifier,
+              HTAurigaNowPlayingService::kViewControllerClassName);
+    });
     auto weak = weakSelf();
     cancelRequest_ = HTAurigaNowPlayingService::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
         HTAurigaNowPlayingService::kViewControllerClassName, HTAurigaNowPlayingService::kServiceBundleIdentifier,
@@ -168,14 +151,14 @@ void HTAurigaNowPlayingController::_reconnect()
             controller->cancelRequest_ = nullptr;
             if (service) {
                 controller->_switchToService(service);
-                controller->_endDelayingPresentation();
+                PWViewControllerEndDelayingPresentation(controller.get());
                 controller->_notifyActive(true);
                 return;
             }
             FNLog("%s - vc request failed [%@ -> %@]: %@", "HTAurigaNowPlayingController::_reconnect",
                   HTAurigaNowPlayingService::kServiceBundleIdentifier, HTAurigaNowPlayingService::kViewControllerClassName,
                   error ? error->description : std::string());
-            controller->_endDelayingPresentation();
+            PWViewControllerEndDelayingPresentation(controller.get());
             controller->_noteServiceFailure();
         });
 }

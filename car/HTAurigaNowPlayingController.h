@@ -5,6 +5,7 @@
 #include "foundation/FNValue.h"
 #include "toolkit/PWPress.h"
 #include "toolkit/PWViewController.h"
+#include "toolkit/PWViewController+DelayedPresentation.h"
 
 #include <cstdint>
 #include <functional>
@@ -90,7 +91,7 @@ public:
 
     const std::shared_ptr<HTAurigaNowPlayingService>& service() const { return service_; }
     unsigned reactivateAttempt() const { return reactivateAttempt_; }
-    bool isDelayingPresentation() const { return delayingPresentation_ != nullptr; }
+    bool isDelayingPresentation() const { return PWViewControllerIsDelayingPresentation(this); }
 
     // PWViewController
     void loadView() override;
@@ -105,8 +106,6 @@ private:
     void _noteServiceFailure();
     void _notifyActive(bool active);
     void _notifyTimedOut(const std::shared_ptr<std::function<void(bool)>>& block);
-    void _beginDelayingPresentation(double timeout);
-    void _endDelayingPresentation();
     std::weak_ptr<HTAurigaNowPlayingController> weakSelf();
 
     std::shared_ptr<FNCancellable> cancelRequest_;
@@ -115,7 +114,6 @@ private:
     double lastReactivationAttempt_ = 0;
     std::vector<std::shared_ptr<std::function<void(bool)>>> notifyBlocks_;
     std::optional<HTSUICarDisplayNowPlayingStateContext> context_;
-    std::shared_ptr<FNCancellable> delayingPresentation_;
     std::function<void(bool)> activeDidChangeHandler_;
 };
 

@@ -1,7 +1,10 @@
 #include "toolkit/PWViewController.h"
+#include "toolkit/PWViewController+DelayedPresentation.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
 #include "toolkit/PWPresentationController.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewControllerTransitionContext.h"
@@ -9,7 +12,9 @@
 #include "toolkit/PWViewControllerTransitioningDelegate.h"
 #include "toolkit/PWWindow.h"
 
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,10 +175,96 @@ void PWViewController::_dismissCustom(bool animated, std::function<void()> compl
     _runCustomTransition(context, driver);
 }
 
+namespace {
+
+// The running delays, by controller. The weak owner tells a live controller from a dead one that
+// left its address to a new one.
+struct PWPresentationDelay {
+    std::weak_ptr<PWViewController> owner;
+    std::shared_ptr<FNCancellable> timeout;
+    std::vector<std::function<void()>> heldPresentations;
+};
+
+std::map<const PWViewController*, PWPresentationDelay>& pwPresentationDelays()
+{
+    static std::map<const PWViewController*, PWPresentationDelay> delays;
+    return delays;
+}
+
+PWPresentationDelay* pwPresentationDelayOf(const PWViewController* controller)
+{
+    auto& delays = pwPresentationDelays();
+    auto found = delays.find(controller);
+    if (found == delays.end())
+        return nullptr;
+    if (found->second.owner.expired()) {
+        found->second.timeout->cancel();
+        delays.erase(found);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+} // namespace
+
+void PWViewControllerBeginDelayingPresentation(const std::shared_ptr<PWViewController>& controller, double timeout,
+                                               std::function<void()> cancellationHandler)
+{
+    FN_PARAMETER_ASSERT(controller != nullptr);
+    const PWViewController* key = controller.get();
+    std::vector<std::function<void()>> held;
+    if (auto* running = pwPresentationDelayOf(key)) {
+        running->timeout->cancel();
+        held = std::move(running->heldPresentations);
+    }
+    std::weak_ptr<PWViewController> weak = controller;
+    auto fire = FNQueue::main()->asyncAfter(timeout, [weak, key, handler = std::move(cancellationHandler)] {
+        // A controller that went away without ending its delay leaves only its entry to drop.
+        if (weak.expired()) {
+            pwPresentationDelayOf(key);
+            return;
+        }
+        if (!pwPresentationDelayOf(key))
+            return;
+        if (handler)
+            handler();
+        PWViewControllerEndDelayingPresentation(key);
+    });
+    pwPresentationDelays()[key] = PWPresentationDelay{weak, std::move(fire), std::move(held)};
+}
+
+void PWViewControllerEndDelayingPresentation(const PWViewController* controller)
+{
+    auto* delay = pwPresentationDelayOf(controller);
+    if (!delay)
+        return;
+    delay->timeout->cancel();
+    auto held = std::move(delay->heldPresentations);
+    pwPresentationDelays().erase(controller);
+    for (auto& present : held)
+        present();
+}
+
+bool PWViewControllerIsDelayingPresentation(const PWViewController* controller)
+{
+    return pwPresentationDelayOf(controller) != nullptr;
+}
+
 void PWViewController::presentViewControllerAnimatedCompletion(const std::shared_ptr<PWViewController>& controller,
                                                                bool animated, std::function<void()> completion)
 {
     FN_PARAMETER_ASSERT(controller != nullptr);
+    if (auto* delay = pwPresentationDelayOf(controller.get())) {
+        std::weak_ptr<PWViewController> weak = std::static_pointer_cast<PWViewController>(shared_from_this());
+        delay->heldPresentations.push_back(
+            [weak, presented = std::weak_ptr<PWViewController>(controller), animated, completion = std::move(completion)] {
+                auto self = weak.lock();
+                auto shown = presented.lock();
+                if (self && shown)
+                    self->presentViewControllerAnimatedCompletion(shown, animated, completion);
+            });
+        return;
+    }
     const PWModalPresentationStyle style = controller->modalPresentationStyle();
     FN_ASSERT(style == PWModalPresentationOverCurrentContext || style == PWModalPresentationCustom,
               "only presentation over the current context or custom is supported: %@", controller);

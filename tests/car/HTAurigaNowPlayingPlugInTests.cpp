@@ -90,3 +90,36 @@ TEST_F(HTAurigaNowPlayingPlugInTest, TheDemoPhoneShowsWhatPlaysOnTheCar)
     auto image = HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-now-playing-at-plug-in");
     ASSERT_TRUE(image);
 }
+
+// Whole shell: a media service slow to give its view holds the car's now-playing presentation for
+// at most 10 s from the plug-in, says so, and the view still shows when it comes.
+TEST_F(HTAurigaNowPlayingPlugInTest, ASlowMediaServiceHoldsThePresentationForTenSeconds)
+{
+    writePlist("/Applications/Music.app/Entitlements.plist",
+               FNValue::dictionary({{"com.varnel.developer.playable-content", true}}));
+    bootUnlockedWithCarMaps();
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kPlugInMusic)));
+    runTransitions();
+    HTSUIRemoteViewService::sharedInstance()->setReplyDelay(20);
+    HTPlugInCarDisplay();
+    runUntilIdle();
+    ASSERT_TRUE(car());
+    auto controller = car()->nowPlayingController();
+    ASSERT_TRUE(controller);
+    const char* timedOut = "Delayed presentation timed out [com.varnel.MusicUIService -> "
+                           "MusicUIServiceCarDisplayBrowsableContentViewController].";
+    EXPECT_TRUE(controller->isDelayingPresentation());
+    advance(9.9);
+    runUntilIdle();
+    EXPECT_TRUE(controller->isDelayingPresentation());
+    EXPECT_FALSE(log_.contains(timedOut));
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_FALSE(controller->isDelayingPresentation());
+    EXPECT_TRUE(log_.contains(timedOut));
+    EXPECT_FALSE(controller->isActive());
+    advance(10);
+    runTransitions();
+    EXPECT_TRUE(controller->isActive());
+    EXPECT_TRUE(car()->isShowingNowPlaying());
+}

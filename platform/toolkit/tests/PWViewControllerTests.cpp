@@ -1,4 +1,5 @@
 #include "toolkit/PWViewController.h"
+#include "toolkit/PWViewController+DelayedPresentation.h"
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -287,4 +288,42 @@ TEST_F(PWViewControllerTest, PresentationRefusals)
     presenter->presentViewControllerAnimatedCompletion(first, false, nullptr);
     EXPECT_THROW(presenter->presentViewControllerAnimatedCompletion(second, false, nullptr), FNInternalInconsistencyException);
     EXPECT_EQ(presenter->presentedViewController(), first);
+}
+
+// A controller delaying its presentation is shown only when it ends the delay, or at the timeout,
+// which its handler hears once; the presenter's completion waits with it.
+TEST_F(PWViewControllerTest, DelayedPresentationWaitsForTheEndOrTheTimeout)
+{
+    struct Case {
+        const char* name;
+        bool endsEarly;
+        double presentedAfter;
+        int timeoutsHeard;
+    };
+    for (const Case& c : {Case{"ended", true, 2, 0}, Case{"timed out", false, 10, 1}}) {
+        SCOPED_TRACE(c.name);
+        auto presenter = controller("presenter");
+        presenter->view()->setFrame(FNRect::make(0, 0, 320, 480));
+        auto sheet = controller("sheet");
+        sheet->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+        int timeouts = 0;
+        PWViewControllerBeginDelayingPresentation(sheet, 10, [&] { ++timeouts; });
+        int presented = 0;
+        presenter->presentViewControllerAnimatedCompletion(sheet, false, [&] { ++presented; });
+        EXPECT_FALSE(presenter->presentedViewController());
+        FNRunLoopTesting::advanceTimeForTesting(2);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(presented, 0);
+        if (c.endsEarly)
+            PWViewControllerEndDelayingPresentation(sheet.get());
+        FNRunLoopTesting::advanceTimeForTesting(c.presentedAfter - 2);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(presented, 1);
+        EXPECT_EQ(presenter->presentedViewController(), sheet);
+        EXPECT_FALSE(PWViewControllerIsDelayingPresentation(sheet.get()));
+        FNRunLoopTesting::advanceTimeForTesting(20);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(timeouts, c.timeoutsHeard);
+        EXPECT_EQ(presented, 1);
+    }
 }
