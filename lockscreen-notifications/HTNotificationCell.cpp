@@ -458,7 +458,8 @@ void HTNotificationCell::layoutSubviews()
     }
 
     if (secondaryContentViewController_) {
-        const double top = previous ? previous->frame().maxY() : 0;
+        // The application's content goes under the whole text, the message included.
+        const double top = secondaryLabel_ ? secondaryLabel_->frame().maxY() : previous ? previous->frame().maxY() : 0;
         secondaryContentViewController_->view()->setFrame(
             FNRect::make(textX(W), top, W, secondaryContentViewController_->preferredContentSize().height));
     }

@@ -4,7 +4,9 @@
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNDispatchGroup.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWSerialQueue.h"
 #include "groundwork/GWSerializedRequestQueue.h"
@@ -21,12 +23,17 @@
 #include "postwall/POServer.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
 // The feed bits whose bulletins the column records, in the order it records them.
 constexpr std::uint32_t kObserverRecordedFeeds[] = {0x1, 0x20, 0x40, 0x8};
 constexpr std::uint32_t kObserverLoadingFeeds = 0x61;
+// How long a row waits for its application's custom content before it shows without it.
+constexpr double kPreparationTimeout = 2.0;
 
 } // namespace
 
@@ -197,11 +204,26 @@ void HTBulletinObserverViewController::_enqueueBulletinRequestForBulletinInfo(Re
 {
     if (!bulletinRequestQueue_)
         return;
+    // An application's custom content may never come: the column waits for it only so long.
     bulletinRequestQueue_->addAsyncRequest([info](const GWSerializedRequestQueue::Completion& completion) {
-        if (info)
-            info->prepareWithCompletion(completion);
-        else
+        if (!info) {
             completion();
+            return;
+        }
+        auto done = std::make_shared<bool>(false);
+        const auto finish = [done, completion] {
+            if (!std::exchange(*done, true))
+                completion();
+        };
+        const auto bulletin = info->representedBulletin();
+        const auto timeout = FNQueue::main()->asyncAfter(kPreparationTimeout, [finish, bulletinID = bulletin ? bulletin->bulletinID() : ""] {
+            FNLogDebug("HTBulletinObserverViewController: showing %@ without its custom content, which did not come in time", bulletinID);
+            finish();
+        });
+        info->prepareWithCompletion([finish, timeout] {
+            timeout->cancel();
+            finish();
+        });
     });
     bulletinRequestQueue_->addRequest(std::move(request));
 }

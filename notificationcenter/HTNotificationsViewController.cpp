@@ -22,6 +22,7 @@
 #include "postwall/POObserver.h"
 #include "postwall/POSectionInfo.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
@@ -54,6 +55,60 @@ template <typename List, typename Info, typename Less> std::size_t notifications
 HTNotificationsViewController::HTNotificationsViewController() : HTBulletinObserverViewController(kNotificationsFeed) {}
 
 HTNotificationsViewController::~HTNotificationsViewController() = default;
+
+void HTNotificationsViewController::setDelegate(const std::shared_ptr<HTNotificationsViewControllerDelegate>& delegate)
+{
+    if (delegate == delegate_.lock())
+        return;
+    delegate_ = delegate;
+    delegateHandlesBulletinActions_ = delegate && delegate->notificationsViewControllerHandlesBulletinActions();
+}
+
+namespace {
+
+// The delegate's animation unless it gives none or the automatic one.
+int pickedRowAnimation(std::optional<int> picked, int own)
+{
+    return picked && *picked != PWTableViewRowAnimationAutomatic ? *picked : own;
+}
+
+} // namespace
+
+int HTNotificationsViewController::notificationCenterTableViewControllerInsertionAnimationForRowInSection(
+    HTNCTableViewController& table, const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section)
+{
+    const int own = HTBulletinObserverViewController::notificationCenterTableViewControllerInsertionAnimationForRowInSection(table, row, section);
+    auto delegate = delegate_.lock();
+    return delegate ? pickedRowAnimation(delegate->notificationsViewControllerInsertionAnimationForRowInSection(*this, row, section), own) : own;
+}
+
+int HTNotificationsViewController::notificationCenterTableViewControllerRemovalAnimationForRowInSection(
+    HTNCTableViewController& table, const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section)
+{
+    const int own = HTBulletinObserverViewController::notificationCenterTableViewControllerRemovalAnimationForRowInSection(table, row, section);
+    auto delegate = delegate_.lock();
+    return delegate ? pickedRowAnimation(delegate->notificationsViewControllerRemovalAnimationForRowInSection(*this, row, section), own) : own;
+}
+
+int HTNotificationsViewController::notificationCenterTableViewControllerReplacementAnimationForRowInSection(
+    HTNCTableViewController& table, const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section)
+{
+    const int own =
+        HTBulletinObserverViewController::notificationCenterTableViewControllerReplacementAnimationForRowInSection(table, row, section);
+    auto delegate = delegate_.lock();
+    return delegate ? pickedRowAnimation(delegate->notificationsViewControllerReplacementAnimationForRowInSection(*this, row, section), own)
+                    : own;
+}
+
+bool HTNotificationsViewController::handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action,
+                                                                          const std::shared_ptr<POBulletin>& bulletin,
+                                                                          const std::function<void()>& completion)
+{
+    if (!delegateHandlesBulletinActions_ || delegate_.expired())
+        return false;
+    auto handler = bulletinActionHandler();
+    return handler && handler->handleActionForBulletinWithCompletion(action, bulletin, completion);
+}
 
 void HTNotificationsViewController::init()
 {

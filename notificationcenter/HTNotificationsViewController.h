@@ -18,6 +18,35 @@ class HTChronologicalNotificationsSectionInfo;
 class HTNotificationCenterHeaderView;
 class HTNotificationCenterTouchEater;
 class HTNotificationCenterSectionInfo;
+class HTNotificationsViewController;
+
+// An optional delegate of the notifications page: it may pick the row animations (an answer of
+// none or PWTableViewRowAnimationAutomatic keeps the page's own) and may let the page pass
+// bulletin actions on to its column's bulletin action handler.
+class HTNotificationsViewControllerDelegate {
+public:
+    virtual ~HTNotificationsViewControllerDelegate() = default;
+    virtual std::optional<int> notificationsViewControllerInsertionAnimationForRowInSection(HTNotificationsViewController&,
+                                                                                            const std::shared_ptr<HTRowInfo>&,
+                                                                                            const std::shared_ptr<HTSectionInfo>&)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<int> notificationsViewControllerRemovalAnimationForRowInSection(HTNotificationsViewController&,
+                                                                                          const std::shared_ptr<HTRowInfo>&,
+                                                                                          const std::shared_ptr<HTSectionInfo>&)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<int> notificationsViewControllerReplacementAnimationForRowInSection(HTNotificationsViewController&,
+                                                                                              const std::shared_ptr<HTRowInfo>&,
+                                                                                              const std::shared_ptr<HTSectionInfo>&)
+    {
+        return std::nullopt;
+    }
+    // Read once, when the delegate is set.
+    virtual bool notificationsViewControllerHandlesBulletinActions() const { return false; }
+};
 
 // The notifications page of the notification centre: the bulletin-observer column of the list
 // feed, arranged by application section (rules 0 and 1) or by day (rule 2), newest day first.
@@ -26,7 +55,9 @@ class HTNotificationCenterSectionInfo;
 // what may not show on the lock screen and takes it back once the state clears. Headers clear
 // their section in two taps, one header at a time, and a touch anywhere else collapses an
 // expanded clear button. Day headers follow the clock, the locale and the time zone.
-class HTNotificationsViewController : public HTBulletinObserverViewController, public PWGestureRecognizerDelegate {
+class HTNotificationsViewController : public HTBulletinObserverViewController,
+                                      public HTBulletinActionHandler,
+                                      public PWGestureRecognizerDelegate {
 public:
     static constexpr std::uint32_t kNotificationsFeed = 257;
 
@@ -42,6 +73,10 @@ public:
     bool _isArrangedByAppSection() const { return sectionOrderRule() != 2; }
     const std::shared_ptr<HTNotificationCenterTouchEater>& clearButtonTouchEater() const { return clearButtonTouchEater_; }
     std::shared_ptr<HTNotificationCenterHeaderView> _headerViewCurrentlyInClearState() const { return headerViewCurrentlyInClearState_.lock(); }
+
+    // The notification centre sets none.
+    std::shared_ptr<HTNotificationsViewControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTNotificationsViewControllerDelegate>& delegate);
 
     // Re-applies the lock-screen filtering to every visible section.
     void updateForChangeInLockedState();
@@ -75,6 +110,19 @@ public:
     void updateSectionWithInfo(const std::shared_ptr<HTPOSectionInfo>& section, const std::shared_ptr<POSectionInfo>& info) override;
     void updateSectionWithParameters(const std::shared_ptr<HTPOSectionInfo>& section, const POSectionParameters& parameters) override;
     void clearSection(const std::shared_ptr<HTPOSectionInfo>& section) override;
+    // HTNCTableViewControllerDelegate
+    int notificationCenterTableViewControllerInsertionAnimationForRowInSection(HTNCTableViewController& table,
+                                                                               const std::shared_ptr<HTRowInfo>& row,
+                                                                               const std::shared_ptr<HTSectionInfo>& section) override;
+    int notificationCenterTableViewControllerRemovalAnimationForRowInSection(HTNCTableViewController& table,
+                                                                             const std::shared_ptr<HTRowInfo>& row,
+                                                                             const std::shared_ptr<HTSectionInfo>& section) override;
+    int notificationCenterTableViewControllerReplacementAnimationForRowInSection(HTNCTableViewController& table,
+                                                                                 const std::shared_ptr<HTRowInfo>& row,
+                                                                                 const std::shared_ptr<HTSectionInfo>& section) override;
+    // HTBulletinActionHandler: the column's handler answers, and only while the delegate lets it.
+    bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
+                                               const std::function<void()>& completion) override;
     // PWGestureRecognizerDelegate
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                              const std::shared_ptr<PWTouch>& touch) override;
@@ -135,4 +183,6 @@ private:
     std::optional<std::vector<std::string>> orderedChronologicalSectionIDs_;
     std::optional<std::map<std::string, std::shared_ptr<HTChronologicalNotificationsSectionInfo>>> sectionIDsToChronologicalSectionInfos_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::weak_ptr<HTNotificationsViewControllerDelegate> delegate_;
+    bool delegateHandlesBulletinActions_ = false;
 };

@@ -1,6 +1,7 @@
 #include "notificationcenter/HTPOBulletinInfo.h"
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
+#include "bulletins/HTBulletinListUtilities.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNTimeZone.h"
@@ -24,7 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -77,9 +80,19 @@ void HTPOBulletinInfo::prepareWithCompletion(const std::function<void()>& comple
 {
     if (!completion)
         return;
-    // No application offers secondary content to the list yet, so the request answers none at once.
-    prepared_ = true;
-    completion();
+    if (secondaryContentViewController_) {
+        completion();
+        return;
+    }
+    std::weak_ptr<HTPOBulletinInfo> weakSelf = std::static_pointer_cast<HTPOBulletinInfo>(shared_from_this());
+    HTBulletinListUtilities::requestSecondaryContentViewControllerForBulletinCompletion(
+        representedBulletin(), [weakSelf, completion](const std::shared_ptr<PWViewController>& controller) {
+            if (const auto self = weakSelf.lock()) {
+                self->secondaryContentViewController_ = controller;
+                self->prepared_ = true;
+            }
+            completion();
+        });
 }
 
 void HTPOBulletinInfo::invalidateCachedLayoutData()
@@ -266,15 +279,16 @@ double HTPOBulletinInfo::generateHeight(FNSize referenceSize, int layoutMode)
 
     double text = 0;
     const auto secondary = _secondaryTextToDisplay();
-    auto secondaryView = secondaryContentViewController_ ? secondaryContentViewController_->viewIfLoaded() : nullptr;
-    if (secondaryView || (secondary && !secondary->empty())) {
+    // The content's view may not be loaded yet: its preferred height is what the row makes room for.
+    const double secondaryContentHeight = secondaryContentViewController_ ? secondaryContentViewController_->preferredContentSize().height : 0;
+    if (secondaryContentViewController_ || (secondary && !secondary->empty())) {
         double dateWidth = 0;
         if (auto date = _relevanceDateLabel())
             dateWidth = HTNotificationListTrailingMargin(layoutMode) + date->bounds().size.width;
         const double width = referenceSize.width - HTNotificationListTextLeadingInset(layoutMode) - dateWidth;
         secondaryTextHeight_ = static_cast<float>(HTHeightForStringWithFontAndLineLimit(
             secondary, cell.defaultFontForSecondaryText(), {width, std::numeric_limits<float>::max()}, messageNumberOfLines()));
-        text = secondaryTextHeight_ + 2 * bulletinRowBodyLeading(primaryFont) + (secondaryView ? secondaryView->frame().size.height : 0);
+        text = secondaryTextHeight_ + 2 * bulletinRowBodyLeading(primaryFont) + secondaryContentHeight;
     } else {
         secondaryTextHeight_ = 0;
     }

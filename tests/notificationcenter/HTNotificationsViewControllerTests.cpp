@@ -1,4 +1,5 @@
 #include "aggregation/AGClient.h"
+#include "bulletins/HTBulletinListUtilities.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNNotificationCenter.h"
@@ -8,6 +9,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTChronologicalNotificationsSectionInfo.h"
+#include "notificationcenter/HTNCColumnViewController.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterHeaderView.h"
@@ -31,16 +33,20 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWViewController.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -497,4 +503,119 @@ TEST_F(HTNotificationsViewControllerTest, SectionHeadersFollowTheTextSize)
             render("notifications-headers-largest-text");
     }
     FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
+}
+
+namespace {
+
+// A page delegate that slides rows in from the left, keeps the page's own replacement animation
+// by answering the automatic one, and lets bulletin actions through.
+class SlidingPageDelegate : public HTNotificationsViewControllerDelegate {
+public:
+    std::optional<int> notificationsViewControllerInsertionAnimationForRowInSection(HTNotificationsViewController&,
+                                                                                    const std::shared_ptr<HTRowInfo>&,
+                                                                                    const std::shared_ptr<HTSectionInfo>&) override
+    {
+        return PWTableViewRowAnimationLeft;
+    }
+    std::optional<int> notificationsViewControllerReplacementAnimationForRowInSection(HTNotificationsViewController&,
+                                                                                      const std::shared_ptr<HTRowInfo>&,
+                                                                                      const std::shared_ptr<HTSectionInfo>&) override
+    {
+        return PWTableViewRowAnimationAutomatic;
+    }
+    bool notificationsViewControllerHandlesBulletinActions() const override { return true; }
+};
+
+class RecordingActionHandler : public HTBulletinActionHandler {
+public:
+    bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>&, const std::shared_ptr<POBulletin>& bulletin,
+                                               const std::function<void()>&) override
+    {
+        handled.push_back(bulletin->bulletinID());
+        return true;
+    }
+    std::vector<std::string> handled;
+};
+
+} // namespace
+
+// Without a delegate (as the centre leaves it) the page fades its rows and handles no bulletin
+// action; a delegate may pick the row animations and let actions through to the column's handler,
+// and once it is gone the page is back to its own answers.
+TEST_F(HTNotificationsViewControllerTest, ADelegatePicksRowAnimationsAndLetsActionsThrough)
+{
+    postDay();
+    page_ = present();
+    auto table = page_->ncTableViewController();
+    auto section = table->orderedSections().front();
+    auto row = table->rowsInSectionWithIdentifier(section->identifier())->front();
+    auto bulletin = std::dynamic_pointer_cast<HTPOBulletinInfo>(row)->representedBulletin();
+    auto handler = std::make_shared<RecordingActionHandler>();
+    auto centreHandler = page_->bulletinActionHandler();
+    page_->setBulletinActionHandler(handler);
+    auto animations = [&] {
+        return std::vector<int>{page_->notificationCenterTableViewControllerInsertionAnimationForRowInSection(*table, row, section),
+                                page_->notificationCenterTableViewControllerRemovalAnimationForRowInSection(*table, row, section),
+                                page_->notificationCenterTableViewControllerReplacementAnimationForRowInSection(*table, row, section)};
+    };
+    const std::vector<int> own(3, PWTableViewRowAnimationFade);
+
+    EXPECT_FALSE(page_->delegate());
+    EXPECT_EQ(animations(), own);
+    EXPECT_FALSE(page_->handleActionForBulletinWithCompletion(bulletin->defaultAction(), bulletin, {}));
+
+    auto delegate = std::make_shared<SlidingPageDelegate>();
+    page_->setDelegate(delegate);
+    EXPECT_EQ(animations(), (std::vector<int>{PWTableViewRowAnimationLeft, PWTableViewRowAnimationFade, PWTableViewRowAnimationFade}));
+    EXPECT_TRUE(page_->handleActionForBulletinWithCompletion(bulletin->defaultAction(), bulletin, {}));
+    EXPECT_EQ(handler->handled, std::vector<std::string>{bulletin->bulletinID()});
+
+    delegate.reset();
+    EXPECT_EQ(animations(), own);
+    EXPECT_FALSE(page_->handleActionForBulletinWithCompletion(bulletin->defaultAction(), bulletin, {}));
+    EXPECT_EQ(handler->handled.size(), 1u);
+    page_->setBulletinActionHandler(centreHandler);
+}
+
+// A row whose application draws custom content under it shows that content; content that never
+// comes holds the rows behind it back only a short while, then the row shows without it.
+TEST_F(HTNotificationsViewControllerTest, RowsShowTheirApplicationsCustomContent)
+{
+    constexpr const char* kSection = "com.varnel.weather";
+    auto content = std::make_shared<PWViewController>();
+    content->view()->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.2, 0.5, 0.9, 1));
+    content->setPreferredContentSize({0, 60});
+    HTBulletinListUtilities::setSecondaryContentProviderForSectionID(
+        [content](const std::shared_ptr<POBulletin>& bulletin, HTBulletinListUtilities::Completion completion) {
+            if (bulletin->bulletinID() == "forecast-now")
+                completion(content);
+        },
+        kSection);
+    auto late = pageBulletin("forecast-late", kSection, "Rain by evening", 3);
+    late->setHasCustomSecondaryContent(true);
+    post(late);
+    post(pageBulletin("msg-1", "com.varnel.Messages", "Are we still on for lunch?", 2));
+    page_ = present();
+    EXPECT_EQ(listing(), "") << "the next bulletin waits behind the preparation";
+    advance(3);
+    runUntilIdle();
+    page_->view()->layoutIfNeeded();
+    EXPECT_NE(listing().find("forecast-late"), std::string::npos) << listing();
+    EXPECT_NE(listing().find("msg-1"), std::string::npos) << listing();
+    EXPECT_FALSE(content->viewIfLoaded()->superview());
+
+    auto now = pageBulletin("forecast-now", kSection, "Sunny all day", 1);
+    now->setHasCustomSecondaryContent(true);
+    post(now);
+    advance(0.5);
+    runUntilIdle();
+    page_->view()->layoutIfNeeded();
+    EXPECT_NE(listing().find("forecast-now"), std::string::npos) << listing();
+    auto table = page_->ncTableViewController()->tableView();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(content->viewIfLoaded()->superview());
+    EXPECT_TRUE(content->viewIfLoaded()->isDescendantOfView(table.get()));
+    EXPECT_DOUBLE_EQ(content->viewIfLoaded()->frame().size.height, 60);
+    render("notifications-custom-content");
+    HTBulletinListUtilities::setSecondaryContentProviderForSectionID(nullptr, kSection);
 }
