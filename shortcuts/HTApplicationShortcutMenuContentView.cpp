@@ -1,11 +1,16 @@
 #include "shortcuts/HTApplicationShortcutMenuContentView.h"
 
+#include "contacts/CQMonogrammer.h"
 #include "hearthservices/HTSApplicationService.h"
 #include "shortcuts/HTApplicationShortcutMenuItemView.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "foundation/FNBundle.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/_PWBackdropView.h"
 #include "compositing/LYLayer.h"
 
@@ -115,8 +120,13 @@ void HTApplicationShortcutMenuContentView::_build(const HTApplicationShortcutIte
     dividerContainer_ = std::make_shared<PWView>(bounds());
     dividerContainer_->setUserInteractionEnabled(false);
     addSubview(dividerContainer_);
+    rowAndMaskContainer_ = std::make_shared<PWView>(bounds());
+    addSubview(rowAndMaskContainer_);
     rowContainer_ = std::make_shared<PWView>(bounds());
-    addSubview(rowContainer_);
+    rowAndMaskContainer_->addSubview(rowContainer_);
+    maskView_ = std::make_shared<PWImageView>(FNRect());
+    maskView_->setOpaque(false);
+    rowAndMaskContainer_->setMaskView(maskView_);
     setCornerRadius(kDefaultCornerRadius);
     // Follows a finger that comes down on the rows themselves (a tap on a presented menu).
     auto press = std::make_shared<PWLongPressGestureRecognizer>();
@@ -131,6 +141,18 @@ void HTApplicationShortcutMenuContentView::_build(const HTApplicationShortcutIte
 
     // The side is chosen for a full menu, so menus of one application open alike whatever they hold.
     menuPosition_ = _preferredMenuPosition(initialFrame_, containerBounds_, 4, orientation_);
+    // The mask's soft edge leads from the side away from the icon.
+    const char* maskName = nullptr;
+    if (menuPosition_ == 3 || menuPosition_ == 6) {
+        maskName = "HTApplicationShortcutMenuMaskLeft-KnollHW";
+        maskPresentSlideDirection_ = 0;
+    } else if (menuPosition_ == 9 || menuPosition_ == 12) {
+        maskName = "HTApplicationShortcutMenuMaskRight-KnollHW";
+        maskPresentSlideDirection_ = 1;
+    }
+    if (maskName)
+        maskView_->setImage(PWImage::imageNamedInBundle(maskName, FNBundle::mainBundle()));
+    maskView_->sizeToFit();
     const long count = static_cast<long>(shortcutItems.size());
     maxConcentricFrame_ = shortcutMenuContentInset(initialFrame_, -kPeekGrowth);
     maxMenuFrame_ = _maxMenuFrameInsideContainerBounds(containerBounds_, initialFrame_, menuPosition_, count, orientation_);
@@ -236,8 +258,17 @@ void HTApplicationShortcutMenuContentView::_populateRowsWithShortcutItems(const 
         return;
     const bool anyIcon = std::any_of(items.begin(), items.end(), [](const auto& item) { return item && item->icon(); });
     const unsigned options = anyIcon ? 0 : HTApplicationShortcutMenuItemView::kOptionNoItemHasIcon;
+    // One monogrammer for all the rows, made only when a contact row asks.
+    std::shared_ptr<CQMonogrammer> monogrammer;
+    const HTApplicationShortcutMenuItemView::MonogrammerProvider monogrammerProvider = [&monogrammer] {
+        if (!monogrammer)
+            monogrammer = std::make_shared<CQMonogrammer>(
+                CQMonogrammer::kLightStyle, 35, PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1);
+        return monogrammer;
+    };
     for (const auto& item : items) {
-        auto row = HTApplicationShortcutMenuItemView::make(item, menuPosition_, orientation_, application, options);
+        auto row = HTApplicationShortcutMenuItemView::make(item, menuPosition_, orientation_, application, options,
+                                                           monogrammerProvider);
         rowContainer_->addSubview(row);
         if (!itemViews_.empty()) {
             auto divider = std::make_shared<PWView>(FNRect());
@@ -257,6 +288,7 @@ void HTApplicationShortcutMenuContentView::layoutSubviews()
     const double height = _rowHeight(orientation_);
     backgroundView_->setFrame(bounds());
     dividerContainer_->setFrame(bounds());
+    rowAndMaskContainer_->setFrame(bounds());
     // The rows are laid out at full size; the row container's transform fits them to the panel.
     const FNRect full = maxMenuFrame_.isEmpty() ? bounds() : FNRect::make(0, 0, maxMenuFrame_.size.width, maxMenuFrame_.size.height);
     rowContainer_->setBounds(full);
@@ -319,6 +351,8 @@ void HTApplicationShortcutMenuContentView::_presentForFraction(double fraction)
     _updateRowsForFraction(fraction, exponential);
     for (const auto& row : itemViews_)
         row->setAlpha(fraction);
+    _updateMaskForFraction(fraction, exponential, frame());
+    maskView_->setAlpha(0.6 + 0.4 * fraction);
 }
 
 void HTApplicationShortcutMenuContentView::_dismissForFraction(double fraction)
@@ -328,6 +362,17 @@ void HTApplicationShortcutMenuContentView::_dismissForFraction(double fraction)
     _updateRowsForFraction(fraction, exponential);
     for (const auto& row : itemViews_)
         row->setAlpha(exponential);
+    _updateMaskForFraction(fraction, exponential, frame());
+}
+
+void HTApplicationShortcutMenuContentView::_updateMaskForFraction(double fraction, double exponential, const FNRect& frame)
+{
+    const double shown = std::clamp(fraction + 0.3, 0.0, 1.0);
+    const double width = frame.size.width;
+    const double x = maskPresentSlideDirection_ == 1 ? -(1 - shown) * width : (1 - shown) * width;
+    maskView_->setFrame(FNRect::make(x, 0, width, frame.size.height));
+    // Once nearly presented the black behind the image shows every row.
+    maskView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, exponential));
 }
 
 void HTApplicationShortcutMenuContentView::_updateRowsForFraction(double fraction, double exponential)

@@ -11,6 +11,7 @@ class HTApplication;
 class HTApplicationShortcutMenuContentView;
 class HTApplicationShortcutMenuItemView;
 class PWGestureRecognizer;
+class PWImageView;
 class _PWBackdropView;
 
 // Asked by the content whether a row may be chosen, and told when one was.
@@ -95,11 +96,18 @@ private:
     void _dismissForFraction(double fraction);
     void _updateRowsForFraction(double fraction, double exponential);
     void _updateRowContainerTransformForFrame(const FNRect& frame);
+    // Slides the mask over the rows from the side away from the icon as the fraction grows.
+    void _updateMaskForFraction(double fraction, double exponential, const FNRect& frame);
     bool _isLandscape() const { return orientation_ == 3 || orientation_ == 4; }
 
     std::shared_ptr<HTApplicationShortcutMenuBackgroundView> backgroundView_;
     std::shared_ptr<PWView> dividerContainer_;
     std::shared_ptr<PWView> rowContainer_;
+    // Holds the row container; masked by the mask view.
+    std::shared_ptr<PWView> rowAndMaskContainer_;
+    std::shared_ptr<PWImageView> maskView_;
+    // 0: the mask slides in from the right; 1: from the left.
+    unsigned maskPresentSlideDirection_ = 0;
     std::vector<std::shared_ptr<HTApplicationShortcutMenuItemView>> itemViews_;
     std::vector<std::shared_ptr<PWView>> dividers_;
     long orientation_;

@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
 #include "compositing/GXImage.h"
+#include "contacts/CQMonogrammer.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFormat.h"
@@ -59,11 +60,11 @@ HTApplicationShortcutMenuItemView::HTApplicationShortcutMenuItemView(std::shared
 
 std::shared_ptr<HTApplicationShortcutMenuItemView> HTApplicationShortcutMenuItemView::make(
     std::shared_ptr<HTSApplicationShortcutItem> shortcutItem, long menuPosition, long orientation,
-    const std::shared_ptr<HTApplication>& application, unsigned options)
+    const std::shared_ptr<HTApplication>& application, unsigned options, const MonogrammerProvider& monogrammerProvider)
 {
     auto row = std::make_shared<HTApplicationShortcutMenuItemView>(std::move(shortcutItem), menuPosition, orientation,
                                                                    application, options);
-    const ResolvedImage resolved = _imageForShortcutItemApplication(row->shortcutItem_, application);
+    const ResolvedImage resolved = _imageForShortcutItemApplication(row->shortcutItem_, application, monogrammerProvider);
     const auto& item = row->shortcutItem_;
     const std::string title = item ? item->localizedTitle() : std::string();
     const std::string subtitle = item ? item->localizedSubtitle().value_or("") : std::string();
@@ -97,7 +98,8 @@ void HTApplicationShortcutMenuItemView::didMoveToSuperview()
 
 HTApplicationShortcutMenuItemView::ResolvedImage
 HTApplicationShortcutMenuItemView::_imageForShortcutItemApplication(const std::shared_ptr<HTSApplicationShortcutItem>& item,
-                                                                     const std::shared_ptr<HTApplication>& application)
+                                                                     const std::shared_ptr<HTApplication>& application,
+                                                                     const MonogrammerProvider& monogrammerProvider)
 {
     ResolvedImage resolved;
     const auto icon = item ? item->icon() : nullptr;
@@ -124,6 +126,14 @@ HTApplicationShortcutMenuItemView::_imageForShortcutItemApplication(const std::s
             if (auto bitmap = GXImage::imageWithData(customIcon->imageData(), scale, nullptr, kShortcutMenuItemMaximumPixels))
                 resolved.image = PWImage::imageWithBitmap(bitmap);
             resolved.maxHeight = 39;
+        }
+    } else if (auto contactIcon = std::dynamic_pointer_cast<HTSApplicationShortcutContactIcon>(icon)) {
+        // The monogrammer draws the card's picture, else its initials, else a silhouette.
+        if (const auto monogrammer = monogrammerProvider ? monogrammerProvider() : nullptr) {
+            const CTContact contact{contactIcon->firstName(), contactIcon->lastName(), ""};
+            const auto& picture = contactIcon->imageData();
+            if (auto monogram = monogrammer->monogramForContact(contact, picture ? &*picture : nullptr))
+                resolved.image = PWImage::imageWithBitmap(monogram);
         }
     }
     if (!resolved.image)

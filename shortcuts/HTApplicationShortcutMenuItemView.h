@@ -2,9 +2,11 @@
 
 #include "toolkit/PWView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class CQMonogrammer;
 class FNNotificationObservation;
 class HTApplication;
 class HTSApplicationShortcutItem;
@@ -21,6 +23,8 @@ class HTApplicationShortcutMenuItemView : public PWView {
 public:
     // Option bit 0: no item of the menu has an icon.
     static constexpr unsigned kOptionNoItemHasIcon = 1;
+    // Makes the menu's one monogrammer on the first contact row that needs it.
+    using MonogrammerProvider = std::function<std::shared_ptr<CQMonogrammer>()>;
 
     HTApplicationShortcutMenuItemView(std::shared_ptr<HTSApplicationShortcutItem> shortcutItem, long menuPosition,
                                       long orientation, const std::shared_ptr<HTApplication>& application, unsigned options);
@@ -29,7 +33,8 @@ public:
     static std::shared_ptr<HTApplicationShortcutMenuItemView> make(std::shared_ptr<HTSApplicationShortcutItem> shortcutItem,
                                                                    long menuPosition, long orientation,
                                                                    const std::shared_ptr<HTApplication>& application,
-                                                                   unsigned options);
+                                                                   unsigned options,
+                                                                   const MonogrammerProvider& monogrammerProvider = {});
 
     // The image of the item's icon and the largest height it may be shown at (-1: no limit).
     struct ResolvedImage {
@@ -37,8 +42,10 @@ public:
         bool tinted = false;
         double maxHeight = -1;
     };
+    // A contact icon gives an image only with a monogrammer provider.
     static ResolvedImage _imageForShortcutItemApplication(const std::shared_ptr<HTSApplicationShortcutItem>& item,
-                                                          const std::shared_ptr<HTApplication>& application);
+                                                          const std::shared_ptr<HTApplication>& application,
+                                                          const MonogrammerProvider& monogrammerProvider = {});
 
     const std::shared_ptr<HTSApplicationShortcutItem>& shortcutItem() const { return shortcutItem_; }
     long menuPosition() const { return menuPosition_; }

@@ -4,6 +4,8 @@
 #include "support/HTTestImages.h"
 
 #include "applications/HTActivationSettings.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "applications/HTApplication.h"
 #include "hearthservices/HTSApplicationService.h"
 #include "homescreen/HTFolderController.h"
@@ -21,6 +23,8 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <span>
 
 namespace {
@@ -325,6 +330,88 @@ TEST_F(HTHomeScreenShortcutMenuTest, PressPeekPresentSlideAndLiftChoosesARow)
     EXPECT_TRUE(std::ranges::none_of(HTAppStatusBarSettingsAssertion::validAssertions(),
                                      [](const auto& assertion) { return assertion->level() == 2; }));
     EXPECT_NE(gestureLog().find("Set present state: 2 -> 3"), std::string::npos);
+}
+
+// While the menu grows the rows show through a mask sliding in from the side away from the icon,
+// its soft edge first; once presented the mask covers the whole menu.
+TEST_F(HTHomeScreenShortcutMenuTest, RowsAreRevealedByASlidingMask)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto view = iconViewFor(kMenuNotes);
+    ASSERT_NE(view, nullptr);
+    const int finger = startPeek(view);
+    auto menu = icons->presentedShortcutMenu();
+    ASSERT_NE(menu, nullptr);
+    hand.pressTouchWithForce(finger, kDeepForce);
+    runUntilIdle();
+    advance(0.05);
+    runUntilIdle();
+    const auto content = menu->contentView();
+    const auto masked = content->itemViews().front()->superview()->superview();
+    ASSERT_NE(masked, nullptr);
+    const auto mask = std::dynamic_pointer_cast<PWImageView>(masked->maskView());
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(mask->image(), nullptr) << "the mask picture ships with the shell";
+    const long position = content->menuPosition();
+    ASSERT_NE(position, 0);
+    const bool fromLeft = position == 9 || position == 12;
+    ASSERT_EQ(menu->presentState(), HTApplicationShortcutMenu::Presenting);
+    const double offset = mask->frame().origin.x;
+    EXPECT_TRUE(fromLeft ? offset < 0 : offset > 0) << "position " << position << ", mask at " << offset;
+    double black = 1;
+    ASSERT_NE(mask->backgroundColor(), nullptr);
+    mask->backgroundColor()->getWhiteAlpha(nullptr, &black);
+    EXPECT_LT(black, 0.5) << "the picture's soft edge shows, not a plain cover";
+    HTRenderScreenToTestImage("home-shortcut-menu-mask-sliding", PWScreen::mainScreen()->scale());
+
+    advance(2.0);
+    runUntilIdle();
+    ASSERT_TRUE(menu->isPresented());
+    EXPECT_DOUBLE_EQ(mask->frame().origin.x, 0);
+    EXPECT_EQ(mask->frame().size, content->bounds().size);
+    EXPECT_DOUBLE_EQ(mask->alpha(), 1);
+    hand.liftTouch(finger);
+    runUntilIdle();
+}
+
+// Contact items show the card's picture, its initials, or a silhouette, as drawn (never tinted).
+TEST_F(HTHomeScreenShortcutMenuTest, ContactRowsShowMonograms)
+{
+    GXContext painter({40, 40}, 1);
+    painter.fill(GXColor{1, 0, 0, 1});
+    auto pictured = std::make_shared<HTSApplicationShortcutItem>("call", "Call Ada");
+    pictured->setIcon(std::make_shared<HTSApplicationShortcutContactIcon>("Ada", "Lovelace", painter.takeImage()->pngData()));
+    auto named = std::make_shared<HTSApplicationShortcutItem>("mail", "Mail Grace");
+    named->setIcon(std::make_shared<HTSApplicationShortcutContactIcon>("Grace", "Hopper", std::nullopt));
+    auto nameless = std::make_shared<HTSApplicationShortcutItem>("note", "Someone");
+    nameless->setIcon(std::make_shared<HTSApplicationShortcutContactIcon>("", "", std::nullopt));
+    app(kMenuNotes)->setDynamicShortcutItems(HTApplicationShortcutItems{pictured, named, nameless});
+    auto view = iconViewFor(kMenuNotes);
+    ASSERT_NE(view, nullptr);
+    auto menu = pressFirmly(view);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isPresented());
+    HTRenderScreenToTestImage("home-shortcut-menu-monograms", PWScreen::mainScreen()->scale());
+
+    std::map<std::string, std::shared_ptr<GXImage>> monograms;
+    for (const auto& row : menu->contentView()->itemViews()) {
+        ASSERT_NE(row->iconView(), nullptr) << row->shortcutItem()->localizedTitle();
+        ASSERT_NE(row->iconView()->image(), nullptr);
+        monograms[row->shortcutItem()->type()] = row->iconView()->image()->bitmap();
+    }
+    ASSERT_EQ(monograms.size(), 3u);
+    const auto middle = [](const GXImage& image) { return image.pixelAt(image.pixelWidth() / 2, image.pixelHeight() / 2); };
+    const GXColor picture = middle(*monograms["call"]);
+    EXPECT_GT(picture.red, 0.9) << "the card's picture, not tinted black";
+    EXPECT_LT(picture.green, 0.1);
+    // Initials and silhouette are drawn light on a faint disc; the corners stay clear.
+    for (const char* type : {"mail", "note"}) {
+        const GXImage& monogram = *monograms[type];
+        EXPECT_GT(HTLightestLightnessInRect(monogram, {{0, 0}, {35, 35}}), 0.8)
+            << type;
+        EXPECT_DOUBLE_EQ(monogram.pixelAt(0, 0).alpha, 0) << type;
+    }
+    EXPECT_NE(monograms["mail"]->pngData(), monograms["note"]->pngData()) << "a silhouette where there are no initials";
 }
 
 // A finger resting on an icon readies the menu's firm tap and refusal haptics until it lifts.
