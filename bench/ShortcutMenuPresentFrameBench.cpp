@@ -14,6 +14,7 @@
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -41,9 +42,10 @@ std::shared_ptr<HTApplicationShortcutMenu> shortcutMenuBenchPressFirmly(PWTouchI
     FNRunLoopTesting::runUntilIdleForTesting();
     FNRunLoopTesting::advanceTimeForTesting(0.15);
     FNRunLoopTesting::runUntilIdleForTesting();
-    hand.pressTouchWithForce(finger, 3);
+    // Just past the panel's firm (peek) and deep (present) force levels.
+    hand.pressTouchWithForce(finger, 0.52 * PWTouch::maximumPossibleForce());
     FNRunLoopTesting::runUntilIdleForTesting();
-    hand.pressTouchWithForce(finger, 5);
+    hand.pressTouchWithForce(finger, 0.93 * PWTouch::maximumPossibleForce());
     FNRunLoopTesting::runUntilIdleForTesting();
     auto menu = HTIconController::sharedInstance()->presentedShortcutMenu();
     return menu && menu->presentState() == HTApplicationShortcutMenu::Presenting ? menu : nullptr;
