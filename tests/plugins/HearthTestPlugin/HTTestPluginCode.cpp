@@ -170,7 +170,8 @@ private:
     }
     std::optional<std::string> text(const char* key) const
     {
-        const auto value = HTTestPluginAnswers(bundlePath_)[key].asString();
+        const FNValue answers = HTTestPluginAnswers(bundlePath_);
+        const auto value = answers[key].asString();
         return value ? std::optional<std::string>(*value) : std::nullopt;
     }
     bool button(const std::string& press, const char* key)
@@ -243,7 +244,9 @@ void HTPluginCopyPrincipalClasses(HTPluginClassList* classes)
         principal.awakeFromBundle = [self] {
             const std::string path = HTTestPluginBundlePath(self);
             HTTestPluginPost(kHTTestPluginEventNotification, nullptr, HTTestPluginBundleName(path), "awoken");
-            if (const auto thrown = HTTestPluginAnswers(path)["awakeningThrows"].asString())
+            // The answers outlive the view of the text read from them.
+            const FNValue answers = HTTestPluginAnswers(path);
+            if (const auto thrown = answers["awakeningThrows"].asString())
                 FNRaiseInternalInconsistency(std::string(*thrown));
         };
     }));
