@@ -19,7 +19,10 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "ports/MPClient.h"
+#include "services/HTMachServices.h"
 #include "services/HTRemoteAlertServer.h"
+#include "services/HTServicePeers.h"
 #include "support/HTTestLockScreen.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
@@ -68,7 +71,7 @@ protected:
         runTransitions();
     }
     static bool locked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
-    void lockButtonClick()
+    void pressLockButton()
     {
         auto& input = *KLSServerSimulation::sharedInstance()->input();
         input.injectButtonDown(kCallScreenConsumerPage, kCallScreenLockUsage, "main");
@@ -76,6 +79,11 @@ protected:
         advance(0.1);
         input.injectButtonUp(kCallScreenConsumerPage, kCallScreenLockUsage, "main");
         runUntilIdle();
+    }
+    // A press, and the screen's fade out if it locks.
+    void lockButtonClick()
+    {
+        pressLockButton();
         advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
         runTransitions();
     }
@@ -355,4 +363,53 @@ TEST_F(HTCallScreenTest, VideoCallEndingOnTheLockedPhoneUpdatesTheLockScreenOnly
     runTransitions();
     EXPECT_EQ(videoChanges, 6);
     EXPECT_EQ(lockScreenUpdates, 1);
+}
+
+namespace {
+
+// A call at the ear with its screen in front, and an in-call service that has hung: told the lock
+// button wants the call ended, it never ends it nor asks for the lock.
+class HTHungCallScreenTest : public HTCallScreenTest {
+protected:
+    void SetUp() override
+    {
+        HTCallScreenTest::SetUp();
+        HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+        call_ = calls()->dialCall("555-0100");
+        calls()->setCallStatus(call_, TWCallStatusActive);
+        runTransitions();
+        ASSERT_TRUE(callScreenInFront());
+        service_->setHung(true);
+    }
+    // The lost-device daemon asks the shell to lock, as it does for a remote lock.
+    void remoteLock()
+    {
+        auto findMy = HTStartEntitledDaemon("com.varnel.findmy")->auditToken();
+        auto pending = MPClient(findMy).send(kHTMainServiceName, MPRequestBuilder(2000090).int32(0).int32(0).build());
+        ASSERT_EQ(pending.sendResult, kMPSuccess);
+        std::optional<MPReply> reply;
+        for (int turn = 0; turn < 2000 && !reply && pending.replyPort; ++turn) {
+            runUntilIdle();
+            reply = pending.wait(turn ? 0.005 : 0);
+        }
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runTransitions();
+    }
+
+    std::shared_ptr<TWCall> call_;
+};
+
+} // namespace
+
+// A forced lock does not wait for the call screen the lock button is waiting for: another
+// process's remote lock locks the phone at once.
+TEST_F(HTHungCallScreenTest, ForcedLockDoesNotWaitForTheCallScreen)
+{
+    lockButtonClick();
+    ASSERT_FALSE(locked());
+    ASSERT_EQ(call_->status(), TWCallStatusActive);
+    remoteLock();
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
 }
