@@ -413,3 +413,50 @@ TEST_F(HTHungCallScreenTest, ForcedLockDoesNotWaitForTheCallScreen)
     EXPECT_TRUE(locked());
     EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
 }
+
+// The lock button's wait for the call screen ends with the call, or after a bound when the call
+// goes on; either way the press's lock follows, and the next press is a press again.
+TEST_F(HTHungCallScreenTest, LockButtonWaitForTheCallScreenEnds)
+{
+    const struct {
+        const char* name;
+        bool otherSideHangsUp;
+    } cases[] = {
+        {"the other side hangs up", true},
+        {"the call goes on", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherSideHangsUp) {
+            lockButtonClick();
+            EXPECT_FALSE(locked());
+            calls()->setCallStatus(call_, TWCallStatusDisconnected);
+            runTransitions();
+        } else {
+            call_ = calls()->dialCall("555-0101");
+            calls()->setCallStatus(call_, TWCallStatusActive);
+            runTransitions();
+            pressLockButton();
+            advance(HTInCallAlertManager::kEndingCallForLockButtonPressBound - 0.2);
+            runTransitions();
+            EXPECT_FALSE(locked());
+            advance(0.3);
+            runTransitions();
+        }
+        advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+        runTransitions();
+        EXPECT_TRUE(locked());
+        EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+
+        // Unlocked with no call left, the next press locks at once.
+        calls()->setCallStatus(call_, TWCallStatusDisconnected);
+        runTransitions();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(16, FNValue());
+        runTransitions();
+        ASSERT_FALSE(locked());
+        lockButtonClick();
+        EXPECT_TRUE(locked());
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(16, FNValue());
+        runTransitions();
+    }
+}
