@@ -234,6 +234,30 @@ TEST_F(HTUSSDShellTest, AnApplicationTakingTheReplyPageTakesItsKeyboard)
     EXPECT_FALSE(PWTextField::_editingTextField());
 }
 
+// A second session over the reply page takes its keyboard away; back in front once the second
+// is answered, the page edits again with the keyboard.
+TEST_F(HTUSSDShellTest, ASessionOverTheReplyPageTakesItsKeyboardUntilItIsBack)
+{
+    bootWithFilters();
+    openSessionAsking("Reply 1 for yes");
+    openReplyPage();
+    auto page = display();
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_NE(display(), page) << "the second session's alert is in front";
+    EXPECT_FALSE(page->responseField()->isEditing());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+
+    radio()->reportUSSDString("Thank you", false, false);
+    runTransitions();
+    tap(display()->dismissButton());
+    runTransitions();
+    ASSERT_EQ(display(), page) << "the first session's page is back";
+    EXPECT_TRUE(page->responseField()->isEditing());
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
+}
+
 // A session that ends with no text closes its alert at once when the alert is up, and 1.5 s after
 // it becomes active when the session ended before that.
 TEST_F(HTUSSDShellTest, EndWithNoStringClosesTheAlert)
