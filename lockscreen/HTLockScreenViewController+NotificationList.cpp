@@ -3,7 +3,6 @@
 #include "bulletins/HTBannerController.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
-#include "hearthfoundation/HTFLockScreenMetrics.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-// Below the clock and the date.
-constexpr double kNotificationListGapBelowDate = 56;
 constexpr double kNotificationListUnderlayFadeDuration = 0.15;
 constexpr const char* kNotificationListUnderlayRequester = "NotificationList";
 constexpr const char* kNotificationListBannersRequester = "HTNotificationListBannersEnabled";
@@ -173,7 +170,6 @@ void HTLockScreenViewController::_addNotificationList()
     notificationListController_->setDelegate(notificationListHost_);
     notificationListController_->setPresentingDelegate(hintManager_);
     view->setNotificationView(notificationListController_->view());
-    view->setNotificationViewOffsetWithAnimationDuration(HTFLockScreenMetrics::dateViewBaselineY() + kNotificationListGapBelowDate, 0);
     notificationListController_->setIsOnscreen(true);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenViewControllerCanHandleAlertsNotification, shared_from_this());
 }

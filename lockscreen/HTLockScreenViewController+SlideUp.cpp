@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTDeactivationSettings.h"
 #include "core/HTPolicyAggregator.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
@@ -41,7 +42,16 @@ class HTLockScreenSlideUpDelegate : public HTLockScreenSlideUpToAppControllerDel
 public:
     explicit HTLockScreenSlideUpDelegate(std::weak_ptr<HTLockScreenViewController> owner) : owner_(std::move(owner)) {}
 
-    void prepareForSlideUpAppLaunchAnimated(bool) override {}
+    // A launch without its own animation takes the lock screen away once the application is up,
+    // without animating it out.
+    void prepareForSlideUpAppLaunchAnimated(bool animated) override
+    {
+        auto owner = owner_.lock();
+        if (animated || !owner)
+            return;
+        owner->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
+        owner->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDisableAnimating);
+    }
     long presentingControllerIdentifierForController(const HTLockScreenSlideUpToAppController& controller) override
     {
         return isCamera(controller) ? kCameraIdentifier : kBottomLeftIdentifier;

@@ -20,9 +20,12 @@ FNEdgeInsets HTFLockScreenMetrics::slideToUnlockInsets()
     return metricsForTablet() ? FNEdgeInsets{0, 60, 96, 60} : FNEdgeInsets{0, 20, 80, 20};
 }
 
+// The rows start below the clock and the date, wherever a plug-in moves the list.
 FNEdgeInsets HTFLockScreenMetrics::notificationListInsets()
 {
-    return metricsForTablet() ? FNEdgeInsets{0, 40, 0, 40} : FNEdgeInsets{0, 0, 0, 0};
+    constexpr double kRowsGapBelowDate = 56;
+    const double top = dateViewBaselineY() + kRowsGapBelowDate;
+    return metricsForTablet() ? FNEdgeInsets{top, 40, 0, 40} : FNEdgeInsets{top, 0, 0, 0};
 }
 
 FNEdgeInsets HTFLockScreenMetrics::deviceInformationInsets() { return {4, 10, 4, 10}; }

@@ -10,7 +10,9 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTDeactivationSettings.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNNotificationCenter.h"
 #include "assistant/HTAssistantController.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "hearthui/HTUIScriptedPluginController.h"
@@ -425,6 +427,32 @@ TEST_F(HTSlideUpToAppPasscodeTest, CarriedOverBottomLeftApplicationOpensWhileLoc
     lift(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
     EXPECT_EQ(frontIdentifier(), "com.varnel.clockapp");
     EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+}
+
+// Opened without the passcode, the carried-over application takes the lock screen away once it
+// is up, without animating the lock screen out.
+TEST_F(HTSlideUpToAppPasscodeTest, CarriedOverApplicationTakesTheLockScreenAwayOnceUp)
+{
+    wakeForSuggestions();
+    offerBottomLeftApplication("com.varnel.clockapp");
+    runUntilIdle();
+    ASSERT_TRUE(view()->bottomLeftGrabberView());
+    auto locked = lockScreen();
+    int deactivations = 0;
+    bool afterTheLaunch = false, unanimated = false;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTDisplayDidDeactivateNotification, locked, nullptr, [&](const auto&) {
+            ++deactivations;
+            afterTheLaunch = locked->boolForDeactivationSetting(HTDeactivationSettingAlertAfterNextLaunch);
+            unanimated = locked->boolForDeactivationSetting(HTDeactivationSettingAlertDisableAnimating);
+        });
+    lift(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
+    EXPECT_EQ(frontIdentifier(), "com.varnel.clockapp");
+    ASSERT_EQ(deactivations, 1);
+    EXPECT_TRUE(afterTheLaunch);
+    EXPECT_TRUE(unanimated);
+    EXPECT_FALSE(locked->boolForDeactivationSetting(HTDeactivationSettingAlertDisableAnimating))
+        << "the settings go with the lock screen";
 }
 
 namespace {

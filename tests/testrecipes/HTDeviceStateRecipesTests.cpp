@@ -11,6 +11,7 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListView.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -266,17 +267,24 @@ TEST_F(HTDeviceStateRecipesTest, BatteryAccessoryChargeUpAndDown)
                                                 "HTBatteryDeviceControllerTestRecipeDecreaseNotification"}));
 }
 
-// On the lock screen down moves the notification list 50 points below where up puts it.
+// On the lock screen down moves the notification list 50 points below where up puts it; up
+// puts it back where it rested, its rows below the clock and the date.
 TEST_F(HTDeviceStateRecipesTest, LockScreenContentShift)
 {
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     runTransitions();
     auto view = HTTestLockScreen()->lockScreenView();
-    ASSERT_TRUE(view && view->notificationView());
+    ASSERT_TRUE(view && view->notificationView() && view->dateView());
+    auto list = std::dynamic_pointer_cast<HTLockScreenNotificationListView>(view->notificationView());
+    ASSERT_TRUE(list);
+    auto rowsTop = [&] { return list->tableView()->convertRectToView(list->tableView()->bounds(), nullptr).minY(); };
+    const double resting = view->notificationView()->frame().origin.y;
     choose("HTLockScreenContentShiftRecipe");
     volumeUp();
     advance(0.3);
     const double top = view->notificationView()->frame().origin.y;
+    EXPECT_DOUBLE_EQ(top, resting);
+    EXPECT_GE(rowsTop(), view->dateView()->convertRectToView(view->dateView()->bounds(), nullptr).maxY());
     volumeDown();
     advance(0.3);
     EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, top + 50);
