@@ -10,6 +10,7 @@
 #include "core/HTCommon.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
+#include "core/HTWindowSelfHostWrapper.h"
 #include "core/Hearth.h"
 #include "compositing/GXLayerRenderer.h"
 #include "compositing/LYLayer.h"
@@ -217,11 +218,13 @@ void HTUIAnimationDosidoTransitionController::_prepareAnimation()
     if (_isTransitionToLumen()) {
         HTUIController::sharedInstance()->restoreContent();
         finishedActivating_ = true;
-        toView_ = std::make_shared<PWView>(bounds);
+        toView_ = _hostedHomeScreenWithStatusBar();
+        if (!toView_)
+            toView_ = std::make_shared<PWView>(bounds);
     } else {
         auto context = request ? request->applicationContext() : nullptr;
-        toView_ = _primaryPictureOfLayout(context ? context->layoutState() : nullptr,
-                                          [this](HTAppView& appView) { _setupDisplayModeForActivatingAppView(appView); });
+        toView_ = _pictureOfLayout(context ? context->layoutState() : nullptr,
+                                   [this](HTAppView& appView) { _setupDisplayModeForActivatingAppView(appView); });
         if (!toView_)
             toView_ = std::make_shared<PWView>(bounds);
         if (activatingApps().size() == 1)
@@ -255,9 +258,14 @@ void HTUIAnimationDosidoTransitionController::_performDosido()
     // The outgoing picture takes the place of the outgoing live view.
     if (auto leaving = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary) : nullptr)
         leaving->view()->setHidden(true);
-    if (deactivatingApp())
-        fromView_ = _primaryPictureOfLayout(context ? context->previousLayoutState() : nullptr,
-                                            [this](HTAppView& appView) { _setupDisplayModeForDeactivatingAppView(appView); });
+    if (deactivatingApp()) {
+        fromView_ = _pictureOfLayout(context ? context->previousLayoutState() : nullptr,
+                                     [this](HTAppView& appView) { _setupDisplayModeForDeactivatingAppView(appView); });
+        // The whole layout leaves in the picture: the outgoing side application's live view too.
+        if (std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(fromView_))
+            if (auto side = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleSide) : nullptr)
+                side->view()->setHidden(true);
+    }
     if (!fromView_) {
         // The home screen or the search goes away: a picture of the screen stands for it.
         fromView_ = _mainScreenSnapshot();
@@ -297,12 +305,19 @@ void HTUIAnimationDosidoTransitionController::_performDosido()
     commit();
 }
 
-std::shared_ptr<PWView> HTUIAnimationDosidoTransitionController::_primaryPictureOfLayout(
+std::shared_ptr<PWView> HTUIAnimationDosidoTransitionController::_pictureOfLayout(
     const std::shared_ptr<HTLayoutState>& layoutState, const std::function<void(HTAppView&)>& setUp)
 {
     auto layout = _mainDisplayLayoutController();
     if (!layout || !layoutState || !layout->_isCurrentlyTransitioning())
         return nullptr;
+    if (layout->shouldPerformFullscreenAnimationForTransitionRequest(transitionRequest())) {
+        auto whole = layout->animationWrapperViewForLayoutState(layoutState);
+        for (const auto& element : whole->elementWrapperViews())
+            if (const auto& appView = element->appView())
+                setUp(*appView);
+        return whole;
+    }
     auto wrapper = layout->animationWrapperViewForLayoutStateRoleMask(layoutState, HTLayoutRoleMaskForRole(HTLayoutRolePrimary));
     auto element = wrapper->elementWrapperViewForLayoutRole(HTLayoutRolePrimary);
     if (!element)
@@ -356,12 +371,59 @@ void HTUIAnimationDosidoTransitionController::_performCrossfadeIfNeeded()
         self->crossfadeDidComplete_ = true;
         self->_maybeReportAnimationFinished();
     };
-    auto element = std::dynamic_pointer_cast<HTSceneLayoutElementAnimationWrapperView>(toView_);
-    if (requiresHostView_ || !element || !element->appView())
+    if (requiresHostView_)
         return done();
-    // The still picture gives way to the live application.
-    element->appView()->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, 0,
-                                                                           HTAppView::defaultDisplayModeAnimationFactory(), done);
+    // The still pictures give way to the live applications.
+    const auto factory = HTAppView::defaultDisplayModeAnimationFactory();
+    if (auto element = std::dynamic_pointer_cast<HTSceneLayoutElementAnimationWrapperView>(toView_)) {
+        if (!element->appView())
+            return done();
+        element->appView()->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, 0, factory, done);
+        return;
+    }
+    auto whole = std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(toView_);
+    if (!whole)
+        return done();
+    // Done once every element's view is live.
+    auto waiting = std::make_shared<std::size_t>(1);
+    auto leave = [waiting, done] {
+        if (--*waiting == 0)
+            FNQueue::main()->async(done);
+    };
+    for (const auto& element : whole->elementWrapperViews())
+        if (const auto& appView = element->appView()) {
+            ++*waiting;
+            appView->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, 0, factory, leave);
+        }
+    leave();
+}
+
+std::shared_ptr<PWView> HTUIAnimationDosidoTransitionController::_hostedHomeScreenWithStatusBar()
+{
+    auto ui = HTUIController::sharedInstance();
+    auto window = ui ? ui->window() : nullptr;
+    homeScreenHostWrapper_ = window ? HTWindowSelfHostWrapperShowingWindowLayers(window, transitionWindow(), _animationIdentifier())
+                                    : nullptr;
+    auto host = homeScreenHostWrapper_ ? homeScreenHostWrapper_->contextHostView() : nullptr;
+    const FNRect frame = host ? host->frame() : FNRect{};
+    auto view = std::make_shared<PWView>(frame);
+    if (!host)
+        return view;
+    host->setFrame(FNRect{{0, 0}, frame.size});
+    view->addSubview(host);
+    // The home screen's own bar is not in the window: one is drawn onto the picture.
+    auto request = transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    auto layoutState = context ? context->layoutState() : nullptr;
+    const int orientation = layoutState && layoutState->interfaceOrientation() ? layoutState->interfaceOrientation() : 1;
+    auto shell = HTGlobalApplication();
+    auto bar = shell ? shell->statusBar() : nullptr;
+    auto style = bar ? bar->styleRequest() : nullptr;
+    const FNRect barFrame =
+        HTUIController::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(frame, orientation, style, false);
+    HTUIController::addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
+        view, barFrame.size, barFrame, orientation, 1.0, style, nullptr, false);
+    return view;
 }
 
 void HTUIAnimationDosidoTransitionController::_maybeReportAnimationFinished()
@@ -390,5 +452,7 @@ void HTUIAnimationDosidoTransitionController::_cleanupAnimation()
     }
     HTSceneLayoutAnimationWrapperView::invalidateWrapperView(fromView_);
     HTSceneLayoutAnimationWrapperView::invalidateWrapperView(toView_);
+    if (homeScreenHostWrapper_)
+        homeScreenHostWrapper_->stopHosting();
     HTUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -10,6 +10,7 @@ class HTAppView;
 class HTLayoutState;
 class HTAppStatusBarSettingsAssertion;
 class HTSecureWindow;
+class HTWindowSelfHostWrapper;
 
 // The swap of what fills the main screen: the outgoing picture (the previous layout, or the home
 // screen) and the incoming one move side by side through a swap animator (a slide-over, or a
@@ -68,9 +69,12 @@ protected:
 private:
     int orientationAtLaunch() const;
     void _performDosido();
-    // The picture of the primary element of the layout, its app view set up by the block.
-    std::shared_ptr<PWView> _primaryPictureOfLayout(const std::shared_ptr<HTLayoutState>& layout,
-                                                    const std::function<void(HTAppView&)>& setUp);
+    // The picture of the layout: the whole layout when the swap changes it as a whole, else its
+    // primary element; each app view set up by the block.
+    std::shared_ptr<PWView> _pictureOfLayout(const std::shared_ptr<HTLayoutState>& layout,
+                                             const std::function<void(HTAppView&)>& setUp);
+    // The return to search: the home screen hosted live, a status bar drawn onto it.
+    std::shared_ptr<PWView> _hostedHomeScreenWithStatusBar();
     void _setupDisplayModeForAppViewDisplayMode(HTAppView& appView, int mode);
     void _setupDisplayModeForActivatingAppView(HTAppView& appView);
     void _setupDisplayModeForDeactivatingAppView(HTAppView& appView);
@@ -90,5 +94,6 @@ private:
     bool finishedActivating_ = false;
     bool committed_ = false;
     std::uint32_t direction_ = HTDosidoDirectionLeft;
+    std::shared_ptr<HTWindowSelfHostWrapper> homeScreenHostWrapper_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
 };

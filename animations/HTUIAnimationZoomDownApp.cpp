@@ -116,6 +116,9 @@ void HTUIAnimationZoomDownApp::_prepareAnimation()
     ui->updateStatusBarLegibility();
     auto shell = HTGlobalApplication();
     auto bar = shell ? shell->statusBar() : nullptr;
+    // Overrides that came while the application was in front show on the bar the zoom ends on.
+    if (bar)
+        bar->forceUpdateStyleOverrides(false);
     appStatusBarTransitionInfo_ = appStatusBarTransitionInfoWithStartEffectivelyHiddenEndStyleRequestEndOrientation(
         !application || application->statusBarHiddenForOrientation(previousLayout ? previousLayout->interfaceOrientation() : 1),
         bar ? bar->styleRequest() : nullptr, shell ? shell->statusBarOrientation() : 1);
@@ -257,7 +260,7 @@ void HTUIAnimationZoomDownApp::_animateFakeStatusBarWithDurationDelay(double dur
     auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
     parameters->setDuration(duration);
     parameters->setDelay(delay);
-    HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo_);
+    HTUIController::sharedInstance()->animateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo_);
 }
 
 std::shared_ptr<HTAppStatusBarTransitionInfo>
@@ -266,10 +269,7 @@ HTUIAnimationZoomDownApp::appStatusBarTransitionInfoWithStartEffectivelyHiddenEn
 {
     auto application = _deactivatingApplication();
     auto own = application ? application->effectiveStatusBarStyleRequest() : nullptr;
-    auto request = transitionRequest();
-    auto context = request ? request->applicationContext() : nullptr;
-    auto previousLayout = context ? context->previousLayoutState() : nullptr;
-    const int startOrientation = previousLayout ? previousLayout->interfaceOrientation() : 1;
+    const int startOrientation = application ? application->statusBarOrientation() : 1;
     auto info = std::make_shared<HTAppStatusBarTransitionInfo>();
     info->setEndStyleRequest(end);
     info->setStartOrientation(startOrientation);

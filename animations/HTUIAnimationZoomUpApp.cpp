@@ -49,25 +49,6 @@ int zoomUpTargetOrientation(const std::shared_ptr<HTWorkspaceTransitionRequest>&
 
 } // namespace
 
-void HTUIAnimationAnimateFakeStatusBarWithParametersTransition(const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters,
-                                                             const std::shared_ptr<HTAppStatusBarTransitionInfo>& transition)
-{
-    if (!parameters || !transition)
-        return;
-    auto controller = HTUIController::sharedInstance();
-    const int kind = transition->transition();
-    auto visibility = [controller, kind] {
-        if (kind == 1 || kind == 2)
-            controller->setFakeHearthStatusBarVisible(kind == 1);
-    };
-    if (parameters->animationFactory())
-        GWUIAnimationFactory::animateWithFactoryActions(parameters->animationFactory(), visibility);
-    else
-        PWView::animateWithDurationDelayOptionsAnimationsCompletion(parameters->duration(), parameters->delay(),
-                                                                   std::uint64_t(parameters->curve()) << 16, visibility, nullptr);
-    controller->animateFakeStatusBarToStyleRequestWithParameters(transition->endStyleRequest(), parameters);
-}
-
 HTUIAnimationZoomUpApp::HTUIAnimationZoomUpApp(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTUIMainScreenAnimationController(std::move(request))
 {
@@ -314,7 +295,7 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animateZoomWi
     auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
     parameters->setDelay(delay);
     parameters->setDuration(duration);
-    HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo_);
+    HTUIController::sharedInstance()->animateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo_);
     _noteTargetInterfaceOrientation();
     return GWAnimationSettings::settingsWithDurationDelay(duration, delay);
 }

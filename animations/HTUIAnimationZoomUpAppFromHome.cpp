@@ -8,6 +8,7 @@
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
+#include "core/HTUIController.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTFolderController.h"
@@ -95,7 +96,7 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpAppFromHome::anima
     parameters->setDelay(delay);
     parameters->setCurve(6);
     parameters->setAnimationFactory(factory);
-    HTUIAnimationAnimateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo());
+    HTUIController::sharedInstance()->animateFakeStatusBarWithParametersTransition(parameters, appStatusBarTransitionInfo());
     _noteTargetInterfaceOrientation();
     return factory ? factory->effectiveSettings() : GWAnimationSettings::settingsWithDuration(0);
 }

@@ -6,8 +6,6 @@
 #include <optional>
 
 class GWAnimationSettings;
-class HTAppStatusBarTransitionInfo;
-class PWStatusBarStyleAnimationParameters;
 class PWView;
 
 // What the main display's layout asks of a launch or home zoom it composes with its own
@@ -27,7 +25,3 @@ inline std::optional<double> HTUIAnimationZoomSettingSeconds(const FNValue& valu
     return value.isNumber() ? std::optional<double>(value.doubleValue()) : std::nullopt;
 }
 
-// The fake home-screen status bar follows a zoom: with the parameters' timing it fades in
-// (transition kind 1) or out (kind 2) and takes the transition's end style request.
-void HTUIAnimationAnimateFakeStatusBarWithParametersTransition(const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters,
-                                                             const std::shared_ptr<HTAppStatusBarTransitionInfo>& transition);

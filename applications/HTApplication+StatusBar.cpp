@@ -81,6 +81,13 @@ bool HTApplication::statusBarHiddenForOrientation(int orientation) const
     return defaultStatusBarHiddenForOrientation(orientation);
 }
 
+int HTApplication::statusBarOrientation() const
+{
+    const FNValue state = objectForStateSetting(HTStateSettingStatusBarOrientation);
+    const int orientation = state.isNumber() ? static_cast<int>(state.integerValue(0)) : 0;
+    return orientation >= 1 && orientation <= 4 ? orientation : activationInterfaceOrientationForCurrentOrientation();
+}
+
 void HTApplication::setForceSuppressStatusBarOverrides(std::uint32_t bits)
 {
     const auto scene = mainScene();

@@ -394,6 +394,8 @@ public:
     }
     bool defaultStatusBarHiddenForOrientation(int orientation) const;
     bool statusBarHiddenForOrientation(int orientation) const;
+    // The orientation its status bar last turned to, else the one it would activate in now.
+    int statusBarOrientation() const;
     bool usesLegacyStatusBar() const;
     // Whether it runs and is the application recording audio.
     bool isNowRecordingApplication() const;

@@ -30,7 +30,8 @@ std::shared_ptr<FKSnapshotDataProviderContext> HTSceneSnapshotDataProvider::cont
 std::shared_ptr<TZBitmap> HTSceneSnapshotDataProvider::Sharesurf()
 {
     std::lock_guard lock(mutex_);
-    auto surface = snapshot_ ? snapshot_->surface() : nullptr;
+    // Captured here, on the queue that writes the picture, if no one has yet.
+    auto surface = snapshot_ && snapshot_->capture() ? snapshot_->surface() : nullptr;
     if (!surface || std::fabs(scaleFactor_ - 1.0f) <= 1e-4f)
         return surface;
     if (!processedSurface_)

@@ -5,6 +5,7 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "statusbar/HTAppStatusBarTransitionInfo.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
@@ -83,6 +84,25 @@ void HTUIController::animateFakeStatusBarToStyleRequestWithParameters(
     // The same request draws the same bar: nothing to animate.
     if (fakeHearthStatusBar_ && fakeHearthStatusBar_->styleRequest() != request)
         fakeHearthStatusBar_->setStyleRequestAnimationParameters(request, parameters);
+}
+
+void HTUIController::animateFakeStatusBarWithParametersTransition(const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters,
+                                                                  const std::shared_ptr<HTAppStatusBarTransitionInfo>& transition)
+{
+    if (!parameters || !transition)
+        return;
+    std::weak_ptr<HTUIController> weakSelf = std::static_pointer_cast<HTUIController>(shared_from_this());
+    const int kind = transition->transition();
+    auto visibility = [weakSelf, kind] {
+        if (auto self = weakSelf.lock(); self && (kind == 1 || kind == 2))
+            self->setFakeHearthStatusBarVisible(kind == 1);
+    };
+    if (parameters->animationFactory())
+        GWUIAnimationFactory::animateWithFactoryActions(parameters->animationFactory(), visibility);
+    else
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(parameters->duration(), parameters->delay(),
+                                                                   std::uint64_t(parameters->curve()) << 16, visibility, nullptr);
+    animateFakeStatusBarToStyleRequestWithParameters(transition->endStyleRequest(), parameters);
 }
 
 void HTUIController::updateStatusBarLegibility()

@@ -43,6 +43,7 @@ class _PWLegibilitySettings;
 class PWScreen;
 class SHSDisplay;
 class PWStatusBarStyleAnimationParameters;
+class HTAppStatusBarTransitionInfo;
 class PWStatusBarStyleRequest;
 class PWView;
 struct GRKeyEvent;
@@ -181,6 +182,10 @@ public:
     // Fades the bar to the request's look (and, with the flag, in or out) with the parameters.
     void animateFakeStatusBarToStyleRequestWithParameters(const std::shared_ptr<PWStatusBarStyleRequest>& request,
                                                           const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
+    // The fake bar follows a zoom: with the parameters' timing it fades in (transition kind 1)
+    // or out (kind 2) and takes the transition's end style request.
+    void animateFakeStatusBarWithParametersTransition(const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters,
+                                                      const std::shared_ptr<HTAppStatusBarTransitionInfo>& transition);
     // The style with the legibility of the home screen's current folder.
     std::shared_ptr<PWStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(long style) const;
     // The application status bar takes the current folder's legibility; nothing while locked.

@@ -697,6 +697,7 @@ void Hearth::_launchCloseStatusBarBlock()
     // The shell's own bar shows the launch's record at once, not a post later.
     auto bar = statusBar();
     bar->setSuppressesHiddenSideEffects(true);
+    bar->setStyleDelegate(std::static_pointer_cast<Hearth>(shared_from_this()));
     PWStatusBarData data{};
     HTMainStatusBarStateProvider::sharedInstance()->getStatusBarData(&data);
     bar->forceUpdateToDataAnimated(data, false);

@@ -7,6 +7,7 @@
 #include "foundation/FNValue.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHSystemApp.h"
+#include "toolkit/PWStatusBar.h"
 
 #include <atomic>
 #include <functional>
@@ -53,7 +54,8 @@ class Hearth : public SHSystemApp,
                public HTSignalHandling,
                public HTMiniAlertPresenter,
                public HTPowerDownControllerDelegate,
-               public MNProfileConnectionObserver {
+               public MNProfileConnectionObserver,
+               public PWStatusBarStyleDelegate {
 public:
     Hearth();
     ~Hearth() override;
@@ -112,6 +114,11 @@ public:
     void _ringerChanged(const std::shared_ptr<HSEvent>& event);
     void _updateRingerStateWithVisualsUpdatePreferenceRegister(int state, bool visuals, bool registerPreference);
     std::int64_t statusBarStyleForRequestedStyleOverrides(std::int64_t style, std::uint32_t overrides);
+    // PWStatusBarStyleDelegate: the shell's own bar asks the shell.
+    std::int64_t statusBarStyleForRequestedStyleOverrides(PWStatusBar*, std::int64_t style, std::uint32_t overrides) override
+    {
+        return statusBarStyleForRequestedStyleOverrides(style, overrides);
+    }
     std::int64_t _statusBarStyleForRequestedStyleOverrides(std::int64_t style, std::uint32_t overrides) const;
     std::int64_t currentHomescreenStatusBarStyle() const;
     std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;

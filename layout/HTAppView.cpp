@@ -19,6 +19,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneMonitor.h"
+#include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotContext.h"
 #include "stagehand/SHSceneSnapshotView.h"
 #include "layout/HTAppViewBackgroundView.h"
@@ -332,13 +333,12 @@ std::shared_ptr<PWView> HTAppView::_snapshotOrDefaultImageView() const
     return wrapper;
 }
 
-std::shared_ptr<PWView> HTAppView::_sceneContentSnapshotView() const
+std::shared_ptr<SHSceneSnapshotContext> HTAppView::_sceneContentSnapshotContext() const
 {
     auto scene = _scene();
     if (!scene || !scene->isValid() || !scene->contextHostManager())
         return nullptr;
-    const auto& manager = scene->contextHostManager();
-    auto context = manager->snapshotContextForRequester(contextHostingRequester_);
+    auto context = scene->contextHostManager()->snapshotContextForRequester(contextHostingRequester_);
     if (!context)
         return nullptr;
     if (forcesStatusBarHidden() && scene->clientSettings())
@@ -347,7 +347,36 @@ std::shared_ptr<PWView> HTAppView::_sceneContentSnapshotView() const
             excluded.insert(layer);
             context->setLayersToExclude(std::move(excluded));
         }
-    return manager->snapshotViewWithContext(context);
+    return context;
+}
+
+std::shared_ptr<PWView> HTAppView::_sceneContentSnapshotView() const
+{
+    auto context = _sceneContentSnapshotContext();
+    return context ? _scene()->contextHostManager()->snapshotViewWithContext(context) : nullptr;
+}
+
+void HTAppView::makeLiveSnapshotViewOnBackgroundQueueCompletionHandler(const std::shared_ptr<FNQueue>& queue,
+                                                                       std::function<void(std::shared_ptr<PWView>)> handler) const
+{
+    auto context = _sceneContentSnapshotContext();
+    auto scene = context ? _scene() : nullptr;
+    std::shared_ptr<SHSceneSnapshot> snapshot = scene ? scene->createSnapshotWithContext(context) : nullptr;
+    std::weak_ptr<SHSceneContextHostManager> manager = scene ? scene->contextHostManager() : nullptr;
+    auto deliver = [snapshot, manager, handler = std::move(handler)] {
+        auto host = manager.lock();
+        auto view = snapshot && host ? host->snapshotViewForSnapshot(snapshot) : nullptr;
+        if (handler)
+            handler(std::move(view));
+    };
+    if (!snapshot || !queue || queue->isMain()) {
+        FNQueue::main()->async(std::move(deliver));
+        return;
+    }
+    queue->async([snapshot, deliver = std::move(deliver)]() mutable {
+        snapshot->capture();
+        FNQueue::main()->async(std::move(deliver));
+    });
 }
 
 void HTAppView::_dropSnapshotViews()
@@ -565,13 +594,12 @@ void HTAppView::setBackgroundView(const std::shared_ptr<PWView>& view)
     insertSubviewAtIndex(backgroundView_, 0);
 }
 
-void HTAppView::updateSceneSnapshotViewOnQueueCompletionHandler(const std::shared_ptr<FNQueue>&, Completion completion)
+void HTAppView::updateSceneSnapshotViewOnQueueCompletionHandler(const std::shared_ptr<FNQueue>& queue, Completion completion)
 {
     std::weak_ptr<HTAppView> weak = self();
-    FNQueue::main()->async([weak, completion = std::move(completion)] {
-        if (auto view = weak.lock())
-            if (auto snapshot = view->_sceneContentSnapshotView())
-                view->setSceneSnapshotView(snapshot);
+    makeLiveSnapshotViewOnBackgroundQueueCompletionHandler(queue, [weak, completion = std::move(completion)](std::shared_ptr<PWView> snapshot) {
+        if (auto view = weak.lock(); view && snapshot)
+            view->setSceneSnapshotView(snapshot);
         if (completion)
             completion();
     });

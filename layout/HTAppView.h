@@ -16,6 +16,7 @@ class HTApplication;
 class HTZoomableCrossfadeView;
 class SHSDisplay;
 class SHSceneMonitor;
+class SHSceneSnapshotContext;
 
 // How an app view shows its application.
 enum HTAppViewDisplayMode : int {
@@ -103,9 +104,12 @@ public:
     void setSceneSnapshotView(const std::shared_ptr<PWView>& view);
     // A new picture of the scene's layers as they are now; nil while there is no valid scene.
     std::shared_ptr<PWView> liveSnapshotView() const { return _sceneContentSnapshotView(); }
-    // Makes a snapshot view of the scene's content, installs it as the scene snapshot view and
-    // then runs the completion, on the main queue. Snapshots read the view tree, which only the
-    // main thread may touch, so the queue only decides when the request is made.
+    // The same picture, its layers taken now and its pixels put together on the queue; the view
+    // reaches the handler on the main queue (nil while there is no valid scene).
+    void makeLiveSnapshotViewOnBackgroundQueueCompletionHandler(const std::shared_ptr<FNQueue>& queue,
+                                                                std::function<void(std::shared_ptr<PWView>)> handler) const;
+    // Such a picture, made on the queue, installed as the scene snapshot view; then the completion
+    // runs, on the main queue.
     void updateSceneSnapshotViewOnQueueCompletionHandler(const std::shared_ptr<FNQueue>& queue, Completion completion);
     // The icon view the resize placeholders show for this application; kept here only.
     const std::shared_ptr<PWView>& cachedResizeIconView() const { return cachedResizeIconView_; }
@@ -143,6 +147,7 @@ private:
     std::shared_ptr<PWView> _viewForDisplayMode(int mode) const;
     std::shared_ptr<PWView> _snapshotOrDefaultImageView() const;
     std::shared_ptr<PWView> _sceneContentSnapshotView() const;
+    std::shared_ptr<SHSceneSnapshotContext> _sceneContentSnapshotContext() const;
     void _dropSnapshotViews();
     void _hotSwapStaticContentView();
     void _hotSwapLiveSnapshotView();

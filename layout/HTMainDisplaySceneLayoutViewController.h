@@ -144,6 +144,11 @@ public:
     // transition sets one).
     std::shared_ptr<HTSceneLayoutAnimationWrapperView> animationWrapperViewForLayoutStateRoleMask(
         const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask);
+    // The same of every element.
+    std::shared_ptr<HTSceneLayoutAnimationWrapperView> animationWrapperViewForLayoutState(const std::shared_ptr<HTLayoutState>& layout)
+    {
+        return animationWrapperViewForLayoutStateRoleMask(layout, ~HTLayoutRoleMask{1});
+    }
     static Settings _animationSettingsForPushAndPopWithDuration(double duration);
     static double _defaultPushPopDuration();
 

@@ -190,38 +190,23 @@ void HTAppSwitcherController::_dropHomePageCell()
     homePageCell_ = nullptr;
 }
 
-void HTAppSwitcherController::_installServiceViewControllerInCell(
-    const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller, const std::shared_ptr<HTAppSwitcherServiceCellView>& cell)
-{
-    // The page strip holds the served page as its child while a card shows it.
-    controller->showInCellAsChildOfViewController(cell, pageController_);
-}
-
 std::shared_ptr<HTAppSwitcherServiceCellView> HTAppSwitcherController::_viewForService(const std::shared_ptr<HTAppSwitcherService>& service)
 {
     auto cell = std::make_shared<HTAppSwitcherServiceCellView>(classicPagesScreenBounds());
-    const std::string identifier = service->bundleIdentifier();
-    if (auto found = switcherServiceViewControllers_.find(identifier); found != switcherServiceViewControllers_.end()) {
-        _installServiceViewControllerInCell(found->second, cell);
-        return cell;
-    }
     // The card comes at once; the remote content joins it when the service answers.
     std::weak_ptr<HTAppSwitcherController> weakSelf = self();
-    std::weak_ptr<HTAppSwitcherServiceCellView> weakCell = cell;
-    HTAppSwitcherPageServiceRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
-        service->viewServiceClassName(), identifier,
-        [weakSelf, weakCell, identifier](const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller,
-                                         const std::optional<std::string>& error) {
+    HTAppSwitcherPageServiceRemoteViewController::showPageOfServiceInCell(
+        service->viewServiceClassName(), service->bundleIdentifier(), cell,
+        [weakSelf]() -> std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController::Pages> {
             auto me = weakSelf.lock();
             if (!me || me->invalidated_)
-                return;
-            if (!controller) {
-                FNLog("Failed to load remote view service: %@. %@", identifier, error.value_or(""));
-                return;
-            }
-            me->switcherServiceViewControllers_[identifier] = controller;
-            if (auto cell = weakCell.lock())
-                me->_installServiceViewControllerInCell(controller, cell);
+                return nullptr;
+            return {me, &me->switcherServiceViewControllers_};
+        },
+        [weakSelf](const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller, const std::shared_ptr<PWView>& cell) {
+            if (auto me = weakSelf.lock())
+                // The page strip holds the served page as its child while a card shows it.
+                controller->showInCellAsChildOfViewController(cell, me->pageController_);
         });
     return cell;
 }

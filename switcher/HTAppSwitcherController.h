@@ -239,8 +239,6 @@ private:
     std::shared_ptr<HTAppSwitcherHomePageCellView> _homePageCell();
     // A service's card: its remote content once its view service has answered.
     std::shared_ptr<HTAppSwitcherServiceCellView> _viewForService(const std::shared_ptr<HTAppSwitcherService>& service);
-    void _installServiceViewControllerInCell(const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller,
-                                             const std::shared_ptr<HTAppSwitcherServiceCellView>& cell);
     // Gives the home screen back to its own window.
     void _dropHomePageCell();
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewController.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,40 @@ public:
                     handler(nullptr, FNFormat("the service offers no view controller of class %@", className));
                 else
                     handler(std::make_shared<HTAppSwitcherPageServiceRemoteViewController>(remote), std::nullopt);
+            });
+    }
+
+    // The pages a switcher keeps, one a service's bundle identifier.
+    using Pages = std::map<std::string, std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>>;
+    using Install = std::function<void(const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>&,
+                                       const std::shared_ptr<PWView>& cell)>;
+    // A service's page into a card's cell: the kept one at once; else the service is asked and its
+    // page, kept from then on, is installed when it comes, unless the keeper has gone meanwhile
+    // (pages answers none). A service that gives none is logged and leaves the cell empty.
+    static void showPageOfServiceInCell(const std::string& className, const std::string& bundleIdentifier,
+                                        const std::shared_ptr<PWView>& cell, std::function<std::shared_ptr<Pages>()> pages,
+                                        Install install)
+    {
+        if (auto kept = pages ? pages() : nullptr)
+            if (auto found = kept->find(bundleIdentifier); found != kept->end()) {
+                install(found->second, cell);
+                return;
+            }
+        std::weak_ptr<PWView> weakCell = cell;
+        requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
+            className, bundleIdentifier,
+            [bundleIdentifier, weakCell, pages = std::move(pages), install = std::move(install)](
+                const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller, const std::optional<std::string>& error) {
+                auto kept = pages ? pages() : nullptr;
+                if (!kept)
+                    return;
+                if (!controller) {
+                    FNLog("Failed to load remote view service: %@. %@", bundleIdentifier, error.value_or(""));
+                    return;
+                }
+                (*kept)[bundleIdentifier] = controller;
+                if (auto cell = weakCell.lock())
+                    install(controller, cell);
             });
     }
 

@@ -217,34 +217,19 @@ std::shared_ptr<HTAppSwitcherServiceCellView> HTDeckSwitcherPageViewProvider::_s
     cell->setOrientation(delegate ? delegate->orientationForPageViewFromProvider(*this) : 1);
     // The served page goes into the cell as it arrives, a child of the deck's container; a service
     // that cannot give one leaves the cell empty.
-    const std::string identifier = service->bundleIdentifier();
     std::weak_ptr<HTDeckSwitcherPageViewProvider> weakSelf = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
-    auto install = [weakSelf](const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller,
-                              const std::shared_ptr<HTAppSwitcherServiceCellView>& cell) {
-        auto self = weakSelf.lock();
-        auto delegate = self ? self->delegate_.lock() : nullptr;
-        controller->showInCellAsChildOfViewController(
-            cell, delegate ? delegate->containerViewControllerForPageViewFromProvider(*self) : nullptr);
-    };
-    if (auto found = serviceViewControllers_.find(identifier); found != serviceViewControllers_.end()) {
-        install(found->second, cell);
-        return cell;
-    }
-    std::weak_ptr<HTAppSwitcherServiceCellView> weakCell = cell;
-    HTAppSwitcherPageServiceRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
-        service->viewServiceClassName(), identifier,
-        [weakSelf, weakCell, identifier, install](const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller,
-                                                  const std::optional<std::string>& error) {
+    HTAppSwitcherPageServiceRemoteViewController::showPageOfServiceInCell(
+        service->viewServiceClassName(), service->bundleIdentifier(), cell,
+        [weakSelf]() -> std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController::Pages> {
             auto self = weakSelf.lock();
-            if (!self)
-                return;
-            if (!controller) {
-                FNLog("Failed to load remote view service: %@. %@", identifier, error.value_or(""));
-                return;
-            }
-            self->serviceViewControllers_[identifier] = controller;
-            if (auto cell = weakCell.lock())
-                install(controller, cell);
+            return self ? std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController::Pages>(self, &self->serviceViewControllers_)
+                        : nullptr;
+        },
+        [weakSelf](const std::shared_ptr<HTAppSwitcherPageServiceRemoteViewController>& controller, const std::shared_ptr<PWView>& cell) {
+            auto self = weakSelf.lock();
+            auto delegate = self ? self->delegate_.lock() : nullptr;
+            controller->showInCellAsChildOfViewController(
+                cell, delegate ? delegate->containerViewControllerForPageViewFromProvider(*self) : nullptr);
         });
     return cell;
 }

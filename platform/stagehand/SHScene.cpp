@@ -73,8 +73,13 @@ SHScene::SHScene(std::string identifier, std::shared_ptr<SHSDisplay> display,
 
 std::shared_ptr<SHSceneSnapshot> SHScene::createSnapshotWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const
 {
-    const auto maker = snapshotMakerWithContext(context);
-    return maker ? maker() : nullptr;
+    auto maker = snapshotMakerWithContext(context);
+    if (!maker)
+        return nullptr;
+    return std::make_shared<SHSceneSnapshot>(context, [maker = std::move(maker)]() -> std::shared_ptr<TZBitmap> {
+        const auto made = maker();
+        return made ? made->surface() : nullptr;
+    });
 }
 
 std::function<std::shared_ptr<SHSceneSnapshot>()>

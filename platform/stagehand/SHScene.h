@@ -52,8 +52,9 @@ public:
     const std::shared_ptr<SHSceneContextHostManager>& contextHostManager() const { return contextHostManager_; }
     // The layers its client draws; never nil.
     const std::shared_ptr<SHSceneLayerManager>& layerManager() const { return layerManager_; }
-    // A picture of its layers now, as the context asks; none for a scene that is no longer valid
-    // or a context with an empty frame or a scale of 0 or less.
+    // A picture of its layers as they are now, as the context asks, its pixels put together when it
+    // is captured; none for a scene that is no longer valid or a context with an empty frame or a
+    // scale of 0 or less.
     std::shared_ptr<SHSceneSnapshot> createSnapshotWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
     // The same picture of the layers as they are now, drawn only when the answer is called (a
     // picture that may never be looked at); none where createSnapshotWithContext makes none.

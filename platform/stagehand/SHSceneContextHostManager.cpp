@@ -161,8 +161,13 @@ std::shared_ptr<SHSceneSnapshotView>
 SHSceneContextHostManager::snapshotViewWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const
 {
     auto scene = scene_.lock();
-    auto snapshot = scene ? scene->createSnapshotWithContext(context) : nullptr;
-    return snapshot ? SHSceneSnapshotView::withSceneSnapshot(std::move(snapshot)) : nullptr;
+    return snapshotViewForSnapshot(scene ? scene->createSnapshotWithContext(context) : nullptr);
+}
+
+std::shared_ptr<SHSceneSnapshotView>
+SHSceneContextHostManager::snapshotViewForSnapshot(const std::shared_ptr<SHSceneSnapshot>& snapshot) const
+{
+    return snapshot && snapshot->capture() ? SHSceneSnapshotView::withSceneSnapshot(snapshot) : nullptr;
 }
 
 std::string SHSceneContextHostManager::description() const

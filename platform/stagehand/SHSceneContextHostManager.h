@@ -17,6 +17,7 @@
 class PWView;
 class SHScene;
 class SHSceneSnapshotContext;
+class SHSceneSnapshot;
 class SHSceneSnapshotView;
 
 class SHSceneContextHostManager : public FNObject {
@@ -53,6 +54,8 @@ public:
     std::shared_ptr<SHSceneSnapshotContext> snapshotContextForRequester(const std::optional<std::string>& requester) const;
     // A view showing a picture of the scene taken now; none when none can be taken.
     std::shared_ptr<SHSceneSnapshotView> snapshotViewWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
+    // A view of a snapshot, captured here if it is not yet; none when it holds no picture.
+    std::shared_ptr<SHSceneSnapshotView> snapshotViewForSnapshot(const std::shared_ptr<SHSceneSnapshot>& snapshot) const;
     // The scene it hosts, told by the scene's manager when it makes the scene.
     void _setScene(const std::shared_ptr<SHScene>& scene);
     // Shows the scene's layers as they are now in the hosting requester's view, nothing in the others.

@@ -33,6 +33,7 @@ namespace {
 // The overrides are the low sixteen bits (location is bit 11).
 constexpr unsigned kStyleOverrideBitCount = 16;
 constexpr std::size_t kRecentPostCount = 64;
+constexpr double kStyleFadeDuration = 0.3;
 
 } // namespace
 
@@ -55,6 +56,28 @@ void PWStatusBar::requestStyleAnimationParameters(std::int64_t style,
 {
     setStyleRequestAnimationParameters(std::make_shared<PWStatusBarStyleRequest>(styleForRequestedStyle(style), false),
                                        parameters);
+    requestedStyle_ = style;
+}
+
+void PWStatusBar::forceUpdateStyleOverrides(bool animated)
+{
+    if (!requestedStyle_)
+        return;
+    const std::int64_t requested = *requestedStyle_;
+    const std::int64_t style = styleForRequestedStyle(requested);
+    if (style == currentStyle())
+        return;
+    const auto& current = styleRequest_;
+    std::shared_ptr<PWStatusBarStyleAnimationParameters> parameters;
+    if (animated) {
+        parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
+        parameters->setDuration(kStyleFadeDuration);
+    }
+    setStyleRequestAnimationParameters(std::make_shared<PWStatusBarStyleRequest>(style, current && current->isLegacy(),
+                                                                                 current ? current->legibilityStyle() : 0,
+                                                                                 current ? current->foregroundColor() : nullptr),
+                                       parameters);
+    requestedStyle_ = requested;
 }
 
 void PWStatusBar::enumerateStatusBarStyleOverridesWithBlock(const std::function<void(std::uint32_t styleOverride)>& block)
@@ -399,6 +422,7 @@ void PWStatusBar::crossfadeTimeDuration(bool showTime, double duration)
 
 void PWStatusBar::setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request)
 {
+    requestedStyle_ = request ? std::optional<std::int64_t>(request->style()) : std::nullopt;
     styleRequest_ = std::move(request);
     redraw();
 }

@@ -160,6 +160,10 @@ public:
                                          const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
     // The style shown (0 before any request).
     std::int64_t currentStyle() const { return styleRequest_ ? styleRequest_->style() : 0; }
+    // Asks the delegate again for the style of the last requested one under the overrides in
+    // effect now, and shows the answer when it differs (animated, over 0.3 s): the
+    // bar hears no change of overrides by itself.
+    void forceUpdateStyleOverrides(bool animated);
     // Forgets which side items were on, so the next layout places them afresh.
     void forgetEitherSideHistory() { ++forgottenSideHistories_; }
     unsigned forgottenSideHistoryCount() const { return forgottenSideHistories_; }
@@ -177,6 +181,8 @@ private:
     PWStatusBarData data_{};
     std::optional<PWStatusBarOverrideData> overrides_;
     std::shared_ptr<PWStatusBarStyleRequest> styleRequest_;
+    // The style last asked for, before the delegate's answer.
+    std::optional<std::int64_t> requestedStyle_;
     std::shared_ptr<PWView> timeView_;
     int orientation_ = 1;
     std::weak_ptr<PWStatusBarStyleDelegate> styleDelegate_;

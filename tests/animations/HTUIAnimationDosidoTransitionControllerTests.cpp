@@ -13,7 +13,15 @@
 #include "animations/HTPartWay.h"
 #include "animations/HTZOrderAnimatableView.h"
 #include "applications/HTActivationSettings.h"
+#include "core/HTUIController.h"
 #include "homescreen/HTIconController.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWSystemNavigationAction.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTWorkspaceEntity.h"
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "support/HTTestImages.h"
@@ -195,4 +203,53 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, FromSearchTheHomeScreenLeave
     advance(1);
     runUntilIdle();
     EXPECT_FALSE(icons->isShowingSearch()) << "search went with the home screen";
+}
+
+// Back to search through the breadcrumb of an application opened from search: the home screen
+// comes in hosted live with a status bar drawn onto it, the whole leaving layout sliding away to
+// the right; the hosting ends with the swap.
+TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReturnToSearchHostsTheHomeScreenWithABar)
+{
+    workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request)->setSource(HTMainWorkspaceTransitionSourceLumen);
+        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+            auto maps = HTWorkspaceApplication::entityForApplication(app(kMaps));
+            // A result's link, opened from the search page.
+            maps->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromSearchView);
+            maps->setObjectForActivationSetting(FNValue(std::string("maps:?q=harbour")), HTActivationSettingUrl);
+            context.setActivatingApplication(maps);
+        });
+    });
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+    auto wayBack = HTMainDisplaySceneManager::sharedInstance()->currentBreadcrumbNavigationAction();
+    ASSERT_TRUE(wayBack);
+    // Maps's bar takes its way back.
+    ASSERT_TRUE(wayBack->sendResponse(PWSystemNavigationActionResponse::responseWithInfo(true, false)));
+    runUntilIdle();
+    auto swap = findInCurrentTransaction<HTUIAnimationDosidoTransitionController>();
+    ASSERT_TRUE(swap);
+    runUntilIdle();
+    ASSERT_TRUE(swap->dosidoAnimator());
+    EXPECT_EQ(swap->dosidoAnimator()->direction(), HTDosidoDirectionRight);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(swap->fromView()));
+    const auto incoming = swap->toView();
+    ASSERT_TRUE(incoming);
+    EXPECT_EQ(incoming->bounds().size, PWScreen::mainScreen()->_referenceBounds().size);
+    const auto picture = HTRenderViewToTestImage(incoming, "dosido-return-to-search-incoming", 1);
+    ASSERT_TRUE(picture);
+    // The drawn bar's battery, and the home screen (with search up) below it.
+    EXPECT_LT(HTDarkestLightnessInRect(*picture, FNRect::make(340, 3, 32, 14)), 0.5);
+    double shown = 0;
+    for (int y = 40; y < 600; y += 20)
+        for (int x = 10; x < 370; x += 20)
+            shown += picture->pixelAt(x, y).alpha;
+    EXPECT_GT(shown, 1.0) << "the home screen shows";
+    advance(0.3);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("dosido-return-to-search-mid-way", 0.5));
+    runTransitions();
+    EXPECT_TRUE(swap->isComplete());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(HTUIController::sharedInstance()->window()->isHidden());
 }

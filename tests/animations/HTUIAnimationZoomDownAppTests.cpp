@@ -28,6 +28,10 @@
 #include "statusbar/HTAppStatusBarTransitionInfo.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "core/HTCommon.h"
+#include "core/HTNotifications.h"
+#include "foundation/FNNotificationCenter.h"
+#include "statusbar/HTStatusBarOverridesClient.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/PWAccessibility.h"
@@ -347,6 +351,28 @@ TEST_F(HTUIAnimationZoomDownAppTest, HomeTakesTheAlertsAlongAndFakesTheHomeStatu
     runClock(10);
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(bar->superview());
+}
+
+// A style override taken while the application was in front is asked for as the zoom prepares:
+// the shell's bar asks the shell again, which tells of the change, and the fake home-screen bar
+// the zoom shows is the override's double-height one.
+TEST_F(HTUIAnimationZoomDownAppTest, ZoomAsksForOverridesTakenMeanwhile)
+{
+    auto client = HTStatusBarOverridesClient::connect("com.varnel.locationd");
+    client->activate({HTStatusBarOverridesClient::record("navigation", app(kNotes)->pid(), 0x1)});
+    ASSERT_EQ(PWStatusBarServer::getStyleOverrides(), 0x1u);
+    int changes = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTApplicationStatusBarStyleOverridesDidChangeNotification, nullptr, nullptr, [&](const auto&) { ++changes; });
+    auto zoom = std::make_shared<HTUIAnimationZoomDownAppToHome>(homeRequest());
+    auto transaction = run(zoom);
+    ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
+    EXPECT_EQ(changes, 1);
+    auto info = zoom->appStatusBarTransitionInfo();
+    ASSERT_TRUE(info && info->startStyleRequest());
+    EXPECT_EQ(info->startStyleRequest()->style(), 202);
+    runClock(10);
+    EXPECT_TRUE(zoom->isComplete());
 }
 
 namespace {

@@ -8,7 +8,11 @@
 #include "compositing/GXImage.h"
 #include "core/HTUIController.h"
 #include "layout/HTAppViewBackgroundView.h"
+#include "stagehand/SHSceneLayerManager.h"
+#include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotView.h"
+#include "tessera/TZBitmap.h"
+#include "foundation/FNQueue.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -329,6 +333,48 @@ TEST_F(HTAppViewTest, LiveSnapshotPicturesTheScene)
     EXPECT_EQ(view->sceneSnapshotView()->alpha(), 1);
     EXPECT_EQ(view->contextHostView()->alpha(), 0);
     EXPECT_FALSE(hasCrossfade(view));
+    view->invalidate();
+}
+
+// A snapshot made on a queue pictures the layers of the moment it was asked for: its pixels are put
+// together on that queue, and it is installed, with the completion run, on the main queue after.
+TEST_F(HTAppViewTest, SceneSnapshotViewIsCapturedOnTheGivenQueue)
+{
+    launch(puzzler);
+    auto view = makePuzzlerView();
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(puzzler->mainSceneID());
+    ASSERT_TRUE(scene);
+    const auto paint = [&](std::uint32_t rgba) {
+        auto picture = TZBitmap::create(750, 1334);
+        picture->fillRect(FNRect::make(0, 0, 750, 1334), rgba);
+        scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 375, 667), picture);
+    };
+    paint(0xff0000ffu);
+    auto queue = FNQueue::serial("snapshots");
+    queue->suspend();
+    bool done = false;
+    view->updateSceneSnapshotViewOnQueueCompletionHandler(queue, [&done] { done = true; });
+    paint(0x00ff00ffu);
+    runUntilIdle();
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(view->sceneSnapshotView());
+
+    queue->resume();
+    queue->sync([] {});
+    runUntilIdle();
+    EXPECT_TRUE(done);
+    auto snapshot = std::dynamic_pointer_cast<SHSceneSnapshotView>(view->sceneSnapshotView());
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->sceneSnapshot()->surface()->pixelAt(100, 100), 0xff0000ffu);
+    EXPECT_EQ(snapshot->alpha(), 0);
+
+    // Without a scene the handler still runs, with no view.
+    bool answered = false;
+    makeView()->makeLiveSnapshotViewOnBackgroundQueueCompletionHandler(queue, [&answered](std::shared_ptr<PWView> made) {
+        answered = !made;
+    });
+    runUntilIdle();
+    EXPECT_TRUE(answered);
     view->invalidate();
 }
 

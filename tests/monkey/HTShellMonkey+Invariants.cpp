@@ -2,6 +2,9 @@
 
 #include "monkey/HTMonkeyHolds.h"
 #include "monkey/HTMonkeySupport.h"
+
+#include "animations/HTUIAnimationDosidoTransitionController.h"
+#include "core/HTSecureWindow.h"
 #include "support/HTTestLockScreen.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -431,6 +434,8 @@ void HTShellMonkey::checkSurfaces()
             return fail("surface", "the bulletin window is on the screen with neither a banner nor the notification centre");
         if (std::dynamic_pointer_cast<HTAlertWindow>(window) && !alerts->hasVisibleAlert() && !HTWorkspaceActiveAlert() && !isLocked())
             return fail("surface", "an alert window is on the screen with no alert visible");
+        if (window == std::static_pointer_cast<PWWindow>(HTUIAnimationDosidoTransitionController::transitionWindow()))
+            return fail("surface", "the swap's window is on the screen with no swap running");
     }
     auto switcher = HTMainSwitcherViewController::sharedInstance();
     if (switcher->isVisible() != HTUIController::sharedInstance()->isAppSwitcherShowing())

@@ -43,6 +43,7 @@
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "toolkit/PWSystemNavigationAction.h"
 #include "workspace/HTAppToAppWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -812,4 +813,23 @@ void HTShellMonkey::slideUpCorner()
                     rest > 0 ? FNFormat(", resting %.2f s", rest).c_str() : ""));
     met("a slide up the lock screen's corner");
     stroke(start, {between(-10, 30), -reach}, steps, rest);
+}
+
+void HTShellMonkey::takeWayBack()
+{
+    auto action = HTMainDisplaySceneManager::sharedInstance()->currentBreadcrumbNavigationAction();
+    if (!action)
+        return;
+    const bool toSearch = action->bundleIdForDestination(0) == std::optional<std::string>(HTBreadcrumbLumenPlaceholderIdentifier);
+    switch (below(3)) {
+    case 0:
+        record("the way back is waved away");
+        action->sendResponse(PWSystemNavigationActionResponse::responseWithError("dismissed"));
+        break;
+    default:
+        record(toSearch ? "the way back to search is taken" : "the way back is taken");
+        action->sendResponse(PWSystemNavigationActionResponse::responseWithInfo(toSearch, false));
+        break;
+    }
+    pass(between(0.1, 1.5));
 }

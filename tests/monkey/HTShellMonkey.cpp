@@ -288,6 +288,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
 {
     const bool locked = isLocked();
     const bool inFront = HTWorkspaceCurrentApplication() != nullptr;
+    const bool wayBack = inFront && HTMainDisplaySceneManager::sharedInstance()->currentBreadcrumbNavigationAction();
     const bool switcher = HTUIController::sharedInstance()->isAppSwitcherShowing();
     const bool centre = HTNotificationCenterController::sharedInstance()->isVisible();
     const bool controls = HTControlCenterController::sharedInstance()->isVisible();
@@ -384,6 +385,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"overheat", "thermal", 1, [this] { overheat(); }},
         {"videoCall", "thermal", 1, [this] { videoCall(); }},
         {"openURL", "url", 2, [this] { openURLOfScheme(); }},
+        {"wayBack", "breadcrumb", wayBack ? 6 : 0, [this] { takeWayBack(); }, 2},
         {"volume", "restore", options_.restoreRecipe ? 1 : 0, [this] { pressVolume(); }},
         {"logout", "session", options_.shared && locked ? 3 : 0, [this] { tapLogoutButton(); }},
         {"carriedOver", "handoff", 2, [this] { offerCarriedOver(); }, 2},

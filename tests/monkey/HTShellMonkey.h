@@ -219,6 +219,9 @@ private:
     void coolDown();
     void videoCall();
     void openURLOfScheme();
+    // The application in front takes the way back its bar shows (to the application or the
+    // search it came from), or the person waves it away.
+    void takeWayBack();
     // A shared device: the lock screen's log-out button, and the login window logging a user in.
     void tapLogoutButton();
     // The slide-up hand-overs: the world offers what another device carried over, the finger

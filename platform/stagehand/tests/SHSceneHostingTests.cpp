@@ -2,6 +2,7 @@
 
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSimulatedClientPicture.h"
@@ -201,6 +202,9 @@ TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
     context->setFrame(FNRect::make(0, 0, 20, 20));
     auto cut = scene->createSnapshotWithContext(context);
     ASSERT_TRUE(cut);
+    EXPECT_FALSE(cut->isCaptured());
+    EXPECT_FALSE(cut->surface());
+    ASSERT_TRUE(cut->capture());
     EXPECT_EQ(cut->surface()->width(), 20u);
     EXPECT_EQ(cut->surface()->pixelAt(5, 5), 0x00000000u);
     EXPECT_EQ(cut->surface()->pixelAt(15, 5), 0xff0000ffu);
@@ -210,14 +214,20 @@ TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
     green->fillRect(FNRect::make(0, 0, 40, 60), 0x00ff00ffu);
     scene->layerManager()->simulateContentsForContextID(1, FNRect::make(10, 0, 30, 60), green);
     auto again = scene->createSnapshotWithContext(context);
-    ASSERT_TRUE(again);
+    ASSERT_TRUE(again && again->capture());
     EXPECT_EQ(again->surface()->pixelAt(15, 5), 0x00ff00ffu);
     EXPECT_EQ(cut->surface()->pixelAt(15, 5), 0xff0000ffu);
     scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 30, 60), green);
     auto moved = scene->createSnapshotWithContext(context);
-    ASSERT_TRUE(moved);
+    ASSERT_TRUE(moved && moved->capture());
     EXPECT_EQ(moved->surface()->pixelAt(5, 5), 0x00ff00ffu);
     EXPECT_EQ(again->surface()->pixelAt(5, 5), 0x00000000u);
+
+    // Captured later on a queue of its own, a picture shows the layers of the moment it was made.
+    auto early = scene->createSnapshotWithContext(context);
+    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 30, 60), red);
+    FNQueue::serial("capture")->sync([&] { EXPECT_TRUE(early->capture()); });
+    EXPECT_EQ(early->surface()->pixelAt(5, 5), 0x00ff00ffu);
 
     context->setFrame(FNRect{});
     EXPECT_FALSE(scene->createSnapshotWithContext(context));

@@ -168,3 +168,43 @@ TEST(PWStatusBarTest, StylesShowWhatIsBehindWithLightItems)
     // A legacy request is still see-through: the black behind a legacy bar is a view of its own.
     EXPECT_TRUE(PWStatusBarStyleRequest(1, true).isTranslucent());
 }
+
+namespace {
+
+// Answers the double-height style of the lowest override, and counts the questions.
+struct OverridesDelegate : PWStatusBarStyleDelegate {
+    std::int64_t statusBarStyleForRequestedStyleOverrides(PWStatusBar*, std::int64_t style, std::uint32_t overrides) override
+    {
+        ++asked;
+        return PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(style, overrides);
+    }
+    int asked = 0;
+};
+
+} // namespace
+
+// A forced update asks the delegate again for the style last requested, under the server's
+// overrides as they are now, and shows the answer; it changes nothing without a request or a change.
+TEST(PWStatusBarTest, ForcedUpdateFollowsTheOverridesInEffect)
+{
+    PWStatusBarServer::setStyleOverrides(0);
+    auto bar = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, 20));
+    auto delegate = std::make_shared<OverridesDelegate>();
+    bar->setStyleDelegate(delegate);
+    bar->forceUpdateStyleOverrides(false);
+    EXPECT_EQ(delegate->asked, 0) << "nothing requested yet";
+
+    bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(1, false, 2));
+    PWStatusBarServer::addStyleOverrides(0x4);
+    EXPECT_EQ(bar->currentStyle(), 1) << "the bar hears no change by itself";
+    bar->forceUpdateStyleOverrides(false);
+    EXPECT_EQ(bar->currentStyle(), 204);
+    EXPECT_EQ(bar->styleRequest()->legibilityStyle(), 2);
+    PWStatusBarServer::removeStyleOverrides(0x4);
+    bar->forceUpdateStyleOverrides(true);
+    EXPECT_EQ(bar->currentStyle(), 1) << "back to the style asked for, not the double height shown";
+    const auto request = bar->styleRequest();
+    bar->forceUpdateStyleOverrides(false);
+    EXPECT_EQ(bar->styleRequest(), request) << "the same answer is not shown again";
+    PWStatusBarServer::setStyleOverrides(0);
+}
