@@ -1160,14 +1160,18 @@ TEST_F(HTFullFolderPageDragTest, AFullPageTakesTheIconInItsLastSlot)
     const auto second = folder->currentIconListView();
     const auto moving = applicationViews(second).front();
     const auto movedIcon = moving->icon();
+    const std::size_t last = icons->maxIconCountForListInFolderClass(false) - 1;
+    const auto lastOfFirst = games->listAtIndex(0)->iconAtIndex(last);
     pickUp(moving);
     HTRenderScreenToTestImage("folder-second-page-drag", 1);
     carryTo({panel.minX() + 4, screenPointOf(moving).y}, 0.8);
     runUntilIdle();
     ASSERT_EQ(folder->currentPageIndex(), 0);
     const auto first = folder->currentIconListView();
-    const std::size_t last = icons->maxIconCountForListInFolderClass(false) - 1;
     EXPECT_EQ(placeholderIndex(first), last);
+    // The full page bounced its last icon onto the next page, and keeps a record of it.
+    EXPECT_EQ(first->bouncedIcon(), lastOfFirst);
+    EXPECT_EQ(games->listAtIndex(1)->iconAtIndex(0), lastOfFirst);
     letGo();
     settle();
     EXPECT_EQ(games->listAtIndex(0)->indexForIcon(movedIcon), last);
