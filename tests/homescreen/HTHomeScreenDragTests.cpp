@@ -1433,3 +1433,46 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scalingView());
     EXPECT_DOUBLE_EQ(floaty->titleTextField()->fontSize(), 36);
 }
+
+// While its folder closes the pages take no pauses, so an icon carried over the dock then keeps
+// the slot its placeholder holds on the page shown: let go there, it flies to that slot and waits
+// for the close, as every drop out of a closing folder does, and the dock stays as it was.
+TEST_F(HTHomeScreenDragTest, AnIconLetGoOverTheDockWhileItsFolderClosesFliesToItsPageSlot)
+{
+    const FNRect band = dock()->convertRectToView(dock()->bounds(), nullptr);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    // Room in the dock: its last icon goes onto the first page.
+    pickUp(applicationViews(dock()).back());
+    carryTo({screen.midX(), screen.minY() + screen.size.height * 0.6}, 0.3);
+    letGo();
+    settle();
+    icons->setIsEditing(false);
+    settle();
+    ASSERT_EQ(icons->rootFolder()->dock()->numberOfIcons(), 3u);
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto puzzler = applicationViews(icons->_openFolderController()->currentIconListView()).front();
+    const auto moved = puzzler->icon();
+    pickUp(puzzler);
+    carryTo({screenPointOf(puzzler).x, 60}, 0.3);
+    carryTo({band.midX(), band.midY()}, 0.1);
+    ASSERT_TRUE(icons->hasAnimatingFolder()) << "the folder is still closing";
+    EXPECT_EQ(placeholderIndex(dock()), kHTIconIndexNotFound);
+    const auto page = root()->iconListViewAtIndex(1);
+    const std::size_t slot = placeholderIndex(page);
+    ASSERT_NE(slot, kHTIconIndexNotFound);
+    letGo();
+    EXPECT_TRUE(icons->isDroppingIconsInOrOutOfFolder()) << "it flies and waits for the close";
+    const FNIndexPathRef keptAt =
+        icons->rootFolder()->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(moved));
+    ASSERT_TRUE(keptAt);
+    EXPECT_EQ(keptAt->indexAtPosition(0), 1u);
+    settle();
+    EXPECT_FALSE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_EQ(puzzler->superview(), page);
+    EXPECT_EQ(icons->rootFolder()->dock()->numberOfIcons(), 3u);
+    EXPECT_EQ(icons->rootFolder()->dock()->indexForIcon(moved), kHTIconIndexNotFound);
+}
