@@ -197,24 +197,6 @@ void HTIconController::moveIconFromWindowToIconList(const std::shared_ptr<HTIcon
     view->setIconPosition(position);
 }
 
-void HTIconController::insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<HTIcon>& icon,
-                                                             const std::shared_ptr<HTIconListView>& list, std::size_t index,
-                                                             bool moveNow)
-{
-    if (!icon || !list)
-        return;
-    const std::shared_ptr<HTIcon> pushedOff = list->insertIconAtIndexMoveNow(icon, index, moveNow);
-    if (!pushedOff || pushedOff->isEmptyPlaceholder())
-        return;
-    // A full page passes its last icon on to the next page, as a user sees the grid flow.
-    const std::shared_ptr<HTFolder> folder = list->model() ? list->model()->folder() : nullptr;
-    const std::size_t listIndex = folder ? folder->indexOfList(list->model()) : kHTIconIndexNotFound;
-    if (homescreenIconViewMap_)
-        homescreenIconViewMap_->recycleViewForIcon(pushedOff);
-    if (folder && listIndex != kHTIconIndexNotFound)
-        folder->performCascadingIconInsertionListIndexIconIndex(pushedOff, listIndex + 1, 0);
-}
-
 void HTIconController::removeGrabbedIconPlaceholder()
 {
     const std::shared_ptr<HTRootFolder> root = rootFolder();
@@ -330,6 +312,8 @@ bool HTIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
         removeGrabbedIconPlaceholder();
     }
     compactIconsInIconListsInFolderLimitToIconList(controller, from);
+    if (folder)
+        fixupBouncedIconsInFolderStartingWithIndex(folder, controller->currentPageIndex());
     if (slot != kHTIconIndexNotFound)
         insertIconIntoListViewIconIndexMoveNow(editingPlaceholder(), to, slot, false);
     return true;
@@ -545,6 +529,7 @@ void HTIconController::_cleanUpPageAfterDrop(const FNIndexPathRef& insertionPath
     if (list)
         list->compactIcons(false);
     controller->layoutIconListsDominoForceRelayout(kEditingGrabDuration, true, true);
+    fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == kHTIconListIndexDock ? 0 : long(listIndex));
 }
 
 // The icon settles into the target's page; with no page to show it (a closed folder, a page past

@@ -288,6 +288,8 @@ void HTIconController::_compactRootListsAfterFolderCloseWithAnimation(bool anima
     compactIconsInIconListsInFolderLimitToIconList(rootFolderController_, nullptr);
     if (animated && rootFolderController_)
         rootFolderController_->layoutIconListsDominoForceRelayout(0.3, true, true);
+    if (rootFolderController_)
+        fixupBouncedIconsInFolderStartingWithIndex(rootFolder(), rootFolderController_->currentPageIndex());
     if (!editing_)
         compactRootIconLists();
 }

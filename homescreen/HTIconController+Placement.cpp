@@ -6,13 +6,18 @@
 #include "homescreen/HTIconViewMap.h"
 #include "foundation/FNIndexPath.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTIconIndex.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "workspace/HTWorkspaceHome.h"
 
-// Folders hold no live page views of their own yet, so every change below goes through the
-// folder models; the root pages are rebuilt around the next layout.
+#include <algorithm>
+#include <vector>
+
+// An open folder (the root folder always) changes through its live pages, which move their views
+// and keep their models; a closed folder changes in its model alone.
 
 void HTIconController::addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(
     const std::shared_ptr<HTIcon>& icon, bool animate, bool scrollToList, bool save)
@@ -28,9 +33,9 @@ void HTIconController::addNewIconToDesignatedLocationAnimateScrollToListSaveIcon
     FNIndexPathRef path = model_->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, &designated, &replace);
     if (path) {
         if (!designated) {
-            placeIconAtIndexPath(icon, path);
+            placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, false, animate);
         } else if (!replace) {
-            insertIconAtIndexPath(icon, path);
+            insertIconAtIndexPathMoveNowPop(icon, path, true, animate);
         } else if (replace->isEqual(path.get())) {
             replaceIconAtPathWithIconSaveState(path, icon, false);
         } else {
@@ -40,7 +45,7 @@ void HTIconController::addNewIconToDesignatedLocationAnimateScrollToListSaveIcon
                 setIconToRevealRevealingPrevious(std::dynamic_pointer_cast<HTLeafIcon>(icon), false);
             if (old)
                 removeIconCompactFolder(old, true);
-            insertIconAtIndexPath(icon, path);
+            insertIconAtIndexPathMoveNowPop(icon, path, true, animate);
         }
         if (scrollToList)
             scrollToIconListAtIndexAnimate(long(path->indexAtPosition(0)), animate);
@@ -121,9 +126,12 @@ void HTIconController::replaceIconAtPathWithIconSaveState(const FNIndexPathRef& 
 {
     if (!path || !icon || !model_)
         return;
-    std::shared_ptr<HTIcon> displaced = placeIconAtIndexPath(icon, path);
-    if (displaced && displaced != icon)
+    std::shared_ptr<HTIcon> displaced = placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, false, false);
+    if (displaced && displaced != icon) {
+        placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, true, false);
         homescreenIconViewMap()->recycleViewForIcon(displaced);
+        homescreenIconViewMap()->purgeIconFromMap(displaced);
+    }
     if (save)
         model_->saveIconStateIfNeeded();
 }
@@ -137,8 +145,8 @@ std::shared_ptr<HTFolder> HTIconController::folderContainingIndexPath(const FNIn
 
 namespace {
 
-// Placement changes the folder models; a page on screen shows the icon placed on it at once, as
-// it would had it been turned to, rather than at the next rebuild of its views.
+// A closed folder's placement changes its model; a page on screen that holds the icon (the folder's
+// own icon among them) shows it at once rather than at the next rebuild of its views.
 void showPlacedIconOnItsPage(HTIconController& controller, const std::shared_ptr<HTIcon>& icon)
 {
     const std::shared_ptr<HTFolderController> current = controller._currentFolderController();
@@ -168,22 +176,63 @@ void showPlacedIcon(HTIconController& controller, const std::shared_ptr<HTIcon>&
 
 } // namespace
 
-std::shared_ptr<HTIcon> HTIconController::placeIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
+std::shared_ptr<HTIconListView> HTIconController::_liveIconListViewAtIndexInFolderCreateIfNecessary(
+    const std::shared_ptr<HTFolder>& folder, std::size_t listIndex, bool create)
+{
+    const std::shared_ptr<HTFolderController> controller =
+        folder && rootFolderController_ ? rootFolderController_->folderControllerForFolder(folder) : nullptr;
+    if (!controller)
+        return nullptr;
+    std::shared_ptr<HTIconListView> list;
+    std::shared_ptr<HTIconListModel> shown;
+    if (listIndex == kHTIconListIndexDock) {
+        list = controller->dockListView();
+        if (const auto root = std::dynamic_pointer_cast<HTRootFolder>(folder))
+            shown = root->dock();
+    } else {
+        if (listIndex >= folder->maxListCount() && listIndex >= controller->iconListViewCount())
+            return nullptr;
+        list = controller->iconListViewAtIndex(long(listIndex));
+        while (!list && create && controller->iconListViewCount() <= listIndex && controller->addEmptyListView())
+            list = controller->iconListViewAtIndex(long(listIndex));
+        shown = listIndex < folder->listCount() ? folder->listAtIndex(listIndex) : nullptr;
+    }
+    // A page still showing a list of a model laid out again since is no live page of this folder:
+    // placing there would change a list the folder no longer has.
+    return list && list->model() == shown ? list : nullptr;
+}
+
+std::shared_ptr<HTIcon> HTIconController::placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<HTIcon>& icon,
+                                                                                  const FNIndexPathRef& path, bool moveNow,
+                                                                                  bool layoutNow, bool pop)
 {
     FNIndexPathRef relative;
-    std::shared_ptr<HTFolder> folder = folderContainingIndexPath(path, relative);
-    std::shared_ptr<HTIcon> displaced = folder ? folder->placeIconAtIndexPath(icon, relative) : nullptr;
-    if (folder)
-        showPlacedIcon(*this, icon);
+    std::shared_ptr<HTFolder> folder = icon ? folderContainingIndexPath(path, relative) : nullptr;
+    if (!folder)
+        return nullptr;
+    if (auto list = _liveIconListViewAtIndexInFolderCreateIfNecessary(folder, HTIconIndexPathListIndex(relative), true)) {
+        std::shared_ptr<HTIcon> displaced = list->placeIconAtIndexMoveNowPop(icon, HTIconIndexPathIconIndex(relative), moveNow, pop);
+        // Removals and compaction still change the models alone and leave the pages to their next
+        // layout, which a move now brings forward: a page laid out around the placed icon alone
+        // would show their slots stale.
+        if (layoutNow || moveNow)
+            list->layoutIconsNow();
+        return displaced;
+    }
+    std::shared_ptr<HTIcon> displaced = folder->placeIconAtIndexPath(icon, relative);
+    showPlacedIcon(*this, icon);
     return displaced;
 }
 
-std::shared_ptr<HTIcon> HTIconController::insertIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
+std::shared_ptr<HTIcon> HTIconController::insertIconAtIndexPathMoveNowPop(const std::shared_ptr<HTIcon>& icon,
+                                                                         const FNIndexPathRef& path, bool moveNow, bool pop)
 {
     FNIndexPathRef relative;
-    std::shared_ptr<HTFolder> folder = folderContainingIndexPath(path, relative);
+    std::shared_ptr<HTFolder> folder = icon ? folderContainingIndexPath(path, relative) : nullptr;
     if (!folder)
         return nullptr;
+    if (auto list = _liveIconListViewAtIndexInFolderCreateIfNecessary(folder, HTIconIndexPathListIndex(relative), true))
+        return insertIconIntoListViewIconIndexMoveNowPop(icon, list, HTIconIndexPathIconIndex(relative), moveNow, pop);
     std::shared_ptr<HTIcon> overflow = folder->performCascadingIconInsertionIndexPath(icon, relative);
     // An icon with no room anywhere leaves the views.
     if (overflow) {
@@ -193,6 +242,99 @@ std::shared_ptr<HTIcon> HTIconController::insertIconAtIndexPath(const std::share
     if (overflow != icon)
         showPlacedIcon(*this, icon);
     return overflow;
+}
+
+std::shared_ptr<HTIcon> HTIconController::insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<HTIcon>& icon,
+                                                                                    const std::shared_ptr<HTIconListView>& list,
+                                                                                    std::size_t index, bool moveNow, bool pop)
+{
+    if (!icon || !list)
+        return nullptr;
+    // An icon pushed off a page is shown afresh by the page that takes it.
+    const auto letGoOfView = [this](const std::shared_ptr<HTIcon>& pushed) {
+        if (homescreenIconViewMap_)
+            homescreenIconViewMap_->recycleViewForIcon(pushed);
+    };
+    // The dock takes the icon after its last one at most, and answers what it pushes out.
+    if (rootFolderController_ && list == rootFolderController_->dockListView()) {
+        const std::size_t count = list->model() ? list->model()->numberOfIcons() : 0;
+        std::shared_ptr<HTIcon> pushed = list->insertIconAtIndexMoveNowPop(icon, std::min(index, count), false, pop);
+        if (pushed && !pushed->isEmptyPlaceholder())
+            letGoOfView(pushed);
+        return pushed;
+    }
+    const std::shared_ptr<HTFolder> folder = list->model() ? list->model()->folder() : nullptr;
+    const std::shared_ptr<HTFolderController> controller =
+        folder && rootFolderController_ ? rootFolderController_->folderControllerForFolder(folder) : nullptr;
+    const std::vector<std::shared_ptr<HTIconListView>> pages =
+        controller ? controller->iconListViews() : std::vector<std::shared_ptr<HTIconListView>>{};
+    const auto found = std::ranges::find(pages, list);
+    if (found == pages.end()) {
+        // A page no open folder shows: what it pushes off cascades in the model.
+        std::shared_ptr<HTIcon> pushed = list->insertIconAtIndexMoveNowPop(icon, index, moveNow, pop);
+        if (!pushed || pushed->isEmptyPlaceholder())
+            return nullptr;
+        letGoOfView(pushed);
+        const std::size_t listIndex = folder ? folder->indexOfList(list->model()) : kHTIconIndexNotFound;
+        return listIndex == kHTIconIndexNotFound ? pushed
+                                                 : folder->performCascadingIconInsertionListIndexIconIndex(pushed, listIndex + 1, 0);
+    }
+    std::shared_ptr<HTIcon> carried = icon;
+    for (auto page = found; carried && page != pages.end(); ++page) {
+        std::shared_ptr<HTIcon> pushed =
+            (*page)->insertIconAtIndexMoveNowPop(carried, page == found ? index : 0, moveNow, pop);
+        // A hole pushed off the end is no icon to carry.
+        if (pushed && pushed->isEmptyPlaceholder())
+            pushed = nullptr;
+        if (pushed) {
+            (*page)->setBouncedIcon(pushed);
+            letGoOfView(pushed);
+        }
+        carried = pushed;
+    }
+    if (!carried)
+        return nullptr;
+    if (auto added = controller->addEmptyListView())
+        return added->insertIconAtIndexMoveNowPop(carried, 0, moveNow, pop);
+    // No page can take it: it leaves the views.
+    if (homescreenIconViewMap_)
+        homescreenIconViewMap_->purgeIconFromMap(carried);
+    carried->purgeCachedImages();
+    return carried;
+}
+
+void HTIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<HTFolder>& folder, long startIndex)
+{
+    const std::shared_ptr<HTFolderController> controller =
+        folder && rootFolderController_ ? rootFolderController_->folderControllerForFolder(folder) : nullptr;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!controller || !root)
+        return;
+    const FNIndexPathRef folderPath = folder == root ? nullptr : root->indexPathForNodeIdentifier(folder->nodeIdentifier());
+    const std::vector<std::shared_ptr<HTIconListView>> pages = controller->iconListViews();
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const std::shared_ptr<HTIconListView>& page = pages[index];
+        const std::shared_ptr<HTIcon> bounced = page->bouncedIcon();
+        page->setBouncedIcon(nullptr);
+        if (long(index) < startIndex || !bounced || bounced->isUninstalled() || !page->model())
+            continue;
+        // A slot free for it: past the page's icons or a hole, never the carried icon's place.
+        const std::size_t slot = page->model()->firstFreeSlotIndex();
+        const std::shared_ptr<HTIcon> there = slot == kHTIconIndexNotFound ? nullptr : page->model()->iconAtIndex(slot);
+        if (slot == kHTIconIndexNotFound || (there && !there->isEmptyPlaceholder()))
+            continue;
+        std::vector<std::size_t> indexes;
+        if (folderPath)
+            for (std::size_t position = 0; position < folderPath->length(); ++position)
+                indexes.push_back(folderPath->indexAtPosition(position));
+        indexes.push_back(index);
+        indexes.push_back(slot);
+        for (const std::shared_ptr<HTIconListView>& holder : pages)
+            if (holder != page && holder->containsIcon(bounced))
+                holder->removeIcon(bounced);
+        placeIconAtIndexPathMoveNowLayoutNowPop(bounced, FNIndexPath::indexPathWithIndexes(indexes), true, false, false);
+        page->compactIcons(true);
+    }
 }
 
 void HTIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<HTIcon>& icon, bool compact,

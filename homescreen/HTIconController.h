@@ -273,8 +273,25 @@ public:
     void scrollToIconToRevealAnimated(bool animated);
     void finishInstallingIconAnimated(bool animated);
     void replaceIconAtPathWithIconSaveState(const FNIndexPathRef& path, const std::shared_ptr<HTIcon>& icon, bool save);
-    std::shared_ptr<HTIcon> placeIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
-    std::shared_ptr<HTIcon> insertIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    // Through the folder's live pages while it is open (moving the views now or at the next layout,
+    // the placed icon popping in when asked), else in the folder model; answers the icon displaced.
+    std::shared_ptr<HTIcon> placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<HTIcon>& icon,
+                                                                    const FNIndexPathRef& path, bool moveNow,
+                                                                    bool layoutNow, bool pop);
+    std::shared_ptr<HTIcon> placeIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
+    {
+        return placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, true, false);
+    }
+    // Inserts, cascading what overflows a page onto the next; answers the icon left with no place.
+    std::shared_ptr<HTIcon> insertIconAtIndexPathMoveNowPop(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path,
+                                                            bool moveNow, bool pop);
+    std::shared_ptr<HTIcon> insertIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
+    {
+        return insertIconAtIndexPathMoveNowPop(icon, path, true, false);
+    }
+    // Icons an insertion pushed onto later pages go back to the first free slot of the page they
+    // were pushed off, from that page on; every page's record is cleared.
+    void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<HTFolder>& folder, long startIndex);
     void removeIconAndCompactFolderFolderRef(const std::shared_ptr<HTIcon>& icon, bool compact,
                                              std::shared_ptr<HTFolder>* folderRef);
     void removeIconCompactFolder(const std::shared_ptr<HTIcon>& icon, bool compact)
@@ -437,10 +454,22 @@ private:
     void _iconDropDidFinish(const std::shared_ptr<HTIcon>& icon);
     void _moveIconToContentView(const std::shared_ptr<HTIconView>& view);
     void moveIconFromWindowToIconList(const std::shared_ptr<HTIconView>& view, const std::shared_ptr<HTIconListView>& list);
-    // Inserts into the page (moving later icons on); an icon pushed off its end goes on to the
-    // next page, or a new one.
-    void insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<HTIcon>& icon, const std::shared_ptr<HTIconListView>& list,
-                                                std::size_t index, bool moveNow);
+    // Inserts into the page (moving later icons on); an icon pushed off a full page is recorded as
+    // that page's bounced icon and goes on to the next page, or a new one; answers the icon that
+    // found no place (its view gone).
+    std::shared_ptr<HTIcon> insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<HTIcon>& icon,
+                                                                      const std::shared_ptr<HTIconListView>& list,
+                                                                      std::size_t index, bool moveNow, bool pop);
+    std::shared_ptr<HTIcon> insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<HTIcon>& icon,
+                                                                   const std::shared_ptr<HTIconListView>& list,
+                                                                   std::size_t index, bool moveNow)
+    {
+        return insertIconIntoListViewIconIndexMoveNowPop(icon, list, index, moveNow, false);
+    }
+    // The open folder's page (or the root's dock) of the list index, made when asked and still
+    // possible; none while the folder is closed.
+    std::shared_ptr<HTIconListView> _liveIconListViewAtIndexInFolderCreateIfNecessary(const std::shared_ptr<HTFolder>& folder,
+                                                                                      std::size_t listIndex, bool create);
     void removeGrabbedIconPlaceholder();
     void _moveGrabbedIconPlaceholderToListView(const std::shared_ptr<HTIconListView>& list);
     void compactIconsInIconListsInFolderLimitToIconList(const std::shared_ptr<HTFolderController>& controller,

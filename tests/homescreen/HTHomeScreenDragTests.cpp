@@ -1160,14 +1160,18 @@ TEST_F(HTFullFolderPageDragTest, AFullPageTakesTheIconInItsLastSlot)
     const auto second = folder->currentIconListView();
     const auto moving = applicationViews(second).front();
     const auto movedIcon = moving->icon();
+    const std::size_t last = icons->maxIconCountForListInFolderClass(false) - 1;
+    const auto lastOfFirst = games->listAtIndex(0)->iconAtIndex(last);
     pickUp(moving);
     HTRenderScreenToTestImage("folder-second-page-drag", 1);
     carryTo({panel.minX() + 4, screenPointOf(moving).y}, 0.8);
     runUntilIdle();
     ASSERT_EQ(folder->currentPageIndex(), 0);
     const auto first = folder->currentIconListView();
-    const std::size_t last = icons->maxIconCountForListInFolderClass(false) - 1;
     EXPECT_EQ(placeholderIndex(first), last);
+    // The full page bounced its last icon onto the next page, and keeps a record of it.
+    EXPECT_EQ(first->bouncedIcon(), lastOfFirst);
+    EXPECT_EQ(games->listAtIndex(1)->iconAtIndex(0), lastOfFirst);
     letGo();
     settle();
     EXPECT_EQ(games->listAtIndex(0)->indexForIcon(movedIcon), last);
@@ -1428,4 +1432,47 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_EQ(floaty->scrollView()->superview(), floaty->scalingView());
     EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scalingView());
     EXPECT_DOUBLE_EQ(floaty->titleTextField()->fontSize(), 36);
+}
+
+// While its folder closes the pages take no pauses, so an icon carried over the dock then keeps
+// the slot its placeholder holds on the page shown: let go there, it flies to that slot and waits
+// for the close, as every drop out of a closing folder does, and the dock stays as it was.
+TEST_F(HTHomeScreenDragTest, AnIconLetGoOverTheDockWhileItsFolderClosesFliesToItsPageSlot)
+{
+    const FNRect band = dock()->convertRectToView(dock()->bounds(), nullptr);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    // Room in the dock: its last icon goes onto the first page.
+    pickUp(applicationViews(dock()).back());
+    carryTo({screen.midX(), screen.minY() + screen.size.height * 0.6}, 0.3);
+    letGo();
+    settle();
+    icons->setIsEditing(false);
+    settle();
+    ASSERT_EQ(icons->rootFolder()->dock()->numberOfIcons(), 3u);
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto puzzler = applicationViews(icons->_openFolderController()->currentIconListView()).front();
+    const auto moved = puzzler->icon();
+    pickUp(puzzler);
+    carryTo({screenPointOf(puzzler).x, 60}, 0.3);
+    carryTo({band.midX(), band.midY()}, 0.1);
+    ASSERT_TRUE(icons->hasAnimatingFolder()) << "the folder is still closing";
+    EXPECT_EQ(placeholderIndex(dock()), kHTIconIndexNotFound);
+    const auto page = root()->iconListViewAtIndex(1);
+    const std::size_t slot = placeholderIndex(page);
+    ASSERT_NE(slot, kHTIconIndexNotFound);
+    letGo();
+    EXPECT_TRUE(icons->isDroppingIconsInOrOutOfFolder()) << "it flies and waits for the close";
+    const FNIndexPathRef keptAt =
+        icons->rootFolder()->indexPathForNodeIdentifier(HTPlaceholderIcon::placeholderNodeIdentifierForIcon(moved));
+    ASSERT_TRUE(keptAt);
+    EXPECT_EQ(keptAt->indexAtPosition(0), 1u);
+    settle();
+    EXPECT_FALSE(icons->isDroppingIconsInOrOutOfFolder());
+    EXPECT_EQ(puzzler->superview(), page);
+    EXPECT_EQ(icons->rootFolder()->dock()->numberOfIcons(), 3u);
+    EXPECT_EQ(icons->rootFolder()->dock()->indexForIcon(moved), kHTIconIndexNotFound);
 }

@@ -524,6 +524,15 @@ const HTMonkeyRegression kRegressions[] = {
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, nullptr,
      nullptr, true, false, 2},
+    // A profile hid an icon from the models alone, its page still showing the slots as they were;
+    // the next icon installed was placed through that page into a slot a stale view still held
+    // and covered it (phone seed 14 of the CI set).
+    {"InstalledIconCoveredAViewARestrictionLeftInPlace", "demo-phone", 14, 0, "", false, nullptr,
+     "remove 15996282004583477021 1.30485289379323\n"
+     "openURL 9449322893911030078 0.36015283167400569\n"
+     "restrict 10480740643766661765 0.30665927531459347\n"
+     "install 2337894407920102077 0\n",
+     false, false, 2},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
