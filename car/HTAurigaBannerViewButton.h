@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/PWControl.h"
+#include "toolkit/PWFocusSystem.h"
 
 #include <memory>
 
@@ -11,8 +12,8 @@ class PWLabel;
 
 // The trailing button of a car banner (its "OK" label or its chevron): selected, as the car's focus
 // puts it on a knob-driven car, it shows a rounded highlight and white content. It has no action
-// of its own; it shows what selecting the banner does.
-class HTAurigaBannerViewButton : public PWControl {
+// of its own; it shows what selecting the banner does. Its selected look is its focus look.
+class HTAurigaBannerViewButton : public PWControl, public PWFocusEnvironment {
 public:
     HTAurigaBannerViewButton();
 
@@ -30,6 +31,8 @@ public:
     // PWControl
     void setSelected(bool selected) override;
     void layoutSubviews() override;
+    // PWFocusEnvironment
+    bool canBecomeFocused() const override { return isEnabled(); }
 
 private:
     std::shared_ptr<PWLabel> textLabel_;

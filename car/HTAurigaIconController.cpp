@@ -17,6 +17,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/icons/HTIconImageFormats.h"
 #include "car/HTAurigaFolderController.h"
@@ -33,6 +34,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWIconImages.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWPress.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -295,6 +297,9 @@ void HTAurigaIconController::_resetRootIconLists()
     rootFolderController_ = HTAurigaFolderController::makeWithContext<HTAurigaRootFolderController>(root, 1, iconViewMap_, context);
     rootFolderController_->setDelegate(sharedSelf());
     auto folderView = rootFolderController_->aurigaContentView();
+    // The folder's animations run on the car screen, in the window the car screen gives them.
+    rootFolderController_->setAnimationContext(std::make_shared<HTFolderControllerAnimationContext>(
+        configuration_->screen(), delegate_ ? delegate_->animationWindowForIconController(*this) : nullptr, folderView));
     auto content = iconsView();
     folderView->setFrame(content->bounds());
     folderView->resetIconListViews();
@@ -368,8 +373,38 @@ void HTAurigaIconController::folderControllerDidEndScrolling(const std::shared_p
     auto folderView = controller ? controller->contentView() : nullptr;
     if (!folderView)
         return;
-    // The focus follows the page: the first icon of the page now shown.
+    auto listView = folderView->currentIconListView();
+    if (!listView)
+        return;
+    // Focus left on a page scrolled away moves to the first icon of the page now shown.
+    auto focus = PWFocusSystem::focusSystemForView(*listView);
+    auto focused = focus ? focus->focusedView() : nullptr;
+    if (focused && focused->isDescendantOfView(listView.get()))
+        return;
     lastFocusedIndex_ = FNIndexPath::indexPathWithIndexes({std::size_t(std::max<long>(folderView->currentPageIndex(), 0)), 0});
+    _setNeedsFocusUpdate();
+}
+
+std::shared_ptr<PWView> HTAurigaIconController::preferredFocusedView()
+{
+    auto folder = rootFolderController_ ? rootFolderController_->folder() : nullptr;
+    auto icon = folder && lastFocusedIndex_ ? folder->iconAtIndexPath(lastFocusedIndex_) : nullptr;
+    if (!icon || !iconViewMap_)
+        return nullptr;
+    return iconViewMap_->mappedIconViewForIcon(icon);
+}
+
+void HTAurigaIconController::didUpdateFocusInContext(const PWFocusUpdateContext& context)
+{
+    if (auto next = std::dynamic_pointer_cast<HTAurigaIconView>(context.nextFocusedView()))
+        lastFocusedIndex_ = rootIndexPathOfIcon(next->icon());
+}
+
+void HTAurigaIconController::_setNeedsFocusUpdate()
+{
+    auto view = isViewLoaded() ? this->view() : nullptr;
+    if (auto focus = view ? PWFocusSystem::focusSystemForView(*view) : nullptr)
+        focus->setNeedsFocusUpdateInEnvironment(view);
 }
 
 HTViewClass HTAurigaIconController::iconViewClassForIconLocation(HTIconViewMap&, const std::shared_ptr<HTIcon>&, int)
@@ -386,6 +421,7 @@ FNIndexPathRef HTAurigaIconController::rootIndexPathOfIcon(const std::shared_ptr
 void HTAurigaIconController::iconTouchBegan(HTIconView& view)
 {
     view.setHighlighted(true);
+    _setNeedsFocusUpdate();
 }
 
 bool HTAurigaIconController::iconTouchMoved(HTIconView&, const std::shared_ptr<PWTouch>&)

@@ -10,6 +10,7 @@
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIconDataSource.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWViewController.h"
 
 #include <functional>
@@ -70,7 +71,8 @@ struct HTAurigaOEMIconCandidate {
 
 // The home screen of one connected car screen: a private icon model of the applications that may
 // run in the car (in the custom order when one is stored, 8 a page), its icon views in pages, and
-// the two launcher icons; a tap launches on the car screen as a workspace event. Made once the
+// the two launcher icons; a tap launches on the car screen as a workspace event. It remembers
+// which icon had the focus of the car's knob and touch pad, and gives it back. Made once the
 // car's lock-out is lifted; invalidated when the car screen is torn down. Main thread.
 class HTAurigaIconController : public PWViewController,
                                public HTIconModelDelegate,
@@ -78,7 +80,8 @@ class HTAurigaIconController : public PWViewController,
                                public HTFolderControllerDelegate,
                                public HTIconViewMapDelegate,
                                public HTIconViewDelegate,
-                               public HTLeafIconDataSource {
+                               public HTLeafIconDataSource,
+                               public PWFocusEnvironment {
 public:
     static constexpr const char* kStringTable = "CarDisplay";
     static constexpr const char* kLaunchIconEventName = "launchIcon";
@@ -141,6 +144,10 @@ public:
 
     // PWViewController
     void loadView() override;
+
+    // PWFocusEnvironment: the icon that last had the focus, or was tapped.
+    std::shared_ptr<PWView> preferredFocusedView() override;
+    void didUpdateFocusInContext(const PWFocusUpdateContext& context) override;
 
     // HTIconModelDelegate
     std::uint32_t maxListCountForFolders() override { return 5; }
@@ -240,6 +247,7 @@ private:
     void _runLaunchEvent(const std::shared_ptr<HTIcon>& icon);
     void _installedAppsDidChange();
     FNIndexPathRef rootIndexPathOfIcon(const std::shared_ptr<HTIcon>& icon) const;
+    void _setNeedsFocusUpdate();
 
     std::shared_ptr<HTAurigaSessionConfiguring> configuration_;
     std::shared_ptr<HTAurigaIconControllerDelegate> delegate_;

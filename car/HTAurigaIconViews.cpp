@@ -14,6 +14,7 @@
 #include "toolkit/PWAccessibility.h"
 #include "homescreen/icons/HTIconAccessoryImage.h"
 #include "homescreen/icons/HTIconImageFormats.h"
+#include "homescreen/icons/HTIconViewDelegate.h"
 #include "homescreen/lists/HTCountedMap.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "toolkit/PWApplication.h"
@@ -76,6 +77,20 @@ void HTAurigaIconView::prepareForReuse()
 {
     HTIconView::prepareForReuse();
     invalidateLabelLayoutGeometry();
+}
+
+void HTAurigaIconView::didUpdateFocusInContext(const PWFocusUpdateContext& context)
+{
+    ht_setIsFocused(context.nextFocusedView().get() == this);
+}
+
+bool HTAurigaIconView::focusedViewSelected()
+{
+    auto delegate = this->delegate();
+    if (!delegate || !delegate->iconShouldAllowTap(*this))
+        return false;
+    delegate->iconTapped(*this);
+    return true;
 }
 
 void HTAurigaIconView::ht_setIsFocused(bool focused)

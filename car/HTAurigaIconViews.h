@@ -5,6 +5,7 @@
 #include "homescreen/HTIconView.h"
 #include "homescreen/icons/HTIconBadgeView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
+#include "toolkit/PWFocusSystem.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class PWFont;
 
 // One car icon: the car's image format with padding around it, a one-line label under it that
 // can show the focus highlight.
-class HTAurigaIconView : public HTIconView {
+class HTAurigaIconView : public HTIconView, public PWFocusEnvironment {
 public:
     HTAurigaIconView() : HTIconView(HTIconViewContentTypeFull, HTIconViewClassMetrics::of<HTAurigaIconView>()) {}
 
@@ -30,7 +31,11 @@ public:
 
     bool ht_focused() const { return focused_; }
     void ht_setIsFocused(bool focused);
-    bool canBecomeFocused() const { return true; }
+
+    // PWFocusEnvironment: the label shows whether the icon has the focus; select taps it.
+    bool canBecomeFocused() const override { return true; }
+    void didUpdateFocusInContext(const PWFocusUpdateContext& context) override;
+    bool focusedViewSelected() override;
 
     // HTIconView: the label shows the focus highlight and sits 4 points under the padded image.
     std::shared_ptr<HTIconLabelImageParameters> _labelImageParameters() override;

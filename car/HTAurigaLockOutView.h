@@ -2,6 +2,7 @@
 
 #include "core/HTWindow.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class PWTapGestureRecognizer;
 // The car's lock-out screen: a centred stack of title, glyph and message, their baselines the
 // given distances apart, and a button (or the car's back press) that hands the screen back to
 // the car's own interface.
-class HTAurigaLockOutView : public PWView {
+class HTAurigaLockOutView : public PWView, public PWFocusEnvironment {
 public:
     static constexpr double kTitleFontSize = 36;
     static constexpr double kTitleMinimumFontSize = 25;
@@ -51,6 +52,8 @@ public:
 
     // PWView
     void layoutSubviews() override;
+    // PWFocusEnvironment
+    std::shared_ptr<PWView> preferredFocusedView() override { return preferredFocusedItem(); }
 
 private:
     void build(const std::optional<std::string>& title, const std::shared_ptr<PWImage>& image,

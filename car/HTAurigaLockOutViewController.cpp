@@ -22,6 +22,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWImage.h"
@@ -109,6 +110,9 @@ void HTAurigaLockOutViewController::_showMode(HTAurigaLockOutMode mode, bool ani
     if (modeView_) {
         modeView_->setFrame(view()->bounds());
         view()->addSubview(modeView_);
+        // The car's focus goes to the new message's button.
+        if (auto focus = PWFocusSystem::focusSystemForView(*view()))
+            focus->setNeedsFocusUpdateInEnvironment(view());
     }
     _updateLayoutWindowHosting();
     auto screen = screenController();

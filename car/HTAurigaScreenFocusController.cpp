@@ -4,6 +4,7 @@
 #include "foundation/FNFormat.h"
 #include "keelson/KLSEventFocusManager.h"
 #include "stagehand/SHSystemApp.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 
@@ -92,11 +93,16 @@ void HTAurigaScreenFocusController::_updateEventFocus()
             shellSourceProperties(), target);
     }
     auto window = top ? top->window() : nullptr;
-    if (window != focusWindow_.lock()) {
-        focusWindow_ = window;
-        if (screen_)
-            screen_->setNeedsPreferredFocusedItemUpdate();
-    }
+    if (window != focusWindow_.lock())
+        setFocusWindow(window);
+}
+
+void HTAurigaScreenFocusController::setFocusWindow(const std::shared_ptr<PWWindow>& window)
+{
+    focusWindow_ = window;
+    // The toolkit looks for the preferred focused view of the new window.
+    if (auto focus = PWFocusSystem::focusSystemForScreen(screen_))
+        focus->setFocusWindow(window);
 }
 
 void HTAurigaScreenFocusController::invalidate()
@@ -108,7 +114,8 @@ void HTAurigaScreenFocusController::invalidate()
     invalidated_ = true;
     assertions_.clear();
     lastFocusAssertion_ = nullptr;
-    focusWindow_.reset();
+    if (focusWindow_.lock())
+        setFocusWindow(nullptr);
 }
 
 std::string HTAurigaScreenFocusController::description() const

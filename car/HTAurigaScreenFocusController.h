@@ -50,8 +50,9 @@ public:
                                                            const std::string& bundleIdentifier, std::int32_t pid);
     void dropReason(const std::string& reason);
 
+    // The window whose views the car's knob and touch pad move between (the screen's focus window).
     std::shared_ptr<PWWindow> focusWindow() const { return focusWindow_.lock(); }
-    void setFocusWindow(const std::shared_ptr<PWWindow>& window) { focusWindow_ = window; }
+    void setFocusWindow(const std::shared_ptr<PWWindow>& window);
 
     // Ends all deferral and forgets every claim; taking and dropping do nothing afterwards.
     void invalidate();

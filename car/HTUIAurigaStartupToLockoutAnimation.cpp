@@ -7,6 +7,7 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
@@ -72,8 +73,6 @@ void HTUIAurigaStartupToLockoutAnimation::_slideUpViewsWithSlideFactoryFadeFacto
 {
     significantAnimationsRemaining_ += static_cast<long>(viewsToSlideUp_.size()) + 1;
     auto controller = aurigaScreenController();
-    if ((controller->sessionConfiguration()->interactionAffordances() & HTAurigaInteractionAffordanceKnob) && controller->screen())
-        controller->screen()->setNeedsPreferredFocusedItemUpdate();
     auto weak = _weakSelfAs<HTUIAurigaStartupToLockoutAnimation>();
     auto views = viewsToSlideUp_;
     auto partDone = [weak](bool) {
@@ -87,6 +86,12 @@ void HTUIAurigaStartupToLockoutAnimation::_slideUpViewsWithSlideFactoryFadeFacto
                 view->setTransform(FNAffineTransform::identity());
         },
         partDone);
+    // With the knob the focus starts on the back-to-vehicle button, now in its place.
+    if ((controller->sessionConfiguration()->interactionAffordances() & HTAurigaInteractionAffordanceKnob) && toLockoutView_)
+        if (auto focus = PWFocusSystem::focusSystemForView(*toLockoutView_)) {
+            focus->setNeedsFocusUpdateInEnvironment(toLockoutView_);
+            focus->updateFocusIfNeeded();
+        }
     double additionalDelay = slide->settings()->delay();
     for (const auto& view : views) {
         GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(fade, additionalDelay, [view] { view->setAlpha(1); },

@@ -5,6 +5,8 @@
 #include "softwareupdate/HTSoftwareUpdateController.h"
 #include "softwareupdate/HTSoftwareUpdateLogger.h"
 #include "softwareupdate/HTSoftwareUpdateSizeStrings.h"
+#include "softwareupdate/HTSoftwareUpdateTypes.h"
+#include "softwareupdate/HTSoftwareUpdateVerifyingUpdateAlertViewController.h"
 
 #include "core/HTDeviceClass.h"
 #include "core/HTPlatformController.h"
@@ -13,7 +15,6 @@
 #include "foundation/FNTimer.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "osupdate/OUManagerClient.h"
-#include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
@@ -108,8 +109,7 @@ std::string HTBaseSoftwareUpdateAlertItem::updateName() const
 
 std::string HTBaseSoftwareUpdateAlertItem::modelSpecificLocalizedString(const std::string& key)
 {
-    const std::string specific = localizedString(PWDevice::modelSpecificLocalizedStringKeyForKey(key));
-    return specific.empty() ? localizedString(key) : specific;
+    return HTSoftwareUpdateModelSpecificLocalizedString(key);
 }
 
 void HTBaseSoftwareUpdateAlertItem::activateSoftwareUpdateSettingsDisplay()
@@ -163,6 +163,8 @@ HTSoftwareUpdateInstallAlertItem::HTSoftwareUpdateInstallAlertItem(std::shared_p
     : HTBaseSoftwareUpdateAlertItem(std::move(descriptor), std::move(controller)), style_(style), options_(std::move(options))
 {
     _setTryTonightOperation(std::move(operation));
+    // An update's prompt shows over a full-screen alert rather than waiting behind it.
+    setOrderOverHTAlert(true);
 }
 
 HTSoftwareUpdateInstallAlertItem::~HTSoftwareUpdateInstallAlertItem()
@@ -420,6 +422,7 @@ HTSoftwareUpdateInstallLaterAlertItem::HTSoftwareUpdateInstallLaterAlertItem(
     std::shared_ptr<HTSoftwareUpdateInstallOperationLifeCycleHandler> handler)
     : HTBaseSoftwareUpdateAlertItem(std::move(descriptor), std::move(controller)), handler_(std::move(handler))
 {
+    setOrderOverHTAlert(true);
 }
 
 void HTSoftwareUpdateInstallLaterAlertItem::configureRequirePasscodeForActions(bool locked, bool)
@@ -674,9 +677,7 @@ void HTSoftwareUpdateAvailableAlertItem::configureRequirePasscodeForActions(bool
 
 void HTSoftwareUpdateVerifyingUpdateAlertItem::configureRequirePasscodeForActions(bool, bool)
 {
-    auto sheet = alertSheet();
-    sheet->setBodyText(localizedString("SOFTWARE_UPDATE_VERIFYING_ALERT_BODY"));
-    auto indicator = std::make_shared<PWActivityIndicatorView>(2);
-    indicator->startAnimating();
-    sheet->setAccessoryView(indicator);
+    if (!activityViewController_)
+        activityViewController_ = std::make_shared<HTSoftwareUpdateVerifyingUpdateAlertViewController>();
+    alertSheet()->setContentViewController(activityViewController_);
 }

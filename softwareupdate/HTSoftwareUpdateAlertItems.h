@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class HTSoftwareUpdateVerifyingUpdateAlertViewController;
 class FNTimer;
 class HTSoftwareUpdateController;
 class HTSoftwareUpdateInstallOperationLifeCycleHandler;
@@ -229,6 +230,15 @@ public:
     bool behavesSuperModally() const override { return true; }
     bool dismissesAutomatically() const override { return true; }
 
+    // What the alert shows: the spinner beside its line.
+    const std::shared_ptr<HTSoftwareUpdateVerifyingUpdateAlertViewController>& activityViewController() const
+    {
+        return activityViewController_;
+    }
+
 protected:
     void configureRequirePasscodeForActions(bool locked, bool requirePasscode) override;
+
+private:
+    std::shared_ptr<HTSoftwareUpdateVerifyingUpdateAlertViewController> activityViewController_;
 };

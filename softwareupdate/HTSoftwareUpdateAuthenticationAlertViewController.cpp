@@ -1,6 +1,7 @@
 #include "softwareupdate/HTSoftwareUpdateAuthenticationAlertViewController.h"
 
 #include "softwareupdate/HTAutoInstallOperation+Hearth.h"
+#include "softwareupdate/HTInstallTonightPasscodeEntryAlertView.h"
 #include "softwareupdate/HTSoftwareUpdateLogger.h"
 #include "softwareupdate/HTSoftwareUpdateTypes.h"
 
@@ -11,43 +12,96 @@
 #include "groundwork/GWSettingFlag.h"
 #include "hearthui/HTAlertItem.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "compositing/LYLayer.h"
+#include "toolkit/PWBarButtonItem.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWNavigationController.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTextView.h"
 #include "toolkit/PWViewController.h"
+
+#include <algorithm>
 
 namespace {
 
-// A terms page: the text above, disagree and agree along the bottom.
-std::shared_ptr<PWViewController> htSoftwareUpdateTermsController(const std::string& text, FNSize size,
-                                                                  std::function<void()> disagree, std::function<void()> agree)
+// A form sheet on a tablet is this size, centred over a dimmed alert.
+constexpr double kTermsFormSheetWidth = 540;
+constexpr double kTermsFormSheetHeight = 620;
+constexpr double kTermsFormSheetCornerRadius = 6;
+constexpr double kTermsToolbarHeight = 44;
+
+// The sheet's page: the text over the toolbar, when there is one.
+class HTSoftwareUpdateTermsPageView : public PWView {
+public:
+    void layoutSubviews() override
+    {
+        PWView::layoutSubviews();
+        const FNRect b = bounds();
+        const double toolbarHeight = toolbar ? kTermsToolbarHeight : 0;
+        textView->setFrame(FNRect::make(0, 0, b.size.width, std::max(0.0, b.size.height - toolbarHeight)));
+        if (!toolbar)
+            return;
+        toolbar->setFrame(FNRect::make(0, b.size.height - toolbarHeight, b.size.width, toolbarHeight));
+        const FNSize fit{b.size.width / 2, toolbarHeight};
+        const double disagreeWidth = disagreeButton->sizeThatFits(fit).width + 16;
+        const double agreeWidth = agreeButton->sizeThatFits(fit).width + 16;
+        disagreeButton->setFrame(FNRect::make(8, 0, disagreeWidth, toolbarHeight));
+        agreeButton->setFrame(FNRect::make(b.size.width - agreeWidth - 8, 0, agreeWidth, toolbarHeight));
+    }
+
+    std::shared_ptr<PWTextView> textView;
+    std::shared_ptr<PWView> toolbar;
+    std::shared_ptr<PWButton> disagreeButton;
+    std::shared_ptr<PWButton> agreeButton;
+};
+
+// The terms sheet: a navigation page titled for the terms, the text read-only in a scrolling text
+// view, disagree and agree in the bar on a tablet and in a toolbar along the bottom elsewhere.
+std::shared_ptr<PWNavigationController> htSoftwareUpdateTermsController(const std::string& text, std::function<void()> disagree,
+                                                                        std::function<void()> agree)
 {
-    auto controller = std::make_shared<PWViewController>();
-    auto view = std::make_shared<PWView>(FNRect::make(0, 0, size.width, size.height));
-    view->setBackgroundColor(PWColor::colorWithWhiteAlpha(1.0, 1.0));
-    auto title = std::make_shared<PWLabel>(FNRect::make(16, 28, size.width - 32, 24));
-    title->setText(HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
-    title->setFont(PWFont::boldSystemFontOfSize(17));
-    title->setTextAlignment(PWLabel::Alignment::Center);
-    view->addSubview(title);
-    auto body = std::make_shared<PWLabel>(FNRect::make(16, 64, size.width - 32, size.height - 64 - 60));
-    body->setText(text);
-    body->setFont(PWFont::systemFontOfSize(13));
-    body->setNumberOfLines(0);
-    view->addSubview(body);
-    auto button = [&](const char* key, double x, std::function<void()> action) {
-        auto made = std::make_shared<PWButton>(FNRect::make(x, size.height - 52, size.width / 2 - 16, 44));
-        made->setTitleForState(HTAlertItem::localizedString(key), 0);
-        made->setTitleColorForState(PWColor::systemBlueColor(), 0);
+    auto page = std::make_shared<PWViewController>();
+    auto content = std::make_shared<HTSoftwareUpdateTermsPageView>();
+    content->setBackgroundColor(PWColor::colorWithWhiteAlpha(1.0, 1.0));
+    auto textView = std::make_shared<PWTextView>();
+    textView->setFont(PWFont::systemFontOfSize(13));
+    textView->setText(text);
+    textView->setEditable(false);
+    textView->setTextContainerInset({8, 12, 8, 12});
+    content->addSubview(textView);
+    content->textView = textView;
+    page->setView(content);
+    auto controller = PWNavigationController::initWithRootViewController(page, HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    const std::string disagreeTitle = HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_DISAGREE");
+    const std::string agreeTitle = HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
+    if (HTDeviceIsTablet()) {
+        controller->navigationItem()->setLeftBarButtonItem(
+            std::make_shared<PWBarButtonItem>(disagreeTitle, PWBarButtonItemStyle::Plain, std::move(disagree)));
+        controller->navigationItem()->setRightBarButtonItem(
+            std::make_shared<PWBarButtonItem>(agreeTitle, PWBarButtonItemStyle::Plain, std::move(agree)));
+        return controller;
+    }
+    // The toolbar: disagree on the left, a flexible space, agree on the right.
+    auto toolbar = std::make_shared<PWView>();
+    toolbar->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.97, 1.0));
+    auto button = [&](const std::string& title, std::function<void()> action) {
+        auto made = std::make_shared<PWButton>();
+        made->setTitleForState(title, PWControlStateNormal);
+        made->setTitleColorForState(PWColor::systemBlueColor(), PWControlStateNormal);
         made->addTargetActionForControlEvents(controller, [action](const std::shared_ptr<PWControl>&) { action(); },
                                               PWControlEventTouchUpInside);
-        view->addSubview(made);
+        toolbar->addSubview(made);
+        return made;
     };
-    button("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_DISAGREE", 8, std::move(disagree));
-    button("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE", size.width / 2 + 8, std::move(agree));
-    controller->setView(view);
+    content->disagreeButton = button(disagreeTitle, std::move(disagree));
+    content->agreeButton = button(agreeTitle, std::move(agree));
+    content->addSubview(toolbar);
+    content->toolbar = toolbar;
     return controller;
 }
 
@@ -82,6 +136,26 @@ bool HTSoftwareUpdateAuthenticationAlertViewController::_shouldShowPasscodeView(
 {
     auto lock = HTDeviceLockController::sharedController();
     return lock && lock->hasPasscodeSet();
+}
+
+std::shared_ptr<HTAlertView> HTSoftwareUpdateAuthenticationAlertViewController::alertDisplayViewWithSize(FNSize size)
+{
+    std::shared_ptr<HTAlertView> view;
+    if (installType_ == HTSoftwareUpdateInstallTypeNow || compactPhone_) {
+        view = HTPasscodeEntryAlertViewController::alertDisplayViewWithSize(size);
+    } else {
+        auto tonight = HTPasscodeEntryAlertView::withFrame<HTInstallTonightPasscodeEntryAlertView>(
+            FNRect::make(0, 0, size.width, size.height));
+        tonight->setInstallTonightOperation(operation_);
+        if (auto lockView = tonight->passcodeLockView()) {
+            _configurePasscodeView(lockView);
+            lockView->setDelegate(std::dynamic_pointer_cast<HTUIPasscodeLockViewDelegate>(shared_from_this()));
+        }
+        view = tonight;
+    }
+    if (auto entry = std::dynamic_pointer_cast<HTPasscodeEntryAlertView>(view))
+        entry->setDelegate(std::dynamic_pointer_cast<HTPasscodeEntryAlertViewDelegate>(shared_from_this()));
+    return view;
 }
 
 void HTSoftwareUpdateAuthenticationAlertViewController::_configurePasscodeView(const std::shared_ptr<HTUIPasscodeLockView>& view)
@@ -179,10 +253,8 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_presentTermsAndConditio
     }
     std::weak_ptr<HTSoftwareUpdateAuthenticationAlertViewController> weakSelf =
         std::static_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(shared_from_this());
-    auto screen = PWScreen::mainScreen();
-    const FNSize size = screen ? screen->bounds().size : FNSize{320, 568};
     termsController_ = htSoftwareUpdateTermsController(
-        termsText_, size,
+        termsText_,
         [weakSelf] {
             if (auto self = weakSelf.lock())
                 self->_termsDisagree();
@@ -192,10 +264,31 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_presentTermsAndConditio
                 self->_termsAgree();
         });
     showingTerms_ = true;
-    // The sheet covers the alert's own page in the alert's window.
+    // The sheet covers the alert's own page in the alert's window: the whole of it on a phone, a
+    // form sheet over the dimmed page on a tablet.
     if (const auto& shown = display()) {
-        termsController_->view()->setFrame(shown->bounds());
+        const FNRect bounds = shown->bounds();
+        if (HTDeviceIsTablet()) {
+            termsBackdropView_ = std::make_shared<PWView>(bounds);
+            termsBackdropView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.4));
+            shown->addSubview(termsBackdropView_);
+            const double width = std::min(kTermsFormSheetWidth, bounds.size.width);
+            const double height = std::min(kTermsFormSheetHeight, bounds.size.height);
+            termsController_->view()->setFrame(FNRect::make(bounds.origin.x + (bounds.size.width - width) / 2,
+                                                            bounds.origin.y + (bounds.size.height - height) / 2, width, height));
+            termsController_->view()->layer()->setCornerRadius(kTermsFormSheetCornerRadius);
+            termsController_->view()->setClipsToBounds(true);
+        } else {
+            // The bar stands under the status bar, which the sheet's white runs behind.
+            termsBackdropView_ = std::make_shared<PWView>(bounds);
+            termsBackdropView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.97, 1.0));
+            shown->addSubview(termsBackdropView_);
+            const double top = std::min(PWStatusBar::kHeight, bounds.size.height);
+            termsController_->view()->setFrame(
+                FNRect::make(bounds.origin.x, bounds.origin.y + top, bounds.size.width, bounds.size.height - top));
+        }
         shown->addSubview(termsController_->view());
+        termsController_->view()->layoutIfNeeded();
     }
     // The terms are white: the bar over them turns dark.
     setCoveredByLightPage(true);
@@ -215,6 +308,9 @@ void HTSoftwareUpdateAuthenticationAlertViewController::_dismissTermsAndConditio
     if (termsController_ && termsController_->isViewLoaded())
         termsController_->view()->removeFromSuperview();
     termsController_.reset();
+    if (termsBackdropView_)
+        termsBackdropView_->removeFromSuperview();
+    termsBackdropView_.reset();
     setCoveredByLightPage(false);
     (void)animated;
     if (completion)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lockscreen/HTPasscodeEntryAlertView.h"
 #include "lockscreen/HTPasscodeEntryAlertViewController.h"
 
 #include <cstdint>
@@ -10,11 +11,14 @@
 
 class OUAutoInstallOperation;
 class PWButton;
+class PWView;
 class PWViewController;
 
 // Before an installation: the device passcode (when one is set), then the update's terms with agree
 // and disagree; the completion hears once whether both went through, with the passcode entered.
-class HTSoftwareUpdateAuthenticationAlertViewController : public HTPasscodeEntryAlertViewController {
+// Installing tonight on a larger device, the passcode page names the night's window.
+class HTSoftwareUpdateAuthenticationAlertViewController : public HTPasscodeEntryAlertViewController,
+                                                          public HTPasscodeEntryAlertViewDelegate {
 public:
     using Completion = std::function<void(bool success, std::optional<std::string> passcode)>;
 
@@ -37,6 +41,7 @@ public:
     void _termsDisagree();
 
     // HTAlert
+    std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
     bool suppressesControlCenter() const override { return true; }
     bool suppressesNotificationCenter() const override { return true; }
     bool suppressesVesper() const override { return true; }
@@ -44,6 +49,11 @@ public:
     void deactivate() override;
     // HTWorkspaceAlertAnimationProviding
     void setVisibleAnimatedCompletion(bool visible, bool animated, std::function<void(bool finished)> completion) override;
+    // HTPasscodeEntryAlertViewDelegate: a passcode page shows only with a passcode set.
+    std::optional<bool> passcodeAlertViewShouldShowAutomaticallyWhenVisible(const HTPasscodeEntryAlertView&) override
+    {
+        return _shouldShowPasscodeView();
+    }
 
 protected:
     void _configurePasscodeView(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
@@ -65,6 +75,7 @@ private:
     std::shared_ptr<OUAutoInstallOperation> operation_;
     std::uint64_t installType_;
     std::shared_ptr<PWViewController> termsController_;
+    std::shared_ptr<PWView> termsBackdropView_;
     bool showingTerms_ = false;
     bool compactPhone_ = false;
     bool presentationStarted_ = false;

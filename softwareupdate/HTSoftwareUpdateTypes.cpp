@@ -1,6 +1,8 @@
 #include "softwareupdate/HTSoftwareUpdateTypes.h"
 
+#include "foundation/FNBundle.h"
 #include "groundwork/GWDateFormatterCache.h"
+#include "toolkit/PWDevice.h"
 
 #include <array>
 
@@ -53,4 +55,12 @@ std::string HTSoftwareUpdateLogDate(const std::optional<FNDate>& date)
     if (!date)
         return "(null)";
     return GWDateFormatterCache::sharedInstance()->formatDateAsAbbreviatedDayMonthWithTimeStyle(*date);
+}
+
+std::string HTSoftwareUpdateModelSpecificLocalizedString(const std::string& key)
+{
+    const auto bundle = FNBundle::mainBundle();
+    // An empty value tells a missing model text from one that is there.
+    std::string text = bundle->localizedStringForKeyValueTable(PWDevice::modelSpecificLocalizedStringKeyForKey(key), std::string(), "Hearth");
+    return text.empty() ? bundle->localizedStringForKeyValueTable(key, std::nullopt, "Hearth") : text;
 }

@@ -47,3 +47,6 @@ std::optional<std::string> HTStringFromAutoInstallForecastScheduleType(std::uint
 
 // A date as the subsystem's logs show it: short day and month with the time; "(null)" for none.
 std::string HTSoftwareUpdateLogDate(const std::optional<FNDate>& date);
+// The text of the shell's string table for the key on this device's model (the key with the
+// model's suffix) when the table has one, else the key's own.
+std::string HTSoftwareUpdateModelSpecificLocalizedString(const std::string& key);

@@ -15,3 +15,12 @@ void HTUIPasscodeLockView::updateBackground()
     else
         setBackgroundColor(nullptr);
 }
+
+void HTUIPasscodeLockView::updateStatusTextSubtitleAnimated(std::optional<std::string> text, std::optional<std::string> subtitle,
+                                                            bool)
+{
+    statusText_ = std::move(text);
+    statusSubtitle_ = std::move(subtitle);
+    _statusTextDidChange();
+    setNeedsLayout();
+}

@@ -3,6 +3,7 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class FNObject;
@@ -70,6 +71,14 @@ public:
         showsCancelButton_ = shows;
         setNeedsLayout();
     }
+    // What the view says above the entry in place of its own prompt, and a line under it (a
+    // failed attempt still says so); none gives the prompt back. Nothing animates here.
+    void updateStatusTextSubtitleAnimated(std::optional<std::string> text, std::optional<std::string> subtitle, bool animated);
+    const std::optional<std::string>& statusText() const { return statusText_; }
+    const std::optional<std::string>& statusSubtitle() const { return statusSubtitle_; }
+
+protected:
+    virtual void _statusTextDidChange() {}
 
 private:
     // The view's own background is the custom colour at the background alpha.
@@ -82,4 +91,6 @@ private:
     std::weak_ptr<HTUIPasscodeLockViewDelegate> delegate_;
     bool showsEmergencyCallButton_ = true;
     bool showsCancelButton_ = false;
+    std::optional<std::string> statusText_;
+    std::optional<std::string> statusSubtitle_;
 };

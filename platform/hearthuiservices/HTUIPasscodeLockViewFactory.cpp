@@ -17,3 +17,8 @@ std::shared_ptr<HTUIPasscodeLockView> HTUIPasscodeLockViewFactory::passcodeLockV
     const HTFDeviceLockController* controller = HTFDeviceLockController::_deviceController();
     return passcodeLockViewForStyle(controller ? controller->currentPasscodeStyle() : HTUIPasscodeStyleFourDigit);
 }
+
+std::shared_ptr<HTUIPasscodeLockView> HTUIPasscodeLockViewFactory::installTonightPasscodeLockViewForUsersCurrentStyle()
+{
+    return passcodeLockViewForUsersCurrentStyle();
+}

@@ -6,6 +6,7 @@
 #include "toolkit/PWTextField.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 constexpr double kKeyboardTitleTop = 140;
 constexpr double kKeyboardTitleHeight = 24;
 constexpr double kKeyboardTitleToField = 20;
+constexpr double kKeyboardSubtitleFontSize = 14;
+constexpr double kKeyboardSubtitleLineHeight = 18;
+constexpr int kKeyboardSubtitleLines = 2;
 constexpr double kKeyboardFieldHeight = 44;
 constexpr double kKeyboardFieldMargin = 40;
 constexpr double kKeyboardFieldMaximumWidth = 320;
@@ -51,12 +55,18 @@ private:
 };
 
 HTUIPasscodeLockViewWithKeyboard::HTUIPasscodeLockViewWithKeyboard(int style)
-    : HTUIPasscodeLockView(style), titleLabel_(std::make_shared<PWLabel>()), passcodeField_(std::make_shared<PWTextField>()),
+    : HTUIPasscodeLockView(style), titleLabel_(std::make_shared<PWLabel>()), subtitleLabel_(std::make_shared<PWLabel>()),
+      passcodeField_(std::make_shared<PWTextField>()),
       fieldDelegate_(std::make_shared<HTUIPasscodeLockViewWithKeyboardFieldDelegate>(this))
 {
     titleLabel_->setFont(PWFont::systemFontOfSize(20));
     titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
     titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    subtitleLabel_->setFont(PWFont::systemFontOfSize(kKeyboardSubtitleFontSize));
+    subtitleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+    subtitleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    subtitleLabel_->setNumberOfLines(kKeyboardSubtitleLines);
+    subtitleLabel_->setHidden(true);
     passcodeField_->setSecureTextEntry(true);
     passcodeField_->setFont(PWFont::systemFontOfSize(20));
     passcodeField_->setTextColor(PWColor::colorWithWhiteAlpha(0, 1));
@@ -80,6 +90,7 @@ std::shared_ptr<HTUIPasscodeLockViewWithKeyboard> HTUIPasscodeLockViewWithKeyboa
 {
     auto view = std::make_shared<HTUIPasscodeLockViewWithKeyboard>(style);
     view->addSubview(view->titleLabel_);
+    view->addSubview(view->subtitleLabel_);
     view->addSubview(view->passcodeField_);
     std::weak_ptr<HTUIPasscodeLockViewWithKeyboard> weak = view;
     view->passcodeField_->addTargetActionForControlEvents(
@@ -132,10 +143,15 @@ void HTUIPasscodeLockViewWithKeyboard::layoutSubviews()
 {
     const FNRect b = bounds();
     titleLabel_->setFrame(FNRect::make(0, kKeyboardTitleTop, b.size.width, kKeyboardTitleHeight));
+    double fieldTop = kKeyboardTitleTop + kKeyboardTitleHeight + kKeyboardTitleToField;
+    if (!subtitleLabel_->isHidden()) {
+        const double subtitleHeight = kKeyboardSubtitleLines * kKeyboardSubtitleLineHeight;
+        subtitleLabel_->setFrame(FNRect::make(kKeyboardFieldMargin, kKeyboardTitleTop + kKeyboardTitleHeight + 4,
+                                              std::max(0.0, b.size.width - 2 * kKeyboardFieldMargin), subtitleHeight));
+        fieldTop += subtitleHeight + 4;
+    }
     const double width = std::max(0.0, std::min(kKeyboardFieldMaximumWidth, b.size.width - 2 * kKeyboardFieldMargin));
-    passcodeField_->setFrame(FNRect::make(b.origin.x + (b.size.width - width) / 2,
-                                          kKeyboardTitleTop + kKeyboardTitleHeight + kKeyboardTitleToField, width,
-                                          kKeyboardFieldHeight));
+    passcodeField_->setFrame(FNRect::make(b.origin.x + (b.size.width - width) / 2, fieldTop, width, kKeyboardFieldHeight));
 }
 
 // A submitted passcode waits for its answer; typing does nothing meanwhile.
@@ -164,7 +180,10 @@ void HTUIPasscodeLockViewWithKeyboard::submit()
 
 void HTUIPasscodeLockViewWithKeyboard::updateTitle()
 {
-    titleLabel_->setText(showsFailure_ ? "Wrong Passcode" : "Enter Passcode");
+    titleLabel_->setText(showsFailure_ ? std::string("Wrong Passcode") : statusText().value_or("Enter Passcode"));
+    const std::string subtitle = statusSubtitle().value_or("");
+    subtitleLabel_->setText(subtitle);
+    subtitleLabel_->setHidden(subtitle.empty());
 }
 
 bool HTUIPasscodeLockViewBecomeFirstResponder(const std::shared_ptr<HTUIPasscodeLockView>& view)

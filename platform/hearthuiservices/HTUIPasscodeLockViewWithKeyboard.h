@@ -22,6 +22,8 @@ public:
 
     const std::shared_ptr<PWTextField>& passcodeField() const { return passcodeField_; }
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
+    // Shows the status subtitle, when there is one, between the title and the field.
+    const std::shared_ptr<PWLabel>& subtitleLabel() const { return subtitleLabel_; }
     bool showsFailure() const { return showsFailure_; }
 
     bool becomeFirstResponder();
@@ -35,6 +37,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void _statusTextDidChange() override { updateTitle(); }
+
 private:
     friend class HTUIPasscodeLockViewWithKeyboardFieldDelegate;
     bool shouldChangeText();
@@ -43,6 +48,7 @@ private:
     void updateTitle();
 
     std::shared_ptr<PWLabel> titleLabel_;
+    std::shared_ptr<PWLabel> subtitleLabel_;
     std::shared_ptr<PWTextField> passcodeField_;
     std::shared_ptr<HTUIPasscodeLockViewWithKeyboardFieldDelegate> fieldDelegate_;
     bool submitted_ = false;

@@ -7,6 +7,9 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // The title and the dots stand above the number pad.
@@ -14,6 +17,11 @@ constexpr double kKeypadDotSize = 13;
 constexpr double kKeypadDotSpacing = 24;
 constexpr double kKeypadTitleHeight = 24;
 constexpr double kKeypadTitleToDots = 18;
+constexpr double kKeypadSubtitleFontSize = 14;
+constexpr double kKeypadSubtitleLineHeight = 18;
+constexpr int kKeypadSubtitleLines = 2;
+constexpr double kKeypadSubtitleMargin = 24;
+constexpr double kKeypadTitleToSubtitle = 4;
 constexpr double kKeypadDotsToPad = 40;
 // The text buttons under the pad's outer columns.
 constexpr double kKeypadTextButtonWidth = 100;
@@ -33,12 +41,18 @@ std::shared_ptr<PWButton> keypadTextButton(const char* title)
 
 HTUIPasscodeLockViewWithKeypad::HTUIPasscodeLockViewWithKeypad(int style)
     : HTUIPasscodeLockView(style), numberPad_(std::make_shared<HTUIPasscodeLockNumberPad>()),
-      titleLabel_(std::make_shared<PWLabel>()), emergencyCallButton_(keypadTextButton("Emergency")),
+      titleLabel_(std::make_shared<PWLabel>()), subtitleLabel_(std::make_shared<PWLabel>()),
+      emergencyCallButton_(keypadTextButton("Emergency")),
       cancelButton_(keypadTextButton("Cancel"))
 {
     titleLabel_->setFont(PWFont::systemFontOfSize(20));
     titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
     titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    subtitleLabel_->setFont(PWFont::systemFontOfSize(kKeypadSubtitleFontSize));
+    subtitleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+    subtitleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    subtitleLabel_->setNumberOfLines(kKeypadSubtitleLines);
+    subtitleLabel_->setHidden(true);
     for (std::size_t i = 0; i < passcodeLength(); ++i) {
         auto dot = std::make_shared<PWView>();
         dot->setOpaque(false);
@@ -51,6 +65,7 @@ std::shared_ptr<HTUIPasscodeLockViewWithKeypad> HTUIPasscodeLockViewWithKeypad::
 {
     auto view = std::make_shared<HTUIPasscodeLockViewWithKeypad>(style);
     view->addSubview(view->titleLabel_);
+    view->addSubview(view->subtitleLabel_);
     for (const auto& dot : view->entryDots_)
         view->addSubview(dot);
     view->addSubview(view->numberPad_);
@@ -95,7 +110,15 @@ void HTUIPasscodeLockViewWithKeypad::layoutSubviews()
         dot->setFrame(FNRect::make(x, dotsY, kKeypadDotSize, kKeypadDotSize));
         x += kKeypadDotSize + kKeypadDotSpacing;
     }
-    titleLabel_->setFrame(FNRect::make(0, dotsY - kKeypadTitleToDots - kKeypadTitleHeight, b.size.width, kKeypadTitleHeight));
+    // A subtitle stands between the title and the dots, which stay where they are.
+    double titleBottom = dotsY - kKeypadTitleToDots;
+    if (!subtitleLabel_->isHidden()) {
+        const double subtitleHeight = kKeypadSubtitleLines * kKeypadSubtitleLineHeight;
+        subtitleLabel_->setFrame(FNRect::make(kKeypadSubtitleMargin, titleBottom - subtitleHeight,
+                                              std::max(0.0, b.size.width - 2 * kKeypadSubtitleMargin), subtitleHeight));
+        titleBottom -= subtitleHeight + kKeypadTitleToSubtitle;
+    }
+    titleLabel_->setFrame(FNRect::make(0, titleBottom - kKeypadTitleHeight, b.size.width, kKeypadTitleHeight));
 
     // Centred under the pad's first and last columns, in the margin below it.
     const FNSize circle = HTUIPasscodeLockNumberPad::inputButtonCircleSize();
@@ -165,7 +188,10 @@ void HTUIPasscodeLockViewWithKeypad::passcodeChanged()
 
 void HTUIPasscodeLockViewWithKeypad::updateEntry()
 {
-    titleLabel_->setText(showsFailure_ ? "Wrong Passcode" : "Enter Passcode");
+    titleLabel_->setText(showsFailure_ ? std::string("Wrong Passcode") : statusText().value_or("Enter Passcode"));
+    const std::string subtitle = statusSubtitle().value_or("");
+    subtitleLabel_->setText(subtitle);
+    subtitleLabel_->setHidden(subtitle.empty());
     for (std::size_t i = 0; i < entryDots_.size(); ++i)
         entryDots_[i]->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, i < passcode_.size() ? 1 : 0.3));
 }

@@ -32,6 +32,8 @@ public:
     bool undoInputOnTouchCancellation() const { return undoInputOnTouchCancellation_; }
     void setUndoInputOnTouchCancellation(bool flag) { undoInputOnTouchCancellation_ = flag; }
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
+    // Shows the status subtitle, when there is one, between the title and the dots.
+    const std::shared_ptr<PWLabel>& subtitleLabel() const { return subtitleLabel_; }
     const std::vector<std::shared_ptr<PWView>>& entryDots() const { return entryDots_; }
     const std::shared_ptr<PWButton>& emergencyCallButton() const { return emergencyCallButton_; }
     const std::shared_ptr<PWButton>& cancelButton() const { return cancelButton_; }
@@ -45,6 +47,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void _statusTextDidChange() override { updateEntry(); }
+
 private:
     void keyPressed(int key);
     void passcodeChanged();
@@ -52,6 +57,7 @@ private:
 
     std::shared_ptr<HTUIPasscodeLockNumberPad> numberPad_;
     std::shared_ptr<PWLabel> titleLabel_;
+    std::shared_ptr<PWLabel> subtitleLabel_;
     std::vector<std::shared_ptr<PWView>> entryDots_;
     std::shared_ptr<PWButton> emergencyCallButton_;
     std::shared_ptr<PWButton> cancelButton_;

@@ -2,8 +2,10 @@
 
 #include "stagehand/SHSDisplayLayoutMonitor.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHDisplayLayoutElement.h"
@@ -63,6 +65,14 @@ std::shared_ptr<SHSDisplay> SHDisplayManager::connectDisplayWithType(SHSDisplayT
     // A car display's screen is the car screen while it is connected.
     auto screen = std::make_shared<PWScreen>(type == SHSDisplayTypeCar ? std::string("car") : FNFormat("display-%u", display->displayID()),
                                              referenceBounds, 1.0, 0.0, display->displayID());
+    // A car's display reports the controls its driver has, as the car's description says.
+    if (type == SHSDisplayTypeCar) {
+        const FNValue capabilities = DQCopyDeviceDescription()["CarAccessory"]["ScreenCapabilities"];
+        if (capabilities.isDictionary())
+            screen->_setCapabilities(capabilities);
+        else if (!capabilities.isNull())
+            FNLogError("SHDisplayManager: the car's ScreenCapabilities are not a dictionary; its display reports none");
+    }
     std::weak_ptr<SHDisplayManager> weakSelf = sharedManager();
     FNQueue::main()->async([weakSelf, display, screen] {
         auto self = weakSelf.lock();

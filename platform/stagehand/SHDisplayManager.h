@@ -50,7 +50,9 @@ public:
 
     // A new display with an identifier of its own; it connects on the next main-queue turn, and
     // with it, just before, a toolkit screen of the display's bounds whose integer display id is
-    // the display's; the screen disconnects with it, just before the did-disconnect callbacks.
+    // the display's; the screen disconnects with it, just before the did-disconnect callbacks. A
+    // car display's screen reports the capabilities under "ScreenCapabilities" of the device's
+    // "CarAccessory" (none when absent).
     std::shared_ptr<SHSDisplay> connectDisplayWithType(SHSDisplayType type, FNRect referenceBounds = {});
     // Ignored for the main display and for displays not connected.
     void disconnectDisplay(const std::shared_ptr<SHSDisplay>& display);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/PWControl.h"
+#include "toolkit/PWFocusSystem.h"
 
 #include <memory>
 #include <vector>
@@ -13,8 +14,9 @@ class _PWLegibilitySettings;
 // its indicator steps (which subclasses replace): one to make the view of a dot, one to give it
 // its look, one to change its look when it becomes or stops being the current page's; the
 // dots are made again after an invalidation, at the next layout. A tap left of the current dot
-// turns back a page, one right of it forward, and sends value-changed.
-class PWPageControl : public PWControl {
+// turns back a page, one right of it forward, and sends value-changed. It never holds focus:
+// focus moves among what it pages through.
+class PWPageControl : public PWControl, public PWFocusEnvironment {
 public:
     // The modern dot, and the distance between the centres of neighbouring dots.
     static constexpr double kIndicatorDiameter = 7;

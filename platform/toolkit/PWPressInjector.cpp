@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 #include "toolkit/PWEvent.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWPress.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
@@ -13,6 +14,10 @@ PWPressInjector::PWPressInjector(std::shared_ptr<PWScreen> screen)
 
 std::shared_ptr<PWWindow> PWPressInjector::frontmostWindow() const
 {
+    // A screen's focus window takes its presses, as its key window.
+    if (auto focus = PWFocusSystem::_focusSystemIfExistsForScreen(screen_.get()))
+        if (auto window = focus->focusWindow(); window && !window->isHidden() && window->screen() == screen_)
+            return window;
     auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
         if ((*window)->screen() == screen_)

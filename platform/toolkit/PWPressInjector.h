@@ -9,7 +9,8 @@ class PWWindow;
 
 // The control side of a screen's buttons and rotary control, for tests and the scenario runner:
 // a press (PWPressType, or a car's back button, 7) goes down and up, or the knob gives an event
-// of its subtype, to the front-most shown window of the screen, at the virtual clock's time.
+// of its subtype, to the screen's focus window while it is shown, else to the front-most shown
+// window of the screen, at the virtual clock's time.
 class PWPressInjector : public FNObject {
 public:
     // The main screen's when none is given.

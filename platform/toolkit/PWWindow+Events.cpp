@@ -4,6 +4,7 @@
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWDelayedTouches.h"
 #include "toolkit/PWEvent.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWGestureRecognizerDeliveryScope.h"
 #include "toolkit/PWScreen.h"
@@ -86,8 +87,11 @@ static void PWWindowCollectPressRecognizers(const std::shared_ptr<PWView>& view,
 void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
 {
     if (event && event->type() == PWEventType::Wheel) {
-        if (rootViewController_)
-            rootViewController_->_wheelChangedWithEvent(event);
+        if (rootViewController_ && rootViewController_->_wheelChangedWithEvent(event))
+            return;
+        // A turn nobody took moves the screen's focus.
+        if (auto focus = PWFocusSystem::_focusSystemIfExistsForScreen(screen().get()))
+            focus->_handleWheelEvent(*event);
         return;
     }
     if (event && event->type() == PWEventType::Presses) {
@@ -108,8 +112,12 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
                     taken = true;
                     break;
                 }
-            if (!taken)
-                pressesEnded({press}, event);
+            if (taken)
+                continue;
+            // Arrows and select act on the screen's focus first.
+            if (auto focus = PWFocusSystem::_focusSystemIfExistsForScreen(screen().get()); focus && focus->_handlePressEnded(*press))
+                continue;
+            pressesEnded({press}, event);
         }
         return;
     }

@@ -14,6 +14,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestCarScreen.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTraitCollection.h"
 
@@ -359,12 +360,13 @@ TEST_F(HTAurigaScreenFocusTest, ApplicationDefersAndShellWindowStops)
     EXPECT_EQ(manager->deferralTargetForSource(*source)->pid(), 77);
 
     auto window = std::make_shared<HTWindow>(PWScreen::_carScreen(), "car lock-out");
-    const unsigned updates = PWScreen::_carScreen()->preferredFocusedItemUpdateCount();
+    auto toolkitFocus = PWFocusSystem::focusSystemForScreen(PWScreen::_carScreen());
+    EXPECT_FALSE(toolkitFocus->focusWindow()) << "an application has the car's input";
     focus_->takeWithPriorityReasonForWindowBundleIdentifierPid(9, "lockout", window, "com.varnel.hearth", ::getpid());
     EXPECT_FALSE(manager->deferralTargetForSource(*source));
     EXPECT_EQ(deferrals().back(), "");
     EXPECT_EQ(focus_->focusWindow(), window);
-    EXPECT_EQ(PWScreen::_carScreen()->preferredFocusedItemUpdateCount(), updates + 1);
+    EXPECT_EQ(toolkitFocus->focusWindow(), window) << "the toolkit's focus moves into the window";
 
     // The same claim on top again sends nothing.
     const auto sent = deferrals().size();

@@ -1,8 +1,11 @@
 #include "HTSoftwareUpdateShellTest.h"
 
+#include "softwareupdate/HTInstallTonightPasscodeEntryAlertView.h"
 #include "softwareupdate/HTSoftwareUpdateAuthenticationAlertViewController.h"
+#include "softwareupdate/HTSoftwareUpdateVerifyingUpdateAlertViewController.h"
 
 #include "foundation/FNPropertyListSerialization.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -10,10 +13,15 @@
 #include "lockscreen/HTPasscodeEntryAlertView.h"
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "stagehand/SHSystemService.h"
+#include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
 #include "support/HTTestLockScreen.h"
+#include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWNavigationController.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -81,10 +89,7 @@ protected:
     void tapTermsButton(const HTSoftwareUpdateAuthenticationAlertViewController& alert, const char* key)
     {
         ASSERT_TRUE(alert.termsAndConditionsController());
-        std::shared_ptr<PWButton> found;
-        for (const auto& view : alert.termsAndConditionsController()->view()->subviews())
-            if (auto button = std::dynamic_pointer_cast<PWButton>(view); button && button->titleForState(0) == text(key))
-                found = button;
+        auto found = HTButtonTitledUnderView(alert.termsAndConditionsController()->view(), text(key));
         ASSERT_TRUE(found) << key;
         const FNRect frame = found->convertRectToView(found->bounds(), nullptr);
         PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
@@ -320,6 +325,9 @@ TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
     // The sheet has come in.
     advance(0.5);
     runUntilIdle();
+    auto sheet = std::dynamic_pointer_cast<PWNavigationController>(alert->termsAndConditionsController());
+    ASSERT_TRUE(sheet) << "the terms are a navigation page";
+    EXPECT_EQ(sheet->navigationItem()->title(), text("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
     auto screen = HTRenderScreenToTestImage("software-update-terms", 1.0);
     ASSERT_TRUE(screen);
     // At rest over the white terms, the bar's marks are dark.
@@ -329,6 +337,22 @@ TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
     tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
     EXPECT_EQ(manager()->installsStarted(), 1u);
     EXPECT_TRUE(logged("[Install Alert] Authenticated for terms and conditions only [no passcode set]!"));
+
+    // While the manager prepares the installation, the verifying alert shows its spinner beside
+    // its one line.
+    runTransitions();
+    auto verifying = shown<HTSoftwareUpdateVerifyingUpdateAlertItem>();
+    ASSERT_TRUE(verifying);
+    ASSERT_TRUE(verifying->activityViewController());
+    ASSERT_TRUE(verifying->alertSheet());
+    EXPECT_EQ(verifying->alertSheet()->contentViewController(), verifying->activityViewController());
+    auto content = verifying->activityViewController();
+    EXPECT_EQ(content->label()->text(), text("SOFTWARE_UPDATE_VERIFYING_ALERT_BODY"));
+    EXPECT_TRUE(content->activityIndicator()->isAnimating());
+    EXPECT_LT(content->activityIndicator()->frame().maxX(), content->label()->frame().minX());
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_TRUE(HTRenderScreenToTestImage("software-update-verifying", 2.0));
 }
 
 // With a passcode set, install now asks for it on the authentication alert: a wrong one is
@@ -524,3 +548,69 @@ TEST(HTSoftwareUpdateRelaunchTest, ReminderSurvivesARelaunch)
 }
 
 } // namespace
+
+// With a passcode, choosing later offers tonight's installation through the passcode page, whose
+// subtitle names the night's window; the right passcode makes the keybag and schedules tonight.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallTonightPasscodePageNamesTheWindow)
+{
+    offerTonight();
+    clock_.clock().setNow(htUpdateTestAt(0, 14));
+    setPasscode("1234");
+    bootShell();
+    unlockFromTheKeypadPage("1234");
+    downloadManually();
+    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER");
+    runTransitions();
+    auto alert = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->installType(), HTSoftwareUpdateInstallTypeTonight);
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTInstallTonightPasscodeEntryAlertView>(alert->display()));
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(passcodeViewOf(alert));
+    ASSERT_TRUE(pad);
+    auto cache = HTAutoInstallOperationForecastDateCache(*alert->installOperation());
+    ASSERT_TRUE(cache->roundedStartTimeString() && cache->roundedEndTimeString());
+    EXPECT_EQ(pad->titleLabel()->text(), text("SOFTWARE_UPDATE_PASSCODE_TITLE"));
+    const std::string subtitle = pad->subtitleLabel()->text().value_or("");
+    EXPECT_NE(subtitle.find(*cache->roundedStartTimeString()), std::string::npos) << subtitle;
+    EXPECT_NE(subtitle.find(*cache->roundedEndTimeString()), std::string::npos) << subtitle;
+    EXPECT_EQ(subtitle.find("%@"), std::string::npos) << subtitle;
+    EXPECT_FALSE(pad->subtitleLabel()->isHidden());
+    // The passcode page has sprung in.
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_TRUE(HTRenderScreenToTestImage("software-update-install-tonight-passcode", 2));
+
+    typeOnKeypad(pad, "1234");
+    if (alert->isShowingTermsAndConditions())
+        tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
+    EXPECT_TRUE(manager()->hasKeybag());
+    EXPECT_TRUE(manager()->keybagIsForUnattendedInstall());
+    EXPECT_EQ(controller()->trackedOperation(), alert->installOperation());
+}
+
+// Installing now, the passcode page keeps its own prompt and has no subtitle.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallNowPasscodePageHasNoSubtitle)
+{
+    auto alert = installNowWithPasscode("1234");
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTInstallTonightPasscodeEntryAlertView>(alert->display()));
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(passcodeViewOf(alert));
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->subtitleLabel()->isHidden());
+}
+
+// An update's prompt stays over a full-screen alert that comes up instead of waiting behind it.
+TEST_F(HTSoftwareUpdateAlertsTest, InstallPromptStaysOverAFullScreenAlert)
+{
+    bootShell();
+    downloadManually();
+    auto install = shown<HTSoftwareUpdateInstallAlertItem>();
+    ASSERT_TRUE(install);
+    ASSERT_EQ(alerts()->visibleAlertItem(), install);
+    auto fullScreen = std::make_shared<HTSoftwareUpdateAuthenticationAlertViewController>("terms", HTSoftwareUpdateInstallTypeNow, nullptr);
+    ASSERT_TRUE(HTWorkspaceActivateAlert(fullScreen));
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceActiveAlert(), fullScreen);
+    EXPECT_EQ(alerts()->visibleAlertItem(), install);
+    EXPECT_TRUE(alerts()->pendingAlertItems().empty());
+}

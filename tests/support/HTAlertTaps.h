@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWButton.h"
 #include "support/HTWaitUntilTouchable.h"
 #include "toolkit/PWTouchInjector.h"
 
@@ -24,4 +25,18 @@ inline void HTTapAlertButtonTitled(const std::shared_ptr<PWAlertView>& sheet, co
         return;
     }
     ADD_FAILURE() << "no button " << title;
+}
+
+// The button of the title anywhere under the view (front-most last), or nullptr.
+inline std::shared_ptr<PWButton> HTButtonTitledUnderView(const std::shared_ptr<PWView>& view, const std::string& title)
+{
+    if (!view)
+        return nullptr;
+    if (auto button = std::dynamic_pointer_cast<PWButton>(view); button && button->titleForState(0) == title)
+        return button;
+    std::shared_ptr<PWButton> found;
+    for (const auto& subview : view->subviews())
+        if (auto inner = HTButtonTitledUnderView(subview, title))
+            found = inner;
+    return found;
 }

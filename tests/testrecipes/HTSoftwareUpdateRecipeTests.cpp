@@ -4,6 +4,7 @@
 #include "osupdate/OUSimulatedManager.h"
 #include "softwareupdate/HTSoftwareUpdateAlertItems.h"
 #include "softwareupdate/HTSoftwareUpdateAuthenticationAlertViewController.h"
+#include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWButton.h"
@@ -77,11 +78,8 @@ TEST_F(HTSoftwareUpdateRecipeTest, AsksForTheInstallAlertThatLeadsToTheTerms)
     EXPECT_EQ(alert->termsText(), "These are the terms.");
     waitFor([&alert] { return alert->isShowingTermsAndConditions(); });
     ASSERT_TRUE(alert->termsAndConditionsController());
-    std::shared_ptr<PWButton> agree;
-    for (const auto& view : alert->termsAndConditionsController()->view()->subviews())
-        if (auto button = std::dynamic_pointer_cast<PWButton>(view);
-            button && button->titleForState(0) == HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE"))
-            agree = button;
+    auto agree = HTButtonTitledUnderView(alert->termsAndConditionsController()->view(),
+                                         HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE"));
     ASSERT_TRUE(agree);
     const FNRect frame = agree->convertRectToView(agree->bounds(), nullptr);
     PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});

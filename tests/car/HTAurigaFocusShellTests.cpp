@@ -1,0 +1,175 @@
+#include "car/HTAurigaFolderController.h"
+#include "car/HTAurigaIconController.h"
+#include "car/HTAurigaIconViews.h"
+#include "car/HTAurigaLockOutView.h"
+#include "car/HTAurigaLockOutViewController.h"
+#include "car/HTAurigaScreenController.h"
+
+#include "applications/HTApplication.h"
+#include "caraccessory/AQExternalDevice.h"
+#include "compositing/LYLayer.h"
+#include "homescreen/HTFolderControllerAnimationContext.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTRootFolder.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "support/HTCarShellTestCase.h"
+#include "support/HTTestImages.h"
+#include "thermal/THThermal.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWFocusSystem.h"
+#include "toolkit/PWPress.h"
+#include "toolkit/PWPressInjector.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr long kCarHomeUsage = 0x223;
+
+// The demo phone with nine applications that play in the car, and a car whose driver has the
+// knob and touch gestures: its display reports both when it is plugged in.
+class HTAurigaFocusShellTest : public HTCarShellTestCase {
+protected:
+    void bootAndPlugIn()
+    {
+        HTDemoCarDisplay carDisplay;
+        FNValue description = HTDeviceDescriptionWithDemoCarAccessory(carDisplay);
+        FNValue accessory = description["CarAccessory"];
+        accessory.set("ScreenCapabilities", carDisplay.screenCapabilities());
+        description.set("CarAccessory", accessory);
+        HTDescribeDevice(description);
+        for (const char* name : {"Calculator", "Calendar", "Clock", "Headlines", "Music", "Notes", "Puzzler", "Trails"})
+            writePlist(std::string("/Applications/") + name + ".app/Entitlements.plist",
+                       FNValue::dictionary({{"com.varnel.developer.playable-content", true}}));
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        HTPlugInCarDisplay();
+        runTransitions();
+    }
+    static std::shared_ptr<PWFocusSystem> focus() { return PWFocusSystem::focusSystemForScreen(PWScreen::_carScreen()); }
+    static std::shared_ptr<HTAurigaIconController> home() { return car() ? car()->iconController() : nullptr; }
+    // The identifier of the car icon with the focus, or "" for none.
+    static std::string focusedIcon()
+    {
+        auto view = std::dynamic_pointer_cast<HTAurigaIconView>(focus()->focusedView());
+        return view && view->icon() ? view->icon()->leafIdentifier().value_or("?") : std::string();
+    }
+    static std::string iconAt(std::size_t page, std::size_t index)
+    {
+        return home()->rootFolder()->lists().at(page)->icons().at(index)->leafIdentifier().value_or("?");
+    }
+    static std::shared_ptr<HTAurigaIconView> viewOf(const std::string& identifier)
+    {
+        return std::dynamic_pointer_cast<HTAurigaIconView>(
+            home()->iconViewMap()->mappedIconViewForIcon(home()->leafIconForIdentifier(identifier)));
+    }
+    static void turnKnob(long subtype) { PWPressInjector(PWScreen::_carScreen()).sendKnobEventWithSubtype(subtype); }
+    static void press(long type) { PWPressInjector(PWScreen::_carScreen()).pressButton(type); }
+};
+
+} // namespace
+
+// The knob moves the focus over the car's icons, the label shows it, select launches the focused
+// application, and back on the home screen the focus is where it was.
+TEST_F(HTAurigaFocusShellTest, KnobMovesTheFocusAndHomeRemembersIt)
+{
+    bootAndPlugIn();
+    ASSERT_TRUE(home());
+    ASSERT_TRUE(car()->sessionConfiguration()->interactionAffordances() & HTAurigaInteractionAffordanceKnob);
+    EXPECT_EQ(focus()->focusWindow(), car()->iconWindow());
+    ASSERT_EQ(focusedIcon(), iconAt(0, 0)) << "the first icon has the focus at first";
+    EXPECT_TRUE(viewOf(iconAt(0, 0))->ht_focused());
+
+    turnKnob(PWWheelSubtypeTurnedClockwise);
+    turnKnob(PWWheelSubtypeTurnedClockwise);
+    press(PWPressTypeDownArrow);
+    const std::string chosen = iconAt(0, 6);
+    ASSERT_EQ(focusedIcon(), chosen) << "two turns to the third icon, then down a row";
+    EXPECT_FALSE(viewOf(iconAt(0, 0))->ht_focused());
+    EXPECT_TRUE(viewOf(chosen)->ht_focused());
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-home-focus-on-an-icon"));
+
+    press(PWPressTypeSelect);
+    runTransitions();
+    auto app = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(chosen);
+    ASSERT_TRUE(app) << chosen;
+    EXPECT_TRUE(app->isRunning()) << "select launched the focused icon's application";
+    EXPECT_NE(focus()->focusWindow(), car()->iconWindow()) << "the home screen no longer has the car's input";
+    EXPECT_FALSE(viewOf(chosen)->ht_focused());
+
+    HTPressCarButton(kCarHomeUsage);
+    runTransitions();
+    ASSERT_NE(car()->effectiveTopDisplay(), app);
+    EXPECT_EQ(focus()->focusWindow(), car()->iconWindow());
+    EXPECT_EQ(focusedIcon(), chosen) << "the home screen gives the focus back where it was";
+}
+
+// Once the page is swiped away from the focused icon, the focus moves to the first icon of the
+// page now shown.
+TEST_F(HTAurigaFocusShellTest, FocusFollowsThePage)
+{
+    bootAndPlugIn();
+    ASSERT_TRUE(home());
+    ASSERT_EQ(home()->rootFolder()->lists().size(), 2u);
+    turnKnob(PWWheelSubtypeTurnedClockwise);
+    ASSERT_EQ(focusedIcon(), iconAt(0, 1));
+
+    PWTouchInjector fingers(PWScreen::_carScreen());
+    const int finger = fingers.touchDownAtPoint({600, 200});
+    for (double x = 560; x >= 120; x -= 40) {
+        advance(0.01);
+        fingers.moveTouchToPoint(finger, {x, 200});
+    }
+    fingers.liftTouch(finger);
+    runTransitions();
+    advance(1);
+    runUntilIdle();
+    ASSERT_EQ(home()->rootFolderView()->currentPageIndex(), 1);
+    EXPECT_EQ(focusedIcon(), iconAt(1, 0));
+    EXPECT_EQ(home()->lastFocusedIndex()->indexAtPosition(0), 1u);
+}
+
+// An overheated phone locks the car out: with the knob the focus starts on the back-to-vehicle
+// button, drawn with a ring, and select hands the screen back to the car's own interface.
+TEST_F(HTAurigaFocusShellTest, LockOutFocusesTheBackToVehicleButton)
+{
+    bootAndPlugIn();
+    THThermalSimulateLevel(30);
+    runTransitions();
+    advance(1);
+    runUntilIdle();
+    ASSERT_EQ(car()->lockOutMode(), HTAurigaLockOutModeThermal);
+    auto lockOut = car()->lockOutViewController();
+    ASSERT_TRUE(lockOut);
+    auto view = lockOut->lockoutView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->backToOEMButton());
+    EXPECT_EQ(focus()->focusWindow(), car()->lockoutWindow());
+    EXPECT_EQ(focus()->focusedView(), view->backToOEMButton());
+    EXPECT_GT(view->backToOEMButton()->layer()->borderWidth(), 0);
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-lock-out-focus-on-the-button"));
+
+    auto device = car()->sessionConfiguration()->device();
+    ASSERT_TRUE(device);
+    const auto requests = device->recorder().callsNamed("requestCarUI").size();
+    press(PWPressTypeSelect);
+    runUntilIdle();
+    EXPECT_EQ(device->recorder().callsNamed("requestCarUI").size(), requests + 1);
+}
+
+// The car home screen's folder animations run on the car screen, in its icon window.
+TEST_F(HTAurigaFocusShellTest, FolderAnimationsRunOnTheCarScreen)
+{
+    bootAndPlugIn();
+    ASSERT_TRUE(home());
+    auto context = home()->rootFolderController()->animationContext();
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->screen(), PWScreen::_carScreen());
+    EXPECT_EQ(context->animationWindow(), car()->iconWindow());
+    EXPECT_EQ(context->fallbackIconContainer(), home()->rootFolderView());
+}
