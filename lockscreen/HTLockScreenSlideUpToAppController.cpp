@@ -1066,18 +1066,24 @@ void HTLockScreenSlideUpToAppController::_handOverToVesper()
     auto weak = weakSelf();
     vesperVisibilityObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTAssistantVisibilityDidChangeNotification, nullptr, FNQueue::main(), [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->_dropAppDefaultImageView(false);
-            self->targetAppIsVesper_ = false;
-            self->translateSlidingViewByY(0);
-            self->vesperVisibilityObservation_ = nullptr;
+            if (auto self = weak.lock())
+                self->_endHandOverToVesper();
         });
-    HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
+    const bool taken = HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
         kVesperActivationEvent, kVesperEventSource, activity ? activity->userInfo() : FNValue::dictionary({}));
     if (activity)
         activity->invalidate();
+    // Refused (in a call, say), the assistant never shows: nothing would take the picture away.
+    if (!taken)
+        _endHandOverToVesper();
+}
+
+void HTLockScreenSlideUpToAppController::_endHandOverToVesper()
+{
+    _dropAppDefaultImageView(false);
+    targetAppIsVesper_ = false;
+    translateSlidingViewByY(0);
+    vesperVisibilityObservation_ = nullptr;
 }
 
 void HTLockScreenSlideUpToAppController::_reactivateInCallService()

@@ -190,6 +190,8 @@ private:
     std::function<void()> _handOverForSuggestion(bool animated);
     void _openWebPageSuggestion(bool animated);
     void _handOverToVesper();
+    // The assistant took over from the picture, or refused to: the lock screen comes back to rest.
+    void _endHandOverToVesper();
     void _reactivateInCallService();
     void _runNotificationActionOfBulletins(const std::vector<std::shared_ptr<POBulletin>>& bulletins, bool animated);
     void _prepareVesperPicture();

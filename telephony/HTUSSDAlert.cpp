@@ -228,6 +228,10 @@ void HTUSSDAlert::deactivate()
 {
     const bool eventOnly = boolForDeactivationSetting(HTDeactivationSettingAlertEventOnly);
     auto self = shared_from_this();
+    // Whatever takes the page away (an application coming, the lock screen or another alert over
+    // it) takes its keyboard too; the page edits again once it is back.
+    if (auto page = std::dynamic_pointer_cast<HTUSSDAlertDisplay>(display()))
+        page->_endReplyEditing();
     HTAlert::deactivate();
     if (eventOnly)
         return;

@@ -114,6 +114,9 @@ void HTUSSDAlertDisplay::alertDisplayBecameVisible()
 {
     if (progressIndicator_)
         progressIndicator_->startAnimating();
+    // Back over whatever covered it, the reply page takes the keyboard again.
+    if (responseField_ && replyView_ && replyView_->superview())
+        responseField_->becomeFirstResponder();
 }
 
 void HTUSSDAlertDisplay::alertStringAvailable(const std::string& text)

@@ -41,6 +41,8 @@ public:
     void _replyClicked();
     void _okayClicked();
     void _cancelClicked();
+    // The reply field stops editing and the keyboard goes with it (the page going for any reason).
+    void _endReplyEditing();
 
     const std::shared_ptr<TJButton>& dismissButton() const { return dismissButton_; }
     const std::shared_ptr<TJButton>& replyButton() const { return replyButton_; }
@@ -69,7 +71,6 @@ private:
     void _buildReplyPage();
     void _layoutReplyPage();
     void _observeKeyboard();
-    void _endReplyEditing();
     std::shared_ptr<HTUSSDAlertDisplay> self();
 
     std::shared_ptr<PWView> background_;

@@ -1,4 +1,6 @@
+#include "callcontrol/IQCallChat.h"
 #include "support/HTShellTestCase.h"
+#include "telephony/HTConferenceManager.h"
 #include "support/HTTestApplicationProvider.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
@@ -559,6 +561,27 @@ TEST_F(HTSlideUpToAppTest, TheAssistantCarriedOverSlidesInAndTakesOver)
     EXPECT_EQ(plugin->reveals().back(), 1);
     EXPECT_TRUE(HTAssistantController::isAssistantVisible());
     EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
+    EXPECT_FALSE(bottomLeft()->appDefaultImageView());
+    EXPECT_EQ(view()->foregroundTranslationY(), 0);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// In a video call the assistant refuses to come: the picture slid in goes and the lock screen
+// comes back to rest, still locked.
+TEST_F(HTSlideUpToAppTest, TheAssistantRefusingInAVideoCallLeavesTheLockScreenAtRest)
+{
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    ASSERT_TRUE(plugin);
+    IQCallChat::receiveInvitation("friend@example.com", true)->setState(3);
+    runUntilIdle();
+    ASSERT_TRUE(HTConferenceManager::sharedInstance()->inVistel());
+    wakeForSuggestions();
+    offerCarriedOver("ask-2", HTVesperBundleIdentifier, Carried::Plain);
+    ASSERT_TRUE(view()->bottomLeftGrabberView());
+    flickBottomLeft();
+    runTransitions();
+    ASSERT_FALSE(plugin->handledEvents().empty()) << "the assistant was asked";
+    EXPECT_FALSE(HTAssistantController::isAssistantVisible());
     EXPECT_FALSE(bottomLeft()->appDefaultImageView());
     EXPECT_EQ(view()->foregroundTranslationY(), 0);
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());

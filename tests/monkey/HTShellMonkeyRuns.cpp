@@ -506,8 +506,7 @@ const HTMonkeyRegression kRegressions[] = {
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
     // over the lock screen, which stood slid up (phone seeds 26 and 27 and tablet seed 2 of the CI
     // set on these dice).
-    {"CarriedOverAssistantRefusedLeftItsPictureOverTheLock", "demo-phone", 27, 300, "", false,
-     "a mend of the lock screen's corner when the assistant refuses a carried-over question", nullptr, true, false, 2},
+    {"CarriedOverAssistantRefusedLeftItsPictureOverTheLock", "demo-phone", 27, 300, "", false, nullptr, nullptr, true, false, 2},
     // Long runs on these dice: a slide up the lock screen's corner as another process's alert came
     // left the lock screen standing 30 points up (tablet with a passcode, event 1206); the phone's
     // scene stood behind the passcode lock again (car and SIM, event 4200).

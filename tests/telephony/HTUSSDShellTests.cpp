@@ -4,11 +4,14 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "audio/SoundServices.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "services/HTServicePeers.h"
+#include "stagehand/SHSystemServiceClient.h"
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/HTUSSDAlertDisplay.h"
 #include "telephony/TYRegistration.h"
@@ -21,11 +24,13 @@
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWTextEffectsWindow.h"
 #include "toolkit/PWTextView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +214,48 @@ TEST_F(HTUSSDShellTest, LeavingAnOpenSessionCancelsItOnce)
     runTransitions();
     EXPECT_FALSE(activeAlert());
     EXPECT_EQ(radio()->USSDCancels(), 2);
+}
+
+// An application another program opens takes the reply page away with the keyboard it typed on:
+// no keyboard is left over the application.
+TEST_F(HTUSSDShellTest, AnApplicationTakingTheReplyPageTakesItsKeyboard)
+{
+    bootWithFilters();
+    openSessionAsking("Reply 1 for yes");
+    openReplyPage();
+    ASSERT_TRUE(PWKeyboardIsOrderedIn());
+    SHSystemServiceClient(HTStartEntitledDaemon("com.example.opener", {})).openURL("maps:?q=harbour", std::nullopt, FNValue::dictionary(),
+                                                                                  [](int) {});
+    runTransitions();
+    ASSERT_FALSE(activeAlert());
+    ASSERT_TRUE(HTWorkspaceCurrentApplication());
+    EXPECT_EQ(HTWorkspaceCurrentApplication()->bundleIdentifier(), "com.varnel.Maps");
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+    EXPECT_FALSE(PWTextField::_editingTextField());
+}
+
+// A second session over the reply page takes its keyboard away; back in front once the second
+// is answered, the page edits again with the keyboard.
+TEST_F(HTUSSDShellTest, ASessionOverTheReplyPageTakesItsKeyboardUntilItIsBack)
+{
+    bootWithFilters();
+    openSessionAsking("Reply 1 for yes");
+    openReplyPage();
+    auto page = display();
+    radio()->reportUSSDSessionBegin();
+    runTransitions();
+    ASSERT_TRUE(display());
+    EXPECT_NE(display(), page) << "the second session's alert is in front";
+    EXPECT_FALSE(page->responseField()->isEditing());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+
+    radio()->reportUSSDString("Thank you", false, false);
+    runTransitions();
+    tap(display()->dismissButton());
+    runTransitions();
+    ASSERT_EQ(display(), page) << "the first session's page is back";
+    EXPECT_TRUE(page->responseField()->isEditing());
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
 }
 
 // A session that ends with no text closes its alert at once when the alert is up, and 1.5 s after
