@@ -166,7 +166,9 @@ std::shared_ptr<HTApplicationController> HTApplicationController::withLibrary(st
 void HTApplicationController::_finishBooting()
 {
     {
-        // A first boot writes every application's store: one flush makes them all durable.
+        // A first boot writes every application's store: off the way to the first frame, and one
+        // flush makes them all durable.
+        KLSApplicationDataStore::DeferredWrites deferred;
         FNDurableWriteBatch batch;
         _loadApplications(appLibrary_->allInstalledApplications(), {});
         // Every application's store was read or written by that load.

@@ -115,17 +115,18 @@ struct rusage childrenUsage()
     return usage;
 }
 
-// A later boot of the shell as its own process, from its start to its line saying it runs: what a
-// user waits for, the loading of the program and its libraries included, and no heap left over
-// from an earlier boot in the same process. The first boot, untimed, ends as a device shuts down;
-// the measured one is killed at the line, so nothing it does afterwards counts.
-void bootProcessRepeatedly(benchmark::State& state, int applications)
+// A boot of the shell as its own process, from its start to its line saying it runs: what a user
+// waits for, the loading of the program and its libraries included, and no heap left over from an
+// earlier boot in the same process. For a later boot the first, untimed, ends as a device shuts
+// down; the measured one is killed at the line, so nothing it does afterwards counts (what it left
+// to its background queues included).
+void bootProcessRepeatedly(benchmark::State& state, int applications, bool bootedBefore = true)
 {
     double bootSeconds = 0, userSeconds = 0, systemSeconds = 0, pageFaults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto device = deviceWithApplications(applications);
-        {
+        if (bootedBefore) {
             auto first = startShellProcess(device->root());
             if (!first->waitForLine(kShellIsRunning, kProcessDeadline)) {
                 state.SkipWithError("the first boot did not reach the home screen");
@@ -207,6 +208,25 @@ static void BM_LaterBootDeviceOf2000Applications(benchmark::State& state)
     bootRepeatedly(state, 2000, false, true);
 }
 BENCHMARK(BM_LaterBootDeviceOf2000Applications)->Unit(benchmark::kMillisecond);
+
+// The first boot of a device as its own process: every bundle read and every store and cache made.
+static void BM_FirstBootProcessDemoPhone(benchmark::State& state)
+{
+    bootProcessRepeatedly(state, 0, false);
+}
+BENCHMARK(BM_FirstBootProcessDemoPhone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_FirstBootProcessOf500Applications(benchmark::State& state)
+{
+    bootProcessRepeatedly(state, 500, false);
+}
+BENCHMARK(BM_FirstBootProcessOf500Applications)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_FirstBootProcessOf2000Applications(benchmark::State& state)
+{
+    bootProcessRepeatedly(state, 2000, false);
+}
+BENCHMARK(BM_FirstBootProcessOf2000Applications)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_LaterBootProcessDemoPhone(benchmark::State& state)
 {

@@ -173,6 +173,9 @@ std::shared_ptr<HTIconView> HTIconViewMap::_iconViewForIcon(const std::shared_pt
     view->setDelegate(viewDelegate_.lock());
     view->setObserver(std::static_pointer_cast<HTIconViewMap>(shared_from_this()));
     view->setLegibilitySettings(legibilitySettings_);
+    // An icon's images are made ahead when it first gets a view: then its page is about to show.
+    if (iconsToWarmUp_.count(icon))
+        _cacheImagesForIconLocation(icon, location);
     view->setIcon(icon);
     view->layoutIfNeeded();
     delegate->viewMapConfigureIconView(*this, view);
@@ -236,10 +239,9 @@ void HTIconViewMap::purgeIconFromMap(const std::shared_ptr<HTIcon>& icon)
 {
     if (!icon)
         return;
-    if (auto found = std::find(observedIcons_.begin(), observedIcons_.end(), icon); found != observedIcons_.end()) {
+    if (observedIcons_.erase(icon) > 0)
         icon->removeObserver(this);
-        observedIcons_.erase(found);
-    }
+    iconsToWarmUp_.erase(icon);
     iconViewsForIcons_.erase(icon);
     if (auto found = labelsForIcons_.find(icon); found != labelsForIcons_.end()) {
         HTIconLabelImage::checkinLabelImage(found->second);
@@ -307,6 +309,12 @@ void HTIconViewMap::_cacheImagesForIcon(const std::shared_ptr<HTIcon>& icon)
     auto view = mappedIconViewForIcon(icon);
     const auto delegate = delegate_.lock();
     const int location = view ? view->location() : delegate ? delegate->viewMapLocationForIcon(*this, icon) : 1;
+    _cacheImagesForIconLocation(icon, location);
+}
+
+void HTIconViewMap::_cacheImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location)
+{
+    iconsToWarmUp_.erase(icon);
     _cacheLabelImagesForIconLocation(icon, location);
     _cacheAccessoryImagesForIconLocation(icon, location);
 }
@@ -368,12 +376,17 @@ void HTIconViewMap::_cacheAccessoryImagesForIconLocation(const std::shared_ptr<H
 
 void HTIconViewMap::_observeIconAndCacheIfNecessary(const std::shared_ptr<HTIcon>& icon)
 {
-    if (!icon || std::find(observedIcons_.begin(), observedIcons_.end(), icon) != observedIcons_.end())
+    if (!icon || !observedIcons_.insert(icon).second)
         return;
     icon->addObserver(std::static_pointer_cast<HTIconViewMap>(shared_from_this()));
-    observedIcons_.push_back(icon);
-    if (icon->shouldWarmUp())
+    if (!icon->shouldWarmUp())
+        return;
+    // Made at once only for an icon already shown; every other icon's images are made when it
+    // first gets a view, so a layout of thousands of icons draws only the labels that show.
+    if (mappedIconViewForIcon(icon))
         _cacheImagesForIcon(icon);
+    else
+        iconsToWarmUp_.insert(icon);
 }
 
 std::shared_ptr<HTIconLabelImage> HTIconViewMap::cachedLabelImageForIcon(const std::shared_ptr<HTIcon>& icon) const
@@ -401,7 +414,9 @@ HTIconViewMap::cachedAccessoryImagesForIcon(const std::shared_ptr<HTIcon>& icon)
 
 void HTIconViewMap::iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon)
 {
-    _cacheImagesForIcon(icon);
+    // An icon still waiting for its warm-up makes its images with the new accessories then.
+    if (!iconsToWarmUp_.count(icon))
+        _cacheImagesForIcon(icon);
 }
 
 void HTIconViewMap::iconViewDidChangeLocation(HTIconView& view)

@@ -6,6 +6,7 @@
 #include "iconmodel/HTIconObserver.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,9 @@ class _PWLegibilitySettings;
 
 // The one icon view of each icon of one icon model on one screen, made and recycled through the
 // pool of spare views. It keeps each icon's label image, its two shadow images and its badge
-// images checked out ahead of need, current as the icons and the model change, and after every
-// layout reload fills the spare views of the delegate's classes up to their targets. Main thread.
+// images checked out from the icon's first view on (an icon that joins the model waits for its
+// first view to be warmed up), current as the icons and the model change, and after every layout
+// reload fills the spare views of the delegate's classes up to their targets. Main thread.
 class HTIconViewMap : public HTReusableViewMap,
                       public HTIconObserver,
                       public HTIconIndexNodeObserver,
@@ -73,7 +75,7 @@ public:
     std::vector<std::shared_ptr<HTIconAccessoryImage>>
     cachedAccessoryImagesForIcon(const std::shared_ptr<HTIcon>& icon) const;
 
-    // The layout reload: observe and warm every icon, purge the icons that left, prepare views.
+    // The layout reload: observe every icon (warmed when shown), purge the icons that left, prepare views.
     void _modelReloadedState();
 
     // HTReusableViewMap
@@ -95,6 +97,7 @@ private:
     std::shared_ptr<HTIconView> _iconViewForIcon(const std::shared_ptr<HTIcon>& icon);
     void _addIconViewForIcon(const std::shared_ptr<PWView>& view, const std::shared_ptr<HTIcon>& icon);
     void _cacheImagesForIcon(const std::shared_ptr<HTIcon>& icon);
+    void _cacheImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
     void _cacheLabelImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
     void _cacheAccessoryImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
     void _observeIconAndCacheIfNecessary(const std::shared_ptr<HTIcon>& icon);
@@ -111,7 +114,9 @@ private:
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> darkLegibilityImagesForIcons_;
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> lightLegibilityImagesForIcons_;
     std::map<std::shared_ptr<HTIcon>, std::vector<std::shared_ptr<HTIconAccessoryImage>>> accessoryImagesForIcons_;
-    std::vector<std::shared_ptr<HTIcon>> observedIcons_;
+    std::set<std::shared_ptr<HTIcon>> observedIcons_;
+    // Observed icons that want their images made ahead and have had no view yet.
+    std::set<std::shared_ptr<HTIcon>> iconsToWarmUp_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     std::shared_ptr<HTIconIndexNode> observedRootFolder_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;

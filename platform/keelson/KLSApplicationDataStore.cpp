@@ -2,6 +2,8 @@
 #include "keelson/KLSApplicationDataStoreIndex.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNDurableWriteBatch.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNDeviceRootGeneration.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
@@ -16,6 +18,8 @@
 #include <bit>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,21 @@ std::shared_ptr<const std::string> sharedDeviceRoot()
 }
 
 const FNProcessStateReset kResetStores([] { KLSApplicationDataStore::removeAllStoresForTesting(); });
+
+// The thread's scopes of deferred writes, the stores changed in them and whether the index is to
+// be saved after them.
+struct DeferredWriting {
+    int depth = 0;
+    std::vector<std::shared_ptr<KLSApplicationDataStore>> stores;
+    bool saveIndex = false;
+};
+thread_local DeferredWriting deferredWriting;
+
+const std::shared_ptr<FNQueue>& writerQueue()
+{
+    static const std::shared_ptr<FNQueue> queue = FNQueue::serial("com.varnel.keelson.application-data-store-writer");
+    return queue;
+}
 
 bool isPropertyListValue(const FNValue& value)
 {
@@ -144,6 +163,8 @@ std::shared_ptr<KLSApplicationDataStore> KLSApplicationDataStore::storeForApplic
 
 void KLSApplicationDataStore::removeAllStoresForTesting()
 {
+    // Writes handed over before the process ended are done before the next one starts.
+    waitForDeferredWrites();
     std::lock_guard lock(storesMutex);
     stores.clear();
     KLSApplicationDataStoreIndex::shared().resetForTesting();
@@ -282,6 +303,25 @@ FNSavedFile& KLSApplicationDataStore::savedFile()
 
 void KLSApplicationDataStore::writeFile()
 {
+    if (deferredWriting.depth > 0) {
+        if (!std::exchange(writeDeferred_, true))
+            deferredWriting.stores.push_back(std::static_pointer_cast<KLSApplicationDataStore>(shared_from_this()));
+        return;
+    }
+    writeFileNow();
+}
+
+void KLSApplicationDataStore::writeDeferredFile(const std::shared_ptr<const std::string>& deviceRoot)
+{
+    std::lock_guard lock(mutex_);
+    if (!std::exchange(writeDeferred_, false) || loadedDeviceRoot_ != deviceRoot || !FNDevice::rootPathIs(*deviceRoot))
+        return;
+    writeFileNow();
+}
+
+void KLSApplicationDataStore::writeFileNow()
+{
+    writeDeferred_ = false;
     FNSavedFile& file = savedFile();
     if (!file.isWritable()) {
         FNLogError("Application data store %@ is not saved: its file %@ could not be read", bundleIdentifier_,
@@ -300,5 +340,39 @@ void KLSApplicationDataStore::writeFile()
 
 void KLSApplicationDataStore::saveIndex()
 {
+    if (deferredWriting.depth > 0) {
+        deferredWriting.saveIndex = true;
+        return;
+    }
     KLSApplicationDataStoreIndex::shared().save();
+}
+
+KLSApplicationDataStore::DeferredWrites::DeferredWrites()
+{
+    ++deferredWriting.depth;
+}
+
+KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
+{
+    if (--deferredWriting.depth > 0)
+        return;
+    auto stores = std::exchange(deferredWriting.stores, {});
+    const bool saveIndex = std::exchange(deferredWriting.saveIndex, false);
+    if (stores.empty() && !saveIndex)
+        return;
+    writerQueue()->async([stores = std::move(stores), saveIndex, root = sharedDeviceRoot()] {
+        {
+            FNDurableWriteBatch batch;
+            for (const auto& store : stores)
+                store->writeDeferredFile(root);
+        }
+        // The index notes the files as written, so it follows them; never onto another device.
+        if (saveIndex && FNDevice::rootPathIs(*root))
+            KLSApplicationDataStoreIndex::shared().save();
+    });
+}
+
+void KLSApplicationDataStore::waitForDeferredWrites()
+{
+    writerQueue()->sync([] {});
 }

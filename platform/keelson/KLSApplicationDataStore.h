@@ -58,6 +58,21 @@ public:
     // that changed (see KLSApplicationDataStoreIndex).
     static void saveIndex();
 
+    // While one lives on a thread, the files of the stores that thread changes, and the index it
+    // saves, are written once it ends, on a writer queue of the stores, in one durable batch: a
+    // first boot notes something in every application's store without writing thousands of files
+    // on its way to the first frame. The values read back at once; a write of the same store
+    // made outside such a scope meanwhile writes at once, as always. Scopes nest.
+    class DeferredWrites {
+    public:
+        DeferredWrites();
+        ~DeferredWrites();
+        DeferredWrites(const DeferredWrites&) = delete;
+        DeferredWrites& operator=(const DeferredWrites&) = delete;
+    };
+    // Waits until the writes handed to the writer queue are done.
+    static void waitForDeferredWrites();
+
     // The process ends, for tests: the store objects are dropped, so the next store of an
     // identifier reads its file again.
     static void removeAllStoresForTesting();
@@ -74,8 +89,13 @@ public:
 private:
     // Reads the file on first use and again when the device changed (lock held).
     void loadIfNeeded() const;
-    // Writes values_, keeping the file it replaces (lock held).
+    // Writes values_, keeping the file it replaces, or leaves it to the thread's deferred writes
+    // (lock held).
     void writeFile();
+    void writeFileNow();
+    // The deferred write, on the writer queue: only while the store is still of the device it was
+    // changed on, and not written since.
+    void writeDeferredFile(const std::shared_ptr<const std::string>& deviceRoot);
     // The store's file, made when the values came from the index, which knows it good (lock held).
     FNSavedFile& savedFile();
 
@@ -90,6 +110,8 @@ private:
     mutable std::unique_ptr<FNSavedFile> file_;
     // A dictionary, shared with the stores' index until it changes.
     mutable FNValue values_ = FNValue::dictionary();
+    // Changed in a scope of deferred writes, and its file not written since (lock held).
+    bool writeDeferred_ = false;
 };
 
 // Whether a bundle identifier can name a store file inside the store directory.

@@ -194,6 +194,36 @@ TEST_F(HTIconViewMapTest, ImagesCheckedOutAndBackIn)
     view.reset();
 }
 
+// An icon that joins the model makes no image until it first gets a view, badge changes before
+// then included; its first view shares the images the map then keeps, and they stay as the view goes.
+TEST_F(HTIconViewMapTest, IconsAreWarmedUpByTheirFirstView)
+{
+    // A leaf icon with a label to draw.
+    class NamedLeafIcon : public HTLeafIcon {
+    public:
+        NamedLeafIcon() : HTLeafIcon("c", "c") {}
+        std::optional<std::string> displayNameForLocation(int) const override { return "Calendar"; }
+    };
+    auto a = leafIcons_.icons["c"] = std::make_shared<NamedLeafIcon>();
+    install({"a", "b", "c"});
+    model_->layout();
+    map_->iconAccessoriesDidUpdate(a);
+    EXPECT_EQ(map_->cachedLabelImageForIcon(a), nullptr);
+    EXPECT_EQ(map_->cachedLegibilityImageForIconStyle(a, 2), nullptr);
+
+    auto view = map_->iconViewForIcon(a);
+    const auto label = map_->cachedLabelImageForIcon(a);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(map_->cachedLegibilityImageForIconStyle(a, 1));
+    EXPECT_EQ(labelUses(label), 2u);
+    map_->recycleViewForIcon(a);
+    view.reset();
+    EXPECT_EQ(map_->cachedLabelImageForIcon(a), label);
+    model_->layout();
+    EXPECT_EQ(map_->cachedLabelImageForIcon(a), label);
+    EXPECT_EQ(map_->cachedLabelImageForIcon(leafIcons_("b")), nullptr);
+}
+
 // A layout reload that drops an icon recycles its view and purges it; a kept icon keeps its view;
 // removing an icon from the model does the same at once.
 TEST_F(HTIconViewMapTest, LayoutReloadRecyclesIconsThatLeft)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -96,6 +97,50 @@ TEST_F(KLSApplicationDataStoreTest, ValuesSurviveARestart)
     EXPECT_EQ(again->dictionaryRepresentation(), FNValue(expected));
     EXPECT_EQ(again->objectForKey("date"), kDate);
     EXPECT_TRUE(again->objectForKey("count").isNull());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// Changes made in a scope of deferred writes read back at once and reach the files and the index
+// once the scope has ended and the writer is done; a write of the same store outside the scope
+// meanwhile writes at once, and the later deferred write keeps the newest values.
+TEST_F(KLSApplicationDataStoreTest, DeferredWritesReachTheFilesAfterTheScope)
+{
+    auto notes = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    auto maps = KLSApplicationDataStore::storeForApplication("com.example.maps");
+    {
+        KLSApplicationDataStore::DeferredWrites deferred;
+        {
+            KLSApplicationDataStore::DeferredWrites nested;
+            EXPECT_TRUE(notes->setObjectForKey(1, "badge"));
+        }
+        EXPECT_TRUE(maps->setObjectForKey("Home", "place"));
+        EXPECT_TRUE(notes->setObjectForKey(2, "badge"));
+        KLSApplicationDataStore::saveIndex();
+        EXPECT_EQ(notes->objectForKey("badge"), FNValue(2));
+        EXPECT_FALSE(device.exists(fileOf("com.example.notes")));
+        EXPECT_FALSE(device.exists(fileOf("com.example.maps")));
+        EXPECT_FALSE(device.exists(KLSApplicationDataStoreIndex::path()));
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    EXPECT_TRUE(device.exists(KLSApplicationDataStoreIndex::path()));
+    const auto index = *FNPropertyListSerialization::propertyListWithContentsOfFile(KLSApplicationDataStoreIndex::path());
+    EXPECT_EQ(valuesInIndex(index, "com.example.notes"), FNValue::dictionary({{"badge", 2}}));
+    EXPECT_EQ(reopened("com.example.notes")->dictionaryRepresentation(), FNValue::dictionary({{"badge", 2}}));
+    EXPECT_EQ(reopened("com.example.maps")->objectForKey("place"), FNValue("Home"));
+
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    {
+        KLSApplicationDataStore::DeferredWrites deferred;
+        store->setObjectForKey(3, "badge");
+        // Outside the scope's thread of writes: another thread writes at once.
+        std::thread([&] { store->setObjectForKey("now", "written"); }).join();
+        EXPECT_EQ(*FNPropertyListSerialization::propertyListWithContentsOfFile(fileOf("com.example.notes")),
+                  FNValue::dictionary({{"badge", 3}, {"written", "now"}}));
+        store->setObjectForKey(4, "badge");
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    EXPECT_EQ(reopened("com.example.notes")->dictionaryRepresentation(),
+              FNValue::dictionary({{"badge", 4}, {"written", "now"}}));
     EXPECT_TRUE(log.lines().empty());
 }
 
