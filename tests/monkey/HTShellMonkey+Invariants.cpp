@@ -28,6 +28,8 @@
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
+#include "searchui/LMUISearchHeader.h"
+#include "searchui/LMUISearchViewController.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -60,7 +62,12 @@
 #include "switcher/HTMainSwitcherViewController.h"
 #include "telephony/HTConferenceManager.h"
 #include "thermal/THThermal.h"
+#include "gestures/HTSwitcherForcePressSystemGestureRecognizer.h"
+#include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWTextField.h"
+#include "medialink/MQMediaLink.h"
 #include "toolkit/PWPageControl.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
@@ -442,6 +449,10 @@ void HTShellMonkey::checkSurfaces()
     // At rest the keyboard switcher is gone with Command let go.
     if (HTCommandTabController::sharedInstance()->isVisible())
         return fail("surface", "the keyboard switcher is on the screen with Command let go");
+    // With every finger lifted, the switcher's edge press has ended whatever it began.
+    if (const auto& press = HTUIController::sharedInstance()->switcherForcePressRecognizer();
+        press && (press->state() == PWGestureRecognizerState::Began || press->state() == PWGestureRecognizerState::Changed))
+        return fail("surface", "settled, the switcher's edge press is still " + std::string(PWGestureRecognizerStateName(press->state())));
 
     // With nothing holding the orientation, on a device whose home screen turns, the home screen
     // follows the device, and so does the application in front wherever it may turn; under the
@@ -703,4 +714,45 @@ void HTShellMonkey::checkSlideUps()
                 return fail("logout", FNFormat("the logout's table lists %zu of the %zu applications whose work holds it up", listed,
                                                owners.size()));
         }
+}
+
+void HTShellMonkey::checkKeyboard()
+{
+    // The keyboard is up exactly while a field edits, and that field shows (a reply page gone
+    // takes its field and the keyboard with it).
+    auto field = PWTextField::_editingTextField();
+    if (PWKeyboardIsOrderedIn() && !field)
+        return fail("keyboard", "settled, the keyboard is up with no field editing");
+    // The home screen's search, pulled down as an application came in front, keeps typing behind it
+    // until its mend: checked only when the waiting cases are.
+    if (field && (!field->window() || field->window()->isHidden()) &&
+        (options_.checkWaiting || LMUISearchViewController::sharedInstance()->searchHeader()->searchField() != field))
+        return fail("keyboard", "settled, a " + field->className() + " still edits " +
+                                    (field->window() ? "in a hidden " + field->window()->className() : std::string("in no window")));
+    if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&
+                                                   HTMonkeyViewShows(display->replyView()) && field != display->responseField())
+        return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");
+}
+
+void HTShellMonkey::checkMediaControls()
+{
+    // Media controls that show (and follow changes) show what the media service says plays.
+    auto media = MQMediaLinkSimulation::sharedInstance();
+    const FNValue info = media->nowPlayingInfo();
+    const std::string title = info[kMQMediaLinkNowPlayingInfoTitle].stringValue();
+    const std::string expected = title.empty() ? "Not Playing" : title;
+    for (const auto& controls : HTMonkeyMediaControlsShown()) {
+        if (!controls->persistentUpdatesEnabled() || !controls->titleLabel())
+            continue;
+        if (const std::string shown = controls->titleLabel()->text().value_or(""); shown != expected)
+            return fail("media controls", FNFormat("the media controls show \"%s\", yet \"%s\" plays", shown.c_str(),
+                                                   expected.c_str()));
+        if (controls->isPlaying() != media->nowPlayingApplicationIsPlaying())
+            return fail("media controls", FNFormat("the media controls show %s, yet the player %s", controls->isPlaying() ? "pause" : "play",
+                                                   media->nowPlayingApplicationIsPlaying() ? "plays" : "is paused"));
+        const double duration = info[kMQMediaLinkNowPlayingInfoDuration].doubleValue();
+        const double elapsed = controls->elapsedTime();
+        if (!std::isfinite(elapsed) || elapsed < 0 || (duration > 0 && elapsed > duration + 0.5))
+            return fail("media controls", FNFormat("the media controls' scrubber stands at %.1f s of a %.1f s track", elapsed, duration));
+    }
 }
